@@ -1,0 +1,295 @@
+#include "Value.h"
+
+#include <cmath>
+#include <limits>
+
+struct Value::ArrayBox
+{
+    ValueArray items;
+};
+
+struct Value::DictBox
+{
+    Dict dict;
+};
+
+namespace {
+
+const ValueArray& emptyArray()
+{
+    static const ValueArray empty;
+    return empty;
+}
+
+const Dict& emptyDict()
+{
+    static const Dict empty;
+    return empty;
+}
+
+const Value& nullValue()
+{
+    static const Value null;
+    return null;
+}
+
+// The old platform's string-to-bool: leading blanks skipped, then Y, y, T, t or a digit 1-9 is true.
+bool stringToBool(const QString& s)
+{
+    for (QChar c : s) {
+        if (c.isSpace())
+            continue;
+        if (c == u'+' || c == u'-' || c == u'0')
+            continue;
+        return c == u'Y' || c == u'y' || c == u'T' || c == u't' || (c >= u'1' && c <= u'9');
+    }
+    return false;
+}
+
+int64_t clampToInt64(double d)
+{
+    if (std::isnan(d))
+        return 0;
+    if (d >= 9.2233720368547758e18)
+        return std::numeric_limits<int64_t>::max();
+    if (d <= -9.2233720368547758e18)
+        return std::numeric_limits<int64_t>::min();
+    return static_cast<int64_t>(d); // truncates toward zero
+}
+
+} // namespace
+
+Value::Value(const ValueArray& a) : mData(std::make_shared<ArrayBox>(ArrayBox{a})) {}
+Value::Value(ValueArray&& a) : mData(std::make_shared<ArrayBox>(ArrayBox{std::move(a)})) {}
+Value::Value(const Dict& d) : mData(std::make_shared<DictBox>(DictBox{d})) {}
+Value::Value(Dict&& d) : mData(std::make_shared<DictBox>(DictBox{std::move(d)})) {}
+
+Value::Value(const QStringList& list)
+{
+    ValueArray items;
+    items.reserve(list.size());
+    for (const QString& s : list)
+        items.emplace_back(s);
+    mData = std::make_shared<ArrayBox>(ArrayBox{std::move(items)});
+}
+
+Value::Value(const Value& other)
+{
+    *this = other;
+}
+
+Value& Value::operator=(const Value& other)
+{
+    if (this == &other)
+        return *this;
+    if (auto a = std::get_if<std::shared_ptr<ArrayBox>>(&other.mData))
+        mData = std::make_shared<ArrayBox>(**a);
+    else if (auto d = std::get_if<std::shared_ptr<DictBox>>(&other.mData))
+        mData = std::make_shared<DictBox>(**d);
+    else
+        mData = other.mData;
+    return *this;
+}
+
+bool Value::toBool(bool def) const
+{
+    switch (type()) {
+    case Type::Bool: return std::get<bool>(mData);
+    case Type::Integer: return std::get<int64_t>(mData) != 0;
+    case Type::Real: return std::get<double>(mData) != 0.0;
+    case Type::String: return stringToBool(std::get<QString>(mData));
+    default: return def;
+    }
+}
+
+int64_t Value::toInt64(int64_t def) const
+{
+    switch (type()) {
+    case Type::Bool: return std::get<bool>(mData) ? 1 : 0;
+    case Type::Integer: return std::get<int64_t>(mData);
+    case Type::Real: return clampToInt64(std::get<double>(mData));
+    case Type::String: {
+        const QString s = std::get<QString>(mData).trimmed();
+        bool ok = false;
+        const qlonglong i = s.toLongLong(&ok);
+        if (ok)
+            return i;
+        const double d = s.toDouble(&ok);
+        return ok ? clampToInt64(d) : 0;
+    }
+    default: return def;
+    }
+}
+
+int Value::toInt(int def) const
+{
+    if (!isBool() && !isNumber() && !isString())
+        return def;
+    const int64_t i = toInt64(def);
+    if (i > std::numeric_limits<int>::max())
+        return std::numeric_limits<int>::max();
+    if (i < std::numeric_limits<int>::min())
+        return std::numeric_limits<int>::min();
+    return static_cast<int>(i);
+}
+
+double Value::toReal(double def) const
+{
+    switch (type()) {
+    case Type::Bool: return std::get<bool>(mData) ? 1.0 : 0.0;
+    case Type::Integer: return static_cast<double>(std::get<int64_t>(mData));
+    case Type::Real: return std::get<double>(mData);
+    case Type::String: {
+        bool ok = false;
+        const double d = std::get<QString>(mData).trimmed().toDouble(&ok);
+        return ok ? d : 0.0;
+    }
+    default: return def;
+    }
+}
+
+QString Value::toString(const QString& def) const
+{
+    switch (type()) {
+    case Type::String: return std::get<QString>(mData);
+    case Type::Integer: return QString::number(std::get<int64_t>(mData));
+    case Type::Real: return QString::number(std::get<double>(mData), 'g', 17);
+    default: return def;
+    }
+}
+
+QByteArray Value::toData(const QByteArray& def) const
+{
+    return isData() ? std::get<QByteArray>(mData) : def;
+}
+
+QDateTime Value::toDate(const QDateTime& def) const
+{
+    return isDate() ? std::get<QDateTime>(mData) : def;
+}
+
+const ValueArray& Value::array() const
+{
+    if (auto a = std::get_if<std::shared_ptr<ArrayBox>>(&mData))
+        return (*a)->items;
+    return emptyArray();
+}
+
+const Dict& Value::dict() const
+{
+    if (auto d = std::get_if<std::shared_ptr<DictBox>>(&mData))
+        return (*d)->dict;
+    return emptyDict();
+}
+
+ValueArray& Value::array()
+{
+    if (!isArray())
+        mData = std::make_shared<ArrayBox>();
+    return std::get<std::shared_ptr<ArrayBox>>(mData)->items;
+}
+
+Dict& Value::dict()
+{
+    if (!isDict())
+        mData = std::make_shared<DictBox>();
+    return std::get<std::shared_ptr<DictBox>>(mData)->dict;
+}
+
+bool Value::operator==(const Value& other) const
+{
+    if (type() != other.type())
+        return false;
+    switch (type()) {
+    case Type::Array: return array() == other.array();
+    case Type::Dictionary: return dict() == other.dict();
+    default: return mData == other.mData;
+    }
+}
+
+const Value& Dict::value(const QString& key) const
+{
+    auto it = mMap.find(key);
+    return it == mMap.end() ? nullValue() : it->second;
+}
+
+const Value* Dict::find(const QString& key) const
+{
+    auto it = mMap.find(key);
+    return it == mMap.end() ? nullptr : &it->second;
+}
+
+Value* Dict::find(const QString& key)
+{
+    auto it = mMap.find(key);
+    return it == mMap.end() ? nullptr : &it->second;
+}
+
+bool Dict::getBool(const QString& key, bool def) const
+{
+    const Value* v = find(key);
+    return v ? v->toBool(def) : def;
+}
+
+int Dict::getInt(const QString& key, int def) const
+{
+    const Value* v = find(key);
+    return v ? v->toInt(def) : def;
+}
+
+int64_t Dict::getInt64(const QString& key, int64_t def) const
+{
+    const Value* v = find(key);
+    return v ? v->toInt64(def) : def;
+}
+
+double Dict::getReal(const QString& key, double def) const
+{
+    const Value* v = find(key);
+    return v ? v->toReal(def) : def;
+}
+
+float Dict::getFloat(const QString& key, float def) const
+{
+    const Value* v = find(key);
+    return v ? v->toFloat(def) : def;
+}
+
+QString Dict::getString(const QString& key, const QString& def) const
+{
+    const Value* v = find(key);
+    return v ? v->toString(def) : def;
+}
+
+QByteArray Dict::getData(const QString& key, const QByteArray& def) const
+{
+    const Value* v = find(key);
+    return v ? v->toData(def) : def;
+}
+
+QDateTime Dict::getDate(const QString& key, const QDateTime& def) const
+{
+    const Value* v = find(key);
+    return v ? v->toDate(def) : def;
+}
+
+const ValueArray& Dict::getArray(const QString& key) const
+{
+    const Value* v = find(key);
+    return v ? v->array() : emptyArray();
+}
+
+const Dict& Dict::getDict(const QString& key) const
+{
+    const Value* v = find(key);
+    return v ? v->dict() : emptyDict();
+}
+
+QStringList Dict::keys() const
+{
+    QStringList result;
+    result.reserve(static_cast<qsizetype>(mMap.size()));
+    for (const auto& [key, value] : mMap)
+        result.append(key);
+    return result;
+}

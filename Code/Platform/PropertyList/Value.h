@@ -1,0 +1,142 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <variant>
+#include <vector>
+
+class Value;
+class Dict;
+
+using ValueArray = std::vector<Value>;
+
+// A property-list value: null, bool, integer, real, string, data, date, array or dictionary.
+// A null value differs from a missing key. Readers are lenient as the old platform's were:
+// a number read as a bool is non-zero, a real read as an integer truncates toward zero,
+// a numeric string reads as its number, and anything unreadable takes the caller's default.
+class Value
+{
+public:
+    enum class Type { Null, Bool, Integer, Real, String, Data, Date, Array, Dictionary };
+
+    Value() = default;
+    Value(bool b) : mData(b) {}
+    Value(int i) : mData(static_cast<int64_t>(i)) {}
+    Value(long i) : mData(static_cast<int64_t>(i)) {}
+    Value(long long i) : mData(static_cast<int64_t>(i)) {}
+    Value(unsigned i) : mData(static_cast<int64_t>(i)) {}
+    Value(double d) : mData(d) {}
+    Value(float f) : mData(static_cast<double>(f)) {}
+    Value(const char* s) : mData(QString::fromUtf8(s)) {}
+    Value(const QString& s) : mData(s) {}
+    Value(const QByteArray& d) : mData(d) {}
+    Value(const QDateTime& d) : mData(d.toUTC()) {}
+    Value(const ValueArray& a);
+    Value(ValueArray&& a);
+    Value(const Dict& d);
+    Value(Dict&& d);
+    Value(const QStringList& list);
+
+    Type type() const { return static_cast<Type>(mData.index()); }
+    bool isNull() const { return type() == Type::Null; }
+    bool isBool() const { return type() == Type::Bool; }
+    bool isInteger() const { return type() == Type::Integer; }
+    bool isReal() const { return type() == Type::Real; }
+    bool isNumber() const { return isInteger() || isReal(); }
+    bool isString() const { return type() == Type::String; }
+    bool isData() const { return type() == Type::Data; }
+    bool isDate() const { return type() == Type::Date; }
+    bool isArray() const { return type() == Type::Array; }
+    bool isDict() const { return type() == Type::Dictionary; }
+
+    // Lenient conversions; `def` answers where the value cannot be read as the asked type.
+    bool toBool(bool def = false) const;
+    int64_t toInt64(int64_t def = 0) const;
+    int toInt(int def = 0) const;
+    double toReal(double def = 0.0) const;
+    float toFloat(float def = 0.0f) const { return static_cast<float>(toReal(def)); }
+    QString toString(const QString& def = QString()) const;
+    QByteArray toData(const QByteArray& def = QByteArray()) const;
+    QDateTime toDate(const QDateTime& def = QDateTime()) const;
+
+    // Structured access. The const forms answer an empty array or dictionary for other types.
+    const ValueArray& array() const;
+    const Dict& dict() const;
+    // The mutable forms turn a value of another type into an empty array or dictionary first.
+    ValueArray& array();
+    Dict& dict();
+
+    bool operator==(const Value& other) const;
+    bool operator!=(const Value& other) const { return !(*this == other); }
+
+private:
+    // Arrays and dictionaries are held by pointer so the variant stays complete; copies are deep.
+    struct ArrayBox;
+    struct DictBox;
+    using Storage = std::variant<std::monostate, bool, int64_t, double, QString, QByteArray, QDateTime,
+                                 std::shared_ptr<ArrayBox>, std::shared_ptr<DictBox>>;
+    Storage mData;
+
+public:
+    Value(const Value& other);
+    Value(Value&& other) noexcept = default;
+    Value& operator=(const Value& other);
+    Value& operator=(Value&& other) noexcept = default;
+    ~Value() = default;
+};
+
+// A dictionary with string keys kept in sorted order, so the same contents always serialise alike.
+class Dict
+{
+public:
+    using Map = std::map<QString, Value>;
+    using const_iterator = Map::const_iterator;
+    using iterator = Map::iterator;
+
+    Dict() = default;
+    Dict(std::initializer_list<std::pair<const QString, Value>> init) : mMap(init) {}
+
+    bool contains(const QString& key) const { return mMap.count(key) != 0; }
+    // Null when the key is missing; use contains() where null and missing differ.
+    const Value& value(const QString& key) const;
+    const Value* find(const QString& key) const;
+    Value* find(const QString& key);
+    Value& operator[](const QString& key) { return mMap[key]; }
+    void set(const QString& key, const Value& value) { mMap[key] = value; }
+    void set(const QString& key, Value&& value) { mMap[key] = std::move(value); }
+    bool remove(const QString& key) { return mMap.erase(key) != 0; }
+    void clear() { mMap.clear(); }
+
+    // Typed getters with defaults for a missing or unreadable key (lenient as Value's conversions).
+    bool getBool(const QString& key, bool def = false) const;
+    int getInt(const QString& key, int def = 0) const;
+    int64_t getInt64(const QString& key, int64_t def = 0) const;
+    double getReal(const QString& key, double def = 0.0) const;
+    float getFloat(const QString& key, float def = 0.0f) const;
+    QString getString(const QString& key, const QString& def = QString()) const;
+    QByteArray getData(const QString& key, const QByteArray& def = QByteArray()) const;
+    QDateTime getDate(const QString& key, const QDateTime& def = QDateTime()) const;
+    // An empty array or dictionary when the key is missing or holds another type.
+    const ValueArray& getArray(const QString& key) const;
+    const Dict& getDict(const QString& key) const;
+
+    QStringList keys() const;
+    size_t size() const { return mMap.size(); }
+    bool empty() const { return mMap.empty(); }
+    const_iterator begin() const { return mMap.begin(); }
+    const_iterator end() const { return mMap.end(); }
+    iterator begin() { return mMap.begin(); }
+    iterator end() { return mMap.end(); }
+
+    bool operator==(const Dict& other) const { return mMap == other.mMap; }
+    bool operator!=(const Dict& other) const { return !(*this == other); }
+
+private:
+    Map mMap;
+};

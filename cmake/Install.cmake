@@ -1,0 +1,2 @@
+include(GNUInstallDirs)
+install(TARGETS Orvanti RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

@@ -1,0 +1,33 @@
+#include "Value.h"
+
+#include <gtest/gtest.h>
+
+TEST(ValueTest, LenientReadsFollowThePlatform)
+{
+    Dict d{{"realAsInt", -2.9}, {"intAsBool", 3}, {"zero", 0}, {"numericString", " 42 "},
+           {"realString", "2.5"}, {"yes", "YES"}, {"no", "NO"}, {"null", Value()}};
+    EXPECT_EQ(d.getInt("realAsInt"), -2);
+    EXPECT_TRUE(d.getBool("intAsBool"));
+    EXPECT_FALSE(d.getBool("zero", true));
+    EXPECT_EQ(d.getInt("numericString"), 42);
+    EXPECT_DOUBLE_EQ(d.getReal("realString"), 2.5);
+    EXPECT_TRUE(d.getBool("yes"));
+    EXPECT_FALSE(d.getBool("no", true));
+    EXPECT_EQ(d.getInt("missing", 7), 7);
+    EXPECT_EQ(d.getInt("null", 7), 7);
+    EXPECT_TRUE(d.contains("null"));
+    EXPECT_FALSE(d.contains("missing"));
+}
+
+TEST(ValueTest, CopiesAreDeepAndCompareByContents)
+{
+    Value a(Dict{{"list", ValueArray{1, 2.5, "x"}}});
+    Value b = a;
+    b.dict()["list"].array().push_back(true);
+    EXPECT_EQ(a.dict().getArray("list").size(), 3u);
+    EXPECT_EQ(b.dict().getArray("list").size(), 4u);
+    EXPECT_NE(a, b);
+    b.dict()["list"].array().pop_back();
+    EXPECT_EQ(a, b);
+    EXPECT_NE(Value(1), Value(1.0)); // integer and real are different property-list types
+}
