@@ -1,0 +1,22 @@
+#include "AlertService.h"
+
+#include "WidgetAlertService.h"
+
+namespace {
+
+AlertService* gInstalledAlertService = nullptr;
+
+} // namespace
+
+AlertService& AlertService::instance()
+{
+    if (gInstalledAlertService)
+        return *gInstalledAlertService;
+    static WidgetAlertService widgetService;
+    return widgetService;
+}
+
+void AlertService::setInstance(AlertService* service)
+{
+    gInstalledAlertService = service;
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Alerts, the beep and the file panels, behind one interface so that tests can script the answers.
+// Code asks `AlertService::instance()`; the application uses the widget implementation, tests install
+// their own with `setInstance`.
+class AlertService
+{
+public:
+    virtual ~AlertService() = default;
+
+    // Shows `title` with `text` below it and one button per entry of `buttons` (the first is the default;
+    // none means a single "OK"). Answers the index of the button chosen.
+    virtual int runAlert(const QString& title, const QString& text, const QStringList& buttons) = 0;
+    virtual void beep() = 0;
+
+    // The panels answer the chosen path, or an empty string when cancelled. `extensions` are without the
+    // dot and match regardless of case; an empty list allows every file.
+    virtual QString runOpenPanel(const QString& title, const QStringList& extensions, const QString& directory) = 0;
+    virtual QString runSavePanel(const QString& title, const QString& suggestedName, const QString& directory) = 0;
+    virtual QString runChooseFolderPanel(const QString& title, const QString& directory) = 0;
+
+    static AlertService& instance();
+    // Installs `service` (not owned); nullptr restores the widget implementation.
+    static void setInstance(AlertService* service);
+};
