@@ -1,0 +1,109 @@
+#include "AnimatableParameterTable.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QtGlobal>
+
+#include <array>
+
+QStringList gParameterKeys;
+QStringList gParameterNames;
+
+namespace {
+
+const std::array<const char*, AnimatableParameterTable::kOldParameterCount> kOldParameterKeys = {
+    "kXPosValue",       "kYPosValue",       "kZPosValue",       "kXRotValue",       "kYRotValue",
+    "kZRotValue",       "kXSizeValue",      "kYSizeValue",      "kZSizeValue",      "kXCenterValue",
+    "kYCenterValue",    "kZCenterValue",    "kXAnchorValue",    "kYAnchorValue",    "kZAnchorValue",
+    "kFadeValue",       "kVolumeValue",     "kParameter1Value", "kParameter2Value", "kParameter3Value",
+    "kParameter4Value", "kParameter5Value", "kParameter6Value"};
+
+constexpr int kMinimumFieldCount = 3;
+
+QString wrongLineCountMessage(int lineCount)
+{
+    return QString::asprintf("MakeDefaulParameterList totNames = %d != %d", lineCount,
+                             AnimatableParameterTable::kParameterCount);
+}
+
+// The name key itself when no translation exists, as an untranslated key shows as itself.
+QString displayNameForKey(const QString& nameKey)
+{
+    return QCoreApplication::translate(AnimatableParameterTable::kTranslationContext, nameKey.toUtf8().constData());
+}
+
+} // namespace
+
+QStringList AnimatableParameterTable::resourceLines(const QString& text)
+{
+    QString unified = text;
+    unified.replace(QLatin1Char('\n'), QLatin1Char('\r'));
+    return unified.split(QLatin1Char('\r'), Qt::KeepEmptyParts);
+}
+
+QString AnimatableParameterTable::loadFromText(const QString& text)
+{
+    clear();
+    const QStringList lines = resourceLines(text);
+    if (lines.size() != kParameterCount)
+        return wrongLineCountMessage(lines.size());
+
+    QStringList keys;
+    QStringList names;
+    for (int i = 0; i < kParameterCount; ++i) {
+        const QStringList fields = lines[i].split(QLatin1Char('\t'));
+        // Without a key the parameter could never be named in a document, so the whole list is refused.
+        if (fields.size() < kMinimumFieldCount)
+            return QString::asprintf("MakeDefaulParameterList line %d has %d fields != %d", i,
+                                     int(fields.size()), kMinimumFieldCount);
+        keys.append(fields[1]);
+        names.append(displayNameForKey(fields[2]));
+    }
+    gParameterKeys = keys;
+    gParameterNames = names;
+    return QString();
+}
+
+void AnimatableParameterTable::MakeDefaulParameterList()
+{
+    QFile resource(QString::fromLatin1(kResourcePath));
+    if (!resource.open(QIODevice::ReadOnly))
+        qFatal("%s", qPrintable(wrongLineCountMessage(0)));
+    const QString failure = loadFromText(QString::fromUtf8(resource.readAll()));
+    if (!failure.isEmpty())
+        qFatal("%s", qPrintable(failure));
+}
+
+void AnimatableParameterTable::clear()
+{
+    gParameterKeys.clear();
+    gParameterNames.clear();
+}
+
+QString AnimatableParameterTable::TimeKeyFromIndex(int index)
+{
+    if (index < 0 || index >= gParameterKeys.size())
+        return QString();
+    return gParameterKeys[index];
+}
+
+int AnimatableParameterTable::TimeIndexFromKey(const QString& key)
+{
+    return int(gParameterKeys.indexOf(key));
+}
+
+int AnimatableParameterTable::OldPosIndexFromKey(const QString& key)
+{
+    for (int position = 0; position < kOldParameterCount; ++position) {
+        if (key == QLatin1String(kOldParameterKeys[position]))
+            return position;
+    }
+    return -1;
+}
+
+QString AnimatableParameterTable::OldKeyFromPosIndex(int position)
+{
+    if (position < 0 || position >= kOldParameterCount)
+        return QString();
+    return QString::fromLatin1(kOldParameterKeys[position]);
+}
