@@ -1,0 +1,16 @@
+#include "MediaCache.h"
+
+namespace {
+MediaCache* gInstalledMediaCache = nullptr;
+}
+
+MediaCache& MediaCache::current()
+{
+    static MediaCache empty;
+    return gInstalledMediaCache ? *gInstalledMediaCache : empty;
+}
+
+void MediaCache::install(MediaCache* cache)
+{
+    gInstalledMediaCache = cache;
+}

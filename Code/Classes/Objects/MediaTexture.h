@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+// What a face's texture slot needs of a shared texture (image, movie or composition). The texture
+// classes implement it; the media cache hands textures out and takes them back, so a slot never owns
+// one. The media operations answer nothing for still images, as the texture base does.
+class MediaTexture
+{
+public:
+    enum Kind { kNoTexture = 0, kImage = 1, kMovie = 2 };
+
+    virtual ~MediaTexture() = default;
+
+    virtual int texKind() const = 0;
+    // GL_TEXTURE_2D or GL_TEXTURE_RECTANGLE.
+    virtual unsigned texTarget() const = 0;
+    // The OpenGL texture name; 0 before the texture was uploaded.
+    virtual unsigned texBind() const = 0;
+    // The path the texture was made from, exactly as its first user asked for it.
+    virtual QString texMediaPath() const = 0;
+    // Pixel size of the texture.
+    virtual int texWidth() const = 0;
+    virtual int texHeight() const = 0;
+    // Texture coordinate of the source's right and top edge.
+    virtual float texRatioWidth() const = 0;
+    virtual float texRatioHeight() const = 0;
+    virtual QImage thumbnail() const { return QImage(); }
+
+    // The wrap mode last applied to the texture.
+    virtual int texWrap() const = 0;
+    // Binds the texture, sets its S and T wrap to the mode and remembers it. Needs a current context.
+    virtual void ApplyWrap(int wrap) = 0;
+    // On texture unit `unit`, binds the texture, sets its minification filter, then binds 0.
+    virtual void ApplyMinFilter(int filter, int unit) = 0;
+
+    // Movies and compositions.
+    virtual void SetMediaTime(float /*seconds*/) {}
+    virtual void StartMedia() {}
+    virtual void StopMedia() {}
+    virtual void ResetPlayBackTime() {}
+    virtual void SetStartAt(float /*seconds*/) {}
+    virtual float mStartAt() const { return 0.0f; }
+    virtual void SetAutoRepeat(bool /*repeat*/) {}
+    virtual void SetDontRestartWhenLoop(bool /*dontRestart*/) {}
+};

@@ -1,0 +1,23 @@
+#include "ObjectServices.h"
+
+#include <QFileInfo>
+
+namespace {
+ObjectServices* gInstalledObjectServices = nullptr;
+}
+
+ObjectServices& ObjectServices::current()
+{
+    static ObjectServices defaults;
+    return gInstalledObjectServices ? *gInstalledObjectServices : defaults;
+}
+
+void ObjectServices::install(ObjectServices* services)
+{
+    gInstalledObjectServices = services;
+}
+
+bool ObjectServices::isFileQuartz(const QString& path) const
+{
+    return !path.isEmpty() && QFileInfo(path).suffix().compare(QLatin1String("qtz"), Qt::CaseInsensitive) == 0;
+}

@@ -1,0 +1,421 @@
+#pragma once
+
+#include "AnimatableParameterTable.h"
+#include "CastKind.h"
+#include "FaceRecord.h"
+#include "HierarchicalIndex.h"
+#include "RGBAColor.h"
+#include "TextureSlot.h"
+#include "Value.h"
+
+#include <QImage>
+#include <QList>
+#include <QPointF>
+#include <QRectF>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <vector>
+
+class MediaTexture;
+class ObjectSprite;
+class ZTGLGroup;
+
+// The per-frame values of a sprite's 76 parameters: table i holds parameter i by sprite-local frame.
+// Owned by the sprite; the object reads a frame beyond a table's end as the table's last entry.
+using SpriteValueTables = std::array<std::vector<float>, AnimatableParameterTable::kParameterCount>;
+
+// The base of every scene object (the cast of a sprite). It is made from its CastDict by the scene-object
+// registry, owned by its sprite, and holds the 76 current parameter values, the faces with their materials
+// and texture slots, the render settings, an optional position link to another sprite, an optional
+// interactive script and the selection state. It writes itself back into the dictionaries it came from.
+//
+// Operations keep the design's names with the colons dropped (SetTimeParameter:to: is SetTimeParameterTo).
+// Accessors of fields whose design name is the field's own name take the Qt form (mTotSurfaces is
+// totSurfaces()). Face index f and texture unit k are range-checked wherever a caller could pass any
+// number: out-of-range setters do nothing and getters answer the empty value.
+class ZTGLObject
+{
+public:
+    static constexpr int kParameterCount = AnimatableParameterTable::kParameterCount;
+    // A document cannot make an object with more faces than this.
+    static constexpr int kMaxSurfaces = 4096;
+    static constexpr int kDefaultSlices = 64;
+    static constexpr int kMaxSlices = 128;
+
+    // Parameter indexes the base reads by number.
+    enum Parameter {
+        kPosZ = 2,
+        kSizeX = 6,
+        kSizeY = 7,
+        kSizeZ = 8,
+        kFade = 15,
+        kVolume = 16,
+        kLinkOffset = 75,
+    };
+    // Surface parameter tags of SetSurfaceParameterOfFaceToValue.
+    enum SurfaceTag {
+        kTagReflection = 1211,
+        kTagSpecular = 1212,
+        kTagShininess = 1213,
+        kTagAmbient = 1214,
+        kTagDiffuse = 1215,
+        kTagEmission = 1216,
+        kTagFaceProjection = 2023,
+    };
+    // Texture parameter tags of SetTextureParameterOfFaceOfTextureToValue.
+    enum TextureTag {
+        kTagTexProjection = 2000,
+        kTagTexBlendMode = 2001,
+        kTagTexOpacity = 2002,
+        kTagTexFillMode = 2003,
+        kTagTexMapX = 2004,
+        kTagTexMapY = 2005,
+        kTagTexMapWidth = 2006,
+        kTagTexMapHeight = 2007,
+        kTagTexKind = 2008,
+        kTagTexOn = 2009,
+        kTagMovieStart = 2010,
+        kTagMovieLoop = 2011,
+        kTagMovieRestart = 2012,
+        kTagTexAngle = 2015,
+        kTagTexSourceChannels = 2024,
+    };
+    // Kinds of the selected texture (gFaceSelectedKind).
+    enum FaceSelectedKind { kNoFaceSelected = 0, kImageFaceSelected = 1, kMovieFaceSelected = 2 };
+
+    ZTGLObject();
+    // dealloc: returns every texture use, drops the position link and the script.
+    virtual ~ZTGLObject();
+    ZTGLObject(const ZTGLObject&) = delete;
+    ZTGLObject& operator=(const ZTGLObject&) = delete;
+
+    // ---- Life cycle and dictionaries ----
+
+    // The designated initializer: defaults, faces from "mTotSurfaces" and "faceNames", then the base keys.
+    // A subclass puts its face count and names into the dictionary, calls this first, then reads its own
+    // keys. Answers false when the object cannot be made.
+    virtual bool initWithSpriteCastDict(ObjectSprite* sprite, const Dict& castDict);
+    void InitDefault();
+    void SetCastDict(const Dict& castDict);
+    // The base keys; a subclass adds "className" and its own keys.
+    virtual Dict GetCastDict() const;
+    // The listed base keys, for undo; an empty list gives an empty dictionary.
+    virtual Dict GetUndoCastDictWithKeys(const QStringList& keys) const;
+    virtual void SetUndoCastDictWithDict(const Dict& undoDict);
+
+    // Class operations; each subclass hides them with its own.
+    static int GetCastKind() { return 0; }
+    static void GetCastParameterFlags(CastParameterFlags& flags);
+
+    virtual bool CanMapFace(int face) const;
+    virtual bool AcceptsValuesOnPos(int indexOrTag) const;
+    virtual void Init3DParametersArray() {}
+    virtual const QList<int>& Get3DParametersArray() const { return m3DParametersArray; }
+
+    virtual ObjectSprite* sprite() const { return mSprite; }
+    float* timeParameters() { return mTimeParameters.data(); }
+    const float* timeParameters() const { return mTimeParameters.data(); }
+    int totSurfaces() const { return mTotSurfaces; }
+    int maxTextureUnits() const { return mMaxTextureUnits; }
+    virtual void SetCanDraw(bool canDraw) { mCanDraw = canDraw; }
+    bool canDraw() const { return mCanDraw; }
+    bool endMakeObject() const { return gEndMakeObject; }
+    float sizeScaleFactor() const { return mSizeScaleFactor; }
+    float sizeW2() const { return mSizeW2; }
+    float sizeH2() const { return mSizeH2; }
+    float sizeD2() const { return mSizeD2; }
+
+    // ---- Geometry of the object kinds (the base has none) ----
+
+    virtual void CreateLists() {}
+    virtual void SetDefaultFillMode() {}
+
+    // ---- Per frame ----
+
+    // The sprite's per-frame entry: takes the values of the local frame (at most once per frame; a setter
+    // marks the object stale). Null tables, or an object that may not draw, do nothing.
+    virtual void PlaceObjectWithSpriteCodeAndTime(const SpriteValueTables* tables, int frame);
+    virtual void CalculatePositionAtSpriteTime(const SpriteValueTables* tables, int frame);
+
+    // ---- Faces ----
+
+    void InitTextures(const Dict& castDict);
+    void ReleaseTextures();
+    void RemoveSurfaceIndex(int face);
+    void RemoveSurfaceAtIndexes(const QList<int>& faces);
+    const FaceRecord* face(int f) const;
+
+    void SetMapOnToFace(bool on, int face);
+    bool GetMapOnFromFace(int face) const;
+    QString GetSurfaceName(int face) const;
+    void SetColorToFace(const RGBAColor& colour, int face);
+    void SetColorToAllFaces(const RGBAColor& colour);
+    RGBAColor GetColorFromFace(int face) const;
+    void SetEmissionToFace(float level, int face);
+    float GetEmissionFromFace(int face) const;
+    void SetBlendColorToFace(const RGBAColor& colour, int face);
+    const RGBAColor& blendColor() const { return mBlendColor; }
+    void SetSurfaceParameterOfFaceToValue(int tag, int face, float value);
+    float GetSurfaceParameterOfFace(int tag, int face) const;
+    void ResetSizeToFaceWithTextureIndex(int face, int unit);
+    void SelectTextureOfFace(int unit, int face);
+    int FaceSelected() const { return mSelectedFace; }
+    int TextureSelected() const;
+    int faceSelectedKind() const { return gFaceSelectedKind; }
+    // The distinct movie textures shown on the object.
+    std::vector<MediaTexture*> GetMovieObjArray() const;
+
+    // ---- Texture slots ----
+
+    void CreateDefaultTextureOfFace(int unit, int face);
+    void SetTexPathFaceIndexTexIndex(const QString& path, int face, int unit);
+    void EmptyTextureOfFace(int unit, int face);
+    void SetTexUVOfFace(int unit, int face);
+    void MakeTexUnitMappedIndexesOfFace(int face);
+    void SetTexFillModeFaceIndexTexIndex(int mode, int face, int unit);
+    void SetTextureBlendModeOfFaceBlendMode(int unit, int face, unsigned mode);
+    void SetTextureSourceChannelsOfFaceSourceChannels(int unit, int face, unsigned channels);
+    void SetMinFilterTexIndex(TextureSlot& slot, int unit);
+    void SetTextureParameterOfFaceOfTextureToValue(int tag, int face, int unit, float value);
+    float GetTextureParameterOfFaceOfTexture(int tag, int face, int unit) const;
+    void SetTexRectFaceIndexTexIndex(const QRectF& rect, int face, int unit);
+    void SetMapRectToTextureOfFace(const QRectF& rect, int unit, int face);
+    QRectF GetRectFromTexIndexOfFace(int unit, int face) const;
+    QRectF GetMapRectOfFaceOfTexture(int face, int unit) const;
+    // The slot's TextureDict; null out of range.
+    Value GetTexFromFaceTexIndex(int face, int unit) const;
+    Dict GetTextureDictFromTexture(const TextureSlot& slot) const { return slot.textureDict(); }
+    bool SetTexDictFaceIndexTexIndex(const Dict& textureDict, int face, int unit);
+    MediaTexture* GetTexObjOfFaceOfTexture(int face, int unit) const;
+    QImage GetTextureThumbnailOfFace(int face, int unit) const;
+    QString GetPathNameOfFaceOfTexture(int face, int unit) const;
+    void SetHRMoviePathNameToFaceToTexture(const QString& path, int face, int unit);
+    QString GetHRMoviePathNameOfFaceOfTexture(int face, int unit) const;
+    const TextureSlot* slot(int face, int unit) const;
+
+    // Slot 0 carries the face's image, slot 1 its movie.
+    MediaTexture* GetImageObj(int face) const;
+    QImage GetImageThumbnail(int face) const;
+    void SetImageObjToFace(MediaTexture* texture, int face);
+    MediaTexture* GetMovieObj(int face) const;
+    QImage GetMovieThumbnail(int face) const;
+    void SetMovieObjToFace(MediaTexture* texture, int face);
+    QString GetMoviePathHR(int face) const;
+    void SetMoviePathHRToFace(const QString& path, int face);
+    void SetTexIndexOfFaceToObj(int unit, int face, MediaTexture* texture);
+
+    // SurfaceDict array of the faces.
+    ValueArray GetSurfacesArray() const;
+    bool SetSurfacesArray(const ValueArray& surfaces);
+    // The per-face arrays of the oldest documents.
+    void SetSurfacesWithOldDict(const Dict& castDict);
+    void SetMapOnArray(const Value& array);
+    void SetColorFaceArray(const Value& array);
+    void SetPlasticValueArray(const Value& array);
+    void SetPlasticFlagArray(const Value& array);
+    void SetSpecularArray(const Value& specular);
+    void SetShininessArray(const Value& shininess);
+    void SetImagePathsArray(const Value& array);
+    void SetImageFramesArray(const Value& array);
+    void SetMoviePathsArray(const Value& array);
+    void SetMovieFramesArray(const Value& array);
+    void SetMoviePathsHRArray(const Value& array);
+    void SetMovieStartArray(const Value& array);
+    void SetMovieAutorepeatArray(const Value& array);
+    void SetMovieDontRestartWhenLoopArray(const Value& array);
+
+    // ---- Media of the faces and the script ----
+
+    virtual void SetMediaTime(float seconds);
+    virtual void StartMedia(int mode);
+    virtual void StopMedia();
+    virtual bool castMediaIsAnimating() const { return mCastMediaIsAnimating; }
+    // Frames.
+    virtual float mediaDuration() const { return 800.0f; }
+    void ChangeLRMoviesToHRMovies();
+    void ChangeHRMoviesToLRMovies();
+    void SetMovieHRLRToFaceToTextureIndex(const QString& path, int face, int unit);
+    virtual void SetEvent(int event);
+    virtual ZTGLObject* GetCastScript() const { return mCastScript.get(); }
+
+    // ---- Parameters and time ----
+
+    virtual void SetTimeParameterTo(int index, float value);
+    virtual float GetTimeParameter(int index) const;
+    // A stage drag by delta: moves the selected texture map, or the parameter. Answers the new value.
+    virtual float IncrementParameterTo(int index, float delta);
+    void SetSpriteTime(int frame);
+    int spriteTime() const { return mSpriteTime; }
+
+    // ---- Position link ----
+
+    // Follows the sprite (null drops the link). A link that would close a loop is refused: answers false.
+    bool LinkPositionsToSprite(ObjectSprite* sprite);
+    // A given index replaces the stored one; then links to the sprite the stored index names now.
+    virtual void LinkMeToSpritesWithDict(const HierarchicalIndex* index);
+    virtual void RemoveAllLinksToMe(ObjectSprite* sprite);
+    // Whether this object follows `sprite`, or is its object, through any chain of links: following this
+    // object from `sprite` would then close a loop.
+    bool IsCircularLinkedSprite(ObjectSprite* sprite) const;
+    void SetLookAhead(int lookAhead);
+    void SetLinkedSpriteLoopMode(int mode);
+    int lookAhead() const { return mLookAhead; }
+    int linkedSpriteLoopMode() const { return mLinkedSpriteLoopMode; }
+    ObjectSprite* linkedSprite() const { return mLinkedSprite; }
+    ZTGLObject* linkedCast() const { return mLinkedCast; }
+    const std::optional<HierarchicalIndex>& linkedPosSpriteHierarchicalIndex() const
+    {
+        return mLinkedPosSpriteHierarchicalIndex;
+    }
+    QString GetPositionsLinkedSpriteName() const;
+
+    // ---- Render settings ----
+
+    virtual void SetDepth(bool depth) { mDepth = depth; }
+    virtual bool GetDepth() const { return mDepth; }
+    virtual void SetShowInternalFaces(bool show) { mShowInternalFaces = show; }
+    virtual bool GetShowInternalFaces() const { return mShowInternalFaces; }
+    virtual void SetReceiveLights(bool receive) { mReceiveLights = receive; }
+    virtual bool GetReceiveLights() const { return mReceiveLights; }
+    void SetSmoothSurface(bool smooth);
+    bool GetSmoothSurface() const { return mSmoothSurface; }
+    unsigned shadeModel() const { return mShadeModel; }
+    virtual bool CanSmoothSurface() const { return mTotSurfaces > 0; }
+    void SetWireFrame(bool wireFrame);
+    bool wireFrame() const;
+    int polygonMode() const { return mWireFrame; }
+    void SetInvertNormals(bool invert);
+    bool invertNormals() const { return mInvertNormals; }
+    void SetFrontFace();
+    unsigned frontFace() const { return mFrontFace; }
+    unsigned backFace() const { return mBackFace; }
+    float frontNormalFace() const { return mFrontNormalFace; }
+    float backNormalFace() const { return mBackNormalFace; }
+    virtual void SetSlices(int slices);
+    virtual int GetSlices() const { return mSlices; }
+    virtual void SetRadius(float radius);
+    virtual float GetRadius() const { return mRadius; }
+
+    // ---- Selection and mouse ----
+
+    virtual void SetSelected(bool selected);
+    bool isSelected() const { return mSelected; }
+    virtual void SetSelectedMulti(bool selectedMulti);
+    bool selectedMulti() const { return mSelectedMulti; }
+    // The selection outline colour, one of the program's selection colours.
+    const float* strokeColor() const { return mStrokeColor; }
+    virtual void SelectImageFace(int face);
+    virtual int ImageFaceSelected() const;
+    virtual void SelectMovieFace(int face);
+    virtual int MovieFaceSelected() const;
+    void DetectSubObjects(int flag) { mDetectClickedFaceFlag = flag; }
+    int detectClickedFaceFlag() const { return mDetectClickedFaceFlag; }
+    // A press on the object at a point of the stage view last clicked, and its end.
+    virtual void mouseDown(const QPointF& pointInWorkingView);
+    virtual void mouseUp();
+    bool detectClickOnPoint() const { return mDetectClickOnPoint; }
+    QPointF mouseDownPoint() const { return mMouseDownPoint; }
+
+    // ---- Bounding box of a selected folder ----
+
+    // The folder that collects this object's box while it draws, or null.
+    virtual void SetMakeBoundingBox(ZTGLGroup* folder);
+    ZTGLGroup* boundingBoxFolder() const { return mBoundingBoxFolder; }
+    // Reports the object's unit box, placed by the modelview it was drawn with, to the folder.
+    virtual void MakeBoundingBox(const double* currentModelView);
+    const double* boundingBoxModelViewMatrix() const { return mBoundingBoxModelViewMatrix; }
+
+protected:
+    // Operations a subclass reaches through the links it holds besides the position link.
+    virtual bool followsSpriteVisiting(ObjectSprite* sprite, std::set<const ZTGLObject*>& visited) const;
+
+    bool isFaceInRange(int face) const;
+    bool isSlotInRange(int face, int unit) const;
+    TextureSlot* mutableSlot(int face, int unit);
+    // Any stored value may come from a document, so sizes are read back from the parameters.
+    void updateHalfSizes();
+
+    bool mCanDraw = false;
+    bool gEndMakeObject = true;
+    bool mOutOfLink = false;
+    ObjectSprite* mSprite = nullptr;
+    int mMaxTextureUnits = 0;
+    std::array<float, kParameterCount> mTimeParameters{};
+    float mSizeW2 = 150.0f;
+    float mSizeH2 = 150.0f;
+    float mSizeD2 = 150.0f;
+    float mSizeScaleFactor = 2.0f;
+    float mParameter1 = 0.0f;
+    float mParameter2 = 0.0f;
+    float mParameter3 = 0.0f;
+    float mParameter4 = 0.0f;
+    float mParameter5 = 0.0f;
+    std::vector<FaceRecord> mFaces;
+    int mTotSurfaces = 0;
+    bool mReceiveLights = true;
+    RGBAColor mBlendColor{1.0f, 0.0f, 0.0f, 0.25f};
+    const float* mStrokeColor = nullptr;
+    bool mFrontFaceCounterClockWise = true;
+    bool mInvertNormals = false;
+    unsigned mFrontFace = 0;
+    unsigned mBackFace = 0;
+    float mFrontNormalFace = 1.0f;
+    float mBackNormalFace = -1.0f;
+    bool mDepth = true;
+    bool mSmoothSurface = true;
+    bool mShowInternalFaces = false;
+    int mSlices = kDefaultSlices;
+    int mWireFrame = 0;
+    float mRadius = 0.0f;
+    unsigned mShadeModel = 0;
+    QList<int> m3DParametersArray;
+    double mBoundingBoxModelViewMatrix[16] = {};
+    bool mQuartzComposition = false;
+    int mDetectClickedFaceFlag = 0;
+    int mSelectedFace = -1;
+    int mSelectedTexture = -1;
+    int gFaceSelectedKind = kNoFaceSelected;
+    std::unique_ptr<ZTGLObject> mCastScript;
+    // A script dictionary kept as read while the script kind cannot be built, so it is written back.
+    std::optional<Dict> mUnbuiltScriptDict;
+    ObjectSprite* mLinkedSprite = nullptr;
+    ZTGLObject* mLinkedCast = nullptr;
+    std::optional<HierarchicalIndex> mLinkedPosSpriteHierarchicalIndex;
+    int mLookAhead = -1;
+    int mLinkedSpriteLoopMode = 0;
+    bool mDetectClickOnPoint = false;
+    QPointF mMouseDownPoint;
+    int mSpriteTime = -1;
+    bool mSelected = false;
+    bool mSelectedMulti = false;
+    ZTGLGroup* mBoundingBoxFolder = nullptr;
+    bool mCastMediaIsAnimating = false;
+
+private:
+    void readRenderSettings(const Dict& dict);
+    void readLinkIndex(const Value& value);
+    void attachScriptFromDict(const Dict& scriptDict);
+    Value scriptDictValue() const;
+    Value linkIndexValue() const;
+    void makeFace(int face, const ValueArray& faceNames);
+    void makeDefaultSlot(int face, int unit);
+    void readSurfaceDict(const Dict& surface, int face);
+    void applyStoredMovieSettings(int face, int unit);
+    void applyMovieSettingsToTexture(TextureSlot& slot);
+    void returnTexture(TextureSlot& slot);
+    void replaceHRMoviePath(TextureSlot& slot, const QString& path);
+    void setSlotOn(int face, int unit, float value);
+    void forEachMovieSlot(const std::function<void(TextureSlot&)>& visit);
+    void forEachMovieSlot(const std::function<void(const TextureSlot&)>& visit) const;
+    void swapMovies(bool toHighResolution);
+    bool moveSelectedMap(int index, float delta);
+    void clearFaceSelection();
+    void selectFaceWithTextureKind(int face, int unit, int kind);
+    void rememberLinkedSpriteIndex(ObjectSprite* sprite);
+};
