@@ -1,0 +1,37 @@
+#pragma once
+
+#include "RGBAColor.h"
+#include "TextureSlot.h"
+#include "Value.h"
+
+#include <QString>
+
+#include <vector>
+
+// One face of a scene object: whether it is drawn, its colour and material, its projection and draw
+// primitive, and one texture slot per texture unit.
+struct FaceRecord
+{
+    bool on = true;
+    RGBAColor colour{1.0f, 1.0f, 1.0f, 1.0f};
+    RGBAColor ambient{1.0f, 1.0f, 1.0f, 1.0f};
+    RGBAColor diffuse{1.0f, 1.0f, 1.0f, 1.0f};
+    RGBAColor specular{0.0f, 0.0f, 0.0f, 1.0f};
+    float shininess = 0.0f;
+    // (e, e, e, 1) for the emission level e.
+    RGBAColor emission{0.0f, 0.0f, 0.0f, 1.0f};
+    // The emission given to OpenGL: e times the colour.
+    RGBAColor glEmission{0.0f, 0.0f, 0.0f, 1.0f};
+    unsigned projection = 0;
+    QString name;
+    unsigned drawPrimitive = 4; // GL_TRIANGLES
+    // Units whose slot is on and holds a texture, ascending.
+    std::vector<int> mappedUnits;
+    std::vector<TextureSlot> slots;
+
+    float emissionLevel() const { return emission.r; }
+    // Emission level and the OpenGL emission that follows from it and the colour.
+    void setEmission(float level);
+    // The face's SurfaceDict, its slots included.
+    Dict surfaceDict() const;
+};

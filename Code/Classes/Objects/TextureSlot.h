@@ -1,0 +1,70 @@
+#pragma once
+
+#include "Value.h"
+
+#include <QRectF>
+#include <QString>
+
+class MediaTexture;
+
+// Texture units per face, from the renderer; set by the scene manager before any face is made.
+extern int gMaxTextureUnits;
+
+// One texture unit of a face, or the stage background's texture. The texture itself is shared through
+// the media cache; the slot holds one use of it. Fill modes and blend modes map to the OpenGL wrap and
+// texture environment the face drawing applies.
+struct TextureSlot
+{
+    // Renderers offer at most this many units; a larger count from anywhere is cut to it.
+    static constexpr int kMaxTextureUnits = 32;
+    static constexpr int kImageUnit = 0;
+    static constexpr int kMovieUnit = 1;
+    static constexpr int kReflectionUnit = 2;
+
+    MediaTexture* texture = nullptr;
+    QString path;
+    int on = 1;
+    int fillMode = 0;
+    QRectF mapRect{0.0, 0.0, 1.0, 1.0};
+    // Tiles, scale, movie duration, volume and link duration serve the background only.
+    float tileRepeat[2] = {1.0f, 1.0f};
+    float tileGap = 0.0f;
+    bool tileGapExternal = false;
+    float angle = 0.0f;
+    float scale[2] = {1.0f, 1.0f};
+    unsigned projection = 0;
+    unsigned sourceChannels = 0;
+    unsigned blendMode = 0;
+    float opacity = 1.0f;
+    float movieStart = 0.0f;
+    float movieDuration = 0.0f;
+    float movieVolume = 0.0f;
+    bool loop = true;
+    bool restart = false;
+    bool linkDuration = false;
+    QString hrPath;
+    float textureOffset[2] = {0.0f, 0.0f};
+    float textureScale[2] = {1.0f, 1.0f};
+    int wrap;
+    int environment;
+
+    // The slot of CreateDefaultTexture:ofFace:: on, clamped, decal, whole face, looping.
+    TextureSlot();
+
+    // Fill modes 0-3 choose the wrap; another value keeps the previous wrap.
+    void setFillMode(int mode);
+    // Blend modes 0-4 choose the environment; another value keeps the previous one.
+    void setBlendMode(unsigned mode);
+    // TextureKind of the slot: 0 without texture, else the texture's kind.
+    int textureKind() const;
+    // Texture offset, scale and wrap from the map rect and the texture (nothing without a texture).
+    // A composition's frames stand upright, so its y axis is not flipped.
+    void computeTextureCoordinates(bool quartzComposition);
+    // The start a TextureDict records: the texture's own when the slot holds one.
+    float effectiveMovieStart() const;
+    // TextureDict of the slot.
+    Dict textureDict() const;
+
+    static int wrapOfFillMode(int mode, int previous);
+    static int environmentOfBlendMode(unsigned mode, int previous);
+};
