@@ -1,5 +1,8 @@
 #include "AnimatableParameterTable.h"
 
+#include "AlertService.h"
+#include "Log.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QtGlobal>
@@ -30,6 +33,16 @@ QString wrongLineCountMessage(int lineCount)
 QString displayNameForKey(const QString& nameKey)
 {
     return QCoreApplication::translate(AnimatableParameterTable::kTranslationContext, nameKey.toUtf8().constData());
+}
+
+// Without the table no curve could be named in a document, and running on would save documents that
+// silently lose every animation; so after the usual beeps and log line the program stops.
+[[noreturn]] void refuseToRun(const QString& resourcePath, const QString& logLine)
+{
+    for (int i = 0; i < 3; ++i)
+        AlertService::instance().beep();
+    Log::write(logLine);
+    qFatal("The parameter list %s is damaged: %s", qPrintable(resourcePath), qPrintable(logLine));
 }
 
 } // namespace
@@ -64,14 +77,14 @@ QString AnimatableParameterTable::loadFromText(const QString& text)
     return QString();
 }
 
-void AnimatableParameterTable::MakeDefaulParameterList()
+void AnimatableParameterTable::MakeDefaulParameterList(const QString& resourcePath)
 {
-    QFile resource(QString::fromLatin1(kResourcePath));
+    QFile resource(resourcePath);
     if (!resource.open(QIODevice::ReadOnly))
-        qFatal("%s", qPrintable(wrongLineCountMessage(0)));
+        refuseToRun(resourcePath, wrongLineCountMessage(0));
     const QString failure = loadFromText(QString::fromUtf8(resource.readAll()));
     if (!failure.isEmpty())
-        qFatal("%s", qPrintable(failure));
+        refuseToRun(resourcePath, failure);
 }
 
 void AnimatableParameterTable::clear()

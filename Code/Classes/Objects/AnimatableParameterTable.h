@@ -21,7 +21,7 @@ public:
 
     // Loads the resource into gParameterKeys and gParameterNames. A bad resource would let the program
     // save documents without any curve, so a failure ends the program after logging why.
-    static void MakeDefaulParameterList();
+    static void MakeDefaulParameterList(const QString& resourcePath = QString::fromLatin1(kResourcePath));
 
     // Fills both globals from the text of a parameter list. Answers an empty string on success; otherwise
     // both globals are left empty and the answer is the log line describing the failure.
