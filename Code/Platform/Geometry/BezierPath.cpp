@@ -1,0 +1,431 @@
+#include "BezierPath.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+namespace {
+
+using ElementType = BezierPath::ElementType;
+
+struct Cubic
+{
+    QPointF p0, c1, c2, p3;
+};
+
+QPointF midpoint(const QPointF& a, const QPointF& b)
+{
+    return (a + b) * 0.5;
+}
+
+// de Casteljau at t = 0.5.
+std::pair<Cubic, Cubic> halve(const Cubic& c)
+{
+    const QPointF p01 = midpoint(c.p0, c.c1), p12 = midpoint(c.c1, c.c2), p23 = midpoint(c.c2, c.p3);
+    const QPointF p012 = midpoint(p01, p12), p123 = midpoint(p12, p23);
+    const QPointF mid = midpoint(p012, p123);
+    return {Cubic{c.p0, p01, p012, mid}, Cubic{mid, p123, p23, c.p3}};
+}
+
+double distanceToSegment(const QPointF& p, const QPointF& a, const QPointF& b)
+{
+    const QPointF ab = b - a;
+    const double lengthSquared = QPointF::dotProduct(ab, ab);
+    double t = lengthSquared > 0.0 ? QPointF::dotProduct(p - a, ab) / lengthSquared : 0.0;
+    t = std::clamp(t, 0.0, 1.0);
+    const QPointF offset = p - (a + ab * t);
+    return std::hypot(offset.x(), offset.y());
+}
+
+// The curve lies in the hull of its four points; with both control points within the tolerance of
+// the chord, so is the whole hull and with it the curve.
+bool isFlat(const Cubic& c, double flatness)
+{
+    return distanceToSegment(c.c1, c.p0, c.p3) <= flatness && distanceToSegment(c.c2, c.p0, c.p3) <= flatness;
+}
+
+// Parameters in (0, 1) where one coordinate of the curve has a zero derivative.
+std::vector<double> extremeParameters(double p0, double c1, double c2, double p3)
+{
+    const double a = -p0 + 3.0 * c1 - 3.0 * c2 + p3;
+    const double b = 2.0 * (p0 - 2.0 * c1 + c2);
+    const double c = c1 - p0;
+    std::vector<double> roots;
+    if (std::fabs(a) < 1e-12) {
+        if (std::fabs(b) > 1e-12)
+            roots.push_back(-c / b);
+    } else {
+        const double discriminant = b * b - 4.0 * a * c;
+        if (discriminant >= 0.0) {
+            const double root = std::sqrt(discriminant);
+            roots.push_back((-b + root) / (2.0 * a));
+            roots.push_back((-b - root) / (2.0 * a));
+        }
+    }
+    std::erase_if(roots, [](double t) { return !(t > 0.0 && t < 1.0); });
+    return roots;
+}
+
+QPointF pointOnCubic(const Cubic& c, double t)
+{
+    const double u = 1.0 - t;
+    return c.p0 * (u * u * u) + c.c1 * (3.0 * t * u * u) + c.c2 * (3.0 * t * t * u) + c.p3 * (t * t * t);
+}
+
+class BoundsBuilder
+{
+public:
+    void add(const QPointF& p)
+    {
+        if (mEmpty) {
+            mMin = mMax = p;
+            mEmpty = false;
+            return;
+        }
+        mMin = QPointF(std::min(mMin.x(), p.x()), std::min(mMin.y(), p.y()));
+        mMax = QPointF(std::max(mMax.x(), p.x()), std::max(mMax.y(), p.y()));
+    }
+    QRectF rect() const { return mEmpty ? QRectF() : QRectF(mMin, mMax); }
+
+private:
+    bool mEmpty = true;
+    QPointF mMin, mMax;
+};
+
+int associatedPointCount(ElementType type)
+{
+    switch (type) {
+    case ElementType::MoveTo:
+    case ElementType::LineTo:
+        return 1;
+    case ElementType::CurveTo:
+        return 3;
+    case ElementType::ClosePath:
+        return 0;
+    }
+    return 0;
+}
+
+} // namespace
+
+int BezierPath::Element::associatedPointCount() const
+{
+    return ::associatedPointCount(type);
+}
+
+QPointF BezierPath::Element::endPoint() const
+{
+    return type == ElementType::CurveTo ? points[2] : points[0];
+}
+
+bool BezierPath::Element::operator==(const Element& other) const
+{
+    if (type != other.type)
+        return false;
+    for (size_t i = 0; i < points.size(); ++i) {
+        if (points[i].x() != other.points[i].x() || points[i].y() != other.points[i].y())
+            return false;
+    }
+    return true;
+}
+
+QPointF BezierPath::currentSubpathStart() const
+{
+    for (auto it = mElements.rbegin(); it != mElements.rend(); ++it) {
+        if (it->type == ElementType::MoveTo)
+            return it->points[0];
+    }
+    return QPointF();
+}
+
+void BezierPath::moveToSubpathStartIfClosed()
+{
+    if (mElements.empty())
+        appendMoveTo(QPointF());
+    else if (mElements.back().type == ElementType::ClosePath)
+        appendMoveTo(mElements.back().points[0]);
+}
+
+void BezierPath::appendMoveTo(const QPointF& point)
+{
+    mElements.push_back(Element{ElementType::MoveTo, {point}});
+}
+
+void BezierPath::appendLineTo(const QPointF& point)
+{
+    moveToSubpathStartIfClosed();
+    mElements.push_back(Element{ElementType::LineTo, {point}});
+}
+
+void BezierPath::appendCurveTo(const QPointF& controlPoint1, const QPointF& controlPoint2, const QPointF& endPoint)
+{
+    moveToSubpathStartIfClosed();
+    mElements.push_back(Element{ElementType::CurveTo, {controlPoint1, controlPoint2, endPoint}});
+}
+
+void BezierPath::closePath()
+{
+    if (mElements.empty() || mElements.back().type == ElementType::ClosePath)
+        return;
+    mElements.push_back(Element{ElementType::ClosePath, {currentSubpathStart()}});
+}
+
+void BezierPath::appendBezierPath(const BezierPath& other)
+{
+    mElements.insert(mElements.end(), other.mElements.begin(), other.mElements.end());
+}
+
+const BezierPath::Element& BezierPath::elementAt(int index) const
+{
+    return mElements.at(static_cast<size_t>(index));
+}
+
+void BezierPath::setAssociatedPointsAtIndex(std::span<const QPointF> points, int index)
+{
+    Element& element = mElements.at(static_cast<size_t>(index));
+    const size_t count = std::min(points.size(), static_cast<size_t>(element.associatedPointCount()));
+    std::copy_n(points.begin(), count, element.points.begin());
+    if (element.type != ElementType::MoveTo || count == 0)
+        return;
+    for (size_t i = static_cast<size_t>(index) + 1; i < mElements.size(); ++i) {
+        if (mElements[i].type == ElementType::MoveTo)
+            break;
+        if (mElements[i].type == ElementType::ClosePath)
+            mElements[i].points[0] = element.points[0];
+    }
+}
+
+QPointF BezierPath::currentPoint() const
+{
+    return mElements.empty() ? QPointF() : mElements.back().endPoint();
+}
+
+QRectF BezierPath::bounds() const
+{
+    BoundsBuilder builder;
+    QPointF current;
+    for (const Element& element : mElements) {
+        if (element.type == ElementType::CurveTo) {
+            const Cubic cubic{current, element.points[0], element.points[1], element.points[2]};
+            for (double t : extremeParameters(current.x(), cubic.c1.x(), cubic.c2.x(), cubic.p3.x()))
+                builder.add(pointOnCubic(cubic, t));
+            for (double t : extremeParameters(current.y(), cubic.c1.y(), cubic.c2.y(), cubic.p3.y()))
+                builder.add(pointOnCubic(cubic, t));
+        }
+        current = element.endPoint();
+        builder.add(current);
+    }
+    return builder.rect();
+}
+
+QRectF BezierPath::controlPointBounds() const
+{
+    BoundsBuilder builder;
+    for (const Element& element : mElements) {
+        for (int i = 0; i < element.associatedPointCount(); ++i)
+            builder.add(element.points[static_cast<size_t>(i)]);
+    }
+    return builder.rect();
+}
+
+void BezierPath::transform(const QTransform& matrix)
+{
+    for (Element& element : mElements) {
+        for (QPointF& point : element.points)
+            point = matrix.map(point);
+    }
+}
+
+BezierPath BezierPath::reversed() const
+{
+    BezierPath result;
+    result.mLineWidth = mLineWidth;
+    result.mFlatness = mFlatness;
+    size_t start = 0;
+    while (start < mElements.size()) {
+        size_t end = start + 1;
+        while (end < mElements.size() && mElements[end].type != ElementType::MoveTo)
+            ++end;
+        const bool closed = mElements[end - 1].type == ElementType::ClosePath;
+        const size_t lastSegment = closed ? end - 2 : end - 1;
+        result.appendMoveTo(mElements[lastSegment].endPoint());
+        for (size_t i = lastSegment; i > start; --i) {
+            const Element& segment = mElements[i];
+            const QPointF segmentStart = mElements[i - 1].endPoint();
+            if (segment.type == ElementType::CurveTo)
+                result.appendCurveTo(segment.points[1], segment.points[0], segmentStart);
+            else
+                result.appendLineTo(segmentStart);
+        }
+        if (closed)
+            result.closePath();
+        start = end;
+    }
+    return result;
+}
+
+BezierPath BezierPath::flattened(double flatness) const
+{
+    BezierPath result;
+    result.mLineWidth = mLineWidth;
+    result.mFlatness = mFlatness;
+    result.mElements.reserve(mElements.size());
+    QPointF current;
+    std::vector<std::pair<Cubic, int>> pending;
+    for (const Element& element : mElements) {
+        if (element.type != ElementType::CurveTo) {
+            result.mElements.push_back(element);
+            current = element.endPoint();
+            continue;
+        }
+        pending.push_back({Cubic{current, element.points[0], element.points[1], element.points[2]}, 0});
+        while (!pending.empty()) {
+            const auto [cubic, depth] = pending.back();
+            pending.pop_back();
+            const bool budgetSpent = result.elementCount() >= kMaxFlattenedElementCount;
+            if (depth >= kMaxSubdivisionDepth || budgetSpent || isFlat(cubic, flatness)) {
+                result.mElements.push_back(Element{ElementType::LineTo, {cubic.p3}});
+                continue;
+            }
+            const auto [first, second] = halve(cubic);
+            pending.push_back({second, depth + 1});
+            pending.push_back({first, depth + 1});
+        }
+        current = element.points[2];
+    }
+    return result;
+}
+
+namespace {
+
+const QString kClassKey = QStringLiteral("$class");
+const QString kClassName = QStringLiteral("BezierPath");
+const QString kElementsKey = QStringLiteral("elements");
+const QString kLineWidthKey = QStringLiteral("lineWidth");
+const QString kFlatnessKey = QStringLiteral("flatness");
+
+bool fail(QString* error, const QString& message)
+{
+    if (error)
+        *error = QStringLiteral("BezierPath: ") + message;
+    return false;
+}
+
+bool isFiniteNumber(const Value& value)
+{
+    return value.isNumber() && std::isfinite(value.toReal());
+}
+
+bool readHeader(const Dict& dict, QString* error)
+{
+    for (const auto& [key, value] : dict) {
+        if (key != kClassKey && key != kElementsKey && key != kLineWidthKey && key != kFlatnessKey)
+            return fail(error, QStringLiteral("unknown key \"%1\"").arg(key));
+    }
+    const Value* tag = dict.find(kClassKey);
+    if (!tag || !tag->isString() || tag->toString() != kClassName)
+        return fail(error, QStringLiteral("the \"$class\" tag is not \"BezierPath\""));
+    const Value* elements = dict.find(kElementsKey);
+    if (!elements || !elements->isArray())
+        return fail(error, QStringLiteral("\"elements\" is missing or not an array"));
+    if (elements->array().size() > static_cast<size_t>(BezierPath::kMaxTaggedElementCount))
+        return fail(error, QStringLiteral("more than %1 elements").arg(BezierPath::kMaxTaggedElementCount));
+    for (const QString& key : {kLineWidthKey, kFlatnessKey}) {
+        const Value* number = dict.find(key);
+        if (!number || !isFiniteNumber(*number))
+            return fail(error, QStringLiteral("\"%1\" is missing or not a finite number").arg(key));
+    }
+    return true;
+}
+
+// Checks one element's kind, arity and numbers and where it may stand; fills kind and points.
+bool readElement(const Value& value, size_t index, std::optional<ElementType> previous, ElementType& kind,
+                 std::array<QPointF, 3>& points, QString* error)
+{
+    const QString where = QStringLiteral("element %1: ").arg(index);
+    const ValueArray& items = value.array();
+    if (!value.isArray() || items.empty() || !items[0].isInteger())
+        return fail(error, where + QStringLiteral("not an array beginning with an integer kind"));
+    const int64_t code = items[0].toInt64();
+    if (code < 0 || code > 3)
+        return fail(error, where + QStringLiteral("unknown kind %1").arg(code));
+    kind = static_cast<ElementType>(code);
+    const size_t pointCount = static_cast<size_t>(associatedPointCount(kind));
+    if (items.size() != 1 + 2 * pointCount)
+        return fail(error, where + QStringLiteral("kind %1 needs %2 coordinates").arg(code).arg(2 * pointCount));
+    for (size_t i = 0; i < pointCount; ++i) {
+        const Value& x = items[1 + 2 * i];
+        const Value& y = items[2 + 2 * i];
+        if (!isFiniteNumber(x) || !isFiniteNumber(y))
+            return fail(error, where + QStringLiteral("a coordinate is not a finite number"));
+        points[i] = QPointF(x.toReal(), y.toReal());
+    }
+    if (!previous && kind != ElementType::MoveTo)
+        return fail(error, where + QStringLiteral("a path must begin with a move"));
+    if (previous == ElementType::ClosePath && kind != ElementType::MoveTo)
+        return fail(error, where + QStringLiteral("only a move may follow a close"));
+    return true;
+}
+
+} // namespace
+
+Value BezierPath::toValue() const
+{
+    ValueArray elements;
+    elements.reserve(mElements.size());
+    for (const Element& element : mElements) {
+        ValueArray items{static_cast<int>(element.type)};
+        for (int i = 0; i < element.associatedPointCount(); ++i) {
+            items.push_back(element.points[static_cast<size_t>(i)].x());
+            items.push_back(element.points[static_cast<size_t>(i)].y());
+        }
+        elements.push_back(std::move(items));
+    }
+    return Dict{{kClassKey, kClassName},
+                {kElementsKey, std::move(elements)},
+                {kLineWidthKey, mLineWidth},
+                {kFlatnessKey, mFlatness}};
+}
+
+std::optional<BezierPath> BezierPath::fromValue(const Value& value, QString* error)
+{
+    if (!value.isDict()) {
+        fail(error, QStringLiteral("not a dictionary"));
+        return std::nullopt;
+    }
+    const Dict& dict = value.dict();
+    if (!readHeader(dict, error))
+        return std::nullopt;
+    BezierPath path;
+    path.mLineWidth = dict.getReal(kLineWidthKey);
+    path.mFlatness = dict.getReal(kFlatnessKey);
+    const ValueArray& elements = dict.getArray(kElementsKey);
+    path.mElements.reserve(elements.size());
+    std::optional<ElementType> previous;
+    for (size_t i = 0; i < elements.size(); ++i) {
+        ElementType kind;
+        std::array<QPointF, 3> points;
+        if (!readElement(elements[i], i, previous, kind, points, error))
+            return std::nullopt;
+        switch (kind) {
+        case ElementType::MoveTo:
+            path.appendMoveTo(points[0]);
+            break;
+        case ElementType::LineTo:
+            path.appendLineTo(points[0]);
+            break;
+        case ElementType::CurveTo:
+            path.appendCurveTo(points[0], points[1], points[2]);
+            break;
+        case ElementType::ClosePath:
+            if (previous == ElementType::ClosePath) {
+                fail(error, QStringLiteral("element %1: a close follows a close").arg(i));
+                return std::nullopt;
+            }
+            path.closePath();
+            break;
+        }
+        previous = kind;
+    }
+    return path;
+}

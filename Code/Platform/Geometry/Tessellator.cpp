@@ -1,0 +1,145 @@
+#include "Tessellator.h"
+
+#include <GL/glu.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+GLenum gluWindingRule(Tessellator::WindingRule rule)
+{
+    switch (rule) {
+    case Tessellator::WindingRule::Odd:
+        return GLU_TESS_WINDING_ODD;
+    case Tessellator::WindingRule::NonZero:
+        return GLU_TESS_WINDING_NONZERO;
+    case Tessellator::WindingRule::Positive:
+        return GLU_TESS_WINDING_POSITIVE;
+    case Tessellator::WindingRule::Negative:
+        return GLU_TESS_WINDING_NEGATIVE;
+    case Tessellator::WindingRule::AbsGeqTwo:
+        return GLU_TESS_WINDING_ABS_GEQ_TWO;
+    }
+    return GLU_TESS_WINDING_ODD;
+}
+
+template <typename Function> _GLUfuncptr callback(Function* function)
+{
+    return reinterpret_cast<_GLUfuncptr>(reinterpret_cast<void (*)()>(function));
+}
+
+bool isFinite(const Tessellator::Position& p)
+{
+    return std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]);
+}
+
+Tessellator* owner(void* self)
+{
+    return static_cast<Tessellator*>(self);
+}
+
+} // namespace
+
+Tessellator::Tessellator() : mTess(gluNewTess())
+{
+    if (!mTess)
+        return;
+    gluTessCallback(mTess, GLU_TESS_BEGIN_DATA, callback(&Tessellator::beginCallback));
+    // With an edge-flag callback GLU delivers separate triangles only, never fans or strips.
+    gluTessCallback(mTess, GLU_TESS_EDGE_FLAG_DATA, callback(&Tessellator::edgeFlagCallback));
+    gluTessCallback(mTess, GLU_TESS_VERTEX_DATA, callback(&Tessellator::vertexCallback));
+    gluTessCallback(mTess, GLU_TESS_COMBINE_DATA, callback(&Tessellator::combineCallback));
+    gluTessCallback(mTess, GLU_TESS_ERROR_DATA, callback(&Tessellator::errorCallback));
+}
+
+Tessellator::~Tessellator()
+{
+    if (mTess)
+        gluDeleteTess(mTess);
+}
+
+void Tessellator::addContour(std::span<const Position> points)
+{
+    mContours.emplace_back(points.begin(), points.end());
+}
+
+void Tessellator::addContour(std::span<const QPointF> points)
+{
+    std::vector<Position> contour;
+    contour.reserve(points.size());
+    for (const QPointF& p : points)
+        contour.push_back(Position{p.x(), p.y(), 0.0});
+    mContours.push_back(std::move(contour));
+}
+
+bool Tessellator::tessellate()
+{
+    mTriangles.clear();
+    mCombined.clear();
+    mError.clear();
+    if (!mTess) {
+        mError = QStringLiteral("the GLU tessellator could not be created");
+        return false;
+    }
+    for (const auto& contour : mContours) {
+        if (!std::all_of(contour.begin(), contour.end(), isFinite)) {
+            mError = QStringLiteral("a contour point is not finite");
+            return false;
+        }
+    }
+    gluTessProperty(mTess, GLU_TESS_WINDING_RULE, gluWindingRule(mWindingRule));
+    gluTessNormal(mTess, mNormal[0], mNormal[1], mNormal[2]);
+    gluTessBeginPolygon(mTess, this);
+    for (auto& contour : mContours) {
+        if (contour.empty())
+            continue;
+        gluTessBeginContour(mTess);
+        for (Position& p : contour)
+            gluTessVertex(mTess, p.data(), &p);
+        gluTessEndContour(mTess);
+    }
+    gluTessEndPolygon(mTess);
+    if (!mError.isEmpty() || mTriangles.size() % 3 != 0) {
+        if (mError.isEmpty())
+            mError = QStringLiteral("the tessellator delivered an incomplete triangle");
+        mTriangles.clear();
+        return false;
+    }
+    return true;
+}
+
+void Tessellator::clear()
+{
+    mContours.clear();
+    mCombined.clear();
+    mTriangles.clear();
+    mError.clear();
+}
+
+void Tessellator::beginCallback(unsigned type, void* self)
+{
+    if (type != GL_TRIANGLES && owner(self)->mError.isEmpty())
+        owner(self)->mError = QStringLiteral("the tessellator delivered a primitive other than triangles");
+}
+
+void Tessellator::edgeFlagCallback(unsigned char, void*) {}
+
+void Tessellator::vertexCallback(void* vertex, void* self)
+{
+    owner(self)->mTriangles.push_back(*static_cast<const Position*>(vertex));
+}
+
+void Tessellator::combineCallback(double coords[3], void*[4], float[4], void** outData, void* self)
+{
+    Position& made = owner(self)->mCombined.emplace_back(Position{coords[0], coords[1], coords[2]});
+    *outData = &made;
+}
+
+void Tessellator::errorCallback(unsigned error, void* self)
+{
+    if (owner(self)->mError.isEmpty()) {
+        owner(self)->mError = QStringLiteral("GLU tessellation failed: %1")
+                                  .arg(QString::fromLatin1(reinterpret_cast<const char*>(gluErrorString(error))));
+    }
+}
