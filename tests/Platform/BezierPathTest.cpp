@@ -19,7 +19,8 @@ double distanceToSegment(const QPointF& p, const QPointF& a, const QPointF& b)
 {
     const QPointF ab = b - a;
     const double lengthSquared = QPointF::dotProduct(ab, ab);
-    const double t = lengthSquared > 0 ? std::clamp(QPointF::dotProduct(p - a, ab) / lengthSquared, 0.0, 1.0) : 0.0;
+    const double t =
+        lengthSquared > 0 ? std::clamp(QPointF::dotProduct(p - a, ab) / lengthSquared, 0.0, 1.0) : 0.0;
     const QPointF d = p - (a + ab * t);
     return std::hypot(d.x(), d.y());
 }
@@ -28,7 +29,8 @@ double distanceToPolyline(const QPointF& p, const BezierPath& flat)
 {
     double best = std::numeric_limits<double>::infinity();
     for (int i = 1; i < flat.elementCount(); ++i)
-        best = std::min(best, distanceToSegment(p, flat.elementAt(i - 1).endPoint(), flat.elementAt(i).endPoint()));
+        best = std::min(best,
+                        distanceToSegment(p, flat.elementAt(i - 1).endPoint(), flat.elementAt(i).endPoint()));
     return best;
 }
 
@@ -85,7 +87,8 @@ TEST(BezierPathTest, ReplacingPointsKeepsTheKindAndMovesTheCloseWithItsStart)
     BezierPath path = sampleOutline();
     const QPointF curvePoints[] = {{11, 1}, {12, 2}, {13, 3}};
     path.setAssociatedPointsAtIndex(curvePoints, 1);
-    EXPECT_EQ(path.elementAt(1), (BezierPath::Element{ElementType::CurveTo, {curvePoints[0], curvePoints[1], curvePoints[2]}}));
+    EXPECT_EQ(path.elementAt(1),
+              (BezierPath::Element{ElementType::CurveTo, {curvePoints[0], curvePoints[1], curvePoints[2]}}));
 
     const QPointF start[] = {{7, 8}};
     path.setAssociatedPointsAtIndex(start, 0);
@@ -224,8 +227,8 @@ TEST(BezierPathTest, ReversingRunsEachSubpathBackwards)
     ASSERT_EQ(back.elementCount(), outline.elementCount());
     EXPECT_EQ(back.elementAt(0), (BezierPath::Element{ElementType::MoveTo, {QPointF(40, 100)}}));
     EXPECT_EQ(back.elementAt(1), (BezierPath::Element{ElementType::LineTo, {QPointF(20, 100)}}));
-    EXPECT_EQ(back.elementAt(2),
-              (BezierPath::Element{ElementType::CurveTo, {QPointF(15, 100), QPointF(15, 0), QPointF(10, 0)}}));
+    EXPECT_EQ(back.elementAt(2), (BezierPath::Element{ElementType::CurveTo,
+                                                      {QPointF(15, 100), QPointF(15, 0), QPointF(10, 0)}}));
     EXPECT_EQ(back.elementAt(3).type, ElementType::ClosePath);
     EXPECT_EQ(back.elementAt(3).endPoint(), QPointF(40, 100));
     EXPECT_EQ(back.elementAt(4).endPoint(), QPointF(3, 4));
@@ -279,13 +282,28 @@ TEST(BezierPathTest, TaggedReaderRefusesEveryOtherForm)
     };
     const Case cases[] = {
         {"not a dictionary", ValueArray{}},
-        {"missing tag", [&] { Value v = good; v.dict().remove("$class"); return v; }()},
+        {"missing tag",
+         [&] {
+             Value v = good;
+             v.dict().remove("$class");
+             return v;
+         }()},
         {"other tag", withKey("$class", "NSBezierPath")},
         {"tag not a string", withKey("$class", 1)},
         {"unknown key", withKey("windingRule", 0)},
-        {"missing elements", [&] { Value v = good; v.dict().remove("elements"); return v; }()},
+        {"missing elements",
+         [&] {
+             Value v = good;
+             v.dict().remove("elements");
+             return v;
+         }()},
         {"elements not an array", withKey("elements", "0 1 2")},
-        {"missing line width", [&] { Value v = good; v.dict().remove("lineWidth"); return v; }()},
+        {"missing line width",
+         [&] {
+             Value v = good;
+             v.dict().remove("lineWidth");
+             return v;
+         }()},
         {"line width not a number", withKey("lineWidth", "1")},
         {"infinite flatness", withKey("flatness", inf)},
         {"element not an array", withElements({ValueArray{0, 1, 2}, 7})},
@@ -303,7 +321,8 @@ TEST(BezierPathTest, TaggedReaderRefusesEveryOtherForm)
         {"string coordinate", withElements({ValueArray{0, 1, "2"}})},
         {"begins with a line", withElements({ValueArray{1, 1, 2}})},
         {"begins with a close", withElements({ValueArray{3}})},
-        {"line after close", withElements({ValueArray{0, 1, 2}, ValueArray{1, 3, 4}, ValueArray{3}, ValueArray{1, 5, 6}})},
+        {"line after close",
+         withElements({ValueArray{0, 1, 2}, ValueArray{1, 3, 4}, ValueArray{3}, ValueArray{1, 5, 6}})},
         {"close after close", withElements({ValueArray{0, 1, 2}, ValueArray{3}, ValueArray{3}})},
         {"too many elements", withElements(ValueArray(BezierPath::kMaxTaggedElementCount + 1))},
     };

@@ -42,10 +42,8 @@ TEST(TessellatorTest, SquareWithAHoleFollowsTheWindingRule)
         double area;
     };
     const Case cases[] = {
-        {Tessellator::WindingRule::Odd, true, 84},
-        {Tessellator::WindingRule::Odd, false, 84},
-        {Tessellator::WindingRule::NonZero, false, 84},
-        {Tessellator::WindingRule::NonZero, true, 100},
+        {Tessellator::WindingRule::Odd, true, 84},       {Tessellator::WindingRule::Odd, false, 84},
+        {Tessellator::WindingRule::NonZero, false, 84},  {Tessellator::WindingRule::NonZero, true, 100},
         {Tessellator::WindingRule::AbsGeqTwo, true, 16},
     };
     for (const Case& c : cases) {

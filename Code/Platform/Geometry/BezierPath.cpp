@@ -157,7 +157,8 @@ void BezierPath::appendLineTo(const QPointF& point)
     mElements.push_back(Element{ElementType::LineTo, {point}});
 }
 
-void BezierPath::appendCurveTo(const QPointF& controlPoint1, const QPointF& controlPoint2, const QPointF& endPoint)
+void BezierPath::appendCurveTo(const QPointF& controlPoint1, const QPointF& controlPoint2,
+                               const QPointF& endPoint)
 {
     moveToSubpathStartIfClosed();
     mElements.push_back(Element{ElementType::CurveTo, {controlPoint1, controlPoint2, endPoint}});
@@ -352,7 +353,8 @@ bool readElement(const Value& value, size_t index, std::optional<ElementType> pr
     kind = static_cast<ElementType>(code);
     const size_t pointCount = static_cast<size_t>(associatedPointCount(kind));
     if (items.size() != 1 + 2 * pointCount)
-        return fail(error, where + QStringLiteral("kind %1 needs %2 coordinates").arg(code).arg(2 * pointCount));
+        return fail(error,
+                    where + QStringLiteral("kind %1 needs %2 coordinates").arg(code).arg(2 * pointCount));
     for (size_t i = 0; i < pointCount; ++i) {
         const Value& x = items[1 + 2 * i];
         const Value& y = items[2 + 2 * i];

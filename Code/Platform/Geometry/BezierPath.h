@@ -24,7 +24,13 @@
 class BezierPath
 {
 public:
-    enum class ElementType { MoveTo = 0, LineTo = 1, CurveTo = 2, ClosePath = 3 };
+    enum class ElementType
+    {
+        MoveTo = 0,
+        LineTo = 1,
+        CurveTo = 2,
+        ClosePath = 3
+    };
 
     struct Element
     {

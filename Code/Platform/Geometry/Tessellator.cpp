@@ -130,7 +130,7 @@ void Tessellator::vertexCallback(void* vertex, void* self)
     owner(self)->mTriangles.push_back(*static_cast<const Position*>(vertex));
 }
 
-void Tessellator::combineCallback(double coords[3], void*[4], float[4], void** outData, void* self)
+void Tessellator::combineCallback(double coords[3], void* [4], float[4], void** outData, void* self)
 {
     Position& made = owner(self)->mCombined.emplace_back(Position{coords[0], coords[1], coords[2]});
     *outData = &made;
@@ -139,7 +139,8 @@ void Tessellator::combineCallback(double coords[3], void*[4], float[4], void** o
 void Tessellator::errorCallback(unsigned error, void* self)
 {
     if (owner(self)->mError.isEmpty()) {
-        owner(self)->mError = QStringLiteral("GLU tessellation failed: %1")
-                                  .arg(QString::fromLatin1(reinterpret_cast<const char*>(gluErrorString(error))));
+        owner(self)->mError =
+            QStringLiteral("GLU tessellation failed: %1")
+                .arg(QString::fromLatin1(reinterpret_cast<const char*>(gluErrorString(error))));
     }
 }

@@ -18,7 +18,14 @@ class Tessellator
 public:
     using Position = std::array<double, 3>;
 
-    enum class WindingRule { Odd, NonZero, Positive, Negative, AbsGeqTwo };
+    enum class WindingRule
+    {
+        Odd,
+        NonZero,
+        Positive,
+        Negative,
+        AbsGeqTwo
+    };
 
     Tessellator();
     ~Tessellator();
