@@ -1,0 +1,112 @@
+#include "ConeMeshBuilder.h"
+
+#include "MeshWriter.h"
+
+#include <cmath>
+
+FaceMesh ConeMeshBuilder::buildFace(int face, const PrimitiveInputs& inputs) const
+{
+    switch (face) {
+    case Top:
+        return buildCap(inputs, true);
+    case Base:
+        return buildCap(inputs, false);
+    case Left:
+        return buildCut(inputs, false);
+    case Right:
+        return buildCut(inputs, true);
+    case External:
+        return buildSide(inputs);
+    default:
+        return {};
+    }
+}
+
+float ConeMeshBuilder::topRadius(const PrimitiveInputs& inputs)
+{
+    return inputs.parameters[2] < 0.0f ? 0.0f : inputs.parameters[2] / 100.0f;
+}
+
+// The caps keep the texture of the full circle whatever their radius.
+FaceMesh ConeMeshBuilder::buildCap(const PrimitiveInputs& inputs, bool top)
+{
+    const int slices = clampSlices(inputs.slices);
+    const float radius = top ? topRadius(inputs) : 1.0f;
+    const float a0 = radians(inputs.parameters[0]);
+    const float step = radians(inputs.parameters[1]) / static_cast<float>(slices);
+    FaceMesh mesh;
+    MeshWriter w(mesh);
+    w.translate(0.0f, 0.0f, top ? 1.0f : -1.0f);
+    w.normal(0.0f, 0.0f, top ? 1.0f : -1.0f);
+    w.begin(MeshPrimitive::TriangleStrip, top ? MeshWinding::Front : MeshWinding::Back);
+    for (int i = 0; i <= slices; ++i) {
+        const float a = a0 + static_cast<float>(i) * step;
+        const float c = std::cos(a), s = std::sin(a);
+        w.texCoord(0.5f, 0.5f);
+        w.vertex(0.0f, 0.0f, 0.0f);
+        w.texCoord(c * 0.5f + 0.5f, s * 0.5f + 0.5f);
+        w.vertex(radius * c, radius * s, 0.0f);
+    }
+    w.end();
+    return mesh;
+}
+
+// The longer of the two slanted edges spans the whole texture.
+FaceMesh ConeMeshBuilder::buildCut(const PrimitiveInputs& inputs, bool atStart)
+{
+    const float s = topRadius(inputs);
+    const float ts = s > 1.0f ? 1.0f : s;
+    const float t1 = s > 1.0f ? 1.0f / s : 1.0f;
+    FaceMesh mesh;
+    MeshWriter w(mesh);
+    w.begin(MeshPrimitive::Quads);
+    if (atStart) {
+        w.rotate(inputs.parameters[0], 0.0f, 0.0f, 1.0f);
+        w.normal(0.0f, -1.0f, 0.0f);
+        w.texCoord(1.0f, 0.0f);
+        w.vertex(0.0f, 0.0f, -1.0f);
+        w.texCoord(1.0f, t1);
+        w.vertex(1.0f, 0.0f, -1.0f);
+        w.texCoord(0.0f, ts);
+        w.vertex(s, 0.0f, 1.0f);
+        w.texCoord(0.0f, 0.0f);
+        w.vertex(0.0f, 0.0f, 1.0f);
+    } else {
+        w.rotate(inputs.parameters[0] + inputs.parameters[1], 0.0f, 0.0f, 1.0f);
+        w.normal(0.0f, 1.0f, 0.0f);
+        w.texCoord(0.0f, 0.0f);
+        w.vertex(0.0f, 0.0f, 1.0f);
+        w.texCoord(0.0f, ts);
+        w.vertex(s, 0.0f, 1.0f);
+        w.texCoord(1.0f, t1);
+        w.vertex(1.0f, 0.0f, -1.0f);
+        w.texCoord(1.0f, 0.0f);
+        w.vertex(0.0f, 0.0f, -1.0f);
+    }
+    w.end();
+    return mesh;
+}
+
+// The side's normals lean with the slope through k = s / 2 + 1 / 2 and are left unnormalised.
+FaceMesh ConeMeshBuilder::buildSide(const PrimitiveInputs& inputs)
+{
+    const int slices = clampSlices(inputs.slices);
+    const float s = topRadius(inputs);
+    const float k = s * 0.5f + 0.5f;
+    const float a0 = radians(inputs.parameters[0]);
+    const float step = radians(inputs.parameters[1]) / static_cast<float>(slices);
+    FaceMesh mesh;
+    MeshWriter w(mesh);
+    w.begin(MeshPrimitive::QuadStrip);
+    sweepPairs(slices, inputs.smoothSurface, a0, step, [&](float a, float normalAngle) {
+        const float c = std::cos(a), sn = std::sin(a);
+        const float u = a / kTwoPi - 0.25f;
+        w.normal(k * std::cos(normalAngle), k * std::sin(normalAngle), k);
+        w.texCoord(u, 1.0f);
+        w.vertex(s * c, s * sn, 1.0f);
+        w.texCoord(u, 0.0f);
+        w.vertex(c, sn, -1.0f);
+    });
+    w.end();
+    return mesh;
+}

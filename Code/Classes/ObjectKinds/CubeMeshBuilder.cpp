@@ -1,0 +1,148 @@
+#include "CubeMeshBuilder.h"
+
+#include "MeshWriter.h"
+
+#include <cmath>
+
+FaceMesh CubeMeshBuilder::buildFace(int face, const PrimitiveInputs& inputs) const
+{
+    if (face == Bevel)
+        return buildBevel(inputs);
+    if (face >= 0 && face < Bevel)
+        return buildSide(face, inputs);
+    return {};
+}
+
+void CubeMeshBuilder::turnToFace(MeshWriter& writer, int face)
+{
+    switch (face) {
+    case Back:
+        writer.rotate(180.0f, 0.0f, 1.0f, 0.0f);
+        break;
+    case Left:
+        writer.rotate(-90.0f, 0.0f, 1.0f, 0.0f);
+        break;
+    case Right:
+        writer.rotate(90.0f, 0.0f, 1.0f, 0.0f);
+        break;
+    case Top:
+        writer.rotate(-90.0f, 1.0f, 0.0f, 0.0f);
+        break;
+    case Bottom:
+        writer.rotate(90.0f, 1.0f, 0.0f, 0.0f);
+        break;
+    default:
+        break;
+    }
+}
+
+FaceMesh CubeMeshBuilder::buildSide(int face, const PrimitiveInputs& inputs)
+{
+    const float e = 1.0f - inputs.radius / 100.0f;
+    FaceMesh mesh;
+    MeshWriter w(mesh);
+    turnToFace(w, face);
+    w.normal(0.0f, 0.0f, inputs.frontNormal());
+    w.begin(MeshPrimitive::Quads);
+    w.texCoord(0.0f, 1.0f);
+    w.vertex(-e, e, 1.0f);
+    w.texCoord(0.0f, 0.0f);
+    w.vertex(-e, -e, 1.0f);
+    w.texCoord(1.0f, 0.0f);
+    w.vertex(e, -e, 1.0f);
+    w.texCoord(1.0f, 1.0f);
+    w.vertex(e, e, 1.0f);
+    w.end();
+    return mesh;
+}
+
+FaceMesh CubeMeshBuilder::buildBevel(const PrimitiveInputs& inputs)
+{
+    FaceMesh mesh;
+    const float b = inputs.radius / 100.0f;
+    if (b == 0.0f)
+        return mesh;
+    const float e = 1.0f - b;
+    const int slices = clampSlices(inputs.slices);
+    const bool smooth = inputs.smoothSurface;
+    MeshWriter w(mesh);
+    // The four edges and four corners around the front, then around the back.
+    for (int k = 0; k < 2; ++k) {
+        w.pushMatrix();
+        w.rotate(static_cast<float>(k) * 180.0f, 0.0f, 1.0f, 0.0f);
+        w.translate(0.0f, 0.0f, e);
+        for (int q = 0; q < 4; ++q) {
+            w.pushMatrix();
+            w.rotate(static_cast<float>(q) * 90.0f, 0.0f, 0.0f, 1.0f);
+            makeEdge(w, static_cast<float>(q) * 90.0f, b, e, slices, smooth);
+            makeCorner(w, b, e, slices);
+            w.popMatrix();
+        }
+        w.popMatrix();
+    }
+    // The four edges parallel to z.
+    w.pushMatrix();
+    w.rotate(90.0f, 0.0f, 1.0f, 0.0f);
+    for (int k = 0; k < 2; ++k) {
+        w.pushMatrix();
+        w.rotate(static_cast<float>(k) * 180.0f, 0.0f, 1.0f, 0.0f);
+        w.translate(0.0f, 0.0f, e);
+        for (int q = 0; q < 2; ++q) {
+            w.pushMatrix();
+            w.rotate(static_cast<float>(q) * 180.0f, 0.0f, 0.0f, 1.0f);
+            makeEdge(w, static_cast<float>(q) * 180.0f, b, e, slices, smooth);
+            w.popMatrix();
+        }
+        w.popMatrix();
+    }
+    w.popMatrix();
+    return mesh;
+}
+
+// A quarter cylinder of radius b along x from -e to e, about the line y = e, z = 0: the rounded edge
+// between the side at z = b and the side at y = e + b. The texture runs along the edge in the
+// direction that the turn `angleDegrees` about z gives it.
+void CubeMeshBuilder::makeEdge(MeshWriter& w, float angleDegrees, float b, float e, int slices, bool smooth)
+{
+    const float rho = (angleDegrees - 90.0f) * 0.01745329238474369f;
+    const float cosRho = std::fabs(std::cos(rho)), sinRho = std::fabs(std::sin(rho));
+    const float step = kHalfPi / static_cast<float>(slices);
+    w.begin(MeshPrimitive::QuadStrip);
+    sweepPairs(slices, smooth, 0.0f, step, [&](float t, float normalAngle) {
+        const float wrap = t / (2.0f * kPi);
+        const float y = e + b * std::sin(t), z = b * std::cos(t);
+        w.normal(0.0f, std::sin(normalAngle), std::cos(normalAngle));
+        w.texCoord(cosRho * wrap, sinRho * wrap);
+        w.vertex(-e, y, z);
+        w.texCoord(cosRho * wrap + sinRho, sinRho * wrap + cosRho);
+        w.vertex(e, y, z);
+    });
+    w.end();
+}
+
+// One sphere octant of radius b at the corner (-e, e) of the current frame.
+void CubeMeshBuilder::makeCorner(MeshWriter& w, float b, float e, int slices)
+{
+    const int rows = (slices + 1) / 2;
+    const float dT = kHalfPi / static_cast<float>(slices);
+    const float dP = -kHalfPi / static_cast<float>(rows);
+    w.pushMatrix();
+    w.translate(-e, e, 0.0f);
+    w.begin(MeshPrimitive::Quads);
+    for (int i = 0; i < slices; ++i) {
+        const float t[2] = {kPi + static_cast<float>(i) * dT, kPi + static_cast<float>(i + 1) * dT};
+        for (int j = 0; j < rows; ++j) {
+            const float p[2] = {static_cast<float>(j) * dP + kHalfPi, static_cast<float>(j + 1) * dP + kHalfPi};
+            static constexpr int kCorners[4][2] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+            for (const auto& corner : kCorners) {
+                const float tc = t[corner[0]], pc = p[corner[1]];
+                const float n[3] = {std::cos(pc) * std::cos(tc), std::sin(pc), -std::cos(pc) * std::sin(tc)};
+                w.normal(n);
+                w.texCoord(tc / kTwoPi - 0.25f, (pc + kHalfPi) / kPi);
+                w.vertex(b * n[0], b * n[1], b * n[2]);
+            }
+        }
+    }
+    w.end();
+    w.popMatrix();
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "PrimitiveMeshBuilder.h"
+
+class MeshWriter;
+
+// A box with optionally rounded edges. Faces 0 to 5 are the sides at z = +1, z = -1, x = -1, x = +1,
+// y = +1 and y = -1; face 6 is the bevel of quarter cylinders and sphere octants along the edges.
+// The radius input is the bevel in percent of the half size; the slices are the segments of each
+// quarter circle.
+class CubeMeshBuilder : public PrimitiveMeshBuilder
+{
+public:
+    enum Face { Front, Back, Left, Right, Top, Bottom, Bevel, FaceCount };
+
+    int faceCount() const override { return FaceCount; }
+    FaceMesh buildFace(int face, const PrimitiveInputs& inputs) const override;
+
+    // The turn that brings side f to z = +1 (none for the front and the bevel).
+    static void turnToFace(MeshWriter& writer, int face);
+
+private:
+    static FaceMesh buildSide(int face, const PrimitiveInputs& inputs);
+    static FaceMesh buildBevel(const PrimitiveInputs& inputs);
+    static void makeEdge(MeshWriter& w, float angleDegrees, float b, float e, int slices, bool smooth);
+    static void makeCorner(MeshWriter& w, float b, float e, int slices);
+};

@@ -1,0 +1,111 @@
+#include "PieMeshBuilder.h"
+
+#include "MeshWriter.h"
+
+#include <cmath>
+
+FaceMesh PieMeshBuilder::buildFace(int face, const PrimitiveInputs& inputs) const
+{
+    switch (face) {
+    case Front:
+        return buildCap(inputs, true);
+    case Back:
+        return buildCap(inputs, false);
+    case Right:
+        return buildCut(inputs, true);
+    case Left:
+        return buildCut(inputs, false);
+    case External:
+        return buildSide(inputs, true);
+    case Internal:
+        return buildSide(inputs, false);
+    default:
+        return {};
+    }
+}
+
+float PieMeshBuilder::relativeInnerRadius(const PrimitiveInputs& inputs)
+{
+    return inputs.halfWidth != 0.0f ? inputs.parameters[2] / inputs.halfWidth : 0.0f;
+}
+
+FaceMesh PieMeshBuilder::buildCap(const PrimitiveInputs& inputs, bool front)
+{
+    const int slices = clampSlices(inputs.slices);
+    const float r = relativeInnerRadius(inputs);
+    const float a0 = radians(inputs.parameters[0]);
+    const float step = radians(inputs.parameters[1]) / static_cast<float>(slices);
+    FaceMesh mesh;
+    MeshWriter w(mesh);
+    w.translate(0.0f, 0.0f, front ? 1.0f : -1.0f);
+    w.normal(0.0f, 0.0f, front ? 1.0f : -1.0f);
+    w.begin(MeshPrimitive::TriangleStrip, front ? MeshWinding::Front : MeshWinding::Back);
+    for (int i = 0; i <= slices; ++i) {
+        const float a = a0 + static_cast<float>(i) * step;
+        const float c = std::cos(a), s = std::sin(a);
+        w.texCoord(r * c * 0.5f + 0.5f, r * s * 0.5f + 0.5f);
+        w.vertex(r * c, r * s, 0.0f);
+        w.texCoord(c * 0.5f + 0.5f, s * 0.5f + 0.5f);
+        w.vertex(c, s, 0.0f);
+    }
+    w.end();
+    return mesh;
+}
+
+FaceMesh PieMeshBuilder::buildCut(const PrimitiveInputs& inputs, bool atStart)
+{
+    const float r = relativeInnerRadius(inputs);
+    FaceMesh mesh;
+    MeshWriter w(mesh);
+    w.begin(MeshPrimitive::Quads);
+    if (atStart) {
+        w.rotate(inputs.parameters[0], 0.0f, 0.0f, 1.0f);
+        w.normal(0.0f, -1.0f, 0.0f);
+        w.texCoord(1.0f, 0.0f);
+        w.vertex(r, 0.0f, -1.0f);
+        w.texCoord(1.0f, 1.0f);
+        w.vertex(1.0f, 0.0f, -1.0f);
+        w.texCoord(0.0f, 1.0f);
+        w.vertex(1.0f, 0.0f, 1.0f);
+        w.texCoord(0.0f, 0.0f);
+        w.vertex(r, 0.0f, 1.0f);
+    } else {
+        w.rotate(inputs.parameters[0] + inputs.parameters[1], 0.0f, 0.0f, 1.0f);
+        w.normal(0.0f, 1.0f, 0.0f);
+        w.texCoord(0.0f, 1.0f);
+        w.vertex(r, 0.0f, 1.0f);
+        w.texCoord(0.0f, 0.0f);
+        w.vertex(1.0f, 0.0f, 1.0f);
+        w.texCoord(1.0f, 0.0f);
+        w.vertex(1.0f, 0.0f, -1.0f);
+        w.texCoord(1.0f, 1.0f);
+        w.vertex(r, 0.0f, -1.0f);
+    }
+    w.end();
+    return mesh;
+}
+
+// The curved sides, built also when they have no area (inner radius 0).
+FaceMesh PieMeshBuilder::buildSide(const PrimitiveInputs& inputs, bool outer)
+{
+    const int slices = clampSlices(inputs.slices);
+    const float radius = outer ? 1.0f : relativeInnerRadius(inputs);
+    const float facing = outer ? 1.0f : -1.0f;
+    const float a0 = radians(inputs.parameters[0]);
+    const float step = radians(inputs.parameters[1]) / static_cast<float>(slices);
+    FaceMesh mesh;
+    MeshWriter w(mesh);
+    w.begin(MeshPrimitive::QuadStrip);
+    sweepPairs(slices, inputs.smoothSurface, a0, step, [&](float a, float normalAngle) {
+        const float c = std::cos(a), s = std::sin(a);
+        const float u = a / kTwoPi - 0.25f;
+        w.normal(facing * std::cos(normalAngle), facing * std::sin(normalAngle), 0.0f);
+        const float first = outer ? 1.0f : -1.0f;
+        w.texCoord(u, outer ? 1.0f : 0.0f);
+        w.vertex(radius * c, radius * s, first);
+        w.texCoord(u, outer ? 0.0f : 1.0f);
+        w.vertex(radius * c, radius * s, -first);
+    });
+    w.end();
+    return mesh;
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "FaceMesh.h"
+#include "PrimitiveInputs.h"
+
+#include <vector>
+
+// The geometry of one kind of primitive solid, face by face, in the unit box of its object. Plain
+// arithmetic: no OpenGL, so a build can be checked and measured without a context.
+class PrimitiveMeshBuilder
+{
+public:
+    static constexpr float kPi = 3.1415927f;
+    static constexpr float kHalfPi = 1.5707964f;
+    static constexpr float kTwoPi = 6.2831855f;
+    static constexpr int kDefaultSlices = 64;
+    static constexpr int kMaxSlices = 128;
+
+    virtual ~PrimitiveMeshBuilder() = default;
+
+    virtual int faceCount() const = 0;
+    // An empty mesh for an index that is not a face of the kind.
+    virtual FaceMesh buildFace(int face, const PrimitiveInputs& inputs) const = 0;
+    std::vector<FaceMesh> buildAllFaces(const PrimitiveInputs& inputs) const;
+
+    // A slice count as objects keep it: 0 or less gives the default, above the maximum the maximum.
+    static int clampSlices(int slices);
+    // Folds a start or sweep angle in degrees into (-720, 360]: the fraction plus the whole part modulo
+    // 720 (sign of the value), less 360 when above 360.
+    static float foldAngle(float degrees);
+    static float radians(float degrees) { return degrees / 180.0f * kPi; }
+
+protected:
+    // The side of a swept surface as a strip of vertex pairs. Smooth: one pair per angle a_i = a0 + i *
+    // step for i = 0 .. slices, each with the normal of its own angle. Flat: per step the pair at a_i and
+    // the pair at a_(i+1), both with the normal of the middle angle, so facets share no vertices.
+    // emitPair(angle, normalAngle) issues one pair.
+    template <typename EmitPair>
+    static void sweepPairs(int slices, bool smooth, float a0, float step, EmitPair emitPair)
+    {
+        if (smooth) {
+            for (int i = 0; i <= slices; ++i) {
+                const float a = a0 + static_cast<float>(i) * step;
+                emitPair(a, a);
+            }
+            return;
+        }
+        for (int i = 0; i < slices; ++i) {
+            const float a = a0 + static_cast<float>(i) * step;
+            const float next = a0 + static_cast<float>(i + 1) * step;
+            const float middle = a + step / 2.0f;
+            emitPair(a, middle);
+            emitPair(next, middle);
+        }
+    }
+
+    // Texture u of a side vertex at angle a around the axis by the face's projection.
+    static float sideTextureU(float angle, unsigned projection);
+    // The unit normal of (p1 - p0) x (p2 - p0); the zero vector for a triangle without area.
+    static void triangleNormal(float* out, const float* p0, const float* p1, const float* p2);
+};

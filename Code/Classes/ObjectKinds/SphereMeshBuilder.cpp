@@ -1,0 +1,202 @@
+#include "SphereMeshBuilder.h"
+
+#include "MeshWriter.h"
+
+#include <cmath>
+
+FaceMesh SphereMeshBuilder::buildFace(int face, const PrimitiveInputs& inputs) const
+{
+    switch (face) {
+    case External:
+        return buildSurface(inputs);
+    case Internal:
+        return buildShell(inputs);
+    case Left:
+        return buildMeridianCut(inputs, false);
+    case Right:
+        return buildMeridianCut(inputs, true);
+    case Top:
+        return buildLatitudeRing(inputs, true);
+    case Bottom:
+        return buildLatitudeRing(inputs, false);
+    default:
+        return {};
+    }
+}
+
+float SphereMeshBuilder::clampedInnerRadius(float percent)
+{
+    if (percent > 100.0f)
+        return 100.0f;
+    return percent < 0.0f ? 0.0f : percent;
+}
+
+SphereMeshBuilder::Frame SphereMeshBuilder::frameOf(const PrimitiveInputs& inputs)
+{
+    Frame f;
+    f.columns = clampSlices(inputs.slices);
+    f.rows = rowCount(f.columns);
+    f.h0 = radians(inputs.parameters[0]);
+    f.dH = radians(inputs.parameters[1]) / static_cast<float>(f.columns);
+    f.v0 = radians(inputs.parameters[2]);
+    f.dV = -radians(inputs.parameters[3]) / static_cast<float>(f.rows);
+    f.k = clampedInnerRadius(inputs.parameters[4]) / 100.0f;
+    return f;
+}
+
+// S(H, P): H = 0 points to +x, H = 90 degrees to -z, P = pi/2 is the north pole (+y).
+void SphereMeshBuilder::surfacePoint(float* out, float h, float p)
+{
+    out[0] = std::cos(h) * std::cos(p);
+    out[1] = std::sin(p);
+    out[2] = -std::sin(h) * std::cos(p);
+}
+
+FaceMesh SphereMeshBuilder::buildSurface(const PrimitiveInputs& inputs)
+{
+    const Frame f = frameOf(inputs);
+    const unsigned projection = inputs.projection(External);
+    const size_t vertexCount = 4u * static_cast<size_t>(f.columns) * static_cast<size_t>(f.rows);
+    FaceMesh mesh;
+    mesh.positions.reserve(3 * vertexCount);
+    mesh.normals.reserve(3 * vertexCount);
+    mesh.texCoords.reserve(2 * vertexCount);
+    mesh.indexes.reserve(vertexCount);
+
+    for (int i = 0; i < f.columns; ++i) {
+        const float h[2] = {f.h0 + static_cast<float>(i) * f.dH, f.h0 + static_cast<float>(i + 1) * f.dH};
+        const float u[2] = {h[0] / kTwoPi - 0.25f, h[1] / kTwoPi - 0.25f};
+        for (int j = 0; j < f.rows; ++j) {
+            const float p[2] = {(static_cast<float>(j) * f.dV + kHalfPi) - f.v0,
+                                (static_cast<float>(j + 1) * f.dV + kHalfPi) - f.v0};
+            const float v[2] = {(p[0] + kHalfPi) / kPi, (p[1] + kHalfPi) / kPi};
+            // The quad's corners as (column, row) offsets, in drawing order.
+            static constexpr int kCorners[4][2] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+            float quadPositions[4][3], quadNormals[4][3], quadTex[4][2];
+            for (int n = 0; n < 4; ++n) {
+                const int c = kCorners[n][0], r = kCorners[n][1];
+                float* pos = quadPositions[n];
+                surfacePoint(pos, h[c], p[r]);
+                switch (projection) {
+                case 1:
+                    quadTex[n][0] = pos[2] * 0.5f + 0.5f;
+                    quadTex[n][1] = pos[1] * 0.5f + 0.5f;
+                    break;
+                case 2:
+                    quadTex[n][0] = pos[0] * 0.5f + 0.5f;
+                    quadTex[n][1] = pos[2] * 0.5f + 0.5f;
+                    break;
+                case 3:
+                    quadTex[n][0] = pos[0] * 0.5f + 0.5f;
+                    quadTex[n][1] = pos[1] * 0.5f + 0.5f;
+                    break;
+                default:
+                    quadTex[n][0] = u[c];
+                    quadTex[n][1] = v[r];
+                }
+                const float sign = inputs.frontFaceCounterClockwise ? 1.0f : -1.0f;
+                for (int a = 0; a < 3; ++a)
+                    quadNormals[n][a] = sign * pos[a];
+            }
+            if (!inputs.smoothSurface) {
+                // The average of the four, as the facet's normal; deliberately not renormalised.
+                float average[3];
+                for (int a = 0; a < 3; ++a)
+                    average[a] =
+                        (quadNormals[0][a] + quadNormals[1][a] + quadNormals[2][a] + quadNormals[3][a]) * 0.25f;
+                for (auto& normal : quadNormals)
+                    for (int a = 0; a < 3; ++a)
+                        normal[a] = average[a];
+            }
+            for (int n = 0; n < 4; ++n) {
+                mesh.positions.insert(mesh.positions.end(), quadPositions[n], quadPositions[n] + 3);
+                mesh.normals.insert(mesh.normals.end(), quadNormals[n], quadNormals[n] + 3);
+                mesh.texCoords.insert(mesh.texCoords.end(), quadTex[n], quadTex[n] + 2);
+                mesh.indexes.push_back(static_cast<uint32_t>(mesh.indexes.size()));
+            }
+        }
+    }
+    mesh.runs.push_back({MeshPrimitive::Quads, MeshWinding::Front, 0, static_cast<uint32_t>(mesh.indexes.size())});
+    return mesh;
+}
+
+// The outer surface scaled by the inner radius, facing inward: normals negated, texture mirrored.
+FaceMesh SphereMeshBuilder::buildShell(const PrimitiveInputs& inputs)
+{
+    FaceMesh mesh = buildSurface(inputs);
+    const float k = frameOf(inputs).k;
+    for (float& coordinate : mesh.positions)
+        coordinate *= k;
+    for (float& component : mesh.normals)
+        component = -component;
+    for (size_t i = 0; i < mesh.texCoords.size(); i += 2)
+        mesh.texCoords[i] = 1.0f - mesh.texCoords[i];
+    for (MeshRun& run : mesh.runs)
+        run.winding = MeshWinding::Back;
+    return mesh;
+}
+
+// The half disc between the inner and outer radius that closes the sphere at a meridian. The start cut
+// is turned to the start longitude; the end cut is turned half a turn further, which mirrors its
+// points onto the end longitude.
+FaceMesh SphereMeshBuilder::buildMeridianCut(const PrimitiveInputs& inputs, bool atStart)
+{
+    const Frame f = frameOf(inputs);
+    FaceMesh mesh;
+    MeshWriter w(mesh);
+    const float turn = atStart ? inputs.parameters[0] : inputs.parameters[0] - 180.0f + inputs.parameters[1];
+    w.rotate(turn, 0.0f, 1.0f, 0.0f);
+    w.normal(0.0f, 0.0f, inputs.frontNormal());
+    w.begin(MeshPrimitive::TriangleStrip, atStart ? MeshWinding::Back : MeshWinding::Front);
+    const float endStep = radians(inputs.parameters[3]) / static_cast<float>(f.rows);
+    for (int j = 0; j <= f.rows; ++j) {
+        const float a = atStart ? static_cast<float>(j) * f.dV - f.v0 + kHalfPi
+                                : static_cast<float>(j) * endStep + f.v0 + kHalfPi;
+        const float c = std::cos(a), s = std::sin(a);
+        w.texCoord(f.k * c * 0.5f + 0.5f, f.k * s * 0.5f + 0.5f);
+        w.vertex(f.k * c, f.k * s, 0.0f);
+        w.texCoord(c * 0.5f + 0.5f, s * 0.5f + 0.5f);
+        w.vertex(c, s, 0.0f);
+    }
+    w.end();
+    return mesh;
+}
+
+// The ring between the inner shell and the outer surface at the latitude of a vertical cut.
+FaceMesh SphereMeshBuilder::buildLatitudeRing(const PrimitiveInputs& inputs, bool atTop)
+{
+    const Frame f = frameOf(inputs);
+    const float latitude = atTop ? kHalfPi - f.v0 : kHalfPi - f.v0 - radians(inputs.parameters[3]);
+    const float c = std::fabs(std::cos(latitude));
+    const float sign = inputs.frontNormal();
+    FaceMesh mesh;
+    MeshWriter w(mesh);
+    w.begin(MeshPrimitive::TriangleStrip);
+    for (int i = 0; i <= f.columns; ++i) {
+        const float h = f.h0 + static_cast<float>(i) * f.dH;
+        float outer[3], nextOuter[3], inner[3], n[3];
+        surfacePoint(outer, h, latitude);
+        surfacePoint(nextOuter, h + f.dH, latitude);
+        for (int a = 0; a < 3; ++a)
+            inner[a] = f.k * outer[a];
+        if (atTop)
+            triangleNormal(n, outer, nextOuter, inner);
+        else
+            triangleNormal(n, outer, inner, nextOuter);
+        w.normal(sign * n[0], sign * n[1], sign * n[2]);
+        if (atTop) {
+            w.texCoord(f.k * c * std::cos(h) * 0.5f + 0.5f, f.k * c * std::sin(h) * 0.5f + 0.5f);
+            w.vertex(inner);
+            w.texCoord(c * std::cos(h) * 0.5f + 0.5f, c * std::sin(h) * 0.5f + 0.5f);
+            w.vertex(outer);
+        } else {
+            const float g = h - kHalfPi;
+            w.texCoord(c * std::sin(g) * 0.5f + 0.5f, c * std::cos(g) * 0.5f + 0.5f);
+            w.vertex(outer);
+            w.texCoord(f.k * c * std::sin(g) * 0.5f + 0.5f, f.k * c * std::cos(g) * 0.5f + 0.5f);
+            w.vertex(inner);
+        }
+    }
+    w.end();
+    return mesh;
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "PrimitiveMeshBuilder.h"
+
+// A sphere cut open by a horizontal and a vertical sweep and hollowed into a shell. Faces: 0 outer
+// surface, 1 inner shell, 2 and 3 the meridian cuts at the end and at the start of the horizontal
+// sweep, 4 and 5 the latitude rings at the start and at the end of the vertical sweep.
+// Parameters: 0 start of the horizontal sweep, 1 horizontal sweep, 2 start of the vertical sweep from
+// the north pole, 3 vertical sweep (degrees), 4 inner radius in percent of the outer (0 to 100).
+class SphereMeshBuilder : public PrimitiveMeshBuilder
+{
+public:
+    enum Face { External, Internal, Left, Right, Top, Bottom, FaceCount };
+
+    int faceCount() const override { return FaceCount; }
+    FaceMesh buildFace(int face, const PrimitiveInputs& inputs) const override;
+
+    // Rows of the surface for a slice count: half the columns, rounded up.
+    static int rowCount(int slices) { return (slices + 1) / 2; }
+    // The inner radius as the geometry uses it.
+    static float clampedInnerRadius(float percent);
+
+private:
+    struct Frame
+    {
+        int columns, rows;
+        float h0, dH, v0, dV, k;
+    };
+    static Frame frameOf(const PrimitiveInputs& inputs);
+    static void surfacePoint(float* out, float h, float p);
+    static FaceMesh buildSurface(const PrimitiveInputs& inputs);
+    static FaceMesh buildShell(const PrimitiveInputs& inputs);
+    static FaceMesh buildMeridianCut(const PrimitiveInputs& inputs, bool atStart);
+    static FaceMesh buildLatitudeRing(const PrimitiveInputs& inputs, bool atTop);
+};

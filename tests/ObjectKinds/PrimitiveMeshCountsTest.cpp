@@ -1,0 +1,154 @@
+#include "ConeMeshBuilder.h"
+#include "CubeMeshBuilder.h"
+#include "CylinderMeshBuilder.h"
+#include "DiskMeshBuilder.h"
+#include "PieMeshBuilder.h"
+#include "RectangleMeshBuilder.h"
+#include "SphereMeshBuilder.h"
+#include "StarMeshBuilder.h"
+#include "TorusMeshBuilder.h"
+#include "TubeMeshBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <ostream>
+
+namespace {
+
+struct CountCase
+{
+    const char* name;
+    std::function<std::unique_ptr<PrimitiveMeshBuilder>()> builder;
+    int face;
+    std::function<void(PrimitiveInputs&)> setUp;
+    size_t vertices;
+    MeshPrimitive primitive;
+};
+
+void PrintTo(const CountCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+template <typename T> std::function<std::unique_ptr<PrimitiveMeshBuilder>()> make()
+{
+    return [] { return std::make_unique<T>(); };
+}
+
+auto slices(int n, bool smooth = true)
+{
+    return [n, smooth](PrimitiveInputs& in) {
+        in.slices = n;
+        in.smoothSurface = smooth;
+    };
+}
+
+const CountCase kCounts[] = {
+    // Sphere: N columns, ceil(N / 2) rows, four vertices per quad.
+    {"SphereSurface64", make<SphereMeshBuilder>(), 0, slices(64), 8192, MeshPrimitive::Quads},
+    {"SphereSurface5", make<SphereMeshBuilder>(), 0, slices(5), 4 * 5 * 3, MeshPrimitive::Quads},
+    {"SphereShell64", make<SphereMeshBuilder>(), 1, slices(64), 8192, MeshPrimitive::Quads},
+    {"SphereMeridianCut", make<SphereMeshBuilder>(), 2, slices(64), 2 * 33, MeshPrimitive::TriangleStrip},
+    {"SphereLatitudeRing", make<SphereMeshBuilder>(), 5, slices(64), 2 * 65, MeshPrimitive::TriangleStrip},
+    {"SphereSlicesZeroTakeDefault", make<SphereMeshBuilder>(), 0, slices(0), 8192, MeshPrimitive::Quads},
+    {"SphereNegativeSlicesTakeDefault", make<SphereMeshBuilder>(), 0, slices(-7), 8192, MeshPrimitive::Quads},
+    {"SphereSlicesCappedAt128", make<SphereMeshBuilder>(), 0, slices(100000), 4 * 128 * 64, MeshPrimitive::Quads},
+    // Cylinder with 3 slices: a triangular prism.
+    {"CylinderSideSmooth3", make<CylinderMeshBuilder>(), 2, slices(3), 8, MeshPrimitive::QuadStrip},
+    {"CylinderSideFlat3", make<CylinderMeshBuilder>(), 2, slices(3, false), 12, MeshPrimitive::Quads},
+    {"CylinderCap3", make<CylinderMeshBuilder>(), 0, slices(3), 8, MeshPrimitive::TriangleStrip},
+    {"TubeOuterSmooth3", make<TubeMeshBuilder>(), 2, slices(3), 8, MeshPrimitive::QuadStrip},
+    {"TubeInnerFlat3", make<TubeMeshBuilder>(), 3, slices(3, false), 12, MeshPrimitive::QuadStrip},
+    {"TubeRing3", make<TubeMeshBuilder>(), 1, slices(3), 8, MeshPrimitive::TriangleStrip},
+    {"PieOuterSmooth64", make<PieMeshBuilder>(), 4, slices(64), 130, MeshPrimitive::QuadStrip},
+    {"PieInnerFlat64", make<PieMeshBuilder>(), 5, slices(64, false), 256, MeshPrimitive::QuadStrip},
+    {"PieCut", make<PieMeshBuilder>(), 2, slices(64), 4, MeshPrimitive::Quads},
+    {"ConeSide8", make<ConeMeshBuilder>(), 4, slices(8), 18, MeshPrimitive::QuadStrip},
+    {"ConeBase8", make<ConeMeshBuilder>(), 1, slices(8), 18, MeshPrimitive::TriangleStrip},
+    // Torus: M = N / 2 rings per column (at least 6), M + 1 vertex pairs per column, one strip.
+    {"Torus64", make<TorusMeshBuilder>(), 0, slices(64), 64 * 33 * 2, MeshPrimitive::QuadStrip},
+    {"Torus10RaisesRingsToSix", make<TorusMeshBuilder>(), 0, slices(10), 10 * 7 * 2, MeshPrimitive::QuadStrip},
+    {"Torus3", make<TorusMeshBuilder>(), 0, slices(3), 3 * 7 * 2, MeshPrimitive::QuadStrip},
+    // Star: two triangles per point on each cap, two quads per point on the band.
+    {"StarCap5", make<StarMeshBuilder>(), 0, slices(5), 5 * 6, MeshPrimitive::Triangles},
+    {"StarBand5", make<StarMeshBuilder>(), 2, slices(5), 5 * 8, MeshPrimitive::Quads},
+    {"Disk3", make<DiskMeshBuilder>(), 1, slices(3), 8, MeshPrimitive::TriangleStrip},
+    {"Disk128", make<DiskMeshBuilder>(), 0, slices(128), 258, MeshPrimitive::TriangleStrip},
+    {"RectangleSquare", make<RectangleMeshBuilder>(), 0, slices(16), 4, MeshPrimitive::Quads},
+    {"CubeSide", make<CubeMeshBuilder>(), 3, slices(16), 4, MeshPrimitive::Quads},
+};
+
+class PrimitiveMeshCounts : public ::testing::TestWithParam<CountCase>
+{
+};
+
+TEST_P(PrimitiveMeshCounts, VertexCountAndFirstPrimitive)
+{
+    const CountCase& c = GetParam();
+    PrimitiveInputs inputs;
+    inputs.parameters = {90.0f, 360.0f, 0.0f, 180.0f, 50.0f};
+    c.setUp(inputs);
+    const FaceMesh mesh = c.builder()->buildFace(c.face, inputs);
+    EXPECT_EQ(mesh.vertexCount(), c.vertices);
+    ASSERT_FALSE(mesh.runs.empty());
+    EXPECT_EQ(mesh.runs.front().primitive, c.primitive);
+    // Indexes are the vertices in order; the attribute arrays stay aligned.
+    ASSERT_EQ(mesh.indexes.size(), c.vertices);
+    for (size_t i = 0; i < mesh.indexes.size(); ++i)
+        ASSERT_EQ(mesh.indexes[i], i);
+    EXPECT_EQ(mesh.normals.size(), 3 * c.vertices);
+    EXPECT_EQ(mesh.texCoords.size(), 2 * c.vertices);
+    uint32_t covered = 0;
+    for (const MeshRun& run : mesh.runs) {
+        EXPECT_EQ(run.first, covered);
+        covered += run.count;
+    }
+    EXPECT_EQ(covered, c.vertices);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PrimitiveMeshCounts, ::testing::ValuesIn(kCounts),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PrimitiveMeshBuilder, SlicesClampAsObjectsKeepThem)
+{
+    struct
+    {
+        int given, kept;
+    } const cases[] = {{0, 64}, {-1, 64}, {-100000, 64}, {1, 1}, {64, 64}, {128, 128}, {129, 128}, {1 << 30, 128}};
+    for (const auto& c : cases)
+        EXPECT_EQ(PrimitiveMeshBuilder::clampSlices(c.given), c.kept) << c.given;
+}
+
+TEST(PrimitiveMeshBuilder, AnglesFoldIntoTheirRange)
+{
+    struct
+    {
+        float given, folded;
+    } const cases[] = {{730.0f, 10.0f}, {400.0f, 40.0f}, {-730.0f, -10.0f}, {-370.0f, -370.0f},
+                       {360.0f, 360.0f}, {360.5f, 0.5f}, {0.0f, 0.0f},     {1080.25f, 0.25f},
+                       {-719.0f, -719.0f}, {270.0f, 270.0f}};
+    for (const auto& c : cases)
+        EXPECT_FLOAT_EQ(PrimitiveMeshBuilder::foldAngle(c.given), c.folded) << c.given;
+}
+
+TEST(PrimitiveMeshBuilder, EveryBuilderAnswersEmptyForFacesItDoesNotHave)
+{
+    const std::unique_ptr<PrimitiveMeshBuilder> builders[] = {
+        std::make_unique<SphereMeshBuilder>(), std::make_unique<CubeMeshBuilder>(),
+        std::make_unique<CylinderMeshBuilder>(), std::make_unique<TubeMeshBuilder>(),
+        std::make_unique<PieMeshBuilder>(), std::make_unique<ConeMeshBuilder>(),
+        std::make_unique<TorusMeshBuilder>(), std::make_unique<StarMeshBuilder>(),
+        std::make_unique<DiskMeshBuilder>(), std::make_unique<RectangleMeshBuilder>()};
+    const int faceCounts[] = {6, 7, 3, 4, 6, 5, 1, 3, 2, 2};
+    PrimitiveInputs inputs;
+    for (size_t b = 0; b < std::size(builders); ++b) {
+        EXPECT_EQ(builders[b]->faceCount(), faceCounts[b]);
+        EXPECT_TRUE(builders[b]->buildFace(-1, inputs).isEmpty());
+        EXPECT_TRUE(builders[b]->buildFace(faceCounts[b], inputs).isEmpty());
+        EXPECT_EQ(builders[b]->buildAllFaces(inputs).size(), static_cast<size_t>(faceCounts[b]));
+    }
+}
+
+} // namespace
