@@ -1,0 +1,3 @@
+#include "ApplicationGlobals.h"
+
+ZTUtilities* gUtilities = nullptr;
