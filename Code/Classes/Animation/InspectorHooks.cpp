@@ -1,0 +1,16 @@
+#include "InspectorHooks.h"
+
+namespace {
+InspectorHooks gDefaultInspectorHooks;
+InspectorHooks* gInstalledInspectorHooks = nullptr;
+} // namespace
+
+InspectorHooks& InspectorHooks::current()
+{
+    return gInstalledInspectorHooks ? *gInstalledInspectorHooks : gDefaultInspectorHooks;
+}
+
+void InspectorHooks::install(InspectorHooks* hooks)
+{
+    gInstalledInspectorHooks = hooks;
+}

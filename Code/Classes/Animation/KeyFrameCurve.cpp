@@ -1,0 +1,279 @@
+#include "KeyFrameCurve.h"
+
+#include <QTransform>
+
+#include <algorithm>
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+using Element = BezierPath::Element;
+using ElementType = BezierPath::ElementType;
+
+// Keys of outside data may lie anywhere; converting a double beyond int's range would be undefined.
+int truncated(double x)
+{
+    return static_cast<int>(std::clamp(x, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
+}
+
+float tableValue(double value)
+{
+    return static_cast<float>(std::clamp(value, -static_cast<double>(FLT_MAX), static_cast<double>(FLT_MAX)));
+}
+
+std::vector<Element> elementsOf(const BezierPath& curve)
+{
+    std::vector<Element> elements;
+    elements.reserve(curve.elementCount());
+    for (int i = 0; i < curve.elementCount(); ++i)
+        elements.push_back(curve.elementAt(i));
+    return elements;
+}
+
+void rebuild(BezierPath& curve, const std::vector<Element>& elements)
+{
+    curve.removeAllPoints();
+    for (const Element& element : elements) {
+        switch (element.type) {
+        case ElementType::MoveTo:
+            curve.appendMoveTo(element.points[0]);
+            break;
+        case ElementType::LineTo:
+            curve.appendLineTo(element.points[0]);
+            break;
+        case ElementType::CurveTo:
+            curve.appendCurveTo(element.points[0], element.points[1], element.points[2]);
+            break;
+        case ElementType::ClosePath:
+            curve.closePath();
+            break;
+        }
+    }
+}
+
+QPointF keyOf(const Element& element)
+{
+    return element.type == ElementType::CurveTo ? element.points[2] : element.points[0];
+}
+
+Element moveTo(const QPointF& point)
+{
+    return Element{ElementType::MoveTo, {point, QPointF(), QPointF()}};
+}
+
+Element lineTo(const QPointF& point)
+{
+    return Element{ElementType::LineTo, {point, QPointF(), QPointF()}};
+}
+
+Element curveTo(const QPointF& control1, const QPointF& control2, const QPointF& end)
+{
+    return Element{ElementType::CurveTo, {control1, control2, end}};
+}
+
+} // namespace
+
+BezierPath KeyFrameCurve::DefaultBezierPath()
+{
+    BezierPath curve;
+    curve.setLineWidth(0.5);
+    curve.setFlatness(1.0);
+    return curve;
+}
+
+QPointF KeyFrameCurve::keyPoint(const BezierPath& curve, int element)
+{
+    return keyOf(curve.elementAt(element));
+}
+
+int KeyFrameCurve::keyElementAtFrame(const BezierPath& curve, int localFrame)
+{
+    for (int i = 0; i < curve.elementCount(); ++i) {
+        if (truncated(keyPoint(curve, i).x()) == localFrame)
+            return i;
+    }
+    return -1;
+}
+
+double KeyFrameCurve::handleLength(double fromX, double toX)
+{
+    const double gap = toX - fromX;
+    return gap >= 2 * kHandleLength ? kHandleLength : gap * 0.25;
+}
+
+void KeyFrameCurve::sample(const BezierPath& curve, std::span<float> table)
+{
+    if (curve.isEmpty() || table.empty())
+        return;
+    const int n = static_cast<int>(table.size());
+    if (curve.elementCount() == 1) {
+        std::fill(table.begin(), table.end(), tableValue(keyPoint(curve, 0).y()));
+        return;
+    }
+    const BezierPath polyline = curve.flattened(kSamplingFlatness);
+    std::vector<QPointF> points;
+    points.reserve(polyline.elementCount());
+    for (int e = 0; e < polyline.elementCount(); ++e)
+        points.push_back(polyline.elementAt(e).points[0]);
+
+    int i = 0;
+    const float first = tableValue(points.front().y());
+    for (const int holdEnd = std::min(truncated(points.front().x()), n); i < holdEnd; ++i)
+        table[i] = first;
+    for (size_t k = 0; k + 1 < points.size() && i < n; ++k) {
+        const double x1 = points[k].x(), y1 = points[k].y();
+        const double x2 = points[k + 1].x(), y2 = points[k + 1].y();
+        if (i < truncated(x1)) {
+            table[i++] = tableValue(y1);
+            continue;
+        }
+        if (i > truncated(x2))
+            continue;
+        // A segment without width has no slope: the frames it covers take the value it reaches.
+        const bool flat = std::abs(x2 - x1) < 1e-9;
+        const double slope = flat ? 0.0 : (y2 - y1) / (x2 - x1);
+        for (; i < n && static_cast<double>(i) <= x2; ++i)
+            table[i] = tableValue(flat ? y2 : (i - x1) * slope + y1);
+    }
+    const float last = tableValue(points.back().y());
+    for (; i < n; ++i)
+        table[i] = last;
+}
+
+void KeyFrameCurve::InsertPoint(const QPointF& point, BezierPath& curve, SegmentKind kind)
+{
+    std::vector<Element> elements = elementsOf(curve);
+    if (elements.empty()) {
+        rebuild(curve, {moveTo(point)});
+        return;
+    }
+    const QPointF firstKey = keyOf(elements.front());
+    if (point.x() < firstKey.x()) {
+        const double h = handleLength(point.x(), firstKey.x());
+        std::vector<Element> rebuilt{moveTo(point),
+                                     curveTo({point.x() + h, point.y()}, {firstKey.x() - h, firstKey.y()}, firstKey)};
+        for (size_t i = 1; i < elements.size(); ++i)
+            rebuilt.push_back(elements[i].type == ElementType::CurveTo ? elements[i] : lineTo(keyOf(elements[i])));
+        rebuild(curve, rebuilt);
+        return;
+    }
+    if (point.x() == firstKey.x()) {
+        elements.front() = moveTo(point);
+        if (elements.size() > 1 && elements[1].type == ElementType::CurveTo) {
+            const QPointF next = elements[1].points[2];
+            const double h = handleLength(point.x(), next.x());
+            elements[1].points[0] = {point.x() + h, point.y()};
+            elements[1].points[1] = {next.x() - h, next.y()};
+        }
+        rebuild(curve, elements);
+        return;
+    }
+
+    const int frame = truncated(point.x());
+    std::vector<Element> rebuilt;
+    size_t i = 0;
+    while (i < elements.size() && truncated(keyOf(elements[i]).x()) < frame)
+        rebuilt.push_back(elements[i++]);
+    const bool replaced = i < elements.size() && truncated(keyOf(elements[i]).x()) == frame;
+    if (rebuilt.empty()) {
+        rebuilt.push_back(moveTo(point));
+    } else if (kind == SegmentKind::Line) {
+        rebuilt.push_back(lineTo(point));
+    } else {
+        const QPointF previous = keyOf(rebuilt.back());
+        const double h = handleLength(previous.x(), point.x());
+        rebuilt.push_back(curveTo({previous.x() + h, previous.y()}, {point.x() - h, point.y()}, point));
+    }
+    if (replaced)
+        ++i;
+    if (i < elements.size()) {
+        Element next = elements[i++];
+        if (next.type == ElementType::CurveTo) {
+            const QPointF nextKey = next.points[2];
+            const double h = handleLength(point.x(), nextKey.x());
+            next.points[0] = {point.x() + h, point.y()};
+            if (!replaced)
+                next.points[1] = {nextKey.x() - h, nextKey.y()};
+        }
+        rebuilt.push_back(next);
+    }
+    rebuilt.insert(rebuilt.end(), elements.begin() + i, elements.end());
+    rebuild(curve, rebuilt);
+}
+
+bool KeyFrameCurve::RemovePoint(const QPointF& point, BezierPath& curve)
+{
+    const int index = keyElementAtFrame(curve, truncated(point.x()));
+    if (index < 0)
+        return false;
+    std::vector<Element> elements = elementsOf(curve);
+    const int count = static_cast<int>(elements.size());
+    if (count == 1) {
+        curve.removeAllPoints();
+    } else if (count == 2) {
+        rebuild(curve, {moveTo(keyOf(elements[1 - index]))});
+    } else if (index == 0) {
+        elements[1] = moveTo(keyOf(elements[1]));
+        elements.erase(elements.begin());
+        rebuild(curve, elements);
+    } else {
+        if (index + 1 < count && elements[index + 1].type == ElementType::CurveTo)
+            elements[index + 1].points[0] += keyOf(elements[index - 1]) - point;
+        elements.erase(elements.begin() + index);
+        rebuild(curve, elements);
+    }
+    return true;
+}
+
+void KeyFrameCurve::raiseKey(BezierPath& curve, int element, double d)
+{
+    Element key = curve.elementAt(element);
+    if (key.type == ElementType::CurveTo) {
+        key.points[1].ry() += d;
+        key.points[2].ry() += d;
+    } else {
+        key.points[0].ry() += d;
+    }
+    setElement(curve, element, key);
+    if (element + 1 < curve.elementCount() && curve.elementAt(element + 1).type == ElementType::CurveTo) {
+        Element next = curve.elementAt(element + 1);
+        next.points[0].ry() += d;
+        setElement(curve, element + 1, next);
+    }
+}
+
+void KeyFrameCurve::shiftKey(BezierPath& curve, int element, double dx)
+{
+    Element key = curve.elementAt(element);
+    if (key.type == ElementType::CurveTo) {
+        key.points[1].rx() += dx;
+        key.points[2].rx() += dx;
+    } else {
+        key.points[0].rx() += dx;
+    }
+    setElement(curve, element, key);
+    if (element + 1 < curve.elementCount() && curve.elementAt(element + 1).type == ElementType::CurveTo) {
+        Element next = curve.elementAt(element + 1);
+        next.points[0].rx() += dx;
+        setElement(curve, element + 1, next);
+    }
+}
+
+void KeyFrameCurve::translate(BezierPath& curve, double dx, double dy)
+{
+    curve.transform(QTransform::fromTranslate(dx, dy));
+}
+
+void KeyFrameCurve::scaleX(BezierPath& curve, double factor)
+{
+    curve.transform(QTransform::fromScale(factor, 1.0));
+}
+
+void KeyFrameCurve::setElement(BezierPath& curve, int index, const BezierPath::Element& element)
+{
+    curve.setAssociatedPointsAtIndex(std::span<const QPointF>(element.points.data(), element.associatedPointCount()),
+                                     index);
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "BezierPath.h"
+
+#include <QPointF>
+
+#include <span>
+
+// The key-frame form of a BezierPath: a move to the first key, then one line or cubic curve per later key
+// (x = local frame, y = value); a curve's control points are the outgoing handle of the previous key and
+// the incoming handle of its own key. These operations read and change curves of that form.
+class KeyFrameCurve
+{
+public:
+    // The largest distance allowed between a curve and the chords it is sampled along.
+    static constexpr double kSamplingFlatness = 0.1;
+    // Handles of a new key are this long, or a quarter of the gap to the neighbouring key when shorter.
+    static constexpr double kHandleLength = 50.0;
+
+    enum class SegmentKind { Curve, Line };
+
+    // An empty curve in the form every curve of the program is created in.
+    static BezierPath DefaultBezierPath();
+
+    // The key of an element: a curve's end point, any other element's point.
+    static QPointF keyPoint(const BezierPath& curve, int element);
+    // The first element whose key lies at the local frame (x truncated); -1 when none.
+    static int keyElementAtFrame(const BezierPath& curve, int localFrame);
+
+    // Fills the table (entry k = the value at local frame k) from a curve with at least one key: the
+    // first key's value is held before it, the curve is followed between keys, the last key's value is
+    // held after it.
+    static void sample(const BezierPath& curve, std::span<float> table);
+
+    // Inserts a key, or replaces the key at the same frame; the curve keeps its identity.
+    static void InsertPoint(const QPointF& point, BezierPath& curve, SegmentKind kind = SegmentKind::Curve);
+    // Removes the key at the frame of the point's x (truncated). Answers false when there is none.
+    // Removing the only key leaves the curve empty; the caller then turns the axis into a constant.
+    static bool RemovePoint(const QPointF& point, BezierPath& curve);
+
+    // Raises a key with its incoming and outgoing handles by d.
+    static void raiseKey(BezierPath& curve, int element, double d);
+    // Moves a key along x by dx with its incoming and outgoing handles.
+    static void shiftKey(BezierPath& curve, int element, double dx);
+    static void translate(BezierPath& curve, double dx, double dy);
+    static void scaleX(BezierPath& curve, double factor);
+
+private:
+    static double handleLength(double fromX, double toX);
+    static void setElement(BezierPath& curve, int index, const BezierPath::Element& element);
+};
