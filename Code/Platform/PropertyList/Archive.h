@@ -1,0 +1,36 @@
+#pragma once
+
+#include "RGBAColor.h"
+#include "Value.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+// Archives (the background, the sprite tree, sprite files, pasteboard data, index sets, colour tables)
+// are binary property lists of a Value. What is not a property-list value travels in a fixed form:
+// a colour as its colour string, an index set as a sorted array of distinct non-negative integers.
+class Archive
+{
+public:
+    // Indexes at or above this are refused: no array a reader accepts is that long.
+    static constexpr int64_t maxIndex = 8 * 1024 * 1024 - 1;
+
+    // Empty on failure (a value that has no property-list form), with the reason in `error` when given.
+    static QByteArray archive(const Value& value, QString* error = nullptr);
+    // Only the binary form is an archive; anything else is refused.
+    static std::optional<Value> unarchive(const QByteArray& data, QString* error);
+
+    static Value fromColor(const RGBAColor& color);
+    // Anything but a string reads as `def`; a string is read leniently as colour strings are.
+    static RGBAColor toColor(const Value& value, const RGBAColor& def = {});
+
+    // A set has no order and no repeats, so the indexes are written sorted and once each; negative
+    // numbers are not indexes and are left out.
+    static Value fromIndexSet(const std::vector<int>& indexes);
+    // Empty, with the reason in `error`, unless the value is an array of integers in strictly rising
+    // order from 0 to maxIndex.
+    static std::vector<int> toIndexSet(const Value& value, QString* error = nullptr);
+};

@@ -1,0 +1,391 @@
+#include "PropertyListCodec.h"
+
+#include "BinaryPropertyListValidator.h"
+#include "PropertyListLimits.h"
+#include "XmlPropertyListValidator.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QStringList>
+
+#include <plist/plist.h>
+
+#include <cstdlib>
+#include <limits>
+#include <memory>
+
+namespace {
+
+struct PlistDeleter
+{
+    void operator()(plist_t node) const { plist_free(node); }
+};
+using PlistHandle = std::unique_ptr<void, PlistDeleter>;
+
+// Property-list dates count seconds from the start of 2001, UTC.
+constexpr int64_t referenceDateMSecs = 978307200000LL;
+
+bool fail(QString* error, const QString& message)
+{
+    if (error)
+        *error = message;
+    return false;
+}
+
+int64_t floorDiv(int64_t a, int64_t b)
+{
+    const int64_t q = a / b;
+    return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
+}
+
+QString depthMessage()
+{
+    return QStringLiteral("property list is nested deeper than %1 levels").arg(PropertyListLimits::maxDepth);
+}
+
+// Turns a Value into a libplist tree. On failure it says what was wrong and where, as a key path.
+class PlistBuilder
+{
+public:
+    PlistHandle build(const Value& value)
+    {
+        PlistHandle root(node(value, 1));
+        if (!root)
+            mError = mPathReversed.isEmpty() ? mProblem
+                                             : QStringLiteral("%1 at /%2").arg(mProblem, reversedPath());
+        return root;
+    }
+    const QString& error() const { return mError; }
+
+private:
+    plist_t node(const Value& value, int depth)
+    {
+        switch (value.type()) {
+        case Value::Type::Null:
+            return refuse(QStringLiteral("a null value has no property-list form"));
+        case Value::Type::Bool:
+            return plist_new_bool(value.toBool() ? 1 : 0);
+        case Value::Type::Integer:
+            return plist_new_uint(static_cast<uint64_t>(value.toInt64()));
+        case Value::Type::Real:
+            return plist_new_real(value.toReal());
+        case Value::Type::String:
+            return plist_new_string(value.toString().toUtf8().constData());
+        case Value::Type::Data: {
+            const QByteArray data = value.toData();
+            return plist_new_data(data.constData(), static_cast<uint64_t>(data.size()));
+        }
+        case Value::Type::Date:
+            return date(value.toDate());
+        case Value::Type::Array:
+            return array(value.array(), depth);
+        case Value::Type::Dictionary:
+            return dict(value.dict(), depth);
+        }
+        return refuse(QStringLiteral("unknown value type"));
+    }
+
+    plist_t date(const QDateTime& date)
+    {
+        if (!date.isValid())
+            return refuse(QStringLiteral("an invalid date has no property-list form"));
+        const int64_t seconds = floorDiv(date.toMSecsSinceEpoch() - referenceDateMSecs, 1000);
+        if (seconds < std::numeric_limits<int32_t>::min() || seconds > std::numeric_limits<int32_t>::max())
+            return refuse(QStringLiteral("date %1 is outside the range a property list can hold")
+                              .arg(date.toString(Qt::ISODate)));
+        return plist_new_date(static_cast<int32_t>(seconds), 0);
+    }
+
+    plist_t array(const ValueArray& items, int depth)
+    {
+        if (depth > PropertyListLimits::maxDepth)
+            return refuse(depthMessage());
+        PlistHandle result(plist_new_array());
+        for (size_t i = 0; i < items.size(); ++i) {
+            plist_t child = node(items[i], depth + 1);
+            if (!child)
+                return lost(QString::number(i));
+            plist_array_append_item(result.get(), child);
+        }
+        return result.release();
+    }
+
+    plist_t dict(const Dict& entries, int depth)
+    {
+        if (depth > PropertyListLimits::maxDepth)
+            return refuse(depthMessage());
+        PlistHandle result(plist_new_dict());
+        for (const auto& [key, item] : entries) {
+            plist_t child = node(item, depth + 1);
+            if (!child)
+                return lost(key);
+            plist_dict_set_item(result.get(), key.toUtf8().constData(), child);
+        }
+        return result.release();
+    }
+
+    plist_t refuse(const QString& problem)
+    {
+        mProblem = problem;
+        return nullptr;
+    }
+
+    plist_t lost(const QString& pathComponent)
+    {
+        mPathReversed.append(pathComponent);
+        return nullptr;
+    }
+
+    QString reversedPath() const
+    {
+        QStringList path(mPathReversed.crbegin(), mPathReversed.crend());
+        return path.join(u'/');
+    }
+
+    QString mProblem;
+    QStringList mPathReversed;
+    QString mError;
+};
+
+// Turns a libplist tree into a Value. Binary input was checked before parsing and XML input was scanned,
+// but the depth is bounded here as well so that no input can make this recurse without limit.
+class ValueReader
+{
+public:
+    std::optional<Value> read(plist_t root)
+    {
+        Value result;
+        if (!readNode(root, 1, &result))
+            return std::nullopt;
+        return result;
+    }
+    const QString& error() const { return mError; }
+
+private:
+    bool readNode(plist_t node, int depth, Value* out)
+    {
+        switch (plist_get_node_type(node)) {
+        case PLIST_BOOLEAN: {
+            uint8_t b = 0;
+            plist_get_bool_val(node, &b);
+            *out = Value(b != 0);
+            return true;
+        }
+        case PLIST_UINT: {
+            uint64_t i = 0;
+            plist_get_uint_val(node, &i);
+            *out = Value(static_cast<long long>(static_cast<int64_t>(i)));
+            return true;
+        }
+        case PLIST_REAL: {
+            double d = 0;
+            plist_get_real_val(node, &d);
+            *out = Value(d);
+            return true;
+        }
+        case PLIST_STRING: {
+            uint64_t length = 0;
+            const char* s = plist_get_string_ptr(node, &length);
+            *out = Value(QString::fromUtf8(s, static_cast<qsizetype>(length)));
+            return true;
+        }
+        case PLIST_DATA: {
+            uint64_t length = 0;
+            const char* d = plist_get_data_ptr(node, &length);
+            *out = Value(QByteArray(d, static_cast<qsizetype>(length)));
+            return true;
+        }
+        case PLIST_DATE:
+            *out = date(node);
+            return true;
+        case PLIST_UID:
+            *out = uid(node);
+            return true;
+        case PLIST_ARRAY:
+            return readArray(node, depth, out);
+        case PLIST_DICT:
+            return readDict(node, depth, out);
+        case PLIST_KEY:
+        case PLIST_NONE:
+            break;
+        }
+        return fail(&mError, QStringLiteral("property list holds an element of unknown type"));
+    }
+
+    static Value date(plist_t node)
+    {
+        int32_t seconds = 0;
+        int32_t microseconds = 0;
+        plist_get_date_val(node, &seconds, &microseconds);
+        return Value(QDateTime::fromMSecsSinceEpoch(referenceDateMSecs + int64_t{seconds} * 1000, Qt::UTC));
+    }
+
+    // libplist turns an XML dictionary whose only key is "CF$UID" into a UID; give it back its written form.
+    static Value uid(plist_t node)
+    {
+        uint64_t i = 0;
+        plist_get_uid_val(node, &i);
+        return Value(Dict{{QStringLiteral("CF$UID"), Value(static_cast<long long>(i))}});
+    }
+
+    bool readArray(plist_t node, int depth, Value* out)
+    {
+        if (depth > PropertyListLimits::maxDepth)
+            return fail(&mError, depthMessage());
+        ValueArray items;
+        items.reserve(plist_array_get_size(node));
+        plist_array_iter iter = nullptr;
+        plist_array_new_iter(node, &iter);
+        std::unique_ptr<void, decltype(&std::free)> iterGuard(iter, &std::free);
+        plist_t child = nullptr;
+        for (plist_array_next_item(node, iter, &child); child; plist_array_next_item(node, iter, &child)) {
+            items.emplace_back();
+            if (!readNode(child, depth + 1, &items.back()))
+                return false;
+        }
+        *out = Value(std::move(items));
+        return true;
+    }
+
+    bool readDict(plist_t node, int depth, Value* out)
+    {
+        if (depth > PropertyListLimits::maxDepth)
+            return fail(&mError, depthMessage());
+        Dict entries;
+        plist_dict_iter iter = nullptr;
+        plist_dict_new_iter(node, &iter);
+        std::unique_ptr<void, decltype(&std::free)> iterGuard(iter, &std::free);
+        char* key = nullptr;
+        plist_t child = nullptr;
+        for (plist_dict_next_item(node, iter, &key, &child); child;
+             plist_dict_next_item(node, iter, &key, &child)) {
+            std::unique_ptr<char, decltype(&std::free)> keyGuard(key, &std::free);
+            Value item;
+            if (!readNode(child, depth + 1, &item))
+                return false;
+            entries.set(QString::fromUtf8(key), std::move(item));
+        }
+        *out = Value(std::move(entries));
+        return true;
+    }
+
+    QString mError;
+};
+
+std::optional<Value> toValue(plist_t root, QString* error)
+{
+    PlistHandle guard(root);
+    ValueReader reader;
+    std::optional<Value> value = reader.read(root);
+    if (!value)
+        fail(error, reader.error());
+    return value;
+}
+
+PlistHandle toPlist(const Value& value, QString* error)
+{
+    PlistBuilder builder;
+    PlistHandle root = builder.build(value);
+    if (!root)
+        fail(error, builder.error());
+    return root;
+}
+
+bool fitsLibplist(const QByteArray& data, QString* error)
+{
+    if (data.isEmpty())
+        return fail(error, QStringLiteral("property list is empty"));
+    if (data.size() > PropertyListLimits::maxInputBytes)
+        return fail(
+            error,
+            QStringLiteral("property list is larger than %1 bytes").arg(PropertyListLimits::maxInputBytes));
+    return true;
+}
+
+} // namespace
+
+QByteArray PropertyListCodec::toXml(const Value& value, QString* error)
+{
+    const PlistHandle root = toPlist(value, error);
+    if (!root)
+        return {};
+    char* xml = nullptr;
+    uint32_t length = 0;
+    plist_to_xml(root.get(), &xml, &length);
+    QByteArray result(xml, static_cast<qsizetype>(length));
+    plist_to_xml_free(xml);
+    return result;
+}
+
+QByteArray PropertyListCodec::toBinary(const Value& value, QString* error)
+{
+    const PlistHandle root = toPlist(value, error);
+    if (!root)
+        return {};
+    char* bin = nullptr;
+    uint32_t length = 0;
+    plist_to_bin(root.get(), &bin, &length);
+    QByteArray result(bin, static_cast<qsizetype>(length));
+    plist_to_bin_free(bin);
+    return result;
+}
+
+QByteArray PropertyListCodec::encode(const Value& value, Format format, QString* error)
+{
+    return format == Format::Xml ? toXml(value, error) : toBinary(value, error);
+}
+
+std::optional<Value> PropertyListCodec::fromData(const QByteArray& data, QString* error)
+{
+    if (!fitsLibplist(data, error))
+        return std::nullopt;
+    const auto length = static_cast<uint32_t>(data.size());
+    plist_t root = nullptr;
+    if (BinaryPropertyListValidator::isBinary(data)) {
+        if (!BinaryPropertyListValidator::validate(data, error))
+            return std::nullopt;
+        plist_from_bin(data.constData(), length, &root);
+        if (!root) {
+            fail(error, QStringLiteral("binary property list is damaged"));
+            return std::nullopt;
+        }
+    } else {
+        if (!XmlPropertyListValidator::validate(data, error))
+            return std::nullopt;
+        plist_from_xml(data.constData(), length, &root);
+        if (!root) {
+            fail(error, QStringLiteral("not a readable XML property list"));
+            return std::nullopt;
+        }
+    }
+    return toValue(root, error);
+}
+
+std::optional<Value> PropertyListCodec::readFile(const QString& path, QString* error)
+{
+    QFile file(path);
+    QString problem;
+    std::optional<Value> value;
+    if (!file.open(QIODevice::ReadOnly))
+        problem = file.errorString();
+    else if (file.size() > PropertyListLimits::maxInputBytes)
+        problem =
+            QStringLiteral("property list is larger than %1 bytes").arg(PropertyListLimits::maxInputBytes);
+    else
+        value = fromData(file.readAll(), &problem);
+    if (!value)
+        fail(error, QStringLiteral("Cannot read \"%1\": %2").arg(path, problem));
+    return value;
+}
+
+bool PropertyListCodec::writeFile(const QString& path, const Value& value, Format format, QString* error)
+{
+    QString problem;
+    const QByteArray bytes = encode(value, format, &problem);
+    if (bytes.isEmpty())
+        return fail(error, QStringLiteral("Cannot write \"%1\": %2").arg(path, problem));
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        return fail(error, QStringLiteral("Cannot write \"%1\": %2").arg(path, file.errorString()));
+    return true;
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "Value.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+// Reads and writes Values as property lists through libplist: XML (Apple's DTD) for documents,
+// preferences and sprite files, binary ("bplist00") for archives.
+//
+// Output is deterministic: dictionaries are written in their sorted key order, so the same Value always
+// gives the same bytes. Dates are stored to the whole second in both formats (the XML form cannot carry
+// fractions, and keeping binary the same means both read back alike); they must lie between December 1932
+// and January 2069, the range libplist 2.2 can hold. A null Value has no property-list form: writing a value
+// that holds one anywhere fails with an error naming where it is, and nothing is written.
+//
+// Input is treated as hostile: its size, nesting depth and element count are bounded
+// (PropertyListLimits), binary lists are checked before libplist sees them, and any failure gives an
+// error message rather than a crash.
+class PropertyListCodec
+{
+public:
+    enum class Format
+    {
+        Xml,
+        Binary
+    };
+
+    // Empty on failure, with the reason in `error` when given.
+    static QByteArray toXml(const Value& value, QString* error = nullptr);
+    static QByteArray toBinary(const Value& value, QString* error = nullptr);
+    static QByteArray encode(const Value& value, Format format, QString* error = nullptr);
+
+    // Detects the binary form by its "bplist00" signature; anything else is read as XML.
+    static std::optional<Value> fromData(const QByteArray& data, QString* error);
+
+    // Errors name the file.
+    static std::optional<Value> readFile(const QString& path, QString* error);
+    // Replaces the file atomically: a failed write leaves the old file as it was.
+    static bool writeFile(const QString& path, const Value& value, Format format, QString* error);
+};

@@ -1,0 +1,455 @@
+#include "PropertyListCodec.h"
+#include "PropertyListLimits.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace {
+
+using Format = PropertyListCodec::Format;
+
+QDateTime utc(int year, int month, int day, int h, int m, int s)
+{
+    return QDateTime(QDate(year, month, day), QTime(h, m, s), Qt::UTC);
+}
+
+QByteArray allBytes()
+{
+    QByteArray bytes;
+    for (int i = 0; i < 256; ++i)
+        bytes.append(static_cast<char>(i));
+    return bytes;
+}
+
+// One of every kind of value, nested, with the awkward cases of each.
+Value sampleValue()
+{
+    Dict inner{{"flag", false}, {"when", utc(1999, 12, 31, 23, 59, 59)}, {"empty", Dict{}}};
+    ValueArray list{1, -1, 2.5, "two", true, ValueArray{}, ValueArray{Value(inner)}, QByteArray()};
+    return Dict{
+        {"bool", true},
+        {"int", 42},
+        {"negative", -7},
+        {"int64Max", std::numeric_limits<long long>::max()},
+        {"int64Min", std::numeric_limits<long long>::min()},
+        {"real", 0.1},
+        {"huge", 1e300},
+        {"tiny", -5e-324},
+        {"infinite", std::numeric_limits<double>::infinity()},
+        {"wholeReal", 3.0},
+        {"string", "a<b & c>\"d' é ✓ 𝄞"},
+        {"emptyString", ""},
+        {"data", allBytes()},
+        {"date", utc(2024, 2, 29, 12, 30, 15)},
+        {"oldDate", utc(1940, 6, 1, 0, 0, 0)},
+        {"list", list},
+        {"inner", inner},
+        {"Zebra", "capital letters sort first"},
+        {"ключ", "non-ASCII key"},
+        {"uid", Dict{{"CF$UID", 3}}},
+    };
+}
+
+Value nestedArrays(int depth)
+{
+    Value value = 1;
+    for (int i = 0; i < depth; ++i)
+        value = Value(ValueArray{value});
+    return value;
+}
+
+// A binary property list made of the given objects, whose references are `refSize` bytes wide.
+QByteArray binaryList(const QList<QByteArray>& objects, uint64_t top = 0, uint64_t objectCount = 0,
+                      int refSize = 4)
+{
+    QByteArray out("bplist00");
+    QList<quint32> offsets;
+    for (const QByteArray& object : objects) {
+        offsets.append(static_cast<quint32>(out.size()));
+        out += object;
+    }
+    const auto tableOffset = static_cast<quint64>(out.size());
+    for (quint32 offset : offsets) {
+        const quint32 be = qToBigEndian(offset);
+        out.append(reinterpret_cast<const char*>(&be), 4);
+    }
+    out += QByteArray(6, '\0');
+    out.append(static_cast<char>(4));
+    out.append(static_cast<char>(refSize));
+    const quint64 count = objectCount ? objectCount : static_cast<quint64>(objects.size());
+    for (quint64 field : {count, quint64{top}, tableOffset}) {
+        const quint64 be = qToBigEndian(field);
+        out.append(reinterpret_cast<const char*>(&be), 8);
+    }
+    return out;
+}
+
+QByteArray ref(quint32 index)
+{
+    const quint32 be = qToBigEndian(index);
+    return QByteArray(reinterpret_cast<const char*>(&be), 4);
+}
+
+// An array or dictionary marker followed by its count in the long form.
+QByteArray containerHeader(char marker, quint64 count)
+{
+    const quint64 be = qToBigEndian(count);
+    return QByteArray(1, marker) + QByteArray(1, '\x13') + QByteArray(reinterpret_cast<const char*>(&be), 8);
+}
+
+const QByteArray smallInt("\x10\x07", 2);
+
+std::optional<Value> roundTrip(const Value& value, Format format)
+{
+    QString error;
+    const QByteArray bytes = PropertyListCodec::encode(value, format, &error);
+    EXPECT_FALSE(bytes.isEmpty()) << error.toStdString();
+    std::optional<Value> back = PropertyListCodec::fromData(bytes, &error);
+    EXPECT_TRUE(back) << error.toStdString();
+    return back;
+}
+
+} // namespace
+
+class PropertyListFormatTest : public testing::TestWithParam<Format>
+{
+};
+
+TEST_P(PropertyListFormatTest, NestedValuesOfEveryTypeRoundTrip)
+{
+    const Value value = sampleValue();
+    EXPECT_EQ(roundTrip(value, GetParam()), value);
+    EXPECT_EQ(roundTrip(Value("a bare string"), GetParam()), Value("a bare string"));
+    EXPECT_EQ(roundTrip(Value(ValueArray{}), GetParam()), Value(ValueArray{}));
+}
+
+TEST_P(PropertyListFormatTest, SameValueGivesSameBytesWhateverTheInsertionOrder)
+{
+    Dict forward;
+    Dict backward;
+    for (int i = 0; i < 50; ++i) {
+        forward.set(QStringLiteral("key%1").arg(i), i);
+        backward.set(QStringLiteral("key%1").arg(49 - i), 49 - i);
+    }
+    const QByteArray first = PropertyListCodec::encode(Value(forward), GetParam());
+    EXPECT_EQ(first, PropertyListCodec::encode(Value(backward), GetParam()));
+    EXPECT_EQ(PropertyListCodec::encode(sampleValue(), GetParam()),
+              PropertyListCodec::encode(sampleValue(), GetParam()));
+}
+
+TEST_P(PropertyListFormatTest, DatesKeepWholeSecondsRoundingDown)
+{
+    const QDateTime after = utc(2020, 5, 1, 10, 0, 0).addMSecs(999);
+    const QDateTime before = utc(1990, 5, 1, 10, 0, 0).addMSecs(250);
+    const auto back = roundTrip(Value(ValueArray{after, before}), GetParam());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->array()[0].toDate(), utc(2020, 5, 1, 10, 0, 0));
+    EXPECT_EQ(back->array()[1].toDate(), utc(1990, 5, 1, 10, 0, 0));
+}
+
+TEST_P(PropertyListFormatTest, ValuesWithoutPropertyListFormAreRefusedWithTheirPlace)
+{
+    struct Case
+    {
+        Value value;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {Value(), "a null value has no property-list form"},
+        {Dict{{"a", ValueArray{1, Value()}}}, "a null value has no property-list form at /a/1"},
+        {Dict{{"a", utc(2100, 1, 1, 0, 0, 0)}}, "outside the range"},
+        {Dict{{"a", QDateTime()}}, "invalid date"},
+        {nestedArrays(PropertyListLimits::maxDepth + 1), "nested deeper than 512 levels"},
+    };
+    for (const Case& c : cases) {
+        QString error;
+        EXPECT_TRUE(PropertyListCodec::encode(c.value, GetParam(), &error).isEmpty());
+        EXPECT_TRUE(error.contains(QString::fromUtf8(c.expected))) << error.toStdString();
+    }
+}
+
+TEST_P(PropertyListFormatTest, NestingUpToTheLimitRoundTrips)
+{
+    const Value deepest = nestedArrays(PropertyListLimits::maxDepth);
+    EXPECT_EQ(roundTrip(deepest, GetParam()), deepest);
+}
+
+TEST_P(PropertyListFormatTest, EveryTruncationThatLosesContentIsAnError)
+{
+    const QByteArray bytes = PropertyListCodec::encode(sampleValue(), GetParam());
+    // libplist's XML reader lets the end of the text close the root dictionary; nothing is lost then.
+    const qsizetype lastLossy = GetParam() == Format::Xml ? bytes.lastIndexOf("</dict>") : bytes.size();
+    for (qsizetype length = 0; length < lastLossy; ++length) {
+        QString error;
+        EXPECT_FALSE(PropertyListCodec::fromData(bytes.left(length), &error)) << "length " << length;
+        EXPECT_FALSE(error.isEmpty());
+    }
+}
+
+TEST_P(PropertyListFormatTest, DamagedBytesNeverCrash)
+{
+    const QByteArray bytes = PropertyListCodec::encode(sampleValue(), GetParam());
+    uint32_t seed = 12345;
+    auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+    for (int round = 0; round < 2000; ++round) {
+        QByteArray damaged = bytes;
+        for (int flips = 1 + next() % 4; flips > 0; --flips)
+            damaged[static_cast<qsizetype>(next() % bytes.size())] = static_cast<char>(next() >> 24);
+        QString error;
+        const std::optional<Value> value = PropertyListCodec::fromData(damaged, &error);
+        EXPECT_TRUE(value || !error.isEmpty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, PropertyListFormatTest, testing::Values(Format::Xml, Format::Binary),
+                         [](const auto& info) { return info.param == Format::Xml ? "Xml" : "Binary"; });
+
+TEST(PropertyListCodecTest, XmlListsKeysInSortedOrder)
+{
+    const QByteArray xml = PropertyListCodec::toXml(Dict{{"b", 1}, {"a", 2}, {"C", 3}});
+    const qsizetype c = xml.indexOf("<key>C</key>");
+    const qsizetype a = xml.indexOf("<key>a</key>");
+    const qsizetype b = xml.indexOf("<key>b</key>");
+    EXPECT_TRUE(c >= 0 && c < a && a < b) << xml.toStdString();
+    EXPECT_TRUE(xml.contains("<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\""));
+    EXPECT_TRUE(PropertyListCodec::toBinary(Dict{{"a", 1}}).startsWith("bplist00"));
+}
+
+TEST(PropertyListCodecTest, HostileXmlIsRefused)
+{
+    const QByteArray deep = "<plist version=\"1.0\">" + QByteArray("<array>").repeated(100000) +
+                            QByteArray("</array>").repeated(100000) + "</plist>";
+    const QByteArray deepDicts = "<plist>" + QByteArray("<dict><key>k</key>").repeated(600) + "<true/>" +
+                                 QByteArray("</dict>").repeated(600) + "</plist>";
+    const QByteArray cases[] = {
+        deep,
+        deepDicts,
+        "",
+        "hello",
+        "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>a</key>",
+        "<plist><dict><key>a</key><string>x</string>",
+        "<plist><array><integer>1</integer></dict></plist>",
+        "<plist><dict><string>not a key</string><true/></dict></plist>",
+        QByteArray("\0\1\2\3garbage", 11),
+        "<plist><dict><key>a&#0;b</key><true/></dict></plist>",
+    };
+    for (const QByteArray& xml : cases) {
+        QString error;
+        EXPECT_FALSE(PropertyListCodec::fromData(xml, &error)) << xml.left(80).toStdString();
+        EXPECT_FALSE(error.isEmpty());
+    }
+}
+
+TEST(PropertyListCodecTest, CommentsAndSelfClosingContainersDoNotCountAsNesting)
+{
+    const QByteArray xml = "<plist><array><!-- " + QByteArray("<array>").repeated(1000) + " -->" +
+                           QByteArray("<array/>").repeated(1000) + "</array></plist>";
+    QString error;
+    const auto value = PropertyListCodec::fromData(xml, &error);
+    ASSERT_TRUE(value) << error.toStdString();
+    EXPECT_EQ(value->array().size(), 1000u);
+}
+
+TEST(PropertyListCodecTest, HostileBinaryIsRefused)
+{
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+        const char* expected;
+    };
+    QList<QByteArray> chain;
+    QList<QByteArray> pairs;
+    for (quint32 i = 0; i < 100000; ++i)
+        chain.append(QByteArray(1, '\xA1') + ref(i + 1));
+    chain.append(smallInt);
+    // Each array holds the next one twice: 60 objects that would expand to 2^60 nodes.
+    for (quint32 i = 0; i < 60; ++i)
+        pairs.append(QByteArray(1, '\xA2') + ref(i + 1) + ref(i + 1));
+    pairs.append(smallInt);
+    QByteArray hugeData = binaryList({QByteArray("\x4F\x13", 2) + QByteArray(7, '\x7F') + '\xFF'});
+    const Case cases[] = {
+        {"deep chain", binaryList(chain), "nested deeper than 512"},
+        {"shared expansion", binaryList(pairs), "more than"},
+        {"cycle", binaryList({QByteArray(1, '\xA1') + ref(0)}), "contains itself"},
+        {"huge array count", binaryList({containerHeader('\xAF', 0x7FFFFFFFFFFFFFFFull), smallInt}),
+         "more elements than it holds"},
+        {"huge dict count", binaryList({containerHeader('\xDF', 0xFFFFFFFFFFFFFFFFull), smallInt}),
+         "more elements than it holds"},
+        {"huge data length", hugeData, "truncated"},
+        {"huge object count", binaryList({smallInt}, 0, 0xFFFFFFFFFFFFull), "more objects than it holds"},
+        {"top object missing", binaryList({smallInt}, 5), "no valid top object"},
+        {"missing reference", binaryList({QByteArray(1, '\xA1') + ref(9), smallInt}), "missing object"},
+        {"key not a string", binaryList({QByteArray(1, '\xD1') + ref(1) + ref(1), smallInt}),
+         "key that is not a string"},
+        {"uid", binaryList({QByteArray("\x80\x01", 2)}), "unsupported object"},
+        {"set", binaryList({QByteArray(1, '\xC1') + ref(0)}), "unsupported object"},
+        {"bad ref size", binaryList({smallInt}, 0, 0, 3), "invalid trailer"},
+        {"header only", QByteArray("bplist00"), "truncated"},
+    };
+    for (const Case& c : cases) {
+        QString error;
+        EXPECT_FALSE(PropertyListCodec::fromData(c.bytes, &error)) << c.name;
+        EXPECT_TRUE(error.contains(QString::fromUtf8(c.expected))) << c.name << ": " << error.toStdString();
+    }
+}
+
+TEST(PropertyListCodecTest, SharedObjectsWithinTheLimitsAreRead)
+{
+    // What libplist itself writes: one string object referenced from every dictionary.
+    const Value value(ValueArray(100, Value(Dict{{"name", "same"}})));
+    const QByteArray bytes = PropertyListCodec::toBinary(value);
+    EXPECT_LT(bytes.size(), 1000);
+    EXPECT_EQ(PropertyListCodec::fromData(bytes, nullptr), value);
+}
+
+TEST(PropertyListCodecTest, InputAboveTheSizeLimitIsRefusedBeforeParsing)
+{
+    QByteArray big = PropertyListCodec::toXml(Value("x"));
+    big.append(QByteArray(PropertyListLimits::maxInputBytes, ' '));
+    QString error;
+    EXPECT_FALSE(PropertyListCodec::fromData(big, &error));
+    EXPECT_TRUE(error.contains("larger than")) << error.toStdString();
+}
+
+TEST(PropertyListCodecTest, FilesAreWrittenAtomicallyAndErrorsNameTheFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("doc.plist");
+    QString error;
+    ASSERT_TRUE(PropertyListCodec::writeFile(path, sampleValue(), Format::Xml, &error))
+        << error.toStdString();
+    EXPECT_EQ(PropertyListCodec::readFile(path, &error), sampleValue());
+
+    EXPECT_FALSE(PropertyListCodec::writeFile(path, Dict{{"bad", Value()}}, Format::Binary, &error));
+    EXPECT_TRUE(error.contains(path)) << error.toStdString();
+    EXPECT_EQ(PropertyListCodec::readFile(path, &error), sampleValue()) << "a failed write left the old file";
+
+    EXPECT_FALSE(PropertyListCodec::readFile(dir.filePath("missing.plist"), &error));
+    EXPECT_TRUE(error.contains(dir.filePath("missing.plist"))) << error.toStdString();
+
+    const QString damaged = dir.filePath("damaged.plist");
+    QFile file(damaged);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("bplist00 not really");
+    file.close();
+    EXPECT_FALSE(PropertyListCodec::readFile(damaged, &error));
+    EXPECT_TRUE(error.contains(damaged)) << error.toStdString();
+
+    EXPECT_FALSE(
+        PropertyListCodec::writeFile(dir.filePath("no/such/folder/x.plist"), Value(1), Format::Xml, &error));
+    EXPECT_TRUE(error.contains("no/such/folder")) << error.toStdString();
+}
+
+namespace {
+
+// Python's plistlib is an independent reader of both formats. It re-dumps what it loads as JSON in a form
+// that loses nothing: integers as text, reals as their IEEE bits, data as hex, dictionaries as key/value
+// pairs in file order (so the order the file holds is checked too).
+const char* const plistlibDump = R"(
+import datetime, json, plistlib, struct, sys
+sys.setrecursionlimit(10000)
+def enc(v):
+    if isinstance(v, bool): return v
+    if isinstance(v, int): return {"int": str(v)}
+    if isinstance(v, float): return {"real": struct.pack(">d", v).hex()}
+    if isinstance(v, str): return v
+    if isinstance(v, bytes): return {"data": v.hex()}
+    if isinstance(v, datetime.datetime): return {"date": v.strftime("%Y-%m-%dT%H:%M:%S")}
+    if isinstance(v, list): return [enc(x) for x in v]
+    if isinstance(v, dict): return {"dict": [[k, enc(x)] for k, x in v.items()]}
+    raise TypeError(type(v))
+for path in sys.argv[1:]:
+    with open(path, "rb") as f:
+        print(json.dumps(enc(plistlib.load(f))))
+)";
+
+QJsonValue expectedJson(const Value& value)
+{
+    switch (value.type()) {
+    case Value::Type::Bool:
+        return value.toBool();
+    case Value::Type::Integer:
+        return QJsonObject{{"int", QString::number(value.toInt64())}};
+    case Value::Type::Real: {
+        const double d = value.toReal();
+        quint64 bits = 0;
+        std::memcpy(&bits, &d, sizeof bits);
+        return QJsonObject{{"real", QString::number(bits, 16).rightJustified(16, u'0')}};
+    }
+    case Value::Type::String:
+        return value.toString();
+    case Value::Type::Data:
+        return QJsonObject{{"data", QString::fromLatin1(value.toData().toHex())}};
+    case Value::Type::Date:
+        return QJsonObject{{"date", value.toDate().toString("yyyy-MM-ddTHH:mm:ss")}};
+    case Value::Type::Array: {
+        QJsonArray items;
+        for (const Value& item : value.array())
+            items.append(expectedJson(item));
+        return items;
+    }
+    case Value::Type::Dictionary: {
+        QJsonArray pairs;
+        for (const auto& [key, item] : value.dict())
+            pairs.append(QJsonArray{key, expectedJson(item)});
+        return QJsonObject{{"dict", pairs}};
+    }
+    case Value::Type::Null:
+        break;
+    }
+    return QJsonValue::Undefined;
+}
+
+} // namespace
+
+TEST(PropertyListCodecTest, PythonPlistlibReadsEveryFileWeWrite)
+{
+    const QString python = QStandardPaths::findExecutable("python3");
+    ASSERT_FALSE(python.isEmpty()) << "python3 is needed to check files against plistlib";
+    QTemporaryDir dir;
+    Dict big;
+    for (int i = 0; i < 2000; ++i)
+        big.set(QStringLiteral("item%1").arg(i), ValueArray{i, i * 0.5, QStringLiteral("name %1").arg(i)});
+    const Value values[] = {sampleValue(), Value(big), nestedArrays(PropertyListLimits::maxDepth),
+                            Value("solo")};
+
+    QStringList paths;
+    QList<QJsonValue> expected;
+    for (size_t i = 0; i < std::size(values); ++i) {
+        for (Format format : {Format::Xml, Format::Binary}) {
+            const QString path =
+                dir.filePath(QStringLiteral("value%1.%2").arg(i).arg(format == Format::Xml ? "xml" : "bin"));
+            QString error;
+            ASSERT_TRUE(PropertyListCodec::writeFile(path, values[i], format, &error)) << error.toStdString();
+            paths.append(path);
+            expected.append(expectedJson(values[i]));
+        }
+    }
+
+    QProcess process;
+    process.start(python, QStringList{"-c", plistlibDump} + paths);
+    ASSERT_TRUE(process.waitForFinished(60000));
+    ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    const QList<QByteArray> lines = process.readAllStandardOutput().trimmed().split('\n');
+    ASSERT_EQ(lines.size(), paths.size());
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        QJsonParseError parseError;
+        const QJsonDocument doc = QJsonDocument::fromJson("[" + lines[i] + "]", &parseError);
+        ASSERT_EQ(parseError.error, QJsonParseError::NoError) << lines[i].left(200).toStdString();
+        EXPECT_EQ(doc.array().at(0), expected[i]) << paths[i].toStdString();
+    }
+}
