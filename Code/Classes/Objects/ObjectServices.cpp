@@ -1,5 +1,7 @@
 #include "ObjectServices.h"
 
+#include "ZTGLObject.h"
+
 #include <QFileInfo>
 
 namespace {
@@ -20,4 +22,9 @@ void ObjectServices::install(ObjectServices* services)
 bool ObjectServices::isFileQuartz(const QString& path) const
 {
     return !path.isEmpty() && QFileInfo(path).suffix().compare(QLatin1String("qtz"), Qt::CaseInsensitive) == 0;
+}
+
+std::unique_ptr<ZTGLObject> ObjectServices::NewSubScript(int, ObjectSprite*)
+{
+    return nullptr;
 }

@@ -42,7 +42,7 @@ public:
     virtual ObjectSprite* SpriteOfHierarchicalIndex(const HierarchicalIndex& /*index*/) const { return nullptr; }
 
     // A new interactive script of the sprite for the event, or null when scripts cannot be made.
-    virtual std::unique_ptr<ZTGLObject> NewSubScript(int /*event*/, ObjectSprite* /*sprite*/) { return nullptr; }
+    virtual std::unique_ptr<ZTGLObject> NewSubScript(int event, ObjectSprite* sprite);
 
     // The inspector.
     virtual void EnabledScriptOutlets(bool /*enabled*/) {}

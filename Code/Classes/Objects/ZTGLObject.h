@@ -332,9 +332,6 @@ public:
     const double* boundingBoxModelViewMatrix() const { return mBoundingBoxModelViewMatrix; }
 
 protected:
-    // Operations a subclass reaches through the links it holds besides the position link.
-    virtual bool followsSpriteVisiting(ObjectSprite* sprite, std::set<const ZTGLObject*>& visited) const;
-
     bool isFaceInRange(int face) const;
     bool isSlotInRange(int face, int unit) const;
     TextureSlot* mutableSlot(int face, int unit);
@@ -398,6 +395,9 @@ protected:
     bool mCastMediaIsAnimating = false;
 
 private:
+    // The loop check keeps the objects it has seen, so links that already form a loop end the walk.
+    bool followsSpriteVisiting(ObjectSprite* sprite, std::set<const ZTGLObject*>& visited) const;
+    bool wouldCloseLoop(ObjectSprite* sprite) const;
     void readRenderSettings(const Dict& dict);
     void readLinkIndex(const Value& value);
     void attachScriptFromDict(const Dict& scriptDict);

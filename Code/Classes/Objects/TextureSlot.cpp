@@ -1,0 +1,113 @@
+#include "TextureSlot.h"
+
+#include "FloatValue.h"
+#include "GeometryStrings.h"
+#include "MediaTexture.h"
+
+#include <GL/gl.h>
+
+int gMaxTextureUnits = 8;
+
+TextureSlot::TextureSlot() : wrap(GL_CLAMP_TO_EDGE), environment(GL_DECAL) {}
+
+int TextureSlot::wrapOfFillMode(int mode, int previous)
+{
+    switch (mode) {
+    case 0:
+        return GL_CLAMP_TO_EDGE;
+    case 1:
+        return GL_CLAMP_TO_BORDER;
+    case 2:
+        return GL_REPEAT;
+    case 3:
+        return GL_MIRRORED_REPEAT;
+    default:
+        return previous;
+    }
+}
+
+int TextureSlot::environmentOfBlendMode(unsigned mode, int previous)
+{
+    switch (mode) {
+    case 0:
+        return GL_DECAL;
+    case 1:
+        return GL_MODULATE;
+    case 2:
+        return GL_COMBINE;
+    case 3:
+        return GL_BLEND;
+    case 4:
+        return GL_REPLACE;
+    default:
+        return previous;
+    }
+}
+
+void TextureSlot::setFillMode(int mode)
+{
+    fillMode = mode;
+    wrap = wrapOfFillMode(mode, wrap);
+}
+
+void TextureSlot::setBlendMode(unsigned mode)
+{
+    blendMode = mode;
+    environment = environmentOfBlendMode(mode, environment);
+}
+
+int TextureSlot::textureKind() const
+{
+    return texture ? texture->texKind() : 0;
+}
+
+void TextureSlot::computeTextureCoordinates(bool quartzComposition)
+{
+    if (!texture)
+        return;
+    const QRectF wholeFace(0.0, 0.0, 1.0, 1.0);
+    // Outside a partial map the face colour shows, which is the border colour.
+    if (fillMode != 2 && mapRect != wholeFace && wrap == GL_CLAMP_TO_EDGE)
+        wrap = GL_CLAMP_TO_BORDER;
+    const float x = static_cast<float>(mapRect.x());
+    const float y = static_cast<float>(mapRect.y());
+    const float width = static_cast<float>(mapRect.width());
+    const float height = static_cast<float>(mapRect.height());
+    if (texture->texTarget() == GL_TEXTURE_RECTANGLE) {
+        textureScale[0] = static_cast<float>(texture->texWidth()) / width;
+        textureScale[1] = -static_cast<float>(texture->texHeight()) / height;
+        textureOffset[0] = -x;
+        textureOffset[1] = -y - height;
+        return;
+    }
+    textureScale[0] = texture->texRatioWidth() / width;
+    textureScale[1] = -texture->texRatioHeight() / height;
+    if (quartzComposition)
+        textureScale[1] = -textureScale[1];
+    textureOffset[0] = -x;
+    textureOffset[1] = quartzComposition ? -y : -y - height;
+}
+
+float TextureSlot::effectiveMovieStart() const
+{
+    return texture ? texture->mStartAt() : movieStart;
+}
+
+Dict TextureSlot::textureDict() const
+{
+    Dict dict;
+    dict.set("mapPath", path);
+    dict.set("mapOn", on != 0);
+    dict.set("mapFillMode", fillMode);
+    dict.set("mapRect", GeometryStrings::stringFromRect(mapRect));
+    dict.set("mapAngle", FloatValue::of(angle));
+    dict.set("mapProjMode", static_cast<int>(projection));
+    dict.set("mapSourceChannels", static_cast<int>(sourceChannels));
+    dict.set("mapBlendMode", static_cast<int>(blendMode));
+    dict.set("mapBlendOpacity", FloatValue::of(opacity));
+    dict.set("movieStartAt", FloatValue::of(effectiveMovieStart()));
+    dict.set("movieLoop", loop);
+    dict.set("movieRestart", restart);
+    dict.set("movieHRPath", hrPath);
+    return dict;
+}
