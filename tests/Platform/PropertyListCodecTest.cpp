@@ -52,6 +52,7 @@ Value sampleValue()
         {"wholeReal", 3.0},
         {"string", "a<b & c>\"d' é ✓ 𝄞"},
         {"emptyString", ""},
+        {"lineEnds", "one\r\ntwo\rthree\n\tfour"},
         {"data", allBytes()},
         {"date", utc(2024, 2, 29, 12, 30, 15)},
         {"oldDate", utc(1940, 6, 1, 0, 0, 0)},
@@ -173,6 +174,8 @@ TEST_P(PropertyListFormatTest, ValuesWithoutPropertyListFormAreRefusedWithTheirP
         {Dict{{"a", utc(2100, 1, 1, 0, 0, 0)}}, "outside the range"},
         {Dict{{"a", QDateTime()}}, "invalid date"},
         {nestedArrays(PropertyListLimits::maxDepth + 1), "nested deeper than 512 levels"},
+        {Dict{{QString::fromUtf8("a\0b", 3), 1}}, "a key holding a NUL character"},
+        {ValueArray{QString(QChar(0xD800))}, "surrogate pair has no property-list form at /0"},
     };
     for (const Case& c : cases) {
         QString error;
@@ -216,6 +219,15 @@ TEST_P(PropertyListFormatTest, DamagedBytesNeverCrash)
 
 INSTANTIATE_TEST_SUITE_P(Formats, PropertyListFormatTest, testing::Values(Format::Xml, Format::Binary),
                          [](const auto& info) { return info.param == Format::Xml ? "Xml" : "Binary"; });
+
+TEST(PropertyListCodecTest, ControlCharactersAreBinaryOnly)
+{
+    const Value value(Dict{{"text", QString::fromUtf8("a\0b\x01c", 5)}});
+    QString error;
+    EXPECT_TRUE(PropertyListCodec::toXml(value, &error).isEmpty());
+    EXPECT_EQ(error, "a string holding a control character has no XML property-list form at /text");
+    EXPECT_EQ(roundTrip(value, Format::Binary), value);
+}
 
 TEST(PropertyListCodecTest, XmlListsKeysInSortedOrder)
 {
@@ -297,7 +309,7 @@ TEST(PropertyListCodecTest, HostileBinaryIsRefused)
          "key that is not a string"},
         {"uid", binaryList({QByteArray("\x80\x01", 2)}), "unsupported object"},
         {"set", binaryList({QByteArray(1, '\xC1') + ref(0)}), "unsupported object"},
-        {"bad ref size", binaryList({smallInt}, 0, 0, 3), "invalid trailer"},
+        {"bad ref size", binaryList({smallInt}, 0, 0, 0), "invalid trailer"},
         {"header only", QByteArray("bplist00"), "truncated"},
     };
     for (const Case& c : cases) {

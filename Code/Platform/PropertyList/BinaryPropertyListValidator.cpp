@@ -31,7 +31,7 @@ bool fail(QString* error, const QString& message)
 
 bool isValidWidth(int width)
 {
-    return width == 1 || width == 2 || width == 4 || width == 8;
+    return width >= 1 && width <= 8;
 }
 
 uint64_t saturatingAdd(uint64_t a, uint64_t b)

@@ -1,7 +1,10 @@
 #include "PropertyListCodec.h"
 
 #include "BinaryPropertyListValidator.h"
+#include "BinaryPropertyListWriter.h"
+#include "PropertyListDate.h"
 #include "PropertyListLimits.h"
+#include "PropertyListWriteCheck.h"
 #include "XmlPropertyListValidator.h"
 
 #include <QFile>
@@ -11,7 +14,6 @@
 #include <plist/plist.h>
 
 #include <cstdlib>
-#include <limits>
 #include <memory>
 
 namespace {
@@ -22,9 +24,6 @@ struct PlistDeleter
 };
 using PlistHandle = std::unique_ptr<void, PlistDeleter>;
 
-// Property-list dates count seconds from the start of 2001, UTC.
-constexpr int64_t referenceDateMSecs = 978307200000LL;
-
 bool fail(QString* error, const QString& message)
 {
     if (error)
@@ -32,120 +31,46 @@ bool fail(QString* error, const QString& message)
     return false;
 }
 
-int64_t floorDiv(int64_t a, int64_t b)
+// Turns a Value that passed PropertyListWriteCheck into a libplist tree.
+plist_t toPlist(const Value& value)
 {
-    const int64_t q = a / b;
-    return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
+    switch (value.type()) {
+    case Value::Type::Bool:
+        return plist_new_bool(value.toBool() ? 1 : 0);
+    case Value::Type::Integer:
+        return plist_new_uint(static_cast<uint64_t>(value.toInt64()));
+    case Value::Type::Real:
+        return plist_new_real(value.toReal());
+    case Value::Type::String:
+        return plist_new_string(value.toString().toUtf8().constData());
+    case Value::Type::Data: {
+        const QByteArray data = value.toData();
+        return plist_new_data(data.constData(), static_cast<uint64_t>(data.size()));
+    }
+    case Value::Type::Date:
+        return plist_new_date(PropertyListDate::secondsFor(value.toDate()).value_or(0), 0);
+    case Value::Type::Array: {
+        plist_t array = plist_new_array();
+        for (const Value& item : value.array())
+            plist_array_append_item(array, toPlist(item));
+        return array;
+    }
+    case Value::Type::Dictionary: {
+        plist_t dict = plist_new_dict();
+        for (const auto& [key, item] : value.dict())
+            plist_dict_set_item(dict, key.toUtf8().constData(), toPlist(item));
+        return dict;
+    }
+    case Value::Type::Null:
+        break;
+    }
+    return nullptr;
 }
 
 QString depthMessage()
 {
     return QStringLiteral("property list is nested deeper than %1 levels").arg(PropertyListLimits::maxDepth);
 }
-
-// Turns a Value into a libplist tree. On failure it says what was wrong and where, as a key path.
-class PlistBuilder
-{
-public:
-    PlistHandle build(const Value& value)
-    {
-        PlistHandle root(node(value, 1));
-        if (!root)
-            mError = mPathReversed.isEmpty() ? mProblem
-                                             : QStringLiteral("%1 at /%2").arg(mProblem, reversedPath());
-        return root;
-    }
-    const QString& error() const { return mError; }
-
-private:
-    plist_t node(const Value& value, int depth)
-    {
-        switch (value.type()) {
-        case Value::Type::Null:
-            return refuse(QStringLiteral("a null value has no property-list form"));
-        case Value::Type::Bool:
-            return plist_new_bool(value.toBool() ? 1 : 0);
-        case Value::Type::Integer:
-            return plist_new_uint(static_cast<uint64_t>(value.toInt64()));
-        case Value::Type::Real:
-            return plist_new_real(value.toReal());
-        case Value::Type::String:
-            return plist_new_string(value.toString().toUtf8().constData());
-        case Value::Type::Data: {
-            const QByteArray data = value.toData();
-            return plist_new_data(data.constData(), static_cast<uint64_t>(data.size()));
-        }
-        case Value::Type::Date:
-            return date(value.toDate());
-        case Value::Type::Array:
-            return array(value.array(), depth);
-        case Value::Type::Dictionary:
-            return dict(value.dict(), depth);
-        }
-        return refuse(QStringLiteral("unknown value type"));
-    }
-
-    plist_t date(const QDateTime& date)
-    {
-        if (!date.isValid())
-            return refuse(QStringLiteral("an invalid date has no property-list form"));
-        const int64_t seconds = floorDiv(date.toMSecsSinceEpoch() - referenceDateMSecs, 1000);
-        if (seconds < std::numeric_limits<int32_t>::min() || seconds > std::numeric_limits<int32_t>::max())
-            return refuse(QStringLiteral("date %1 is outside the range a property list can hold")
-                              .arg(date.toString(Qt::ISODate)));
-        return plist_new_date(static_cast<int32_t>(seconds), 0);
-    }
-
-    plist_t array(const ValueArray& items, int depth)
-    {
-        if (depth > PropertyListLimits::maxDepth)
-            return refuse(depthMessage());
-        PlistHandle result(plist_new_array());
-        for (size_t i = 0; i < items.size(); ++i) {
-            plist_t child = node(items[i], depth + 1);
-            if (!child)
-                return lost(QString::number(i));
-            plist_array_append_item(result.get(), child);
-        }
-        return result.release();
-    }
-
-    plist_t dict(const Dict& entries, int depth)
-    {
-        if (depth > PropertyListLimits::maxDepth)
-            return refuse(depthMessage());
-        PlistHandle result(plist_new_dict());
-        for (const auto& [key, item] : entries) {
-            plist_t child = node(item, depth + 1);
-            if (!child)
-                return lost(key);
-            plist_dict_set_item(result.get(), key.toUtf8().constData(), child);
-        }
-        return result.release();
-    }
-
-    plist_t refuse(const QString& problem)
-    {
-        mProblem = problem;
-        return nullptr;
-    }
-
-    plist_t lost(const QString& pathComponent)
-    {
-        mPathReversed.append(pathComponent);
-        return nullptr;
-    }
-
-    QString reversedPath() const
-    {
-        QStringList path(mPathReversed.crbegin(), mPathReversed.crend());
-        return path.join(u'/');
-    }
-
-    QString mProblem;
-    QStringList mPathReversed;
-    QString mError;
-};
 
 // Turns a libplist tree into a Value. Binary input was checked before parsing and XML input was scanned,
 // but the depth is bounded here as well so that no input can make this recurse without limit.
@@ -217,7 +142,7 @@ private:
         int32_t seconds = 0;
         int32_t microseconds = 0;
         plist_get_date_val(node, &seconds, &microseconds);
-        return Value(QDateTime::fromMSecsSinceEpoch(referenceDateMSecs + int64_t{seconds} * 1000, Qt::UTC));
+        return Value(PropertyListDate::fromSeconds(seconds));
     }
 
     // libplist turns an XML dictionary whose only key is "CF$UID" into a UID; give it back its written form.
@@ -282,15 +207,6 @@ std::optional<Value> toValue(plist_t root, QString* error)
     return value;
 }
 
-PlistHandle toPlist(const Value& value, QString* error)
-{
-    PlistBuilder builder;
-    PlistHandle root = builder.build(value);
-    if (!root)
-        fail(error, builder.error());
-    return root;
-}
-
 bool fitsLibplist(const QByteArray& data, QString* error)
 {
     if (data.isEmpty())
@@ -306,33 +222,31 @@ bool fitsLibplist(const QByteArray& data, QString* error)
 
 QByteArray PropertyListCodec::toXml(const Value& value, QString* error)
 {
-    const PlistHandle root = toPlist(value, error);
-    if (!root)
+    return encode(value, Format::Xml, error);
+}
+
+QByteArray PropertyListCodec::toBinary(const Value& value, QString* error)
+{
+    return encode(value, Format::Binary, error);
+}
+
+QByteArray PropertyListCodec::encode(const Value& value, Format format, QString* error)
+{
+    if (!PropertyListWriteCheck::check(value, format, error))
         return {};
+    if (format == Format::Binary)
+        return BinaryPropertyListWriter::write(value);
+    const PlistHandle root(toPlist(value));
     char* xml = nullptr;
     uint32_t length = 0;
     plist_to_xml(root.get(), &xml, &length);
     QByteArray result(xml, static_cast<qsizetype>(length));
     plist_to_xml_free(xml);
+    // libplist writes carriage returns as they are, and XML readers turn those into line feeds; as a
+    // character reference the carriage return survives every reader. libplist's own layout uses none.
+    if (result.contains('\r'))
+        result.replace("\r", "&#13;");
     return result;
-}
-
-QByteArray PropertyListCodec::toBinary(const Value& value, QString* error)
-{
-    const PlistHandle root = toPlist(value, error);
-    if (!root)
-        return {};
-    char* bin = nullptr;
-    uint32_t length = 0;
-    plist_to_bin(root.get(), &bin, &length);
-    QByteArray result(bin, static_cast<qsizetype>(length));
-    plist_to_bin_free(bin);
-    return result;
-}
-
-QByteArray PropertyListCodec::encode(const Value& value, Format format, QString* error)
-{
-    return format == Format::Xml ? toXml(value, error) : toBinary(value, error);
 }
 
 std::optional<Value> PropertyListCodec::fromData(const QByteArray& data, QString* error)

@@ -7,14 +7,15 @@
 
 #include <optional>
 
-// Reads and writes Values as property lists through libplist: XML (Apple's DTD) for documents,
-// preferences and sprite files, binary ("bplist00") for archives.
+// Reads and writes Values as property lists: XML (Apple's DTD) for documents, preferences and sprite
+// files, binary ("bplist00") for archives. XML is read and written by libplist, binary lists are read by
+// libplist and written by BinaryPropertyListWriter (libplist's binary writer is far too slow for
+// document-sized lists).
 //
 // Output is deterministic: dictionaries are written in their sorted key order, so the same Value always
-// gives the same bytes. Dates are stored to the whole second in both formats (the XML form cannot carry
-// fractions, and keeping binary the same means both read back alike); they must lie between December 1932
-// and January 2069, the range libplist 2.2 can hold. A null Value has no property-list form: writing a value
-// that holds one anywhere fails with an error naming where it is, and nothing is written.
+// gives the same bytes. Dates are stored to the whole second (PropertyListDate). What has no
+// property-list form is refused before anything is written, with an error naming where it is
+// (PropertyListWriteCheck): above all a null Value, which no property list can hold.
 //
 // Input is treated as hostile: its size, nesting depth and element count are bounded
 // (PropertyListLimits), binary lists are checked before libplist sees them, and any failure gives an

@@ -1,0 +1,184 @@
+#include "BinaryPropertyListWriter.h"
+
+#include "PropertyListDate.h"
+
+#include <algorithm>
+
+#include <cstring>
+
+namespace {
+
+// Bytes needed for an unsigned count or offset, in the widths readers everywhere accept.
+int widthFor(uint64_t value)
+{
+    if (value <= 0xFF)
+        return 1;
+    if (value <= 0xFFFF)
+        return 2;
+    if (value <= 0xFFFFFFFFu)
+        return 4;
+    return 8;
+}
+
+void appendBigEndian(QByteArray* out, uint64_t value, int width)
+{
+    for (int shift = (width - 1) * 8; shift >= 0; shift -= 8)
+        out->append(static_cast<char>((value >> shift) & 0xFF));
+}
+
+// Non-negative integers take the fewest of 1, 2, 4 or 8 bytes; negative ones always 8, as signed.
+void appendInteger(QByteArray* out, int64_t value)
+{
+    const int width = value < 0 ? 8 : widthFor(static_cast<uint64_t>(value));
+    const int exponent = width == 1 ? 0 : width == 2 ? 1 : width == 4 ? 2 : 3;
+    out->append(static_cast<char>(0x10 | exponent));
+    appendBigEndian(out, static_cast<uint64_t>(value), width);
+}
+
+// A marker whose low nibble holds the count, or 0xF followed by the count as an integer object.
+void appendMarker(QByteArray* out, uint8_t type, uint64_t count)
+{
+    if (count < 15) {
+        out->append(static_cast<char>(type | count));
+        return;
+    }
+    out->append(static_cast<char>(type | 0x0F));
+    appendInteger(out, static_cast<int64_t>(count));
+}
+
+void appendDouble(QByteArray* out, uint8_t marker, double value)
+{
+    uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    out->append(static_cast<char>(marker));
+    appendBigEndian(out, bits, 8);
+}
+
+QByteArray encodeString(const QString& string)
+{
+    QByteArray out;
+    // libplist cuts an ASCII string at a NUL character but keeps it in UTF-16, so only NUL-free ASCII is
+    // written in the one-byte form.
+    const bool ascii = std::all_of(string.cbegin(), string.cend(),
+                                   [](QChar c) { return c.unicode() > 0 && c.unicode() < 0x80; });
+    if (ascii) {
+        appendMarker(&out, 0x50, static_cast<uint64_t>(string.size()));
+        out.append(string.toLatin1());
+        return out;
+    }
+    appendMarker(&out, 0x60, static_cast<uint64_t>(string.size()));
+    for (QChar c : string)
+        appendBigEndian(&out, c.unicode(), 2);
+    return out;
+}
+
+QByteArray encodeScalar(const Value& value)
+{
+    QByteArray out;
+    switch (value.type()) {
+    case Value::Type::Bool:
+        out.append(value.toBool() ? '\x09' : '\x08');
+        break;
+    case Value::Type::Integer:
+        appendInteger(&out, value.toInt64());
+        break;
+    case Value::Type::Real:
+        appendDouble(&out, 0x23, value.toReal());
+        break;
+    case Value::Type::Date:
+        appendDouble(&out, 0x33,
+                     static_cast<double>(PropertyListDate::secondsFor(value.toDate()).value_or(0)));
+        break;
+    case Value::Type::Data: {
+        const QByteArray data = value.toData();
+        appendMarker(&out, 0x40, static_cast<uint64_t>(data.size()));
+        out.append(data);
+        break;
+    }
+    case Value::Type::String:
+        out = encodeString(value.toString());
+        break;
+    default:
+        break;
+    }
+    return out;
+}
+
+} // namespace
+
+QByteArray BinaryPropertyListWriter::write(const Value& value)
+{
+    BinaryPropertyListWriter writer;
+    writer.flatten(value);
+    return writer.encode();
+}
+
+uint64_t BinaryPropertyListWriter::addScalar(QByteArray&& encoded)
+{
+    const auto found = mScalarIndex.constFind(encoded);
+    if (found != mScalarIndex.cend())
+        return found.value();
+    const uint64_t index = mObjects.size();
+    mScalarIndex.insert(encoded, index);
+    mObjects.push_back(Object{std::move(encoded), {}, 0});
+    return index;
+}
+
+uint64_t BinaryPropertyListWriter::addString(const QString& string)
+{
+    return addScalar(encodeString(string));
+}
+
+uint64_t BinaryPropertyListWriter::flatten(const Value& value)
+{
+    if (!value.isArray() && !value.isDict())
+        return addScalar(encodeScalar(value));
+    // The container takes its index before its children, so the top object is object 0.
+    const uint64_t index = mObjects.size();
+    mObjects.push_back(Object{{}, {}, static_cast<uint8_t>(value.isArray() ? 0xA0 : 0xD0)});
+    std::vector<uint64_t> refs;
+    if (value.isArray()) {
+        refs.reserve(value.array().size());
+        for (const Value& item : value.array())
+            refs.push_back(flatten(item));
+    } else {
+        const Dict& dict = value.dict();
+        refs.reserve(dict.size() * 2);
+        for (const auto& entry : dict)
+            refs.push_back(addString(entry.first));
+        for (const auto& entry : dict)
+            refs.push_back(flatten(entry.second));
+    }
+    mObjects[index].refs = std::move(refs);
+    return index;
+}
+
+QByteArray BinaryPropertyListWriter::encode() const
+{
+    const int refWidth = widthFor(mObjects.size());
+    QByteArray out("bplist00");
+    std::vector<uint64_t> offsets;
+    offsets.reserve(mObjects.size());
+    for (const Object& object : mObjects) {
+        offsets.push_back(static_cast<uint64_t>(out.size()));
+        if (!object.containerMarker) {
+            out.append(object.scalar);
+            continue;
+        }
+        const uint64_t count = object.containerMarker == 0xD0 ? object.refs.size() / 2 : object.refs.size();
+        appendMarker(&out, object.containerMarker, count);
+        for (uint64_t ref : object.refs)
+            appendBigEndian(&out, ref, refWidth);
+    }
+    const auto offsetTable = static_cast<uint64_t>(out.size());
+    const int offsetWidth = widthFor(offsetTable);
+    for (uint64_t offset : offsets)
+        appendBigEndian(&out, offset, offsetWidth);
+    out.append(QByteArray(6, '\0'));
+    out.append(static_cast<char>(offsetWidth));
+    out.append(static_cast<char>(refWidth));
+    appendBigEndian(&out, mObjects.size(), 8);
+    appendBigEndian(&out, 0, 8);
+    appendBigEndian(&out, offsetTable, 8);
+    return out;
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "Value.h"
+
+#include <QByteArray>
+#include <QHash>
+
+#include <cstdint>
+#include <vector>
+
+// Writes the binary property list ("bplist00") of a Value. libplist 2.2 has a writer, but it looks for
+// repeated values in a hash table of fixed size, so its time grows with the square of the number of
+// objects (seconds for a few megabytes). This one writes the same format in linear time: objects in
+// depth-first order, the top object first, dictionary keys before their values, and every repeated
+// string, number, date or data block stored once. The same Value always gives the same bytes.
+class BinaryPropertyListWriter
+{
+public:
+    // The value must have passed PropertyListWriteCheck: it holds no null, only storable dates, and is
+    // nested no deeper than the limit.
+    static QByteArray write(const Value& value);
+
+private:
+    struct Object
+    {
+        QByteArray scalar;           // the whole encoded object, for anything but a container
+        std::vector<uint64_t> refs;  // arrays: items; dictionaries: keys, then values
+        uint8_t containerMarker = 0; // 0xA0 array, 0xD0 dictionary, 0 for a scalar
+    };
+
+    uint64_t flatten(const Value& value);
+    uint64_t addScalar(QByteArray&& encoded);
+    uint64_t addString(const QString& string);
+    QByteArray encode() const;
+
+    std::vector<Object> mObjects;
+    QHash<QByteArray, uint64_t> mScalarIndex;
+};

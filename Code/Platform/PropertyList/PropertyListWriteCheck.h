@@ -1,0 +1,31 @@
+#pragma once
+
+#include "PropertyListCodec.h"
+#include "Value.h"
+
+#include <QString>
+
+// Finds what in a Value has no property-list form before anything is written, so that every list written
+// reads back equal, with libplist and with other readers alike: a null value, an invalid date or one
+// outside the storable range, nesting deeper than readers accept, a key holding a NUL character (libplist
+// aborts on reading one), a string holding half of a surrogate pair, and, in XML, a string holding a
+// control character other than tab, line feed and carriage return (XML 1.0 cannot carry them). The
+// error names the first such place by its key path ("a null value has no property-list form at
+// /spritesDict/subItems/3").
+class PropertyListWriteCheck
+{
+public:
+    static bool check(const Value& value, PropertyListCodec::Format format, QString* error);
+
+private:
+    explicit PropertyListWriteCheck(PropertyListCodec::Format format) : mFormat(format) {}
+
+    bool visit(const Value& value, int depth);
+    bool checkString(const QString& string, bool isKey);
+    bool refuse(const QString& problem);
+    bool lost(const QString& pathComponent);
+
+    PropertyListCodec::Format mFormat;
+    QString mProblem;
+    QStringList mPathReversed;
+};
