@@ -1,10 +1,16 @@
 #pragma once
 
+#include "AnimatableParameterTable.h"
+
 #include <QString>
 
+#include <array>
 #include <vector>
 
 class ZTGLObject;
+
+// The same type as ZTGLObject.h declares: the per-frame values of the sprite's 76 parameters.
+using SpriteValueTables = std::array<std::vector<float>, AnimatableParameterTable::kParameterCount>;
 
 // What a scene object asks of the sprite that owns it. ZTSprite implements it; the object keeps a plain,
 // non-owning pointer back to its sprite.
@@ -29,4 +35,14 @@ public:
     virtual std::vector<ObjectSprite*> childSprites() const = 0;
     // The sprite itself followed by every sprite below its node, depth first (SpritesDescendentOfItem).
     virtual std::vector<ObjectSprite*> descendantSprites() const = 0;
+
+    // What cameras and lights read of their own sprite: timing (frames), the per-frame tables, the sprites
+    // that follow it, and the write-back of a stage edit into the curves at the current frame. ZTSprite's
+    // members of the same names answer them; the defaults are those of a sprite without curves.
+    virtual float start() const { return 0.0f; }
+    virtual float duration() const { return 0.0f; }
+    virtual const SpriteValueTables& mParametersCode() const;
+    virtual const std::vector<ObjectSprite*>& mOwners() const;
+    virtual void SetTimeParameterTo(int /*tag*/, float /*value*/) {}
+    virtual void ResetSpriteTime() {}
 };

@@ -1,0 +1,4 @@
+#include "StageIcon.h"
+
+StageIcon gCameraStageIcons[4];
+StageIcon gLightStageIcons[3];

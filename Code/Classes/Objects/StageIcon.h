@@ -1,0 +1,17 @@
+#pragma once
+
+// One icon that cameras and lights draw on the stage: a rectangle texture with its size in pixels and its
+// texture-coordinate extent. The stage's set-up loads them; until then they have no texture and a size of 0.
+struct StageIcon
+{
+    unsigned texture = 0;
+    int width = 0;
+    int height = 0;
+    float s = 0.0f;
+    float t = 0.0f;
+};
+
+// 0 eye, 1 target, 2 key-frame mark, 3 not drawn by cameras.
+extern StageIcon gCameraStageIcons[4];
+// By LightKind: 0 sun, 1 bulb, 2 spot.
+extern StageIcon gLightStageIcons[3];

@@ -1,0 +1,170 @@
+#pragma once
+
+#include "AimedSpriteLinks.h"
+#include "CameraRecord.h"
+#include "RGBAColor.h"
+#include "SpriteObjectHooks.h"
+#include "StageIcon.h"
+#include "ZTGLObject.h"
+
+#include <QPointF>
+
+#include <optional>
+
+// Numbers camera objects for the whole run of the program; the application sets it to 0 at start-up.
+extern int gCameraObjectCounter;
+
+// The camera scene object. Its sprite animates eye, target, lens, fade and roll; while its fade is above 0
+// and a stage view looks through the animation cameras (view camera 8), it replaces that view's viewport,
+// projection and look-at for every sprite drawn after it. The navigation moves change its record and write
+// the changed eye or target back into the sprite's curves at the current frame.
+class ZTGLCamera : public ZTGLObject, public AimedSpriteLinks, public SpriteObjectHooks
+{
+public:
+    enum Parameter {
+        kEyeX = 17,
+        kTargetX = 20,
+        kLens = 23,
+        kCamFade = 24,
+        kRoll = 68,
+    };
+    enum CameraParameterTag {
+        kTagDistance = 7001,
+        kTagOriginX = 7002,
+        kTagOriginY = 7003,
+        kTagWidth = 7004,
+        kTagHeight = 7005,
+        kTagBorder = 7006,
+        kTagEyeLinkField = 7011,
+        kTagTargetLinkField = 7012,
+    };
+    // The distance of a new camera from the origin.
+    static constexpr float kNewCameraDistance = 928.0f;
+
+    ZTGLCamera();
+    ~ZTGLCamera() override;
+
+    bool initWithSpriteCastDict(ObjectSprite* sprite, const Dict& castDict) override;
+    Dict GetCastDict() const override;
+    Dict GetUndoCastDictWithKeys(const QStringList& keys) const override;
+    void SetUndoCastDictWithDict(const Dict& undoDict) override;
+
+    static int GetCastKind() { return kCastKindCamera; }
+    static void GetCastParameterFlags(CastParameterFlags& flags);
+    bool AcceptsValuesOnPos(int indexOrTag) const override;
+    int GetSlices() const override { return -1; }
+
+    float GetTimeParameter(int tag) const override;
+    void SetTimeParameterTo(int tag, float value) override;
+    void SetDepth(bool depth) override { mCamera.de = depth; }
+    bool GetDepth() const override { return mCamera.de != 0; }
+
+    // ---- Links of eye and target ----
+
+    void LinkEyeToSprite(ObjectSprite* sprite);
+    void LinkTargetToSprite(ObjectSprite* sprite);
+    ObjectSprite* mEyeSprite() const { return mEyeLink; }
+    ObjectSprite* mTargetSprite() const { return mTargetLink; }
+    QString GetEyeLinkedSpriteName() const;
+    QString GetTargetLinkedSpriteName() const;
+    void LinkMeToSpritesWithDict(const HierarchicalIndex* index) override;
+    void RemoveAllLinksToMe(ObjectSprite* sprite) override;
+    ObjectSprite* eyeSprite() const override { return mEyeLink; }
+    ObjectSprite* targetSprite() const override { return mTargetLink; }
+
+    // ---- Values and moves ----
+
+    // Eye, target, roll and lens from the curves at the current frame; false (nothing changed) when the
+    // sprite has no tables or the frame lies outside it.
+    bool updateValuesFromCurves();
+    // The sprite's notice after it took a new dictionary or snapshot.
+    void CameraUpdateValues() override { updateValuesFromCurves(); }
+    void CameraAddDistanceMoveTarget(float delta, bool moveTarget);
+    // Pans by a mouse movement in pixels; z is not used.
+    void CameraTranslateXYZ(float x, float y, float z);
+    void CameraRotateEyeXY(float x, float y);
+    void CameraRotateTargetXY(float x, float y);
+    void CameraRotateEyeZ(float degrees);
+    void CameraSetDistance(float distance);
+    float CameraGetDistance() const;
+    float CameraGetCalculatedDistance();
+
+    // ---- Settings ----
+
+    void GetViewPort(int* viewport) const;
+    // The viewport scaled to the view being drawn.
+    void GetViewPortOyWiHe(int* ox, int* oy, int* wi, int* he) const;
+    void SetBorderColor(const RGBAColor& colour) { mBorderColor = colour; }
+    RGBAColor GetBorderColor() const { return mBorderColor; }
+    void SetOrtho(bool ortho) { mCamera.ho = ortho; }
+    bool GetOrtho() const { return mCamera.ho != 0; }
+    void SetClearDepthBuffer(bool clear) { mCamera.cd = clear; }
+    bool GetClearDepthBuffer() const { return mCamera.cd != 0; }
+    bool IsMouseWithinViewPort(QPointF stagePoint) const;
+
+    const CameraRecord& mCameraRecord() const { return mCamera; }
+    int mCameraObjectID() const { return mCameraObjectNumber; }
+    bool mEndEditing() const { return mWriteBackAllowed; }
+    const float* mEye() const { return mEyePoint; }
+    const float* mTarget() const { return mTargetPoint; }
+    float mBorder() const { return mBorderWidth; }
+
+    // ---- Frame ----
+
+    void PlaceObjectWithSpriteCodeAndTime(const SpriteValueTables* tables, int frame) override;
+    void CalculatePositionAtSpriteTime(const SpriteValueTables* tables, int frame) override;
+    // Takes over the view being drawn (stage globals) while it looks through the animation cameras.
+    void PlaceObjectAtSpriteTime(const SpriteValueTables* tables, int frame);
+    void CalculateABSMatrix();
+    const float* absolutePoint() const { return mAbsolutePoint; }
+    // The orientation of the camera (columns u, s, d), for objects that follow it with alignment.
+    void GetRotationMatrix(double* matrix) const;
+    void DrawBorder();
+
+    // ---- Stage icons (the drags are StageIconDrag gestures) ----
+
+    void DrawIcons();
+    // Whether the stage point lies on the icon, with the working view's matrices of its last frame.
+    bool ClickedOnEyeIcon(QPointF point, const double* modelview, const double* projection,
+                          const int* viewport) const;
+    bool ClickedOnTargetIcon(QPointF point, const double* modelview, const double* projection,
+                             const int* viewport) const;
+
+private:
+    bool hasCameraTables() const;
+    std::optional<int> currentLocalFrame() const;
+    void readSettings(const Dict& dict);
+    void writeBack(int firstParameter, const float* point);
+    void writeBackEye();
+    void writeBackTarget();
+    void rotateAngles(float x, float y);
+    void addLinkedPoint(ObjectSprite* linked, int globalFrame, float* point);
+    void replaceLink(ObjectSprite*& link, ObjectSprite* sprite, int field);
+    void restoreLink(const Dict& undoDict, const QString& key, std::optional<HierarchicalIndex>& stored,
+                     bool eye);
+    Value linkValue(ObjectSprite* link) const;
+    bool isPicking() const;
+    void loadProjection();
+    bool isInSpriteSpan() const;
+    void drawIcon(const StageIcon& icon, const double* window, float z, int markParameter);
+
+    ObjectSprite* mEyeLink = nullptr;
+    ObjectSprite* mTargetLink = nullptr;
+    float mEyePoint[3] = {};
+    float mTargetPoint[3] = {};
+    float mBorderWidth = 0.0f;
+    RGBAColor mBorderColor{1, 1, 1, 1};
+    bool mWriteBackAllowed = false;
+    CameraRecord mCamera;
+    int mCameraObjectNumber = 0;
+    double mEyeScreenCoords[3] = {};
+    double mTarScreenCoords[3] = {};
+    float pox = 0, poy = 0, pwi = 0, phe = 0;
+    float nOriginX = 0, nOriginY = 0;
+    int nWidth = 0, nHeight = 0;
+    std::optional<HierarchicalIndex> mEyeSpriteHierarchicalIndex;
+    std::optional<HierarchicalIndex> mTargetSpriteHierarchicalIndex;
+    double mCurrModelMatrix[16] = {};
+    double mObjectMatrix[16] = {};
+    float mAbsolutePoint[3] = {};
+};

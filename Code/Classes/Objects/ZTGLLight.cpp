@@ -1,0 +1,610 @@
+#define GL_GLEXT_PROTOTYPES
+#include "ZTGLLight.h"
+
+#include "AnimationGlobals.h"
+#include "CameraLightServices.h"
+#include "CameraModelView.h"
+#include "LinkedPointProvider.h"
+#include "ObjectServices.h"
+#include "ObjectSprite.h"
+#include "StageDrag.h"
+#include "StageGlobals.h"
+#include "StageIcon.h"
+#include "VectorMath.h"
+
+#include <QOpenGLContext>
+
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+constexpr float kRadiansToDegrees = 57.29578f;
+
+float tableValue(const SpriteValueTables& tables, int parameter, int frame)
+{
+    const std::vector<float>& table = tables[parameter];
+    if (table.empty())
+        return 0.0f;
+    return table[std::min(static_cast<size_t>(std::max(frame, 0)), table.size() - 1)];
+}
+
+bool hasContext()
+{
+    return QOpenGLContext::currentContext() != nullptr;
+}
+
+float* colourComponent(LightRecord& record, int parameter)
+{
+    if (parameter >= ZTGLLight::kSpecularR)
+        return &record.specular[parameter - ZTGLLight::kSpecularR];
+    if (parameter >= ZTGLLight::kDiffuseR)
+        return &record.diffuse[parameter - ZTGLLight::kDiffuseR];
+    return &record.ambient[parameter - ZTGLLight::kAmbientR];
+}
+
+bool pointOnIcon(QPointF point, const double* window, const StageIcon& icon)
+{
+    return std::abs(point.x() - window[0]) <= icon.width / 2.0 && std::abs(point.y() - window[1]) <= icon.height / 2.0;
+}
+
+bool windowPointOf(const float* p, const double* modelview, const double* projection, const int* viewport,
+                   double* window)
+{
+    const double point[3] = {p[0], p[1], p[2]};
+    return projectPoint(point, modelview, projection, viewport, window);
+}
+
+} // namespace
+
+ZTGLLight::ZTGLLight() = default;
+
+ZTGLLight::~ZTGLLight()
+{
+    mCanDraw = false;
+    if (mSourceLink)
+        LinkSourceToSprite(nullptr);
+    if (mTargetLink)
+        LinkTargetToSprite(nullptr);
+    SetLigthOnOff(false);
+    if (mLightHandle)
+        OpenGLLightAllocator::shared().UnregisterObjectLight(*mLightHandle);
+}
+
+// ---- Life cycle and dictionaries ----
+
+bool ZTGLLight::initWithSpriteCastDict(ObjectSprite* sprite, const Dict& castDict)
+{
+    Dict dict = castDict;
+    dict.set("mTotSurfaces", 0);
+    if (!mLightHandle)
+        mLightHandle = OpenGLLightAllocator::shared().RegisterObjectLight();
+    if (!ZTGLObject::initWithSpriteCastDict(sprite, dict))
+        return false;
+    mRecord = LightRecord();
+    setKind(dict.contains("kind") ? dict.getInt("kind") : kDirectional);
+    if (dict.contains("eyeSpriteHierarchicalIndex"))
+        mEyeSpriteHierarchicalIndex = HierarchicalIndex::fromValue(dict.value("eyeSpriteHierarchicalIndex"));
+    if (dict.contains("targetSpriteHierarchicalIndex"))
+        mTargetSpriteHierarchicalIndex =
+            HierarchicalIndex::fromValue(dict.value("targetSpriteHierarchicalIndex"));
+    // Lit once its sprite plays: a light lit from its creation would shine with the values of no frame.
+    mSwitchedOn = true;
+    return true;
+}
+
+void ZTGLLight::GetCastParameterFlags(CastParameterFlags& flags)
+{
+    flags.fill(0);
+    for (int i = kSourceX; i <= kLastLightParameter; ++i)
+        flags[i] = 1;
+}
+
+bool ZTGLLight::AcceptsValuesOnPos(int indexOrTag) const
+{
+    return indexOrTag >= kSourceX && indexOrTag <= kLastLightParameter;
+}
+
+Value ZTGLLight::linkValue(ObjectSprite* link) const
+{
+    if (!link)
+        return Value();
+    const auto index = ObjectServices::current().HierarchicalIndexOfSprite(link);
+    return index ? index->toValue() : Value();
+}
+
+Dict ZTGLLight::GetCastDict() const
+{
+    Dict dict = ZTGLObject::GetCastDict();
+    dict.set("className", "ZTGLLight");
+    dict.set("kind", mRecord.kind);
+    const Value source = linkValue(mSourceLink);
+    if (!source.isNull())
+        dict.set("eyeSpriteHierarchicalIndex", source);
+    const Value target = linkValue(mTargetLink);
+    if (!target.isNull())
+        dict.set("targetSpriteHierarchicalIndex", target);
+    return dict;
+}
+
+Dict ZTGLLight::GetUndoCastDictWithKeys(const QStringList& keys) const
+{
+    Dict dict = ZTGLObject::GetUndoCastDictWithKeys(keys);
+    dict.set("className", "ZTGLLight");
+    if (keys.contains("kind"))
+        dict.set("kind", mRecord.kind);
+    if (keys.contains("eyeSpriteHierarchicalIndex"))
+        dict.set("eyeSpriteHierarchicalIndex", linkValue(mSourceLink));
+    if (keys.contains("targetSpriteHierarchicalIndex"))
+        dict.set("targetSpriteHierarchicalIndex", linkValue(mTargetLink));
+    return dict;
+}
+
+void ZTGLLight::SetUndoCastDictWithDict(const Dict& undoDict)
+{
+    ZTGLObject::SetUndoCastDictWithDict(undoDict);
+    if (undoDict.getString("className") != QLatin1String("ZTGLLight"))
+        return;
+    if (undoDict.contains("kind"))
+        setKind(undoDict.getInt("kind"));
+    restoreLink(undoDict, "eyeSpriteHierarchicalIndex", mEyeSpriteHierarchicalIndex, true);
+    restoreLink(undoDict, "targetSpriteHierarchicalIndex", mTargetSpriteHierarchicalIndex, false);
+}
+
+void ZTGLLight::restoreLink(const Dict& undoDict, const QString& key, std::optional<HierarchicalIndex>& stored,
+                            bool source)
+{
+    if (!undoDict.contains(key))
+        return;
+    stored = HierarchicalIndex::fromValue(undoDict.value(key));
+    ObjectSprite* sprite = stored ? ObjectServices::current().SpriteOfHierarchicalIndex(*stored) : nullptr;
+    if (source)
+        LinkSourceToSprite(sprite);
+    else
+        LinkTargetToSprite(sprite);
+}
+
+// ---- Links ----
+
+void ZTGLLight::replaceLink(ObjectSprite*& link, ObjectSprite* sprite, int field)
+{
+    if (link)
+        link->RemoveOwner(mSprite);
+    link = sprite;
+    if (link)
+        link->AddOwner(mSprite);
+    CameraLightServices::current().SetLightSpriteLinkOutletsToField(link, field);
+}
+
+void ZTGLLight::LinkSourceToSprite(ObjectSprite* sprite)
+{
+    replaceLink(mSourceLink, sprite, kTagSourceLinkField);
+}
+
+void ZTGLLight::LinkTargetToSprite(ObjectSprite* sprite)
+{
+    replaceLink(mTargetLink, sprite, kTagTargetLinkField);
+}
+
+QString ZTGLLight::GetSourceLinkedSpriteName() const
+{
+    return mSourceLink ? mSourceLink->spriteName() : QString();
+}
+
+QString ZTGLLight::GetTargetLinkedSpriteName() const
+{
+    return mTargetLink ? mTargetLink->spriteName() : QString();
+}
+
+void ZTGLLight::LinkMeToSpritesWithDict(const HierarchicalIndex* index)
+{
+    ZTGLObject::LinkMeToSpritesWithDict(index);
+    const ObjectServices& services = ObjectServices::current();
+    LinkSourceToSprite(mEyeSpriteHierarchicalIndex ? services.SpriteOfHierarchicalIndex(*mEyeSpriteHierarchicalIndex)
+                                                   : nullptr);
+    LinkTargetToSprite(mTargetSpriteHierarchicalIndex
+                           ? services.SpriteOfHierarchicalIndex(*mTargetSpriteHierarchicalIndex)
+                           : nullptr);
+}
+
+void ZTGLLight::RemoveAllLinksToMe(ObjectSprite* sprite)
+{
+    ZTGLObject::RemoveAllLinksToMe(sprite);
+    if (mSourceLink && (sprite == mSourceLink || sprite == mSprite))
+        LinkSourceToSprite(nullptr);
+    if (mTargetLink && (sprite == mTargetLink || sprite == mSprite))
+        LinkTargetToSprite(nullptr);
+}
+
+// ---- Parameters ----
+
+void ZTGLLight::setKind(int kind)
+{
+    mRecord.kind = kind;
+    const float w = kind != kDirectional ? 1.0f : 0.0f;
+    mSourcePos[3] = mRecord.direction[3] = mRecord.position[3] = w;
+}
+
+void ZTGLLight::SetTimeParameterTo(int tag, float value)
+{
+    if (tag >= kSourceX && tag < kTargetX) {
+        mRecord.position[tag - kSourceX] = value;
+    } else if (tag >= kTargetX && tag < kSpotAngle) {
+        mRecord.target[tag - kTargetX] = value;
+    } else if (tag == kSpotAngle) {
+        mRecord.spotAngle = value;
+    } else if (tag == kFocus) {
+        mRecord.focus = value;
+    } else if (tag == kDecay) {
+        mRecord.decay = value;
+    } else if (tag >= kAmbientR && tag <= kLastLightParameter) {
+        *colourComponent(mRecord, tag) = static_cast<float>(value * 0.01);
+    } else if (tag == kTagKind) {
+        setKind(static_cast<int>(value));
+    } else {
+        ZTGLObject::SetTimeParameterTo(tag, value);
+    }
+}
+
+float ZTGLLight::GetTimeParameter(int tag) const
+{
+    if (tag >= kSourceX && tag < kTargetX)
+        return mRecord.position[tag - kSourceX];
+    if (tag >= kTargetX && tag < kSpotAngle)
+        return mRecord.target[tag - kTargetX];
+    if (tag == kSpotAngle)
+        return mRecord.spotAngle;
+    if (tag == kFocus)
+        return mRecord.focus;
+    if (tag == kDecay)
+        return mRecord.decay;
+    if (tag >= kAmbientR && tag <= kLastLightParameter)
+        return *colourComponent(const_cast<LightRecord&>(mRecord), tag) * 100.0f;
+    if (tag == kTagKind)
+        return static_cast<float>(mRecord.kind);
+    return ZTGLObject::GetTimeParameter(tag);
+}
+
+float ZTGLLight::GetMax(int parameter) const
+{
+    if (parameter != kSpotAngle)
+        return 0.0f;
+    return mRecord.kind == kSpot ? 180.0f : 360.0f;
+}
+
+float ZTGLLight::spotCutoff() const
+{
+    if (mRecord.kind == kDirectional || mRecord.kind == kPoint)
+        return 180.0f;
+    return std::clamp(0.5f * mRecord.spotAngle, 0.0f, 90.0f);
+}
+
+// ---- Switching ----
+
+std::optional<int> ZTGLLight::lightNumber() const
+{
+    return mLightHandle ? OpenGLLightAllocator::shared().ObjectLightNumber(*mLightHandle) : std::nullopt;
+}
+
+void ZTGLLight::applySwitch()
+{
+    const auto number = lightNumber();
+    if (!number || !hasContext())
+        return;
+    if (mSwitchedOn && mCastMediaIsAnimating)
+        glEnable(GL_LIGHT0 + *number);
+    else
+        glDisable(GL_LIGHT0 + *number);
+}
+
+void ZTGLLight::SetLigthOnOff(bool on)
+{
+    mSwitchedOn = on;
+    applySwitch();
+    if (!gFullScreen && gOtherStageViewsNeedLights)
+        gOtherStageViewsNeedLights();
+}
+
+void ZTGLLight::StartMedia(int mode)
+{
+    mCastMediaIsAnimating = true;
+    applySwitch();
+    if (ZTGLObject* script = GetCastScript())
+        script->StartMedia(mode);
+}
+
+void ZTGLLight::StopMedia()
+{
+    mCastMediaIsAnimating = false;
+    SetLigthOnOff(mSwitchedOn);
+}
+
+// ---- Frame ----
+
+void ZTGLLight::PlaceObjectWithSpriteCodeAndTime(const SpriteValueTables* tables, int frame)
+{
+    if (!mSwitchedOn)
+        return;
+    CalculatePositionAtSpriteTime(tables, frame);
+    PlaceObjectAtSpriteTime(tables, frame);
+}
+
+void ZTGLLight::addLinkedPoint(ObjectSprite* linked, int globalFrame, float* point)
+{
+    auto* provider = linked ? dynamic_cast<LinkedPointProvider*>(linked->castObject()) : nullptr;
+    if (provider && provider->GetLinkedPointAtGlobalTimeOffsetLoopMode(
+                        linkPoint, globalFrame, static_cast<int>(mTimeParameters[kLinkOffset]), 0))
+        Vec3Add(point, linkPoint);
+}
+
+void ZTGLLight::CalculatePositionAtSpriteTime(const SpriteValueTables* tables, int frame)
+{
+    if (!mDetectClickOnPoint && (frame == mSpriteTime || !mCanDraw || !tables))
+        return;
+    if (!tables)
+        return;
+    mSpriteTime = frame;
+    for (int i = 0; i < 3; ++i)
+        mRecord.position[i] = mSourcePos[i] = tableValue(*tables, kSourceX + i, frame);
+    addLinkedPoint(mSourceLink, gPlayBackTime, mSourcePos);
+    for (int i = 0; i < 3; ++i)
+        mRecord.target[i] = mTargetPos[i] = tableValue(*tables, kTargetX + i, frame);
+    addLinkedPoint(mTargetLink, gPlayBackTime, mTargetPos);
+}
+
+void ZTGLLight::PlaceObjectAtSpriteTime(const SpriteValueTables* tables, int frame)
+{
+    if (!tables)
+        return;
+    mRecord.spotAngle = tableValue(*tables, kSpotAngle, frame);
+    mRecord.focus = tableValue(*tables, kFocus, frame);
+    mRecord.decay = tableValue(*tables, kDecay, frame);
+    for (int p = kAmbientR; p <= kLastLightParameter; ++p)
+        *colourComponent(mRecord, p) = tableValue(*tables, p, frame) * 0.01f;
+    if (mRecord.kind == kDirectional)
+        Vec3DirectionNormalized(mSourcePos, mTargetPos, mRecord.direction);
+    else if (mRecord.kind != kPoint)
+        Vec3DirectionNormalized(mTargetPos, mSourcePos, mRecord.direction);
+    if (const auto number = lightNumber(); number && hasContext())
+        sendToOpenGL(*number);
+    if (!hasContext())
+        return;
+    if (mDetectClickOnPoint)
+        CalculateBasicMatrix();
+    if (isSelected() || selectedMulti())
+        DrawPathsAndTime(tables);
+    if (ZTGLObject* script = GetCastScript())
+        script->PlaceObjectWithSpriteCodeAndTime(tables, frame);
+}
+
+void ZTGLLight::sendToOpenGL(int number)
+{
+    const GLenum light = GL_LIGHT0 + number;
+    glEnable(light);
+    if (mRecord.kind == kDirectional) {
+        const float position[4] = {mRecord.direction[0], mRecord.direction[1], mRecord.direction[2], 0.0f};
+        glLightfv(light, GL_POSITION, position);
+    } else if (mRecord.kind == kPoint) {
+        const float position[4] = {mSourcePos[0], mSourcePos[1], mSourcePos[2], 1.0f};
+        glLightfv(light, GL_POSITION, position);
+    } else {
+        glLightfv(light, GL_POSITION, mSourcePos);
+        glLightfv(light, GL_SPOT_DIRECTION, mRecord.direction);
+        glLightf(light, GL_SPOT_EXPONENT, std::clamp(mRecord.focus, 0.0f, 128.0f));
+    }
+    glLightf(light, GL_SPOT_CUTOFF, spotCutoff());
+    glLightfv(light, GL_AMBIENT, mRecord.ambient);
+    glLightfv(light, GL_DIFFUSE, mRecord.diffuse);
+    glLightfv(light, GL_SPECULAR, mRecord.specular);
+    glLightf(light, GL_LINEAR_ATTENUATION, 0.0f);
+    glLightf(light, GL_QUADRATIC_ATTENUATION, 0.0f);
+    glLightf(light, GL_CONSTANT_ATTENUATION, std::max(mRecord.decay, 0.0f));
+}
+
+void ZTGLLight::CalculateBasicMatrix()
+{
+    glGetIntegerv(GL_VIEWPORT, mViewport);
+    glGetDoublev(GL_MODELVIEW_MATRIX, mModelMatrix);
+    glGetDoublev(GL_PROJECTION_MATRIX, mProjMatrix);
+    Mat4dMultiply(mModelInvMatrix, GetCameraModelViewInverse(), mModelMatrix);
+    Mat4dIdentity(mLocModelMatrix);
+    Mat4dInvert(mLocModelMatrix, mLocModelInvMatrix);
+}
+
+void ZTGLLight::AddLocalOffsetDP(float* p, QPointF d, QPointF mouse, bool orthographic, float zoom,
+                                 unsigned char pressedKey) const
+{
+    const bool axisHeld = pressedKey == 'x' || pressedKey == 'y' || pressedKey == 'z';
+    auto keepHeldAxis = [&](float* v) {
+        for (int i = 0; i < 3; ++i)
+            if (axisHeld && i != pressedKey - 'x')
+                v[i] = 0.0f;
+    };
+    float o[3];
+    if (orthographic) {
+        const float z = std::max(zoom, 0.0001f);
+        const float v[3] = {static_cast<float>(d.x()) / z, static_cast<float>(d.y()) / z, 0.0f};
+        Mat4dInverseRotateVec3(mModelMatrix, v, o);
+        keepHeldAxis(o);
+    } else {
+        float w[3];
+        Mat4dTransformPoint(mModelInvMatrix, p, w);
+        StageDragView view;
+        view.viewportWidth = mViewport[2];
+        view.viewportHeight = mViewport[3];
+        float v[3] = {};
+        StageDragDeltaWithMatrices(view, w, static_cast<float>(mouse.x()), static_cast<float>(mouse.y()), v,
+                                   mViewport, mModelMatrix, mProjMatrix);
+        keepHeldAxis(v);
+        Mat4dInverseRotateVec3(mModelMatrix, v, o);
+    }
+    Vec3Add(p, o);
+}
+
+// ---- Stage drawing ----
+
+float ZTGLLight::coneRadius(float distance, float spotAngle)
+{
+    // tan of a half angle of 90 degrees or more is infinite or negative: no cone can be drawn.
+    const float halfAngle = spotAngle / 2.0f;
+    if (halfAngle <= 0.0f || halfAngle >= 90.0f)
+        return 0.0f;
+    return distance * std::tan(halfAngle / kRadiansToDegrees);
+}
+
+void ZTGLLight::drawPath(const SpriteValueTables& tables, int firstParameter, ObjectSprite* linked)
+{
+    const int frames = mSprite ? static_cast<int>(mSprite->duration()) : 0;
+    const int start = mSprite ? static_cast<int>(mSprite->start()) : 0;
+    glBegin(GL_LINE_STRIP);
+    for (int k = 0; k < frames; ++k) {
+        float point[3];
+        for (int i = 0; i < 3; ++i)
+            point[i] = tableValue(tables, firstParameter + i, k);
+        addLinkedPoint(linked, start + k, point);
+        glVertex3fv(point);
+    }
+    glEnd();
+}
+
+void ZTGLLight::drawCone()
+{
+    const float d = Vec3Distance(mSourcePos, mTargetPos);
+    const float dx = mSourcePos[0] - mTargetPos[0];
+    const float dy = mSourcePos[1] - mTargetPos[1];
+    const float dz = mSourcePos[2] - mTargetPos[2];
+    const float elevation = std::atan2(dy, std::sqrt(dx * dx + dz * dz)) * kRadiansToDegrees;
+    const float azimuth = std::atan2(dz, dx) * kRadiansToDegrees;
+    const float r = coneRadius(d, mRecord.spotAngle);
+    glPushMatrix();
+    glTranslatef(mTargetPos[0], mTargetPos[1], mTargetPos[2]);
+    glRotatef(90.0f - azimuth, 0, 1, 0);
+    glRotatef(-elevation, 1, 0, 0);
+    glColor4f(0, 0.2f, 1, 1);
+    glBegin(GL_LINE_STRIP);
+    for (int a = 0; a <= 360; ++a)
+        glVertex3f(r * std::cos(a / kRadiansToDegrees), r * std::sin(a / kRadiansToDegrees), 0);
+    glEnd();
+    glColor4f(0.5f, 1, 0.5f, 1);
+    glBegin(GL_LINES);
+    for (int a = 0; a < 360; a += 90) {
+        glVertex3f(0, 0, d);
+        glVertex3f(r * std::cos(a / kRadiansToDegrees), r * std::sin(a / kRadiansToDegrees), 0);
+    }
+    glEnd();
+    glPopMatrix();
+}
+
+void ZTGLLight::DrawPathsAndTime(const SpriteValueTables* tables)
+{
+    if (!mSwitchedOn || !tables)
+        return;
+    glDisable(GL_LIGHTING);
+    glEnable(GL_DEPTH_TEST);
+    glLineWidth(1);
+    glColor4f(1, 0, 0, 1);
+    drawPath(*tables, kSourceX, mSourceLink);
+    glColor4f(0.2f, 1, 1, 1);
+    drawPath(*tables, kTargetX, mTargetLink);
+    if (mRecord.kind != kPoint) {
+        glColor4f(1, 1, 0, 1);
+        glBegin(GL_LINES);
+        glVertex3fv(mSourcePos);
+        glVertex3fv(mTargetPos);
+        glEnd();
+    }
+    if (mRecord.kind == kSpot)
+        drawCone();
+    ProjectToWindow(mSourcePos, mSourceScreenCoords);
+    ProjectToWindow(mTargetPos, mTargetScreenCoords);
+    glEnable(GL_LIGHTING);
+}
+
+bool ZTGLLight::isInSpriteSpan() const
+{
+    return mSprite && mSpriteTime >= 0 && mSpriteTime <= mSprite->duration();
+}
+
+void ZTGLLight::DrawIcons()
+{
+    if (!mSwitchedOn || !isInSpriteSpan())
+        return;
+    const StageIcon& sourceIcon = gLightStageIcons[std::clamp(mRecord.kind, 0, 2)];
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_LIGHTING);
+    glActiveTexture(GL_TEXTURE0);
+    glEnable(GL_TEXTURE_RECTANGLE);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glMatrixMode(GL_TEXTURE);
+    glLoadIdentity();
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(gViewportX, gViewportX + gViewportWidth, gViewportY, gViewportY + gViewportHeight, -100000, 100000);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glColor4f(1, 1, 1, 1);
+    glNormal3f(0, 0, 1);
+    auto drawQuad = [](const StageIcon& icon, double x, double y, double z) {
+        if (!gIsPlaying)
+            x = std::trunc(x), y = std::trunc(y), z = std::trunc(z);
+        glPushMatrix();
+        glTranslated(x, y, z);
+        glBindTexture(GL_TEXTURE_RECTANGLE, icon.texture);
+        glBegin(GL_QUADS);
+        glTexCoord2f(0, icon.t), glVertex3f(0, 0, 10000);
+        glTexCoord2f(icon.s, icon.t), glVertex3f(icon.width, 0, 10000);
+        glTexCoord2f(icon.s, 0), glVertex3f(icon.width, icon.height, 10000);
+        glTexCoord2f(0, 0), glVertex3f(0, icon.height, 10000);
+        glEnd();
+        glPopMatrix();
+    };
+    CameraLightServices& services = CameraLightServices::current();
+    auto keyFrameNow = [&](int first) {
+        return !gIsPlaying && services.IsKeyFrameOnNow(first) && services.IsKeyFrameOnNow(first + 1) &&
+               services.IsKeyFrameOnNow(first + 2);
+    };
+    const double sx = mSourceScreenCoords[0] - sourceIcon.width / 2.0;
+    const double sy = mSourceScreenCoords[1] - sourceIcon.height / 2.0;
+    drawQuad(sourceIcon, sx, sy, mSourcePos[2]);
+    if (keyFrameNow(kSourceX))
+        drawQuad(gCameraStageIcons[2], sx + sourceIcon.width, sy + 5, mSourcePos[2]);
+    if (mRecord.kind != kPoint) {
+        const StageIcon& targetIcon = gCameraStageIcons[1];
+        const double tx = mTargetScreenCoords[0] - targetIcon.width / 2.0;
+        const double ty = mTargetScreenCoords[1] - targetIcon.height / 2.0;
+        drawQuad(targetIcon, tx, ty, mTargetPos[2]);
+        if (keyFrameNow(kTargetX))
+            drawQuad(gCameraStageIcons[2], tx + targetIcon.width - 3, ty + 2, mTargetPos[2]);
+    }
+    glBindTexture(GL_TEXTURE_RECTANGLE, 0);
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+    glPolygonMode(GL_FRONT_AND_BACK, gPolygonMode);
+    glEnable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_RECTANGLE);
+    glEnable(GL_TEXTURE_2D);
+}
+
+bool ZTGLLight::ClickedOnEyeIcon(QPointF point, const double* modelview, const double* projection,
+                                 const int* viewport) const
+{
+    double window[3];
+    return windowPointOf(mSourcePos, modelview, projection, viewport, window) &&
+           pointOnIcon(point, window, gLightStageIcons[std::clamp(mRecord.kind, 0, 2)]);
+}
+
+bool ZTGLLight::ClickedOnTargetIcon(QPointF point, const double* modelview, const double* projection,
+                                    const int* viewport) const
+{
+    double window[3];
+    return windowPointOf(mTargetPos, modelview, projection, viewport, window) &&
+           pointOnIcon(point, window, gCameraStageIcons[1]);
+}

@@ -1,0 +1,133 @@
+#pragma once
+
+#include "RGBAColor.h"
+#include "Value.h"
+
+#include <array>
+#include <functional>
+#include <set>
+
+// The OpenGL form of one static light (index = list index = GL_LIGHT0 + index).
+struct StaticLightRecord
+{
+    bool on = false;
+    float position[4] = {};
+    float target[3] = {};
+    float direction[4] = {};
+    float ambient[4] = {};
+    float diffuse[4] = {};
+    float specular[4] = {};
+    float spotAngle = 0; // half of the dictionary's "spotAngle"
+    float focus = 0;
+    float decayConstant = 0;
+    float decayLinear = 0;
+    float decayQuadratic = 0;
+    int kind = 0;
+};
+
+// The scene's fixed lights and the global ambient light: the list of StaticLightDict that documents store
+// ("gStaticLights", "gColorGlobalAmbientStr") and preferences keep as the defaults of new documents
+// ("staticLightsDict"), and their OpenGL state. Static light i is GL_LIGHT0 + i. The static lights window
+// shows this model and forwards its edits; the selection of that window's table lives here.
+//
+// OpenGL calls go to the current context only (none without one); the other stage views are told to send
+// their lights again (gOtherStageViewsNeedLights) rather than having their contexts made current mid-frame.
+class ZTStaticLights
+{
+public:
+    enum StaticLightTag {
+        kTagPositionX = 1600,
+        kTagTargetX = 1603,
+        kTagSpotAngle = 1606,
+        kTagFocus = 1607,
+        kTagDecayConstant = 1608,
+        kTagDecayLinear = 1613,
+        kTagDecayQuadratic = 1614,
+    };
+    enum LightKind { kSun = 0, kBulb = 1, kSpot = 2 };
+    // The add operations refuse a ninth light; the list read from a document may hold more, which stay dark.
+    static constexpr int kMaxLights = 8;
+    // Documents before this version have no list of their own that can be read.
+    static constexpr int kFirstVersionWithStaticLights = 902;
+
+    ZTStaticLights();
+    ~ZTStaticLights();
+
+    // ---- OpenGL ----
+
+    void ReleaseStaticLights();
+    void AllocateStaticLights();
+    void SetAllStaticLightsToOpenGL();
+    void SetSelectedStaticLightToOpenGL();
+    void SetStaticLightToOpenGL(int index);
+    void SetStaticLightItemToOpenGL(int index);
+    // Per frame, after the camera's look-at: the positions of the lights that are on.
+    void DisplayLights();
+    const StaticLightRecord& record(int index) const { return mGLLights[index]; }
+
+    // ---- The list ----
+
+    // The lights of a new document: the preferences' "staticLightsDict", else the two built-in lights.
+    void SetDefaultLights(const Dict& preferences);
+    void AddDefaultStaticLight1();
+    void AddDefaultStaticLight2();
+    // Reader of a document's "gStaticLights" at version gCurrentObjectVersion; false, and the default
+    // lights, when its first light lacks a required key.
+    bool SetStaticLights(const ValueArray& list, const Dict& preferences);
+    const ValueArray& GetStaticLights() const { return gTableArray; }
+    int mTotStaticLights() const { return mStaticLightCountSent; }
+
+    void SetDefaultColorGlobalAmbient();
+    void SetColorGlobalAmbient(const QString& colorString);
+    QString GetColorGlobalAmbient() const;
+    const RGBAColor& colorGlobalAmbient() const { return mColorGlobalAmbient; }
+
+    // Open document: the ambient, the defaults, then the document's own list when it has one and is of
+    // version 902 or later. Save document: the two keys.
+    void ReadFromDocument(const Dict& fileMainDict, const Dict& preferences);
+    void WriteToDocument(Dict& fileMainDict) const;
+
+    // ---- Window actions ----
+
+    void AddStaticLight();
+    void DeleteStaticLight();
+    // Writes "staticLightsDict" into the preferences; the caller saves them.
+    void ChooseSaveToDefault(Dict& preferences) const;
+    // With Option held the built-in lights, whatever the preferences hold.
+    void ChooseRestoreDefaultStaticLights(const Dict& preferences, bool optionKeyDown);
+
+    void SetSelectedRows(const std::set<int>& rows) { mSelectedRows = rows; }
+    const std::set<int>& selectedRows() const { return mSelectedRows; }
+    int selectedRow() const { return mSelectedRows.empty() ? -1 : *mSelectedRows.begin(); }
+    const Dict* GetSelectedLightDict() const;
+    // Values of the selected light by StaticLightTag; 0 without a selection.
+    double GetTimeParameter(int tag) const;
+    // Sets a value of the selected light by StaticLightTag and sends the light to OpenGL.
+    void SetTimeParameterTo(int tag, double value);
+
+    // The window reloads its table and runs its selection change.
+    void setListChangedHandler(std::function<void()> handler) { mListChanged = std::move(handler); }
+
+    static Dict BuiltInLight1();
+    static Dict BuiltInLight2();
+    static void UpdateRotationToTarget(Dict& light);
+
+private:
+    static bool migrateAndCheck(ValueArray& list, int version);
+    void replaceList(ValueArray list);
+    void addLight(const Dict& light);
+    void listChanged();
+    void sendAmbient();
+    void lightsChangedInCurrentContext();
+
+    ValueArray gTableArray;
+    std::array<StaticLightRecord, kMaxLights> mGLLights{};
+    int mStaticLightCountSent = 0;
+    RGBAColor mColorGlobalAmbient{0.2f, 0.2f, 0.2f, 1.0f};
+    std::set<int> mSelectedRows;
+    std::function<void()> mListChanged;
+};
+
+// The one controller of the program (set by the application at start-up), used by cameras to send the
+// light positions again under their look-at.
+extern ZTStaticLights* gStaticLightsObj;
