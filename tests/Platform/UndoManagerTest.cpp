@@ -1,5 +1,5 @@
-#include "LogCapture.h"
 #include "UndoManager.h"
+#include "LogCapture.h"
 #include "UndoRegistrationPause.h"
 
 #include <gtest/gtest.h>
@@ -323,7 +323,8 @@ TEST_P(UndoMenuTitleTest, TitlesNameTheStep)
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, UndoMenuTitleTest,
-                         ::testing::Values(MenuTitleCase{"Add Key Frame", "Undo Add Key Frame", "Redo Add Key Frame"},
+                         ::testing::Values(MenuTitleCase{"Add Key Frame", "Undo Add Key Frame",
+                                                         "Redo Add Key Frame"},
                                            MenuTitleCase{"", "Undo", "Redo"}));
 
 TEST_F(UndoManagerTest, ActionNameGoesToTheStepBeingBuilt)

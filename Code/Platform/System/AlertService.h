@@ -18,8 +18,10 @@ public:
 
     // The panels answer the chosen path, or an empty string when cancelled. `extensions` are without the
     // dot and match regardless of case; an empty list allows every file.
-    virtual QString runOpenPanel(const QString& title, const QStringList& extensions, const QString& directory) = 0;
-    virtual QString runSavePanel(const QString& title, const QString& suggestedName, const QString& directory) = 0;
+    virtual QString runOpenPanel(const QString& title, const QStringList& extensions,
+                                 const QString& directory) = 0;
+    virtual QString runSavePanel(const QString& title, const QString& suggestedName,
+                                 const QString& directory) = 0;
     virtual QString runChooseFolderPanel(const QString& title, const QString& directory) = 0;
 
     static AlertService& instance();

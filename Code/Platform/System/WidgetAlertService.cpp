@@ -8,7 +8,8 @@
 
 int WidgetAlertService::runAlert(const QString& title, const QString& text, const QStringList& buttons)
 {
-    const QStringList titles = buttons.isEmpty() ? QStringList{QApplication::translate("AlertService", "OK")} : buttons;
+    const QStringList titles =
+        buttons.isEmpty() ? QStringList{QApplication::translate("AlertService", "OK")} : buttons;
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(QApplication::applicationName());
     box.setText(title);
@@ -38,7 +39,8 @@ void WidgetAlertService::beep()
 QString WidgetAlertService::runOpenPanel(const QString& title, const QStringList& extensions,
                                          const QString& directory)
 {
-    return QFileDialog::getOpenFileName(QApplication::activeWindow(), title, directory, nameFilter(extensions));
+    return QFileDialog::getOpenFileName(QApplication::activeWindow(), title, directory,
+                                        nameFilter(extensions));
 }
 
 QString WidgetAlertService::runSavePanel(const QString& title, const QString& suggestedName,

@@ -8,8 +8,10 @@ class WidgetAlertService : public AlertService
 public:
     int runAlert(const QString& title, const QString& text, const QStringList& buttons) override;
     void beep() override;
-    QString runOpenPanel(const QString& title, const QStringList& extensions, const QString& directory) override;
-    QString runSavePanel(const QString& title, const QString& suggestedName, const QString& directory) override;
+    QString runOpenPanel(const QString& title, const QStringList& extensions,
+                         const QString& directory) override;
+    QString runSavePanel(const QString& title, const QString& suggestedName,
+                         const QString& directory) override;
     QString runChooseFolderPanel(const QString& title, const QString& directory) override;
 
 private:

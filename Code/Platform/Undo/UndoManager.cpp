@@ -74,7 +74,8 @@ void UndoManager::closeEventGroup()
     if (!mEventGroupOpen)
         return;
     if (mOpenGroups.size() > 1) {
-        Log::write(QString("UndoManager: an event ended with %1 undo groups still open").arg(mOpenGroups.size() - 1));
+        Log::write(QString("UndoManager: an event ended with %1 undo groups still open")
+                       .arg(mOpenGroups.size() - 1));
         return;
     }
     closeTopGroup();

@@ -65,7 +65,12 @@ public:
     int levelsOfUndo() const { return mLevelsOfUndo; }
 
 private:
-    enum class Phase { Normal, Undoing, Redoing };
+    enum class Phase
+    {
+        Normal,
+        Undoing,
+        Redoing
+    };
 
     struct Group
     {

@@ -1,0 +1,13 @@
+#include "ScopedAlertService.h"
+
+#include "AlertService.h"
+
+ScopedAlertService::ScopedAlertService(AlertService& service) : mPrevious(&AlertService::instance())
+{
+    AlertService::setInstance(&service);
+}
+
+ScopedAlertService::~ScopedAlertService()
+{
+    AlertService::setInstance(mPrevious);
+}
