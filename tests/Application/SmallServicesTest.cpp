@@ -1,6 +1,12 @@
 #include "SmallServices.h"
 
+#include "PropertyListCodec.h"
+
 #include <gtest/gtest.h>
+
+#include <QMimeData>
+
+#include <memory>
 
 namespace {
 
@@ -38,6 +44,43 @@ TEST(SmallServices, FirstClickIsNeverADoubleClick)
     SmallServices services([] { return int64_t(5); });
     EXPECT_FALSE(services.isDoubleClick());
     EXPECT_TRUE(services.isDoubleClick());
+}
+
+} // namespace
+
+namespace {
+
+QMimeData* trackDrag(const Dict& tracks)
+{
+    auto* data = new QMimeData;
+    data->setData(SmallServices::kiTunesTracksFormat, PropertyListCodec::toXml(Value(Dict{{"Tracks", tracks}})));
+    return data;
+}
+
+TEST(SmallServices, MusicLibraryDragsGiveTheirLocalFiles)
+{
+    const Dict tracks{
+        {"101", Dict{{"Location", "file:///music/First%20Song.mp3"}, {"Name", "First Song"}}},
+        {"102", Dict{{"Name", "No location"}}},
+        {"103", Dict{{"Location", "http://example.org/stream.mp3"}}},
+        {"104", Dict{{"Location", "file:///music/second.m4a"}}},
+    };
+    std::unique_ptr<QMimeData> drag(trackDrag(tracks));
+    EXPECT_EQ(SmallServices::GetiTunesFilePaths(drag.get()),
+              QStringList({"/music/First Song.mp3", "/music/second.m4a"}));
+}
+
+TEST(SmallServices, DragsWithoutTracksGiveNothing)
+{
+    EXPECT_TRUE(SmallServices::GetiTunesFilePaths(nullptr).isEmpty());
+    QMimeData plain;
+    plain.setText("/music/song.mp3");
+    EXPECT_TRUE(SmallServices::GetiTunesFilePaths(&plain).isEmpty());
+    std::unique_ptr<QMimeData> empty(trackDrag(Dict()));
+    EXPECT_TRUE(SmallServices::GetiTunesFilePaths(empty.get()).isEmpty());
+    QMimeData damaged;
+    damaged.setData(SmallServices::kiTunesTracksFormat, "<plist><dict><key>Tracks");
+    EXPECT_TRUE(SmallServices::GetiTunesFilePaths(&damaged).isEmpty());
 }
 
 } // namespace

@@ -1,6 +1,10 @@
 #include "SmallServices.h"
 
 #include "GeometryStrings.h"
+#include "PropertyListCodec.h"
+
+#include <QMimeData>
+#include <QUrl>
 
 #include <chrono>
 
@@ -35,6 +39,24 @@ QString SmallServices::CodecTypeToString(uint32_t code)
     for (int shift = 24; shift >= 0; shift -= 8)
         text += QChar::fromLatin1(static_cast<char>((code >> shift) & 0xFF));
     return text;
+}
+
+QStringList SmallServices::GetiTunesFilePaths(const QMimeData* data)
+{
+    if (!data || !data->hasFormat(kiTunesTracksFormat))
+        return QStringList();
+    QString error;
+    const std::optional<Value> tracks = PropertyListCodec::fromData(data->data(kiTunesTracksFormat), &error);
+    if (!tracks)
+        return QStringList();
+    QStringList paths;
+    for (const auto& [key, track] : tracks->dict().getDict("Tracks")) {
+        // Only a file on this machine can be imported; other locations name nothing to read.
+        const QUrl location(track.dict().getString("Location"));
+        if (location.isLocalFile())
+            paths.append(location.toLocalFile());
+    }
+    return paths;
 }
 
 bool SmallServices::isDoubleClick()
