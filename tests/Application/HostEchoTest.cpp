@@ -9,7 +9,8 @@
 
 namespace {
 
-auto* const qtEnvironment = ::testing::AddGlobalTestEnvironment(new QtTestEnvironment(QtTestEnvironment::Kind::Core));
+auto* const qtEnvironment =
+    ::testing::AddGlobalTestEnvironment(new QtTestEnvironment(QtTestEnvironment::Kind::Core));
 
 TEST(HostEcho, AListeningLoopbackPortAnswersAtTheFirstAttempt)
 {

@@ -38,7 +38,8 @@ protected:
 
 TEST_F(MediaFileKindsTest, KindsByExtensionIgnoreCase)
 {
-    struct Case {
+    struct Case
+    {
         QString name;
         int kind;
     };

@@ -13,7 +13,8 @@ namespace {
 TEST(SmallServices, ColorFromString)
 {
     EXPECT_EQ(SmallServices::GetColorFromString("{{1, 0.5}, {0, 1}}"), (RGBAColor{1.0f, 0.5f, 0.0f, 1.0f}));
-    EXPECT_EQ(SmallServices::GetColorFromRect(QRectF(0.25, 0.5, 0.75, 0.1)), (RGBAColor{0.25f, 0.5f, 0.75f, 0.1f}));
+    EXPECT_EQ(SmallServices::GetColorFromRect(QRectF(0.25, 0.5, 0.75, 0.1)),
+              (RGBAColor{0.25f, 0.5f, 0.75f, 0.1f}));
     EXPECT_EQ(SmallServices::GetColorFromString("damaged"), (RGBAColor{0.0f, 0.0f, 0.0f, 0.0f}));
 }
 
@@ -26,11 +27,13 @@ TEST(SmallServices, CodecTypeToString)
 
 TEST(SmallServices, DoubleClickIsMeasuredFromTheFirstClick)
 {
-    struct Case {
+    struct Case
+    {
         int64_t at;
         bool doubleClick;
     };
-    const std::vector<Case> clicks = {{0, false}, {200, true}, {400, false}, {650, true}, {699, true}, {700, false}};
+    const std::vector<Case> clicks = {{0, false},  {200, true}, {400, false},
+                                      {650, true}, {699, true}, {700, false}};
     int64_t now = 0;
     SmallServices services([&now] { return now; });
     for (const Case& click : clicks) {
@@ -53,7 +56,8 @@ namespace {
 QMimeData* trackDrag(const Dict& tracks)
 {
     auto* data = new QMimeData;
-    data->setData(SmallServices::kiTunesTracksFormat, PropertyListCodec::toXml(Value(Dict{{"Tracks", tracks}})));
+    data->setData(SmallServices::kiTunesTracksFormat,
+                  PropertyListCodec::toXml(Value(Dict{{"Tracks", tracks}})));
     return data;
 }
 

@@ -40,7 +40,8 @@ protected:
 
 // ---- Unique names ----
 
-struct UniqueNameCase {
+struct UniqueNameCase
+{
     const char* label;
     QStringList existing;
     QString asked;
@@ -74,16 +75,14 @@ TEST_F(ZTUtilitiesTest, FindUniqueNameInFolderAppendsTheFirstFreeNumber)
 
 TEST(ZTUtilitiesPaths, RelativePathOfForBasePath)
 {
-    struct Case {
+    struct Case
+    {
         QString path, base, expected;
     };
     const std::vector<Case> cases = {
-        {"/a/b/c/img.png", "/a/b/doc.ovx", "c/img.png"},
-        {"/a/x/img.png", "/a/b/doc.ovx", "../x/img.png"},
-        {"/a/img.png", "/a/b/c/doc.ovx", "../../img.png"},
-        {"/x/img.png", "/a/b/doc.ovx", "../../x/img.png"},
-        {"/a/b/img.png", "/a/b/doc.ovx", "img.png"},
-        {"img.png", "/a/b/doc.ovx", "img.png"},
+        {"/a/b/c/img.png", "/a/b/doc.ovx", "c/img.png"},    {"/a/x/img.png", "/a/b/doc.ovx", "../x/img.png"},
+        {"/a/img.png", "/a/b/c/doc.ovx", "../../img.png"},  {"/x/img.png", "/a/b/doc.ovx", "../../x/img.png"},
+        {"/a/b/img.png", "/a/b/doc.ovx", "img.png"},        {"img.png", "/a/b/doc.ovx", "img.png"},
         {"/a/bc/img.png", "/a/b/doc.ovx", "../bc/img.png"},
     };
     for (const Case& c : cases)
@@ -92,15 +91,23 @@ TEST(ZTUtilitiesPaths, RelativePathOfForBasePath)
 
 TEST(ZTUtilitiesPaths, IsPathInsideComparesWholeComponents)
 {
-    struct Case {
+    struct Case
+    {
         QString path, folder;
         bool inside;
     };
     const std::vector<Case> cases = {
-        {"/a/b/c", "/a/b", true},      {"/a/b/c/d.png", "/a/b/", true}, {"/a/b", "/a/b", true},
-        {"/a/bc", "/a/b", false},      {"/a/bc/d", "/a/b", false},      {"/a", "/a/b", false},
-        {"/a/b/../c", "/a/b", false},  {"/A/b/c", "/a/b", false},       {"/anything", "/", true},
-        {"", "/a", false},             {"/a", "", false},
+        {"/a/b/c", "/a/b", true},
+        {"/a/b/c/d.png", "/a/b/", true},
+        {"/a/b", "/a/b", true},
+        {"/a/bc", "/a/b", false},
+        {"/a/bc/d", "/a/b", false},
+        {"/a", "/a/b", false},
+        {"/a/b/../c", "/a/b", false},
+        {"/A/b/c", "/a/b", false},
+        {"/anything", "/", true},
+        {"", "/a", false},
+        {"/a", "", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ZTUtilities::IsPathInside(c.path, c.folder), c.inside)
@@ -109,14 +116,18 @@ TEST(ZTUtilitiesPaths, IsPathInsideComparesWholeComponents)
 
 TEST(ZTUtilitiesPaths, IsStringStartWithStringIgnoresCase)
 {
-    struct Case {
+    struct Case
+    {
         QString string, prefix;
         bool answer;
     };
     const std::vector<Case> cases = {
-        {"/Volumes/Disk", "/volumes/", true}, {"/Volumes/Disk", "/Volumes/Disk", true},
-        {"/Vol", "/Volumes/", false},         {"/Users/x", "/Volumes/", false},
-        {QString(), "/", false},              {"/a", QString(), false},
+        {"/Volumes/Disk", "/volumes/", true},
+        {"/Volumes/Disk", "/Volumes/Disk", true},
+        {"/Vol", "/Volumes/", false},
+        {"/Users/x", "/Volumes/", false},
+        {QString(), "/", false},
+        {"/a", QString(), false},
         {"", "", true},
     };
     for (const Case& c : cases)
@@ -178,7 +189,8 @@ TEST(ZTUtilitiesDates, FixedPointCatalogDates)
     EXPECT_EQ(utilities.ConvertNSDateToUTCDateTime(epoch.addSecs(-10)), 0u);
     EXPECT_FALSE(utilities.ConvertUTCDateTimeToNSDate(0).isValid());
     const QDateTime date(QDate(2024, 2, 29), QTime(12, 0, 1), Qt::UTC);
-    EXPECT_EQ(utilities.ConvertUTCDateTimeToNSDate(utilities.ConvertNSDateToUTCDateTime(date.addMSecs(900))), date);
+    EXPECT_EQ(utilities.ConvertUTCDateTimeToNSDate(utilities.ConvertNSDateToUTCDateTime(date.addMSecs(900))),
+              date);
 }
 
 TEST(ZTUtilitiesDates, DateIsInDay)
@@ -196,13 +208,18 @@ TEST(ZTUtilitiesDates, DateIsInDay)
 
 TEST_F(ZTUtilitiesTest, FileSizeStringUnits)
 {
-    struct Case {
+    struct Case
+    {
         qint64 size;
         const char* text;
     };
     const std::vector<Case> cases = {
-        {0, "0 bytes"},           {1024, "1024 bytes"},          {1025, "1 KB"},
-        {1536, "1 KB"},           {1024 * 1024, "1024 KB"},      {3 * 1024 * 1024, "3.0 MB"},
+        {0, "0 bytes"},
+        {1024, "1024 bytes"},
+        {1025, "1 KB"},
+        {1536, "1 KB"},
+        {1024 * 1024, "1024 KB"},
+        {3 * 1024 * 1024, "3.0 MB"},
         {qint64(5) << 30, "5.0 GB"},
     };
     for (const Case& c : cases) {
@@ -244,7 +261,8 @@ TEST_F(ZTUtilitiesTest, ResolveTheAliasFollowsSymbolicLinks)
     makeLink(pathOf("loopB"), "loopA");
     makeLink(pathOf("loopA"), "loopB");
 
-    struct Case {
+    struct Case
+    {
         QString path;
         bool answer;
         QString result;
@@ -362,8 +380,9 @@ TEST_F(ZTUtilitiesTest, GetTypeReadsTheContents)
 TEST_F(ZTUtilitiesTest, GetPermissionsString)
 {
     const QString file = makeFile("modes");
-    ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
-                                                QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther));
+    ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                                                QFileDevice::ExeGroup | QFileDevice::ReadOther));
     EXPECT_EQ(mUtilities.GetPermissionsString(file), "rwxr-xr--");
     EXPECT_EQ(mUtilities.GetPermissionsString(pathOf("missing")), "");
 }
@@ -383,8 +402,8 @@ TEST_F(ZTUtilitiesTest, CreateFolderWithFoldersInBetween)
     LogCapture log;
     EXPECT_FALSE(mUtilities.CreateFolderWithFoldersInBetween(file + "/below"));
     EXPECT_FALSE(QFileInfo::exists(file + "/below"));
-    EXPECT_TRUE(log.contains("CreateFolderWithFoldersInBetween: Error from the shell when creating folder: " + file +
-                             "/below"));
+    EXPECT_TRUE(log.contains(
+        "CreateFolderWithFoldersInBetween: Error from the shell when creating folder: " + file + "/below"));
 }
 
 TEST_F(ZTUtilitiesTest, RenameItemStaysInItsFolder)

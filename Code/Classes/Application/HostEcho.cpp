@@ -43,8 +43,8 @@ int HostEcho::PingHostCount(const QString& host, quint16 port, int attempts, int
     if (received == 0)
         Log::write("Orvanti: No Response From Host");
     Log::write(QString("Orvanti %1 ping statistics:").arg(host));
-    Log::write(QString::asprintf("%d packets transmitted, %d packets received, %.0f%% packet loss", transmitted,
-                                 received, (transmitted - received) * 100.0 / transmitted));
+    Log::write(QString::asprintf("%d packets transmitted, %d packets received, %.0f%% packet loss",
+                                 transmitted, received, (transmitted - received) * 100.0 / transmitted));
     return received ? kAnswered : kNoResponse;
 }
 

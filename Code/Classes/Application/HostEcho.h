@@ -10,9 +10,20 @@ class HostEcho
 {
 public:
     // Answers of PingHostCount.
-    enum Result { kAnswered = 0, kBadArguments = 1, kUnresolved = 2, kNoResponse = 6 };
+    enum Result
+    {
+        kAnswered = 0,
+        kBadArguments = 1,
+        kUnresolved = 2,
+        kNoResponse = 6
+    };
     // Answers of PingResolveHost (errno values, as the resolver reported them).
-    enum ResolveError { kResolved = 0, kMissingHost = 22, kHostNotFound = 65 };
+    enum ResolveError
+    {
+        kResolved = 0,
+        kMissingHost = 22,
+        kHostNotFound = 65
+    };
 
     static constexpr int kDefaultAttempts = 4;
     static constexpr int kDefaultTimeoutSeconds = 10;

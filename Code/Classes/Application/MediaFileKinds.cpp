@@ -7,9 +7,10 @@
 #include <QMimeDatabase>
 
 MediaFileKinds::MediaFileKinds(const ZTUtilities& utilities)
-    : mUtilities(utilities), mImageExtensions(loadList("ImageExtensions")), mImageTypes(loadList("ImageTypes")),
-      mMovieExtensions(loadList("MovieExtensions")), mMovieTypes(loadList("MovieTypes")),
-      mAudioExtensions(loadList("AudioExtensions")), mAudioTypes(loadList("AudioTypes"))
+    : mUtilities(utilities), mImageExtensions(loadList("ImageExtensions")),
+      mImageTypes(loadList("ImageTypes")), mMovieExtensions(loadList("MovieExtensions")),
+      mMovieTypes(loadList("MovieTypes")), mAudioExtensions(loadList("AudioExtensions")),
+      mAudioTypes(loadList("AudioTypes"))
 {
 }
 

@@ -14,7 +14,13 @@ class MediaFileKinds
 {
 public:
     // Answers of WhichFileKind; a Quartz composition counts as a movie.
-    enum FileKind { kFileKindNone = 0, kFileKindImage = 1, kFileKindMovie = 2, kFileKindSound = 3 };
+    enum FileKind
+    {
+        kFileKindNone = 0,
+        kFileKindImage = 1,
+        kFileKindMovie = 2,
+        kFileKindSound = 3
+    };
 
     // Loads the six lists from the resources; a missing resource gives an empty list.
     explicit MediaFileKinds(const ZTUtilities& utilities);

@@ -29,8 +29,8 @@ RGBAColor SmallServices::GetColorFromString(const QString& colorString)
 
 RGBAColor SmallServices::GetColorFromRect(const QRectF& rect)
 {
-    return RGBAColor{static_cast<float>(rect.x()), static_cast<float>(rect.y()), static_cast<float>(rect.width()),
-                     static_cast<float>(rect.height())};
+    return RGBAColor{static_cast<float>(rect.x()), static_cast<float>(rect.y()),
+                     static_cast<float>(rect.width()), static_cast<float>(rect.height())};
 }
 
 QString SmallServices::CodecTypeToString(uint32_t code)

@@ -34,7 +34,9 @@ constexpr int kMaxUniqueNumber = 10000;
 
 std::optional<struct stat> linkStatus(const QString& path)
 {
-    struct stat status{};
+    struct stat status
+    {
+    };
     if (path.isEmpty() || ::lstat(QFile::encodeName(path).constData(), &status) != 0)
         return std::nullopt;
     return status;
@@ -124,9 +126,10 @@ QStringList pathComponents(const QString& path)
 
 const QStringList& networkFileSystems()
 {
-    static const QStringList types = {"cifs", "smb3", "smbfs", "nfs", "nfs4", "afpfs", "webdav", "davfs",
-                                      "fuse.davfs2", "fuse.sshfs", "sshfs", "9p", "ceph", "glusterfs",
-                                      "fuse.glusterfs", "fuse.gvfsd-fuse"};
+    static const QStringList types = {"cifs",        "smb3",       "smbfs",          "nfs",
+                                      "nfs4",        "afpfs",      "webdav",         "davfs",
+                                      "fuse.davfs2", "fuse.sshfs", "sshfs",          "9p",
+                                      "ceph",        "glusterfs",  "fuse.glusterfs", "fuse.gvfsd-fuse"};
     return types;
 }
 
@@ -160,7 +163,9 @@ ZTUtilities::ZTUtilities() : mJan1904Date(QDate(1904, 1, 1), QTime(0, 0), Qt::UT
 
 QDateTime ZTUtilities::GetDateWhichDate(const QString& path, int which) const
 {
-    struct statx status{};
+    struct statx status
+    {
+    };
     if (path.isEmpty() || ::statx(AT_FDCWD, QFile::encodeName(path).constData(), AT_SYMLINK_NOFOLLOW,
                                   STATX_MTIME | STATX_BTIME, &status) != 0)
         return QDateTime();
@@ -230,7 +235,8 @@ int ZTUtilities::GetOffset(const QDateTime& date)
 uint64_t ZTUtilities::ConvertNSDateToUnsignedLong(const QDateTime& date) const
 {
     const uint64_t fixedPoint = ConvertNSDateToUTCDateTime(date);
-    return (fixedPoint & 0xFFFF) + (fixedPoint >> 16) + static_cast<uint64_t>(static_cast<int64_t>(GetOffset(date)));
+    return (fixedPoint & 0xFFFF) + (fixedPoint >> 16) +
+           static_cast<uint64_t>(static_cast<int64_t>(GetOffset(date)));
 }
 
 bool ZTUtilities::DateIsInDay(const QDateTime& date, const QString& day)
@@ -542,8 +548,8 @@ Dict ZTUtilities::GetRemoteVolumeMountInfo(const QString& path) const
     const QString address = GetVolumeIP(path);
     if (!linkStatus(path) || !IsRemoteVolume(path) || address.isEmpty())
         return Dict();
-    const bool webAddress = address.startsWith("http:", Qt::CaseInsensitive) ||
-                            address.startsWith("https:", Qt::CaseInsensitive);
+    const bool webAddress =
+        address.startsWith("http:", Qt::CaseInsensitive) || address.startsWith("https:", Qt::CaseInsensitive);
     return Dict{{"onOff", 1},
                 {"volumeAddress", address},
                 {"userName", webAddress ? QUrl(address).fileName() : loginName()},
@@ -640,8 +646,8 @@ bool ZTUtilities::IsDiskImageVolume(const QString& path) const
 bool ZTUtilities::IsVolumeAlreadyMounted(const Dict& volumeInfo) const
 {
     const int type = volumeInfo.getInt("volumeType", 0);
-    if (!volumeInfo.contains("volumeAddress") || !volumeInfo.contains("mountPoint") || type < kVolumeNetwork ||
-        type > kVolumeDiskImage)
+    if (!volumeInfo.contains("volumeAddress") || !volumeInfo.contains("mountPoint") ||
+        type < kVolumeNetwork || type > kVolumeDiskImage)
         return false;
     const QString imageFile = QFile::decodeName(volumeInfo.getData("volumeAddress"));
     for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {

@@ -17,8 +17,18 @@
 class ZTUtilities
 {
 public:
-    enum WhichDate { kCreationDate = 0, kModificationDate = 1, kBackupDate = 2 };
-    enum VolumeType { kVolumeNetwork = 1, kVolumeLocal = 2, kVolumeDiskImage = 3 };
+    enum WhichDate
+    {
+        kCreationDate = 0,
+        kModificationDate = 1,
+        kBackupDate = 2
+    };
+    enum VolumeType
+    {
+        kVolumeNetwork = 1,
+        kVolumeLocal = 2,
+        kVolumeDiskImage = 3
+    };
 
     ZTUtilities();
 
