@@ -256,6 +256,8 @@ public:
     // ---- Position link ----
 
     // Follows the sprite (null drops the link). A link that would close a loop is refused: answers false.
+    // The followed sprite is not owned: before it goes away, every object following it (its owners) must
+    // be sent RemoveAllLinksToMe with it.
     bool LinkPositionsToSprite(ObjectSprite* sprite);
     // A given index replaces the stored one; then links to the sprite the stored index names now.
     virtual void LinkMeToSpritesWithDict(const HierarchicalIndex* index);

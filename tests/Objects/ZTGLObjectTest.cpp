@@ -1,0 +1,621 @@
+#include "SceneObjectFakes.h"
+
+#include "GeometryStrings.h"
+#include "LogCapture.h"
+#include "ObjectVersionScope.h"
+#include "SceneObjectRegistry.h"
+#include "ZTGLGroup.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+Dict facesDict(int count)
+{
+    ValueArray names;
+    for (int f = 0; f < count; ++f)
+        names.emplace_back(QString("face %1").arg(f));
+    return Dict{{"mTotSurfaces", count}, {"faceNames", Value(names)}};
+}
+
+class SceneObjectTest : public ::testing::Test
+{
+protected:
+    ZTGLObject& make(FakeSprite& sprite, const Dict& dict = Dict())
+    {
+        sprite.object = std::make_unique<ZTGLObject>();
+        EXPECT_TRUE(sprite.object->initWithSpriteCastDict(&sprite, dict));
+        return *sprite.object;
+    }
+
+    FakeMediaCache cache;
+    FakeServices services;
+};
+
+// ---- Defaults and dictionaries ----
+
+TEST_F(SceneObjectTest, EmptyDictionaryGivesTheDefaultsAndWritesExactlyTheBaseKeys)
+{
+    FakeSprite sprite("a");
+    ZTGLObject& object = make(sprite);
+
+    EXPECT_EQ(object.totSurfaces(), 0);
+    EXPECT_FALSE(object.canDraw());
+    EXPECT_EQ(object.spriteTime(), -1);
+    EXPECT_EQ(object.GetTimeParameter(6), 300.0f);
+    EXPECT_EQ(object.GetTimeParameter(8), 300.0f);
+    EXPECT_EQ(object.GetTimeParameter(15), 100.0f);
+    EXPECT_EQ(object.GetTimeParameter(16), 255.0f);
+    EXPECT_EQ(object.GetTimeParameter(0), 0.0f);
+    EXPECT_EQ(object.GetSlices(), 64);
+    EXPECT_EQ(object.sizeW2(), 150.0f);
+
+    const Dict expected{{"newObject", false},   {"mDepth", true},        {"mShowInternalFaces", false},
+                        {"mReceiveLights", true}, {"mWireFrame", false},   {"mInvertNormals", false},
+                        {"mLookAhead", -1},       {"mLinkedSpriteLoopMode", 0}};
+    EXPECT_EQ(object.GetCastDict(), expected);
+}
+
+TEST_F(SceneObjectTest, FullDictionaryRoundTripsEqual)
+{
+    FakeSprite first("a");
+    Dict full = make(first, facesDict(2)).GetCastDict();
+    full.set("mDepth", false);
+    full.set("mShowInternalFaces", true);
+    full.set("mReceiveLights", false);
+    full.set("mWireFrame", true);
+    full.set("mInvertNormals", true);
+    full.set("mLookAhead", 3);
+    full.set("mLinkedSpriteLoopMode", 2);
+    full.set("mSmoothSurface", false);
+    full.set("mSlices", 17);
+    full.set("mRadius", 2.5);
+    full.set("scriptCastDict", Dict{{"className", "ZTGLScript"}, {"event", 1}});
+    Dict& face = full["mSurfacesArray"].array()[1].dict();
+    face.set("gFaceOn", 0);
+    face.set("gFaceColor", "{{1, 0.5}, {0.25, 0.75}}");
+    face.set("gFaceMatShininess", 0.1);
+    face.set("gFaceMatEmission", "{{0.5, 0.5}, {0.5, 1}}");
+    face.set("mFaceProjection", 2);
+    Dict& image = face["gFaceTexturesArray"].array()[0].dict();
+    image.set("mapPath", "pictures/sky.png");
+    image.set("mapRect", "{{0.1, 0.2}, {0.5, 0.25}}");
+    image.set("mapAngle", 12.5);
+    image.set("mapSourceChannels", 3);
+    image.set("mapBlendOpacity", 0.3);
+    Dict& movie = face["gFaceTexturesArray"].array()[1].dict();
+    movie.set("mapPath", "clip.mov");
+    movie.set("movieStartAt", 1.5);
+    movie.set("movieLoop", false);
+    movie.set("movieRestart", true);
+    movie.set("movieHRPath", "/media/clip-hd.mov");
+
+    Dict input = full;
+    input.set("mTotSurfaces", 2);
+    input.set("faceNames", facesDict(2).value("faceNames"));
+    FakeSprite second("b");
+    ZTGLObject& object = make(second, input);
+
+    EXPECT_EQ(object.GetCastDict(), full);
+    EXPECT_EQ(object.GetImageObj(1), cache.texture("pictures/sky.png"));
+    EXPECT_EQ(cache.texture("clip.mov")->startAt, 1.5f);
+    EXPECT_TRUE(cache.texture("clip.mov")->dontRestartWhenLoop == false);
+}
+
+TEST_F(SceneObjectTest, NewFacesCarryImageMovieAndReflectionUnits)
+{
+    FakeSprite sprite("a");
+    ZTGLObject& object = make(sprite, facesDict(1));
+
+    ASSERT_EQ(object.totSurfaces(), 1);
+    ASSERT_EQ(object.maxTextureUnits(), gMaxTextureUnits);
+    EXPECT_EQ(object.GetSurfaceName(0), "face 0");
+    const TextureSlot* image = object.slot(0, 0);
+    const TextureSlot* movie = object.slot(0, 1);
+    const TextureSlot* reflection = object.slot(0, 2);
+    const TextureSlot* extra = object.slot(0, 3);
+    EXPECT_TRUE(image->on && movie->on && reflection->on);
+    EXPECT_FALSE(extra->on);
+    EXPECT_EQ(image->environment, GL_MODULATE);
+    EXPECT_EQ(movie->wrap, GL_CLAMP_TO_BORDER);
+    EXPECT_EQ(reflection->environment, GL_COMBINE);
+    EXPECT_EQ(reflection->projection, 1u);
+    EXPECT_FLOAT_EQ(reflection->opacity, 0.25f);
+    EXPECT_EQ(reflection->texture, cache.texture("reflection_map_default.jpg"));
+    EXPECT_EQ(object.face(0)->mappedUnits, std::vector<int>{2});
+}
+
+TEST_F(SceneObjectTest, FaceCountWithoutNamesGivesNoFaces)
+{
+    FakeSprite sprite("a");
+    ZTGLObject& object = make(sprite, Dict{{"mTotSurfaces", 6}});
+
+    EXPECT_EQ(object.totSurfaces(), 0);
+    object.SetColorToFace(RGBAColor{1, 0, 0, 1}, 3);
+    object.SetTexPathFaceIndexTexIndex("a.png", 0, 0);
+    EXPECT_EQ(object.GetTexFromFaceTexIndex(0, 0), Value());
+    EXPECT_FALSE(object.GetCastDict().contains("mSurfacesArray"));
+}
+
+TEST_F(SceneObjectTest, HostileFaceCountIsBounded)
+{
+    FakeSprite sprite("a");
+    Dict dict = facesDict(1);
+    dict.set("mTotSurfaces", 1000000000);
+    EXPECT_EQ(make(sprite, dict).totSurfaces(), ZTGLObject::kMaxSurfaces);
+}
+
+TEST_F(SceneObjectTest, DestroyingAnObjectReturnsEveryTextureUse)
+{
+    {
+        FakeSprite sprite("a");
+        ZTGLObject& object = make(sprite, facesDict(3));
+        object.SetTexPathFaceIndexTexIndex("a.png", 0, 0);
+        object.SetTexPathFaceIndexTexIndex("b.mov", 1, 1);
+        EXPECT_EQ(cache.totalUsers(), 5);
+    }
+    EXPECT_EQ(cache.totalUsers(), 0);
+}
+
+// ---- Versions of older documents ----
+
+TEST_F(SceneObjectTest, MovieStartOfTextureDictsIsInHundredthsBefore153000)
+{
+    struct Case
+    {
+        int version;
+        float start;
+    };
+    for (const Case& c : {Case{152999, 2.5f}, Case{153000, 250.0f}}) {
+        ObjectVersionScope version(c.version);
+        FakeSprite first("a");
+        Dict dict = make(first, facesDict(1)).GetCastDict();
+        Dict& movie = dict["mSurfacesArray"].array()[0].dict()["gFaceTexturesArray"].array()[1].dict();
+        movie.set("mapPath", "clip.mov");
+        movie.set("movieStartAt", 250);
+        for (const auto& [key, value] : facesDict(1))
+            dict.set(key, value);
+        FakeSprite second("b");
+        ZTGLObject& object = make(second, dict);
+        EXPECT_FLOAT_EQ(object.GetTextureParameterOfFaceOfTexture(ZTGLObject::kTagMovieStart, 0, 1), c.start)
+            << c.version;
+        EXPECT_FLOAT_EQ(cache.texture("clip.mov")->startAt, c.start) << c.version;
+    }
+}
+
+TEST_F(SceneObjectTest, OldMovieFramesSurviveOnlyForOldRectanglesAndCubes)
+{
+    struct Case
+    {
+        int version;
+        int kind;
+        QRectF rect;
+    };
+    const Case cases[] = {
+        {123999, kCastKindRectangle, QRectF(0.75, 0.0, 1.0, 0.5)},
+        {123999, kCastKindCube, QRectF(0.75, 0.0, 1.0, 0.5)},
+        {123999, kCastKindSphere, QRectF(0, 0, 1, 1)},
+        {150000, kCastKindRectangle, QRectF(0, 0, 1, 1)},
+    };
+    for (const Case& c : cases) {
+        ObjectVersionScope version(c.version);
+        FakeSprite sprite("a", c.kind);
+        Dict dict = facesDict(1);
+        dict.set("gMovieFrames", ValueArray{"{{0.25, 0}, {0, 0.5}}"});
+        EXPECT_EQ(make(sprite, dict).GetMapRectOfFaceOfTexture(0, 1), c.rect) << c.version << " " << c.kind;
+    }
+}
+
+TEST_F(SceneObjectTest, OldestPerFaceKeysReadIntoFacesAndSlots)
+{
+    ObjectVersionScope version(120000);
+    FakeSprite sprite("a");
+    Dict dict = facesDict(3);
+    dict.set("gMapOnArray", ValueArray{true, false});
+    dict.set("gColorFaceArray", ValueArray{"{{1, 0}, {0, 1}}"});
+    dict.set("gPlasticValuesArray", ValueArray{0.5, 0.6, 0.7});
+    dict.set("gPlasticFlagsArray", ValueArray{true, false});
+    dict.set("gMatSpecular", "{{0.2, 0.2}, {0.2, 1}}");
+    dict.set("gMatShininess", ValueArray{5.0});
+    dict.set("gMatAmbient", "{{0.1, 0.1}, {0.1, 1}}");
+    dict.set("mReceiveLights", false);
+    dict.set("gImagePaths", ValueArray{"", "wall.png"});
+    dict.set("gMoviePaths", ValueArray{"clip.mov"});
+    dict.set("gMoviePathsHR", ValueArray{"/media/clip-hd.mov"});
+    dict.set("gMovieStartArray", ValueArray{150});
+    dict.set("gMovieAutorepeatArray", ValueArray{false});
+    dict.set("gMovieDontRestartWhenLoopArray", ValueArray{false});
+    ZTGLObject& object = make(sprite, dict);
+
+    EXPECT_TRUE(object.GetMapOnFromFace(0));
+    EXPECT_FALSE(object.GetMapOnFromFace(1));
+    EXPECT_TRUE(object.GetMapOnFromFace(2));
+    EXPECT_EQ(object.GetColorFromFace(0), (RGBAColor{1, 0, 0, 1}));
+    EXPECT_FLOAT_EQ(object.GetSurfaceParameterOfFace(ZTGLObject::kTagReflection, 0), 0.5f);
+    EXPECT_FLOAT_EQ(object.GetSurfaceParameterOfFace(ZTGLObject::kTagReflection, 1), 0.0f);
+    EXPECT_FLOAT_EQ(object.GetSurfaceParameterOfFace(ZTGLObject::kTagReflection, 2), 0.7f);
+    EXPECT_FLOAT_EQ(object.GetSurfaceParameterOfFace(ZTGLObject::kTagSpecular, 2), 0.2f);
+    EXPECT_FLOAT_EQ(object.GetSurfaceParameterOfFace(ZTGLObject::kTagShininess, 0), 5.0f);
+    EXPECT_FLOAT_EQ(object.GetSurfaceParameterOfFace(ZTGLObject::kTagShininess, 1), 1.0f);
+    EXPECT_FLOAT_EQ(object.GetSurfaceParameterOfFace(ZTGLObject::kTagAmbient, 1), 0.1f);
+    EXPECT_FALSE(object.GetReceiveLights());
+    EXPECT_EQ(object.GetImageObj(0), nullptr);
+    EXPECT_EQ(object.GetImageObj(1), cache.texture("wall.png"));
+    EXPECT_EQ(object.GetMovieObj(0), cache.texture("clip.mov"));
+    EXPECT_EQ(object.GetHRMoviePathNameOfFaceOfTexture(0, 1), "/media/clip-hd.mov");
+    EXPECT_FLOAT_EQ(cache.texture("clip.mov")->startAt, 1.5f);
+    EXPECT_FALSE(cache.texture("clip.mov")->autoRepeat);
+    EXPECT_FALSE(cache.texture("clip.mov")->dontRestartWhenLoop);
+    EXPECT_EQ(object.face(0)->mappedUnits, (std::vector<int>{1, 2}));
+}
+
+// ---- Faces and slots ----
+
+TEST_F(SceneObjectTest, FaceColourAndEmissionGiveTheOpenGLEmission)
+{
+    FakeSprite sprite("a");
+    ZTGLObject& object = make(sprite, facesDict(1));
+    object.SetEmissionToFace(0.5f, 0);
+    object.SetColorToFace(RGBAColor{1, 0.5f, 0, 1}, 0);
+    EXPECT_EQ(object.face(0)->glEmission, (RGBAColor{0.5f, 0.25f, 0, 1}));
+}
+
+TEST_F(SceneObjectTest, PartialMapClampsToTheBorderUnlessRepeated)
+{
+    FakeSprite sprite("a");
+    ZTGLObject& object = make(sprite, facesDict(1));
+    object.SetTexPathFaceIndexTexIndex("a.png", 0, 0);
+    object.SetMapRectToTextureOfFace(QRectF(0.25, 0.25, 0.5, 0.5), 0, 0);
+    EXPECT_EQ(object.slot(0, 0)->wrap, GL_CLAMP_TO_BORDER);
+    EXPECT_FLOAT_EQ(object.slot(0, 0)->textureScale[0], 2.0f);
+    EXPECT_FLOAT_EQ(object.slot(0, 0)->textureOffset[1], -0.75f);
+
+    object.SetTexFillModeFaceIndexTexIndex(2, 0, 0);
+    EXPECT_EQ(object.slot(0, 0)->wrap, GL_REPEAT);
+    EXPECT_EQ(cache.texture("a.png")->wrap, GL_REPEAT);
+}
+
+TEST_F(SceneObjectTest, TextureParameterTagsSetAndGet)
+{
+    FakeSprite sprite("a");
+    ZTGLObject& object = make(sprite, facesDict(1));
+    object.SetTexPathFaceIndexTexIndex("clip.mov", 0, 1);
+    struct Case
+    {
+        int tag;
+        float value;
+    };
+    const Case cases[] = {{2000, 1}, {2001, 3}, {2002, 0.4f}, {2003, 3},  {2004, 0.1f},
+                          {2005, 0.2f}, {2006, 0.3f}, {2007, 0.6f}, {2010, 4}, {2011, 0},
+                          {2012, 1}, {2015, 45}, {2024, 2}};
+    for (const Case& c : cases) {
+        object.SetTextureParameterOfFaceOfTextureToValue(c.tag, 0, 1, c.value);
+        EXPECT_FLOAT_EQ(object.GetTextureParameterOfFaceOfTexture(c.tag, 0, 1), c.value) << c.tag;
+    }
+    EXPECT_EQ(object.GetTextureParameterOfFaceOfTexture(2008, 0, 1), 2.0f);
+    EXPECT_EQ(object.GetTextureParameterOfFaceOfTexture(2016, 0, 1), 0.0f);
+    EXPECT_EQ(object.GetTextureParameterOfFaceOfTexture(2002, 0, 99), 0.0f);
+    EXPECT_EQ(object.GetTextureParameterOfFaceOfTexture(2002, -1, 1), 0.0f);
+}
+
+TEST_F(SceneObjectTest, MovieTagsStoreNothingOnSlotsWithoutMovie)
+{
+    FakeSprite sprite("a");
+    ZTGLObject& object = make(sprite, facesDict(1));
+    object.SetTextureParameterOfFaceOfTextureToValue(ZTGLObject::kTagMovieStart, 0, 0, 9.0f);
+    EXPECT_EQ(object.slot(0, 0)->movieStart, 0.0f);
+}
+
+TEST_F(SceneObjectTest, SurfaceEditsAreIgnoredWhileTheSpriteIsLocked)
+{
+    FakeSprite sprite("a");
+    ZTGLObject& object = make(sprite, facesDict(1));
+    sprite.locked = true;
+    object.SetSurfaceParameterOfFaceToValue(ZTGLObject::kTagShininess, 0, 40.0f);
+    EXPECT_EQ(object.GetSurfaceParameterOfFace(ZTGLObject::kTagShininess, 0), 0.0f);
+    sprite.locked = false;
+    object.SetSurfaceParameterOfFaceToValue(ZTGLObject::kTagShininess, 0, 40.0f);
+    EXPECT_EQ(object.GetSurfaceParameterOfFace(ZTGLObject::kTagShininess, 0), 40.0f);
+}
+
+TEST_F(SceneObjectTest, UnknownMediaLeavesTheSlotAndUnreadableMediaEmptiesIt)
+{
+    FakeSprite sprite("a");
+    ZTGLObject& object = make(sprite, facesDict(1));
+    object.SetTexPathFaceIndexTexIndex("a.png", 0, 0);
+    object.SetTexPathFaceIndexTexIndex("notes.txt", 0, 0);
+    EXPECT_EQ(object.GetImageObj(0), cache.texture("a.png"));
+
+    cache.unreadable.push_back("broken.png");
+    object.SetTexPathFaceIndexTexIndex("broken.png", 0, 0);
+    EXPECT_EQ(object.GetImageObj(0), nullptr);
+    EXPECT_EQ(cache.users("a.png"), 0);
+}
+
+TEST_F(SceneObjectTest, MoviesStartOnceAndFollowTheirSlotWhilePlaying)
+{
+    FakeSprite sprite("a");
+    ZTGLObject& object = make(sprite, facesDict(2));
+    object.SetTexPathFaceIndexTexIndex("clip.mov", 0, 1);
+    object.SetTexPathFaceIndexTexIndex("clip.mov", 1, 1);
+    FakeTexture* movie = cache.texture("clip.mov");
+    ASSERT_EQ(object.GetMovieObjArray(), std::vector<MediaTexture*>{movie});
+
+    object.StartMedia(0);
+    object.StartMedia(0);
+    EXPECT_EQ(movie->starts, 2); // one per face showing it; the texture counts them
+    object.StopMedia();
+    object.StopMedia();
+    EXPECT_EQ(movie->stops, 2);
+
+    services.playing = true;
+    object.SetSpriteTime(120);
+    object.SetTextureParameterOfFaceOfTextureToValue(ZTGLObject::kTagTexOn, 0, 1, 0);
+    EXPECT_EQ(movie->stops, 3);
+    object.SetTextureParameterOfFaceOfTextureToValue(ZTGLObject::kTagTexOn, 0, 1, 1);
+    EXPECT_EQ(movie->starts, 3);
+    EXPECT_FLOAT_EQ(movie->mediaTime, 2.0f);
+}
+
+TEST_F(SceneObjectTest, HighResolutionSwapSkipsTheSameFileInAnotherCase)
+{
+    FakeSprite sprite("a");
+    ZTGLObject& object = make(sprite, facesDict(2));
+    object.SetTexPathFaceIndexTexIndex("clip.mov", 0, 1);
+    object.SetMoviePathHRToFace("clip-hd.mov", 0);
+    object.SetTexPathFaceIndexTexIndex("other.mov", 1, 1);
+    object.SetMoviePathHRToFace("OTHER.MOV", 1);
+
+    object.ChangeLRMoviesToHRMovies();
+    EXPECT_EQ(object.GetMovieObj(0), cache.texture("clip-hd.mov"));
+    EXPECT_EQ(object.GetMovieObj(1), cache.texture("other.mov"));
+    EXPECT_EQ(cache.users("clip.mov"), 0);
+
+    object.ChangeHRMoviesToLRMovies();
+    EXPECT_EQ(object.GetMovieObj(0), cache.texture("clip.mov"));
+    EXPECT_EQ(cache.users("clip-hd.mov"), 0);
+    EXPECT_EQ(object.GetCastDict().getArray("mSurfacesArray")[0].dict().getArray("gFaceTexturesArray")[1]
+                  .dict()
+                  .getString("mapPath"),
+              "clip.mov");
+}
+
+// ---- Parameters, settings and selection ----
+
+TEST_F(SceneObjectTest, ParametersOutsideTheTableChangeNothing)
+{
+    FakeSprite sprite("a");
+    ZTGLObject& object = make(sprite);
+    SpriteValueTables tables;
+    tables[0] = {1, 2, 3};
+    object.SetCanDraw(true);
+    object.CalculatePositionAtSpriteTime(&tables, 5);
+    EXPECT_EQ(object.GetTimeParameter(0), 3.0f); // read from the last entry
+    object.SetTimeParameterTo(76, 9.0f);
+    EXPECT_EQ(object.spriteTime(), 5);
+    object.SetTimeParameterTo(75, 9.0f);
+    EXPECT_EQ(object.spriteTime(), -1);
+    EXPECT_EQ(object.GetTimeParameter(76), 0.0f);
+    EXPECT_EQ(object.IncrementParameterTo(-1, 1.0f), 0.0f);
+    EXPECT_EQ(object.IncrementParameterTo(76, 1.0f), 0.0f);
+}
+
+TEST_F(SceneObjectTest, StageDragsScaleDepthAndSizeOrMoveTheSelectedMap)
+{
+    FakeSprite sprite("a");
+    ZTGLObject& object = make(sprite, facesDict(1));
+    EXPECT_EQ(object.IncrementParameterTo(2, 1.0f), 5.0f);
+    EXPECT_EQ(object.IncrementParameterTo(6, 1.0f), 302.0f);
+    EXPECT_EQ(object.IncrementParameterTo(0, 1.0f), 1.0f);
+
+    object.SelectTextureOfFace(0, 0);
+    EXPECT_EQ(object.IncrementParameterTo(3, 1.0f), 0.0f);
+    EXPECT_EQ(object.IncrementParameterTo(0, 0.25f), 0.0f);
+    EXPECT_EQ(object.GetMapRectOfFaceOfTexture(0, 0), QRectF(0.25, 0, 1, 1));
+    EXPECT_EQ(object.GetTimeParameter(0), 1.0f);
+}
+
+TEST_F(SceneObjectTest, SlicesRadiusAndWindingFollowTheirRules)
+{
+    FakeSprite sprite("a");
+    ZTGLObject& object = make(sprite);
+    for (auto [given, kept] : {std::pair{0, 64}, {500, 128}, {-3, 64}, {12, 12}}) {
+        object.SetSlices(given);
+        EXPECT_EQ(object.GetSlices(), kept) << given;
+    }
+    object.SetRadius(-1.0f);
+    EXPECT_EQ(object.GetRadius(), 0.0f);
+
+    EXPECT_EQ(object.frontFace(), GLenum(GL_CCW));
+    EXPECT_EQ(object.frontNormalFace(), 1.0f);
+    EXPECT_EQ(object.backNormalFace(), -1.0f);
+    object.SetInvertNormals(true);
+    EXPECT_EQ(object.frontFace(), GLenum(GL_CW));
+    EXPECT_EQ(object.frontNormalFace(), -1.0f);
+    EXPECT_EQ(object.backNormalFace(), 1.0f);
+}
+
+TEST_F(SceneObjectTest, DeselectingClearsFaceSelectionAndMultiSelection)
+{
+    FakeSprite sprite("a");
+    ZTGLObject& object = make(sprite, facesDict(1));
+    object.SetCanDraw(true);
+    object.SetTexPathFaceIndexTexIndex("a.png", 0, 0);
+    object.SetSelected(true);
+    object.SetSelectedMulti(true);
+    EXPECT_EQ(object.strokeColor(), gMultiSelectionColor);
+    object.SelectImageFace(0);
+    EXPECT_EQ(object.ImageFaceSelected(), 0);
+    EXPECT_EQ(object.MovieFaceSelected(), -1);
+
+    object.SetSelected(false);
+    EXPECT_EQ(object.FaceSelected(), -1);
+    EXPECT_EQ(object.TextureSelected(), -1);
+    EXPECT_FALSE(object.selectedMulti());
+    EXPECT_EQ(object.strokeColor(), gSelectionColor);
+}
+
+// ---- Undo snapshots ----
+
+TEST_F(SceneObjectTest, UndoSnapshotsHoldTheListedKeysOnly)
+{
+    FakeSprite sprite("a");
+    ZTGLObject& object = make(sprite);
+    EXPECT_TRUE(object.GetUndoCastDictWithKeys({}).empty());
+
+    const Dict snapshot = object.GetUndoCastDictWithKeys({"mWireFrame", "mSlices", "scriptCastDict"});
+    EXPECT_EQ(snapshot, (Dict{{"mWireFrame", false}, {"scriptCastDict", Value()}}));
+
+    object.SetWireFrame(true);
+    object.SetUndoCastDictWithDict(snapshot);
+    EXPECT_EQ(object.polygonMode(), GL_FILL);
+    object.SetUndoCastDictWithDict(Dict{{"mWireFrame", true}});
+    EXPECT_EQ(object.polygonMode(), GL_LINE);
+}
+
+TEST_F(SceneObjectTest, RestoringANullScriptRemovesTheScriptAttachedSince)
+{
+    FakeSprite sprite("a");
+    ZTGLObject& object = make(sprite, Dict{{"scriptCastDict", Dict{{"event", 2}}}});
+    ASSERT_TRUE(object.GetCastDict().contains("scriptCastDict"));
+    object.SetUndoCastDictWithDict(Dict{{"scriptCastDict", Value()}});
+    EXPECT_FALSE(object.GetCastDict().contains("scriptCastDict"));
+
+    services.scriptOutletsEnabled = true;
+    object.SetEvent(-1);
+    EXPECT_TRUE(services.scriptOutletsEnabled);
+}
+
+// ---- Position links ----
+
+class LinkTest : public SceneObjectTest
+{
+protected:
+    LinkTest()
+    {
+        for (FakeSprite* sprite : {&a, &b, &c}) {
+            make(*sprite);
+            services.tree[{static_cast<int>(services.tree.size())}] = sprite;
+        }
+    }
+    // Sprites going away tell the objects that follow them, as the sprite tree does.
+    ~LinkTest() override
+    {
+        for (FakeSprite* sprite : {&a, &b, &c})
+            sprite->object->LinkPositionsToSprite(nullptr);
+    }
+
+    FakeSprite a{"A"};
+    FakeSprite b{"B"};
+    FakeSprite c{"C"};
+};
+
+TEST_F(LinkTest, LinkRegistersAnOwnerAndUnlinkingDropsIt)
+{
+    ASSERT_TRUE(a.object->LinkPositionsToSprite(&b));
+    EXPECT_EQ(b.owners, std::vector<ObjectSprite*>{&a});
+    EXPECT_EQ(a.object->linkedCast(), b.object.get());
+    EXPECT_EQ(a.object->GetPositionsLinkedSpriteName(), "B");
+    EXPECT_EQ(services.shownLink, &b);
+    EXPECT_EQ(a.object->GetCastDict().value("linkedPosSpriteHierarchicalIndex"), (ValueArray{1}));
+
+    a.object->LinkPositionsToSprite(nullptr);
+    EXPECT_TRUE(b.owners.empty());
+    EXPECT_EQ(a.object->GetPositionsLinkedSpriteName(), "");
+    EXPECT_FALSE(a.object->GetCastDict().contains("linkedPosSpriteHierarchicalIndex"));
+}
+
+TEST_F(LinkTest, LinksThatWouldCloseALoopAreRefused)
+{
+    LogCapture log;
+    EXPECT_FALSE(a.object->LinkPositionsToSprite(&a));
+    ASSERT_TRUE(a.object->LinkPositionsToSprite(&b));
+    ASSERT_TRUE(b.object->LinkPositionsToSprite(&c));
+    EXPECT_FALSE(c.object->LinkPositionsToSprite(&a));
+    EXPECT_EQ(c.object->linkedSprite(), nullptr);
+    EXPECT_TRUE(log.contains("refused"));
+    EXPECT_TRUE(c.object->IsCircularLinkedSprite(&c));
+    EXPECT_TRUE(b.object->IsCircularLinkedSprite(&c));
+    EXPECT_FALSE(c.object->IsCircularLinkedSprite(&a));
+}
+
+TEST_F(LinkTest, LinksReadFromADocumentAreCheckedForLoops)
+{
+    // A document in which A follows B and B follows A.
+    const HierarchicalIndex ofA({0});
+    const HierarchicalIndex ofB({1});
+    b.object->LinkMeToSpritesWithDict(&ofA);
+    a.object->LinkMeToSpritesWithDict(&ofB);
+    EXPECT_EQ(b.object->linkedSprite(), &a);
+    EXPECT_EQ(a.object->linkedSprite(), nullptr);
+    EXPECT_FALSE(a.object->linkedPosSpriteHierarchicalIndex().has_value());
+}
+
+TEST_F(LinkTest, RemovingLinksToAnUnrelatedSpriteKeepsTheLinkButMarksStale)
+{
+    a.object->LinkPositionsToSprite(&b);
+    a.object->SetSpriteTime(4);
+    a.object->RemoveAllLinksToMe(&c);
+    EXPECT_EQ(a.object->linkedSprite(), &b);
+    EXPECT_EQ(a.object->spriteTime(), -1);
+    a.object->RemoveAllLinksToMe(&b);
+    EXPECT_EQ(a.object->linkedSprite(), nullptr);
+    EXPECT_TRUE(b.owners.empty());
+}
+
+// A camera-like object whose eye link is set without any check, so loops can exist already.
+class AimedObject : public ZTGLObject, public AimedSpriteLinks
+{
+public:
+    ObjectSprite* eyeSprite() const override { return eye; }
+    ObjectSprite* eye = nullptr;
+};
+
+TEST_F(LinkTest, LoopCheckFollowsEyeLinksAndEndsOnLoopsAlreadyThere)
+{
+    FakeSprite camera("camera");
+    auto aimed = std::make_unique<AimedObject>();
+    aimed->initWithSpriteCastDict(&camera, Dict());
+    aimed->eye = &a;
+    AimedObject* cameraObject = aimed.get();
+    camera.object = std::move(aimed);
+
+    EXPECT_FALSE(a.object->LinkPositionsToSprite(&camera));
+    ASSERT_TRUE(b.object->LinkPositionsToSprite(&camera));
+    // Make a loop behind the check's back: camera looks at B, B follows the camera.
+    cameraObject->eye = &b;
+    EXPECT_TRUE(cameraObject->IsCircularLinkedSprite(&camera));
+    EXPECT_FALSE(cameraObject->IsCircularLinkedSprite(&c));
+    b.object->RemoveAllLinksToMe(&camera);
+}
+
+TEST_F(LinkTest, LoopModesOutsideTheThreeAreRefused)
+{
+    FakeSprite d("D");
+    ZTGLObject& object = make(d, Dict{{"mLinkedSpriteLoopMode", 7}});
+    EXPECT_EQ(object.linkedSpriteLoopMode(), 0);
+    object.SetLinkedSpriteLoopMode(2);
+    object.SetLinkedSpriteLoopMode(-1);
+    EXPECT_EQ(object.linkedSpriteLoopMode(), 2);
+}
+
+// ---- Registry ----
+
+TEST_F(SceneObjectTest, RegistryMakesOnlyTheProgramsClasses)
+{
+    FakeSprite sprite("Folder", kCastKindGroup);
+    auto group = SceneObjectRegistry::CreateCastFromDict(&sprite, Dict{{"className", "ZTGLGroup"}});
+    ASSERT_NE(dynamic_cast<ZTGLGroup*>(group.get()), nullptr);
+    EXPECT_EQ(SceneObjectRegistry::GetCastKind("ZTGLGroup"), 0);
+
+    LogCapture log;
+    for (const char* name : {"NSObject", "ZTGLObject", "", "ztglgroup"}) {
+        EXPECT_EQ(SceneObjectRegistry::CreateCastFromDict(&sprite, Dict{{"className", name}}), nullptr) << name;
+        EXPECT_TRUE(log.contains(
+            QString("ZTSprite Folder - CreateCastFromDict of className %1 - castClass failed to load").arg(name)));
+    }
+    CastParameterFlags flags;
+    EXPECT_FALSE(SceneObjectRegistry::GetCastParameterFlags("NSObject", flags));
+}
+
+} // namespace
