@@ -8,7 +8,7 @@ class ZTSprite;
 // picking pass and the timeline's selection, which set it; kept here so that the model needs none of them.
 
 // The clock.
-extern int gPlayBackTime;    // the current frame
+extern int gPlayBackTime; // the current frame
 extern bool gIsPlaying;
 extern double gTicksPerSecond; // frames per second of the animation, 60
 

@@ -153,10 +153,11 @@ void KeyFrameCurve::InsertPoint(const QPointF& point, BezierPath& curve, Segment
     const QPointF firstKey = keyOf(elements.front());
     if (point.x() < firstKey.x()) {
         const double h = handleLength(point.x(), firstKey.x());
-        std::vector<Element> rebuilt{moveTo(point),
-                                     curveTo({point.x() + h, point.y()}, {firstKey.x() - h, firstKey.y()}, firstKey)};
+        std::vector<Element> rebuilt{
+            moveTo(point), curveTo({point.x() + h, point.y()}, {firstKey.x() - h, firstKey.y()}, firstKey)};
         for (size_t i = 1; i < elements.size(); ++i)
-            rebuilt.push_back(elements[i].type == ElementType::CurveTo ? elements[i] : lineTo(keyOf(elements[i])));
+            rebuilt.push_back(elements[i].type == ElementType::CurveTo ? elements[i]
+                                                                       : lineTo(keyOf(elements[i])));
         rebuild(curve, rebuilt);
         return;
     }
@@ -274,6 +275,6 @@ void KeyFrameCurve::scaleX(BezierPath& curve, double factor)
 
 void KeyFrameCurve::setElement(BezierPath& curve, int index, const BezierPath::Element& element)
 {
-    curve.setAssociatedPointsAtIndex(std::span<const QPointF>(element.points.data(), element.associatedPointCount()),
-                                     index);
+    curve.setAssociatedPointsAtIndex(
+        std::span<const QPointF>(element.points.data(), element.associatedPointCount()), index);
 }

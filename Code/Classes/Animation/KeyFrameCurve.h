@@ -17,7 +17,11 @@ public:
     // Handles of a new key are this long, or a quarter of the gap to the neighbouring key when shorter.
     static constexpr double kHandleLength = 50.0;
 
-    enum class SegmentKind { Curve, Line };
+    enum class SegmentKind
+    {
+        Curve,
+        Line
+    };
 
     // An empty curve in the form every curve of the program is created in.
     static BezierPath DefaultBezierPath();

@@ -9,10 +9,11 @@
 
 namespace {
 
-const char* const kFaceArrayKeys[] = {"gMapOnArray",      "gColorFaceArray", "gPlasticFlagsArray",
-                                      "gPlasticValuesArray", "gImagePaths",   "gMoviePaths",
-                                      "gMoviePathsHR",    "gMovieStartArray", "gMovieAutorepeatArray",
-                                      "gMovieDontRestartWhenLoopArray"};
+const char* const kFaceArrayKeys[] = {"gMapOnArray",           "gColorFaceArray",
+                                      "gPlasticFlagsArray",    "gPlasticValuesArray",
+                                      "gImagePaths",           "gMoviePaths",
+                                      "gMoviePathsHR",         "gMovieStartArray",
+                                      "gMovieAutorepeatArray", "gMovieDontRestartWhenLoopArray"};
 
 const std::pair<const char*, const char*> kRenamedCastKeys[] = {
     {"gSurfacesArray", "mSurfacesArray"},
@@ -197,23 +198,32 @@ int SpriteMigration::UpdateParamameterTag(int oldPosition, int spriteKind)
         return shifted(0, 20, 25, 22);
     case kCastKindCamera:
         switch (oldPosition) {
-        case 0: return 17;
-        case 1: return 18;
-        case 2: return 19;
-        case 6: return 23;
-        case 9: return 20;
-        case 10: return 21;
-        case 11: return 22;
-        case 15: return 24;
-        default: return (oldPosition >= 17 && oldPosition <= 22) ? -1 : oldPosition;
+        case 0:
+            return 17;
+        case 1:
+            return 18;
+        case 2:
+            return 19;
+        case 6:
+            return 23;
+        case 9:
+            return 20;
+        case 10:
+            return 21;
+        case 11:
+            return 22;
+        case 15:
+            return 24;
+        default:
+            return (oldPosition >= 17 && oldPosition <= 22) ? -1 : oldPosition;
         }
     default:
         return oldPosition;
     }
 }
 
-std::array<AxisEntry, 76> SpriteMigration::UpdateBezierPaths(const ValueArray& bezierArray, const Dict& castDict,
-                                                             int spriteKind)
+std::array<AxisEntry, 76> SpriteMigration::UpdateBezierPaths(const ValueArray& bezierArray,
+                                                             const Dict& castDict, int spriteKind)
 {
     ValueArray curves = bezierArray;
     while (curves.size() < 20)

@@ -1,0 +1,23 @@
+#include "TimelineHooks.h"
+
+#include "ZTTreeNode.h"
+
+namespace {
+TimelineHooks gDefaultTimelineHooks;
+TimelineHooks* gInstalledTimelineHooks = nullptr;
+} // namespace
+
+TimelineHooks& TimelineHooks::current()
+{
+    return gInstalledTimelineHooks ? *gInstalledTimelineHooks : gDefaultTimelineHooks;
+}
+
+void TimelineHooks::install(TimelineHooks* hooks)
+{
+    gInstalledTimelineHooks = hooks;
+}
+
+bool TimelineHooks::isItemExpanded(const ZTTreeNode& node) const
+{
+    return node.isItemExpanded();
+}

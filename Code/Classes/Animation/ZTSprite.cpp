@@ -1,0 +1,810 @@
+#include "ZTSprite.h"
+
+#include "AnimatableParameterTable.h"
+#include "AnimationGlobals.h"
+#include "InspectorHooks.h"
+#include "KeyFrameCurve.h"
+#include "Log.h"
+#include "ObjectVersionScope.h"
+#include "SceneObjectRegistry.h"
+#include "SpriteMigration.h"
+#include "SpriteObjectHooks.h"
+#include "TimelineHooks.h"
+#include "ZTTreeNode.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+namespace {
+
+constexpr int kPathTravelAxis = 69;
+constexpr int kPathStripWidthAxis = 72;
+
+float clampedFrames(double value, int maximum)
+{
+    if (!std::isfinite(value))
+        return 0.0f;
+    return static_cast<float>(std::clamp(value, 0.0, static_cast<double>(maximum)));
+}
+
+SpriteObjectHooks* kindHooks(ZTGLObject* object)
+{
+    return dynamic_cast<SpriteObjectHooks*>(object);
+}
+
+} // namespace
+
+// ---- Creation and dictionaries ----
+
+ZTSprite::ZTSprite(ZTTreeNode* item) : mNode(item)
+{
+    InitVariables();
+}
+
+std::unique_ptr<ZTSprite> ZTSprite::initWithItemSpriteDict(ZTTreeNode* item, const Dict& spriteDict)
+{
+    std::unique_ptr<ZTSprite> sprite(new ZTSprite(item));
+    if (!sprite->SetDict(spriteDict))
+        return nullptr;
+    sprite->UpdateKeyFramesToNewVersion(spriteDict);
+    sprite->SetCanDraw(true);
+    return sprite;
+}
+
+void ZTSprite::InitVariables()
+{
+    mStart = 0.0f;
+    mDuration = static_cast<float>(TimelineHooks::current().defaultSpriteDuration());
+    mKind = mNode ? mNode->kind() : 0;
+    TimelineHooks::current().ClearBarDragState();
+}
+
+ZTSprite::~ZTSprite()
+{
+    TimelineHooks& timeline = TimelineHooks::current();
+    timeline.ClearBarDragState();
+    timeline.HideSpriteToolTip();
+    timeline.HideInsertFramesSpriteToolTip();
+    timeline.HideKeyFramesMarkers();
+    if (gSpritesSelectedSprite == this)
+        gSpritesSelectedSprite = nullptr;
+}
+
+bool ZTSprite::SetDict(const Dict& spriteDict)
+{
+    if (!spriteDict.contains("castDict") || !InitParametersFlags(spriteDict))
+        return false;
+    Dict migrated = spriteDict;
+    SpriteMigration::UpdateSpriteDict(migrated, gCurrentObjectVersion);
+    SetSpriteNameField(name());
+    readTiming(migrated);
+    InitParametersCode();
+    if (const Value* timeDict = migrated.find("gTimeDict"); timeDict && timeDict->isDict()) {
+        InitParametersArray(&timeDict->dict());
+    } else if (migrated.contains("gBezierArray")) {
+        mAnimationCodeArray = SpriteMigration::UpdateBezierPaths(migrated.getArray("gBezierArray"),
+                                                                 migrated.getDict("castDict"), mKind);
+    } else {
+        InitParametersArray(nullptr);
+    }
+    MakeParametersCode();
+    if (!CreateCastFromDict(migrated.getDict("castDict")))
+        return false;
+    if (mKind == kCastKindCamera) {
+        if (SpriteObjectHooks* hooks = kindHooks(mCast.get()))
+            hooks->CameraUpdateValues();
+    }
+    return true;
+}
+
+void ZTSprite::readTiming(const Dict& dict)
+{
+    if (dict.contains("start"))
+        setTiming(static_cast<float>(dict.getReal("start")),
+                  static_cast<float>(dict.getReal("duration", 0.0)));
+    else
+        setTiming(kStartWithoutTiming, kDurationWithoutTiming);
+}
+
+void ZTSprite::setTiming(float start, float duration)
+{
+    mStart = clampedFrames(std::trunc(start), kMaxStart);
+    mDuration = clampedFrames(std::trunc(duration), kMaxDuration);
+}
+
+void ZTSprite::UpdateKeyFramesToNewVersion(const Dict& spriteDict)
+{
+    if (!SpriteMigration::NeedsPathTravelKeyFrames(spriteDict, gCurrentObjectVersion))
+        return;
+    AddKeyFrameToAxisNoRefresh(kPathTravelAxis, startFrame(), 0.0f);
+    AddKeyFrameToAxisNoRefresh(kPathTravelAxis, static_cast<int>(mStart + mDuration), 100.0f);
+    MakeParametersCodeForAxis(kPathTravelAxis);
+}
+
+Dict ZTSprite::GetDict() const
+{
+    Dict dict = GetUndoSpriteDict();
+    dict.remove("beziersSelectedSpots");
+    dict.set("castDict", mCast ? mCast->GetCastDict() : Dict());
+    return dict;
+}
+
+bool ZTSprite::CreateCastFromDict(const Dict& castDict)
+{
+    std::unique_ptr<ZTGLObject> cast = SceneObjectRegistry::CreateCastFromDict(this, castDict);
+    if (!cast)
+        return false;
+    mCast = std::move(cast);
+    mKind = SceneObjectRegistry::GetCastKind(castDict.getString("className")).value_or(mKind);
+    if (mNode)
+        mNode->SetKind(mKind);
+    return true;
+}
+
+bool ZTSprite::InitParametersFlags(const Dict& spriteDict)
+{
+    const QString className = spriteDict.getDict("castDict").getString("className");
+    std::optional<int> kind = SceneObjectRegistry::GetCastKind(className);
+    CastParameterFlags flags{};
+    if (!kind || !SceneObjectRegistry::GetCastParameterFlags(className, flags))
+        return false;
+    mKind = *kind;
+    mParametersFlags = flags;
+    mParametersActive.clear();
+    for (int axis = 0; axis < kAxisCount; ++axis) {
+        if (mParametersFlags[axis] == 1)
+            mParametersActive.push_back(axis);
+    }
+    return true;
+}
+
+void ZTSprite::InitParametersArray(const Dict* timeDict)
+{
+    for (int axis = 0; axis < kAxisCount; ++axis) {
+        mAnimationCodeArray[axis] = AxisEntry();
+        const QString key = AnimatableParameterTable::TimeKeyFromIndex(axis);
+        const Value* stored = (timeDict && !key.isNull()) ? timeDict->find(key) : nullptr;
+        if (!stored)
+            continue;
+        QString error;
+        if (std::optional<AxisEntry> entry = AxisEntry::fromValue(*stored, &error))
+            mAnimationCodeArray[axis] = std::move(*entry);
+        else
+            Log::write(QString("ZTSprite %1 - %2 cannot be read: %3").arg(name(), key, error));
+    }
+}
+
+void ZTSprite::InitParametersCode()
+{
+    mTableFrames = static_cast<int>(mDuration + 1.0f);
+    for (std::vector<float>& table : mTables)
+        table.assign(mTableFrames, 0.0f);
+}
+
+Dict ZTSprite::GetUndoSpriteDict() const
+{
+    Dict timeDict;
+    for (int axis = 0; axis < kAxisCount; ++axis) {
+        const AxisEntry& entry = mAnimationCodeArray[axis];
+        const QString key = AnimatableParameterTable::TimeKeyFromIndex(axis);
+        if (key.isNull() || (entry.isConstant() && entry.constant() == 0.0f))
+            continue;
+        timeDict.set(key, entry.toValue());
+    }
+    Dict dict{{"start", startFrame()}, {"duration", durationFrames()}, {"gTimeDict", std::move(timeDict)}};
+    if (isSelectedSprite()) {
+        ValueArray spots;
+        for (const CurveSpot& spot : TimelineHooks::current().beziersSelectedSpots())
+            spots.emplace_back(Dict{{"mPathIndex", spot.mPathIndex}, {"mElemIndex", spot.mElemIndex}});
+        if (!spots.empty())
+            dict.set("beziersSelectedSpots", std::move(spots));
+    }
+    return dict;
+}
+
+void ZTSprite::SetUndoSpriteDict(const Dict& undoDict)
+{
+    readTiming(undoDict);
+    InitParametersCode();
+    if (const Value* timeDict = undoDict.find("gTimeDict"); timeDict && timeDict->isDict()) {
+        InitParametersArray(&timeDict->dict());
+        MakeParametersCode();
+    }
+    afterValuesRestored();
+    ResetSpriteTime();
+}
+
+void ZTSprite::afterValuesRestored()
+{
+    SpriteObjectHooks* hooks = kindHooks(mCast.get());
+    if (!hooks)
+        return;
+    if (mKind == kCastKindCamera)
+        hooks->CameraUpdateValues();
+    else if (mKind == kCastKind2DText)
+        hooks->CreateTextureFromText();
+}
+
+Dict ZTSprite::GetUndoCastDictWithKeys(const QStringList& keys) const
+{
+    Dict dict = mCast ? mCast->GetUndoCastDictWithKeys(keys) : Dict();
+    const Dict spriteUndo = GetUndoSpriteDict();
+    if (spriteUndo.contains("beziersSelectedSpots"))
+        dict.set("beziersSelectedSpots", spriteUndo.value("beziersSelectedSpots"));
+    return dict;
+}
+
+void ZTSprite::SetUndoCastDict(const Dict& undoDict)
+{
+    if (mCast)
+        mCast->SetUndoCastDictWithDict(undoDict);
+}
+
+// ---- Sampling ----
+
+const float* ZTSprite::MakeParametersCodeForAxis(int axis)
+{
+    if (!isAxisUsed(axis))
+        return nullptr;
+    std::vector<float>& table = mTables[axis];
+    sampleAxis(axis, table);
+    return table.data();
+}
+
+void ZTSprite::sampleAxis(int axis, std::vector<float>& table)
+{
+    const AxisEntry& entry = mAnimationCodeArray[axis];
+    if (entry.isConstant()) {
+        std::fill(table.begin(), table.end(), entry.constant());
+    } else if (entry.curve()->isEmpty()) {
+        std::fill(table.begin(), table.end(), mCast ? mCast->GetTimeParameter(axis) : 0.0f);
+    } else {
+        KeyFrameCurve::sample(*entry.curve(), table);
+    }
+    axisResampled(axis, entry.isCurve() && entry.curve()->elementCount() > 1);
+}
+
+void ZTSprite::axisResampled(int axis, bool curveOfSeveralKeys)
+{
+    if (mKind == kCastKindPath &&
+        (axis == kPathStripWidthAxis || (axis == kPathTravelAxis && curveOfSeveralKeys))) {
+        if (SpriteObjectHooks* hooks = kindHooks(mCast.get()))
+            hooks->MakeParametersCode();
+    }
+    ResetSpriteTime();
+}
+
+void ZTSprite::MakeParametersCode()
+{
+    for (int axis = 0; axis < kAxisCount; ++axis)
+        MakeParametersCodeForAxis(axis);
+    CollectKeyFrameMarkerLocations();
+    if (mKind == kCastKindPath) {
+        if (SpriteObjectHooks* hooks = kindHooks(mCast.get()))
+            hooks->MakeParametersCode();
+    }
+}
+
+void ZTSprite::MakeParametersCodeDurationChanged()
+{
+    InitParametersCode();
+    for (int axis = 0; axis < kAxisCount; ++axis)
+        MakeParametersCodeForAxis(axis);
+    if (mKind == kCastKindPath) {
+        if (SpriteObjectHooks* hooks = kindHooks(mCast.get()))
+            hooks->MakeParametersCode();
+    }
+    ResetSpriteTime();
+}
+
+bool ZTSprite::isCurrentFrameInSpan() const
+{
+    return gPlayBackTime >= startFrame() && gPlayBackTime <= static_cast<int>(mStart + mDuration);
+}
+
+float ZTSprite::GetTimeParameter(int tag) const
+{
+    if (tag >= 0 && tag < kAxisCount) {
+        if (!isCurrentFrameInSpan())
+            return 0.0f;
+        const std::vector<float>& table = mTables[tag];
+        const size_t index = static_cast<size_t>(gPlayBackTime - startFrame());
+        return index < table.size() ? table[index] : 0.0f;
+    }
+    switch (tag) {
+    case kTagStart:
+        return mStart;
+    case kTagEnd:
+        return mStart + mDuration;
+    case kTagDuration:
+        return mDuration;
+    default:
+        return mCast ? mCast->GetTimeParameter(tag) : 0.0f;
+    }
+}
+
+void ZTSprite::SetTimeParameterTo(int tag, float value)
+{
+    if (GetLocked())
+        return;
+    if (tag >= kTagStart && tag <= kTagDuration) {
+        SetTimingTo(tag, std::trunc(value));
+        return;
+    }
+    if (tag < 0 || tag >= kAxisCount) {
+        if (mCast)
+            mCast->SetTimeParameterTo(tag, value);
+        return;
+    }
+    const float d = value - GetTimeParameter(tag);
+    AxisEntry& entry = mAnimationCodeArray[tag];
+    if (SeeIfPlayBackTimeIsKeyFrameForPos(tag)) {
+        CollectKeyFrameElementsAtGlobalTime(gPlayBackTime);
+        IncrementKeyFrameValueIncrement(tag, d);
+    } else if (entry.isAnimated()) {
+        KeyFrameCurve::translate(*entry.curve(), 0.0, d);
+        if (isSelectedSprite())
+            TimelineHooks::current().UpdateSpotPositionsOfCurve(tag);
+    } else {
+        entry = AxisEntry(value);
+    }
+    MakeParametersCodeForAxis(tag);
+}
+
+void ZTSprite::IncreaseTimeParameterDelta(int tag, float delta)
+{
+    SetTimeParameterTo(tag, GetTimeParameter(tag) + delta);
+}
+
+// ---- Curves ----
+
+BezierPath* ZTSprite::axisCurve(int axis)
+{
+    return (axis >= 0 && axis < kAxisCount) ? mAnimationCodeArray[axis].curve() : nullptr;
+}
+
+void ZTSprite::setAxisEntry(int axis, AxisEntry entry)
+{
+    if (axis < 0 || axis >= kAxisCount)
+        return;
+    mAnimationCodeArray[axis] = std::move(entry);
+    MakeParametersCodeForAxis(axis);
+}
+
+void ZTSprite::AddKeyFrameToAxisNoRefresh(int axis, int frame, float value)
+{
+    if (axis < 0 || axis >= kAxisCount)
+        return;
+    AxisEntry& entry = mAnimationCodeArray[axis];
+    if (entry.isConstant())
+        entry = AxisEntry(KeyFrameCurve::DefaultBezierPath());
+    KeyFrameCurve::InsertPoint(QPointF(frame - startFrame(), value), *entry.curve());
+}
+
+bool ZTSprite::SeeIfPlayBackTimeIsKeyFrameForPos(int axis) const
+{
+    if (axis < 0 || axis >= kAxisCount || !mAnimationCodeArray[axis].isCurve())
+        return false;
+    const BezierPath& curve = *mAnimationCodeArray[axis].curve();
+    return KeyFrameCurve::keyElementAtFrame(curve, gPlayBackTime - startFrame()) >= 0;
+}
+
+void ZTSprite::SeeIfPlayBackTimeIsKeyFrame()
+{
+    const auto found =
+        std::find_if(mKeyFramesLocations.begin(), mKeyFramesLocations.end(),
+                     [this](int location) { return startFrame() + location == gPlayBackTime; });
+    mDraggedKeyFrame =
+        found == mKeyFramesLocations.end() ? -1 : static_cast<int>(found - mKeyFramesLocations.begin());
+    CollectKeyFrameElementsAtGlobalTime(gPlayBackTime);
+}
+
+void ZTSprite::CollectKeyFrameElementsAtGlobalTime(int frame)
+{
+    mKeyFrameElements.clear();
+    const int localFrame = frame - startFrame();
+    for (int axis = 0; axis < kAxisCount; ++axis) {
+        const BezierPath* curve = mAnimationCodeArray[axis].curve();
+        if (!curve)
+            continue;
+        const int element = KeyFrameCurve::keyElementAtFrame(*curve, localFrame);
+        if (element >= 0)
+            mKeyFrameElements.push_back({axis, element});
+    }
+}
+
+void ZTSprite::IncrementKeyFrameValueIncrement(int axis, float d)
+{
+    BezierPath* curve = axisCurve(axis);
+    if (!curve)
+        return;
+    const auto found = std::find_if(mKeyFrameElements.begin(), mKeyFrameElements.end(),
+                                    [axis](const KeyFrameElement& key) { return key.axis == axis; });
+    if (found == mKeyFrameElements.end() || found->element >= curve->elementCount())
+        return;
+    KeyFrameCurve::raiseKey(*curve, found->element, d);
+    if (isSelectedSprite())
+        TimelineHooks::current().UpdateSpotPositionsOfCurve(axis);
+}
+
+const std::vector<int>& ZTSprite::CollectKeyFrameMarkerLocations()
+{
+    std::set<int> locations;
+    for (const AxisEntry& entry : mAnimationCodeArray) {
+        const BezierPath* curve = entry.curve();
+        for (int element = 0; curve && element < curve->elementCount(); ++element)
+            locations.insert(
+                static_cast<int>(std::clamp(KeyFrameCurve::keyPoint(*curve, element).x(), -1e9, 1e9)));
+    }
+    mKeyFramesLocations.assign(locations.begin(), locations.end());
+    return mKeyFramesLocations;
+}
+
+void ZTSprite::PrepareBezierResample()
+{
+    for (int axis = 0; axis < kAxisCount; ++axis) {
+        const BezierPath* curve = mAnimationCodeArray[axis].curve();
+        mBezierResampled[axis] = curve ? std::optional<BezierPath>(*curve) : std::nullopt;
+    }
+}
+
+void ZTSprite::ResampleBeziers(float factor)
+{
+    for (int axis = 0; axis < kAxisCount; ++axis) {
+        if (!mBezierResampled[axis] || mBezierResampled[axis]->isEmpty())
+            continue;
+        BezierPath scaled = *mBezierResampled[axis];
+        KeyFrameCurve::scaleX(scaled, factor);
+        mAnimationCodeArray[axis] = AxisEntry(std::move(scaled));
+    }
+    const bool selected = isSelectedSprite();
+    if (selected)
+        TimelineHooks::current().UpdateAllSpotPositions();
+    MakeParametersCodeDurationChanged();
+    if (selected) {
+        TimelineHooks::current().SetCurveCanvasWidth(mDuration);
+        TimelineHooks::current().SetCurveRulerOriginOffset(-mStart);
+    }
+}
+
+void ZTSprite::TranslateBeziersXY(float x, float y)
+{
+    for (int axis = 0; axis < kAxisCount; ++axis) {
+        if (!mBezierResampled[axis] || mBezierResampled[axis]->isEmpty())
+            continue;
+        BezierPath moved = *mBezierResampled[axis];
+        KeyFrameCurve::translate(moved, x, y);
+        mAnimationCodeArray[axis] = AxisEntry(std::move(moved));
+    }
+    MakeParametersCodeDurationChanged();
+    if (isSelectedSprite()) {
+        TimelineHooks::current().SetCurveCanvasWidth(mDuration);
+        TimelineHooks::current().SetCurveRulerOriginOffset(-mStart);
+    }
+}
+
+void ZTSprite::TranslateBezierAxisDeltaXDeltaY(int axis, float dx, float dy)
+{
+    if (axis < 0 || axis >= kAxisCount || !mAnimationCodeArray[axis].isAnimated())
+        return;
+    KeyFrameCurve::translate(*mAnimationCodeArray[axis].curve(), dx, dy);
+    MakeParametersCodeForAxis(axis);
+}
+
+void ZTSprite::ShiftAllKeyFramesFromLocalTimeInsertedFrames(int frame, int count)
+{
+    const bool selected = isSelectedSprite();
+    for (int axis = 0; axis < kAxisCount; ++axis) {
+        if (!mBezierResampled[axis] || mBezierResampled[axis]->isEmpty())
+            continue;
+        mAnimationCodeArray[axis] = shiftedKeys(*mBezierResampled[axis], frame, count);
+        if (selected)
+            TimelineHooks::current().UpdateSpotPositionsOfCurve(axis);
+    }
+    MakeParametersCodeDurationChanged();
+    if (selected) {
+        TimelineHooks::current().SetCurveCanvasWidth(mDuration);
+        TimelineHooks::current().SetCurveRulerOriginOffset(-mStart);
+    }
+}
+
+AxisEntry ZTSprite::shiftedKeys(BezierPath curve, int frame, int count) const
+{
+    const long long deletedEnd = static_cast<long long>(frame) - count;
+    for (int element = curve.elementCount() - 1; element >= 0; --element) {
+        const QPointF key = KeyFrameCurve::keyPoint(curve, element);
+        const long long globalFrame = startFrame() + static_cast<long long>(std::clamp(key.x(), -1e9, 1e9));
+        if (globalFrame < frame)
+            continue;
+        if (count >= 0 || globalFrame > deletedEnd) {
+            KeyFrameCurve::shiftKey(curve, element, count);
+        } else if (curve.elementCount() == 1) {
+            // Removing a curve's only key leaves its value as the axis constant.
+            return AxisEntry(static_cast<float>(key.y()));
+        } else {
+            KeyFrameCurve::RemovePoint(key, curve);
+        }
+    }
+    return AxisEntry(std::move(curve));
+}
+
+// ---- Timing ----
+
+std::vector<ZTSprite*> ZTSprite::family() const
+{
+    if (!mNode)
+        return {const_cast<ZTSprite*>(this)};
+    return mNode->SpritesDescendentOfItem();
+}
+
+void ZTSprite::SetTimingTo(int tag, float value)
+{
+    if (value < 0.0f || (tag == kTagEnd && value <= mStart) || tag < kTagStart || tag > kTagDuration)
+        return;
+    TimelineHooks& timeline = TimelineHooks::current();
+    timeline.spriteBarChanged(*this);
+    const float s = mStart;
+    const float w = mDuration;
+    const std::vector<ZTSprite*> sprites = family();
+    if (tag == kTagStart) {
+        InspectorHooks::current().SetTimingFieldTo(kTagEnd, value + w);
+        const float shift = std::trunc(value - s);
+        for (ZTSprite* sprite : sprites)
+            sprite->mStart = clampedFrames(sprite->mStart + shift, kMaxStart);
+    } else {
+        const float widening = tag == kTagEnd ? (value - s) - w : value - w;
+        InspectorHooks::current().SetTimingFieldTo(tag == kTagEnd ? kTagDuration : kTagEnd,
+                                                   tag == kTagEnd ? value - s : value + s);
+        PrepareBezierResample();
+        for (ZTSprite* sprite : sprites) {
+            // A nested sprite shorter than the reduction stops at a duration of 0.
+            sprite->mDuration = clampedFrames(sprite->mDuration + widening, kMaxDuration);
+            sprite->MakeParametersCodeDurationChanged();
+        }
+    }
+    if (tag == kTagStart && isSelectedSprite() && mStart != s) {
+        timeline.RefreshKeyFramesMarkersInRulerView();
+        if (gPlayBackTime < mStart || gPlayBackTime > mStart + mDuration) {
+            timeline.SetTimeMarkerTo(mStart);
+            gPlayBackTime = startFrame();
+        }
+        timeline.SetContentsWithSelectedSprite();
+    }
+    for (ZTSprite* sprite : sprites)
+        timeline.spriteBarChanged(*sprite);
+}
+
+bool ZTSprite::ShouldPlayFrame(int frame) const
+{
+    return frame >= startFrame() && frame <= static_cast<int>(mStart + mDuration);
+}
+
+// ---- Playback ----
+
+bool ZTSprite::PlaceObjectAtTime(int frame)
+{
+    if ((mNode && !mNode->onOff()) || !ShouldPlayFrame(frame)) {
+        if (mIsPlaying)
+            TurnSpriteOutPlayBack();
+        return false;
+    }
+    mIsPlaying = true;
+    const int localFrame = frame - startFrame();
+    placeMedia(frame, localFrame);
+    if (gPickName >= 0) {
+        if (GetLocked() && !(gAllowInteractivity && gIsPlaying))
+            return true;
+        nameForPicking();
+    }
+    if (mCast)
+        mCast->PlaceObjectWithSpriteCodeAndTime(&mTables, localFrame);
+    return true;
+}
+
+void ZTSprite::placeMedia(int /*frame*/, int localFrame)
+{
+    if (!mCast)
+        return;
+    const bool animating = mCast->castMediaIsAnimating();
+    const int d = durationFrames();
+    if (gIsExporting) {
+        if (mKind == kCastKindScript) {
+            if (!animating) {
+                mCast->SetMediaTime(static_cast<float>(gExportFrameCounter / gTicksPerSecond));
+                mCast->StartMedia(d);
+            }
+            return;
+        }
+        if (!animating)
+            mCast->StartMedia(d);
+        mCast->SetMediaTime(static_cast<float>((gExportFrameCounter - startFrame()) / gTicksPerSecond));
+    } else if (gIsPlaying) {
+        if (!animating) {
+            mCast->SetMediaTime(static_cast<float>(localFrame / gTicksPerSecond));
+            mCast->StartMedia(d);
+        }
+    } else if (mKind == kCastKindLight) {
+        if (!animating)
+            mCast->StartMedia(0);
+    } else {
+        if (animating)
+            mCast->StopMedia();
+        mCast->SetMediaTime(static_cast<float>(localFrame / gTicksPerSecond));
+    }
+}
+
+void ZTSprite::nameForPicking()
+{
+    glLoadName(static_cast<GLuint>(gPickName));
+    ++gPickName;
+    gPickSprites.push_back(this);
+    mLastCameraDrawMeOrtho = gDrawCameraIsOrthographic;
+}
+
+void ZTSprite::TurnSpriteOutPlayBack()
+{
+    StopMedia();
+    mIsPlaying = false;
+}
+
+void ZTSprite::StopMedia()
+{
+    if (mCast)
+        mCast->StopMedia();
+    if (!mNode)
+        return;
+    for (int i = 0; i < mNode->numberOfChildren(); ++i) {
+        if (ZTSprite* child = mNode->childAtIndex(i)->sprite()) {
+            child->StopMedia();
+            child->SetIsPlaying(false);
+        }
+    }
+}
+
+// ---- Accessors and pass-through operations ----
+
+QString ZTSprite::name() const
+{
+    return mNode ? mNode->name() : QString();
+}
+
+void ZTSprite::SetSpriteName(const QString& name)
+{
+    if (mNode)
+        mNode->SetName(name);
+}
+
+bool ZTSprite::isSelectedSprite() const
+{
+    return gSpritesSelectedSprite == this;
+}
+
+void ZTSprite::SetSelected(bool selected)
+{
+    if (mSelected == selected && (!mCast || mCast->selectedMulti() == selected))
+        return;
+    mSelected = selected;
+    if (mCast)
+        mCast->SetSelected(selected);
+    TimelineHooks::current().spriteBarChanged(*this);
+}
+
+void ZTSprite::SetSelectedMultiSprite(bool selected)
+{
+    if (mCast)
+        mCast->SetSelectedMulti(selected);
+}
+
+void ZTSprite::SetLocked(bool locked)
+{
+    if (mNode)
+        mNode->SetLocked(locked);
+    TimelineHooks::current().spriteLockChanged(*this);
+}
+
+bool ZTSprite::GetLocked() const
+{
+    return mNode && mNode->locked();
+}
+
+void ZTSprite::SetCanDraw(bool canDraw)
+{
+    if (mCast)
+        mCast->SetCanDraw(canDraw);
+}
+
+void ZTSprite::SetLigthOnOff(bool on)
+{
+    if (mKind != kCastKindLight)
+        return;
+    if (SpriteObjectHooks* hooks = kindHooks(mCast.get()))
+        hooks->SetLigthOnOff(on);
+}
+
+void ZTSprite::UpdatePathTimeCodeLength(int granularity)
+{
+    SpriteObjectHooks* hooks = kindHooks(mCast.get());
+    if (!hooks)
+        return;
+    hooks->SetGranularity(granularity);
+    if (granularity == 1)
+        hooks->UpdateTimeCodeLength();
+}
+
+void ZTSprite::CreateTextureFromText()
+{
+    if (SpriteObjectHooks* hooks = kindHooks(mCast.get()))
+        hooks->CreateTextureFromText();
+}
+
+void ZTSprite::SetLatestSize()
+{
+    // Sizes divide later ratios, so none may be 0.
+    auto nonZero = [](float size) { return size == 0.0f ? 0.000001f : size; };
+    if (mKind == kCastKindCamera) {
+        mLatestSize[0] = nonZero(GetTimeParameter(7004));
+        mLatestSize[1] = nonZero(GetTimeParameter(7005));
+        return;
+    }
+    mLatestSize = {nonZero(GetTimeParameter(6)), nonZero(GetTimeParameter(7)), nonZero(GetTimeParameter(8)),
+                   GetTimeParameter(75)};
+}
+
+float ZTSprite::GetRealPos(int tag) const
+{
+    const ZTTreeNode* parent = mNode ? mNode->parent() : nullptr;
+    if (!parent || parent->IsRoot() || !parent->sprite())
+        return GetTimeParameter(tag) - 928.0f;
+    return parent->sprite()->GetRealPos(tag);
+}
+
+void ZTSprite::ResetSpriteTime()
+{
+    if (mCast)
+        mCast->SetSpriteTime(-1);
+    for (ObjectSprite* owner : mOwnerSprites) {
+        if (ZTSprite* sprite = dynamic_cast<ZTSprite*>(owner); sprite && sprite != this)
+            sprite->ResetSpriteTime();
+    }
+}
+
+void ZTSprite::AddOwner(ObjectSprite* owner)
+{
+    mOwnerSprites.push_back(owner);
+    ResetSpriteTime();
+}
+
+void ZTSprite::RemoveOwner(ObjectSprite* owner)
+{
+    const bool hadOwners = !mOwnerSprites.empty();
+    std::erase(mOwnerSprites, owner);
+    if (hadOwners)
+        ResetSpriteTime();
+}
+
+ObjectSprite* ZTSprite::HasOwnerChart() const
+{
+    const auto found =
+        std::find_if(mOwnerSprites.begin(), mOwnerSprites.end(),
+                     [](const ObjectSprite* owner) { return owner->spriteKind() == kCastKindChart; });
+    return found == mOwnerSprites.end() ? nullptr : *found;
+}
+
+std::vector<ObjectSprite*> ZTSprite::childSprites() const
+{
+    std::vector<ObjectSprite*> sprites;
+    for (int i = 0; mNode && i < mNode->numberOfChildren(); ++i) {
+        if (ZTSprite* child = mNode->childAtIndex(i)->sprite())
+            sprites.push_back(child);
+    }
+    return sprites;
+}
+
+std::vector<ObjectSprite*> ZTSprite::descendantSprites() const
+{
+    const std::vector<ZTSprite*> sprites = family();
+    return std::vector<ObjectSprite*>(sprites.begin(), sprites.end());
+}

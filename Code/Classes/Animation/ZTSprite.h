@@ -1,0 +1,202 @@
+#pragma once
+
+#include "AxisEntry.h"
+#include "CastKind.h"
+#include "ObjectSprite.h"
+#include "Value.h"
+#include "ZTGLObject.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class ZTTreeNode;
+
+// One scene object placed in time: a start frame and a duration (frames, 60 per second; the sprite covers
+// start to start + duration inclusive), one entry per animatable parameter (an axis: a constant or a
+// key-frame curve) and the per-frame tables sampled from them, so that drawing a frame only reads tables.
+// It owns its scene object; its tree node owns it. The timeline's bar shows it and forwards edits to it.
+class ZTSprite : public ObjectSprite
+{
+public:
+    static constexpr int kAxisCount = AnimatableParameterTable::kParameterCount;
+    // Timing tags of the inspector.
+    enum TimingTag
+    {
+        kTagStart = 1101,
+        kTagEnd = 1102,
+        kTagDuration = 1103
+    };
+    // Outside data may name any frame; tables hold duration + 1 floats per axis, so durations are bounded
+    // (one hour of frames) before anything is allocated.
+    static constexpr int kMaxDuration = 216000;
+    static constexpr int kMaxStart = 216000;
+    static constexpr float kStartWithoutTiming = 100.0f;
+    static constexpr float kDurationWithoutTiming = 300.0f;
+
+    // A key of a curve collected at one frame: the axis and the element of the key in the axis curve.
+    struct KeyFrameElement
+    {
+        int axis;
+        int element;
+    };
+
+    // The sprite of a tree node built from its SpriteDict, or nullptr when it cannot be built.
+    static std::unique_ptr<ZTSprite> initWithItemSpriteDict(ZTTreeNode* item, const Dict& spriteDict);
+    ~ZTSprite() override;
+    ZTSprite(const ZTSprite&) = delete;
+    ZTSprite& operator=(const ZTSprite&) = delete;
+
+    // ---- Dictionaries ----
+
+    bool SetDict(const Dict& spriteDict);
+    Dict GetDict() const;
+    bool CreateCastFromDict(const Dict& castDict);
+    bool InitParametersFlags(const Dict& spriteDict);
+    void InitParametersArray(const Dict* timeDict);
+    void InitParametersCode();
+    Dict GetUndoSpriteDict() const;
+    void SetUndoSpriteDict(const Dict& undoDict);
+    Dict GetUndoCastDictWithKeys(const QStringList& keys) const;
+    void SetUndoCastDict(const Dict& undoDict);
+
+    // ---- Timing ----
+
+    float start() const { return mStart; }
+    float duration() const { return mDuration; }
+    int startFrame() const { return static_cast<int>(mStart); }
+    int durationFrames() const { return static_cast<int>(mDuration); }
+    // Changes start (1101), end (1102) or duration (1103) of the sprite and every sprite nested under it.
+    void SetTimingTo(int tag, float value);
+    bool ShouldPlayFrame(int frame) const;
+
+    // ---- Per-frame values ----
+
+    // Samples one axis into its table; the table, or nullptr when the axis is not used by the kind.
+    const float* MakeParametersCodeForAxis(int axis);
+    void MakeParametersCode();
+    // Tables are rebuilt for the current duration, then every axis is sampled again.
+    void MakeParametersCodeDurationChanged();
+    // The value of a parameter, timing tag or object tag at the current frame.
+    float GetTimeParameter(int tag) const;
+    void SetTimeParameterTo(int tag, float value);
+    void IncreaseTimeParameterDelta(int tag, float delta);
+    const SpriteValueTables& mParametersCode() const { return mTables; }
+    int mAnimationCodeFrames() const { return mTableFrames; }
+
+    // ---- Curves ----
+
+    const AxisEntry& axisEntry(int axis) const { return mAnimationCodeArray[axis]; }
+    // The curve of an axis for editing in place; nullptr for a constant or an axis out of range.
+    BezierPath* axisCurve(int axis);
+    void setAxisEntry(int axis, AxisEntry entry);
+    void AddKeyFrameToAxisNoRefresh(int axis, int frame, float value);
+    bool SeeIfPlayBackTimeIsKeyFrameForPos(int axis) const;
+    void SeeIfPlayBackTimeIsKeyFrame();
+    void CollectKeyFrameElementsAtGlobalTime(int frame);
+    const std::vector<KeyFrameElement>& gKeyFrameElements() const { return mKeyFrameElements; }
+    void IncrementKeyFrameValueIncrement(int axis, float d);
+    const std::vector<int>& CollectKeyFrameMarkerLocations();
+    const std::vector<int>& gKeyFramesLocations() const { return mKeyFramesLocations; }
+    int gDraggedKeyFrame() const { return mDraggedKeyFrame; }
+
+    // Whole-curve changes of bar drags: they start again from the copies kept by PrepareBezierResample.
+    void PrepareBezierResample();
+    void ResampleBeziers(float factor);
+    void TranslateBeziersXY(float x, float y);
+    void TranslateBezierAxisDeltaXDeltaY(int axis, float dx, float dy);
+    void ShiftAllKeyFramesFromLocalTimeInsertedFrames(int frame, int count);
+
+    // ---- Playback ----
+
+    // Places the object at a frame, keeping its media in step with playback; false when the sprite is
+    // off or outside its span, and its subtree is then skipped.
+    bool PlaceObjectAtTime(int frame);
+    void TurnSpriteOutPlayBack();
+    void StopMedia();
+    void SetIsPlaying(bool playing) { mIsPlaying = playing; }
+    bool isPlaying() const { return mIsPlaying; }
+    bool GetLastCameraDrawMeOrtho() const { return mLastCameraDrawMeOrtho; }
+
+    // ---- Accessors and pass-through operations ----
+
+    ZTTreeNode* mItem() const { return mNode; }
+    int mSpriteKind() const { return mKind; }
+    ZTGLObject* gCastOfSprite() const { return mCast.get(); }
+    const CastParameterFlags& GetParametersFlags() const { return mParametersFlags; }
+    const std::vector<int>& GetParametersActive() const { return mParametersActive; }
+    int gTotParametersActive() const { return static_cast<int>(mParametersActive.size()); }
+    bool isAxisUsed(int axis) const { return axis >= 0 && axis < kAxisCount && mParametersFlags[axis] == 1; }
+    QString name() const;
+    void SetSpriteName(const QString& name);
+    void SetSpriteNameField(const QString& name) { mNameField = name; }
+    const QString& spriteNameField() const { return mNameField; }
+    bool isSelected() const { return mSelected; }
+    void SetSelected(bool selected);
+    void SetSelectedMultiSprite(bool selected);
+    void SetLocked(bool locked);
+    bool IsVisible() const { return mIsVisible; }
+    void SetIsVisible(bool visible) { mIsVisible = visible; }
+    void SetCanDraw(bool canDraw);
+    void SetLigthOnOff(bool on);
+    void UpdatePathTimeCodeLength(int granularity);
+    void CreateTextureFromText();
+    const std::array<float, 4>& GetLatestSize() const { return mLatestSize; }
+    void SetLatestSize();
+    float GetRealPos(int tag) const;
+    void ResetSpriteTime();
+    const std::vector<ObjectSprite*>& mOwners() const { return mOwnerSprites; }
+    ObjectSprite* HasOwnerChart() const;
+
+    // ObjectSprite
+    QString spriteName() const override { return name(); }
+    int spriteKind() const override { return mKind; }
+    bool GetLocked() const override;
+    ZTGLObject* castObject() const override { return mCast.get(); }
+    void AddOwner(ObjectSprite* owner) override;
+    void RemoveOwner(ObjectSprite* owner) override;
+    std::vector<ObjectSprite*> childSprites() const override;
+    std::vector<ObjectSprite*> descendantSprites() const override;
+
+private:
+    explicit ZTSprite(ZTTreeNode* item);
+    void InitVariables();
+    void setTiming(float start, float duration);
+    void readTiming(const Dict& dict);
+    void UpdateKeyFramesToNewVersion(const Dict& spriteDict);
+    AxisEntry shiftedKeys(BezierPath curve, int frame, int count) const;
+    void afterValuesRestored();
+    void sampleAxis(int axis, std::vector<float>& table);
+    void axisResampled(int axis, bool curveOfSeveralKeys);
+    bool isCurrentFrameInSpan() const;
+    bool isSelectedSprite() const;
+    std::vector<ZTSprite*> family() const;
+    void placeMedia(int frame, int localFrame);
+    void nameForPicking();
+
+    ZTTreeNode* mNode = nullptr;
+    std::unique_ptr<ZTGLObject> mCast;
+    float mStart = 0.0f;
+    float mDuration = 0.0f;
+    bool mSelected = false;
+    bool mIsVisible = false;
+    bool mLastCameraDrawMeOrtho = false;
+    int mDraggedKeyFrame = -1;
+    QString mNameField;
+    std::array<float, 4> mLatestSize{};
+    std::array<AxisEntry, kAxisCount> mAnimationCodeArray;
+    CastParameterFlags mParametersFlags{};
+    std::vector<int> mParametersActive;
+    std::array<std::optional<BezierPath>, kAxisCount> mBezierResampled;
+    std::vector<KeyFrameElement> mKeyFrameElements;
+    std::vector<int> mKeyFramesLocations;
+    bool mIsPlaying = false;
+    SpriteValueTables mTables;
+    int mKind = 0;
+    std::vector<ObjectSprite*> mOwnerSprites;
+    int mTableFrames = 0;
+};

@@ -1,0 +1,319 @@
+#include "ZTTreeNode.h"
+
+#include "CastKind.h"
+#include "Log.h"
+#include "TimelineHooks.h"
+#include "ZTSprite.h"
+
+#include <algorithm>
+
+ZTTreeNode* gRootNode = nullptr;
+
+std::unique_ptr<ZTTreeNode> ZTTreeNode::TreeFromDictionary(const Dict& itemDict)
+{
+    return initFromDictionary(itemDict, 0, 0);
+}
+
+std::unique_ptr<ZTTreeNode> ZTTreeNode::initFromDictionary(const Dict& itemDict, int level, int depth)
+{
+    std::unique_ptr<ZTTreeNode> node(new ZTTreeNode);
+    node->readFlags(itemDict);
+    node->SetOnOff(node->mOnOff);
+    node->gIsRoot = node->mSpriteKind == kCastKindRoot;
+    node->mIsFolder = node->mSpriteKind == kCastKindGroup || node->mSpriteKind == kCastKindChart;
+    if (node->gIsRoot) {
+        node->mLevel = -1;
+    } else {
+        node->mLevel = level;
+        if (!node->buildSprite(itemDict))
+            return nullptr;
+    }
+    if (itemDict.contains("subItems"))
+        node->readChildren(itemDict.getArray("subItems"), depth + 1);
+    return node;
+}
+
+void ZTTreeNode::readFlags(const Dict& itemDict)
+{
+    mCheckBoxEnabled = itemDict.getBool("checkBoxEnabled", true);
+    mOnOff = itemDict.getBool("onOff", true);
+    mLocked = itemDict.getBool("locked", false);
+    if (itemDict.contains("name"))
+        SetName(itemDict.getString("name"));
+    mSpriteKind = itemDict.getInt("kind", kCastKindRoot);
+    mIsItemExpanded = itemDict.getBool("isItemExpanded", true);
+}
+
+bool ZTTreeNode::buildSprite(const Dict& itemDict)
+{
+    const Value* spriteDict = itemDict.find("spriteDict");
+    if (!spriteDict || !spriteDict->isDict())
+        return false;
+    TimelineHooks::current().UpdateLoadingFileWindow();
+    mSprite = ZTSprite::initWithItemSpriteDict(this, spriteDict->dict());
+    return mSprite != nullptr;
+}
+
+void ZTTreeNode::readChildren(const ValueArray& subItems, int depth)
+{
+    mHasChildren = true;
+    if (depth > kMaxNestingLevels) {
+        if (!subItems.empty())
+            Log::write(QString("ZTTreeNode - sprites nested deeper than %1 levels are left out")
+                           .arg(kMaxNestingLevels));
+        return;
+    }
+    mChildren.reserve(subItems.size());
+    for (const Value& entry : subItems) {
+        std::unique_ptr<ZTTreeNode> child = initFromDictionary(entry.dict(), mLevel + 1, depth);
+        if (!child)
+            continue;
+        child->mParent = this;
+        if (mOnOff)
+            child->SetCheckBoxOnOffEnabled(mCheckBoxEnabled);
+        mChildren.push_back(std::move(child));
+    }
+}
+
+ZTTreeNode::~ZTTreeNode()
+{
+    mChildren.clear();
+    releaseSprite();
+}
+
+void ZTTreeNode::releaseSprite()
+{
+    if (!mSprite)
+        return;
+    mSprite->SetCanDraw(false);
+    mSprite->SetSelected(false);
+    mSprite->SetIsVisible(false);
+    TimelineHooks::current().UnlinkSpriteFromOwners(*mSprite);
+    TimelineHooks::current().UnlinkDeletedSpriteFromCastScripts(*mSprite);
+    mSprite.reset();
+}
+
+Dict ZTTreeNode::GetItemDict() const
+{
+    Dict dict;
+    dict.set("checkBoxEnabled", mCheckBoxEnabled);
+    dict.set("onOff", mOnOff);
+    if (mHasName)
+        dict.set("name", mName);
+    if (!gIsRoot) {
+        dict.set("locked", mLocked);
+        dict.set("kind", mSpriteKind);
+        dict.set("isItemExpanded", TimelineHooks::current().isItemExpanded(*this));
+    }
+    return dict;
+}
+
+Dict ZTTreeNode::GetDict() const
+{
+    Dict dict = GetItemDict();
+    if (!gIsRoot && mSprite)
+        dict.set("spriteDict", mSprite->GetDict());
+    if (mHasChildren) {
+        ValueArray subItems;
+        subItems.reserve(mChildren.size());
+        for (const auto& child : mChildren)
+            subItems.emplace_back(child->GetDict());
+        dict.set("subItems", std::move(subItems));
+    }
+    return dict;
+}
+
+std::unique_ptr<ZTTreeNode> ZTTreeNode::copy() const
+{
+    return TreeFromDictionary(GetDict());
+}
+
+ZTTreeNode* ZTTreeNode::InsertChildAtIndex(std::unique_ptr<ZTTreeNode> child, int index)
+{
+    if (!child || !mHasChildren)
+        return nullptr;
+    ZTTreeNode* stored = child.get();
+    stored->setParent(this);
+    const bool append = index < 0 || static_cast<size_t>(index) >= mChildren.size();
+    mChildren.insert(append ? mChildren.end() : mChildren.begin() + index, std::move(child));
+    stored->SetCheckBoxOnOffEnabled(mOnOff);
+    return stored;
+}
+
+void ZTTreeNode::InsertChildrenAtIndex(std::vector<std::unique_ptr<ZTTreeNode>> nodes, int index)
+{
+    if (!mHasChildren)
+        return;
+    size_t position = std::clamp<size_t>(static_cast<size_t>(std::max(index, 0)), 0, mChildren.size());
+    for (auto& node : nodes) {
+        if (!node)
+            continue;
+        node->setParent(this);
+        mChildren.insert(mChildren.begin() + position++, std::move(node));
+    }
+    SetCheckBoxOnOffEnabled(mCheckBoxEnabled);
+}
+
+ZTTreeNode* ZTTreeNode::InsertChildDictAtIndex(const Dict& itemDict, int index)
+{
+    if (!mHasChildren)
+        return nullptr;
+    std::unique_ptr<ZTTreeNode> child = initFromDictionary(itemDict, mLevel + 1, 0);
+    if (!child)
+        return nullptr;
+    ZTTreeNode* stored = child.get();
+    stored->setParent(this);
+    size_t position = std::clamp<size_t>(static_cast<size_t>(std::max(index, 0)), 0, mChildren.size());
+    mChildren.insert(mChildren.begin() + position, std::move(child));
+    return stored;
+}
+
+std::unique_ptr<ZTTreeNode> ZTTreeNode::RemoveChild(const ZTTreeNode* child)
+{
+    auto found = std::find_if(mChildren.begin(), mChildren.end(),
+                              [child](const auto& entry) { return entry.get() == child; });
+    if (found == mChildren.end())
+        return nullptr;
+    std::unique_ptr<ZTTreeNode> removed = std::move(*found);
+    mChildren.erase(found);
+    return removed;
+}
+
+int ZTTreeNode::numberOfChildren() const
+{
+    return mHasChildren ? static_cast<int>(mChildren.size()) : -1;
+}
+
+ZTTreeNode* ZTTreeNode::childAtIndex(int index) const
+{
+    if (index < 0 || static_cast<size_t>(index) >= mChildren.size())
+        return nullptr;
+    return mChildren[index].get();
+}
+
+void ZTTreeNode::childrenAndGrandchildren(std::vector<ZTTreeNode*>& into) const
+{
+    for (const auto& child : mChildren) {
+        into.push_back(child.get());
+        child->childrenAndGrandchildren(into);
+    }
+}
+
+int ZTTreeNode::indexOfChild(const ZTTreeNode* child) const
+{
+    for (size_t i = 0; i < mChildren.size(); ++i) {
+        if (mChildren[i].get() == child)
+            return static_cast<int>(i);
+    }
+    return kNotFound;
+}
+
+std::vector<ZTSprite*> ZTTreeNode::SpritesDescendentOfItem() const
+{
+    std::vector<ZTSprite*> sprites;
+    if (mSprite)
+        sprites.push_back(mSprite.get());
+    std::vector<ZTTreeNode*> descendants;
+    childrenAndGrandchildren(descendants);
+    for (ZTTreeNode* node : descendants) {
+        if (node->sprite())
+            sprites.push_back(node->sprite());
+    }
+    return sprites;
+}
+
+void ZTTreeNode::setParent(ZTTreeNode* parent)
+{
+    mParent = parent;
+    mLevel = parent ? parent->mLevel + 1 : 0;
+    for (auto& child : mChildren)
+        child->setParent(this);
+}
+
+bool ZTTreeNode::isDescendantOfNode(const ZTTreeNode* node) const
+{
+    for (const ZTTreeNode* ancestor = this; ancestor; ancestor = ancestor->mParent) {
+        if (ancestor == node)
+            return true;
+    }
+    return false;
+}
+
+bool ZTTreeNode::isDescendantOfNodeInArray(const std::vector<ZTTreeNode*>& nodes) const
+{
+    return std::any_of(nodes.begin(), nodes.end(),
+                       [this](const ZTTreeNode* node) { return isDescendantOfNode(node); });
+}
+
+ZTTreeNode* ZTTreeNode::ChildOfMaxParent(const ZTTreeNode* maxParent)
+{
+    ZTTreeNode* node = this;
+    while (maxParent && node->mParent && node->mParent != maxParent && node->mParent != gRootNode)
+        node = node->mParent;
+    return node;
+}
+
+std::vector<ZTTreeNode*> ZTTreeNode::Family()
+{
+    std::vector<ZTTreeNode*> family;
+    for (ZTTreeNode* node = this; node && node != gRootNode && node->mSpriteKind != kCastKindRoot;
+         node = node->mParent)
+        family.push_back(node);
+    return family;
+}
+
+std::vector<ZTSprite*> ZTTreeNode::SpritesFamily()
+{
+    std::vector<ZTSprite*> family;
+    for (ZTTreeNode* node = this; node && node != gRootNode && node->mParent; node = node->mParent) {
+        if (node->mSprite)
+            family.push_back(node->mSprite.get());
+    }
+    return family;
+}
+
+std::vector<ZTTreeNode*> ZTTreeNode::minimumNodeCoverFromNodesInArray(const std::vector<ZTTreeNode*>& nodes)
+{
+    std::vector<ZTTreeNode*> cover;
+    std::vector<ZTTreeNode*> work = nodes;
+    auto removeAll = [&work](const ZTTreeNode* node) { std::erase(work, node); };
+    auto inWork = [&work](const ZTTreeNode* node) {
+        return std::find(work.begin(), work.end(), node) != work.end();
+    };
+    while (!work.empty()) {
+        ZTTreeNode* node = work.front();
+        work.erase(work.begin());
+        while (node->mParent && inWork(node->mParent)) {
+            removeAll(node);
+            node = node->mParent;
+        }
+        if (!node->isDescendantOfNodeInArray(cover))
+            cover.push_back(node);
+        removeAll(node);
+    }
+    return cover;
+}
+
+void ZTTreeNode::SetOnOff(bool on)
+{
+    mOnOff = on;
+    if (mSpriteKind == kCastKindLight && mSprite)
+        mSprite->SetLigthOnOff(on);
+    for (auto& child : mChildren)
+        child->SetCheckBoxOnOffEnabled(on);
+}
+
+void ZTTreeNode::SetCheckBoxOnOffEnabled(bool enabled)
+{
+    mCheckBoxEnabled = enabled;
+    for (auto& child : mChildren)
+        child->SetCheckBoxOnOffEnabled(enabled && mOnOff);
+}
+
+void ZTTreeNode::SetName(const QString& name)
+{
+    mName = name;
+    mHasName = true;
+    if (mSprite)
+        mSprite->SetSpriteNameField(name);
+}

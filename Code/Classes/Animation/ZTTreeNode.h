@@ -1,0 +1,110 @@
+#pragma once
+
+#include "Value.h"
+
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+class ZTSprite;
+
+// One node of a document's sprite tree: it owns its sprite (none for the root) and its children, keeps the
+// outline's flags (on/off, check box, lock, expanded) and reads and writes its ItemDict, recursively.
+// A node with a children array is a group even when the array is empty; a leaf has none and takes none.
+class ZTTreeNode
+{
+public:
+    // Frame drawing pushes a matrix per level, and OpenGL's modelview stack holds only 32; deeper
+    // "subItems" of outside data are left out.
+    static constexpr int kMaxNestingLevels = 24;
+    static constexpr int kNotFound = 0x7fffffff;
+
+    // A node and its subtree built from an ItemDict; nullptr when a non-root dictionary has no sprite that
+    // can be built.
+    static std::unique_ptr<ZTTreeNode> TreeFromDictionary(const Dict& itemDict);
+    // Climbing the parents of each node, the fewest nodes whose subtrees hold all the given nodes.
+    static std::vector<ZTTreeNode*> minimumNodeCoverFromNodesInArray(const std::vector<ZTTreeNode*>& nodes);
+
+    ~ZTTreeNode();
+    ZTTreeNode(const ZTTreeNode&) = delete;
+    ZTTreeNode& operator=(const ZTTreeNode&) = delete;
+
+    // The full ItemDict of the node and its subtree.
+    Dict GetDict() const;
+    Dict itemDict() const { return GetDict(); }
+    // The node's own keys only (undo restores the flags from it).
+    Dict GetItemDict() const;
+    // A deep copy with new sprites and scene objects, built from the node's dictionary.
+    std::unique_ptr<ZTTreeNode> copy() const;
+
+    // Children. The insert operations answer the stored node, or nullptr (the node is then released)
+    // when this node is a leaf or there was no node.
+    ZTTreeNode* InsertChildAtIndex(std::unique_ptr<ZTTreeNode> child, int index);
+    void InsertChildrenAtIndex(std::vector<std::unique_ptr<ZTTreeNode>> nodes, int index);
+    ZTTreeNode* InsertChildDictAtIndex(const Dict& itemDict, int index);
+    // Hands the child over to the caller; nullptr when it is not a child. Its parent link stays.
+    std::unique_ptr<ZTTreeNode> RemoveChild(const ZTTreeNode* child);
+    int numberOfChildren() const;
+    ZTTreeNode* childAtIndex(int index) const;
+    void childrenAndGrandchildren(std::vector<ZTTreeNode*>& into) const;
+    int indexOfChild(const ZTTreeNode* child) const;
+    int indexOfChildIdenticalTo(const ZTTreeNode* child) const { return indexOfChild(child); }
+    // The node's own sprite (when it has one) followed by the sprites of all its descendants, depth first.
+    std::vector<ZTSprite*> SpritesDescendentOfItem() const;
+
+    // Ancestry.
+    ZTTreeNode* parent() const { return mParent; }
+    void setParent(ZTTreeNode* parent);
+    int mHierarchyLevel() const { return mLevel; }
+    bool IsRoot() const { return gIsRoot; }
+    bool isDescendantOfNode(const ZTTreeNode* node) const;
+    bool isDescendantOfNodeInArray(const std::vector<ZTTreeNode*>& nodes) const;
+    ZTTreeNode* ChildOfMaxParent(const ZTTreeNode* maxParent);
+    std::vector<ZTTreeNode*> Family();
+    std::vector<ZTSprite*> SpritesFamily();
+
+    // Flags and accessors.
+    void SetOnOff(bool on);
+    bool onOff() const { return mOnOff; }
+    void SetCheckBoxOnOffEnabled(bool enabled);
+    bool checkBoxEnabled() const { return mCheckBoxEnabled; }
+    void SetLocked(bool locked) { mLocked = locked; }
+    bool locked() const { return mLocked; }
+    void SetName(const QString& name);
+    const QString& name() const { return mName; }
+    void SetKind(int kind) { mSpriteKind = kind; }
+    int kind() const { return mSpriteKind; }
+    ZTSprite* sprite() const { return mSprite.get(); }
+    bool isItemExpanded() const { return mIsItemExpanded; }
+    bool isLeaf() const { return !mHasChildren; }
+    bool isGroup() const { return mHasChildren; }
+    bool isFolder() const { return mIsFolder; }
+
+private:
+    ZTTreeNode() = default;
+    // `depth` counts the "subItems" levels of the dictionary being read, whatever the nodes' kinds.
+    static std::unique_ptr<ZTTreeNode> initFromDictionary(const Dict& itemDict, int level, int depth);
+    void readFlags(const Dict& itemDict);
+    bool buildSprite(const Dict& itemDict);
+    void readChildren(const ValueArray& subItems, int depth);
+    void releaseSprite();
+
+    ZTTreeNode* mParent = nullptr;
+    std::vector<std::unique_ptr<ZTTreeNode>> mChildren;
+    bool mHasChildren = false;
+    std::unique_ptr<ZTSprite> mSprite;
+    int mSpriteKind = -2;
+    bool mIsFolder = false;
+    bool gIsRoot = true;
+    int mLevel = 0;
+    bool mOnOff = true;
+    bool mLocked = false;
+    QString mName;
+    bool mHasName = false;
+    bool mIsItemExpanded = true;
+    bool mCheckBoxEnabled = true;
+};
+
+// The root of the open document's tree; set by the document's sprite tree, none between documents.
+extern ZTTreeNode* gRootNode;

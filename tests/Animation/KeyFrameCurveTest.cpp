@@ -1,0 +1,191 @@
+#include "KeyFrameCurve.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+struct Key
+{
+    double x;
+    double y;
+};
+
+BezierPath straightCurve(const std::vector<Key>& keys)
+{
+    BezierPath curve = KeyFrameCurve::DefaultBezierPath();
+    for (size_t i = 0; i < keys.size(); ++i) {
+        if (i == 0)
+            curve.appendMoveTo({keys[i].x, keys[i].y});
+        else
+            curve.appendLineTo({keys[i].x, keys[i].y});
+    }
+    return curve;
+}
+
+std::vector<float> sampled(const BezierPath& curve, int duration)
+{
+    std::vector<float> table(duration + 1, -12345.0f);
+    KeyFrameCurve::sample(curve, table);
+    return table;
+}
+
+struct SamplingCase
+{
+    const char* name;
+    std::vector<Key> keys;
+    int duration;
+    // (local frame, expected value) pairs
+    std::vector<std::pair<int, float>> expected;
+};
+
+class KeyFrameSampling : public ::testing::TestWithParam<SamplingCase>
+{
+};
+
+TEST_P(KeyFrameSampling, GivesTheValuesOfEachFrame)
+{
+    const SamplingCase& c = GetParam();
+    const std::vector<float> table = sampled(straightCurve(c.keys), c.duration);
+    for (const auto& [frame, value] : c.expected)
+        EXPECT_FLOAT_EQ(table[frame], value) << "frame " << frame;
+    for (float v : table)
+        EXPECT_TRUE(std::isfinite(v));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KeyFrameSampling,
+    ::testing::Values(SamplingCase{"TwoKeysHoldAndInterpolate",
+                                   {{10, 0}, {20, 100}},
+                                   30,
+                                   {{0, 0}, {9, 0}, {10, 0}, {15, 50}, {19, 90}, {20, 100}, {30, 100}}},
+                      SamplingCase{
+                          "FirstKeyAfterTheEnd", {{40, 7}, {60, 100}}, 30, {{0, 7}, {15, 7}, {30, 7}}},
+                      SamplingCase{"AllKeysBeforeZero", {{-40, 3}, {-10, 9}}, 30, {{0, 9}, {30, 9}}},
+                      SamplingCase{"SingleKey", {{12, 42}}, 20, {{0, 42}, {20, 42}}},
+                      SamplingCase{"KeyOnTheLastFrameGetsItsOwnValue",
+                                   {{0, 0}, {10, 10}, {20, 0}},
+                                   20,
+                                   {{5, 5}, {10, 10}, {15, 5}, {20, 0}}},
+                      SamplingCase{"ZeroWidthSegmentStaysFinite",
+                                   {{0, 0}, {10, 10}, {10, 50}, {20, 50}},
+                                   20,
+                                   {{0, 0}, {5, 5}, {20, 50}}},
+                      SamplingCase{"DurationZeroHasOneEntry", {{0, 1}, {10, 11}}, 0, {{0, 1}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(KeyFrameCurveSampling, CubicSegmentFollowsTheCurveBetweenItsKeys)
+{
+    BezierPath curve = KeyFrameCurve::DefaultBezierPath();
+    curve.appendMoveTo({0, 0});
+    curve.appendCurveTo({25, 0}, {75, 100}, {100, 100});
+    const std::vector<float> table = sampled(curve, 100);
+    EXPECT_FLOAT_EQ(table[0], 0.0f);
+    EXPECT_NEAR(table[50], 50.0f, 0.5f);
+    EXPECT_FLOAT_EQ(table[100], 100.0f);
+    for (int i = 1; i <= 100; ++i)
+        EXPECT_GE(table[i], table[i - 1]) << "a rising curve never falls, frame " << i;
+}
+
+TEST(KeyFrameCurveSampling, HugeCoordinatesOfOutsideDataNeitherOverflowNorWriteOutsideTheTable)
+{
+    const std::vector<float> table = sampled(straightCurve({{-1e300, -1e300}, {1e300, 1e300}}), 10);
+    for (float v : table)
+        EXPECT_TRUE(std::isfinite(v));
+}
+
+BezierPath keysAt(std::initializer_list<Key> keys)
+{
+    BezierPath curve = KeyFrameCurve::DefaultBezierPath();
+    for (const Key& key : keys)
+        KeyFrameCurve::InsertPoint({key.x, key.y}, curve);
+    return curve;
+}
+
+TEST(KeyFrameCurveInsert, NewKeyBetweenTwoGetsQuarterGapHandlesOnBothSides)
+{
+    BezierPath curve = keysAt({{10, 0}, {50, 8}});
+    KeyFrameCurve::InsertPoint({30, 4}, curve);
+    ASSERT_EQ(curve.elementCount(), 3);
+    const auto& newSegment = curve.elementAt(1);
+    EXPECT_EQ(newSegment.type, BezierPath::ElementType::CurveTo);
+    EXPECT_EQ(newSegment.points[0], QPointF(15, 0));
+    EXPECT_EQ(newSegment.points[1], QPointF(25, 4));
+    EXPECT_EQ(newSegment.points[2], QPointF(30, 4));
+    const auto& following = curve.elementAt(2);
+    EXPECT_EQ(following.points[0], QPointF(35, 4));
+    EXPECT_EQ(following.points[1], QPointF(45, 8));
+}
+
+TEST(KeyFrameCurveInsert, HandlesOfKeysFarApartAreFiftyFramesLong)
+{
+    BezierPath curve = keysAt({{0, 0}, {200, 1}});
+    EXPECT_EQ(curve.elementAt(1).points[0], QPointF(50, 0));
+    EXPECT_EQ(curve.elementAt(1).points[1], QPointF(150, 1));
+}
+
+TEST(KeyFrameCurveInsert, ReplacingAMiddleKeyKeepsTheIncomingHandleOfTheNext)
+{
+    BezierPath curve = keysAt({{0, 0}, {40, 4}, {80, 8}});
+    BezierPath::Element next = curve.elementAt(2);
+    next.points[1] = QPointF(77, 9);
+    curve.setAssociatedPointsAtIndex(next.points, 2);
+    KeyFrameCurve::InsertPoint({40, 6}, curve);
+    ASSERT_EQ(curve.elementCount(), 3);
+    EXPECT_EQ(KeyFrameCurve::keyPoint(curve, 1), QPointF(40, 6));
+    EXPECT_EQ(curve.elementAt(2).points[1], QPointF(77, 9));
+    EXPECT_EQ(curve.elementAt(2).points[0], QPointF(50, 6));
+}
+
+TEST(KeyFrameCurveInsert, KeyBeforeTheFirstBecomesTheStart)
+{
+    BezierPath curve = keysAt({{20, 2}, {40, 4}});
+    KeyFrameCurve::InsertPoint({0, 1}, curve);
+    ASSERT_EQ(curve.elementCount(), 3);
+    EXPECT_EQ(curve.elementAt(0).type, BezierPath::ElementType::MoveTo);
+    EXPECT_EQ(KeyFrameCurve::keyPoint(curve, 0), QPointF(0, 1));
+    EXPECT_EQ(KeyFrameCurve::keyPoint(curve, 1), QPointF(20, 2));
+}
+
+TEST(KeyFrameCurveInsert, StraightSegmentWhenAskedFor)
+{
+    BezierPath curve = keysAt({{0, 0}});
+    KeyFrameCurve::InsertPoint({10, 1}, curve, KeyFrameCurve::SegmentKind::Line);
+    EXPECT_EQ(curve.elementAt(1).type, BezierPath::ElementType::LineTo);
+}
+
+TEST(KeyFrameCurveRemove, RemovingKeysKeepsTheCurveForm)
+{
+    BezierPath curve = keysAt({{0, 0}, {10, 1}, {20, 2}});
+    EXPECT_FALSE(KeyFrameCurve::RemovePoint({5, 0}, curve));
+    ASSERT_TRUE(KeyFrameCurve::RemovePoint({0, 0}, curve));
+    ASSERT_EQ(curve.elementCount(), 2);
+    EXPECT_EQ(curve.elementAt(0).type, BezierPath::ElementType::MoveTo);
+    EXPECT_EQ(KeyFrameCurve::keyPoint(curve, 0), QPointF(10, 1));
+    ASSERT_TRUE(KeyFrameCurve::RemovePoint({20.7, 0}, curve));
+    ASSERT_EQ(curve.elementCount(), 1);
+    EXPECT_EQ(KeyFrameCurve::keyPoint(curve, 0), QPointF(10, 1));
+}
+
+TEST(KeyFrameCurveRemove, MiddleKeyHandsItsOutgoingHandleOffsetToThePreviousKey)
+{
+    BezierPath curve = keysAt({{0, 0}, {40, 4}, {80, 8}});
+    const QPointF outgoing = curve.elementAt(2).points[0];
+    ASSERT_TRUE(KeyFrameCurve::RemovePoint({40, 4}, curve));
+    ASSERT_EQ(curve.elementCount(), 2);
+    EXPECT_EQ(curve.elementAt(1).points[0], outgoing + QPointF(0, 0) - QPointF(40, 4));
+}
+
+TEST(KeyFrameCurveRaise, RaisesTheKeyWithBothHandles)
+{
+    BezierPath curve = keysAt({{0, 0}, {40, 4}, {80, 8}});
+    KeyFrameCurve::raiseKey(curve, 1, 10);
+    EXPECT_EQ(curve.elementAt(1).points[1].y(), 14);
+    EXPECT_EQ(curve.elementAt(1).points[2].y(), 14);
+    EXPECT_EQ(curve.elementAt(2).points[0].y(), 14);
+    EXPECT_EQ(curve.elementAt(1).points[0].y(), 0);
+}
+
+} // namespace

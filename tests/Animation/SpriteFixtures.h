@@ -1,0 +1,76 @@
+#pragma once
+
+#include "AnimatableParameterTable.h"
+#include "AnimationGlobals.h"
+#include "KeyFrameCurve.h"
+#include "Value.h"
+
+#include <QPointF>
+
+#include <initializer_list>
+
+// Dictionaries of small sprite trees made by the tests. Group sprites ("ZTGLGroup") animate axes 0-16 and 75.
+namespace SpriteFixtures {
+
+inline BezierPath curveThrough(std::initializer_list<QPointF> keys)
+{
+    BezierPath curve = KeyFrameCurve::DefaultBezierPath();
+    bool first = true;
+    for (const QPointF& key : keys) {
+        if (first)
+            curve.appendMoveTo(key);
+        else
+            curve.appendLineTo(key);
+        first = false;
+    }
+    return curve;
+}
+
+inline Dict groupSpriteDict(int start, int duration, Dict timeDict = {})
+{
+    return Dict{{"start", start},
+                {"duration", duration},
+                {"gTimeDict", std::move(timeDict)},
+                {"castDict", Dict{{"className", "ZTGLGroup"}}}};
+}
+
+inline Dict groupItem(const QString& name, Dict spriteDict, std::initializer_list<Dict> children = {},
+                      bool withSubItems = false)
+{
+    Dict item{{"kind", 0},
+              {"name", name},
+              {"onOff", true},
+              {"checkBoxEnabled", true},
+              {"locked", false},
+              {"isItemExpanded", true},
+              {"spriteDict", std::move(spriteDict)}};
+    if (withSubItems || children.size() > 0) {
+        ValueArray subItems;
+        for (const Dict& child : children)
+            subItems.emplace_back(child);
+        item.set("subItems", std::move(subItems));
+    }
+    return item;
+}
+
+inline Dict rootItem(std::initializer_list<Dict> children)
+{
+    ValueArray subItems;
+    for (const Dict& child : children)
+        subItems.emplace_back(child);
+    return Dict{{"checkBoxEnabled", true}, {"onOff", true}, {"subItems", std::move(subItems)}};
+}
+
+// Loads the parameter table and puts the program state that sprites read back to a stopped clock.
+inline void resetAnimationState()
+{
+    AnimatableParameterTable::MakeDefaulParameterList();
+    gPlayBackTime = 0;
+    gIsPlaying = false;
+    gIsExporting = false;
+    gPickName = -1;
+    gPickSprites.clear();
+    gSpritesSelectedSprite = nullptr;
+}
+
+} // namespace SpriteFixtures

@@ -1,0 +1,293 @@
+#include "ZTSprite.h"
+
+#include "LogCapture.h"
+#include "ObjectVersionScope.h"
+#include "SpriteFixtures.h"
+#include "ZTTreeNode.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace SpriteFixtures;
+
+namespace {
+
+class ZTSpriteTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { resetAnimationState(); }
+
+    // A tree whose first top-level node holds the sprite of the dictionary.
+    ZTSprite* load(const Dict& spriteDict, std::initializer_list<Dict> children = {})
+    {
+        mRoot = ZTTreeNode::TreeFromDictionary(rootItem({groupItem("S", spriteDict, children)}));
+        return mRoot && mRoot->childAtIndex(0) ? mRoot->childAtIndex(0)->sprite() : nullptr;
+    }
+
+    static float valueAt(ZTSprite& sprite, int axis, int frame)
+    {
+        gPlayBackTime = frame;
+        return sprite.GetTimeParameter(axis);
+    }
+
+    std::unique_ptr<ZTTreeNode> mRoot;
+};
+
+TEST_F(ZTSpriteTest, SpriteDictRoundTripsEqual)
+{
+    const Dict original = groupSpriteDict(
+        20, 40, Dict{{"kTimeGenPosX", curveThrough({{0, 1}, {10, 5}}).toValue()}, {"kTimeGenFade", 55.0}});
+    ZTSprite* sprite = load(original);
+    ASSERT_TRUE(sprite);
+    const Dict written = sprite->GetDict();
+    EXPECT_EQ(written.getInt("start"), 20);
+    EXPECT_EQ(written.getInt("duration"), 40);
+    EXPECT_EQ(written.getDict("gTimeDict"), original.getDict("gTimeDict"));
+    ZTSprite* again = load(written);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->GetDict(), written);
+}
+
+TEST_F(ZTSpriteTest, ZeroConstantsAreLeftOutAndEmptyCurvesKept)
+{
+    const Dict original = groupSpriteDict(
+        0, 10, Dict{{"kTimeGenPosY", 0.0}, {"kTimeGenPosZ", KeyFrameCurve::DefaultBezierPath().toValue()}});
+    ZTSprite* sprite = load(original);
+    ASSERT_TRUE(sprite);
+    const Dict timeDict = sprite->GetDict().getDict("gTimeDict");
+    EXPECT_FALSE(timeDict.contains("kTimeGenPosY"));
+    EXPECT_TRUE(timeDict.contains("kTimeGenPosZ"));
+}
+
+struct TimingCase
+{
+    const char* name;
+    Dict spriteDict;
+    float start;
+    float duration;
+};
+
+TEST_F(ZTSpriteTest, TimingOfOutsideDataIsDefaultedAndClamped)
+{
+    const Dict cast{{"className", "ZTGLGroup"}};
+    const TimingCase cases[] = {
+        {"NoTiming", Dict{{"castDict", cast}}, 100, 300},
+        {"StartWithoutDuration", Dict{{"start", 5}, {"castDict", cast}}, 5, 0},
+        {"NegativeValues", Dict{{"start", -50}, {"duration", -10}, {"castDict", cast}}, 0, 0},
+        {"HugeDuration", Dict{{"start", 1e15}, {"duration", 1e12}, {"castDict", cast}}, ZTSprite::kMaxStart,
+         ZTSprite::kMaxDuration},
+        {"NotANumber", Dict{{"start", "x"}, {"duration", std::nan("")}, {"castDict", cast}}, 0, 0},
+    };
+    for (const TimingCase& c : cases) {
+        ZTSprite* sprite = load(c.spriteDict);
+        ASSERT_TRUE(sprite) << c.name;
+        EXPECT_EQ(sprite->start(), c.start) << c.name;
+        EXPECT_EQ(sprite->duration(), c.duration) << c.name;
+        EXPECT_EQ(sprite->mAnimationCodeFrames(), static_cast<int>(c.duration) + 1) << c.name;
+        EXPECT_EQ(sprite->mParametersCode()[0].size(), static_cast<size_t>(c.duration) + 1) << c.name;
+    }
+}
+
+TEST_F(ZTSpriteTest, UnreadableCurveBecomesZeroWithALogLine)
+{
+    LogCapture log;
+    ZTSprite* sprite = load(groupSpriteDict(0, 10, Dict{{"kTimeGenPosX", Dict{{"$class", "Other"}}}}));
+    ASSERT_TRUE(sprite);
+    EXPECT_EQ(sprite->axisEntry(0), AxisEntry(0.0f));
+    EXPECT_TRUE(log.contains("kTimeGenPosX"));
+}
+
+TEST_F(ZTSpriteTest, ValuesAreReadFromTheTablesOnlyInsideTheSpan)
+{
+    ZTSprite* sprite =
+        load(groupSpriteDict(100, 20, Dict{{"kTimeGenPosX", curveThrough({{0, 10}, {20, 30}}).toValue()}}));
+    ASSERT_TRUE(sprite);
+    EXPECT_EQ(valueAt(*sprite, 0, 99), 0.0f);
+    EXPECT_EQ(valueAt(*sprite, 0, 100), 10.0f);
+    EXPECT_EQ(valueAt(*sprite, 0, 110), 20.0f);
+    EXPECT_EQ(valueAt(*sprite, 0, 120), 30.0f);
+    EXPECT_EQ(valueAt(*sprite, 0, 121), 0.0f);
+    EXPECT_EQ(sprite->GetTimeParameter(ZTSprite::kTagStart), 100.0f);
+    EXPECT_EQ(sprite->GetTimeParameter(ZTSprite::kTagEnd), 120.0f);
+    EXPECT_EQ(sprite->GetTimeParameter(ZTSprite::kTagDuration), 20.0f);
+}
+
+TEST_F(ZTSpriteTest, AxesTheKindDoesNotAnimateAreNeverSampled)
+{
+    ZTSprite* sprite = load(groupSpriteDict(0, 10, Dict{{"kTimeCamEyeX", 5.0}}));
+    ASSERT_TRUE(sprite);
+    EXPECT_EQ(sprite->MakeParametersCodeForAxis(17), nullptr);
+    EXPECT_EQ(sprite->mParametersCode()[17][0], 0.0f);
+    EXPECT_EQ(sprite->GetDict().getDict("gTimeDict").getReal("kTimeCamEyeX"), 5.0);
+}
+
+TEST_F(ZTSpriteTest, EmptyCurveSamplesTheObjectsOwnValue)
+{
+    ZTSprite* sprite =
+        load(groupSpriteDict(0, 10, Dict{{"kTimeGenSizX", KeyFrameCurve::DefaultBezierPath().toValue()}}));
+    ASSERT_TRUE(sprite);
+    sprite->MakeParametersCode();
+    EXPECT_EQ(valueAt(*sprite, 6, 5), sprite->gCastOfSprite()->GetTimeParameter(6));
+}
+
+TEST_F(ZTSpriteTest, SettingAValueAtAKeyFrameRaisesOnlyThatKey)
+{
+    ZTSprite* sprite = load(groupSpriteDict(
+        10, 40, Dict{{"kTimeGenPosX", curveThrough({{0, 0}, {20, 100}, {40, 0}}).toValue()}}));
+    gPlayBackTime = 30;
+    sprite->SetTimeParameterTo(0, 150);
+    EXPECT_EQ(valueAt(*sprite, 0, 30), 150.0f);
+    EXPECT_EQ(valueAt(*sprite, 0, 10), 0.0f);
+    EXPECT_EQ(valueAt(*sprite, 0, 50), 0.0f);
+}
+
+TEST_F(ZTSpriteTest, SettingAValueBetweenKeysMovesTheWholeCurve)
+{
+    ZTSprite* sprite =
+        load(groupSpriteDict(0, 40, Dict{{"kTimeGenPosX", curveThrough({{0, 0}, {40, 40}}).toValue()}}));
+    gPlayBackTime = 10;
+    sprite->SetTimeParameterTo(0, 25);
+    EXPECT_EQ(valueAt(*sprite, 0, 10), 25.0f);
+    EXPECT_EQ(valueAt(*sprite, 0, 0), 15.0f);
+    EXPECT_EQ(valueAt(*sprite, 0, 40), 55.0f);
+    EXPECT_TRUE(sprite->axisEntry(0).isAnimated());
+}
+
+TEST_F(ZTSpriteTest, SettingAConstantReplacesIt)
+{
+    ZTSprite* sprite = load(groupSpriteDict(0, 10, Dict{{"kTimeGenPosY", 3.0}}));
+    gPlayBackTime = 5;
+    sprite->SetTimeParameterTo(1, -8);
+    EXPECT_EQ(sprite->axisEntry(1), AxisEntry(-8.0f));
+    EXPECT_EQ(valueAt(*sprite, 1, 0), -8.0f);
+}
+
+TEST_F(ZTSpriteTest, LockedSpriteIgnoresValuesAndTiming)
+{
+    ZTSprite* sprite = load(groupSpriteDict(0, 10, Dict{{"kTimeGenPosY", 3.0}}));
+    sprite->SetLocked(true);
+    gPlayBackTime = 5;
+    const Dict before = sprite->GetDict();
+    sprite->SetTimeParameterTo(1, 50);
+    sprite->SetTimeParameterTo(ZTSprite::kTagDuration, 100);
+    sprite->SetTimeParameterTo(ZTSprite::kTagStart, 30);
+    EXPECT_EQ(sprite->GetDict(), before);
+}
+
+TEST_F(ZTSpriteTest, MovingAFolderMovesEveryNestedSpriteAndKeepsTheirTables)
+{
+    const Dict child = groupItem(
+        "C", groupSpriteDict(120, 50, Dict{{"kTimeGenPosX", curveThrough({{0, 0}, {50, 50}}).toValue()}}));
+    ZTSprite* folder = load(groupSpriteDict(100, 300), {child});
+    ZTSprite* nested = mRoot->childAtIndex(0)->childAtIndex(0)->sprite();
+    const std::vector<float> tableBefore = nested->mParametersCode()[0];
+    folder->SetTimeParameterTo(ZTSprite::kTagStart, 130);
+    EXPECT_EQ(folder->start(), 130.0f);
+    EXPECT_EQ(nested->start(), 150.0f);
+    EXPECT_EQ(nested->duration(), 50.0f);
+    EXPECT_EQ(nested->mParametersCode()[0], tableBefore);
+}
+
+TEST_F(ZTSpriteTest, ShorteningAFolderShortensNestedSpritesButNeverBelowZero)
+{
+    const Dict longChild = groupItem("Long", groupSpriteDict(100, 250));
+    const Dict shortChild = groupItem(
+        "Short",
+        groupSpriteDict(100, 30, Dict{{"kTimeGenPosX", curveThrough({{0, 0}, {30, 30}}).toValue()}}));
+    ZTSprite* folder = load(groupSpriteDict(100, 300), {longChild, shortChild});
+    ZTTreeNode* node = mRoot->childAtIndex(0);
+    folder->SetTimeParameterTo(ZTSprite::kTagDuration, 200);
+    EXPECT_EQ(folder->duration(), 200.0f);
+    EXPECT_EQ(node->childAtIndex(0)->sprite()->duration(), 150.0f);
+    ZTSprite* shortSprite = node->childAtIndex(1)->sprite();
+    EXPECT_EQ(shortSprite->duration(), 0.0f);
+    EXPECT_EQ(shortSprite->mParametersCode()[0].size(), 1u);
+    // The keys stay in the curve and come back when the sprite is lengthened.
+    shortSprite->SetTimeParameterTo(ZTSprite::kTagDuration, 30);
+    EXPECT_EQ(valueAt(*shortSprite, 0, 130), 30.0f);
+}
+
+TEST_F(ZTSpriteTest, TimingValuesThatMakeNoSenseChangeNothing)
+{
+    ZTSprite* sprite = load(groupSpriteDict(100, 50));
+    sprite->SetTimingTo(ZTSprite::kTagEnd, 100);
+    sprite->SetTimingTo(ZTSprite::kTagStart, -5);
+    sprite->SetTimingTo(ZTSprite::kTagDuration, -1);
+    EXPECT_EQ(sprite->start(), 100.0f);
+    EXPECT_EQ(sprite->duration(), 50.0f);
+    sprite->SetTimingTo(ZTSprite::kTagEnd, 180);
+    EXPECT_EQ(sprite->duration(), 80.0f);
+}
+
+TEST_F(ZTSpriteTest, SpriteIsActiveOverItsSpanInclusiveAndOnlyWhileOn)
+{
+    ZTSprite* sprite = load(groupSpriteDict(100, 50));
+    const std::pair<int, bool> frames[] = {{99, false}, {100, true}, {150, true}, {151, false}};
+    for (const auto& [frame, active] : frames) {
+        EXPECT_EQ(sprite->PlaceObjectAtTime(frame), active) << frame;
+        EXPECT_EQ(sprite->isPlaying(), active) << frame;
+    }
+    mRoot->childAtIndex(0)->SetOnOff(false);
+    EXPECT_FALSE(sprite->PlaceObjectAtTime(120));
+}
+
+TEST_F(ZTSpriteTest, InsertingAndDeletingFramesMovesAndRemovesKeys)
+{
+    ZTSprite* sprite = load(groupSpriteDict(
+        100, 100, Dict{{"kTimeGenPosX", curveThrough({{10, 1}, {30, 3}, {60, 6}}).toValue()}}));
+    sprite->PrepareBezierResample();
+    sprite->ShiftAllKeyFramesFromLocalTimeInsertedFrames(120, 5);
+    const BezierPath* inserted = sprite->axisEntry(0).curve();
+    EXPECT_EQ(KeyFrameCurve::keyPoint(*inserted, 0).x(), 10);
+    EXPECT_EQ(KeyFrameCurve::keyPoint(*inserted, 1).x(), 35);
+    EXPECT_EQ(KeyFrameCurve::keyPoint(*inserted, 2).x(), 65);
+
+    sprite->PrepareBezierResample();
+    sprite->ShiftAllKeyFramesFromLocalTimeInsertedFrames(105, -30); // deletes frames 105 to 135
+    const BezierPath* deleted = sprite->axisEntry(0).curve();
+    ASSERT_EQ(deleted->elementCount(), 1);
+    EXPECT_EQ(KeyFrameCurve::keyPoint(*deleted, 0), QPointF(35, 6));
+}
+
+TEST_F(ZTSpriteTest, OldDictionaryIsMigratedOnceAndCurrentDataIsNeverMigratedAgain)
+{
+    ValueArray oldCurves(20, KeyFrameCurve::DefaultBezierPath().toValue());
+    oldCurves[0] = curveThrough({{0, 4}, {10, 8}}).toValue();
+    const Dict oldSprite{
+        {"start", 0},
+        {"duration", 10},
+        {"gBezierArray", oldCurves},
+        {"castDict", Dict{{"className", "ZTGLGroup"}, {"mLookAhead", 1}, {"gDepth", false}}}};
+    Dict current;
+    {
+        ObjectVersionScope reading(100000);
+        ZTSprite* sprite = load(oldSprite);
+        ASSERT_TRUE(sprite);
+        current = sprite->GetDict();
+    }
+    EXPECT_EQ(gCurrentObjectVersion, ObjectVersionScope::kCurrentObjectVersion);
+    EXPECT_EQ(current.getDict("gTimeDict").getReal("kTimeGenAncX"), 50.0);
+    EXPECT_TRUE(current.getDict("gTimeDict").value("kTimeGenPosX").isDict());
+    EXPECT_EQ(current.getDict("castDict").getInt("mLookAhead"), 0);
+    EXPECT_FALSE(current.getDict("castDict").getBool("mDepth", true));
+
+    ZTSprite* rebuilt = load(current);
+    ASSERT_TRUE(rebuilt);
+    EXPECT_EQ(rebuilt->GetDict(), current);
+}
+
+TEST_F(ZTSpriteTest, UndoSnapshotRestoresTimingAndCurves)
+{
+    ZTSprite* sprite =
+        load(groupSpriteDict(10, 20, Dict{{"kTimeGenPosX", curveThrough({{0, 0}, {20, 20}}).toValue()}}));
+    const Dict snapshot = sprite->GetUndoSpriteDict();
+    gPlayBackTime = 15;
+    sprite->SetTimeParameterTo(0, 90);
+    sprite->SetTimingTo(ZTSprite::kTagDuration, 60);
+    sprite->SetUndoSpriteDict(snapshot);
+    EXPECT_EQ(sprite->GetUndoSpriteDict(), snapshot);
+    EXPECT_EQ(valueAt(*sprite, 0, 20), 10.0f);
+}
+
+} // namespace
