@@ -50,9 +50,14 @@ TEST_F(SceneObjectTest, EmptyDictionaryGivesTheDefaultsAndWritesExactlyTheBaseKe
     EXPECT_EQ(object.GetSlices(), 64);
     EXPECT_EQ(object.sizeW2(), 150.0f);
 
-    const Dict expected{{"newObject", false},   {"mDepth", true},        {"mShowInternalFaces", false},
-                        {"mReceiveLights", true}, {"mWireFrame", false},   {"mInvertNormals", false},
-                        {"mLookAhead", -1},       {"mLinkedSpriteLoopMode", 0}};
+    const Dict expected{{"newObject", false},
+                        {"mDepth", true},
+                        {"mShowInternalFaces", false},
+                        {"mReceiveLights", true},
+                        {"mWireFrame", false},
+                        {"mInvertNormals", false},
+                        {"mLookAhead", -1},
+                        {"mLinkedSpriteLoopMode", 0}};
     EXPECT_EQ(object.GetCastDict(), expected);
 }
 
@@ -285,9 +290,9 @@ TEST_F(SceneObjectTest, TextureParameterTagsSetAndGet)
         int tag;
         float value;
     };
-    const Case cases[] = {{2000, 1}, {2001, 3}, {2002, 0.4f}, {2003, 3},  {2004, 0.1f},
+    const Case cases[] = {{2000, 1},    {2001, 3},    {2002, 0.4f}, {2003, 3}, {2004, 0.1f},
                           {2005, 0.2f}, {2006, 0.3f}, {2007, 0.6f}, {2010, 4}, {2011, 0},
-                          {2012, 1}, {2015, 45}, {2024, 2}};
+                          {2012, 1},    {2015, 45},   {2024, 2}};
     for (const Case& c : cases) {
         object.SetTextureParameterOfFaceOfTextureToValue(c.tag, 0, 1, c.value);
         EXPECT_FLOAT_EQ(object.GetTextureParameterOfFaceOfTexture(c.tag, 0, 1), c.value) << c.tag;
@@ -374,7 +379,10 @@ TEST_F(SceneObjectTest, HighResolutionSwapSkipsTheSameFileInAnotherCase)
     object.ChangeHRMoviesToLRMovies();
     EXPECT_EQ(object.GetMovieObj(0), cache.texture("clip.mov"));
     EXPECT_EQ(cache.users("clip-hd.mov"), 0);
-    EXPECT_EQ(object.GetCastDict().getArray("mSurfacesArray")[0].dict().getArray("gFaceTexturesArray")[1]
+    EXPECT_EQ(object.GetCastDict()
+                  .getArray("mSurfacesArray")[0]
+                  .dict()
+                  .getArray("gFaceTexturesArray")[1]
                   .dict()
                   .getString("mapPath"),
               "clip.mov");
@@ -610,9 +618,11 @@ TEST_F(SceneObjectTest, RegistryMakesOnlyTheProgramsClasses)
 
     LogCapture log;
     for (const char* name : {"NSObject", "ZTGLObject", "", "ztglgroup"}) {
-        EXPECT_EQ(SceneObjectRegistry::CreateCastFromDict(&sprite, Dict{{"className", name}}), nullptr) << name;
+        EXPECT_EQ(SceneObjectRegistry::CreateCastFromDict(&sprite, Dict{{"className", name}}), nullptr)
+            << name;
         EXPECT_TRUE(log.contains(
-            QString("ZTSprite Folder - CreateCastFromDict of className %1 - castClass failed to load").arg(name)));
+            QString("ZTSprite Folder - CreateCastFromDict of className %1 - castClass failed to load")
+                .arg(name)));
     }
     CastParameterFlags flags;
     EXPECT_FALSE(SceneObjectRegistry::GetCastParameterFlags("NSObject", flags));

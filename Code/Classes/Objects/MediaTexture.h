@@ -9,7 +9,12 @@
 class MediaTexture
 {
 public:
-    enum Kind { kNoTexture = 0, kImage = 1, kMovie = 2 };
+    enum Kind
+    {
+        kNoTexture = 0,
+        kImage = 1,
+        kMovie = 2
+    };
 
     virtual ~MediaTexture() = default;
 

@@ -21,7 +21,8 @@ void ObjectServices::install(ObjectServices* services)
 
 bool ObjectServices::isFileQuartz(const QString& path) const
 {
-    return !path.isEmpty() && QFileInfo(path).suffix().compare(QLatin1String("qtz"), Qt::CaseInsensitive) == 0;
+    return !path.isEmpty() &&
+           QFileInfo(path).suffix().compare(QLatin1String("qtz"), Qt::CaseInsensitive) == 0;
 }
 
 std::unique_ptr<ZTGLObject> ObjectServices::NewSubScript(int, ObjectSprite*)

@@ -17,7 +17,13 @@ class ObjectServices
 {
 public:
     // Media kinds of WhichFileKind.
-    enum MediaFileKind { kUnknownFile = 0, kImageFile = 1, kMovieFile = 2, kSoundFile = 3 };
+    enum MediaFileKind
+    {
+        kUnknownFile = 0,
+        kImageFile = 1,
+        kMovieFile = 2,
+        kSoundFile = 3
+    };
 
     virtual ~ObjectServices() = default;
 
@@ -39,7 +45,10 @@ public:
     {
         return std::nullopt;
     }
-    virtual ObjectSprite* SpriteOfHierarchicalIndex(const HierarchicalIndex& /*index*/) const { return nullptr; }
+    virtual ObjectSprite* SpriteOfHierarchicalIndex(const HierarchicalIndex& /*index*/) const
+    {
+        return nullptr;
+    }
 
     // A new interactive script of the sprite for the event, or null when scripts cannot be made.
     virtual std::unique_ptr<ZTGLObject> NewSubScript(int event, ObjectSprite* sprite);

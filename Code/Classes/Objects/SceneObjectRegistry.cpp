@@ -15,7 +15,8 @@ template <class ObjectClass> std::unique_ptr<ZTGLObject> makeObject()
 
 template <class ObjectClass> SceneObjectRegistry::Entry entryOf(const char* className)
 {
-    return {className, ObjectClass::GetCastKind(), &ObjectClass::GetCastParameterFlags, &makeObject<ObjectClass>};
+    return {className, ObjectClass::GetCastKind(), &ObjectClass::GetCastParameterFlags,
+            &makeObject<ObjectClass>};
 }
 
 // One row per scene-object class of the program; a new class adds its row here.
@@ -42,18 +43,20 @@ const SceneObjectRegistry::Entry* SceneObjectRegistry::find(const QString& class
     return nullptr;
 }
 
-std::unique_ptr<ZTGLObject> SceneObjectRegistry::CreateCastFromDict(ObjectSprite* sprite, const Dict& castDict)
+std::unique_ptr<ZTGLObject> SceneObjectRegistry::CreateCastFromDict(ObjectSprite* sprite,
+                                                                    const Dict& castDict)
 {
     return CreateCastOfClass(castDict.getString("className"), sprite, castDict);
 }
 
-std::unique_ptr<ZTGLObject> SceneObjectRegistry::CreateCastOfClass(const QString& className, ObjectSprite* sprite,
-                                                                   const Dict& castDict)
+std::unique_ptr<ZTGLObject> SceneObjectRegistry::CreateCastOfClass(const QString& className,
+                                                                   ObjectSprite* sprite, const Dict& castDict)
 {
     const Entry* entry = find(className);
     if (!entry) {
-        Log::write(QStringLiteral("ZTSprite %1 - CreateCastFromDict of className %2 - castClass failed to load")
-                       .arg(nameOf(sprite), className));
+        Log::write(
+            QStringLiteral("ZTSprite %1 - CreateCastFromDict of className %2 - castClass failed to load")
+                .arg(nameOf(sprite), className));
         return nullptr;
     }
     std::unique_ptr<ZTGLObject> object = entry->make();

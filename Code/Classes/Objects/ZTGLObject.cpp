@@ -230,9 +230,9 @@ Dict ZTGLObject::GetUndoCastDictWithKeys(const QStringList& keys) const
     if (keys.isEmpty())
         return dict;
     const Dict full = GetCastDict();
-    static const QStringList settingKeys = {"mDepth",        "mShowInternalFaces", "mReceiveLights",
-                                            "mWireFrame",    "mInvertNormals",     "mLookAhead",
-                                            "mLinkedSpriteLoopMode"};
+    static const QStringList settingKeys = {
+        "mDepth",         "mShowInternalFaces", "mReceiveLights",       "mWireFrame",
+        "mInvertNormals", "mLookAhead",         "mLinkedSpriteLoopMode"};
     static const QStringList faceKeys = {"mSurfacesArray", "mSmoothSurface", "mSlices", "mRadius"};
     for (const QString& key : settingKeys)
         if (keys.contains(key))
@@ -744,7 +744,8 @@ void ZTGLObject::setSlotOn(int f, int k, float value)
     const ObjectServices& services = ObjectServices::current();
     if (services.isPlaying() && texSlot.textureKind() == MediaTexture::kMovie) {
         if (texSlot.on) {
-            texSlot.texture->SetMediaTime(static_cast<float>(std::max(mSpriteTime, 0)) / services.ticksPerSecond());
+            texSlot.texture->SetMediaTime(static_cast<float>(std::max(mSpriteTime, 0)) /
+                                          services.ticksPerSecond());
             texSlot.texture->StartMedia();
         } else {
             texSlot.texture->StopMedia();
@@ -915,8 +916,8 @@ bool ZTGLObject::SetTexDictFaceIndexTexIndex(const Dict& textureDict, int f, int
     if (textureDict.contains("mapBlendMode"))
         SetTextureBlendModeOfFaceBlendMode(k, f, static_cast<unsigned>(textureDict.getInt("mapBlendMode")));
     if (textureDict.contains("mapSourceChannels"))
-        SetTextureSourceChannelsOfFaceSourceChannels(k, f,
-                                                     static_cast<unsigned>(textureDict.getInt("mapSourceChannels")));
+        SetTextureSourceChannelsOfFaceSourceChannels(
+            k, f, static_cast<unsigned>(textureDict.getInt("mapSourceChannels")));
     if (textureDict.contains("mapBlendOpacity"))
         texSlot->opacity = textureDict.getFloat("mapBlendOpacity");
     if (textureDict.contains("movieStartAt"))
@@ -1199,8 +1200,9 @@ void ZTGLObject::SetSpecularArray(const Value& specular)
         return;
     }
     for (int f = 0; f < mTotSurfaces; ++f)
-        mFaces[f].specular = f < static_cast<int>(specular.array().size()) ? colourOf(specular.array()[f])
-                                                                            : RGBAColor{0.0f, 0.0f, 0.0f, 1.0f};
+        mFaces[f].specular = f < static_cast<int>(specular.array().size())
+                                 ? colourOf(specular.array()[f])
+                                 : RGBAColor{0.0f, 0.0f, 0.0f, 1.0f};
 }
 
 void ZTGLObject::SetShininessArray(const Value& shininess)
@@ -1213,7 +1215,8 @@ void ZTGLObject::SetShininessArray(const Value& shininess)
         return;
     }
     for (int f = 0; f < mTotSurfaces; ++f)
-        mFaces[f].shininess = f < static_cast<int>(shininess.array().size()) ? shininess.array()[f].toFloat() : 1.0f;
+        mFaces[f].shininess =
+            f < static_cast<int>(shininess.array().size()) ? shininess.array()[f].toFloat() : 1.0f;
 }
 
 void ZTGLObject::SetImagePathsArray(const Value& array)
@@ -1445,7 +1448,8 @@ void ZTGLObject::SetSpriteTime(int frame)
 bool ZTGLObject::LinkPositionsToSprite(ObjectSprite* sprite)
 {
     if (sprite && wouldCloseLoop(sprite)) {
-        Log::write(QStringLiteral("ZTGLObject - LinkPositionsToSprite: link of %1 to %2 refused, it would close a loop")
+        Log::write(QStringLiteral(
+                       "ZTGLObject - LinkPositionsToSprite: link of %1 to %2 refused, it would close a loop")
                        .arg(mSprite ? mSprite->spriteName() : QString(), sprite->spriteName()));
         return false;
     }
@@ -1475,9 +1479,10 @@ void ZTGLObject::LinkMeToSpritesWithDict(const HierarchicalIndex* index)
 {
     if (index)
         mLinkedPosSpriteHierarchicalIndex = *index;
-    ObjectSprite* sprite = mLinkedPosSpriteHierarchicalIndex
-                               ? ObjectServices::current().SpriteOfHierarchicalIndex(*mLinkedPosSpriteHierarchicalIndex)
-                               : nullptr;
+    ObjectSprite* sprite =
+        mLinkedPosSpriteHierarchicalIndex
+            ? ObjectServices::current().SpriteOfHierarchicalIndex(*mLinkedPosSpriteHierarchicalIndex)
+            : nullptr;
     // Links read from documents and undo records are checked like new ones.
     if (!LinkPositionsToSprite(sprite))
         LinkPositionsToSprite(nullptr);
@@ -1682,7 +1687,8 @@ void ZTGLObject::MakeBoundingBox(const double* currentModelView)
 {
     if (!mBoundingBoxFolder)
         return;
-    Mat4dMultiply(mBoundingBoxModelViewMatrix, mBoundingBoxFolder->selectedGroupModelMatrix(), currentModelView);
+    Mat4dMultiply(mBoundingBoxModelViewMatrix, mBoundingBoxFolder->selectedGroupModelMatrix(),
+                  currentModelView);
     static const float corners[8][3] = {{-1, -1, -1}, {-1, -1, 1}, {-1, 1, -1}, {-1, 1, 1},
                                         {1, -1, -1},  {1, -1, 1},  {1, 1, -1},  {1, 1, 1}};
     for (const auto& corner : corners)

@@ -49,7 +49,8 @@ public:
     static constexpr int kMaxSlices = 128;
 
     // Parameter indexes the base reads by number.
-    enum Parameter {
+    enum Parameter
+    {
         kPosZ = 2,
         kSizeX = 6,
         kSizeY = 7,
@@ -59,7 +60,8 @@ public:
         kLinkOffset = 75,
     };
     // Surface parameter tags of SetSurfaceParameterOfFaceToValue.
-    enum SurfaceTag {
+    enum SurfaceTag
+    {
         kTagReflection = 1211,
         kTagSpecular = 1212,
         kTagShininess = 1213,
@@ -69,7 +71,8 @@ public:
         kTagFaceProjection = 2023,
     };
     // Texture parameter tags of SetTextureParameterOfFaceOfTextureToValue.
-    enum TextureTag {
+    enum TextureTag
+    {
         kTagTexProjection = 2000,
         kTagTexBlendMode = 2001,
         kTagTexOpacity = 2002,
@@ -87,7 +90,12 @@ public:
         kTagTexSourceChannels = 2024,
     };
     // Kinds of the selected texture (gFaceSelectedKind).
-    enum FaceSelectedKind { kNoFaceSelected = 0, kImageFaceSelected = 1, kMovieFaceSelected = 2 };
+    enum FaceSelectedKind
+    {
+        kNoFaceSelected = 0,
+        kImageFaceSelected = 1,
+        kMovieFaceSelected = 2
+    };
 
     ZTGLObject();
     // dealloc: returns every texture use, drops the position link and the script.
