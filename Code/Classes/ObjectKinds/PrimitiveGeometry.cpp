@@ -1,0 +1,107 @@
+#include "PrimitiveGeometry.h"
+
+#include "ZTGLObject.h"
+
+#include <GL/gl.h>
+
+#include <QCoreApplication>
+
+#include <algorithm>
+
+PrimitiveGeometry::PrimitiveGeometry(std::unique_ptr<PrimitiveMeshBuilder> builder)
+    : mBuilder(std::move(builder)),
+      mMeshes(static_cast<size_t>(mBuilder->faceCount())),
+      mBuildCounts(static_cast<size_t>(mBuilder->faceCount()), 0),
+      mUploadPending(static_cast<size_t>(mBuilder->faceCount()), false)
+{
+}
+
+PrimitiveInputs PrimitiveGeometry::inputsOf(const ZTGLObject& object, const std::array<float, 5>& parameters)
+{
+    PrimitiveInputs inputs;
+    inputs.slices = object.GetSlices();
+    inputs.smoothSurface = object.GetSmoothSurface();
+    inputs.frontFaceCounterClockwise = object.frontFace() == GL_CCW;
+    inputs.radius = object.GetRadius();
+    inputs.parameters = parameters;
+    inputs.halfWidth = object.sizeW2();
+    inputs.halfHeight = object.sizeH2();
+    for (int f = 0; f < std::min(object.totSurfaces(), PrimitiveInputs::kMaxFaces); ++f)
+        if (const FaceRecord* record = object.face(f))
+            inputs.projections[static_cast<size_t>(f)] = record->projection;
+    return inputs;
+}
+
+void PrimitiveGeometry::rebuildFace(int face, const PrimitiveInputs& inputs)
+{
+    if (face < 0 || face >= faceCount())
+        return;
+    const auto f = static_cast<size_t>(face);
+    mMeshes[f] = mBuilder->buildFace(face, inputs);
+    ++mBuildCounts[f];
+    mUploadPending[f] = true;
+}
+
+void PrimitiveGeometry::rebuildAllFaces(const PrimitiveInputs& inputs)
+{
+    for (int face = 0; face < faceCount(); ++face)
+        rebuildFace(face, inputs);
+}
+
+const FaceMesh& PrimitiveGeometry::mesh(int face) const
+{
+    static const FaceMesh kNone;
+    return face >= 0 && face < faceCount() ? mMeshes[static_cast<size_t>(face)] : kNone;
+}
+
+int PrimitiveGeometry::buildCount(int face) const
+{
+    return face >= 0 && face < faceCount() ? mBuildCounts[static_cast<size_t>(face)] : 0;
+}
+
+void PrimitiveGeometry::drawFace(int face, unsigned frontWinding, unsigned backWinding,
+                                 const std::vector<int>& textureUnits)
+{
+    if (face < 0 || face >= faceCount())
+        return;
+    const auto f = static_cast<size_t>(face);
+    if (mUploadPending[f]) {
+        mBuffers.upload(face, mMeshes[f]);
+        mUploadPending[f] = false;
+    }
+    mBuffers.draw(face, frontWinding, backWinding, textureUnits);
+}
+
+Dict PrimitiveGeometry::castDictWithFaces(const Dict& castDict, const QStringList& englishFaceNames)
+{
+    Dict dict = castDict;
+    dict.set("mTotSurfaces", Value(static_cast<int>(englishFaceNames.size())));
+    ValueArray names;
+    for (const QString& name : englishFaceNames)
+        names.push_back(Value(QCoreApplication::translate("FaceNames", name.toUtf8().constData())));
+    dict.set("faceNames", Value(std::move(names)));
+    return dict;
+}
+
+void PrimitiveGeometry::setParameterFlags(CastParameterFlags& flags, std::initializer_list<int> own, bool withSizeZ)
+{
+    flags.fill(0);
+    for (int i = 0; i <= 16; ++i)
+        flags[static_cast<size_t>(i)] = 1;
+    flags[75] = 1;
+    if (!withSizeZ)
+        flags[8] = 0;
+    for (int i : own)
+        flags[static_cast<size_t>(i)] = 1;
+}
+
+bool PrimitiveGeometry::acceptsValuesOnPos(int indexOrTag, std::initializer_list<int> own, bool withSizeZ)
+{
+    if (indexOrTag == kReceiveLightsTag)
+        return true;
+    if (indexOrTag == 8 && !withSizeZ)
+        return false;
+    if (indexOrTag >= 0 && indexOrTag <= 16)
+        return true;
+    return std::find(own.begin(), own.end(), indexOrTag) != own.end();
+}

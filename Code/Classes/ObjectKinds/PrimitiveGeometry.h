@@ -1,0 +1,57 @@
+#pragma once
+
+#include "CastKind.h"
+#include "FaceMesh.h"
+#include "PrimitiveFaceBuffers.h"
+#include "PrimitiveInputs.h"
+#include "PrimitiveMeshBuilder.h"
+#include "Value.h"
+
+#include <QStringList>
+
+#include <array>
+#include <initializer_list>
+#include <memory>
+#include <vector>
+
+class ZTGLObject;
+
+// What the primitive solids share besides their base class: the geometry of their faces, built from
+// their inputs when they ask (the builds are plain data, so they are made and counted without OpenGL)
+// and handed to vertex buffers the next time a face is drawn with a current context. Also the small
+// tables every primitive answers from: face names, parameter flags, accepted parameters.
+class PrimitiveGeometry
+{
+public:
+    explicit PrimitiveGeometry(std::unique_ptr<PrimitiveMeshBuilder> builder);
+
+    int faceCount() const { return mBuilder->faceCount(); }
+    // The inputs of a build from the object's settings and the class's own parameter slots.
+    static PrimitiveInputs inputsOf(const ZTGLObject& object, const std::array<float, 5>& parameters);
+
+    void rebuildFace(int face, const PrimitiveInputs& inputs);
+    void rebuildAllFaces(const PrimitiveInputs& inputs);
+    const FaceMesh& mesh(int face) const;
+    // How many times the face has been built, so rebuild rules can be checked.
+    int buildCount(int face) const;
+
+    // Needs a current context: uploads a face built since its last draw, then draws it.
+    void drawFace(int face, unsigned frontWinding, unsigned backWinding, const std::vector<int>& textureUnits);
+    void releaseBuffers() { mBuffers.release(); }
+
+    // The dictionary handed to the base initializer: the caller's keys plus "mTotSurfaces" and the
+    // localised "faceNames".
+    static Dict castDictWithFaces(const Dict& castDict, const QStringList& englishFaceNames);
+    // 1 for the general parameters 0 to 16 (size Z only `withSizeZ`), the link offset 75 and `own`.
+    static void setParameterFlags(CastParameterFlags& flags, std::initializer_list<int> own, bool withSizeZ = true);
+    // YES for 0 to 16 (size Z only `withSizeZ`), the receive-lights tag and `own`.
+    static bool acceptsValuesOnPos(int indexOrTag, std::initializer_list<int> own, bool withSizeZ = true);
+    static constexpr int kReceiveLightsTag = 1306;
+
+private:
+    std::unique_ptr<PrimitiveMeshBuilder> mBuilder;
+    std::vector<FaceMesh> mMeshes;
+    std::vector<int> mBuildCounts;
+    std::vector<bool> mUploadPending;
+    PrimitiveFaceBuffers mBuffers;
+};

@@ -1,0 +1,168 @@
+#include "ZTGLCube.h"
+
+#include "CubeMeshBuilder.h"
+#include "MediaTexture.h"
+
+#include <GL/gl.h>
+
+ZTGLCube::ZTGLCube() : mGeometry(std::make_unique<CubeMeshBuilder>()) {}
+
+ZTGLCube::~ZTGLCube()
+{
+    mCanDraw = false;
+}
+
+bool ZTGLCube::initWithSpriteCastDict(ObjectSprite* sprite, const Dict& castDict)
+{
+    gEndMakeObject = false;
+    const Dict dict = PrimitiveGeometry::castDictWithFaces(
+        castDict, {"Front", "Back", "Left", "Right", "Top", "Bottom", "Bevel"});
+    if (!ZTGLObject::initWithSpriteCastDict(sprite, dict))
+        return false;
+    if (castDict.getBool("newObject") && castDict.getBool("ResizeObjectFromImages"))
+        ResizeObjectFromImages();
+    gEndMakeObject = true;
+    CreateLists();
+    return true;
+}
+
+Dict ZTGLCube::GetCastDict() const
+{
+    Dict dict = ZTGLObject::GetCastDict();
+    dict.set("className", QStringLiteral("ZTGLCube"));
+    return dict;
+}
+
+void ZTGLCube::GetCastParameterFlags(CastParameterFlags& flags)
+{
+    PrimitiveGeometry::setParameterFlags(flags, {});
+}
+
+bool ZTGLCube::CanMapFace(int face) const
+{
+    return face >= 0 && face < CubeMeshBuilder::FaceCount;
+}
+
+bool ZTGLCube::AcceptsValuesOnPos(int indexOrTag) const
+{
+    return PrimitiveGeometry::acceptsValuesOnPos(indexOrTag, {});
+}
+
+const QList<int>& ZTGLCube::Get3DParametersArray() const
+{
+    static const QList<int> kNone;
+    return kNone;
+}
+
+// A drag of a texture's mapping area on a side is made relative to that side's size.
+float ZTGLCube::IncrementParameterTo(int index, float delta)
+{
+    if (mTotSurfaces > 0 && mSelectedFace != -1 && mSelectedTexture != -1) {
+        const bool sideFace = mSelectedFace == CubeMeshBuilder::Left || mSelectedFace == CubeMeshBuilder::Right;
+        const bool capFace = mSelectedFace == CubeMeshBuilder::Top || mSelectedFace == CubeMeshBuilder::Bottom;
+        float extent = 0.0f;
+        if (index == 0 || index == 6)
+            extent = 2.0f * (sideFace ? mSizeD2 : mSizeW2);
+        else if (index == 1 || index == 7)
+            extent = 2.0f * (capFace ? mSizeD2 : mSizeH2);
+        if (extent != 0.0f)
+            delta /= extent;
+    }
+    return ZTGLObject::IncrementParameterTo(index, delta);
+}
+
+void ZTGLCube::CreateLists()
+{
+    if (!gEndMakeObject)
+        return;
+    mGeometry.rebuildAllFaces(PrimitiveGeometry::inputsOf(*this, {}));
+}
+
+void ZTGLCube::SetSlices(int slices)
+{
+    ZTGLObject::SetSlices(slices);
+    CreateLists();
+}
+
+void ZTGLCube::SetRadius(float radius)
+{
+    ZTGLObject::SetRadius(radius);
+    CreateLists();
+}
+
+void ZTGLCube::ResizeObjectFromImages()
+{
+    for (int f = CubeMeshBuilder::Bevel - 1; f >= 0; --f) {
+        const MediaTexture* texture = GetTexObjOfFaceOfTexture(f, 0);
+        if (!texture)
+            texture = GetTexObjOfFaceOfTexture(f, 1);
+        if (!texture)
+            continue;
+        const float halfWidth = static_cast<float>(texture->texWidth() / 2);
+        const float halfHeight = static_cast<float>(texture->texHeight() / 2);
+        switch (f) {
+        case CubeMeshBuilder::Front:
+        case CubeMeshBuilder::Back:
+            mSizeW2 = halfWidth;
+            mSizeH2 = halfHeight;
+            break;
+        case CubeMeshBuilder::Left:
+        case CubeMeshBuilder::Right:
+            mSizeD2 = halfWidth;
+            mSizeH2 = halfHeight;
+            break;
+        default:
+            mSizeW2 = halfWidth;
+            mSizeD2 = halfHeight;
+        }
+    }
+}
+
+void ZTGLCube::DrawFaces()
+{
+    if (GetMapOnFromFace(CubeMeshBuilder::Bevel))
+        DrawFace(CubeMeshBuilder::Bevel);
+    for (int f = CubeMeshBuilder::Front; f < CubeMeshBuilder::Bevel; ++f)
+        if (GetMapOnFromFace(f))
+            DrawFace(f);
+}
+
+void ZTGLCube::DrawFace(int face)
+{
+    if (const FaceRecord* record = this->face(face))
+        mGeometry.drawFace(face, frontFace(), backFace(), record->mappedUnits);
+}
+
+void ZTGLCube::DrawSelectedFaces(const QList<int>& faces)
+{
+    glFrontFace(frontFace());
+    glNormal3f(0.0f, 0.0f, frontNormalFace());
+    for (int face : faces) {
+        if (!GetMapOnFromFace(face))
+            continue;
+        mGeometry.drawFace(face, frontFace(), backFace(), {});
+        DrawDiagonalsOfSelectedFaces(face);
+    }
+}
+
+void ZTGLCube::DrawDiagonalsOfSelectedFaces(int face)
+{
+    struct Turn
+    {
+        float degrees, x, y;
+    };
+    static constexpr Turn kTurns[] = {{0, 0, 0}, {180, 0, 1}, {-90, 0, 1}, {90, 0, 1}, {-90, 1, 0}, {90, 1, 0}, {0, 0, 0}};
+    if (face < 0 || face >= CubeMeshBuilder::FaceCount)
+        return;
+    const Turn& turn = kTurns[face];
+    glPushMatrix();
+    if (turn.degrees != 0.0f)
+        glRotatef(turn.degrees, turn.x, turn.y, 0.0f);
+    glBegin(GL_LINES);
+    glVertex3f(-1.0f, 1.0f, 1.0f);
+    glVertex3f(1.0f, -1.0f, 1.0f);
+    glVertex3f(-1.0f, -1.0f, 1.0f);
+    glVertex3f(1.0f, 1.0f, 1.0f);
+    glEnd();
+    glPopMatrix();
+}
