@@ -40,7 +40,7 @@ Value makeDocument(int sprites)
 // Sprite counts that make each encoded form about 5 MB; the Python script uses the same ones.
 int spritesFor(Format format)
 {
-    return format == Format::Xml ? 1200 : 4200;
+    return format == Format::Xml ? 800 : 5000;
 }
 
 void writeList(benchmark::State& state, Format format)
