@@ -1,5 +1,5 @@
-#include "LogCapture.h"
 #include "OpenGLLightAllocator.h"
+#include "LogCapture.h"
 
 #include <gtest/gtest.h>
 

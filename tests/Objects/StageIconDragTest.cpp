@@ -1,7 +1,7 @@
+#include "StageIconDrag.h"
 #include "CameraLightServices.h"
 #include "CameraLightTestSprite.h"
 #include "StageGlobals.h"
-#include "StageIconDrag.h"
 #include "ZTGLCamera.h"
 #include "ZTGLLight.h"
 

@@ -51,10 +51,7 @@ protected:
         return camera;
     }
 
-    void projection(double* m)
-    {
-        glGetDoublev(GL_PROJECTION_MATRIX, m);
-    }
+    void projection(double* m) { glGetDoublev(GL_PROJECTION_MATRIX, m); }
 
     GLTestContext gl{QSize(kSize, kSize)};
     CameraLightTestSprite sprite;

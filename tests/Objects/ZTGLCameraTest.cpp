@@ -1,7 +1,7 @@
+#include "ZTGLCamera.h"
 #include "AnimationGlobals.h"
 #include "CameraLightTestSprite.h"
 #include "StageGlobals.h"
-#include "ZTGLCamera.h"
 
 #include <gtest/gtest.h>
 

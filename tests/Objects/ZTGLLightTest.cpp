@@ -1,6 +1,6 @@
+#include "ZTGLLight.h"
 #include "CameraLightTestSprite.h"
 #include "OpenGLLightAllocator.h"
-#include "ZTGLLight.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
+#include "ZTStaticLights.h"
 #include "GeometryStrings.h"
 #include "ObjectVersionScope.h"
 #include "OpenGLLightAllocator.h"
 #include "ScopedAlertService.h"
 #include "ScriptedAlertService.h"
-#include "ZTStaticLights.h"
 
 #include <gtest/gtest.h>
 
@@ -72,7 +72,8 @@ TEST(ZTStaticLights, MigratesOldDecayByVersion)
     for (const Case& c : cases) {
         ZTStaticLights lights;
         ObjectVersionScope scope(c.version);
-        const bool accepted = lights.SetStaticLights({Value(oldLight(c.decay)), Value(oldLight(c.decay))}, Dict{});
+        const bool accepted =
+            lights.SetStaticLights({Value(oldLight(c.decay)), Value(oldLight(c.decay))}, Dict{});
         if (c.version >= 160000) {
             // A current document must carry every key: the defaults take its place.
             EXPECT_FALSE(accepted);

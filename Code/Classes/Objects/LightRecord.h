@@ -14,6 +14,6 @@ struct LightRecord
     float specular[4] = {};
     float spotAngle = 0; // full opening of the cone, degrees
     float focus = 0;
-    float decay = 0; // constant attenuation
+    float decay = 0;  // constant attenuation
     int32_t kind = 0; // LightKind: 0 directional, 1 point, 2 spot
 };

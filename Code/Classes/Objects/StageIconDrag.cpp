@@ -17,7 +17,8 @@ bool isAxisKey(unsigned char key)
 
 bool strictlyInside(const QRectF& viewport, QPointF p)
 {
-    return viewport.x() < p.x() && p.x() < viewport.width() && viewport.y() < p.y() && p.y() < viewport.height();
+    return viewport.x() < p.x() && p.x() < viewport.width() && viewport.y() < p.y() &&
+           p.y() < viewport.height();
 }
 
 } // namespace
@@ -37,10 +38,14 @@ StageIconDrag::StageIconDrag(ZTGLObject* object, Handle handle, QPointF press, Q
 int StageIconDrag::firstParameter() const
 {
     switch (mHandle) {
-    case Handle::CameraEye: return 17;
-    case Handle::CameraTarget: return 20;
-    case Handle::LightSource: return 25;
-    case Handle::LightTarget: return 28;
+    case Handle::CameraEye:
+        return 17;
+    case Handle::CameraTarget:
+        return 20;
+    case Handle::LightSource:
+        return 25;
+    case Handle::LightTarget:
+        return 28;
     }
     return 0;
 }
@@ -48,10 +53,14 @@ int StageIconDrag::firstParameter() const
 QString StageIconDrag::actionName() const
 {
     switch (mHandle) {
-    case Handle::CameraEye: return QCoreApplication::translate("Undo", "Change Camera Eye");
-    case Handle::CameraTarget: return QCoreApplication::translate("Undo", "Change Camera Target");
-    case Handle::LightSource: return QCoreApplication::translate("Undo", "Change Light Source");
-    case Handle::LightTarget: return QCoreApplication::translate("Undo", "Change Light Target");
+    case Handle::CameraEye:
+        return QCoreApplication::translate("Undo", "Change Camera Eye");
+    case Handle::CameraTarget:
+        return QCoreApplication::translate("Undo", "Change Camera Target");
+    case Handle::LightSource:
+        return QCoreApplication::translate("Undo", "Change Light Source");
+    case Handle::LightTarget:
+        return QCoreApplication::translate("Undo", "Change Light Target");
     }
     return {};
 }

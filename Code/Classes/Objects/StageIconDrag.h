@@ -15,7 +15,13 @@ class ZTGLObject;
 class StageIconDrag
 {
 public:
-    enum class Handle { CameraEye, CameraTarget, LightSource, LightTarget };
+    enum class Handle
+    {
+        CameraEye,
+        CameraTarget,
+        LightSource,
+        LightTarget
+    };
 
     // What the stage view knows of one move: the pointer, the pointer of the last handled move, and the
     // point the icon's centre is to reach (pointer plus grip offset), all in view pixels (y up).

@@ -13,11 +13,11 @@
 #include "VectorMath.h"
 #include "ZTStaticLights.h"
 
-#include <QGuiApplication>
-#include <QOpenGLContext>
 #include <GL/gl.h>
 #include <GL/glext.h>
 #include <GL/glu.h>
+#include <QGuiApplication>
+#include <QOpenGLContext>
 
 #include <algorithm>
 #include <cmath>
@@ -32,8 +32,9 @@ constexpr float kTwoPiSingle = 6.2831855f;
 
 const QStringList& cameraKeys()
 {
-    static const QStringList keys = {"originX", "originY", "width", "height", "border", "ortho", "depth",
-                                     "clearDepthBuffer", "borderColorStr"};
+    static const QStringList keys = {"originX", "originY",          "width",
+                                     "height",  "border",           "ortho",
+                                     "depth",   "clearDepthBuffer", "borderColorStr"};
     return keys;
 }
 
@@ -58,7 +59,8 @@ float fractionOf(int pixels, double extent)
 
 bool pointOnIcon(QPointF point, const double* window, const StageIcon& icon)
 {
-    return std::abs(point.x() - window[0]) <= icon.width / 2.0 && std::abs(point.y() - window[1]) <= icon.height / 2.0;
+    return std::abs(point.x() - window[0]) <= icon.width / 2.0 &&
+           std::abs(point.y() - window[1]) <= icon.height / 2.0;
 }
 
 } // namespace
@@ -195,8 +197,8 @@ void ZTGLCamera::SetUndoCastDictWithDict(const Dict& undoDict)
     restoreLink(undoDict, "targetSpriteHierarchicalIndex", mTargetSpriteHierarchicalIndex, false);
 }
 
-void ZTGLCamera::restoreLink(const Dict& undoDict, const QString& key, std::optional<HierarchicalIndex>& stored,
-                             bool eye)
+void ZTGLCamera::restoreLink(const Dict& undoDict, const QString& key,
+                             std::optional<HierarchicalIndex>& stored, bool eye)
 {
     if (!undoDict.contains(key))
         return;
@@ -245,8 +247,9 @@ void ZTGLCamera::LinkMeToSpritesWithDict(const HierarchicalIndex* index)
 {
     ZTGLObject::LinkMeToSpritesWithDict(index);
     const ObjectServices& services = ObjectServices::current();
-    LinkEyeToSprite(mEyeSpriteHierarchicalIndex ? services.SpriteOfHierarchicalIndex(*mEyeSpriteHierarchicalIndex)
-                                                : nullptr);
+    LinkEyeToSprite(mEyeSpriteHierarchicalIndex
+                        ? services.SpriteOfHierarchicalIndex(*mEyeSpriteHierarchicalIndex)
+                        : nullptr);
     LinkTargetToSprite(mTargetSpriteHierarchicalIndex
                            ? services.SpriteOfHierarchicalIndex(*mTargetSpriteHierarchicalIndex)
                            : nullptr);
@@ -302,12 +305,18 @@ float ZTGLCamera::GetTimeParameter(int tag) const
         }
         return Vec3Distance(eye, target);
     }
-    case kTagOriginX: return static_cast<float>(mCamera.ox);
-    case kTagOriginY: return static_cast<float>(mCamera.oy);
-    case kTagWidth: return static_cast<float>(mCamera.wi);
-    case kTagHeight: return static_cast<float>(mCamera.he);
-    case kTagBorder: return mBorderWidth;
-    default: return ZTGLObject::GetTimeParameter(tag);
+    case kTagOriginX:
+        return static_cast<float>(mCamera.ox);
+    case kTagOriginY:
+        return static_cast<float>(mCamera.oy);
+    case kTagWidth:
+        return static_cast<float>(mCamera.wi);
+    case kTagHeight:
+        return static_cast<float>(mCamera.he);
+    case kTagBorder:
+        return mBorderWidth;
+    default:
+        return ZTGLObject::GetTimeParameter(tag);
     }
 }
 
@@ -435,7 +444,8 @@ void ZTGLCamera::writeBackTarget()
 void ZTGLCamera::CameraAddDistanceMoveTarget(float delta, bool moveTarget)
 {
     if (mCamera.ho) {
-        mCamera.zo = std::max(mCamera.zo + (delta / 500.0f) * (-0.5f * mCamera.zo), CameraRecord::kMinimumZoom);
+        mCamera.zo =
+            std::max(mCamera.zo + (delta / 500.0f) * (-0.5f * mCamera.zo), CameraRecord::kMinimumZoom);
         return;
     }
     const float step = mCamera.di == 0.0f ? delta : delta / kNewCameraDistance * mCamera.di;
@@ -462,7 +472,8 @@ void ZTGLCamera::CameraTranslateXYZ(float x, float y, float)
 {
     const float s = mCamera.ho ? kNewCameraDistance * mCamera.zo : mCamera.di;
     if (s != 0.0f) {
-        const float f = gMainStageViewHeight / (2.0f * std::tan(mCamera.fo / 2.0f * CameraRecord::kDegreesToRadians));
+        const float f =
+            gMainStageViewHeight / (2.0f * std::tan(mCamera.fo / 2.0f * CameraRecord::kDegreesToRadians));
         // A view of no height, or a lens of 0, gives no scale: nothing can be panned.
         if (!std::isfinite(f) || f == 0.0f)
             return;
@@ -708,10 +719,12 @@ void ZTGLCamera::DrawBorder()
     const float left = nOriginX, bottom = nOriginY, right = nOriginX + nWidth, top = nOriginY + nHeight;
     glBegin(GL_QUADS);
     glVertex2f(left - b, bottom), glVertex2f(left, bottom), glVertex2f(left, top), glVertex2f(left - b, top);
-    glVertex2f(right, bottom), glVertex2f(right + b, bottom), glVertex2f(right + b, top), glVertex2f(right, top);
+    glVertex2f(right, bottom), glVertex2f(right + b, bottom), glVertex2f(right + b, top),
+        glVertex2f(right, top);
     glVertex2f(left - b, bottom - b), glVertex2f(right + b, bottom - b), glVertex2f(right + b, bottom),
         glVertex2f(left - b, bottom);
-    glVertex2f(left - b, top), glVertex2f(right + b, top), glVertex2f(right + b, top + b), glVertex2f(left - b, top + b);
+    glVertex2f(left - b, top), glVertex2f(right + b, top), glVertex2f(right + b, top + b),
+        glVertex2f(left - b, top + b);
     glEnd();
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
@@ -719,7 +732,8 @@ void ZTGLCamera::DrawBorder()
     glPopMatrix();
     glEnable(GL_LIGHTING);
     glPolygonMode(GL_FRONT_AND_BACK, gPolygonMode);
-    glViewport(gViewportX + static_cast<int>(nOriginX), gViewportY + static_cast<int>(nOriginY), nWidth, nHeight);
+    glViewport(gViewportX + static_cast<int>(nOriginX), gViewportY + static_cast<int>(nOriginY), nWidth,
+               nHeight);
 }
 
 // ---- Icons ----
@@ -729,7 +743,8 @@ bool ZTGLCamera::isInSpriteSpan() const
     if (!mSprite)
         return false;
     const int start = static_cast<int>(mSprite->start());
-    return start <= gPlayBackTime && static_cast<int>(mSprite->start() + mSprite->duration()) >= gPlayBackTime;
+    return start <= gPlayBackTime &&
+           static_cast<int>(mSprite->start() + mSprite->duration()) >= gPlayBackTime;
 }
 
 void ZTGLCamera::drawIcon(const StageIcon& icon, const double* window, float z, int markParameter)
@@ -749,7 +764,8 @@ void ZTGLCamera::drawIcon(const StageIcon& icon, const double* window, float z, 
     glTexCoord2f(0, 0), glVertex3f(0, icon.height, 10000);
     glEnd();
     CameraLightServices& services = CameraLightServices::current();
-    const bool keyFrameNow = services.IsKeyFrameOnNow(markParameter) && services.IsKeyFrameOnNow(markParameter + 1) &&
+    const bool keyFrameNow = services.IsKeyFrameOnNow(markParameter) &&
+                             services.IsKeyFrameOnNow(markParameter + 1) &&
                              services.IsKeyFrameOnNow(markParameter + 2);
     if (!gIsPlaying && keyFrameNow) {
         const StageIcon& mark = gCameraStageIcons[2];
@@ -790,7 +806,8 @@ void ZTGLCamera::DrawIcons()
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glLoadIdentity();
-    glOrtho(gViewportX, gViewportX + gViewportWidth, gViewportY, gViewportY + gViewportHeight, -100000, 100000);
+    glOrtho(gViewportX, gViewportX + gViewportWidth, gViewportY, gViewportY + gViewportHeight, -100000,
+            100000);
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glLoadIdentity();

@@ -21,14 +21,16 @@ extern int gCameraObjectCounter;
 class ZTGLCamera : public ZTGLObject, public AimedSpriteLinks, public SpriteObjectHooks
 {
 public:
-    enum Parameter {
+    enum Parameter
+    {
         kEyeX = 17,
         kTargetX = 20,
         kLens = 23,
         kCamFade = 24,
         kRoll = 68,
     };
-    enum CameraParameterTag {
+    enum CameraParameterTag
+    {
         kTagDistance = 7001,
         kTagOriginX = 7002,
         kTagOriginY = 7003,

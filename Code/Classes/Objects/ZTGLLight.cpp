@@ -49,7 +49,8 @@ float* colourComponent(LightRecord& record, int parameter)
 
 bool pointOnIcon(QPointF point, const double* window, const StageIcon& icon)
 {
-    return std::abs(point.x() - window[0]) <= icon.width / 2.0 && std::abs(point.y() - window[1]) <= icon.height / 2.0;
+    return std::abs(point.x() - window[0]) <= icon.width / 2.0 &&
+           std::abs(point.y() - window[1]) <= icon.height / 2.0;
 }
 
 bool windowPointOf(const float* p, const double* modelview, const double* projection, const int* viewport,
@@ -155,8 +156,8 @@ void ZTGLLight::SetUndoCastDictWithDict(const Dict& undoDict)
     restoreLink(undoDict, "targetSpriteHierarchicalIndex", mTargetSpriteHierarchicalIndex, false);
 }
 
-void ZTGLLight::restoreLink(const Dict& undoDict, const QString& key, std::optional<HierarchicalIndex>& stored,
-                            bool source)
+void ZTGLLight::restoreLink(const Dict& undoDict, const QString& key,
+                            std::optional<HierarchicalIndex>& stored, bool source)
 {
     if (!undoDict.contains(key))
         return;
@@ -204,8 +205,9 @@ void ZTGLLight::LinkMeToSpritesWithDict(const HierarchicalIndex* index)
 {
     ZTGLObject::LinkMeToSpritesWithDict(index);
     const ObjectServices& services = ObjectServices::current();
-    LinkSourceToSprite(mEyeSpriteHierarchicalIndex ? services.SpriteOfHierarchicalIndex(*mEyeSpriteHierarchicalIndex)
-                                                   : nullptr);
+    LinkSourceToSprite(mEyeSpriteHierarchicalIndex
+                           ? services.SpriteOfHierarchicalIndex(*mEyeSpriteHierarchicalIndex)
+                           : nullptr);
     LinkTargetToSprite(mTargetSpriteHierarchicalIndex
                            ? services.SpriteOfHierarchicalIndex(*mTargetSpriteHierarchicalIndex)
                            : nullptr);
@@ -544,7 +546,8 @@ void ZTGLLight::DrawIcons()
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glLoadIdentity();
-    glOrtho(gViewportX, gViewportX + gViewportWidth, gViewportY, gViewportY + gViewportHeight, -100000, 100000);
+    glOrtho(gViewportX, gViewportX + gViewportWidth, gViewportY, gViewportY + gViewportHeight, -100000,
+            100000);
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glLoadIdentity();

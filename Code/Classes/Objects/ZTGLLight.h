@@ -17,8 +17,14 @@
 class ZTGLLight : public ZTGLObject, public AimedSpriteLinks, public SpriteObjectHooks
 {
 public:
-    enum LightKind { kDirectional = 0, kPoint = 1, kSpot = 2 };
-    enum Parameter {
+    enum LightKind
+    {
+        kDirectional = 0,
+        kPoint = 1,
+        kSpot = 2
+    };
+    enum Parameter
+    {
         kSourceX = 25,
         kTargetX = 28,
         kSpotAngle = 31,
@@ -29,7 +35,12 @@ public:
         kSpecularR = 42,
         kLastLightParameter = 45,
     };
-    enum LightTag { kTagKind = 5001, kTagSourceLinkField = 5002, kTagTargetLinkField = 5003 };
+    enum LightTag
+    {
+        kTagKind = 5001,
+        kTagSourceLinkField = 5002,
+        kTagTargetLinkField = 5003
+    };
 
     ZTGLLight();
     ~ZTGLLight() override;

@@ -26,8 +26,8 @@ const QStringList& requiredFirstKeys()
 
 const QStringList& requiredLaterKeys()
 {
-    static const QStringList keys = {"target",      "colorAmbient", "colorDiffuse",   "colorSpecular", "spotAngle",
-                                     "focus",       "decayConstant", "decayLinear", "decayQuadratic"};
+    static const QStringList keys = {"target", "colorAmbient",  "colorDiffuse", "colorSpecular", "spotAngle",
+                                     "focus",  "decayConstant", "decayLinear",  "decayQuadratic"};
     return keys;
 }
 
@@ -454,12 +454,18 @@ namespace {
 const char* valueKeyOf(int tag)
 {
     switch (tag) {
-    case ZTStaticLights::kTagSpotAngle: return "spotAngle";
-    case ZTStaticLights::kTagFocus: return "focus";
-    case ZTStaticLights::kTagDecayConstant: return "decayConstant";
-    case ZTStaticLights::kTagDecayLinear: return "decayLinear";
-    case ZTStaticLights::kTagDecayQuadratic: return "decayQuadratic";
-    default: return nullptr;
+    case ZTStaticLights::kTagSpotAngle:
+        return "spotAngle";
+    case ZTStaticLights::kTagFocus:
+        return "focus";
+    case ZTStaticLights::kTagDecayConstant:
+        return "decayConstant";
+    case ZTStaticLights::kTagDecayLinear:
+        return "decayLinear";
+    case ZTStaticLights::kTagDecayQuadratic:
+        return "decayQuadratic";
+    default:
+        return nullptr;
     }
 }
 

@@ -35,7 +35,8 @@ struct StaticLightRecord
 class ZTStaticLights
 {
 public:
-    enum StaticLightTag {
+    enum StaticLightTag
+    {
         kTagPositionX = 1600,
         kTagTargetX = 1603,
         kTagSpotAngle = 1606,
@@ -44,7 +45,12 @@ public:
         kTagDecayLinear = 1613,
         kTagDecayQuadratic = 1614,
     };
-    enum LightKind { kSun = 0, kBulb = 1, kSpot = 2 };
+    enum LightKind
+    {
+        kSun = 0,
+        kBulb = 1,
+        kSpot = 2
+    };
     // The add operations refuse a ninth light; the list read from a document may hold more, which stay dark.
     static constexpr int kMaxLights = 8;
     // Documents before this version have no list of their own that can be read.
