@@ -3,6 +3,16 @@
 #include "Log.h"
 #include "ObjectSprite.h"
 #include "ZTGLGroup.h"
+#include "ZTGLCake.h"
+#include "ZTGLCone.h"
+#include "ZTGLCube.h"
+#include "ZTGLCylinder.h"
+#include "ZTGLDisk.h"
+#include "ZTGLImage.h"
+#include "ZTGLSphere.h"
+#include "ZTGLStar.h"
+#include "ZTGLTorus.h"
+#include "ZTGLTube.h"
 
 #include <array>
 
@@ -24,6 +34,16 @@ const auto& entries()
 {
     static const std::array table = {
         entryOf<ZTGLGroup>("ZTGLGroup"),
+        entryOf<ZTGLSphere>("ZTGLSphere"),
+        entryOf<ZTGLImage>("ZTGLImage"),
+        entryOf<ZTGLCube>("ZTGLCube"),
+        entryOf<ZTGLCylinder>("ZTGLCylinder"),
+        entryOf<ZTGLTube>("ZTGLTube"),
+        entryOf<ZTGLCake>("ZTGLCake"),
+        entryOf<ZTGLCone>("ZTGLCone"),
+        entryOf<ZTGLTorus>("ZTGLTorus"),
+        entryOf<ZTGLDisk>("ZTGLDisk"),
+        entryOf<ZTGLStar>("ZTGLStar"),
     };
     return table;
 }
