@@ -1,0 +1,431 @@
+#include "OVUndo.h"
+
+#include "AnimatableParameterTable.h"
+#include "AnimationGlobals.h"
+#include "SpriteSelection.h"
+#include "SpriteTreeViews.h"
+#include "UndoManager.h"
+#include "ZTSprite.h"
+#include "ZTSprites.h"
+#include "ZTTreeNode.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <utility>
+
+OVUndo* gUndoObj = nullptr;
+
+namespace {
+
+const QString kEntries = QStringLiteral("undoSpritesDictArray");
+const QString kMultiSelection = QStringLiteral("multiSelectedSpritesIndexesArray");
+const QString kSelected = QStringLiteral("selectedSpriteIndexes");
+
+QString localized(const char* text)
+{
+    return QCoreApplication::translate("OVUndo", text);
+}
+
+struct TagKey
+{
+    int first;
+    int last;
+    const char* key;
+};
+
+// Control tags of the inspector and the scene-object keys a cast snapshot of them keeps.
+constexpr TagKey kUndoKeys[] = {
+    {200, 202, "scriptCastDict"},
+    {1120, 1120, "linkedPosSpriteHierarchicalIndex"},
+    {1121, 1121, "mLookAhead"},
+    {1122, 1122, "mLinkedSpriteLoopMode"},
+    {1301, 1301, "mSlices"},
+    {1302, 1302, "mRadius"},
+    {1303, 1303, "mDepth"},
+    {1304, 1304, "mSmoothSurface"},
+    {1305, 1305, "mShowInternalFaces"},
+    {1306, 1306, "mReceiveLights"},
+    {1307, 1307, "mWireFrame"},
+    {1308, 1308, "mInvertNormals"},
+    {1400, 1400, "mScrollingDirection"},
+    {1401, 1401, "mScrollingSpeed"},
+    {1402, 1402, "mScrollingOffset"},
+    {1404, 1404, "gParameterScale"},
+    {1405, 1405, "gParameterOffset"},
+    {5001, 5001, "kind"},
+    {5002, 5002, "eyeSpriteHierarchicalIndex"},
+    {7011, 7011, "eyeSpriteHierarchicalIndex"},
+    {5003, 5003, "targetSpriteHierarchicalIndex"},
+    {7012, 7012, "targetSpriteHierarchicalIndex"},
+    {6001, 6001, "mSurfacesArray"},
+    {7002, 7002, "originX"},
+    {7003, 7003, "originY"},
+    {7004, 7004, "width"},
+    {7005, 7005, "height"},
+    {7006, 7006, "border"},
+    {7007, 7007, "borderColorStr"},
+    {7008, 7008, "ortho"},
+    {7009, 7009, "depth"},
+    {7010, 7010, "clearDepthBuffer"},
+    {8000, 8011, "mPathsArray"},
+};
+
+std::vector<CurveSpot> curveSpotsOf(const Dict& record)
+{
+    std::vector<CurveSpot> spots;
+    for (const Value& entry : record.getArray("beziersSelectedSpots")) {
+        const int axis = entry.dict().getInt("mPathIndex", -1);
+        const int element = entry.dict().getInt("mElemIndex", -1);
+        if (axis >= 0 && axis < AnimatableParameterTable::kParameterCount && element >= 0)
+            spots.push_back({axis, element});
+    }
+    return spots;
+}
+
+} // namespace
+
+OVUndo::OVUndo(UndoManager& undoManager, ZTSprites& tree) : mUndoManager(undoManager), mTree(tree) {}
+
+OVUndo::~OVUndo()
+{
+    mPause.reset();
+    mUndoManager.removeAllActions();
+    if (gUndoObj == this)
+        gUndoObj = nullptr;
+}
+
+// ---- Snapshots ----
+
+bool OVUndo::takesSpriteSnapshot(int tag)
+{
+    return static_cast<unsigned>(tag) <= 76u || tag == 7001 || (tag >= 1101 && tag <= 1103);
+}
+
+QStringList OVUndo::GetUndoKeys(int tag)
+{
+    for (const TagKey& entry : kUndoKeys) {
+        if (tag >= entry.first && tag <= entry.last)
+            return {QString::fromLatin1(entry.key)};
+    }
+    return {};
+}
+
+Dict OVUndo::GetUndoSpriteDicts(const std::vector<ZTSprite*>& sprites) const
+{
+    return snapshotOf(sprites, SnapshotKind::Sprites, {});
+}
+
+Dict OVUndo::GetUndoCastDictsKeys(const std::vector<ZTSprite*>& sprites, const QStringList& keys) const
+{
+    return snapshotOf(sprites, SnapshotKind::Casts, keys);
+}
+
+Dict OVUndo::snapshotOf(const std::vector<ZTSprite*>& sprites, SnapshotKind kind,
+                        const QStringList& keys) const
+{
+    ValueArray entries;
+    std::vector<HierarchicalIndex> seen;
+    for (const ZTSprite* sprite : sprites) {
+        const std::optional<HierarchicalIndex> index = mTree.HierarchicalIndexOfSprite(sprite);
+        if (!index || std::find(seen.begin(), seen.end(), *index) != seen.end())
+            continue;
+        seen.push_back(*index);
+        Dict old = kind == SnapshotKind::Sprites ? sprite->GetUndoSpriteDict()
+                                                 : sprite->GetUndoCastDictWithKeys(keys);
+        entries.emplace_back(Dict{{"spriteIndexes", index->toValue()}, {"spriteOldDict", std::move(old)}});
+    }
+    ValueArray multiSelection;
+    for (const ZTSprite* sprite : gMultiSelectedSprites) {
+        if (const std::optional<HierarchicalIndex> index = mTree.HierarchicalIndexOfSprite(sprite))
+            multiSelection.push_back(index->toValue());
+    }
+    Dict snapshot{{kEntries, std::move(entries)}, {kMultiSelection, std::move(multiSelection)}};
+    if (const std::optional<HierarchicalIndex> index =
+            mTree.HierarchicalIndexOfSprite(gSpritesSelectedSprite))
+        snapshot.set(kSelected, index->toValue());
+    return snapshot;
+}
+
+// ---- Value edits ----
+
+void OVUndo::memorize(Dict snapshot)
+{
+    mPending = std::move(snapshot);
+    if (!mPause)
+        mPause.emplace(mUndoManager);
+}
+
+void OVUndo::MemorizeValuesForUndoWithSprites(const std::vector<ZTSprite*>& sprites)
+{
+    memorize(GetUndoSpriteDicts(sprites));
+}
+
+void OVUndo::MemorizeValuesForUndoWithCastsKeys(const std::vector<ZTSprite*>& sprites,
+                                                const QStringList& keys)
+{
+    memorize(GetUndoCastDictsKeys(sprites, keys));
+}
+
+void OVUndo::MemorizeValuesForUndoWithSpritesOrCastsTag(const std::vector<ZTSprite*>& sprites, int tag)
+{
+    if (takesSpriteSnapshot(tag))
+        MemorizeValuesForUndoWithSprites(sprites);
+    else
+        MemorizeValuesForUndoWithCastsKeys(sprites, GetUndoKeys(tag));
+}
+
+void OVUndo::RegisterUndoSpritesWithActionName(const QString& actionName)
+{
+    registerSnapshot(SnapshotKind::Sprites, {}, actionName);
+}
+
+void OVUndo::RegisterUndoCastsWithActionNameKeys(const QString& actionName, const QStringList& keys)
+{
+    registerSnapshot(SnapshotKind::Casts, keys, actionName);
+}
+
+void OVUndo::RegisterUndoSpritesOrCastsWithActionNameTag(const QString& actionName, int tag)
+{
+    if (takesSpriteSnapshot(tag))
+        RegisterUndoSpritesWithActionName(actionName);
+    else
+        RegisterUndoCastsWithActionNameKeys(actionName, GetUndoKeys(tag));
+}
+
+void OVUndo::registerSnapshot(SnapshotKind kind, const QStringList& keys, const QString& actionName)
+{
+    endMemorizing();
+    if (actionName.isNull())
+        return;
+    mUndoManager.registerUndo(
+        [this, kind, keys, snapshot = mPending] { applySnapshot(snapshot, kind, keys); });
+    mUndoManager.setActionName(actionName);
+}
+
+int OVUndo::UndoDictsCount() const
+{
+    return static_cast<int>(mPending.getArray(kEntries).size());
+}
+
+std::vector<OVUndo::ResolvedEntry> OVUndo::resolveEntries(const Dict& snapshot) const
+{
+    std::vector<ResolvedEntry> resolved;
+    for (const Value& entry : snapshot.getArray(kEntries)) {
+        const Dict& fields = entry.dict();
+        if (!fields.contains("spriteIndexes") || !fields.contains("spriteOldDict"))
+            continue;
+        const std::optional<HierarchicalIndex> index =
+            HierarchicalIndex::fromValue(fields.value("spriteIndexes"));
+        ZTSprite* sprite = index ? mTree.SpriteOfHierarchicalIndex(*index) : nullptr;
+        if (sprite)
+            resolved.push_back({sprite, fields.getDict("spriteOldDict")});
+    }
+    return resolved;
+}
+
+void OVUndo::applySnapshot(const Dict& snapshot, SnapshotKind kind, const QStringList& keys)
+{
+    if (!snapshot.value(kEntries).isArray())
+        return;
+    const std::vector<ResolvedEntry> resolved = resolveEntries(snapshot);
+    std::vector<ZTSprite*> sprites;
+    for (const ResolvedEntry& entry : resolved)
+        sprites.push_back(entry.sprite);
+    Dict redo = snapshotOf(sprites, kind, keys);
+    for (const QString& key : {kMultiSelection, kSelected}) {
+        if (snapshot.contains(key))
+            redo.set(key, snapshot.value(key));
+    }
+    mUndoManager.registerUndo([this, kind, keys, redo] { applySnapshot(redo, kind, keys); });
+    SpriteTreeViews& views = SpriteTreeViews::current();
+    for (const ResolvedEntry& entry : resolved) {
+        if (kind == SnapshotKind::Sprites)
+            entry.sprite->SetUndoSpriteDict(entry.oldDict);
+        else
+            entry.sprite->SetUndoCastDict(entry.oldDict);
+        views.UpdateRow(*entry.sprite);
+    }
+    restoreSelection(snapshot);
+}
+
+void OVUndo::restoreSelection(const Dict& snapshot)
+{
+    if (!snapshot.contains(kMultiSelection))
+        return;
+    std::vector<ZTTreeNode*> nodes;
+    ZTSprite* selected = nullptr;
+    if (const auto index = HierarchicalIndex::fromValue(snapshot.value(kSelected))) {
+        selected = mTree.SpriteOfHierarchicalIndex(*index);
+        if (selected)
+            nodes.push_back(selected->mItem());
+    }
+    for (const Value& value : snapshot.getArray(kMultiSelection)) {
+        const auto index = HierarchicalIndex::fromValue(value);
+        if (ZTSprite* sprite = index ? mTree.SpriteOfHierarchicalIndex(*index) : nullptr)
+            nodes.push_back(sprite->mItem());
+    }
+    mTree.selection().SelectNodes(nodes);
+    if (selected)
+        SpriteTreeViews::current().UpdateAllWindowsWithSelectedSprite();
+}
+
+// ---- Tree edits ----
+
+Dict OVUndo::withSelectSprite(Dict record, const ZTSprite* sprite) const
+{
+    if (sprite && sprite == gSpritesSelectedSprite)
+        record.set("selectSprite", true);
+    else
+        record.remove("selectSprite");
+    return record;
+}
+
+void OVUndo::RegisterUndoAddItemActionName(const ZTTreeNode& node, const QString& actionName)
+{
+    endMemorizing();
+    mUndoManager.registerUndo([this, index = mTree.NestedIndexesOfItem(&node)] { UndoAddItem(index); });
+    mUndoManager.setActionName(actionName.isNull() ? localized("Add %1").arg(node.name()) : actionName);
+}
+
+void OVUndo::UndoAddItem(const HierarchicalIndex& index)
+{
+    ZTTreeNode* parent = nullptr;
+    ZTTreeNode* child = nullptr;
+    if (mTree.GetParentAndChildFromIndexes(parent, child, index) < 0)
+        return;
+    endMemorizing();
+    const Dict record = child->GetDict();
+    mUndoManager.registerUndo([this, record, index] { UndoDeleteItemWithNestedIndexes(record, index); });
+    std::vector<int> selectedRows;
+    for (const ZTTreeNode* node : mTree.selection().selectedNodes())
+        selectedRows.push_back(mTree.rowForItem(node));
+    std::sort(selectedRows.begin(), selectedRows.end());
+    const int row = mTree.rowForItem(child);
+    mTree.RemoveItem(child);
+    mTree.RefreshRowsFromRow(std::max(row, 0));
+    mTree.ReselectAfterDeletion(selectedRows);
+}
+
+void OVUndo::RegisterUndoDeleteItemActionName(const ZTTreeNode& node, const QString& actionName)
+{
+    const Dict record = withSelectSprite(node.GetDict(), node.sprite());
+    mUndoManager.registerUndo([this, record, index = mTree.NestedIndexesOfItem(&node)] {
+        UndoDeleteItemWithNestedIndexes(record, index);
+    });
+    mUndoManager.setActionName(actionName.isNull() ? localized("Delete %1").arg(node.name()) : actionName);
+}
+
+void OVUndo::UndoDeleteItemWithNestedIndexes(const Dict& record, const HierarchicalIndex& index)
+{
+    ZTTreeNode* node = mTree.InsertItemDictAtIndexes(record, index);
+    if (!node)
+        return;
+    SpriteTreeViews& views = SpriteTreeViews::current();
+    mTree.RefreshRowsFromRow(std::max(mTree.rowForItem(node), 0));
+    if (node->parent() && !node->parent()->IsRoot()) {
+        views.ReopenItem(*node->parent());
+    } else if (ZTSprite* sprite = node->sprite()) {
+        views.UpdateRow(*sprite);
+        views.ShowBar(*sprite);
+    }
+    views.ExpandItems(*node);
+    if (record.getBool("selectSprite"))
+        selectRestoredSprite(node->sprite());
+    mUndoManager.registerUndo([this, index] { UndoAddItem(index); });
+    views.RedrawBars();
+}
+
+void OVUndo::selectRestoredSprite(ZTSprite* sprite)
+{
+    mTree.SelectSprite(sprite);
+    SpriteTreeViews::current().RedrawBars();
+}
+
+void OVUndo::RegisterUndoItemActionName(const ZTTreeNode& node, const QString& actionName)
+{
+    const Dict record = withSelectSprite(node.GetItemDict(), node.sprite());
+    mUndoManager.registerUndo([this, record, index = mTree.NestedIndexesOfItem(&node)] {
+        UndoItemWithNestedIndexes(record, index);
+    });
+    if (!actionName.isNull())
+        mUndoManager.setActionName(actionName);
+}
+
+void OVUndo::UndoItemWithNestedIndexes(const Dict& record, const HierarchicalIndex& index)
+{
+    ZTTreeNode* node = mTree.NodeOfHierarchicalIndex(index);
+    if (!node)
+        return;
+    RegisterUndoItemActionName(*node);
+    SpriteTreeViews& views = SpriteTreeViews::current();
+    {
+        UndoRegistrationPause pause(mUndoManager);
+        if (record.contains("onOff") && record.getBool("onOff") != node->onOff())
+            node->SetOnOff(record.getBool("onOff"));
+        if (record.contains("locked") && record.getBool("locked") != node->locked()) {
+            if (ZTSprite* sprite = node->sprite())
+                sprite->SetLocked(record.getBool("locked"));
+            else
+                node->SetLocked(record.getBool("locked"));
+        }
+        if (record.contains("name") && record.getString("name") != node->name()) {
+            node->SetName(record.getString("name"));
+            views.SetCurveWindowTitle(localized("Bezier") + " - " + node->name());
+            views.SetSpriteNameInInspector(node->name());
+        }
+    }
+    mTree.RefreshRowsFromRow(std::max(mTree.rowForItem(node), 0));
+    if (record.getBool("selectSprite"))
+        selectRestoredSprite(node->sprite());
+    views.RedrawBars();
+}
+
+void OVUndo::RegisterUndoMoveItem(const HierarchicalIndex& from, const HierarchicalIndex& to,
+                                  const QString& actionName)
+{
+    endMemorizing();
+    mUndoManager.registerUndo([this, from, to] { UndoMoveItem(to, from); });
+    mUndoManager.setActionName(actionName);
+}
+
+void OVUndo::UndoMoveItem(const HierarchicalIndex& from, const HierarchicalIndex& to)
+{
+    ZTTreeNode* node = mTree.NodeOfHierarchicalIndex(from);
+    ZTTreeNode* parent = mTree.ParentOfIndexes(to);
+    if (!node || !parent || parent->isDescendantOfNode(node))
+        return;
+    std::unique_ptr<ZTTreeNode> moving = node->parent()->RemoveChild(node);
+    parent->InsertChildAtIndex(std::move(moving), to.positions().back());
+    mUndoManager.registerUndo([this, from, to] { UndoMoveItem(to, from); });
+    mTree.RefreshRowsFromRow(0);
+}
+
+// ---- Key frames ----
+
+void OVUndo::RegisterUndoSprite2DictForUndo(ZTSprite& sprite, const Dict* dictForUndo)
+{
+    const Dict record = withSelectSprite(dictForUndo ? *dictForUndo : sprite.GetUndoSpriteDict(), &sprite);
+    const std::optional<HierarchicalIndex> index = mTree.HierarchicalIndexOfSprite(&sprite);
+    if (!index)
+        return;
+    endMemorizing();
+    mUndoManager.registerUndo([this, record, index = *index] { UndoSprite2ToSpriteIndex(record, index); });
+}
+
+void OVUndo::UndoSprite2ToSpriteIndex(const Dict& record, const HierarchicalIndex& index)
+{
+    ZTSprite* sprite = mTree.SpriteOfHierarchicalIndex(index);
+    if (!sprite)
+        return;
+    RegisterUndoSprite2DictForUndo(*sprite);
+    sprite->SetUndoSpriteDict(record);
+    SpriteTreeViews& views = SpriteTreeViews::current();
+    views.UpdateRow(*sprite);
+    if (!record.getBool("selectSprite"))
+        return;
+    views.UpdateAllWindowsWithSelectedSprite();
+    views.SelectCurveSpots(curveSpotsOf(record));
+    views.RedrawBars();
+    views.RedrawCurveCanvas();
+}

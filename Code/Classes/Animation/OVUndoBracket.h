@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+#include <vector>
+
+class OVUndo;
+class ZTSprite;
+
+// One value edit in the two phases of the undo model, for an edit that spans several events (a drag, a
+// slider): construction memorizes the values (phase 1), `commit` registers the inverse under its action
+// name (phase 2). A bracket destroyed without a commit — a gesture that never saw its mouse-up, an early
+// return — closes phase 2 with no action name: nothing is recorded and registration is working again.
+// The tag chooses the snapshot as the undo model's tag router does; without an undo model nothing happens.
+class OVUndoBracket
+{
+public:
+    OVUndoBracket(OVUndo* undo, const std::vector<ZTSprite*>& sprites, int tag = 0);
+    ~OVUndoBracket();
+    OVUndoBracket(const OVUndoBracket&) = delete;
+    OVUndoBracket& operator=(const OVUndoBracket&) = delete;
+
+    // A null name records nothing. Later commits do nothing.
+    void commit(const QString& actionName);
+    bool isOpen() const { return mOpen; }
+
+private:
+    OVUndo* mUndo;
+    int mTag;
+    bool mOpen;
+};

@@ -1,0 +1,82 @@
+#include "SpriteSelection.h"
+
+#include "AnimationGlobals.h"
+#include "CastKind.h"
+#include "SpriteTreeViews.h"
+#include "ZTSprite.h"
+#include "ZTTreeNode.h"
+
+#include <algorithm>
+
+std::vector<ZTSprite*> gMultiSelectedSprites;
+std::vector<ZTGLObject*> gMultiSelectedCasts;
+
+namespace {
+
+bool hasHandlesOnStage(const ZTSprite& sprite)
+{
+    const int kind = sprite.mSpriteKind();
+    return kind == kCastKindCamera || kind == kCastKindLight || kind == kCastKindPath;
+}
+
+} // namespace
+
+SpriteSelection::~SpriteSelection()
+{
+    // The globals must not outlive the nodes they name.
+    mNodes.clear();
+    gMultiSelectedSprites.clear();
+    gMultiSelectedCasts.clear();
+    gSpritesSelectedSprite = nullptr;
+}
+
+void SpriteSelection::SelectNodes(const std::vector<ZTTreeNode*>& nodes)
+{
+    std::vector<ZTTreeNode*> unique;
+    for (ZTTreeNode* node : nodes) {
+        if (node && std::find(unique.begin(), unique.end(), node) == unique.end())
+            unique.push_back(node);
+    }
+    for (ZTSprite* sprite : gMultiSelectedSprites)
+        sprite->SetSelectedMultiSprite(false);
+    if (gSpritesSelectedSprite)
+        gSpritesSelectedSprite->SetSelected(false);
+    mNodes = std::move(unique);
+    publish();
+    SpriteTreeViews::current().SelectionChanged();
+}
+
+void SpriteSelection::publish()
+{
+    gMultiSelectedSprites.clear();
+    gMultiSelectedCasts.clear();
+    for (ZTTreeNode* node : mNodes) {
+        ZTSprite* sprite = node->sprite();
+        if (!sprite)
+            continue;
+        gMultiSelectedSprites.push_back(sprite);
+        if (hasHandlesOnStage(*sprite) && sprite->gCastOfSprite())
+            gMultiSelectedCasts.push_back(sprite->gCastOfSprite());
+    }
+    gSpritesSelectedSprite = mNodes.empty() ? nullptr : mNodes.front()->sprite();
+    for (ZTSprite* sprite : gMultiSelectedSprites)
+        sprite->SetSelectedMultiSprite(gMultiSelectedSprites.size() > 1);
+    if (gSpritesSelectedSprite)
+        gSpritesSelectedSprite->SetSelected(true);
+}
+
+void SpriteSelection::RemoveSubtree(const ZTTreeNode* node)
+{
+    const auto inSubtree = [node](const ZTTreeNode* selected) { return selected->isDescendantOfNode(node); };
+    if (!node || std::none_of(mNodes.begin(), mNodes.end(), inSubtree))
+        return;
+    std::vector<ZTTreeNode*> kept;
+    std::copy_if(mNodes.begin(), mNodes.end(), std::back_inserter(kept),
+                 [&inSubtree](const ZTTreeNode* selected) { return !inSubtree(selected); });
+    SelectNodes(kept);
+}
+
+bool SpriteSelection::isSelected(const ZTTreeNode* node) const
+{
+    return std::find(mNodes.begin(), mNodes.end(), node) != mNodes.end();
+}

@@ -1,0 +1,15 @@
+#include "SpriteTreeObjectServices.h"
+
+#include "ZTSprite.h"
+#include "ZTSprites.h"
+
+std::optional<HierarchicalIndex>
+SpriteTreeObjectServices::HierarchicalIndexOfSprite(ObjectSprite* sprite) const
+{
+    return mTree.HierarchicalIndexOfSprite(dynamic_cast<const ZTSprite*>(sprite));
+}
+
+ObjectSprite* SpriteTreeObjectServices::SpriteOfHierarchicalIndex(const HierarchicalIndex& index) const
+{
+    return mTree.SpriteOfHierarchicalIndex(index);
+}
