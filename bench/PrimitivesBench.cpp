@@ -40,16 +40,46 @@ PrimitiveInputs withParameters(std::array<float, 5> parameters, float radius = 0
 }
 
 // The cut-open and hollow forms, so that every face has geometry to build.
-void BM_Sphere(benchmark::State& s) { buildAtHighestSlices<SphereMeshBuilder>(s, withParameters({90, 270, 20, 120, 50})); }
-void BM_Cube(benchmark::State& s) { buildAtHighestSlices<CubeMeshBuilder>(s, withParameters({}, 20.0f)); }
-void BM_Cylinder(benchmark::State& s) { buildAtHighestSlices<CylinderMeshBuilder>(s, withParameters({})); }
-void BM_Tube(benchmark::State& s) { buildAtHighestSlices<TubeMeshBuilder>(s, withParameters({120})); }
-void BM_Pie(benchmark::State& s) { buildAtHighestSlices<PieMeshBuilder>(s, withParameters({0, 270, 40})); }
-void BM_Cone(benchmark::State& s) { buildAtHighestSlices<ConeMeshBuilder>(s, withParameters({90, 300, 40})); }
-void BM_Torus(benchmark::State& s) { buildAtHighestSlices<TorusMeshBuilder>(s, withParameters({0, 360, 30})); }
-void BM_Star(benchmark::State& s) { buildAtHighestSlices<StarMeshBuilder>(s, withParameters({50, 100, 20})); }
-void BM_Circle(benchmark::State& s) { buildAtHighestSlices<DiskMeshBuilder>(s, withParameters({})); }
-void BM_Rectangle(benchmark::State& s) { buildAtHighestSlices<RectangleMeshBuilder>(s, withParameters({}, 40.0f)); }
+void BM_Sphere(benchmark::State& s)
+{
+    buildAtHighestSlices<SphereMeshBuilder>(s, withParameters({90, 270, 20, 120, 50}));
+}
+void BM_Cube(benchmark::State& s)
+{
+    buildAtHighestSlices<CubeMeshBuilder>(s, withParameters({}, 20.0f));
+}
+void BM_Cylinder(benchmark::State& s)
+{
+    buildAtHighestSlices<CylinderMeshBuilder>(s, withParameters({}));
+}
+void BM_Tube(benchmark::State& s)
+{
+    buildAtHighestSlices<TubeMeshBuilder>(s, withParameters({120}));
+}
+void BM_Pie(benchmark::State& s)
+{
+    buildAtHighestSlices<PieMeshBuilder>(s, withParameters({0, 270, 40}));
+}
+void BM_Cone(benchmark::State& s)
+{
+    buildAtHighestSlices<ConeMeshBuilder>(s, withParameters({90, 300, 40}));
+}
+void BM_Torus(benchmark::State& s)
+{
+    buildAtHighestSlices<TorusMeshBuilder>(s, withParameters({0, 360, 30}));
+}
+void BM_Star(benchmark::State& s)
+{
+    buildAtHighestSlices<StarMeshBuilder>(s, withParameters({50, 100, 20}));
+}
+void BM_Circle(benchmark::State& s)
+{
+    buildAtHighestSlices<DiskMeshBuilder>(s, withParameters({}));
+}
+void BM_Rectangle(benchmark::State& s)
+{
+    buildAtHighestSlices<RectangleMeshBuilder>(s, withParameters({}, 40.0f));
+}
 
 } // namespace
 

@@ -1,5 +1,5 @@
-#include "CastKind.h"
 #include "NewObjectDefaults.h"
+#include "CastKind.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +48,8 @@ std::vector<DefaultsCase> cases()
           {"kTimeParSphereStartVAngle", 0},
           {"kTimeParSphereVAngle", 180},
           {"kTimeParSphereInternalRadius", 0}},
-         {{"mShowInternalFaces", Value(false)}, {"gMapOnArray", flags({true, false, false, false, false, false})}}},
+         {{"mShowInternalFaces", Value(false)},
+          {"gMapOnArray", flags({true, false, false, false, false, false})}}},
         {kCastKindRectangle, "ZTGLImage", "Rectangle", Sizes{300, 200, 0}, {}, {{"mSlices", Value(16)}}},
         {kCastKindCube, "ZTGLCube", "Cube", Sizes{200, 200, 200}, {}, {}},
         {kCastKindCylinder,
@@ -101,12 +102,13 @@ std::vector<DefaultsCase> cases()
          "ZTGLLight",
          "Light",
          std::nullopt,
-         {{"kTimeLigSouX", -1000}, {"kTimeLigSouY", 1000},  {"kTimeLigSouZ", 1000},  {"kTimeLigTarX", 0},
-          {"kTimeLigTarY", 0},     {"kTimeLigTarZ", 0},     {"kTimeLigAngl", 360},   {"kTimeLigFocu", 64},
-          {"kTimeLigDeca", 1},     {"kTimeLigColAmbR", 40}, {"kTimeLigColAmbG", 40}, {"kTimeLigColAmbB", 40},
-          {"kTimeLigColAmbA", 100}, {"kTimeLigColDifR", 100}, {"kTimeLigColDifG", 100}, {"kTimeLigColDifB", 100},
-          {"kTimeLigColDifA", 100}, {"kTimeLigColSpeR", 100}, {"kTimeLigColSpeG", 100}, {"kTimeLigColSpeB", 100},
-          {"kTimeLigColSpeA", 100}},
+         {{"kTimeLigSouX", -1000},  {"kTimeLigSouY", 1000},   {"kTimeLigSouZ", 1000},
+          {"kTimeLigTarX", 0},      {"kTimeLigTarY", 0},      {"kTimeLigTarZ", 0},
+          {"kTimeLigAngl", 360},    {"kTimeLigFocu", 64},     {"kTimeLigDeca", 1},
+          {"kTimeLigColAmbR", 40},  {"kTimeLigColAmbG", 40},  {"kTimeLigColAmbB", 40},
+          {"kTimeLigColAmbA", 100}, {"kTimeLigColDifR", 100}, {"kTimeLigColDifG", 100},
+          {"kTimeLigColDifB", 100}, {"kTimeLigColDifA", 100}, {"kTimeLigColSpeR", 100},
+          {"kTimeLigColSpeG", 100}, {"kTimeLigColSpeB", 100}, {"kTimeLigColSpeA", 100}},
          {{"kind", Value(1)}}},
     };
 }
@@ -179,8 +181,9 @@ TEST(NewObjectDefaults, ItemStartsAtTheGivenFrameForTheGivenDuration)
 
 TEST(NewObjectDefaults, KindsBuiltElsewhereHaveNoTable)
 {
-    for (int kind : {int(kCastKindSong), int(kCastKind3DText), int(kCastKind2DText), int(kCastKindScript),
-                     int(kCastKindPath), int(kCastKindChart), int(kCastKindCounter), int(kCastKindFilter), 7, -2}) {
+    for (int kind :
+         {int(kCastKindSong), int(kCastKind3DText), int(kCastKind2DText), int(kCastKindScript),
+          int(kCastKindPath), int(kCastKindChart), int(kCastKindCounter), int(kCastKindFilter), 7, -2}) {
         EXPECT_FALSE(NewObjectDefaults::HasDefaultsForKind(kind)) << kind;
         EXPECT_TRUE(NewObjectDefaults::ItemDictOfKind(kind, 0, 800).empty()) << kind;
         EXPECT_TRUE(NewObjectDefaults::CastDictOfKind(kind).empty()) << kind;

@@ -54,7 +54,8 @@ const CountCase kCounts[] = {
     {"SphereLatitudeRing", make<SphereMeshBuilder>(), 5, slices(64), 2 * 65, MeshPrimitive::TriangleStrip},
     {"SphereSlicesZeroTakeDefault", make<SphereMeshBuilder>(), 0, slices(0), 8192, MeshPrimitive::Quads},
     {"SphereNegativeSlicesTakeDefault", make<SphereMeshBuilder>(), 0, slices(-7), 8192, MeshPrimitive::Quads},
-    {"SphereSlicesCappedAt128", make<SphereMeshBuilder>(), 0, slices(100000), 4 * 128 * 64, MeshPrimitive::Quads},
+    {"SphereSlicesCappedAt128", make<SphereMeshBuilder>(), 0, slices(100000), 4 * 128 * 64,
+     MeshPrimitive::Quads},
     // Cylinder with 3 slices: a triangular prism.
     {"CylinderSideSmooth3", make<CylinderMeshBuilder>(), 2, slices(3), 8, MeshPrimitive::QuadStrip},
     {"CylinderSideFlat3", make<CylinderMeshBuilder>(), 2, slices(3, false), 12, MeshPrimitive::Quads},
@@ -69,7 +70,8 @@ const CountCase kCounts[] = {
     {"ConeBase8", make<ConeMeshBuilder>(), 1, slices(8), 18, MeshPrimitive::TriangleStrip},
     // Torus: M = N / 2 rings per column (at least 6), M + 1 vertex pairs per column, one strip.
     {"Torus64", make<TorusMeshBuilder>(), 0, slices(64), 64 * 33 * 2, MeshPrimitive::QuadStrip},
-    {"Torus10RaisesRingsToSix", make<TorusMeshBuilder>(), 0, slices(10), 10 * 7 * 2, MeshPrimitive::QuadStrip},
+    {"Torus10RaisesRingsToSix", make<TorusMeshBuilder>(), 0, slices(10), 10 * 7 * 2,
+     MeshPrimitive::QuadStrip},
     {"Torus3", make<TorusMeshBuilder>(), 0, slices(3), 3 * 7 * 2, MeshPrimitive::QuadStrip},
     // Star: two triangles per point on each cap, two quads per point on the band.
     {"StarCap5", make<StarMeshBuilder>(), 0, slices(5), 5 * 6, MeshPrimitive::Triangles},
@@ -116,7 +118,8 @@ TEST(PrimitiveMeshBuilder, SlicesClampAsObjectsKeepThem)
     struct
     {
         int given, kept;
-    } const cases[] = {{0, 64}, {-1, 64}, {-100000, 64}, {1, 1}, {64, 64}, {128, 128}, {129, 128}, {1 << 30, 128}};
+    } const cases[] = {{0, 64},  {-1, 64},   {-100000, 64}, {1, 1},
+                       {64, 64}, {128, 128}, {129, 128},    {1 << 30, 128}};
     for (const auto& c : cases)
         EXPECT_EQ(PrimitiveMeshBuilder::clampSlices(c.given), c.kept) << c.given;
 }
@@ -126,8 +129,8 @@ TEST(PrimitiveMeshBuilder, AnglesFoldIntoTheirRange)
     struct
     {
         float given, folded;
-    } const cases[] = {{730.0f, 10.0f}, {400.0f, 40.0f}, {-730.0f, -10.0f}, {-370.0f, -370.0f},
-                       {360.0f, 360.0f}, {360.5f, 0.5f}, {0.0f, 0.0f},     {1080.25f, 0.25f},
+    } const cases[] = {{730.0f, 10.0f},    {400.0f, 40.0f}, {-730.0f, -10.0f}, {-370.0f, -370.0f},
+                       {360.0f, 360.0f},   {360.5f, 0.5f},  {0.0f, 0.0f},      {1080.25f, 0.25f},
                        {-719.0f, -719.0f}, {270.0f, 270.0f}};
     for (const auto& c : cases)
         EXPECT_FLOAT_EQ(PrimitiveMeshBuilder::foldAngle(c.given), c.folded) << c.given;
@@ -136,11 +139,11 @@ TEST(PrimitiveMeshBuilder, AnglesFoldIntoTheirRange)
 TEST(PrimitiveMeshBuilder, EveryBuilderAnswersEmptyForFacesItDoesNotHave)
 {
     const std::unique_ptr<PrimitiveMeshBuilder> builders[] = {
-        std::make_unique<SphereMeshBuilder>(), std::make_unique<CubeMeshBuilder>(),
+        std::make_unique<SphereMeshBuilder>(),   std::make_unique<CubeMeshBuilder>(),
         std::make_unique<CylinderMeshBuilder>(), std::make_unique<TubeMeshBuilder>(),
-        std::make_unique<PieMeshBuilder>(), std::make_unique<ConeMeshBuilder>(),
-        std::make_unique<TorusMeshBuilder>(), std::make_unique<StarMeshBuilder>(),
-        std::make_unique<DiskMeshBuilder>(), std::make_unique<RectangleMeshBuilder>()};
+        std::make_unique<PieMeshBuilder>(),      std::make_unique<ConeMeshBuilder>(),
+        std::make_unique<TorusMeshBuilder>(),    std::make_unique<StarMeshBuilder>(),
+        std::make_unique<DiskMeshBuilder>(),     std::make_unique<RectangleMeshBuilder>()};
     const int faceCounts[] = {6, 7, 3, 4, 6, 5, 1, 3, 2, 2};
     PrimitiveInputs inputs;
     for (size_t b = 0; b < std::size(builders); ++b) {

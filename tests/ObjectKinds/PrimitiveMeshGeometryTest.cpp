@@ -18,7 +18,8 @@ namespace {
 
 constexpr float kEps = 1.0e-5f;
 
-::testing::AssertionResult near3(const std::array<float, 3>& actual, float x, float y, float z, float eps = kEps)
+::testing::AssertionResult near3(const std::array<float, 3>& actual, float x, float y, float z,
+                                 float eps = kEps)
 {
     if (std::fabs(actual[0] - x) <= eps && std::fabs(actual[1] - y) <= eps && std::fabs(actual[2] - z) <= eps)
         return ::testing::AssertionSuccess();
@@ -30,8 +31,8 @@ constexpr float kEps = 1.0e-5f;
 {
     if (std::fabs(actual[0] - s) <= eps && std::fabs(actual[1] - t) <= eps)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << actual[0] << ", " << actual[1] << ") is not (" << s << ", " << t
-                                         << ")";
+    return ::testing::AssertionFailure()
+           << "(" << actual[0] << ", " << actual[1] << ") is not (" << s << ", " << t << ")";
 }
 
 float length(const std::array<float, 3>& v)
@@ -78,7 +79,8 @@ TEST(SphereMesh, ProjectionsMapAlongAxes)
         const FaceMesh mesh = SphereMeshBuilder().buildFace(0, in);
         for (size_t i = 0; i < mesh.vertexCount(); i += 5) {
             const auto pos = mesh.position(i);
-            EXPECT_TRUE(near2(mesh.texCoord(i), pos[c.s] * 0.5f + 0.5f, pos[c.t] * 0.5f + 0.5f)) << c.projection;
+            EXPECT_TRUE(near2(mesh.texCoord(i), pos[c.s] * 0.5f + 0.5f, pos[c.t] * 0.5f + 0.5f))
+                << c.projection;
         }
     }
     EXPECT_TRUE(near2(wrapped.texCoord(0), 0.0f, 1.0f));
@@ -120,7 +122,8 @@ TEST(SphereMesh, ShellIsTheSurfaceScaledInsideOut)
         for (size_t i = 0; i < shell.vertexCount(); i += 7) {
             const auto p = outer.position(i), n = outer.normal(i);
             const auto t = outer.texCoord(i);
-            EXPECT_TRUE(near3(shell.position(i), p[0] * c.scale, p[1] * c.scale, p[2] * c.scale)) << c.percent;
+            EXPECT_TRUE(near3(shell.position(i), p[0] * c.scale, p[1] * c.scale, p[2] * c.scale))
+                << c.percent;
             EXPECT_TRUE(near3(shell.normal(i), -n[0], -n[1], -n[2]));
             EXPECT_TRUE(near2(shell.texCoord(i), 1.0f - t[0], t[1]));
         }
@@ -162,7 +165,8 @@ TEST(SphereMesh, LatitudeRingsCloseACutAtTheEquator)
         EXPECT_TRUE(near3(bottom.normal(i), 0.0f, -1.0f, 0.0f)) << i;
     }
     in.frontFaceCounterClockwise = false;
-    EXPECT_TRUE(near3(SphereMeshBuilder().buildFace(SphereMeshBuilder::Bottom, in).normal(0), 0.0f, 1.0f, 0.0f));
+    EXPECT_TRUE(
+        near3(SphereMeshBuilder().buildFace(SphereMeshBuilder::Bottom, in).normal(0), 0.0f, 1.0f, 0.0f));
 }
 
 TEST(CylinderMesh, ThreeSlicesMakeAPrism)
@@ -275,7 +279,8 @@ TEST(PieMesh, CutsLieAtTheStartAndEndAngles)
 
 TEST(PieMesh, InnerSideWithoutRadiusHasNoArea)
 {
-    const FaceMesh inner = PieMeshBuilder().buildFace(PieMeshBuilder::Internal, pieInputs(0.0f, 360.0f, 0.0f));
+    const FaceMesh inner =
+        PieMeshBuilder().buildFace(PieMeshBuilder::Internal, pieInputs(0.0f, 360.0f, 0.0f));
     ASSERT_EQ(inner.vertexCount(), 10u);
     for (size_t i = 0; i < inner.vertexCount(); ++i) {
         EXPECT_NEAR(inner.position(i)[0], 0.0f, kEps);
@@ -377,7 +382,8 @@ TEST(StarMesh, CapsAndBandAroundTheDepth)
 
 TEST(StarMesh, DomeRaisesTheCentre)
 {
-    const FaceMesh front = StarMeshBuilder().buildFace(StarMeshBuilder::Front, starInputs(50.0f, 100.0f, 0.0f));
+    const FaceMesh front =
+        StarMeshBuilder().buildFace(StarMeshBuilder::Front, starInputs(50.0f, 100.0f, 0.0f));
     EXPECT_TRUE(near3(front.position(0), 0.0f, 0.0f, 1.0f));
     EXPECT_GT(front.normal(0)[2], 0.0f);
     EXPECT_NEAR(length(front.normal(0)), 1.0f, kEps);
@@ -387,7 +393,8 @@ TEST(StarMesh, DomeRaisesTheCentre)
 
 TEST(StarMesh, NotchesBeyondThePointsScaleTheTexture)
 {
-    const FaceMesh regular = StarMeshBuilder().buildFace(StarMeshBuilder::Front, starInputs(100.0f, 0.0f, 0.0f));
+    const FaceMesh regular =
+        StarMeshBuilder().buildFace(StarMeshBuilder::Front, starInputs(100.0f, 0.0f, 0.0f));
     for (size_t i = 1; i < regular.vertexCount(); i += 3) {
         const auto p = regular.position(i);
         EXPECT_NEAR(std::hypot(p[0], p[1]), 1.0f, kEps); // a regular 2N-gon
@@ -469,7 +476,8 @@ TEST(CubeMesh, SidesTurnOntoTheirPlanes)
         // Shrunk by the bevel: the other two coordinates stay within 0.8.
         for (size_t i = 0; i < 4; ++i) {
             const auto p = mesh.position(i);
-            const float off = std::fabs(p[0]) * (1 - std::fabs(c.nx)) + std::fabs(p[1]) * (1 - std::fabs(c.ny)) +
+            const float off = std::fabs(p[0]) * (1 - std::fabs(c.nx)) +
+                              std::fabs(p[1]) * (1 - std::fabs(c.ny)) +
                               std::fabs(p[2]) * (1 - std::fabs(c.nz));
             EXPECT_NEAR(off, 1.6f, kEps);
         }
@@ -491,7 +499,8 @@ TEST(CubeMesh, BevelRoundsEveryEdgeAndCorner)
         float offset[3];
         for (size_t a = 0; a < 3; ++a)
             offset[a] = p[a] - std::clamp(p[a], -e, e);
-        EXPECT_NEAR(std::sqrt(offset[0] * offset[0] + offset[1] * offset[1] + offset[2] * offset[2]), b, 1.0e-5f)
+        EXPECT_NEAR(std::sqrt(offset[0] * offset[0] + offset[1] * offset[1] + offset[2] * offset[2]), b,
+                    1.0e-5f)
             << i;
         EXPECT_TRUE(near3(bevel.normal(i), offset[0] / b, offset[1] / b, offset[2] / b, 1.0e-4f)) << i;
         if (std::fabs(p[0]) > e + 0.1f && std::fabs(p[1]) > e + 0.1f && std::fabs(p[2]) > e + 0.1f)

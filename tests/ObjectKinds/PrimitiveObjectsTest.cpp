@@ -1,8 +1,8 @@
 #include "CastKind.h"
-#include "PieMeshBuilder.h"
-#include "StarMeshBuilder.h"
 #include "NewObjectDefaults.h"
+#include "PieMeshBuilder.h"
 #include "SceneObjectRegistry.h"
+#include "StarMeshBuilder.h"
 #include "ZTGLCake.h"
 #include "ZTGLCone.h"
 #include "ZTGLCube.h"
@@ -42,11 +42,16 @@ struct KindCase
 };
 
 const KindCase kKinds[] = {
-    {kCastKindSphere, 6, {46, 47, 48, 49, 50}, true}, {kCastKindRectangle, 2, {}, false},
-    {kCastKindCube, 7, {}, true},                     {kCastKindCylinder, 3, {}, true},
-    {kCastKindTube, 4, {57}, true},                   {kCastKindPie, 6, {51, 52, 53}, true},
-    {kCastKindCone, 5, {54, 55, 56}, true},           {kCastKindTorus, 1, {61, 62, 63}, true},
-    {kCastKindCircle, 2, {}, false},                  {kCastKindStar, 3, {58, 59, 60}, true},
+    {kCastKindSphere, 6, {46, 47, 48, 49, 50}, true},
+    {kCastKindRectangle, 2, {}, false},
+    {kCastKindCube, 7, {}, true},
+    {kCastKindCylinder, 3, {}, true},
+    {kCastKindTube, 4, {57}, true},
+    {kCastKindPie, 6, {51, 52, 53}, true},
+    {kCastKindCone, 5, {54, 55, 56}, true},
+    {kCastKindTorus, 1, {61, 62, 63}, true},
+    {kCastKindCircle, 2, {}, false},
+    {kCastKindStar, 3, {58, 59, 60}, true},
 };
 
 TEST(PrimitiveObjects, NewObjectsAreMadeByClassNameAndAnswerTheirTables)
@@ -67,7 +72,8 @@ TEST(PrimitiveObjects, NewObjectsAreMadeByClassNameAndAnswerTheirTables)
         CastParameterFlags flags;
         ASSERT_TRUE(SceneObjectRegistry::GetCastParameterFlags(className, flags));
         for (int i = 0; i < 76; ++i) {
-            const bool own = std::find(c.ownParameters.begin(), c.ownParameters.end(), i) != c.ownParameters.end();
+            const bool own =
+                std::find(c.ownParameters.begin(), c.ownParameters.end(), i) != c.ownParameters.end();
             const bool general = (i <= 16 && (i != 8 || c.sizeZ || c.kind == kCastKindCircle)) || i == 75;
             EXPECT_EQ(flags[static_cast<size_t>(i)], (own || general) ? 1 : 0) << i;
             const bool accepted = own || (i <= 16 && (i != 8 || c.sizeZ));
@@ -80,7 +86,8 @@ TEST(PrimitiveObjects, NewObjectsAreMadeByClassNameAndAnswerTheirTables)
 TEST(PrimitiveObjects, NewObjectsBuildEachFaceOnceAtTheEndOfConstruction)
 {
     auto sphere = makeNew<ZTGLSphere>(kCastKindSphere);
-    auto cube = makeNew<ZTGLCube>(kCastKindCube, {{"mRadius", Value(20.0)}, {"mSmoothSurface", Value(false)}});
+    auto cube =
+        makeNew<ZTGLCube>(kCastKindCube, {{"mRadius", Value(20.0)}, {"mSmoothSurface", Value(false)}});
     auto star = makeNew<ZTGLStar>(kCastKindStar);
     ASSERT_TRUE(sphere && cube && star);
     for (int f = 0; f < 6; ++f)
@@ -263,7 +270,8 @@ TEST(PrimitiveObjects, RectangleRoundsItsCornersInStageUnits)
     EXPECT_FALSE(rectangle->UpdateGeometryForCurrentValues());
     place(*rectangle, {{6, 600.0f}});
     EXPECT_TRUE(rectangle->UpdateGeometryForCurrentValues());
-    EXPECT_NEAR(rectangle->geometry().mesh(0).position(8)[0], -300.0f, 1.0e-3f); // the middle band's left edge
+    EXPECT_NEAR(rectangle->geometry().mesh(0).position(8)[0], -300.0f,
+                1.0e-3f); // the middle band's left edge
 }
 
 } // namespace

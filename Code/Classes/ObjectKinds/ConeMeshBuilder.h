@@ -9,7 +9,15 @@
 class ConeMeshBuilder : public PrimitiveMeshBuilder
 {
 public:
-    enum Face { Top, Base, Left, Right, External, FaceCount };
+    enum Face
+    {
+        Top,
+        Base,
+        Left,
+        Right,
+        External,
+        FaceCount
+    };
 
     int faceCount() const override { return FaceCount; }
     FaceMesh buildFace(int face, const PrimitiveInputs& inputs) const override;

@@ -132,7 +132,8 @@ void CubeMeshBuilder::makeCorner(MeshWriter& w, float b, float e, int slices)
     for (int i = 0; i < slices; ++i) {
         const float t[2] = {kPi + static_cast<float>(i) * dT, kPi + static_cast<float>(i + 1) * dT};
         for (int j = 0; j < rows; ++j) {
-            const float p[2] = {static_cast<float>(j) * dP + kHalfPi, static_cast<float>(j + 1) * dP + kHalfPi};
+            const float p[2] = {static_cast<float>(j) * dP + kHalfPi,
+                                static_cast<float>(j + 1) * dP + kHalfPi};
             static constexpr int kCorners[4][2] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
             for (const auto& corner : kCorners) {
                 const float tc = t[corner[0]], pc = p[corner[1]];

@@ -11,7 +11,17 @@ class MeshWriter;
 class CubeMeshBuilder : public PrimitiveMeshBuilder
 {
 public:
-    enum Face { Front, Back, Left, Right, Top, Bottom, Bevel, FaceCount };
+    enum Face
+    {
+        Front,
+        Back,
+        Left,
+        Right,
+        Top,
+        Bottom,
+        Bevel,
+        FaceCount
+    };
 
     int faceCount() const override { return FaceCount; }
     FaceMesh buildFace(int face, const PrimitiveInputs& inputs) const override;

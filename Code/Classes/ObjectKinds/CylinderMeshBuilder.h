@@ -7,7 +7,13 @@
 class CylinderMeshBuilder : public PrimitiveMeshBuilder
 {
 public:
-    enum Face { Front, Back, External, FaceCount };
+    enum Face
+    {
+        Front,
+        Back,
+        External,
+        FaceCount
+    };
 
     int faceCount() const override { return FaceCount; }
     FaceMesh buildFace(int face, const PrimitiveInputs& inputs) const override;

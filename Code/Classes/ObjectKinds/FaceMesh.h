@@ -6,11 +6,21 @@
 #include <vector>
 
 // How a run of vertices is assembled, as the fixed-function primitives of the same names.
-enum class MeshPrimitive { Triangles, TriangleStrip, Quads, QuadStrip };
+enum class MeshPrimitive
+{
+    Triangles,
+    TriangleStrip,
+    Quads,
+    QuadStrip
+};
 
 // Which of the object's two windings is front-facing for a run: the object's front winding, or its
 // back winding (the faces that look inward or away, such as the inner shell of a sphere).
-enum class MeshWinding { Front, Back };
+enum class MeshWinding
+{
+    Front,
+    Back
+};
 
 struct MeshRun
 {

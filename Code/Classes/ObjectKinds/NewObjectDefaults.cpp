@@ -146,13 +146,14 @@ Dict NewObjectDefaults::TimeDictOfKind(int kind)
                              {"kTimeCamRoll", 0.0f}});
         return dict;
     case kCastKindLight:
-        setTimeValues(dict, {{"kTimeLigSouX", -1000.0f}, {"kTimeLigSouY", 1000.0f}, {"kTimeLigSouZ", 1000.0f},
-                             {"kTimeLigTarX", 0.0f},     {"kTimeLigTarY", 0.0f},    {"kTimeLigTarZ", 0.0f},
-                             {"kTimeLigAngl", 360.0f},   {"kTimeLigFocu", 64.0f},   {"kTimeLigDeca", 1.0f},
-                             {"kTimeLigColAmbR", 40.0f}, {"kTimeLigColAmbG", 40.0f}, {"kTimeLigColAmbB", 40.0f},
-                             {"kTimeLigColAmbA", 100.0f}, {"kTimeLigColDifR", 100.0f}, {"kTimeLigColDifG", 100.0f},
-                             {"kTimeLigColDifB", 100.0f}, {"kTimeLigColDifA", 100.0f}, {"kTimeLigColSpeR", 100.0f},
-                             {"kTimeLigColSpeG", 100.0f}, {"kTimeLigColSpeB", 100.0f}, {"kTimeLigColSpeA", 100.0f}});
+        setTimeValues(
+            dict, {{"kTimeLigSouX", -1000.0f},  {"kTimeLigSouY", 1000.0f},   {"kTimeLigSouZ", 1000.0f},
+                   {"kTimeLigTarX", 0.0f},      {"kTimeLigTarY", 0.0f},      {"kTimeLigTarZ", 0.0f},
+                   {"kTimeLigAngl", 360.0f},    {"kTimeLigFocu", 64.0f},     {"kTimeLigDeca", 1.0f},
+                   {"kTimeLigColAmbR", 40.0f},  {"kTimeLigColAmbG", 40.0f},  {"kTimeLigColAmbB", 40.0f},
+                   {"kTimeLigColAmbA", 100.0f}, {"kTimeLigColDifR", 100.0f}, {"kTimeLigColDifG", 100.0f},
+                   {"kTimeLigColDifB", 100.0f}, {"kTimeLigColDifA", 100.0f}, {"kTimeLigColSpeR", 100.0f},
+                   {"kTimeLigColSpeG", 100.0f}, {"kTimeLigColSpeB", 100.0f}, {"kTimeLigColSpeA", 100.0f}});
         return dict;
     default:
         return dict;

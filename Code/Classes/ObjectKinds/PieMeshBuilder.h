@@ -9,7 +9,16 @@
 class PieMeshBuilder : public PrimitiveMeshBuilder
 {
 public:
-    enum Face { Front, Back, Right, Left, External, Internal, FaceCount };
+    enum Face
+    {
+        Front,
+        Back,
+        Right,
+        Left,
+        External,
+        Internal,
+        FaceCount
+    };
 
     int faceCount() const override { return FaceCount; }
     FaceMesh buildFace(int face, const PrimitiveInputs& inputs) const override;

@@ -19,7 +19,8 @@ public:
     void upload(int face, const FaceMesh& mesh);
     // Draws the face's runs; each run faces with `frontWinding` or `backWinding` (GL_CCW or GL_CW) as
     // its mesh says. Texture coordinates go to each listed texture unit.
-    void draw(int face, unsigned frontWinding, unsigned backWinding, const std::vector<int>& textureUnits) const;
+    void draw(int face, unsigned frontWinding, unsigned backWinding,
+              const std::vector<int>& textureUnits) const;
     // Deletes every buffer. Also done on destruction when a context is current.
     void release();
 

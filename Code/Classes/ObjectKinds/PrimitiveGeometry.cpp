@@ -9,8 +9,7 @@
 #include <algorithm>
 
 PrimitiveGeometry::PrimitiveGeometry(std::unique_ptr<PrimitiveMeshBuilder> builder)
-    : mBuilder(std::move(builder)),
-      mMeshes(static_cast<size_t>(mBuilder->faceCount())),
+    : mBuilder(std::move(builder)), mMeshes(static_cast<size_t>(mBuilder->faceCount())),
       mBuildCounts(static_cast<size_t>(mBuilder->faceCount()), 0),
       mUploadPending(static_cast<size_t>(mBuilder->faceCount()), false)
 {
@@ -83,7 +82,8 @@ Dict PrimitiveGeometry::castDictWithFaces(const Dict& castDict, const QStringLis
     return dict;
 }
 
-void PrimitiveGeometry::setParameterFlags(CastParameterFlags& flags, std::initializer_list<int> own, bool withSizeZ)
+void PrimitiveGeometry::setParameterFlags(CastParameterFlags& flags, std::initializer_list<int> own,
+                                          bool withSizeZ)
 {
     flags.fill(0);
     for (int i = 0; i <= 16; ++i)

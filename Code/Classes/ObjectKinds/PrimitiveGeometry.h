@@ -36,14 +36,16 @@ public:
     int buildCount(int face) const;
 
     // Needs a current context: uploads a face built since its last draw, then draws it.
-    void drawFace(int face, unsigned frontWinding, unsigned backWinding, const std::vector<int>& textureUnits);
+    void drawFace(int face, unsigned frontWinding, unsigned backWinding,
+                  const std::vector<int>& textureUnits);
     void releaseBuffers() { mBuffers.release(); }
 
     // The dictionary handed to the base initializer: the caller's keys plus "mTotSurfaces" and the
     // localised "faceNames".
     static Dict castDictWithFaces(const Dict& castDict, const QStringList& englishFaceNames);
     // 1 for the general parameters 0 to 16 (size Z only `withSizeZ`), the link offset 75 and `own`.
-    static void setParameterFlags(CastParameterFlags& flags, std::initializer_list<int> own, bool withSizeZ = true);
+    static void setParameterFlags(CastParameterFlags& flags, std::initializer_list<int> own,
+                                  bool withSizeZ = true);
     // YES for 0 to 16 (size Z only `withSizeZ`), the receive-lights tag and `own`.
     static bool acceptsValuesOnPos(int indexOrTag, std::initializer_list<int> own, bool withSizeZ = true);
     static constexpr int kReceiveLightsTag = 1306;

@@ -11,7 +11,12 @@ class MeshWriter;
 class RectangleMeshBuilder : public PrimitiveMeshBuilder
 {
 public:
-    enum Face { Front, Back, FaceCount };
+    enum Face
+    {
+        Front,
+        Back,
+        FaceCount
+    };
 
     int faceCount() const override { return FaceCount; }
     FaceMesh buildFace(int face, const PrimitiveInputs& inputs) const override;

@@ -103,7 +103,8 @@ FaceMesh SphereMeshBuilder::buildSurface(const PrimitiveInputs& inputs)
                 float average[3];
                 for (int a = 0; a < 3; ++a)
                     average[a] =
-                        (quadNormals[0][a] + quadNormals[1][a] + quadNormals[2][a] + quadNormals[3][a]) * 0.25f;
+                        (quadNormals[0][a] + quadNormals[1][a] + quadNormals[2][a] + quadNormals[3][a]) *
+                        0.25f;
                 for (auto& normal : quadNormals)
                     for (int a = 0; a < 3; ++a)
                         normal[a] = average[a];
@@ -116,7 +117,8 @@ FaceMesh SphereMeshBuilder::buildSurface(const PrimitiveInputs& inputs)
             }
         }
     }
-    mesh.runs.push_back({MeshPrimitive::Quads, MeshWinding::Front, 0, static_cast<uint32_t>(mesh.indexes.size())});
+    mesh.runs.push_back(
+        {MeshPrimitive::Quads, MeshWinding::Front, 0, static_cast<uint32_t>(mesh.indexes.size())});
     return mesh;
 }
 

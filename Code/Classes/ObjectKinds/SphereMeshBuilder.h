@@ -10,7 +10,16 @@
 class SphereMeshBuilder : public PrimitiveMeshBuilder
 {
 public:
-    enum Face { External, Internal, Left, Right, Top, Bottom, FaceCount };
+    enum Face
+    {
+        External,
+        Internal,
+        Left,
+        Right,
+        Top,
+        Bottom,
+        FaceCount
+    };
 
     int faceCount() const override { return FaceCount; }
     FaceMesh buildFace(int face, const PrimitiveInputs& inputs) const override;

@@ -45,7 +45,7 @@ FaceMesh StarMeshBuilder::buildCap(const PrimitiveInputs& inputs, bool front)
     else
         w.rotate(180.0f, 0.0f, 1.0f, 0.0f);
     const float centre[3] = {0.0f, 0.0f, o.dome};
-    auto emit = [&](const float* p0, const float* p1, const float* p2, const float (*tex)[2]) {
+    auto emit = [&](const float* p0, const float* p1, const float* p2, const float(*tex)[2]) {
         float n[3];
         triangleNormal(n, p0, p1, p2);
         w.normal(n);
@@ -66,10 +66,10 @@ FaceMesh StarMeshBuilder::buildCap(const PrimitiveInputs& inputs, bool front)
         const float nextTex[2] = {std::cos(next) / m * 0.5f + 0.5f, std::sin(next) / m * 0.5f + 0.5f};
         const float innerTex[2] = {std::cos(notch) / m * o.r * 0.5f + 0.5f,
                                    std::sin(notch) / m * o.r * 0.5f + 0.5f};
-        const float first[3][2] = {{centreTex[0], centreTex[1]}, {pointTex[0], pointTex[1]},
-                                   {innerTex[0], innerTex[1]}};
-        const float second[3][2] = {{centreTex[0], centreTex[1]}, {innerTex[0], innerTex[1]},
-                                    {nextTex[0], nextTex[1]}};
+        const float first[3][2] = {
+            {centreTex[0], centreTex[1]}, {pointTex[0], pointTex[1]}, {innerTex[0], innerTex[1]}};
+        const float second[3][2] = {
+            {centreTex[0], centreTex[1]}, {innerTex[0], innerTex[1]}, {nextTex[0], nextTex[1]}};
         emit(centre, point, inner, first);
         emit(centre, inner, nextPoint, second);
     }

@@ -8,7 +8,13 @@
 class StarMeshBuilder : public PrimitiveMeshBuilder
 {
 public:
-    enum Face { Front, Back, Extrusion, FaceCount };
+    enum Face
+    {
+        Front,
+        Back,
+        Extrusion,
+        FaceCount
+    };
 
     int faceCount() const override { return FaceCount; }
     FaceMesh buildFace(int face, const PrimitiveInputs& inputs) const override;

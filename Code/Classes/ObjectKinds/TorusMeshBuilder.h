@@ -8,7 +8,11 @@
 class TorusMeshBuilder : public PrimitiveMeshBuilder
 {
 public:
-    enum Face { External, FaceCount };
+    enum Face
+    {
+        External,
+        FaceCount
+    };
 
     int faceCount() const override { return FaceCount; }
     FaceMesh buildFace(int face, const PrimitiveInputs& inputs) const override;

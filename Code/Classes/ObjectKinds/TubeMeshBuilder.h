@@ -8,7 +8,14 @@
 class TubeMeshBuilder : public PrimitiveMeshBuilder
 {
 public:
-    enum Face { Front, Back, External, Internal, FaceCount };
+    enum Face
+    {
+        Front,
+        Back,
+        External,
+        Internal,
+        FaceCount
+    };
 
     int faceCount() const override { return FaceCount; }
     FaceMesh buildFace(int face, const PrimitiveInputs& inputs) const override;

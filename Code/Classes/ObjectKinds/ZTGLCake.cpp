@@ -75,8 +75,8 @@ bool ZTGLCake::UpdateGeometryForCurrentValues()
 {
     const float start = mTimeParameters[51], sweep = mTimeParameters[52], inner = mTimeParameters[53];
     const float width = mTimeParameters[kSizeX];
-    const bool changed = start != gCakeStartAngle || sweep != gCakeSweepAngle || inner != gCakeInternalRadius ||
-                         (inner != 0.0f && width != gXSize);
+    const bool changed = start != gCakeStartAngle || sweep != gCakeSweepAngle ||
+                         inner != gCakeInternalRadius || (inner != 0.0f && width != gXSize);
     gCakeStartAngle = mParameter1 = start;
     gCakeSweepAngle = mParameter2 = sweep;
     gCakeInternalRadius = mParameter3 = inner;
@@ -91,8 +91,10 @@ void ZTGLCake::DrawFaces()
     UpdateGeometryForCurrentValues();
     for (int face : {PieMeshBuilder::Back, PieMeshBuilder::Right, PieMeshBuilder::Left, PieMeshBuilder::Front,
                      PieMeshBuilder::External, PieMeshBuilder::Internal})
-        if (const FaceRecord* record = this->face(face); record && record->on)
+        if (const FaceRecord* record = this->face(face); record && record->on) {
+            MakeTextureForFace(face);
             mGeometry.drawFace(face, frontFace(), backFace(), record->mappedUnits);
+        }
 }
 
 void ZTGLCake::DrawSelectedFaces(const QList<int>& faces)

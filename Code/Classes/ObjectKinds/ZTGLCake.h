@@ -26,8 +26,8 @@ public:
 
     // The first step of DrawFaces; the width counts only while there is an inner radius. Needs no OpenGL.
     bool UpdateGeometryForCurrentValues();
-    void DrawFaces();
-    void DrawSelectedFaces(const QList<int>& faces);
+    void DrawFaces() override;
+    void DrawSelectedFaces(const QList<int>& faces) override;
 
     const PrimitiveGeometry& geometry() const { return mGeometry; }
     float startAngle() const { return mParameter1; }

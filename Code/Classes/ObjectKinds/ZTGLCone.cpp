@@ -87,10 +87,12 @@ bool ZTGLCone::UpdateGeometryForCurrentValues()
 void ZTGLCone::DrawFaces()
 {
     UpdateGeometryForCurrentValues();
-    for (int face : {ConeMeshBuilder::Base, ConeMeshBuilder::Top, ConeMeshBuilder::External, ConeMeshBuilder::Right,
-                     ConeMeshBuilder::Left})
-        if (const FaceRecord* record = this->face(face); record && record->on)
+    for (int face : {ConeMeshBuilder::Base, ConeMeshBuilder::Top, ConeMeshBuilder::External,
+                     ConeMeshBuilder::Right, ConeMeshBuilder::Left})
+        if (const FaceRecord* record = this->face(face); record && record->on) {
+            MakeTextureForFace(face);
             mGeometry.drawFace(face, frontFace(), backFace(), record->mappedUnits);
+        }
 }
 
 void ZTGLCone::DrawSelectedFaces(const QList<int>& faces)

@@ -25,8 +25,8 @@ public:
     void SetSlices(int slices) override;
 
     bool UpdateGeometryForCurrentValues();
-    void DrawFaces();
-    void DrawSelectedFaces(const QList<int>& faces);
+    void DrawFaces() override;
+    void DrawSelectedFaces(const QList<int>& faces) override;
 
     const PrimitiveGeometry& geometry() const { return mGeometry; }
 

@@ -58,8 +58,10 @@ const QList<int>& ZTGLCube::Get3DParametersArray() const
 float ZTGLCube::IncrementParameterTo(int index, float delta)
 {
     if (mTotSurfaces > 0 && mSelectedFace != -1 && mSelectedTexture != -1) {
-        const bool sideFace = mSelectedFace == CubeMeshBuilder::Left || mSelectedFace == CubeMeshBuilder::Right;
-        const bool capFace = mSelectedFace == CubeMeshBuilder::Top || mSelectedFace == CubeMeshBuilder::Bottom;
+        const bool sideFace =
+            mSelectedFace == CubeMeshBuilder::Left || mSelectedFace == CubeMeshBuilder::Right;
+        const bool capFace =
+            mSelectedFace == CubeMeshBuilder::Top || mSelectedFace == CubeMeshBuilder::Bottom;
         float extent = 0.0f;
         if (index == 0 || index == 6)
             extent = 2.0f * (sideFace ? mSizeD2 : mSizeW2);
@@ -120,11 +122,15 @@ void ZTGLCube::ResizeObjectFromImages()
 
 void ZTGLCube::DrawFaces()
 {
-    if (GetMapOnFromFace(CubeMeshBuilder::Bevel))
+    if (GetMapOnFromFace(CubeMeshBuilder::Bevel)) {
+        MakeTextureForFace(CubeMeshBuilder::Bevel);
         DrawFace(CubeMeshBuilder::Bevel);
+    }
     for (int f = CubeMeshBuilder::Front; f < CubeMeshBuilder::Bevel; ++f)
-        if (GetMapOnFromFace(f))
+        if (GetMapOnFromFace(f)) {
+            MakeTextureForFace(f);
             DrawFace(f);
+        }
 }
 
 void ZTGLCube::DrawFace(int face)
@@ -151,7 +157,8 @@ void ZTGLCube::DrawDiagonalsOfSelectedFaces(int face)
     {
         float degrees, x, y;
     };
-    static constexpr Turn kTurns[] = {{0, 0, 0}, {180, 0, 1}, {-90, 0, 1}, {90, 0, 1}, {-90, 1, 0}, {90, 1, 0}, {0, 0, 0}};
+    static constexpr Turn kTurns[] = {{0, 0, 0},   {180, 0, 1}, {-90, 0, 1}, {90, 0, 1},
+                                      {-90, 1, 0}, {90, 1, 0},  {0, 0, 0}};
     if (face < 0 || face >= CubeMeshBuilder::FaceCount)
         return;
     const Turn& turn = kTurns[face];

@@ -29,9 +29,9 @@ public:
     // (the front over the back over the left and right over the top and bottom).
     void ResizeObjectFromImages();
 
-    void DrawFaces();
-    void DrawFace(int face);
-    void DrawSelectedFaces(const QList<int>& faces);
+    void DrawFaces() override;
+    void DrawFace(int face) override;
+    void DrawSelectedFaces(const QList<int>& faces) override;
     // The two diagonals of the side, whatever the bevel.
     void DrawDiagonalsOfSelectedFaces(int face);
 

@@ -64,8 +64,10 @@ void ZTGLCylinder::SetSlices(int slices)
 void ZTGLCylinder::DrawFaces()
 {
     for (int face : {CylinderMeshBuilder::Back, CylinderMeshBuilder::External, CylinderMeshBuilder::Front})
-        if (GetMapOnFromFace(face))
+        if (GetMapOnFromFace(face)) {
+            MakeTextureForFace(face);
             DrawFace(face);
+        }
 }
 
 void ZTGLCylinder::DrawFace(int face)

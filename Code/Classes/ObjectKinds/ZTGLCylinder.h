@@ -21,9 +21,9 @@ public:
     void SetDefaultFillMode() override;
     void SetSlices(int slices) override;
 
-    void DrawFaces();
-    void DrawFace(int face);
-    void DrawSelectedFaces(const QList<int>& faces);
+    void DrawFaces() override;
+    void DrawFace(int face) override;
+    void DrawSelectedFaces(const QList<int>& faces) override;
 
     const PrimitiveGeometry& geometry() const { return mGeometry; }
 

@@ -42,6 +42,12 @@ bool ZTGLDisk::AcceptsValuesOnPos(int indexOrTag) const
     return PrimitiveGeometry::acceptsValuesOnPos(indexOrTag, {}, false);
 }
 
+void ZTGLDisk::ApplyTransformation()
+{
+    mSizeD2 = 1.0f;
+    ZTGLObject::ApplyTransformation();
+}
+
 void ZTGLDisk::CreateLists()
 {
     if (!gEndMakeObject)
@@ -69,8 +75,10 @@ float ZTGLDisk::GetTimeParameter(int index) const
 void ZTGLDisk::DrawFaces()
 {
     for (int face : {DiskMeshBuilder::Front, DiskMeshBuilder::Back})
-        if (const FaceRecord* record = this->face(face); record && record->on)
+        if (const FaceRecord* record = this->face(face); record && record->on) {
+            MakeTextureForFace(face);
             mGeometry.drawFace(face, frontFace(), backFace(), record->mappedUnits);
+        }
 }
 
 void ZTGLDisk::DrawSelectedFaces(const QList<int>& faces)

@@ -19,14 +19,17 @@ public:
     bool AcceptsValuesOnPos(int indexOrTag) const override;
     bool CanSmoothSurface() const override { return false; }
 
+    // A flat object keeps depth scale 1 whatever its size Z.
+    void ApplyTransformation() override;
+
     void CreateLists() override;
     void SetSlices(int slices) override;
     // Size Z reads as 0 and is not stored.
     void SetTimeParameterTo(int index, float value) override;
     float GetTimeParameter(int index) const override;
 
-    void DrawFaces();
-    void DrawSelectedFaces(const QList<int>& faces);
+    void DrawFaces() override;
+    void DrawSelectedFaces(const QList<int>& faces) override;
 
     const PrimitiveGeometry& geometry() const { return mGeometry; }
 

@@ -58,6 +58,12 @@ const QList<int>& ZTGLImage::Get3DParametersArray() const
     return kNone;
 }
 
+void ZTGLImage::ApplyTransformation()
+{
+    mSizeD2 = 1.0f;
+    ZTGLObject::ApplyTransformation();
+}
+
 void ZTGLImage::CreateLists()
 {
     if (!gEndMakeObject)
@@ -115,8 +121,10 @@ void ZTGLImage::DrawFaces()
     UpdateGeometryForCurrentValues();
     glNormal3f(0.0f, 0.0f, 1.0f);
     for (int face : {RectangleMeshBuilder::Front, RectangleMeshBuilder::Back})
-        if (const FaceRecord* record = this->face(face); record && record->on)
+        if (const FaceRecord* record = this->face(face); record && record->on) {
+            MakeTextureForFace(face);
             mGeometry.drawFace(face, frontFace(), backFace(), record->mappedUnits);
+        }
     if (rounded)
         glScalef(mSizeW2, mSizeH2, 1.0f);
 }

@@ -22,6 +22,9 @@ public:
     bool CanSmoothSurface() const override { return false; }
     const QList<int>& Get3DParametersArray() const override;
 
+    // A flat object keeps depth scale 1 whatever its size Z.
+    void ApplyTransformation() override;
+
     void CreateLists() override;
     void SetSlices(int slices) override;
     void SetRadius(float radius) override;
@@ -34,8 +37,8 @@ public:
     // The first step of DrawFaces: with rounded corners, rebuilds them when the size changed. Answers
     // whether it rebuilt. Needs no OpenGL.
     bool UpdateGeometryForCurrentValues();
-    void DrawFaces();
-    void DrawSelectedFaces(const QList<int>& faces);
+    void DrawFaces() override;
+    void DrawSelectedFaces(const QList<int>& faces) override;
     void DrawDiagonalsOfSelectedFaces(int face);
 
     const PrimitiveGeometry& geometry() const { return mGeometry; }

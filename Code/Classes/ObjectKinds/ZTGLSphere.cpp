@@ -97,8 +97,8 @@ bool ZTGLSphere::UpdateGeometryForCurrentValues()
     const float innerRadius = SphereMeshBuilder::clampedInnerRadius(mTimeParameters[50]);
     const std::array<float, 5> current = {mTimeParameters[46], mTimeParameters[47], mTimeParameters[48],
                                           mTimeParameters[49], innerRadius};
-    const std::array<float, 5> built = {gCakeStartAngleH, gCakeSweepAngleH, gCakeStartAngleV, gCakeSweepAngleV,
-                                        gCakeInternalRadius};
+    const std::array<float, 5> built = {gCakeStartAngleH, gCakeSweepAngleH, gCakeStartAngleV,
+                                        gCakeSweepAngleV, gCakeInternalRadius};
     const bool changed = current != built;
     gCakeStartAngleH = mParameter1 = current[0];
     gCakeSweepAngleH = mParameter2 = current[1];
@@ -115,10 +115,14 @@ void ZTGLSphere::DrawFaces()
     UpdateGeometryForCurrentValues();
     for (int face : {SphereMeshBuilder::Right, SphereMeshBuilder::Left, SphereMeshBuilder::Top,
                      SphereMeshBuilder::Bottom, SphereMeshBuilder::External})
-        if (GetMapOnFromFace(face))
+        if (GetMapOnFromFace(face)) {
+            MakeTextureForFace(face);
             DrawFace(face);
-    if (gCakeInternalRadius > 0.0f && GetMapOnFromFace(SphereMeshBuilder::Internal))
+        }
+    if (gCakeInternalRadius > 0.0f && GetMapOnFromFace(SphereMeshBuilder::Internal)) {
+        MakeTextureForFace(SphereMeshBuilder::Internal);
         DrawFace(SphereMeshBuilder::Internal);
+    }
 }
 
 void ZTGLSphere::DrawFace(int face)

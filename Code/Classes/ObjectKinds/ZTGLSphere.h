@@ -29,14 +29,17 @@ public:
     // they differ from the last build. Answers whether it rebuilt. Needs no OpenGL.
     bool UpdateGeometryForCurrentValues();
     // Need the stage's context current.
-    void DrawFaces();
-    void DrawFace(int face);
-    void DrawSelectedFaces(const QList<int>& faces);
+    void DrawFaces() override;
+    void DrawFace(int face) override;
+    void DrawSelectedFaces(const QList<int>& faces) override;
 
     const PrimitiveGeometry& geometry() const { return mGeometry; }
 
 private:
-    std::array<float, 5> slots() const { return {mParameter1, mParameter2, mParameter3, mParameter4, mParameter5}; }
+    std::array<float, 5> slots() const
+    {
+        return {mParameter1, mParameter2, mParameter3, mParameter4, mParameter5};
+    }
 
     PrimitiveGeometry mGeometry;
     float gCakeStartAngleH = 0.0f;

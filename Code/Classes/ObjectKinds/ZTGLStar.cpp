@@ -117,8 +117,9 @@ float ZTGLStar::GetTimeParameter(int index) const
 
 bool ZTGLStar::UpdateGeometryForCurrentValues()
 {
-    const bool changed = mSizeW2 != gOldSideSizeW2 || mTimeParameters[kInternalRadius] != gOldInternalRadius ||
-                         mTimeParameters[kEmboss] != gOldEmboss || mTimeParameters[kExtrusion] != gOldExtrusion;
+    const bool changed =
+        mSizeW2 != gOldSideSizeW2 || mTimeParameters[kInternalRadius] != gOldInternalRadius ||
+        mTimeParameters[kEmboss] != gOldEmboss || mTimeParameters[kExtrusion] != gOldExtrusion;
     gInternalRadius = gOldInternalRadius = mTimeParameters[kInternalRadius];
     gEmboss = gOldEmboss = mTimeParameters[kEmboss];
     gExtrusion = gOldExtrusion = mTimeParameters[kExtrusion];
@@ -134,8 +135,10 @@ void ZTGLStar::DrawFaces()
 {
     UpdateGeometryForCurrentValues();
     for (int face : {StarMeshBuilder::Extrusion, StarMeshBuilder::Back, StarMeshBuilder::Front})
-        if (const FaceRecord* record = this->face(face); record && record->on)
+        if (const FaceRecord* record = this->face(face); record && record->on) {
+            MakeTextureForFace(face);
             mGeometry.drawFace(face, frontFace(), backFace(), record->mappedUnits);
+        }
 }
 
 void ZTGLStar::DrawSelectedFaces(const QList<int>& faces)

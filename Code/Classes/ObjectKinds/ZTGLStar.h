@@ -29,8 +29,8 @@ public:
     // The first step of DrawFaces: takes parameters 58 to 60 and the width; when one changed, rebuilds
     // every face that is on. Answers whether they changed. Needs no OpenGL.
     bool UpdateGeometryForCurrentValues();
-    void DrawFaces();
-    void DrawSelectedFaces(const QList<int>& faces);
+    void DrawFaces() override;
+    void DrawSelectedFaces(const QList<int>& faces) override;
 
     const PrimitiveGeometry& geometry() const { return mGeometry; }
 

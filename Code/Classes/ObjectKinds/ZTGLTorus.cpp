@@ -87,8 +87,10 @@ bool ZTGLTorus::UpdateGeometryForCurrentValues()
 void ZTGLTorus::DrawFaces()
 {
     UpdateGeometryForCurrentValues();
-    if (const FaceRecord* record = face(TorusMeshBuilder::External); record && record->on)
+    if (const FaceRecord* record = face(TorusMeshBuilder::External); record && record->on) {
+        MakeTextureForFace(TorusMeshBuilder::External);
         mGeometry.drawFace(TorusMeshBuilder::External, frontFace(), backFace(), record->mappedUnits);
+    }
 }
 
 void ZTGLTorus::DrawSelectedFaces(const QList<int>& faces)

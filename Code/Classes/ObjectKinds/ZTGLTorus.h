@@ -26,8 +26,8 @@ public:
     // The first step of DrawFaces: records the frame's values; while the face is on, rebuilds when they
     // changed, with the angles as they are (a sweep of 400 overlaps itself until the next full build).
     bool UpdateGeometryForCurrentValues();
-    void DrawFaces();
-    void DrawSelectedFaces(const QList<int>& faces);
+    void DrawFaces() override;
+    void DrawSelectedFaces(const QList<int>& faces) override;
 
     const PrimitiveGeometry& geometry() const { return mGeometry; }
 

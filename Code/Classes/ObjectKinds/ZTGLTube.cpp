@@ -16,7 +16,8 @@ ZTGLTube::~ZTGLTube()
 bool ZTGLTube::initWithSpriteCastDict(ObjectSprite* sprite, const Dict& castDict)
 {
     gEndMakeObject = false;
-    const Dict dict = PrimitiveGeometry::castDictWithFaces(castDict, {"Front", "Back", "External", "Internal"});
+    const Dict dict =
+        PrimitiveGeometry::castDictWithFaces(castDict, {"Front", "Back", "External", "Internal"});
     if (!ZTGLObject::initWithSpriteCastDict(sprite, dict))
         return false;
     Init3DParametersArray();
@@ -106,8 +107,10 @@ void ZTGLTube::DrawFaces()
     UpdateGeometryForCurrentValues();
     for (int face : {TubeMeshBuilder::External, TubeMeshBuilder::Internal, TubeMeshBuilder::Back,
                      TubeMeshBuilder::Front})
-        if (const FaceRecord* record = this->face(face); record && record->on)
+        if (const FaceRecord* record = this->face(face); record && record->on) {
+            MakeTextureForFace(face);
             mGeometry.drawFace(face, frontFace(), backFace(), record->mappedUnits);
+        }
 }
 
 void ZTGLTube::DrawSelectedFaces(const QList<int>& faces)

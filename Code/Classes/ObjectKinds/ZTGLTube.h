@@ -28,8 +28,8 @@ public:
     // The first step of DrawFaces: takes parameter 57 and the width, and rebuilds the rings and the
     // inner side that are on when either changed. Answers whether they changed. Needs no OpenGL.
     bool UpdateGeometryForCurrentValues();
-    void DrawFaces();
-    void DrawSelectedFaces(const QList<int>& faces);
+    void DrawFaces() override;
+    void DrawSelectedFaces(const QList<int>& faces) override;
 
     const PrimitiveGeometry& geometry() const { return mGeometry; }
 
