@@ -803,6 +803,17 @@ std::vector<ObjectSprite*> ZTSprite::childSprites() const
     return sprites;
 }
 
+std::vector<ObjectSprite*> ZTSprite::ancestorSprites() const
+{
+    std::vector<ObjectSprite*> sprites;
+    for (ZTTreeNode* node = mNode ? mNode->parent() : nullptr; node && node != gRootNode && node->parent();
+         node = node->parent()) {
+        if (ZTSprite* folder = node->sprite())
+            sprites.push_back(folder);
+    }
+    return sprites;
+}
+
 std::vector<ObjectSprite*> ZTSprite::descendantSprites() const
 {
     const std::vector<ZTSprite*> sprites = family();

@@ -161,6 +161,7 @@ public:
     void RemoveOwner(ObjectSprite* owner) override;
     std::vector<ObjectSprite*> childSprites() const override;
     std::vector<ObjectSprite*> descendantSprites() const override;
+    std::vector<ObjectSprite*> ancestorSprites() const override;
 
 private:
     explicit ZTSprite(ZTTreeNode* item);

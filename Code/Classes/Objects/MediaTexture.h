@@ -49,4 +49,8 @@ public:
     virtual float mStartAt() const { return 0.0f; }
     virtual void SetAutoRepeat(bool /*repeat*/) {}
     virtual void SetDontRestartWhenLoop(bool /*dontRestart*/) {}
+    // Once per drawn face: a movie brings its current frame into the texture.
+    virtual void updateMovieTexture() {}
+    // 0-255.
+    virtual void SetMediaVolume(int /*volume*/) {}
 };

@@ -2,6 +2,7 @@
 
 #include "HierarchicalIndex.h"
 
+#include <QList>
 #include <QString>
 
 #include <memory>
@@ -64,4 +65,8 @@ public:
     // The stage's display of anchor and rotation-centre points.
     virtual bool showAnchorPoint() const { return false; }
     virtual bool showCenterPoint() const { return false; }
+    // The stage shows only the selected sprites (and what lies inside them).
+    virtual bool showSelectedSpriteOnly() const { return false; }
+    // The faces selected in the inspector's surface table when it shows the sprite; empty otherwise.
+    virtual QList<int> selectedSurfaceRowsOf(const ObjectSprite* /*sprite*/) const { return {}; }
 };

@@ -45,4 +45,6 @@ public:
     virtual const std::vector<ObjectSprite*>& mOwners() const;
     virtual void SetTimeParameterTo(int /*tag*/, float /*value*/) {}
     virtual void ResetSpriteTime() {}
+    // The sprites of the folders that enclose the sprite in the document tree, nearest first.
+    virtual std::vector<ObjectSprite*> ancestorSprites() const { return {}; }
 };

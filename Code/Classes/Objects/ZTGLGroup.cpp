@@ -115,6 +115,15 @@ void ZTGLGroup::BeginBoundingBoxWithModelView(const double* folderModelView)
     mHasInvertibleModelView = Mat4dInvert(mBoundingBoxModelViewMatrix, mSelectedGroupModelMatrix) != 0;
 }
 
+void ZTGLGroup::DrawFaces()
+{
+    if (!mSelected && !mSelectedMulti)
+        return;
+    double modelView[16];
+    glGetDoublev(GL_MODELVIEW_MATRIX, modelView);
+    BeginBoundingBoxWithModelView(modelView);
+}
+
 void ZTGLGroup::CheckMinMaxPointWithModelViewMatrix(const float* point, const double* matrix)
 {
     if (!mHasInvertibleModelView)

@@ -40,6 +40,11 @@ public:
     // The start of the folder's drawing in a frame, with the modelview after its transformation: while
     // selected, the box is emptied and will be collected in that coordinate system.
     void BeginBoundingBoxWithModelView(const double* folderModelView);
+    // The folder draws nothing itself: its drawing begins the box in the current modelview, and it has
+    // no textures to reset and no outline of its own (the frame drawing draws its box after its contents).
+    void DrawFaces() override;
+    void ResetTex() override {}
+    void DrawStrokeLines() override {}
     // Widens the box by the point placed by the matrix.
     void CheckMinMaxPointWithModelViewMatrix(const float* point, const double* matrix);
     void SetMinMaxSelectedGroup(const float* point);

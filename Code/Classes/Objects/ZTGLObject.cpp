@@ -1,7 +1,12 @@
 #include "ZTGLObject.h"
 
 #include "AimedSpriteLinks.h"
+#include "AnimationGlobals.h"
+#include "ApplicationGlobals.h"
+#include "CameraModelView.h"
+#include "CameraRecord.h"
 #include "FloatValue.h"
+#include "FrameDrawingGlobals.h"
 #include "GeometryStrings.h"
 #include "Log.h"
 #include "MediaCache.h"
@@ -11,10 +16,15 @@
 #include "ObjectVersionScope.h"
 #include "SceneObjectRegistry.h"
 #include "SelectionColors.h"
+#include "StageGlobals.h"
+#include "TextureUnitState.h"
 #include "VectorMath.h"
 #include "ZTGLGroup.h"
 
+#include <QOpenGLContext>
+
 #include <GL/gl.h>
+#include <GL/glext.h>
 
 #include <algorithm>
 #include <climits>
@@ -302,6 +312,7 @@ bool ZTGLObject::AcceptsValuesOnPos(int) const
 void ZTGLObject::PlaceObjectWithSpriteCodeAndTime(const SpriteValueTables* tables, int frame)
 {
     CalculatePositionAtSpriteTime(tables, frame);
+    PlaceObjectAtSpriteTime(tables, frame);
 }
 
 void ZTGLObject::CalculatePositionAtSpriteTime(const SpriteValueTables* tables, int frame)
@@ -317,6 +328,15 @@ void ZTGLObject::CalculatePositionAtSpriteTime(const SpriteValueTables* tables, 
         mTimeParameters[i] = table[entry];
     }
     updateHalfSizes();
+    takeLinkedPoint();
+    mHasTransformationMatrix = false;
+    if (hasFollowers() && QOpenGLContext::currentContext()) {
+        glPushMatrix();
+        ApplyTransformation();
+        glGetDoublev(GL_MODELVIEW_MATRIX, mCurrModelMatrix);
+        mHasTransformationMatrix = true;
+        glPopMatrix();
+    }
 }
 
 void ZTGLObject::updateHalfSizes()
@@ -1693,4 +1713,434 @@ void ZTGLObject::MakeBoundingBox(const double* currentModelView)
                                         {1, -1, -1},  {1, -1, 1},  {1, 1, -1},  {1, 1, 1}};
     for (const auto& corner : corners)
         mBoundingBoxFolder->CheckMinMaxPointWithModelViewMatrix(corner, mBoundingBoxModelViewMatrix);
+}
+
+// ---- Per-frame placement and drawing ----
+
+bool ZTGLObject::hasFollowers() const
+{
+    return mSprite && !mSprite->mOwners().empty();
+}
+
+void ZTGLObject::takeLinkedPoint()
+{
+    mOutOfLink = false;
+    if (!mLinkedSprite)
+        return;
+    ZTGLObject* followed = mLinkedSprite->castObject();
+    mOutOfLink = !followed || !followed->GetLinkedPointAtGlobalTimeOffsetLoopMode(
+                                  mAbsoluteLinkedPoint, gPlayBackTime, truncatedInt(mTimeParameters[kLinkOffset]),
+                                  mLinkedSpriteLoopMode);
+    if (followed && mLookAhead >= 0) {
+        Mat4dCopy(mLinkedSpriteRotationMatrix, followed->rotationMatrix());
+        mLinkedSpriteRotationMatrix[12] = mLinkedSpriteRotationMatrix[13] = mLinkedSpriteRotationMatrix[14] = 0.0;
+    }
+}
+
+void ZTGLObject::PlaceObjectAtSpriteTime(const SpriteValueTables* tables, int frame)
+{
+    if (!mCanDraw || !tables || mOutOfLink)
+        return;
+    gFadeFactor *= mTimeParameters[kFade] / 100.0f;
+    gVolumeFactor *= mTimeParameters[kVolume] / 255.0f;
+    ApplyTransformation();
+    if (!CheckShowSelectedSpriteOnly())
+        return;
+    applyRenderSettings();
+    drawFacesInObjectPolygonMode();
+    if (mBoundingBoxFolder) {
+        double modelView[16];
+        glGetDoublev(GL_MODELVIEW_MATRIX, modelView);
+        MakeBoundingBox(modelView);
+    }
+    ResetTex();
+    if (mCastScript)
+        mCastScript->PlaceObjectWithSpriteCodeAndTime(tables, frame);
+    if (mSelected || mSelectedMulti)
+        DrawStrokeLines();
+}
+
+void ZTGLObject::applyRenderSettings()
+{
+    if (mReceiveLights)
+        glEnable(GL_LIGHTING);
+    else
+        glDisable(GL_LIGHTING);
+    const bool cameraWithoutDepth = gDrawCameraIndex == 8 && gCurrentCameras && !gCurrentCameras[8].de;
+    if (!mDepth || cameraWithoutDepth)
+        glDisable(GL_DEPTH_TEST);
+    else
+        glEnable(GL_DEPTH_TEST);
+    if (mShowInternalFaces)
+        glDisable(GL_CULL_FACE);
+    else
+        glEnable(GL_CULL_FACE);
+    glShadeModel(mShadeModel);
+    glLineWidth(gWireframeLineWidth);
+}
+
+// An object drawn in lines while the program draws filled switches the program to lines for its faces
+// only, so that faces set no materials or textures meanwhile.
+void ZTGLObject::drawFacesInObjectPolygonMode()
+{
+    const unsigned programMode = gPolygonMode;
+    if (programMode == GL_FILL && static_cast<unsigned>(mWireFrame) == GL_LINE) {
+        gPolygonMode = GL_LINE;
+        glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+    }
+    DrawFaces();
+    if (gPolygonMode != programMode) {
+        gPolygonMode = programMode;
+        glPolygonMode(GL_FRONT_AND_BACK, programMode);
+    }
+}
+
+void ZTGLObject::ApplyTransformation()
+{
+    const float* p = mTimeParameters.data();
+    if (mLinkedSprite)
+        applyLinkTransformation();
+    glTranslatef(p[0], p[1], p[2]);
+    glTranslatef(p[kRotationCentreX], p[kRotationCentreX + 1], p[kRotationCentreX + 2]);
+    glRotatef(p[4], 0.0f, 1.0f, 0.0f);
+    glRotatef(p[3], 1.0f, 0.0f, 0.0f);
+    glRotatef(p[5], 0.0f, 0.0f, 1.0f);
+    glTranslatef(-p[kRotationCentreX], -p[kRotationCentreX + 1], -p[kRotationCentreX + 2]);
+    if (hasFollowers())
+        CalculateABSMatrix();
+    glTranslatef((p[kAnchorX] - 50.0f) / -100.0f * p[kSizeX], (p[kAnchorX + 1] - 50.0f) / -100.0f * p[kSizeY],
+                 (p[kAnchorX + 2] - 50.0f) / -100.0f * p[kSizeZ]);
+    glScalef(mSizeW2, mSizeH2, mSizeD2);
+}
+
+void ZTGLObject::applyLinkTransformation()
+{
+    glTranslatef(mAbsoluteLinkedPoint[0], mAbsoluteLinkedPoint[1], mAbsoluteLinkedPoint[2]);
+    if (mLookAhead == -1)
+        return;
+    glMultMatrixd(mLinkedSpriteRotationMatrix);
+    switch (mLookAhead) {
+    case 0:
+        glRotatef(90.0f, 0.0f, 1.0f, 0.0f);
+        break;
+    case 1:
+        glRotatef(-90.0f, 0.0f, 1.0f, 0.0f);
+        break;
+    case 2:
+        glRotatef(-180.0f, 0.0f, 1.0f, 0.0f);
+        break;
+    case 4:
+        glRotatef(-90.0f, 0.0f, 0.0f, 1.0f);
+        break;
+    case 5:
+        glRotatef(90.0f, 0.0f, 0.0f, 1.0f);
+        break;
+    default:
+        break;
+    }
+}
+
+void ZTGLObject::CalculateABSMatrix()
+{
+    glGetDoublev(GL_MODELVIEW_MATRIX, mCurrModelMatrix);
+    Mat4dMultiply(mObjectMatrix, GetCameraModelViewInverse(), mCurrModelMatrix);
+    const float origin[3] = {0.0f, 0.0f, 0.0f};
+    Mat4dTransformPoint(mObjectMatrix, origin, mAbsolutePoint);
+}
+
+bool ZTGLObject::CheckShowSelectedSpriteOnly()
+{
+    mShowSelectedSpriteOnlyHasDrawn = true;
+    if (!ObjectServices::current().showSelectedSpriteOnly() || mSelected || mSelectedMulti)
+        return true;
+    const std::vector<ObjectSprite*> folders = mSprite ? mSprite->ancestorSprites() : std::vector<ObjectSprite*>();
+    const ZTGLObject* parent = folders.empty() ? nullptr : folders.front()->castObject();
+    if (parent && parent->showSelectedSpriteOnlyHasDrawn())
+        return true;
+    // A hidden folder still sizes what it holds, as its own drawing would have.
+    if (mSprite && mSprite->spriteKind() == kCastKindGroup)
+        glScalef(mTimeParameters[kSizeX] / 100.0f, mTimeParameters[kSizeY] / 100.0f, mTimeParameters[kSizeZ] / 100.0f);
+    mShowSelectedSpriteOnlyHasDrawn = false;
+    return false;
+}
+
+void ZTGLObject::MakeTextureForFace(int f)
+{
+    if (!isFaceInRange(f))
+        return;
+    const FaceRecord& record = mFaces[static_cast<size_t>(f)];
+    glColor4f(record.colour.r, record.colour.g, record.colour.b, record.colour.a * gFadeFactor);
+    if (mDetectClickedFaceFlag)
+        glLoadName(static_cast<GLuint>(f) * 1000u);
+    if (gPolygonMode == GL_LINE) {
+        updateMoviesVolume(record);
+        return;
+    }
+    applyMaterial(record);
+    const int units = std::min({mMaxTextureUnits, static_cast<int>(record.slots.size()), TextureUnitCount()});
+    for (int unit = 0; unit < units; ++unit) {
+        glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+        applyTextureUnit(unit, record, record.slots[static_cast<size_t>(unit)]);
+    }
+}
+
+void ZTGLObject::updateMoviesVolume(const FaceRecord& record)
+{
+    for (int unit : record.mappedUnits) {
+        if (unit < 0 || unit >= static_cast<int>(record.slots.size()))
+            continue;
+        const TextureSlot& texSlot = record.slots[static_cast<size_t>(unit)];
+        if (texSlot.on && texSlot.textureKind() == MediaTexture::kMovie)
+            texSlot.texture->SetMediaVolume(static_cast<int>(gVolumeFactor));
+    }
+}
+
+void ZTGLObject::applyMaterial(const FaceRecord& record)
+{
+    glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, &record.ambient.r);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, &record.diffuse.r);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, &record.specular.r);
+    glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, record.shininess);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, &record.glEmission.r);
+}
+
+void ZTGLObject::applyTextureUnit(int unit, const FaceRecord& record, const TextureSlot& texSlot)
+{
+    TextureUnitState& state = gTextureUnitStates[static_cast<size_t>(unit)];
+    MediaTexture* texture = texSlot.texture;
+    if (!texture || !texSlot.on) {
+        if (state.target != -1) {
+            glDisable(GL_TEXTURE_2D);
+            glDisable(GL_TEXTURE_RECTANGLE);
+            state.target = -1;
+        }
+        return;
+    }
+    const int target = static_cast<int>(texture->texTarget());
+    if (state.target != target) {
+        if (state.target == -1)
+            glDisable(target == GL_TEXTURE_2D ? GL_TEXTURE_RECTANGLE : GL_TEXTURE_2D);
+        else
+            glDisable(static_cast<GLenum>(state.target));
+        state.target = target;
+        glEnable(static_cast<GLenum>(target));
+    }
+    glBindTexture(static_cast<GLenum>(target), texture->texBind());
+    if (texture->texWrap() != texSlot.wrap) {
+        state.wrap = texSlot.wrap;
+        texture->ApplyWrap(texSlot.wrap);
+    }
+    if (state.projection != static_cast<int>(texSlot.projection)) {
+        state.projection = static_cast<int>(texSlot.projection);
+        if (texSlot.projection == 1) {
+            glEnable(GL_TEXTURE_GEN_S);
+            glEnable(GL_TEXTURE_GEN_T);
+        } else {
+            glDisable(GL_TEXTURE_GEN_S);
+            glDisable(GL_TEXTURE_GEN_T);
+        }
+    }
+    applyEnvironment(unit, texSlot);
+    if (texture->texKind() == MediaTexture::kMovie) {
+        texture->updateMovieTexture();
+        texture->SetMediaVolume(static_cast<int>(gVolumeFactor));
+    } else {
+        glTexParameterfv(static_cast<GLenum>(target), GL_TEXTURE_BORDER_COLOR, &record.colour.r);
+        // Rectangle textures have no mipmaps; planes and cubes show their images unfiltered by distance.
+        const int kind = mSprite ? mSprite->spriteKind() : -1;
+        const bool linear = target != GL_TEXTURE_2D || kind == kCastKindRectangle || kind == kCastKindCube;
+        glTexParameteri(static_cast<GLenum>(target), GL_TEXTURE_MIN_FILTER,
+                        linear ? GL_LINEAR : GL_LINEAR_MIPMAP_NEAREST);
+    }
+    applyTextureMatrix(unit, texSlot);
+}
+
+// The combine mode interpolates: texture x a + previous x (1 - a), a being the slot's opacity times the
+// fade inherited down the tree.
+void ZTGLObject::applyEnvironment(int unit, const TextureSlot& texSlot)
+{
+    TextureUnitState& state = gTextureUnitStates[static_cast<size_t>(unit)];
+    const bool changed = state.environment != texSlot.environment;
+    if (changed) {
+        state.environment = texSlot.environment;
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, texSlot.environment);
+    }
+    if (texSlot.environment != GL_COMBINE)
+        return;
+    if (changed) {
+        glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, GL_INTERPOLATE);
+        glTexEnvi(GL_TEXTURE_ENV, GL_SRC0_RGB, GL_TEXTURE0 + unit);
+        glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_RGB, GL_SRC_COLOR);
+        glTexEnvi(GL_TEXTURE_ENV, GL_SRC1_RGB, GL_PREVIOUS);
+        glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND1_RGB, GL_SRC_COLOR);
+        glTexEnvi(GL_TEXTURE_ENV, GL_SRC2_RGB, GL_CONSTANT);
+        glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND2_RGB, GL_SRC_ALPHA);
+    }
+    // The object's blend colour stays as stored; only the colour sent carries this frame's weight.
+    const float colour[4] = {mBlendColor.r, mBlendColor.g, mBlendColor.b, texSlot.opacity * gFadeFactor};
+    glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, colour);
+}
+
+void ZTGLObject::applyTextureMatrix(int unit, const TextureSlot& texSlot)
+{
+    TextureUnitState& state = gTextureUnitStates[static_cast<size_t>(unit)];
+    float offsetX = texSlot.textureOffset[0];
+    float offsetY = texSlot.textureOffset[1];
+    if (texSlot.projection != 1) {
+        offsetX += mTimeParameters[kTexOffsetX] * -0.01f;
+        offsetY += mTimeParameters[kTexOffsetY] * -0.01f;
+    }
+    const float scaleX = texSlot.textureScale[0];
+    const float scaleY = texSlot.textureScale[1];
+    if (state.scale[0] == scaleX && state.scale[1] == scaleY && state.angle == texSlot.angle &&
+        state.offset[0] == offsetX && state.offset[1] == offsetY)
+        return;
+    glMatrixMode(GL_TEXTURE);
+    glLoadIdentity();
+    glScalef(scaleX, scaleY, 1.0f);
+    if (texSlot.angle != 0.0f) {
+        glTranslatef(0.5f * scaleX, 0.5f * scaleY, 0.0f);
+        glRotatef(texSlot.angle, 0.0f, 0.0f, 1.0f);
+        glTranslatef(-0.5f * scaleX, -0.5f * scaleY, 0.0f);
+    }
+    glTranslatef(offsetX, offsetY, 0.0f);
+    glMatrixMode(GL_MODELVIEW);
+    state.scale[0] = scaleX;
+    state.scale[1] = scaleY;
+    state.angle = texSlot.angle;
+    state.offset[0] = offsetX;
+    state.offset[1] = offsetY;
+}
+
+void ZTGLObject::ResetTex()
+{
+    if (gPolygonMode != GL_FILL)
+        return;
+    for (int unit = 0; unit < TextureUnitCount(); ++unit) {
+        TextureUnitState& state = gTextureUnitStates[static_cast<size_t>(unit)];
+        if (state.target == -1)
+            continue;
+        glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+        glBindTexture(static_cast<GLenum>(state.target), 0);
+        glDisable(static_cast<GLenum>(state.target));
+        state.target = -1;
+    }
+    glActiveTexture(GL_TEXTURE0);
+}
+
+void ZTGLObject::DrawStrokeLines()
+{
+    glDisable(GL_LIGHTING);
+    glEnable(GL_DEPTH_TEST);
+    glShadeModel(GL_SMOOTH);
+    if (mStrokeColor)
+        glColor4fv(mStrokeColor);
+    ObjectServices& services = ObjectServices::current();
+    const QList<int> selectedFaces = services.selectedSurfaceRowsOf(mSprite);
+    if (!selectedFaces.isEmpty()) {
+        glLineWidth(1.0f);
+        glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+        DrawSelectedFaces(selectedFaces);
+        glPolygonMode(GL_FRONT_AND_BACK, gPolygonMode);
+    }
+    DrawBoundingBoxObjectList();
+    const float* p = mTimeParameters.data();
+    const float anchor[3] = {(p[kAnchorX] - 50.0f) / 50.0f, (p[kAnchorX + 1] - 50.0f) / 50.0f,
+                             (p[kAnchorX + 2] - 50.0f) / 50.0f};
+    if (services.showAnchorPoint()) {
+        const float blue[4] = {0.0f, 0.6f, 1.0f, 1.0f};
+        drawPoint(blue, anchor[0], anchor[1], anchor[2]);
+    }
+    if (services.showCenterPoint()) {
+        const float orange[4] = {1.0f, 0.6f, 0.0f, 1.0f};
+        const float w = mSizeW2 != 0.0f ? mSizeW2 : 1.0f;
+        const float h = mSizeH2 != 0.0f ? mSizeH2 : 1.0f;
+        const float d = mSizeD2 != 0.0f ? mSizeD2 : 1.0f;
+        drawPoint(orange, p[kRotationCentreX] / w + anchor[0], p[kRotationCentreX + 1] / h + anchor[1],
+                  p[kRotationCentreX + 2] / d + anchor[2]);
+    }
+}
+
+void ZTGLObject::drawPoint(const float* colour, float x, float y, float z)
+{
+    glDisable(GL_DEPTH_TEST);
+    glPointSize(8.0f);
+    glColor4fv(colour);
+    glBegin(GL_POINTS);
+    glVertex3f(x, y, z);
+    glEnd();
+}
+
+void ZTGLObject::DrawBoundingBoxObjectList()
+{
+    glLineWidth(1.5f);
+    for (float z : {1.0f, -1.0f}) {
+        glBegin(GL_LINE_LOOP);
+        glVertex3f(-1.0f, 1.0f, z);
+        glVertex3f(-1.0f, -1.0f, z);
+        glVertex3f(1.0f, -1.0f, z);
+        glVertex3f(1.0f, 1.0f, z);
+        glEnd();
+    }
+    glBegin(GL_LINES);
+    for (float x : {-1.0f, 1.0f}) {
+        for (float y : {-1.0f, 1.0f}) {
+            glVertex3f(x, y, 1.0f);
+            glVertex3f(x, y, -1.0f);
+        }
+    }
+    glEnd();
+}
+
+std::optional<int> ZTGLObject::LinkedLocalFrame(int globalFrame, int start, int length, int loopMode)
+{
+    const long long local = static_cast<long long>(globalFrame) - start;
+    switch (loopMode) {
+    case kLinkLoopClamp:
+        return static_cast<int>(std::clamp<long long>(local, 0, std::max(length, 0)));
+    case kLinkLoopRepeat:
+        // A sprite without length repeats its first frame; frames before the start repeat too.
+        if (length <= 0)
+            return 0;
+        return static_cast<int>(((local % length) + length) % length);
+    default:
+        if (local < 0 || local > length)
+            return std::nullopt;
+        return static_cast<int>(local);
+    }
+}
+
+bool ZTGLObject::GetLinkedPointAtGlobalTimeOffsetLoopMode(float* point, int globalFrame, int /*offset*/,
+                                                          int loopMode)
+{
+    if (!mSprite)
+        return false;
+    const int start = truncatedInt(mSprite->start());
+    const std::optional<int> local =
+        LinkedLocalFrame(globalFrame, start, truncatedInt(mSprite->duration()), loopMode);
+    if (!local)
+        return false;
+    // Enclosing folders take their values at the frame first, outermost first.
+    const std::vector<ObjectSprite*> folders = mSprite->ancestorSprites();
+    for (auto folder = folders.rbegin(); folder != folders.rend(); ++folder) {
+        if (ZTGLObject* object = (*folder)->castObject())
+            object->CalculatePositionAtSpriteTime(&(*folder)->mParametersCode(),
+                                                  globalFrame - truncatedInt((*folder)->start()));
+    }
+    CalculatePositionAtSpriteTime(&mSprite->mParametersCode(), folders.empty() ? *local : globalFrame - start);
+    std::copy_n(absolutePoint(), 3, point);
+    return true;
+}
+
+void ZTGLObject::GetMatrices()
+{
+    glGetIntegerv(GL_VIEWPORT, mViewport);
+    glGetDoublev(GL_MODELVIEW_MATRIX, mModelMatrix);
+    glGetDoublev(GL_PROJECTION_MATRIX, mProjMatrix);
+}
+
+void ZTGLObject::Point3DToScreen2D(const float* point, double* window) const
+{
+    const double p[3] = {point[0], point[1], point[2]};
+    projectPoint(p, mModelMatrix, mProjMatrix, mViewport, window);
 }

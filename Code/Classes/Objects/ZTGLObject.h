@@ -4,6 +4,7 @@
 #include "CastKind.h"
 #include "FaceRecord.h"
 #include "HierarchicalIndex.h"
+#include "LinkedPointProvider.h"
 #include "RGBAColor.h"
 #include "TextureSlot.h"
 #include "Value.h"
@@ -39,7 +40,7 @@ using SpriteValueTables = std::array<std::vector<float>, AnimatableParameterTabl
 // Accessors of fields whose design name is the field's own name take the Qt form (mTotSurfaces is
 // totSurfaces()). Face index f and texture unit k are range-checked wherever a caller could pass any
 // number: out-of-range setters do nothing and getters answer the empty value.
-class ZTGLObject
+class ZTGLObject : public LinkedPointProvider
 {
 public:
     static constexpr int kParameterCount = AnimatableParameterTable::kParameterCount;
@@ -55,9 +56,21 @@ public:
         kSizeX = 6,
         kSizeY = 7,
         kSizeZ = 8,
+        kRotationCentreX = 9,
+        kAnchorX = 12,
         kFade = 15,
         kVolume = 16,
+        kTexOffsetX = 73,
+        kTexOffsetY = 74,
         kLinkOffset = 75,
+    };
+    // Loop modes of a position link: outside the followed sprite's span the follower is hidden, holds the
+    // first or last placement, or sees the followed animation repeat.
+    enum LinkLoopMode
+    {
+        kLinkLoopNone = 0,
+        kLinkLoopClamp = 1,
+        kLinkLoopRepeat = 2
     };
     // Surface parameter tags of SetSurfaceParameterOfFaceToValue.
     enum SurfaceTag
@@ -149,7 +162,56 @@ public:
     // The sprite's per-frame entry: takes the values of the local frame (at most once per frame; a setter
     // marks the object stale). Null tables, or an object that may not draw, do nothing.
     virtual void PlaceObjectWithSpriteCodeAndTime(const SpriteValueTables* tables, int frame);
+    // The values of the local frame, the point of a followed sprite and, while other objects follow this
+    // one, its transformation.
     virtual void CalculatePositionAtSpriteTime(const SpriteValueTables* tables, int frame);
+    // Draws the object at the values CalculatePositionAtSpriteTime took, with the view's context current.
+    // Fade and volume stay multiplied, and the modelview transformed, for the children that the tree walk
+    // draws after it.
+    virtual void PlaceObjectAtSpriteTime(const SpriteValueTables* tables, int frame);
+    // Multiplies the modelview by the object's placement: link, position, rotation, anchor, size.
+    virtual void ApplyTransformation();
+    // The object's world matrix and point from the current modelview and the saved camera modelview.
+    virtual void CalculateABSMatrix();
+    // Whether the object draws while only the selected sprite is shown (children of a shown object do).
+    bool CheckShowSelectedSpriteOnly();
+    bool showSelectedSpriteOnlyHasDrawn() const { return mShowSelectedSpriteOnlyHasDrawn; }
+    // Colour, pick name, material and texture units of one face, before a subclass draws its geometry.
+    // Texture-unit state goes through gTextureUnitStates, so only what differs reaches OpenGL.
+    void MakeTextureForFace(int face);
+    // Unbinds every texture unit a face enabled.
+    virtual void ResetTex();
+    // Selection outline, selected faces, anchor and rotation-centre points.
+    virtual void DrawStrokeLines();
+    // The unit box of the selection outline.
+    virtual void DrawBoundingBoxObjectList();
+    virtual void DrawFaces() {}
+    virtual void DrawFace(int /*face*/) {}
+    virtual void DrawSelectedFaces(const QList<int>& /*faces*/) {}
+
+    // LinkedPointProvider: the world point of the object at a global frame for a follower; false when
+    // the follower's loop mode puts the frame outside the object's span. The frame offset is the
+    // follower's own business (paths use it).
+    bool GetLinkedPointAtGlobalTimeOffsetLoopMode(float* point, int globalFrame, int offset, int loopMode) override;
+    // The sprite-local frame at which a follower with the loop mode sees the sprite (start and length in
+    // frames); nothing when the follower is out of the link.
+    static std::optional<int> LinkedLocalFrame(int globalFrame, int start, int length, int loopMode);
+
+    // Viewport, modelview and projection of the current context, kept for Point3DToScreen2D.
+    void GetMatrices();
+    // Window coordinates of an object-space point through the matrices kept by GetMatrices.
+    void Point3DToScreen2D(const float* point, double* window) const;
+    // World matrix of the object (also its rotation matrix), refreshed while others follow it.
+    const double* objectMatrix() const { return mObjectMatrix; }
+    const double* rotationMatrix() const { return mObjectMatrix; }
+    virtual const float* absolutePoint() const { return mAbsolutePoint; }
+    // The followed sprite's rotation without translation, taken while the look-ahead is set.
+    const double* linkedSpriteRotationMatrix() const { return mLinkedSpriteRotationMatrix; }
+    const float* absoluteLinkedPoint() const { return mAbsoluteLinkedPoint; }
+    bool outOfLink() const { return mOutOfLink; }
+    // The placement computed for followers in the last CalculatePositionAtSpriteTime; null when no
+    // object follows this one.
+    const double* transformationMatrix() const { return mHasTransformationMatrix ? mCurrModelMatrix : nullptr; }
 
     // ---- Faces ----
 
@@ -403,6 +465,17 @@ protected:
     bool mSelectedMulti = false;
     ZTGLGroup* mBoundingBoxFolder = nullptr;
     bool mCastMediaIsAnimating = false;
+    // Placement for followers and for the stage.
+    double mCurrModelMatrix[16] = {};
+    double mObjectMatrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    double mLinkedSpriteRotationMatrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    bool mHasTransformationMatrix = false;
+    float mAbsolutePoint[3] = {};
+    float mAbsoluteLinkedPoint[3] = {};
+    bool mShowSelectedSpriteOnlyHasDrawn = true;
+    int mViewport[4] = {};
+    double mModelMatrix[16] = {};
+    double mProjMatrix[16] = {};
 
 private:
     // The loop check keeps the objects it has seen, so links that already form a loop end the walk.
@@ -428,4 +501,15 @@ private:
     void clearFaceSelection();
     void selectFaceWithTextureKind(int face, int unit, int kind);
     void rememberLinkedSpriteIndex(ObjectSprite* sprite);
+    bool hasFollowers() const;
+    void takeLinkedPoint();
+    void applyLinkTransformation();
+    void applyRenderSettings();
+    void drawFacesInObjectPolygonMode();
+    void applyMaterial(const FaceRecord& record);
+    void applyTextureUnit(int unit, const FaceRecord& record, const TextureSlot& slot);
+    void applyEnvironment(int unit, const TextureSlot& slot);
+    void applyTextureMatrix(int unit, const TextureSlot& slot);
+    void updateMoviesVolume(const FaceRecord& record);
+    void drawPoint(const float* colour, float x, float y, float z);
 };

@@ -1,0 +1,302 @@
+#include "DocumentMediaCache.h"
+
+#include "ApplicationGlobals.h"
+#include "Log.h"
+#include "ObjectServices.h"
+#include "ZTGLTexImage.h"
+
+#include <QFileInfo>
+
+#include <GL/gl.h>
+
+namespace {
+
+std::unique_ptr<ZTGLTexture> makeImageTexture(unsigned target, const QString& path)
+{
+    auto texture = std::make_unique<ZTGLTexImage>();
+    const bool made = target == GL_TEXTURE_2D ? texture->initTexture2DWithImagePath(path)
+                                              : texture->initTextureRectWithImagePath(path);
+    if (!made)
+        return nullptr;
+    return texture;
+}
+
+void addPath(const Value& value, QStringList& paths)
+{
+    const QString path = value.toString();
+    if (path.isEmpty())
+        return;
+    const QString absolute = ObjectServices::current().GetAbsolutePathName(path);
+    if (!paths.contains(absolute))
+        paths.push_back(absolute);
+}
+
+void addPathsOfArray(const Value& array, QStringList& paths)
+{
+    if (array.type() != Value::Type::Array)
+        return;
+    for (const Value& path : array.array())
+        addPath(path, paths);
+}
+
+void addPathsOfCast(const Dict& castDict, QStringList& paths)
+{
+    for (const Value& surface : castDict.getArray("mSurfacesArray")) {
+        if (surface.type() != Value::Type::Dictionary)
+            continue;
+        for (const Value& texture : surface.dict().getArray("gFaceTexturesArray")) {
+            if (texture.type() != Value::Type::Dictionary)
+                continue;
+            addPath(texture.dict().value("mapPath"), paths);
+            addPath(texture.dict().value("movieHRPath"), paths);
+        }
+    }
+    for (const char* key : {"gImagePaths", "gMoviePaths", "gMoviePathsHR"})
+        addPathsOfArray(castDict.value(key), paths);
+    addPath(castDict.value("songPath"), paths);
+}
+
+// Sprite trees are nested at most this deep (the frame drawing's limit), so a hostile dictionary cannot
+// exhaust the stack.
+constexpr int kMaxItemDepth = 64;
+
+void addPathsOfItem(const Dict& itemDict, QStringList& paths, int depth)
+{
+    if (depth > kMaxItemDepth)
+        return;
+    for (const Value& child : itemDict.getArray("subItems"))
+        if (child.type() == Value::Type::Dictionary)
+            addPathsOfItem(child.dict(), paths, depth + 1);
+    const Value sprite = itemDict.value("spriteDict");
+    if (sprite.type() != Value::Type::Dictionary)
+        return;
+    const Value cast = sprite.dict().value("castDict");
+    if (cast.type() == Value::Type::Dictionary)
+        addPathsOfCast(cast.dict(), paths);
+}
+
+} // namespace
+
+DocumentMediaCache::DocumentMediaCache() : mImageMaker(makeImageTexture) {}
+
+DocumentMediaCache::~DocumentMediaCache() = default;
+
+void DocumentMediaCache::addOnce(QStringList& list, const QString& name)
+{
+    if (!list.contains(name))
+        list.push_back(name);
+}
+
+// ---- Shared textures ----
+
+QString DocumentMediaCache::requestedImagePath(const QString& path) const
+{
+    if (!mReflectionTexturePath.isEmpty() &&
+        QFileInfo(path).fileName() == QFileInfo(mReflectionTexturePath).fileName())
+        return mReflectionTexturePath;
+    return path;
+}
+
+MediaTexture* DocumentMediaCache::AllImagesArrayGetImageObjectForPath(unsigned target, const QString& path)
+{
+    const QString key = requestedImagePath(path);
+    if (key.isEmpty())
+        return nullptr;
+    for (Entry& entry : mImages) {
+        if (entry.texture && entry.target == target && entry.path == key) {
+            ++entry.retainCount;
+            return entry.texture.get();
+        }
+    }
+    return AllImagesArrayAddImagesWithPath(target, key);
+}
+
+MediaTexture* DocumentMediaCache::AllImagesArrayAddImagesWithPath(unsigned target, const QString& path)
+{
+    std::unique_ptr<ZTGLTexture> texture = mImageMaker ? mImageMaker(target, path) : nullptr;
+    if (!texture)
+        return nullptr;
+    mImages.push_back(Entry{std::move(texture), path, target, 1});
+    addOnce(gImportedFiles, path);
+    return mImages.back().texture.get();
+}
+
+void DocumentMediaCache::AllImagesArrayDeleteImage(MediaTexture* texture)
+{
+    release(mImages, texture);
+}
+
+MediaTexture* DocumentMediaCache::AllMoviesArrayGetMovieObjectForPath(const QString& path)
+{
+    if (path.isEmpty())
+        return nullptr;
+    for (Entry& entry : mMovies) {
+        if (entry.texture && entry.path == path) {
+            ++entry.retainCount;
+            return entry.texture.get();
+        }
+    }
+    return AllMoviesArrayAddMovieWithPath(path);
+}
+
+MediaTexture* DocumentMediaCache::AllMoviesArrayAddMovieWithPath(const QString& path)
+{
+    if (!mMovieMaker) {
+        Log::write(QStringLiteral("AllMoviesArrayAddMovieWithPath: no movie textures for %1").arg(path));
+        return nullptr;
+    }
+    std::unique_ptr<ZTGLTexture> texture = mMovieMaker(path, ObjectServices::current().isFileQuartz(path));
+    if (!texture)
+        return nullptr;
+    mMovies.push_back(Entry{std::move(texture), path, 0, 1});
+    addOnce(gImportedFiles, path);
+    return mMovies.back().texture.get();
+}
+
+void DocumentMediaCache::AllMoviesArrayDeleteMovie(MediaTexture* texture)
+{
+    release(mMovies, texture);
+}
+
+void DocumentMediaCache::release(std::vector<Entry>& entries, MediaTexture* texture)
+{
+    if (!texture)
+        return;
+    for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) {
+        if (entry->texture.get() != texture)
+            continue;
+        if (--entry->retainCount <= 0)
+            entries.erase(std::next(entry).base());
+        return;
+    }
+}
+
+int DocumentMediaCache::retainCount(const MediaTexture* texture) const
+{
+    for (const std::vector<Entry>* entries : {&mImages, &mMovies})
+        for (const Entry& entry : *entries)
+            if (texture && entry.texture.get() == texture)
+                return entry.retainCount;
+    return 0;
+}
+
+// ---- Files of the document folder ----
+
+QString DocumentMediaCache::fileNameInDocumentFolder(const QString& path) const
+{
+    if (path.isEmpty() || mDocumentFolder.isEmpty())
+        return QString();
+    const QString name = QFileInfo(path).fileName();
+    return path == mDocumentFolder + QLatin1Char('/') + name ? name : QString();
+}
+
+void DocumentMediaCache::AddHRMoviePath(const QString& path)
+{
+    const QString name = fileNameInDocumentFolder(path);
+    if (name.isEmpty())
+        return;
+    ++mHRMovieUsers[name];
+    addOnce(gImportedFiles, name);
+}
+
+void DocumentMediaCache::DeleteHRMoviePath(const QString& path)
+{
+    const auto user = mHRMovieUsers.find(fileNameInDocumentFolder(path));
+    if (user != mHRMovieUsers.end() && --user->second <= 0)
+        mHRMovieUsers.erase(user);
+}
+
+void DocumentMediaCache::AddSongPath(const QString& path)
+{
+    const QString name = fileNameInDocumentFolder(path);
+    if (name.isEmpty())
+        return;
+    ++mSongUsers[name];
+    addOnce(gImportedFiles, name);
+}
+
+void DocumentMediaCache::DeleteSongPath(const QString& path)
+{
+    const auto user = mSongUsers.find(fileNameInDocumentFolder(path));
+    if (user != mSongUsers.end() && --user->second <= 0)
+        mSongUsers.erase(user);
+}
+
+// A file of the folder is named by its bare name, or by its absolute path (imports may keep that).
+bool DocumentMediaCache::entriesUse(const std::vector<Entry>& entries, const QString& fileName) const
+{
+    if (fileName.isEmpty())
+        return false;
+    const QString absolute = mDocumentFolder.isEmpty() ? QString() : mDocumentFolder + QLatin1Char('/') + fileName;
+    for (const Entry& entry : entries)
+        if (entry.texture && (entry.path == fileName || (!absolute.isEmpty() && entry.path == absolute)))
+            return true;
+    return false;
+}
+
+bool DocumentMediaCache::IsImageFileInUse(const QString& fileName) const
+{
+    return entriesUse(mImages, fileName);
+}
+
+bool DocumentMediaCache::IsMovieFileInUse(const QString& fileName) const
+{
+    return entriesUse(mMovies, fileName);
+}
+
+bool DocumentMediaCache::IsMovieHRFileInUse(const QString& fileName) const
+{
+    return mHRMovieUsers.count(fileName) > 0;
+}
+
+bool DocumentMediaCache::IsSongFileInUse(const QString& fileName) const
+{
+    return mSongUsers.count(fileName) > 0;
+}
+
+bool DocumentMediaCache::IsMediaFileInUse(const QString& fileName) const
+{
+    return IsMovieFileInUse(fileName) || IsImageFileInUse(fileName) || IsMovieHRFileInUse(fileName) ||
+           IsSongFileInUse(fileName);
+}
+
+void DocumentMediaCache::GetUsedCastFiles(const Dict& itemDict, QStringList& usedCastFiles)
+{
+    addPathsOfItem(itemDict, usedCastFiles, 0);
+}
+
+void DocumentMediaCache::ReloadTexture(const QString& fileName)
+{
+    for (auto entry = mImages.rbegin(); entry != mImages.rend(); ++entry) {
+        if (!entry->texture || entry->path != fileName)
+            continue;
+        auto* image = dynamic_cast<ZTGLTexImage*>(entry->texture.get());
+        if (!image)
+            return;
+        if (entry->target == GL_TEXTURE_2D)
+            image->ReloadTexture2DWithImagePath(fileName);
+        else
+            image->ReloadTextureRectWithImagePath(fileName);
+        return;
+    }
+    for (auto entry = mMovies.rbegin(); entry != mMovies.rend(); ++entry) {
+        if (!entry->texture || entry->path != fileName)
+            continue;
+        ZTGLTexture& movie = *entry->texture;
+        const float startAt = movie.mStartAt();
+        const bool repeat = movie.autoRepeat();
+        const bool dontRestart = movie.dontRestartWhenLoop();
+        if (movie.ReloadMovieTextureWithMoviePath(fileName)) {
+            movie.SetStartAt(startAt);
+            movie.SetAutoRepeat(repeat);
+            movie.SetDontRestartWhenLoop(dontRestart);
+        }
+        return;
+    }
+}
+
+void DocumentMediaCache::DiscardDocumentFiles()
+{
+    mHRMovieUsers.clear();
+    mSongUsers.clear();
+}

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "MediaCache.h"
+#include "Value.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+class ZTGLTexture;
+
+// The media cache of the open document (the scene manager's): one media file becomes one texture object
+// however many faces, slots and backgrounds show it, with a count of its users; the texture goes when the
+// last user returns it. It also counts the users of high-resolution movies and sounds, so that the
+// document's housekeeping can ask whether a file of the folder is still used.
+//
+// Paths are keys exactly as requested (Linux paths are case-sensitive): a bare file name names a file of
+// the document folder, and a relative name and an absolute path of one file are different keys.
+// Textures are made with the current context current (the stage's shared context).
+class DocumentMediaCache : public MediaCache
+{
+public:
+    // Makes a texture for a path; nullptr when the file cannot become one.
+    using ImageTextureMaker = std::function<std::unique_ptr<ZTGLTexture>(unsigned target, const QString& path)>;
+    using MovieTextureMaker = std::function<std::unique_ptr<ZTGLTexture>(const QString& path, bool composition)>;
+
+    DocumentMediaCache();
+    ~DocumentMediaCache() override;
+    DocumentMediaCache(const DocumentMediaCache&) = delete;
+    DocumentMediaCache& operator=(const DocumentMediaCache&) = delete;
+
+    // Image textures are ZTGLTexImage unless a test installs another maker. Movie and composition
+    // textures come from the maker the movie subsystem installs; without one a movie gives no texture.
+    void setImageTextureMaker(ImageTextureMaker maker) { mImageMaker = std::move(maker); }
+    void setMovieTextureMaker(MovieTextureMaker maker) { mMovieMaker = std::move(maker); }
+    // The application's copy of "reflection_map_default.jpg"; documents name it by its file name.
+    void setReflectionTexturePath(const QString& path) { mReflectionTexturePath = path; }
+    QString reflectionMapPath() const override { return mReflectionTexturePath; }
+    // The open document's folder ("" without a document); high-resolution movies and sounds are counted
+    // only when they lie directly in it.
+    void setDocumentFolder(const QString& folder) { mDocumentFolder = folder; }
+
+    // ---- Shared textures ----
+
+    MediaTexture* AllImagesArrayGetImageObjectForPath(unsigned target, const QString& path) override;
+    MediaTexture* AllImagesArrayAddImagesWithPath(unsigned target, const QString& path);
+    void AllImagesArrayDeleteImage(MediaTexture* texture) override;
+    MediaTexture* AllMoviesArrayGetMovieObjectForPath(const QString& path) override;
+    MediaTexture* AllMoviesArrayAddMovieWithPath(const QString& path);
+    void AllMoviesArrayDeleteMovie(MediaTexture* texture) override;
+    // Users of a cached texture; 0 when it is not cached.
+    int retainCount(const MediaTexture* texture) const;
+    int imageEntryCount() const { return static_cast<int>(mImages.size()); }
+    int movieEntryCount() const { return static_cast<int>(mMovies.size()); }
+
+    // ---- Files of the document folder ----
+
+    void AddHRMoviePath(const QString& path) override;
+    void DeleteHRMoviePath(const QString& path) override;
+    void AddSongPath(const QString& path);
+    void DeleteSongPath(const QString& path);
+
+    bool IsImageFileInUse(const QString& fileName) const;
+    bool IsMovieFileInUse(const QString& fileName) const;
+    bool IsMovieHRFileInUse(const QString& fileName) const;
+    bool IsSongFileInUse(const QString& fileName) const;
+    bool IsMediaFileInUse(const QString& fileName) const;
+
+    // Appends the absolute paths of every media file that the item and its descendants name (descendants
+    // first), each once.
+    static void GetUsedCastFiles(const Dict& itemDict, QStringList& usedCastFiles);
+    // The cached texture made from a replaced file of the folder is filled again in place: image entries
+    // first; only when none matches, movie entries (keeping their start, repeat and restart settings).
+    void ReloadTexture(const QString& fileName);
+    // The open document is discarded: the counts of high-resolution movies and sounds go.
+    void DiscardDocumentFiles();
+
+private:
+    struct Entry
+    {
+        std::unique_ptr<ZTGLTexture> texture;
+        QString path;
+        unsigned target = 0;
+        int retainCount = 1;
+    };
+
+    QString requestedImagePath(const QString& path) const;
+    QString fileNameInDocumentFolder(const QString& path) const;
+    static void release(std::vector<Entry>& entries, MediaTexture* texture);
+    bool entriesUse(const std::vector<Entry>& entries, const QString& fileName) const;
+    static void addOnce(QStringList& list, const QString& name);
+
+    std::vector<Entry> mImages;
+    std::vector<Entry> mMovies;
+    // Users per file name; a name leaves when its last user lets go.
+    std::map<QString, int> mHRMovieUsers;
+    std::map<QString, int> mSongUsers;
+    ImageTextureMaker mImageMaker;
+    MovieTextureMaker mMovieMaker;
+    QString mReflectionTexturePath;
+    QString mDocumentFolder;
+};

@@ -1,0 +1,96 @@
+#include "TextureImageDecoder.h"
+
+#include <QBuffer>
+#include <QImageReader>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+TextureImageDecoder::Result failure(const QString& error)
+{
+    TextureImageDecoder::Result result;
+    result.error = error;
+    return result;
+}
+
+TextureImageDecoder::Result decode(QImageReader& reader, int maxTextureSize, TextureImageDecoder::Shape shape)
+{
+    // Transformations stored in the file are applied to the header's size only after decoding.
+    reader.setAutoTransform(false);
+    const QSize declared = reader.size();
+    if (!declared.isValid() || declared.isEmpty())
+        return failure(QStringLiteral("not a readable image (%1)").arg(reader.errorString()));
+    if (maxTextureSize < 1)
+        return failure(QStringLiteral("no maximum texture size"));
+    const size_t fullBytes = size_t(declared.width()) * size_t(declared.height()) * 4;
+    const QSize target = TextureImageDecoder::textureSizeFor(declared, maxTextureSize, shape);
+    const bool scalesWhileDecoding = reader.supportsOption(QImageIOHandler::ScaledSize);
+    if (fullBytes > TextureImageDecoder::kMaxDecodeBytes && !scalesWhileDecoding)
+        return failure(QStringLiteral("declared size %1 x %2 is too large").arg(declared.width()).arg(declared.height()));
+    if (scalesWhileDecoding && target != declared)
+        reader.setScaledSize(target);
+    QImage image = reader.read();
+    if (image.isNull())
+        return failure(QStringLiteral("cannot decode the image (%1)").arg(reader.errorString()));
+    if (image.size() != target)
+        image = image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    TextureImageDecoder::Result result;
+    result.image = image.convertToFormat(QImage::Format_RGBA8888);
+    result.originalSize = declared;
+    if (result.image.isNull())
+        return failure(QStringLiteral("no memory for %1 x %2 pixels").arg(target.width()).arg(target.height()));
+    return result;
+}
+
+} // namespace
+
+TextureImageDecoder::Result TextureImageDecoder::decodeFile(const QString& path, int maxTextureSize, Shape shape)
+{
+    QImageReader reader(path);
+    // The contents decide the format, so a file with the wrong extension still reads when it is an image.
+    reader.setDecideFormatFromContent(true);
+    return decode(reader, maxTextureSize, shape);
+}
+
+TextureImageDecoder::Result TextureImageDecoder::decodeData(const QByteArray& data, int maxTextureSize, Shape shape)
+{
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    return decode(reader, maxTextureSize, shape);
+}
+
+QSize TextureImageDecoder::textureSizeFor(const QSize& size, int maxTextureSize, Shape shape)
+{
+    const int maximum = std::max(maxTextureSize, 1);
+    if (shape == Shape::PowerOfTwo)
+        return QSize(nextPowerOf2Max(size.width(), maximum), nextPowerOf2Max(size.height(), maximum));
+    const double scale = std::min({1.0, double(maximum) / std::max(size.width(), 1),
+                                   double(maximum) / std::max(size.height(), 1)});
+    const auto side = [&](int length) {
+        return std::clamp(static_cast<int>(std::floor(length * scale)), 1, maximum);
+    };
+    return QSize(side(size.width()), side(size.height()));
+}
+
+int TextureImageDecoder::nextPowerOf2(int n)
+{
+    if (n <= 1)
+        return 1;
+    // Above 2^30 no power of two fits an int; such sides are capped by the maximum anyway.
+    int power = 1;
+    while (power < n && power < (1 << 30))
+        power <<= 1;
+    return power;
+}
+
+int TextureImageDecoder::nextPowerOf2Max(int n, int maxTextureSize)
+{
+    int power = nextPowerOf2(n);
+    while (power > maxTextureSize && power > 1)
+        power >>= 1;
+    return power;
+}

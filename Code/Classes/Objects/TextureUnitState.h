@@ -1,0 +1,33 @@
+#pragma once
+
+#include "TextureSlot.h"
+
+#include <array>
+
+// What a texture unit of the current context was last set to by face texturing, so that a face changes
+// only the OpenGL state that differs from the previous face's. -1 means unknown: the next face sends it.
+struct TextureUnitState
+{
+    // GL_TEXTURE_2D or GL_TEXTURE_RECTANGLE enabled on the unit, -1 none.
+    int target = -1;
+    // 1 while sphere-map coordinate generation is on.
+    int projection = -1;
+    int wrap = -1;
+    int environment = -1;
+    // The texture matrix in force.
+    float scale[2] = {-1.0f, -1.0f};
+    float offset[2] = {-1.0f, -1.0f};
+    float angle = -1.0f;
+
+    // No real scale equals it, so a unit whose scale is this sends its whole texture matrix again.
+    static constexpr float kUnknownScale = -1000000.0f;
+};
+
+// One state per texture unit; units at and above gMaxTextureUnits are never used.
+extern std::array<TextureUnitState, TextureSlot::kMaxTextureUnits> gTextureUnitStates;
+
+// The units used by faces: gMaxTextureUnits within the states there are.
+int TextureUnitCount();
+// Start of a frame: forgets what the units hold and unbinds and disables both texture targets on every
+// unit, with sphere-map generation as the mode of projection 1. Needs a current context.
+void ResetTextureUnitsForFrame();

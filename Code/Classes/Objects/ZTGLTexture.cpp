@@ -1,0 +1,76 @@
+#include "ZTGLTexture.h"
+
+#include "TextureImageDecoder.h"
+
+#include <QOpenGLContext>
+#include <QPainter>
+
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+void ZTGLTexture::ApplyWrap(int wrap)
+{
+    glBindTexture(mTexTarget, mTexBind);
+    glTexParameteri(mTexTarget, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(mTexTarget, GL_TEXTURE_WRAP_T, wrap);
+    mTexWrap = wrap;
+}
+
+void ZTGLTexture::ApplyMinFilter(int filter, int unit)
+{
+    glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+    glBindTexture(mTexTarget, mTexBind);
+    // Rectangle textures have no mipmaps, so they only filter linearly or nearest.
+    if (mTexTarget == GL_TEXTURE_RECTANGLE && filter != GL_NEAREST)
+        filter = GL_LINEAR;
+    glTexParameteri(mTexTarget, GL_TEXTURE_MIN_FILTER, filter);
+    glBindTexture(mTexTarget, 0);
+}
+
+QRectF ZTGLTexture::thumbnailRect(const QSize& imageSize, const QSize& box)
+{
+    const double rx = double(box.width()) / std::max(imageSize.width(), 1);
+    const double ry = double(box.height()) / std::max(imageSize.height(), 1);
+    double width = box.width();
+    double height = box.height();
+    if (ry > rx)
+        height = rx * imageSize.height();
+    else if (rx > ry)
+        width = ry * imageSize.width();
+    return QRectF((box.width() - width) * 0.5, (box.height() - height) * 0.5, width, height);
+}
+
+QImage ZTGLTexture::MakeThumbnail(const QImage& image, const QSize& box)
+{
+    if (image.isNull() || box.isEmpty())
+        return QImage();
+    QImage thumbnail(box, QImage::Format_ARGB32_Premultiplied);
+    thumbnail.fill(Qt::transparent);
+    QPainter painter(&thumbnail);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(thumbnailRect(image.size(), box), image);
+    painter.end();
+    mThumbnail = thumbnail;
+    return mThumbnail;
+}
+
+int ZTGLTexture::nextPowerOf2(int n)
+{
+    return TextureImageDecoder::nextPowerOf2(n);
+}
+
+int ZTGLTexture::NextPowerOf2MaxTexture(int n)
+{
+    return TextureImageDecoder::nextPowerOf2Max(n, maxTextureSize(GL_TEXTURE_2D));
+}
+
+int ZTGLTexture::maxTextureSize(unsigned target)
+{
+    if (!QOpenGLContext::currentContext())
+        return 0;
+    GLint size = 0;
+    glGetIntegerv(target == GL_TEXTURE_RECTANGLE ? GL_MAX_RECTANGLE_TEXTURE_SIZE : GL_MAX_TEXTURE_SIZE, &size);
+    return size;
+}
