@@ -11,6 +11,5 @@ double gExportResampleFactor = 1.0;
 int gPickName = -1;
 std::vector<ZTSprite*> gPickSprites;
 bool gAllowInteractivity = false;
-bool gDrawCameraIsOrthographic = false;
 
 ZTSprite* gSpritesSelectedSprite = nullptr;

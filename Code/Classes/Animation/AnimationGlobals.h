@@ -22,8 +22,6 @@ extern int gPickName;
 extern std::vector<ZTSprite*> gPickSprites;
 // Whether the document lets locked sprites take clicks while the animation plays.
 extern bool gAllowInteractivity;
-// Whether the view camera drawing the current frame is orthographic.
-extern bool gDrawCameraIsOrthographic;
 
 // The timeline's selected sprite, none for no selection.
 extern ZTSprite* gSpritesSelectedSprite;

@@ -2,6 +2,7 @@
 
 #include "AnimatableParameterTable.h"
 #include "AnimationGlobals.h"
+#include "CameraRecord.h"
 #include "InspectorHooks.h"
 #include "KeyFrameCurve.h"
 #include "Log.h"
@@ -9,6 +10,7 @@
 #include "SceneObjectRegistry.h"
 #include "SpriteMigration.h"
 #include "SpriteObjectHooks.h"
+#include "StageGlobals.h"
 #include "TimelineHooks.h"
 #include "ZTTreeNode.h"
 
@@ -641,7 +643,8 @@ void ZTSprite::nameForPicking()
     glLoadName(static_cast<GLuint>(gPickName));
     ++gPickName;
     gPickSprites.push_back(this);
-    mLastCameraDrawMeOrtho = gDrawCameraIsOrthographic;
+    const bool cameraKnown = gCurrentCameras && gDrawCameraIndex >= 0 && gDrawCameraIndex < 9;
+    mLastCameraDrawMeOrtho = cameraKnown && gCurrentCameras[gDrawCameraIndex].ho != 0;
 }
 
 void ZTSprite::TurnSpriteOutPlayBack()

@@ -66,8 +66,8 @@ public:
 
     // ---- Timing ----
 
-    float start() const { return mStart; }
-    float duration() const { return mDuration; }
+    float start() const override { return mStart; }
+    float duration() const override { return mDuration; }
     int startFrame() const { return static_cast<int>(mStart); }
     int durationFrames() const { return static_cast<int>(mDuration); }
     // Changes start (1101), end (1102) or duration (1103) of the sprite and every sprite nested under it.
@@ -83,9 +83,9 @@ public:
     void MakeParametersCodeDurationChanged();
     // The value of a parameter, timing tag or object tag at the current frame.
     float GetTimeParameter(int tag) const;
-    void SetTimeParameterTo(int tag, float value);
+    void SetTimeParameterTo(int tag, float value) override;
     void IncreaseTimeParameterDelta(int tag, float delta);
-    const SpriteValueTables& mParametersCode() const { return mTables; }
+    const SpriteValueTables& mParametersCode() const override { return mTables; }
     int mAnimationCodeFrames() const { return mTableFrames; }
 
     // ---- Curves ----
@@ -148,8 +148,8 @@ public:
     const std::array<float, 4>& GetLatestSize() const { return mLatestSize; }
     void SetLatestSize();
     float GetRealPos(int tag) const;
-    void ResetSpriteTime();
-    const std::vector<ObjectSprite*>& mOwners() const { return mOwnerSprites; }
+    void ResetSpriteTime() override;
+    const std::vector<ObjectSprite*>& mOwners() const override { return mOwnerSprites; }
     ObjectSprite* HasOwnerChart() const;
 
     // ObjectSprite
