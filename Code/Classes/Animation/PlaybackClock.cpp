@@ -54,6 +54,12 @@ void PlaybackClock::setDisplays(PlaybackClockDisplays* displays)
     mDisplays = displays ? displays : &gNoDisplays;
 }
 
+void PlaybackClock::setStageActions(std::function<void()> renderOneTick, std::function<void()> goFullScreen)
+{
+    mRenderOneTick = std::move(renderOneTick);
+    mGoFullScreen = std::move(goFullScreen);
+}
+
 void PlaybackClock::InitCounterDisplay()
 {
     // Until the timeline sets its units (-1) the counter counts frames.
@@ -137,8 +143,8 @@ void PlaybackClock::startPlaying(bool optionKeyDown)
     noteVisibleRange();
     if (scrollSpriteDuringPlayback)
         scrollWhenOutsideVisibleRange();
-    if (optionKeyDown)
-        mDisplays->GoFullScreen();
+    if (optionKeyDown && mGoFullScreen)
+        mGoFullScreen();
     if (gAllowInteractivity)
         mDisplays->ClearStageSelection();
 }
@@ -256,7 +262,8 @@ void PlaybackClock::UpdateWithPlayBackTimer()
     if (gIsPlaying) {
         // The frame is drawn once as when stopped, so that every sprite seeks its media to it.
         gIsPlaying = false;
-        mDisplays->RenderOneTick();
+        if (mRenderOneTick)
+            mRenderOneTick();
         gIsPlaying = true;
         if (scrollSpriteDuringPlayback)
             scrollWhenOutsideVisibleRange();

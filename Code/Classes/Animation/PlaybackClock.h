@@ -3,6 +3,8 @@
 #include "FrameCounter.h"
 #include "PlaybackClockDisplays.h"
 
+#include <functional>
+
 class UndoManager;
 
 // The clock of the animation: play and stop, one frame per render tick with the pending jump, loop or stop
@@ -25,6 +27,8 @@ public:
 
     // Displays that outlive their use; nullptr goes back to none.
     void setDisplays(PlaybackClockDisplays* displays);
+    // What the clock asks of the stage: one render tick drawing the current frame, and full screen.
+    void setStageActions(std::function<void()> renderOneTick, std::function<void()> goFullScreen);
     // The undo manager of SetEndTime; without one the change is not recorded.
     void setUndoManager(UndoManager* undoManager) { mUndoManager = undoManager; }
 
@@ -78,6 +82,8 @@ private:
 
     PlaybackClockDisplays* mDisplays = nullptr;
     UndoManager* mUndoManager = nullptr;
+    std::function<void()> mRenderOneTick;
+    std::function<void()> mGoFullScreen;
     FrameCounter mCounter;
     bool scrollSpriteDuringPlayback = false;
     bool mScrubbing = false;

@@ -42,8 +42,5 @@ public:
     // Keys go to the timeline while the animation plays.
     virtual void GiveKeysToTimeline() {}
 
-    // One render tick of the stage, drawing the current frame.
-    virtual void RenderOneTick() {}
-    virtual void GoFullScreen() {}
     virtual void ClearStageSelection() {}
 };

@@ -1,0 +1,7 @@
+#include "OVDigitImageView.h"
+
+OVDigitImageView::OVDigitImageView(QWidget* parent) : QLabel(parent)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setScaledContents(false);
+}

@@ -1,0 +1,59 @@
+#include "FullScreenStageSurface.h"
+
+#include "FullScreenLetterbox.h"
+#include "StageGlobals.h"
+#include "StageViewFit.h"
+#include "StageViewGlobals.h"
+#include "ZTGLView.h"
+#include "ZTStaticLights.h"
+
+#include <GL/gl.h>
+
+#include <cmath>
+
+FullScreenStageSurface::FullScreenStageSurface(ZTGLView& stageView, QWidget* parent)
+    : QOpenGLWidget(parent), mStageView(stageView)
+{
+    setFormat(stageView.format());
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void FullScreenStageSurface::initializeGL()
+{
+    mContextMade = true;
+    mStageView.SetGLParameters();
+    // The new context gets the lights the stage has now.
+    if (gStaticLightsObj) {
+        const QString ambient = gStaticLightsObj->GetColorGlobalAmbient();
+        if (ambient.isEmpty())
+            gStaticLightsObj->SetDefaultColorGlobalAmbient();
+        else
+            gStaticLightsObj->SetColorGlobalAmbient(ambient);
+        gStaticLightsObj->SetAllStaticLightsToOpenGL();
+    }
+}
+
+void FullScreenStageSurface::resizeGL(int, int)
+{
+    const qreal ratio = devicePixelRatioF();
+    mLetterbox = FullScreenLetterbox(QSize(int(std::trunc(width() * ratio)), int(std::trunc(height() * ratio))),
+                                     gCurrDocStageSize);
+    publishLetterbox();
+    glViewport(mLetterbox.x(), mLetterbox.y(), mLetterbox.width(), mLetterbox.height());
+    mStageView.ResetProjection();
+}
+
+void FullScreenStageSurface::publishLetterbox()
+{
+    gViewportX = mLetterbox.x();
+    gViewportY = mLetterbox.y();
+    gViewportWidth = mLetterbox.width();
+    gViewportHeight = mLetterbox.height();
+    gViewportAspect = ViewportAspect(gViewportWidth, gViewportHeight);
+}
+
+void FullScreenStageSurface::paintGL()
+{
+    publishLetterbox();
+    mStageView.renderFrame(true);
+}

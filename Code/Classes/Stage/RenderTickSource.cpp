@@ -1,0 +1,34 @@
+#include "RenderTickSource.h"
+
+PreciseRenderTicks::PreciseRenderTicks(double ticksPerSecond) : mPacer(ticksPerSecond)
+{
+    mTimer.setSingleShot(true);
+    mTimer.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&mTimer, &QTimer::timeout, [this] { fire(); });
+}
+
+void PreciseRenderTicks::start(Tick tick)
+{
+    mTick = std::move(tick);
+    mRunning = true;
+    mElapsed.start();
+    mPacer.start(0);
+    mTimer.start(int((mPacer.periodNanoseconds() + 999999) / 1000000));
+}
+
+void PreciseRenderTicks::stop()
+{
+    mRunning = false;
+    mTimer.stop();
+    mTick = nullptr;
+}
+
+void PreciseRenderTicks::fire()
+{
+    if (!mRunning)
+        return;
+    // Armed before the tick, so that the time the tick takes is part of the period.
+    mTimer.start(mPacer.nextDelayMilliseconds(mElapsed.nsecsElapsed()));
+    if (mTick)
+        mTick();
+}

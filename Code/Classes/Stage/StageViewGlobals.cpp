@@ -1,0 +1,29 @@
+#include "StageViewGlobals.h"
+
+#include "StageIcon.h"
+
+ZTGLManager* glManager = nullptr;
+ZTGLView* glView = nullptr;
+std::array<ZTGLView*, 4> gGLViews{};
+ZTGLView* gWorkingView = nullptr;
+ZTGLView* gCurrentGLView = nullptr;
+
+double gViewportAspect = 1.0;
+bool gStageWindowOneWindow = false;
+
+std::array<float, 4> gBackColor{0.0f, 0.0f, 0.0f, 1.0f};
+bool gAntialiasOn = true;
+int gAntialiasSamples = 2;
+bool gShowCameraIcon = true;
+int gSelector = 0;
+float gStageMousePoint[3] = {0.0f, 0.0f, 0.0f};
+float gLastMouseY = 0.0f;
+QPointF gMouseLocation;
+
+Dict* gStagePreferences = nullptr;
+
+bool gHasTextureRange = false;
+bool gHasClientStorage = false;
+unsigned gBoundingBoxList = 0;
+unsigned gBoundingBoxList2D = 0;
+StageIcon gSelectorIcons[9];

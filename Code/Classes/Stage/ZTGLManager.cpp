@@ -1,0 +1,475 @@
+#include "ZTGLManager.h"
+
+#include "AnimationGlobals.h"
+#include "FullScreenStageSurface.h"
+#include "GeometryStrings.h"
+#include "GridSettingsDialog.h"
+#include "Log.h"
+#include "MediaCache.h"
+#include "MediaTexture.h"
+#include "PlaybackClock.h"
+#include "SelectionColors.h"
+#include "StageCommands.h"
+#include "StageGlobals.h"
+#include "StageIcon.h"
+#include "StageViewGlobals.h"
+#include "TextureSlot.h"
+#include "Value.h"
+#include "ZTBigWindow.h"
+#include "ZTGLView.h"
+#include "ZTStageArea.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QOpenGLContext>
+#include <QPixmap>
+#include <QScreen>
+
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <cstring>
+
+namespace {
+
+const char* const kCameraStageIconFiles[4] = {"icn_CameraStage_Eye.png", "icn_CameraStage_Target.png",
+                                              "icnKeyFrameInspectorOn.png", "icn_draw_on_3d.png"};
+const char* const kLightStageIconFiles[3] = {"icn_light_sun.png", "icn_light_bulb_big.png", "icn_light_spot.png"};
+const char* const kSelectorIconFiles[9] = {
+    "icn_CameraFrontOn.png", "icn_CameraBackOn.png",  "icn_CameraLeftOn.png",
+    "icn_CameraRightOn.png", "icn_CameraTopOn.png",   "icn_CameraBottomOn.png",
+    "icn_CameraWorkOn.png",  "icn_CameraDefaultOn.png", "icn_CameraSpriteOn.png",
+};
+
+QString stageResource(const char* file)
+{
+    return QStringLiteral(":/Stage/") + QLatin1String(file);
+}
+
+// A rectangle texture of the image, top row first, sized in pixels (texture coordinates are pixels).
+StageIcon loadIcon(const char* file)
+{
+    StageIcon icon;
+    const QImage image = QImage(stageResource(file)).convertToFormat(QImage::Format_RGBA8888);
+    if (image.isNull()) {
+        Log::write(QStringLiteral("Cannot load the stage icon %1").arg(QLatin1String(file)));
+        return icon;
+    }
+    glGenTextures(1, &icon.texture);
+    glBindTexture(GL_TEXTURE_RECTANGLE, icon.texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glTexParameteri(GL_TEXTURE_RECTANGLE, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_RECTANGLE, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_RECTANGLE, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_RECTANGLE, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_RECTANGLE, 0, GL_RGBA, image.width(), image.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 image.constBits());
+    glBindTexture(GL_TEXTURE_RECTANGLE, 0);
+    icon.width = image.width();
+    icon.height = image.height();
+    icon.s = float(image.width());
+    icon.t = float(image.height());
+    return icon;
+}
+
+void releaseIcon(StageIcon& icon)
+{
+    if (icon.texture != 0)
+        glDeleteTextures(1, &icon.texture);
+    icon = StageIcon();
+}
+
+void drawSquareStrip(float z)
+{
+    glBegin(GL_LINE_STRIP);
+    glVertex3f(-1, 1, z);
+    glVertex3f(-1, -1, z);
+    glVertex3f(1, -1, z);
+    glVertex3f(1, 1, z);
+    glVertex3f(-1, 1, z);
+    glEnd();
+}
+
+} // namespace
+
+ZTGLManager::ZTGLManager(Dict* preferences, QWidget* stageParent) : mPreferences(preferences)
+{
+    glManager = this;
+    gStagePreferences = preferences;
+    setProgramDefaults();
+    makePenCursor();
+    gPickSprites.clear();
+    mStageArea = new ZTStageArea(stageParent);
+    mOwnsStageArea = stageParent == nullptr;
+    QObject::connect(mStageArea->mainView(), &ZTGLView::contextReady, [this] { setUpRenderer(); });
+}
+
+ZTGLManager::~ZTGLManager()
+{
+    ReleaseRenderTimerFullScreen();
+    ReleaseRenderTimerWindowedScreen();
+    mBigWindow.reset();
+    ::gFullScreen = false;
+    releaseRendererObjects();
+    if (mOwnsStageArea)
+        delete mStageArea;
+    if (glManager == this)
+        glManager = nullptr;
+    if (gStagePreferences == mPreferences)
+        gStagePreferences = nullptr;
+}
+
+ZTGLView* ZTGLManager::mainView() const
+{
+    return mStageArea ? mStageArea->mainView() : nullptr;
+}
+
+void ZTGLManager::setProgramDefaults()
+{
+    gIsPlaying = false;
+    gPlayBackTime = 0;
+    const float orange[4] = {1.0f, 0.5f, 0.0f, 1.0f};
+    std::memcpy(gSelectionColor, orange, sizeof orange);
+    if (mPreferences && mPreferences->contains("genSelectionColorStr")) {
+        const RGBAColor color = GeometryStrings::colorFromString(mPreferences->getString("genSelectionColorStr"));
+        const float chosen[4] = {color.r, color.g, color.b, color.a};
+        std::memcpy(gSelectionColor, chosen, sizeof chosen);
+    }
+    const float multi[4] = {0.0f, 1.0f, 0.2f, 1.0f};
+    const float group[4] = {0.0f, 0.2f, 1.0f, 1.0f};
+    std::memcpy(gMultiSelectionColor, multi, sizeof multi);
+    std::memcpy(gGroupSelectionColor, group, sizeof group);
+    gSelector = 0;
+}
+
+void ZTGLManager::makePenCursor()
+{
+    const QPixmap pen(QStringLiteral(":/Stage/icn_pen_cursor.png"));
+    mPenCursor = pen.isNull() ? QCursor(Qt::CrossCursor) : QCursor(pen, 8, 4);
+}
+
+// ---- Renderer ----
+
+void ZTGLManager::setUpRenderer()
+{
+    ZTGLView* view = mainView();
+    if (!view || !view->SetSelfContextAndViewport())
+        return;
+    GLint units = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_UNITS, &units);
+    gMaxTextureUnits = std::clamp<int>(units, 1, TextureSlot::kMaxTextureUnits);
+    // Apple's texture-range and client-storage extensions are looked for by name; they are never offered
+    // on this platform, and no Apple-only enum is ever issued.
+    gHasTextureRange = OpenGLExtensionIsSupported("GL_APPLE_texture_range");
+    gHasClientStorage = OpenGLExtensionIsSupported("GL_APPLE_client_storage");
+    BuildReflectionMap();
+    CreateBoundingBoxObjectLists();
+    CreateBoundingBoxObjectLists2D();
+    LoadCameraStageIcons();
+    LoadLightStageIcons();
+    LoadSelectorIcons();
+    mRendererReady = true;
+}
+
+bool ZTGLManager::OpenGLExtensionIsSupported(const char* name, const char* extensions)
+{
+    if (!name || !extensions || *name == '\0' || std::strchr(name, ' '))
+        return false;
+    const size_t length = std::strlen(name);
+    const char* start = extensions;
+    while (const char* found = std::strstr(start, name)) {
+        const bool startsWord = found == extensions || found[-1] == ' ';
+        const char* after = found + length;
+        if (startsWord && (*after == ' ' || *after == '\0'))
+            return true;
+        start = after;
+    }
+    return false;
+}
+
+bool ZTGLManager::OpenGLExtensionIsSupported(const char* name)
+{
+    QOpenGLContext* context = QOpenGLContext::currentContext();
+    if (!context)
+        return false;
+    // A core-profile string list is not used: the stage contexts are compatibility contexts.
+    const auto* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    return OpenGLExtensionIsSupported(name, extensions);
+}
+
+bool ZTGLManager::BuildReflectionMap()
+{
+    if (mReflectionMap)
+        return true;
+    if (mReflectionTexturePath.isEmpty())
+        mReflectionTexturePath = stageResource("reflection_map_default.jpg");
+    mReflectionMap = MediaCache::current().AllImagesArrayGetImageObjectForPath(GL_TEXTURE_2D, mReflectionTexturePath);
+    if (!mReflectionMap) {
+        Log::write(QStringLiteral("Cannot get default reflection texture"));
+        return false;
+    }
+    mReflectionMapName = mReflectionMap->texBind();
+    glActiveTexture(GL_TEXTURE0);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, mReflectionMapName);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDisable(GL_TEXTURE_2D);
+    return true;
+}
+
+void ZTGLManager::LoadCameraStageIcons()
+{
+    if (gCameraStageIcons[0].texture != 0)
+        return;
+    for (int index = 0; index < 4; ++index)
+        gCameraStageIcons[index] = loadIcon(kCameraStageIconFiles[index]);
+}
+
+void ZTGLManager::LoadLightStageIcons()
+{
+    if (gLightStageIcons[0].texture != 0)
+        return;
+    for (int index = 0; index < 3; ++index)
+        gLightStageIcons[index] = loadIcon(kLightStageIconFiles[index]);
+}
+
+void ZTGLManager::LoadSelectorIcons()
+{
+    if (gSelectorIcons[0].texture != 0)
+        return;
+    for (int index = 0; index < 9; ++index)
+        gSelectorIcons[index] = loadIcon(kSelectorIconFiles[index]);
+}
+
+void ZTGLManager::CreateBoundingBoxObjectLists()
+{
+    gBoundingBoxList = glGenLists(1);
+    glNewList(gBoundingBoxList, GL_COMPILE);
+    glLineWidth(1.5f);
+    drawSquareStrip(1.0f);
+    drawSquareStrip(-1.0f);
+    glBegin(GL_LINES);
+    const float corners[4][2] = {{-1, 1}, {-1, -1}, {1, 1}, {1, -1}};
+    for (const auto& corner : corners) {
+        glVertex3f(corner[0], corner[1], 1.0f);
+        glVertex3f(corner[0], corner[1], -1.0f);
+    }
+    glEnd();
+    glEndList();
+}
+
+void ZTGLManager::CreateBoundingBoxObjectLists2D()
+{
+    gBoundingBoxList2D = glGenLists(1);
+    glNewList(gBoundingBoxList2D, GL_COMPILE);
+    glLineWidth(1.5f);
+    drawSquareStrip(0.0f);
+    glEndList();
+}
+
+void ZTGLManager::releaseRendererObjects()
+{
+    ZTGLView* view = mainView();
+    if (!mRendererReady || !view || !view->SetSelfContextAndViewport())
+        return;
+    for (StageIcon& icon : gSelectorIcons)
+        releaseIcon(icon);
+    for (StageIcon& icon : gCameraStageIcons)
+        releaseIcon(icon);
+    for (StageIcon& icon : gLightStageIcons)
+        releaseIcon(icon);
+    if (mReflectionMap)
+        MediaCache::current().AllImagesArrayDeleteImage(mReflectionMap);
+    mReflectionMap = nullptr;
+    mReflectionMapName = 0;
+    if (gBoundingBoxList)
+        glDeleteLists(gBoundingBoxList, 1);
+    if (gBoundingBoxList2D)
+        glDeleteLists(gBoundingBoxList2D, 1);
+    gBoundingBoxList = gBoundingBoxList2D = 0;
+    view->doneCurrent();
+    mRendererReady = false;
+}
+
+// ---- Render loop ----
+
+std::unique_ptr<RenderTickSource> ZTGLManager::makeTickSource() const
+{
+    if (mTickSources)
+        return mTickSources();
+    return std::make_unique<PreciseRenderTicks>(gTicksPerSecond);
+}
+
+void ZTGLManager::InitRenderTimerWindowedScreen()
+{
+    if (renderTimer)
+        return;
+    renderTimer = makeTickSource();
+    renderTimer->start([this] { UpdateWindowedScreen(); });
+}
+
+void ZTGLManager::ReleaseRenderTimerWindowedScreen()
+{
+    if (!renderTimer)
+        return;
+    renderTimer->stop();
+    renderTimer.reset();
+}
+
+bool ZTGLManager::windowedTimerRuns() const
+{
+    return renderTimer && renderTimer->isRunning();
+}
+
+void ZTGLManager::UpdateWindowedScreen()
+{
+    if (!mainView())
+        return;
+    if (gPlaybackClock)
+        gPlaybackClock->UpdateAnimation();
+    if (g4Views) {
+        for (ZTGLView* view : gGLViews)
+            if (view)
+                view->drawRect();
+        return;
+    }
+    mainView()->drawRect();
+}
+
+void ZTGLManager::InitRenderTimerFullScreen()
+{
+    if (renderTimeFulScreen)
+        return;
+    renderTimeFulScreen = makeTickSource();
+    renderTimeFulScreen->start([this] { UpdateFullScreen(); });
+}
+
+void ZTGLManager::ReleaseRenderTimerFullScreen()
+{
+    if (!renderTimeFulScreen)
+        return;
+    renderTimeFulScreen->stop();
+    renderTimeFulScreen.reset();
+}
+
+bool ZTGLManager::fullScreenTimerRuns() const
+{
+    return renderTimeFulScreen && renderTimeFulScreen->isRunning();
+}
+
+void ZTGLManager::UpdateFullScreen()
+{
+    if (gPlaybackClock)
+        gPlaybackClock->UpdateAnimation();
+    if (mBigWindow)
+        mBigWindow->surface()->update();
+}
+
+// ---- Full screen ----
+
+bool ZTGLManager::gFullScreen() const
+{
+    return ::gFullScreen;
+}
+
+void ZTGLManager::setStageKeyHandler(std::function<void(QKeyEvent*, bool)> handler)
+{
+    mStageKeys = std::move(handler);
+}
+
+bool ZTGLManager::GoFullScreen()
+{
+    ZTGLView* view = mainView();
+    if (::gFullScreen || !view)
+        return ::gFullScreen;
+    QScreen* screen = view->window()->screen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+
+    mWas4Views = g4Views;
+    mWasStageWindowGrouped = gStageWindowOneWindow;
+    if (mWas4Views)
+        Set4Views(false);
+    if (mWasStageWindowGrouped && mToggleOneWindow)
+        mToggleOneWindow();
+    UpdateWindowedScreen();
+    ReleaseRenderTimerWindowedScreen();
+
+    ::gFullScreen = true;
+    gWorkingView = view;
+    mBigWindow = std::make_unique<ZTBigWindow>(*view, screen);
+    mBigWindow->setEscapeHandler([this] { GoBackToWindowedScreen(); });
+    mBigWindow->setKeyHandler([this](QKeyEvent* event, bool pressed) {
+        if (mStageKeys)
+            mStageKeys(event, pressed);
+    });
+    mBigWindow->showFullScreen();
+    if (!screen || !mBigWindow->surface()->isValid()) {
+        Log::write(QStringLiteral("Failed to create mFullScreenContext"));
+        rollBackFullScreen();
+        return false;
+    }
+    mBigWindow->activateWindow();
+    mBigWindow->setFocus();
+    InitRenderTimerFullScreen();
+    return true;
+}
+
+void ZTGLManager::rollBackFullScreen()
+{
+    mBigWindow.reset();
+    ::gFullScreen = false;
+    if (mWas4Views)
+        Set4Views(true);
+    if (mWasStageWindowGrouped && mToggleOneWindow)
+        mToggleOneWindow();
+    if (ZTGLView* view = mainView())
+        view->reshape();
+    InitRenderTimerWindowedScreen();
+}
+
+void ZTGLManager::GoBackToWindowedScreen()
+{
+    if (!::gFullScreen)
+        return;
+    ReleaseRenderTimerFullScreen();
+    // Destroyed later: this may run from the full-screen window's own key event.
+    ZTBigWindow* window = mBigWindow.release();
+    window->hide();
+    window->deleteLater();
+    ::gFullScreen = false;
+    if (mWas4Views)
+        Set4Views(true);
+    if (mWasStageWindowGrouped && mToggleOneWindow)
+        mToggleOneWindow();
+    if (ZTGLView* view = mainView()) {
+        view->NeedLightsAgain();
+        if (!gIsPlaying && gPlaybackClock)
+            gPlaybackClock->UpdateWithPlayBackTimer();
+        view->reshape();
+        view->window()->activateWindow();
+    }
+    InitRenderTimerWindowedScreen();
+}
+
+// ---- Layout ----
+
+void ZTGLManager::Set4Views(bool fourViews)
+{
+    if (mStageArea)
+        mStageArea->Set4Views(fourViews);
+}
+
+void ZTGLManager::RunGridWindow(StageCommands& commands)
+{
+    if (!mPreferences || !mPreferences->contains("gridDict"))
+        return;
+    GridSettingsDialog dialog(mPreferences->getDict("gridDict"), mStageArea ? mStageArea->window() : nullptr);
+    const int tag = dialog.exec() == QDialog::Accepted ? StageCommands::kGridOkTag : 0;
+    commands.ApplyGrid(tag, dialog.values());
+}

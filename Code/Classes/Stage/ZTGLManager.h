@@ -1,0 +1,115 @@
+#pragma once
+
+#include "RenderTickSource.h"
+
+#include <QCursor>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class Dict;
+class MediaTexture;
+class QKeyEvent;
+class QWidget;
+class StageCommands;
+class ZTBigWindow;
+class ZTGLView;
+class ZTStageArea;
+
+// The scene manager, one for the whole run (glManager): the program-wide stage defaults, the stage with
+// its main view, the renderer's capabilities, the stage icons, the default reflection map and the
+// selection-box lists; the render loop that advances the clock one frame per tick and draws every view;
+// and full-screen playback.
+class ZTGLManager
+{
+public:
+    using TickSourceFactory = std::function<std::unique_ptr<RenderTickSource>()>;
+
+    // `preferences` is the PreferencesDict (may be null in tests); it outlives the manager.
+    explicit ZTGLManager(Dict* preferences, QWidget* stageParent = nullptr);
+    ~ZTGLManager();
+    ZTGLManager(const ZTGLManager&) = delete;
+    ZTGLManager& operator=(const ZTGLManager&) = delete;
+
+    // The stage widget that the application window shows (the main view, or the four views).
+    ZTStageArea* stageArea() const { return mStageArea; }
+    ZTGLView* mainView() const;
+    const QCursor& mCursorPen() const { return mPenCursor; }
+
+    // ---- Renderer ----
+
+    // The name is a whole word of the extension string (never a prefix of a longer name); no name with a
+    // space or an empty name is supported.
+    static bool OpenGLExtensionIsSupported(const char* name, const char* extensions);
+    // The same against the current context.
+    static bool OpenGLExtensionIsSupported(const char* name);
+    bool rendererReady() const { return mRendererReady; }
+
+    bool BuildReflectionMap();
+    MediaTexture* mReflectionMapObj() const { return mReflectionMap; }
+    unsigned mReflectionMapBind() const { return mReflectionMapName; }
+
+    // ---- Render loop ----
+
+    // Tests drive the loops with sources of their own.
+    void setTickSourceFactory(TickSourceFactory factory) { mTickSources = std::move(factory); }
+    void InitRenderTimerWindowedScreen();
+    void ReleaseRenderTimerWindowedScreen();
+    bool windowedTimerRuns() const;
+    // One windowed tick: the clock step, then every view of the layout is drawn.
+    void UpdateWindowedScreen();
+    void InitRenderTimerFullScreen();
+    void ReleaseRenderTimerFullScreen();
+    bool fullScreenTimerRuns() const;
+    void UpdateFullScreen();
+
+    // ---- Full screen ----
+
+    // Enters full screen on the stage's screen: a frameless full-screen window into which the main view
+    // draws, letterboxed at the document's aspect. When it cannot be entered everything is rolled back and
+    // the windowed loop runs again.
+    bool GoFullScreen();
+    void GoBackToWindowedScreen();
+    bool gFullScreen() const;
+    ZTBigWindow* fullScreenWindow() const { return mBigWindow.get(); }
+    // The application's one-window layout toggle (ChooseOneWindow), and the stage keys in full screen.
+    void setOneWindowToggle(std::function<void()> toggle) { mToggleOneWindow = std::move(toggle); }
+    void setStageKeyHandler(std::function<void(QKeyEvent*, bool pressed)> handler);
+
+    // ---- Layout ----
+
+    void Set4Views(bool fourViews);
+    // Runs the grid window modally on the preferences' "gridDict".
+    void RunGridWindow(StageCommands& commands);
+
+private:
+    void setProgramDefaults();
+    void makePenCursor();
+    void setUpRenderer();
+    void LoadCameraStageIcons();
+    void LoadLightStageIcons();
+    void LoadSelectorIcons();
+    void CreateBoundingBoxObjectLists();
+    void CreateBoundingBoxObjectLists2D();
+    void releaseRendererObjects();
+    std::unique_ptr<RenderTickSource> makeTickSource() const;
+    void rollBackFullScreen();
+
+    Dict* mPreferences;
+    ZTStageArea* mStageArea = nullptr;
+    bool mOwnsStageArea = false;
+    QCursor mPenCursor;
+    bool mRendererReady = false;
+    MediaTexture* mReflectionMap = nullptr;
+    unsigned mReflectionMapName = 0;
+    QString mReflectionTexturePath;
+    TickSourceFactory mTickSources;
+    std::unique_ptr<RenderTickSource> renderTimer;
+    std::unique_ptr<RenderTickSource> renderTimeFulScreen;
+    std::unique_ptr<ZTBigWindow> mBigWindow;
+    bool mWas4Views = false;
+    bool mWasStageWindowGrouped = false;
+    std::function<void()> mToggleOneWindow;
+    std::function<void(QKeyEvent*, bool)> mStageKeys;
+};

@@ -1,0 +1,638 @@
+// glBlendFuncSeparate is OpenGL 1.4, declared only with the extension prototypes.
+#define GL_GLEXT_PROTOTYPES
+#include "ZTGLView.h"
+
+#include "GeometryStrings.h"
+#include "Log.h"
+#include "StageCommands.h"
+#include "StageFrameDrawing.h"
+#include "StageGlobals.h"
+#include "StageIcon.h"
+#include "StageViewFit.h"
+#include "StageViewGlobals.h"
+#include "VectorMath.h"
+#include "ViewCameraDefaults.h"
+#include "ZTStaticLights.h"
+
+#include <QOpenGLContext>
+#include <QSurfaceFormat>
+
+#include <GL/gl.h>
+#include <GL/glext.h>
+#include <GL/glu.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// While a view sends its lights again, the notice that lights changed in one context must not mark the
+// other views, or four views would keep sending them to each other.
+bool gRefreshingLights = false;
+
+struct Rect2D
+{
+    float x0, x1, y0, y1;
+};
+
+// Pushes an orthographic projection over a viewport for 2D overlays (lighting and depth test off).
+void beginOverlay(int x, int y, int width, int height)
+{
+    glDisable(GL_LIGHTING);
+    glDisable(GL_DEPTH_TEST);
+    glViewport(x, y, width, height);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(0.0, double(width), 0.0, double(height), -10.0, 10.0);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+}
+
+void endOverlay()
+{
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_LIGHTING);
+}
+
+void drawQuads(std::initializer_list<Rect2D> rects)
+{
+    glBegin(GL_QUADS);
+    for (const Rect2D& r : rects) {
+        glVertex2f(r.x0, r.y0);
+        glVertex2f(r.x1, r.y0);
+        glVertex2f(r.x1, r.y1);
+        glVertex2f(r.x0, r.y1);
+    }
+    glEnd();
+}
+
+void unbindTextureUnitZero()
+{
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glBindTexture(GL_TEXTURE_RECTANGLE, 0);
+}
+
+QSurfaceFormat stageFormat()
+{
+    QSurfaceFormat format = QSurfaceFormat::defaultFormat();
+    format.setProfile(QSurfaceFormat::CompatibilityProfile);
+    format.setDepthBufferSize(24);
+    format.setAlphaBufferSize(8);
+    format.setSamples(gAntialiasOn ? std::max(gAntialiasSamples, 2) : 0);
+    return format;
+}
+
+} // namespace
+
+ZTGLView::ZTGLView(QWidget* parent) : QOpenGLWidget(parent), mIcon(this)
+{
+    gNearPlane = 0.1;
+    gFarPlane = 500000.0;
+    gLastMouseY = 0.0f;
+    std::fill(std::begin(gStageMousePoint), std::end(gStageMousePoint), 0.0f);
+    InitCameras();
+    setFormat(stageFormat());
+    setFocusPolicy(Qt::StrongFocus);
+    setMinimumSize(16, 16);
+    gWorkingView = this;
+    gDrawGridOfCurrentView = [] {
+        if (gCurrentGLView)
+            gCurrentGLView->DrawGrid();
+    };
+    gOtherStageViewsNeedLights = &ZTGLView::markOtherViewsLightsStale;
+}
+
+ZTGLView::~ZTGLView()
+{
+    if (mContextMade) {
+        makeCurrent();
+        deleteGridLists();
+        doneCurrent();
+    }
+    for (ZTGLView*& view : gGLViews)
+        if (view == this)
+            view = nullptr;
+    if (gWorkingView == this)
+        gWorkingView = glView != this ? glView : nullptr;
+    if (gCurrentGLView == this)
+        gCurrentGLView = nullptr;
+    if (glView == this)
+        glView = nullptr;
+}
+
+// ---- Context and viewport ----
+
+void ZTGLView::initializeGL()
+{
+    const bool firstContext = !mContextMade;
+    mContextMade = true;
+    if (gAntialiasOn && context()->format().samples() <= 0 && format().samples() > 0) {
+        Log::write(QStringLiteral("CreatePixelFormat 1st pixelFormat is: 0"));
+        gAntialiasOn = false;
+    }
+    // A context made again (the view moved to another window) starts without lists of its own.
+    mGridFirstList = 0;
+    SetGLParameters();
+    MakeGrid(gStagePreferences && gStagePreferences->contains("gridDict") ? &gStagePreferences->getDict("gridDict")
+                                                                           : nullptr);
+    mLightsStale = true;
+    resetView();
+    if (firstContext)
+        Q_EMIT contextReady();
+}
+
+bool ZTGLView::SetSelfContextAndViewport()
+{
+    if (!mContextMade)
+        return false;
+    makeCurrent();
+    gCurrentGLView = this;
+    return true;
+}
+
+bool ZTGLView::SetGLParameters()
+{
+    glClearColor(gBackColor[0], gBackColor[1], gBackColor[2], gBackColor[3]);
+    mClearMask = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
+    glClear(mClearMask);
+    glClearDepth(1.0);
+    glClearAccum(0.0f, 0.0f, 0.0f, 0.0f);
+    StageCommands::EnableTexturesWithPolygonMode(mPolygonModeOfView);
+    glDisable(GL_POLYGON_SMOOTH);
+    glShadeModel(GL_SMOOTH);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CCW);
+    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_SRC_ALPHA, GL_ONE);
+    glHint(GL_LINE_SMOOTH_HINT, GL_NICEST);
+    glEnable(GL_LINE_SMOOTH);
+    glEnable(GL_NORMALIZE);
+    if (gAntialiasOn)
+        glEnable(GL_MULTISAMPLE);
+    else
+        glDisable(GL_MULTISAMPLE);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glEnable(GL_COLOR_MATERIAL);
+    glMatrixMode(GL_MODELVIEW);
+    return true;
+}
+
+int ZTGLView::pixelWidth() const
+{
+    return int(std::trunc(width() * devicePixelRatioF()));
+}
+
+int ZTGLView::pixelHeight() const
+{
+    return int(std::trunc(height() * devicePixelRatioF()));
+}
+
+void ZTGLView::resetView()
+{
+    gViewportX = 0;
+    gViewportY = 0;
+    gViewportWidth = pixelWidth();
+    gViewportHeight = pixelHeight();
+    glViewport(0, 0, gViewportWidth, gViewportHeight);
+    gViewportAspect = ViewportAspect(gViewportWidth, gViewportHeight);
+    ResetProjection();
+}
+
+void ZTGLView::ResetProjection()
+{
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    const CameraRecord& camera = mCameraRecords[std::clamp(mCurrentCameraIndex, 0, kCameraCount - 1)];
+    if (camera.ho) {
+        const float zoom = std::max(camera.zo, CameraRecord::kMinimumZoom);
+        const float halfWidth = float(gViewportWidth) / (2.0f * zoom);
+        const float halfHeight = float(gViewportHeight) / (2.0f * zoom);
+        glOrtho(-halfWidth, halfWidth, -halfHeight, halfHeight, -gFarPlane, gFarPlane);
+    } else {
+        gluPerspective(camera.fo, gViewportAspect, gNearPlane, gFarPlane);
+    }
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
+
+void ZTGLView::resizeGL(int, int)
+{
+    resetView();
+}
+
+void ZTGLView::reshape()
+{
+    if (SetSelfContextAndViewport())
+        resetView();
+    update();
+}
+
+// ---- Drawing ----
+
+void ZTGLView::drawRect()
+{
+    update();
+}
+
+void ZTGLView::paintGL()
+{
+    renderFrame(true);
+}
+
+void ZTGLView::DrawGLView()
+{
+    if (!SetSelfContextAndViewport())
+        return;
+    publishDrawingState();
+    refreshLightsIfStale();
+    if (mPolygonModeOfView != gPolygonMode)
+        StageCommands::EnableTexturesWithPolygonMode(mPolygonModeOfView);
+    glClearColor(gBackColor[0], gBackColor[1], gBackColor[2], gBackColor[3]);
+    glClear(mClearMask);
+    StageFrameDrawing::current().DrawFrame();
+    glFlush();
+}
+
+void ZTGLView::publishDrawingState()
+{
+    gCurrentGLView = this;
+    if (!gFullScreen) {
+        gViewportX = 0;
+        gViewportY = 0;
+        gViewportWidth = pixelWidth();
+        gViewportHeight = pixelHeight();
+        gViewportAspect = ViewportAspect(gViewportWidth, gViewportHeight);
+    }
+    gCurrentCamera = mCurrentCameraIndex;
+    gCurrentCameras = mCameraRecords.data();
+}
+
+void ZTGLView::renderFrame(bool withOverlays)
+{
+    publishDrawingState();
+    refreshLightsIfStale();
+    if (mPolygonModeOfView != gPolygonMode)
+        StageCommands::EnableTexturesWithPolygonMode(mPolygonModeOfView);
+    glClearColor(gBackColor[0], gBackColor[1], gBackColor[2], gBackColor[3]);
+    glClear(mClearMask);
+    if (mDrawTemporaryImage) {
+        drawFrozenImage();
+        return;
+    }
+    StageFrameDrawing::current().DrawFrame();
+    if (withOverlays)
+        drawOverlays();
+}
+
+void ZTGLView::refreshLightsIfStale()
+{
+    if (!mLightsStale || !gStaticLightsObj)
+        return;
+    mLightsStale = false;
+    gRefreshingLights = true;
+    gStaticLightsObj->SetColorGlobalAmbient(gStaticLightsObj->GetColorGlobalAmbient());
+    gStaticLightsObj->SetAllStaticLightsToOpenGL();
+    gRefreshingLights = false;
+}
+
+void ZTGLView::markOtherViewsLightsStale()
+{
+    if (gRefreshingLights)
+        return;
+    for (ZTGLView* view : gGLViews)
+        if (view && view != gCurrentGLView)
+            view->mLightsStale = true;
+}
+
+void ZTGLView::drawOverlays()
+{
+    StageFrameDrawing::current().DrawIcons();
+    if (mHighlightView)
+        DrawStrokeLines();
+    if (mShowStageTVSafeArea)
+        DrawStageTVSafeArea();
+    if (gShowCameraIcon)
+        mIcon.DrawSelectorIcon(mCurrentCameraIndex);
+    if (gWorkingView == this && g4Views)
+        DrawWorkingViewLines();
+}
+
+void ZTGLView::DrawStrokeLines()
+{
+    const float w = float(gViewportWidth);
+    const float h = float(gViewportHeight);
+    beginOverlay(gViewportX, gViewportY, gViewportWidth, gViewportHeight);
+    glShadeModel(GL_SMOOTH);
+    glLineWidth(3.0f);
+    glColor4f(1.0f, 0.5f, 0.0f, 1.0f);
+    drawQuads({{0, w, h - 3, h}, {0, w, 0, 3}, {0, 3, 0, h}, {w - 3, w, 0, h}});
+    endOverlay();
+}
+
+void ZTGLView::DrawWorkingViewLines()
+{
+    const float w = float(gViewportWidth);
+    const float h = float(gViewportHeight);
+    beginOverlay(gViewportX, gViewportY, gViewportWidth, gViewportHeight);
+    glShadeModel(GL_FLAT);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    drawQuads({{1, w - 1, h - 3, h - 1}, {1, w - 1, 1, 3}, {1, 3, 1, h - 1}, {w - 3, w - 1, 1, h - 1}});
+    glPolygonMode(GL_FRONT_AND_BACK, gPolygonMode);
+    endOverlay();
+}
+
+void ZTGLView::DrawStageTVSafeArea()
+{
+    const float w = float(kTVSafeWidth);
+    const float h = float(kTVSafeHeight);
+    const int x = gViewportX + int(std::trunc((gViewportWidth - kTVSafeWidth) / 2.0));
+    const int y = gViewportY + int(std::trunc((gViewportHeight - kTVSafeHeight) / 2.0));
+    beginOverlay(x, y, kTVSafeWidth, kTVSafeHeight);
+    glShadeModel(GL_FLAT);
+    unbindTextureUnitZero();
+    glColor4f(1.0f, 0.0f, 0.0f, 1.0f);
+    drawQuads({{0, w, h - 1, h}, {0, w, 0, 1}, {0, 1, 0, h}, {w - 1, w, 0, h}});
+    endOverlay();
+}
+
+// ---- Frozen stage and read-back ----
+
+void ZTGLView::PutTemporaryImage()
+{
+    if (mDrawTemporaryImage || !mContextMade)
+        return;
+    // The framebuffer holds the frame shown now (resolved from multisampling by the widget).
+    const QImage frame = grabFramebuffer().convertToFormat(QImage::Format_ARGB32).mirrored();
+    mTemporaryImageSize = frame.size();
+    mTemporaryImage.assign(frame.constBits(), frame.constBits() + frame.sizeInBytes());
+    mDrawTemporaryImage = true;
+    update();
+}
+
+void ZTGLView::RemoveTemporaryImage()
+{
+    if (!mDrawTemporaryImage)
+        return;
+    mDrawTemporaryImage = false;
+    mTemporaryImage.clear();
+    mTemporaryImage.shrink_to_fit();
+    update();
+}
+
+void ZTGLView::drawFrozenImage()
+{
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glDisable(GL_LIGHTING);
+    glDisable(GL_DEPTH_TEST);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glRasterPos2f(-1.0f, -1.0f);
+    glDrawPixels(mTemporaryImageSize.width(), mTemporaryImageSize.height(), GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+                 mTemporaryImage.data());
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_LIGHTING);
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+}
+
+QImage ZTGLView::GetCurrentImageFrame()
+{
+    if (!mContextMade)
+        return QImage();
+    return grabFramebuffer();
+}
+
+// ---- Stage colour ----
+
+void ZTGLView::SetBackColor(float red, float green, float blue, float alpha)
+{
+    // Every frame clears with gBackColor, in whichever context draws it.
+    gBackColor = {red, green, blue, alpha};
+    update();
+}
+
+void ZTGLView::SetBackColorString(const QString& colorString)
+{
+    const RGBAColor color = GeometryStrings::colorFromString(colorString);
+    SetBackColor(color.r, color.g, color.b, color.a);
+}
+
+QString ZTGLView::GetBackColorString() const
+{
+    return GeometryStrings::colorString(RGBAColor{gBackColor[0], gBackColor[1], gBackColor[2], gBackColor[3]});
+}
+
+void ZTGLView::GetBackColor(float* rgba) const
+{
+    std::copy(gBackColor.begin(), gBackColor.end(), rgba);
+}
+
+bool ZTGLView::RequiresAlpha() const
+{
+    return gBackColor[3] != 1.0f;
+}
+
+// ---- View cameras ----
+
+void ZTGLView::InitCameras()
+{
+    for (int index = 0; index < kCameraCount; ++index)
+        InitCamera(index);
+}
+
+void ZTGLView::InitCamera(int index)
+{
+    if (index < 0 || index >= kCameraCount)
+        return;
+    mCurrentCameraIndex = index;
+    mCameraRecords[index] = ViewCameraDefaults::camera(index, int(width() * devicePixelRatioF()),
+                                                       int(height() * devicePixelRatioF()), mCameraRecords[index]);
+}
+
+void ZTGLView::CameraSetView(int index)
+{
+    if (index >= 0 && index < kCameraCount)
+        mCurrentCameraIndex = index;
+}
+
+void ZTGLView::ResetCurrentCamera()
+{
+    const int index = mCurrentCameraIndex;
+    InitCamera(index == ViewCameraDefaults::kSpriteCamera ? ViewCameraDefaults::kDefaultCamera : index);
+    mCurrentCameraIndex = index;
+}
+
+// ---- Grid and polygon mode ----
+
+void ZTGLView::MakeGrid(const Dict* gridDict)
+{
+    mGridSettings = StageGrid::Settings::fromDict(gridDict);
+    if (!mGridSettings)
+        return;
+    deleteGridLists();
+    mGridFirstList = glGenLists(kCameraCount);
+    if (mGridFirstList != 0)
+        StageGrid::compileLists(mGridFirstList, *mGridSettings);
+}
+
+void ZTGLView::deleteGridLists()
+{
+    if (mGridFirstList != 0)
+        glDeleteLists(mGridFirstList, kCameraCount);
+    mGridFirstList = 0;
+}
+
+void ZTGLView::DrawGrid()
+{
+    if (!mGridShown || mGridFirstList == 0)
+        return;
+    glCallList(mGridFirstList + unsigned(std::clamp(gDrawCameraIndex, 0, kCameraCount - 1)));
+    glPolygonMode(GL_FRONT_AND_BACK, gPolygonMode);
+}
+
+void ZTGLView::TogglePolygonMode()
+{
+    mPolygonModeOfView = mPolygonModeOfView != GL_LINE ? GL_LINE : GL_FILL;
+}
+
+// ---- Pen tool ----
+
+void ZTGLView::CalculateMouseCoordinatesOnPerspectiveProjection()
+{
+    const QPointF mouse = gMouseLocation;
+    if (mouse.x() < 0 || mouse.x() > gViewportWidth || mouse.y() < 0 || mouse.y() > gViewportHeight)
+        return;
+    const bool perspective = !mCameraRecords[std::clamp(mCurrentCameraIndex, 0, kCameraCount - 1)].ho;
+    glEnable(GL_DEPTH_TEST);
+    glPushMatrix();
+    if (perspective)
+        glTranslatef(0.0f, 0.0f, gStageMousePoint[2]);
+    GLint viewport[4];
+    GLdouble modelview[16];
+    GLdouble projection[16];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    GLdouble nx, ny, nz, fx, fy, fz;
+    gluUnProject(mouse.x(), mouse.y(), 0.0, modelview, projection, viewport, &nx, &ny, &nz);
+    gluUnProject(mouse.x(), mouse.y(), 1.0, modelview, projection, viewport, &fx, &fy, &fz);
+    glPopMatrix();
+    const float nearPoint[3] = {float(nx), float(ny), float(nz)};
+    const float farPoint[3] = {float(fx), float(fy), float(fz)};
+    float d[3];
+    Vec3Sub(d, nearPoint, farPoint);
+    if (perspective) {
+        if (d[2] == 0.0f)
+            return;
+        gStageMousePoint[0] = std::trunc(nearPoint[0] - d[0] / d[2] * nearPoint[2]);
+        gStageMousePoint[1] = std::trunc(nearPoint[1] - d[1] / d[2] * nearPoint[2]);
+        return;
+    }
+    Vec3Normalize(d);
+    for (float& component : d)
+        component = 1.0f - component;
+    switch (mCurrentCameraIndex) {
+    case 0:
+    case 1:
+        gStageMousePoint[0] = std::trunc(d[0]) * farPoint[0];
+        gStageMousePoint[1] = std::trunc(d[1]) * farPoint[1];
+        break;
+    case 2:
+    case 3:
+        gStageMousePoint[1] = std::trunc(d[1]) * farPoint[1];
+        gStageMousePoint[2] = std::trunc(d[2]) * farPoint[2];
+        break;
+    case 4:
+    case 5:
+        gStageMousePoint[0] = std::trunc(d[0]) * farPoint[0];
+        gStageMousePoint[2] = std::trunc(d[2]) * farPoint[2];
+        break;
+    default:
+        break;
+    }
+}
+
+void ZTGLView::DrawCrossCursor()
+{
+    const float x = gStageMousePoint[0];
+    const float y = gStageMousePoint[1];
+    const float z = gStageMousePoint[2];
+    glDisable(GL_LIGHTING);
+    glShadeModel(GL_FLAT);
+    glLineWidth(1.5f);
+    glBegin(GL_LINES);
+    glColor4f(0.5f, 0.5f, 0.5f, 1.0f);
+    const float guides[9][6] = {
+        {x, y, 0, 0, y, 0}, {x, 0, 0, 0, 0, 0}, {x, 0, z, 0, 0, z}, {x, y, 0, x, 0, 0}, {0, y, 0, 0, 0, 0},
+        {0, y, z, 0, 0, z}, {0, y, z, 0, y, 0}, {0, 0, z, 0, 0, 0}, {x, 0, z, x, 0, 0},
+    };
+    for (const auto& g : guides) {
+        glVertex3f(g[0], g[1], g[2]);
+        glVertex3f(g[3], g[4], g[5]);
+    }
+    glColor4f(1, 0, 0, 0.8f);
+    glVertex3f(x, y, z);
+    glVertex3f(0, y, z);
+    glColor4f(0, 1, 0, 0.8f);
+    glVertex3f(x, y, z);
+    glVertex3f(x, 0, z);
+    glColor4f(0, 0, 1, 0.8f);
+    glVertex3f(x, y, z);
+    glVertex3f(x, y, 0);
+    glEnd();
+
+    const StageIcon& pen = gCameraStageIcons[3];
+    if (pen.texture == 0)
+        return;
+    const float w = 0.6f * float(pen.width);
+    const float h = 0.6f * float(pen.height);
+    const float ox = std::trunc(x - w / 2);
+    const float oy = std::trunc(y - h / 2);
+    const float oz = std::trunc(z - h / 2);
+    glActiveTexture(GL_TEXTURE0);
+    glEnable(GL_TEXTURE_RECTANGLE);
+    glBindTexture(GL_TEXTURE_RECTANGLE, pen.texture);
+    auto quad = [&](float r, float g, float b, float tx, float ty, float tz, int plane) {
+        glPushMatrix();
+        glTranslatef(tx, ty, tz);
+        glColor4f(r, g, b, 0.5f);
+        glBegin(GL_QUADS);
+        const float corners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        for (const auto& c : corners) {
+            glTexCoord2f(c[0] * pen.s, c[1] * pen.t);
+            if (plane == 0)
+                glVertex3f(c[0] * w, c[1] * h, 0);
+            else if (plane == 1)
+                glVertex3f(c[0] * w, 0, c[1] * h);
+            else
+                glVertex3f(0, c[1] * h, c[0] * w);
+        }
+        glEnd();
+        glPopMatrix();
+    };
+    quad(0, 0, 0.5f, ox, oy, 0, 0);
+    quad(0, 0.5f, 0, ox, 0, oz, 1);
+    quad(0.5f, 0, 0, 0, oy, oz, 2);
+    glBindTexture(GL_TEXTURE_RECTANGLE, 0);
+    glDisable(GL_TEXTURE_RECTANGLE);
+}

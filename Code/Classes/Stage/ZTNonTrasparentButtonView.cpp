@@ -1,0 +1,7 @@
+#include "ZTNonTrasparentButtonView.h"
+
+ZTNonTrasparentButtonView::ZTNonTrasparentButtonView(QWidget* parent) : QGroupBox(parent)
+{
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::Window);
+}

@@ -1,0 +1,290 @@
+#include "AnimationGlobals.h"
+#include "FrameCounter.h"
+#include "PlaybackClock.h"
+#include "PlaybackClockGlobals.h"
+#include "StageGlobals.h"
+#include "UndoManager.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+// Displays that record what the clock showed.
+class RecordingDisplays : public PlaybackClockDisplays
+{
+public:
+    void SetTimeMarkerTo(float frame) override { markers.push_back(frame); }
+    void ShowPlayButton(bool playing) override { playButton.push_back(playing); }
+    void ActiveParameterOutlets_UpdateToCurrentTime() override { ++inspectorUpdates; }
+    std::vector<float> keyFrameMarkers() const override { return keyFrames; }
+    FrameRange visibleFrameRange() const override { return visible; }
+    void ScrollSpriteViewDuringAnimation() override { ++scrolls; }
+    bool scrollSpriteDuringPlayback() const override { return scrollPreference; }
+
+    std::vector<float> markers;
+    std::vector<bool> playButton;
+    std::vector<float> keyFrames;
+    FrameRange visible{0.0f, 1.0e9f};
+    int inspectorUpdates = 0;
+    int scrolls = 0;
+    bool scrollPreference = false;
+};
+
+class PlaybackClockTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        gPlayBackTime = 0;
+        gIsPlaying = false;
+        gPendingPlayBackTime = -1;
+        gEndTime = 100;
+        gPlayInLoop = false;
+        gFullScreen = false;
+        gSpriteRulerUnits = 0;
+        gSpritesSelectedSprite = nullptr;
+        clock.setDisplays(&displays);
+        clock.setStageActions([this] { renderTicks.push_back({gPlayBackTime, gIsPlaying}); }, nullptr);
+    }
+
+    // The render loop's tick source, driven by hand.
+    void tick(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            clock.UpdateAnimation();
+    }
+
+    struct RenderTick
+    {
+        int frame;
+        bool playing;
+    };
+
+    RecordingDisplays displays;
+    PlaybackClock clock;
+    std::vector<RenderTick> renderTicks;
+};
+
+TEST_F(PlaybackClockTest, TicksAdvanceOneFrameAndLoopAfterTheEndFrame)
+{
+    gPlayInLoop = true;
+    clock.PlayStopMovie();
+    tick(100);
+    EXPECT_EQ(gPlayBackTime, 100);
+    tick(1);
+    EXPECT_EQ(gPlayBackTime, 0) << "the end frame is shown, then the loop starts again at 0";
+    tick(19);
+    EXPECT_EQ(gPlayBackTime, 19);
+    EXPECT_TRUE(gIsPlaying);
+    EXPECT_EQ(clock.counter().counter_str(), "0000019");
+}
+
+TEST_F(PlaybackClockTest, StoppingAtTheEndRunsTheStopActions)
+{
+    gPlayBackTime = 98;
+    clock.PlayStopMovie();
+    gPlaybackMouseDown = true;
+    tick(3);
+    EXPECT_EQ(gPlayBackTime, 100);
+    EXPECT_FALSE(gIsPlaying);
+    ASSERT_EQ(displays.playButton.size(), 2u);
+    EXPECT_FALSE(displays.playButton.back()) << "the play button shows stopped";
+    EXPECT_FALSE(gPlaybackMouseDown) << "the one-frame events are cleared";
+    tick(5);
+    EXPECT_EQ(gPlayBackTime, 100) << "a stopped clock does not move";
+
+    clock.PlayStopMovie();
+    EXPECT_EQ(gPlayBackTime, 0) << "starting at the end frame restarts at 0";
+}
+
+TEST_F(PlaybackClockTest, PendingJumpsAreTakenOnTheNextTick)
+{
+    struct Case
+    {
+        const char* name;
+        int start;
+        int pending;
+        bool loop;
+        int expectedFrame;
+        bool expectedPlaying;
+    };
+    const Case cases[] = {
+        {"jump to 0 is a jump", 50, 0, false, 0, true},
+        {"jump inside", 10, 70, false, 70, true},
+        {"jump past the end loops", 10, 150, true, 0, true},
+        {"jump past the end stops", 10, 150, false, 100, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gIsPlaying = false;
+        gPlayBackTime = c.start;
+        gPlayInLoop = c.loop;
+        clock.PlayStopMovie();
+        gPendingPlayBackTime = c.pending;
+        tick(1);
+        EXPECT_EQ(gPlayBackTime, c.expectedFrame);
+        EXPECT_EQ(gIsPlaying, c.expectedPlaying);
+        EXPECT_EQ(gPendingPlayBackTime, -1);
+    }
+}
+
+TEST_F(PlaybackClockTest, FullScreenTicksSkipTheTimelineDisplays)
+{
+    gFullScreen = true;
+    clock.PlayStopMovie();
+    const size_t markersAtStart = displays.markers.size();
+    tick(10);
+    EXPECT_EQ(gPlayBackTime, 10);
+    EXPECT_EQ(displays.markers.size(), markersAtStart);
+}
+
+TEST_F(PlaybackClockTest, ArrowKeysMoveAndWrap)
+{
+    struct Case
+    {
+        int from;
+        int key;
+        bool control;
+        bool option;
+        int expected;
+    };
+    const Case cases[] = {
+        {100, Qt::Key_Right, false, false, 0}, {0, Qt::Key_Left, false, false, 100},
+        {37, Qt::Key_Right, true, false, 40},  {40, Qt::Key_Right, true, false, 50},
+        {37, Qt::Key_Left, true, false, 30},   {30, Qt::Key_Left, true, false, 20},
+        {5, Qt::Key_Left, true, false, 0},     {0, Qt::Key_Left, true, false, 100},
+        {37, Qt::Key_Right, false, true, 47},  {95, Qt::Key_Right, false, true, 0},
+        {5, Qt::Key_Left, false, true, 100},   {37, Qt::Key_Up, false, false, 37},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "from " << c.from << " key " << c.key << " control " << c.control
+                                        << " option " << c.option);
+        gPlayBackTime = c.from;
+        clock.MovePlayBackTime(c.key, c.control, c.option);
+        EXPECT_EQ(gPlayBackTime, c.expected);
+    }
+}
+
+TEST_F(PlaybackClockTest, KeyFrameSeeksWrapForwardButNotBackFromBeforeTheFirst)
+{
+    EXPECT_EQ(clock.GetNextKeyFrameTime(), -1);
+    displays.keyFrames = {10.0f, 40.5f, 80.0f};
+    struct Case
+    {
+        int now;
+        int next;
+        int previous;
+    };
+    const Case cases[] = {{0, 10, 0}, {10, 40, 80}, {20, 40, 10}, {40, 80, 10}, {80, 10, 40}, {90, 10, 80}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.now);
+        gPlayBackTime = c.now;
+        EXPECT_EQ(clock.GetNextKeyFrameTime(), c.next);
+        EXPECT_EQ(clock.GetPreviousKeyFrameTime(), c.previous);
+    }
+    gPlayBackTime = 90;
+    clock.GoToNextKeyFrame();
+    EXPECT_EQ(gPlayBackTime, 10);
+}
+
+TEST_F(PlaybackClockTest, EndTimeIsUndoableClampedAndPullsTheCurrentFrameBack)
+{
+    UndoManager undo;
+    clock.setUndoManager(&undo);
+    gPlayBackTime = 90;
+    clock.SetEndTime(50.7f);
+    undo.closeEventGroup();
+    EXPECT_EQ(gEndTime, 50);
+    EXPECT_EQ(gPlayBackTime, 50);
+    EXPECT_EQ(undo.undoActionName(), "Modify Animation Duration");
+
+    ASSERT_TRUE(undo.undo());
+    EXPECT_EQ(gEndTime, 100);
+    ASSERT_TRUE(undo.redo());
+    EXPECT_EQ(gEndTime, 50);
+
+    clock.SetEndTime(-20.0f);
+    EXPECT_EQ(gEndTime, 0);
+    clock.SetEndTime(1.0e20f);
+    EXPECT_EQ(gEndTime, PlaybackClock::kMaxEndTime);
+    clock.setUndoManager(nullptr);
+}
+
+TEST_F(PlaybackClockTest, SeekWhilePlayingDrawsOneFrameWithoutAdvancing)
+{
+    clock.PlayStopMovie();
+    tick(5);
+    gPlayBackTime = 60;
+    clock.UpdateWithPlayBackTimer();
+    ASSERT_EQ(renderTicks.size(), 1u);
+    EXPECT_EQ(renderTicks[0].frame, 60);
+    EXPECT_FALSE(renderTicks[0].playing) << "the frame is drawn as when stopped";
+    EXPECT_TRUE(gIsPlaying);
+    tick(1);
+    EXPECT_EQ(gPlayBackTime, 61) << "playback goes on from the new frame";
+}
+
+TEST_F(PlaybackClockTest, ScrubbingStepsOncePerTickAndResumesPlayback)
+{
+    gPlayBackTime = 20;
+    clock.PlayStopMovie();
+    clock.BeginScrub();
+    EXPECT_FALSE(gIsPlaying) << "the clock pauses while scrubbing";
+    clock.SetScrubSpeed(-PlaybackClock::kWindStep);
+    tick(2);
+    EXPECT_EQ(gPlayBackTime, 10);
+    clock.SetScrubSpeed(-PlaybackClock::kWindStepWithOption);
+    tick(3);
+    EXPECT_EQ(gPlayBackTime, 0) << "without loop a rewind stays at 0";
+    clock.EndScrub();
+    EXPECT_TRUE(gIsPlaying);
+    tick(1);
+    EXPECT_EQ(gPlayBackTime, 1);
+
+    gPlayInLoop = true;
+    gPlayBackTime = 0;
+    clock.GoFastRewindForward(-5);
+    EXPECT_EQ(gPlayBackTime, 100) << "in a loop a rewind wraps to the end frame";
+}
+
+TEST_F(PlaybackClockTest, StartClearsSelectionAndGoesFullScreenWithOption)
+{
+    int fullScreenRequests = 0;
+    clock.setStageActions(nullptr, [&] { ++fullScreenRequests; });
+    clock.PlayStopMovie(true);
+    EXPECT_EQ(fullScreenRequests, 1);
+    clock.PlayStopMovie();
+    clock.PlayStopMovie(false);
+    EXPECT_EQ(fullScreenRequests, 1);
+}
+
+TEST(FrameCounterTest, FormatsFramesAndSeconds)
+{
+    EXPECT_EQ(FrameCounter::CounterText(123, 0), "0000123");
+    EXPECT_EQ(FrameCounter::CounterText(12345678, 0), "9999999");
+    EXPECT_EQ(FrameCounter::CounterText(750, 1), "0012.50");
+    EXPECT_EQ(FrameCounter::CounterText(60 * 10005 + 30, 1), "9999.50") << "past 9999 s only the fraction stays";
+}
+
+TEST(FrameCounterTest, ReimagesOnlyTheDigitsThatChange)
+{
+    FrameCounter counter;
+    std::vector<std::pair<int, int>> changes;
+    counter.setDigitChangedHandler([&](int position, int index) { changes.push_back({position, index}); });
+    counter.Reset(0);
+    counter.SetCounter(123);
+    EXPECT_EQ(changes, (std::vector<std::pair<int, int>>{{4, 1}, {5, 2}, {6, 3}}));
+    changes.clear();
+    counter.SetCounter(124);
+    EXPECT_EQ(changes, (std::vector<std::pair<int, int>>{{6, 4}}));
+
+    counter.Reset(1);
+    changes.clear();
+    counter.SetCounter(750);
+    EXPECT_EQ(counter.counter_indexes()[FrameCounter::kPointPosition], FrameCounter::kPointIndex);
+    EXPECT_EQ(changes, (std::vector<std::pair<int, int>>{{2, 1}, {3, 2}, {5, 5}}));
+}
+
+} // namespace
