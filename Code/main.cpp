@@ -1,5 +1,5 @@
-#include <QApplication>
-#include <QMainWindow>
+#include "OVApp.h"
+
 #include <QSurfaceFormat>
 
 int main(int argc, char* argv[])
@@ -12,14 +12,14 @@ int main(int argc, char* argv[])
     format.setDepthBufferSize(24);
     QSurfaceFormat::setDefaultFormat(format);
 
-    QApplication app(argc, argv);
+    OVApp app(argc, argv);
     QApplication::setApplicationName("Orvanti");
     QApplication::setOrganizationDomain("orvanti.org");
     QApplication::setApplicationVersion(ORVANTI_VERSION_STRING);
+    QGuiApplication::setDesktopFileName("org.orvanti.Orvanti");
 
-    QMainWindow window;
-    window.setWindowTitle("Orvanti");
-    window.resize(1024, 768);
-    window.show();
-    return app.exec();
+    const QStringList documents = OVApp::documentPathsFromArguments(QCoreApplication::arguments());
+    if (!documents.isEmpty() && OVApp::handOverToRunningInstance(documents))
+        return 0;
+    return app.run(documents);
 }

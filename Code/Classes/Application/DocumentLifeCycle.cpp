@@ -1,0 +1,354 @@
+#include "DocumentLifeCycle.h"
+
+#include "AlertService.h"
+#include "ApplicationGlobals.h"
+#include "DocumentFormat.h"
+#include "DocumentReader.h"
+#include "DocumentScene.h"
+#include "DocumentStage.h"
+#include "FileOperations.h"
+#include "Log.h"
+#include "PropertyListCodec.h"
+#include "SceneMediaUsage.h"
+#include "StageGlobals.h"
+#include "TemporaryFolders.h"
+#include "UndoManager.h"
+#include "ZTPreferences.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("DocumentLifeCycle", text);
+}
+
+constexpr qint64 kCompareChunk = 0x20000;
+constexpr qint64 kLargestComparedFile = qint64(1) << 32;
+
+} // namespace
+
+DocumentLifeCycle::DocumentLifeCycle(DocumentScene& scene, ZTPreferences& preferences,
+                                     TemporaryFolders& temporaryFolders)
+    : mScene(scene), mPreferences(preferences), mTemporaryFolders(temporaryFolders)
+{
+    mScene.setTemporaryDocumentFile(mTemporaryFolders.docFile());
+}
+
+DocumentStage& DocumentLifeCycle::stage() const
+{
+    return *mScene.parts().stage;
+}
+
+QString DocumentLifeCycle::DocumentFolder() const
+{
+    return pathDocumentFile.isEmpty() ? QString() : QFileInfo(pathDocumentFile).path();
+}
+
+QString DocumentLifeCycle::takeFileToOpenAfterLaunch()
+{
+    return std::exchange(gFileToOpenAfterApplicationFinishedLaunching, QString());
+}
+
+void DocumentLifeCycle::setDocumentFile(const QString& path)
+{
+    pathDocumentFile = path;
+    mScene.setDocumentFile(path);
+}
+
+void DocumentLifeCycle::clearFlags()
+{
+    mIsDocumentOpen = false;
+    mIsDocumentSaved = false;
+    mIsTempFile = false;
+}
+
+void DocumentLifeCycle::FileNew()
+{
+    if (!FileClose())
+        return;
+    mScene.NewFile();
+    setDocumentFile(QString());
+    const QString folder = mTemporaryFolders.docFolder();
+    if (!folder.isEmpty()) {
+        if (QFileInfo(folder).isDir())
+            FileOperations::removeFolder(folder);
+        if (QDir().mkpath(folder))
+            setDocumentFile(mTemporaryFolders.docFile());
+    }
+    // Without a temporary folder the untitled document has no file: the save beeps, and the document
+    // behaves as one that was never saved.
+    mScene.SaveFileTo(pathDocumentFile);
+    mIsDocumentOpen = true;
+    mIsDocumentSaved = false;
+    mIsTempFile = true;
+    stage().SetStageWindowTitle(tr("Stage") + " - " + tr("Untitled"), QString());
+    if (gFullScreen)
+        stage().UpdateFullScreen();
+    if (gUserDocumentSwitch)
+        stage().ReopenWindowsAfterOpeningFile();
+}
+
+void DocumentLifeCycle::FileOpen()
+{
+    const QString path = AlertService::instance().runOpenPanel(tr("Open"), {DocumentFormat::kExtension}, QString());
+    if (!path.isEmpty())
+        ApplicationOpenFile(path);
+}
+
+bool DocumentLifeCycle::ApplicationOpenFile(const QString& requested)
+{
+    if (!gLaunchFinished) {
+        gFileToOpenAfterApplicationFinishedLaunching = requested;
+        return true;
+    }
+    const QString path = QFileInfo(requested).isDir() ? DocumentFormat::documentFileOfFolder(requested) : requested;
+    const std::optional<DocumentReader::Contents> contents = DocumentReader::ReadDocumentFile(path);
+    if (!contents)
+        return false;
+    if (!FileClose())
+        return true;
+
+    setDocumentFile(path);
+    if (!mScene.OpenFile(*contents)) {
+        mScene.DiscardCurrentDocument();
+        setDocumentFile(QString());
+        return false;
+    }
+    mIsDocumentOpen = true;
+    mIsDocumentSaved = true;
+    mIsTempFile = false;
+    stage().SetStageWindowTitle(QFileInfo(path).completeBaseName() + " - " + tr("Stage"), path);
+    if (mPreferences.gPrefDict().getBool("spritesWindowOpen"))
+        stage().OpenSpritesWindow();
+    if (mPreferences.gPrefDict().getBool("inspectorWindowOpen"))
+        stage().OpenInspectorWindow();
+    stage().MakeStageWindowKeyAndFront();
+    stage().NoteRecentDocument(path);
+    mPreferences.SavePreferences();
+    return true;
+}
+
+bool DocumentLifeCycle::FileClose()
+{
+    if (!mIsDocumentOpen)
+        return true;
+    if (gUserDocumentSwitch) {
+        bool saved = false;
+        if (!CheckDocumentHasToBeSaved(&saved))
+            return false;
+    }
+    bool disabledHere = false;
+    if (gUndoManager) {
+        gUndoManager->removeAllActions();
+        if (gUndoManager->isUndoRegistrationEnabled()) {
+            gUndoManager->disableUndoRegistration();
+            disabledHere = true;
+        }
+        gUndoManager->removeAllActions();
+    }
+    mScene.DiscardCurrentDocument();
+    setDocumentFile(QString());
+    clearFlags();
+    if (disabledHere)
+        gUndoManager->enableUndoRegistration();
+    return true;
+}
+
+bool DocumentLifeCycle::CheckDocumentHasToBeSaved(bool* saved)
+{
+    *saved = false;
+    if (!IsDocumentChanged())
+        return true;
+    const int answer = AlertService::instance().runAlert(
+        tr("Do you want to save changes to this document before closing?"),
+        tr("If you don't save, your changes will be lost."), {tr("Save"), tr("Don't Save"), tr("Cancel")});
+    switch (answer) {
+    case 0:
+        *saved = SaveTheFile();
+        return *saved;
+    case 1:
+        mScene.DeleteCastFilesImportedAndNotUsed(false);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool DocumentLifeCycle::IsDocumentChanged()
+{
+    if (gUndoManager && gUndoManager->canUndo())
+        return true;
+    const QByteArray serialised = PropertyListCodec::toXml(mScene.GetCurrentFileMainDict());
+    if (serialised.isEmpty())
+        return false;
+    QFile file(pathDocumentFile);
+    const qint64 length = QFileInfo(pathDocumentFile).size();
+    if (length != serialised.size() || length >= kLargestComparedFile)
+        return true;
+    if (!file.open(QIODevice::ReadOnly))
+        return true;
+    for (qint64 offset = 0; offset < length; offset += kCompareChunk) {
+        const qint64 size = qMin(kCompareChunk, length - offset);
+        const QByteArray chunk = file.read(size);
+        // A short read or an error is no proof of equality: the prompt had better appear.
+        if (chunk.size() != size || chunk != QByteArrayView(serialised).sliced(offset, size))
+            return true;
+    }
+    return false;
+}
+
+bool DocumentLifeCycle::SaveTheFile()
+{
+    if (!pathDocumentFile.isEmpty() && !mIsTempFile) {
+        const bool saved = mScene.SaveFileTo(pathDocumentFile);
+        if (!saved)
+            saveAsAlert(tr("Cannot save the file to %1").arg(pathDocumentFile));
+        return saved;
+    }
+    return mIsDocumentOpen ? SaveTheFileAs() : true;
+}
+
+bool DocumentLifeCycle::SaveTheFileAs()
+{
+    const QString suggested = mIsDocumentSaved ? QFileInfo(pathDocumentFile).completeBaseName() : tr("Untitled");
+    const QString folder = AlertService::instance().runSavePanel(tr("Save As"), suggested, QString());
+    if (folder.isEmpty())
+        return false;
+    return SaveTheFileAsFolder(folder);
+}
+
+void DocumentLifeCycle::saveAsAlert(const QString& text)
+{
+    AlertService::instance().runAlert(tr("Cannot save the file:"), text, {"OK"});
+}
+
+bool DocumentLifeCycle::saveInPlace(const QString& failureFormat)
+{
+    if (mScene.SaveFileTo(pathDocumentFile))
+        return true;
+    saveAsAlert(failureFormat.arg(pathDocumentFile));
+    return false;
+}
+
+bool DocumentLifeCycle::refuseSaveAsTarget(const QString& folder, const QString& currentFolder)
+{
+    if (FileOperations::isSameOrInside(folder, currentFolder)) {
+        saveAsAlert(tr("Cannot save the file within the same current document folder %1.").arg(currentFolder));
+        return true;
+    }
+    // Replacing the chosen folder deletes it: never one that holds the document or the user's files.
+    if (FileOperations::isSameOrInside(currentFolder, folder) || FileOperations::isSameOrInside(QDir::homePath(), folder)) {
+        saveAsAlert(tr("Cannot save the file to %1 because that folder contains the current document or your "
+                       "home folder.")
+                        .arg(folder));
+        return true;
+    }
+    return false;
+}
+
+bool DocumentLifeCycle::SaveTheFileAsFolder(const QString& chosen)
+{
+    const QString folder = QDir::cleanPath(chosen);
+    const QString newFile = DocumentFormat::documentFileOfFolder(folder);
+    const QString currentFolder = DocumentFolder();
+
+    if (!currentFolder.isEmpty() &&
+        FileOperations::canonicalPath(folder) == FileOperations::canonicalPath(currentFolder)) {
+        if (!saveInPlace(tr("Cannot save the file to %1")))
+            return false;
+        mIsDocumentSaved = mIsDocumentOpen = true;
+        mIsTempFile = false;
+        return true;
+    }
+    if (!currentFolder.isEmpty() && refuseSaveAsTarget(folder, currentFolder))
+        return false;
+
+    const QFileInfo existing(folder);
+    if (existing.exists() || existing.isSymLink()) {
+        const bool deleted = existing.isDir() && !existing.isSymLink() ? FileOperations::removeFolder(folder)
+                                                                       : QFile::remove(folder);
+        if (!deleted) {
+            saveAsAlert(tr("Cannot delete the existing folder %1 therefore cannot save the new file therein.").arg(folder));
+            return false;
+        }
+    }
+    QDir().mkpath(QFileInfo(folder).path());
+    const bool saved = mIsTempFile ? moveUntitledTo(folder, newFile) : copySavedTo(folder, newFile);
+    if (!saved)
+        return false;
+    becomeSavedDocument(newFile);
+    return true;
+}
+
+bool DocumentLifeCycle::moveUntitledTo(const QString& folder, const QString& newFile)
+{
+    const QString currentFolder = DocumentFolder();
+    if (!saveInPlace(tr("Cannot save the current file to %1")))
+        return false;
+    if (!FileOperations::moveFolder(currentFolder, folder)) {
+        saveAsAlert(tr("Cannot save the file within the folder: %1").arg(folder));
+        return false;
+    }
+    const QString movedFile = folder + "/" + QFileInfo(pathDocumentFile).fileName();
+    if (!QFile::rename(movedFile, newFile)) {
+        saveAsAlert(tr("Cannot rename the file: %1\rto: %2").arg(movedFile, newFile));
+        // The untitled document goes back where it was, so that its path stays true.
+        if (!FileOperations::moveFolder(folder, currentFolder))
+            setDocumentFile(movedFile);
+        return false;
+    }
+    return true;
+}
+
+bool DocumentLifeCycle::copySavedTo(const QString& folder, const QString& newFile)
+{
+    if (!CopyAnimationFolderFromTo(DocumentFolder(), folder)) {
+        saveAsAlert(tr("Cannot save the file within the folder: %1").arg(folder));
+        return false;
+    }
+    const QString previous = pathDocumentFile;
+    setDocumentFile(newFile);
+    if (!mScene.SaveFileTo(newFile)) {
+        setDocumentFile(previous);
+        FileOperations::removeFolder(folder);
+        saveAsAlert(tr("Cannot save the new file to %1").arg(newFile));
+        return false;
+    }
+    return true;
+}
+
+void DocumentLifeCycle::becomeSavedDocument(const QString& path)
+{
+    setDocumentFile(path);
+    mIsDocumentSaved = true;
+    mIsDocumentOpen = true;
+    mIsTempFile = false;
+    stage().SetStageWindowTitle(QFileInfo(path).completeBaseName() + " - " + tr("Stage"), path);
+    stage().NoteRecentDocument(path);
+}
+
+bool DocumentLifeCycle::CopyAnimationFolderFromTo(const QString& source, const QString& target)
+{
+    if (source.isEmpty() || target.isEmpty() || !mIsDocumentOpen || !QFileInfo(source).isDir() ||
+        QFileInfo::exists(target) || QDir(source).isEmpty())
+        return false;
+    if (!QDir().mkpath(target))
+        return false;
+    const QFileInfoList entries = QDir(source).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QFileInfo& entry : entries) {
+        if (entry.filePath() == pathDocumentFile || entry.isSymLink() ||
+            !mScene.parts().mediaUsage->IsMediaFileInUse(entry.fileName()))
+            continue;
+        if (!FileOperations::copyFile(entry.filePath(), target + "/" + entry.fileName())) {
+            Log::write("CopyAnimationFolderFrom. Error copying file " + entry.filePath());
+            FileOperations::removeFolder(target);
+            return false;
+        }
+    }
+    return true;
+}

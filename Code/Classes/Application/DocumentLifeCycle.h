@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QString>
+
+class DocumentScene;
+class DocumentStage;
+class TemporaryFolders;
+class ZTPreferences;
+
+// The life of the one open document: the untitled document in this instance's temporary folder, opening a
+// document file, saving, saving as a new animation folder, and closing with the save prompt and its change
+// test. The scene itself is read and written by DocumentScene.
+class DocumentLifeCycle
+{
+public:
+    DocumentLifeCycle(DocumentScene& scene, ZTPreferences& preferences, TemporaryFolders& temporaryFolders);
+
+    // Menu actions.
+    void FileNew();
+    void FileOpen();
+    bool SaveFile() { return SaveTheFile(); }
+    bool SaveFileAs() { return SaveTheFileAs(); }
+
+    // The system's request to open a document (a document file, or an animation folder holding one).
+    // Before launch has finished the path is only remembered (the last request wins). A file that
+    // cannot be read is refused with its alert and the open document stays as it is.
+    bool ApplicationOpenFile(const QString& path);
+    // False when the user cancelled the save prompt.
+    bool FileClose();
+    bool CheckDocumentHasToBeSaved(bool* saved);
+    // Whether the document differs from its file; a file that cannot be read to its end counts as changed.
+    bool IsDocumentChanged();
+    bool SaveTheFile();
+    bool SaveTheFileAs();
+    // Save As into an animation folder chosen beforehand (the Save panel's answer).
+    bool SaveTheFileAsFolder(const QString& folder);
+    bool CopyAnimationFolderFromTo(const QString& source, const QString& target);
+
+    const QString& DocumentFile() const { return pathDocumentFile; }
+    QString DocumentFolder() const;
+    bool isDocumentOpen() const { return mIsDocumentOpen; }
+    bool isDocumentSaved() const { return mIsDocumentSaved; }
+    bool isTempFile() const { return mIsTempFile; }
+
+    // The document that the system asked to open before launch finished; taken by the last start-up stage.
+    QString takeFileToOpenAfterLaunch();
+
+private:
+    bool saveInPlace(const QString& failureFormat);
+    bool moveUntitledTo(const QString& folder, const QString& newFile);
+    bool copySavedTo(const QString& folder, const QString& newFile);
+    bool refuseSaveAsTarget(const QString& folder, const QString& currentFolder);
+    void setDocumentFile(const QString& path);
+    void becomeSavedDocument(const QString& path);
+    void saveAsAlert(const QString& text);
+    void clearFlags();
+    DocumentStage& stage() const;
+
+    DocumentScene& mScene;
+    ZTPreferences& mPreferences;
+    TemporaryFolders& mTemporaryFolders;
+    QString pathDocumentFile;
+    QString gFileToOpenAfterApplicationFinishedLaunching;
+    bool mIsDocumentOpen = false;
+    bool mIsDocumentSaved = false;
+    bool mIsTempFile = false;
+};

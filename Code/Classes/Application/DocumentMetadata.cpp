@@ -1,0 +1,61 @@
+#include "DocumentMetadata.h"
+
+#include "DocumentFormat.h"
+
+namespace {
+
+void collectNames(const Dict& item, QStringList& names)
+{
+    for (const Value& child : item.getArray("subItems")) {
+        const QString name = child.dict().getString("name");
+        if (!name.isEmpty() && !names.contains(name))
+            names.append(name);
+        collectNames(child.dict(), names);
+    }
+}
+
+} // namespace
+
+void DocumentMetadata::AddThisFileMetadataTo(Dict& metadata, const Facts& facts)
+{
+    metadata.set("version", kVersionString);
+    metadata.set("fileVersion", DocumentFormat::kFileVersion);
+    metadata.set("creator", kCreator);
+    metadata.set("durationSeconds", facts.endTime / 60.0);
+    metadata.set("pixelWidth", facts.stageSize.width());
+    metadata.set("pixelHeight", facts.stageSize.height());
+
+    const QStringList names = facts.spritesDict ? SpriteNames(*facts.spritesDict) : QStringList();
+    if (!names.isEmpty())
+        metadata.set("spritenames", names);
+
+    QStringList texts;
+    for (const QString& text : facts.texts) {
+        const QString cleaned = RemoveUnusefulSpaces(text);
+        if (!cleaned.isEmpty())
+            texts.append(cleaned);
+    }
+    if (!texts.isEmpty())
+        metadata.set("alltextcontent", texts.join(' '));
+}
+
+QStringList DocumentMetadata::SpriteNames(const Dict& spritesDict)
+{
+    QStringList names;
+    collectNames(spritesDict, names);
+    return names;
+}
+
+QString DocumentMetadata::RemoveUnusefulSpaces(const QString& text)
+{
+    QString result;
+    result.reserve(text.size());
+    for (QChar c : text) {
+        if (c == '\r' || c == '\n' || c == '\t')
+            c = ' ';
+        if (c == ' ' && result.endsWith(' '))
+            continue;
+        result.append(c);
+    }
+    return result;
+}

@@ -1,0 +1,187 @@
+#include "DocumentReader.h"
+
+#include "AlertService.h"
+#include "Archive.h"
+#include "DocumentFormat.h"
+#include "GeometryStrings.h"
+#include "Log.h"
+#include "PropertyListCodec.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+
+namespace {
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("DocumentReader", text);
+}
+
+void refuse(const char* title, const QString& text)
+{
+    AlertService::instance().runAlert(tr(title), text, {"OK"});
+}
+
+void refuseDamagedPart(const QString& path, const QString& key, const QString& reason)
+{
+    Log::write(QString("OpenFile %1: \"%2\" cannot be read: %3").arg(path, key, reason));
+    refuse("File corrupted:", tr("Cannot open the file %1 because its \"%2\" is damaged.").arg(path, key));
+}
+
+bool isStageSize(const Value& value)
+{
+    if (!value.isString())
+        return false;
+    const QSizeF size = GeometryStrings::sizeFromString(value.toString());
+    return size.width() >= 1 && size.height() >= 1 && size.width() <= DocumentFormat::kMaxStageSide &&
+           size.height() <= DocumentFormat::kMaxStageSide;
+}
+
+bool isArrayOfDicts(const Value& value)
+{
+    if (!value.isArray())
+        return false;
+    for (const Value& entry : value.array()) {
+        if (!entry.isDict())
+            return false;
+    }
+    return true;
+}
+
+bool isFourViewsDicts(const Value& value)
+{
+    return isArrayOfDicts(value) && value.array().size() == 4;
+}
+
+bool isNumber(const Value& value)
+{
+    return value.isNumber() || value.isBool();
+}
+
+// Optional values that cannot be used are dropped, so that they take the defaults of missing keys.
+void dropUnusableOptionalKeys(Dict& dict, const QString& path)
+{
+    const std::pair<QString, bool (*)(const Value&)> checks[] = {
+        {DocumentFormat::kMetadata, [](const Value& v) { return v.isDict(); }},
+        {DocumentFormat::kQuickLookDict, [](const Value& v) { return v.isDict(); }},
+        {DocumentFormat::kGLViewSize, isStageSize},
+        {DocumentFormat::kColorGlobalAmbient, [](const Value& v) { return v.isString(); }},
+        {DocumentFormat::kStaticLights, isArrayOfDicts},
+        {DocumentFormat::kCameras, isArrayOfDicts},
+        {DocumentFormat::k4Views, isNumber},
+        {DocumentFormat::k4ViewsDicts, isFourViewsDicts},
+        {DocumentFormat::kEndTime, isNumber},
+        {DocumentFormat::kPlayInLoop, isNumber},
+        {DocumentFormat::kAllowInteractivity, isNumber},
+        {DocumentFormat::kOldBackgroundColor, [](const Value& v) { return v.isString(); }},
+    };
+    for (const auto& [key, usable] : checks) {
+        const Value* value = dict.find(key);
+        if (value && !usable(*value)) {
+            Log::write(QString("OpenFile %1: the value of \"%2\" is not usable and is left out").arg(path, key));
+            dict.remove(key);
+        }
+    }
+    if (const Value* endTime = dict.find(DocumentFormat::kEndTime)) {
+        const int64_t frames = std::clamp<int64_t>(endTime->toInt64(), 0, DocumentFormat::kMaxEndTime);
+        dict.set(DocumentFormat::kEndTime, static_cast<int>(frames));
+    }
+}
+
+std::optional<Dict> unarchiveDict(const Value& value, QString* error)
+{
+    if (!value.isData()) {
+        *error = "not an archive";
+        return std::nullopt;
+    }
+    std::optional<Value> decoded = Archive::unarchive(value.toData(), error);
+    if (!decoded)
+        return std::nullopt;
+    if (!decoded->isDict()) {
+        *error = "the archive holds no dictionary";
+        return std::nullopt;
+    }
+    return std::move(decoded->dict());
+}
+
+} // namespace
+
+std::optional<DocumentReader::Contents> DocumentReader::ReadDocumentFile(const QString& path)
+{
+    QString error;
+    std::optional<Value> file = PropertyListCodec::readFile(path, &error);
+    if (!file || !file->isDict()) {
+        Log::write("OpenFile: " + (file ? path + " holds no dictionary" : error));
+        refuse("File corrupted:", tr("Cannot open this file because it doesn't contain a Orvanti object."));
+        return std::nullopt;
+    }
+    Contents contents;
+    contents.path = path;
+    contents.fileMainDict = std::move(file->dict());
+    Dict& dict = contents.fileMainDict;
+
+    const Value* version = dict.find(DocumentFormat::kFileVersionKey);
+    if (!version || !version->isNumber() || version->toInt64(-1) < 0) {
+        refuse("Bad version file:", tr("Cannot open this file because it doesn't contain some basic object."));
+        return std::nullopt;
+    }
+    if (version->toInt64() > DocumentFormat::kFileVersion) {
+        refuse("Higher version file:",
+               tr("Cannot open this file because it has been created by a higher version (%1).")
+                   .arg(version->toInt64()));
+        return std::nullopt;
+    }
+    contents.fileVersion = version->toInt();
+
+    dropUnusableOptionalKeys(dict, path);
+
+    if (const Value* sprites = dict.find(DocumentFormat::kSpritesDict)) {
+        std::optional<Dict> tree = unarchiveDict(*sprites, &error);
+        if (!tree) {
+            refuseDamagedPart(path, DocumentFormat::kSpritesDict, error);
+            return std::nullopt;
+        }
+        contents.spritesDict = std::move(*tree);
+    } else if (std::optional<Dict> tree = NewDocumentSpritesDict()) {
+        contents.spritesDict = std::move(*tree);
+    }
+
+    if (const Value* background = dict.find(DocumentFormat::kBackground)) {
+        std::optional<Dict> decoded = unarchiveDict(*background, &error);
+        if (!decoded) {
+            refuseDamagedPart(path, DocumentFormat::kBackground, error);
+            return std::nullopt;
+        }
+        MigrateBackground(*decoded, dict);
+        contents.background = std::move(decoded);
+    }
+    return contents;
+}
+
+std::optional<Dict> DocumentReader::NewDocumentSpritesDict()
+{
+    QString error;
+    std::optional<Value> tree = PropertyListCodec::readFile(":/spriteDict", &error);
+    if (!tree || !tree->isDict()) {
+        Log::write("NewFile: the sprite tree of a new document cannot be read: " + error);
+        return std::nullopt;
+    }
+    return std::move(tree->dict());
+}
+
+void DocumentReader::MigrateBackground(Dict& background, const Dict& fileMainDict)
+{
+    if (fileMainDict.contains(DocumentFormat::kOldBackgroundColor)) {
+        background.set("mColorUnique", fileMainDict.value(DocumentFormat::kOldBackgroundColor));
+        background.remove(DocumentFormat::kOldBackgroundColor);
+    }
+    const std::pair<QString, QString> renames[] = {{"gFillMode", "mapFillMode"}, {"imagePath", "mapPath"}};
+    for (const auto& [oldKey, newKey] : renames) {
+        if (const Value* value = background.find(oldKey)) {
+            const Value moved = *value;
+            background.remove(oldKey);
+            background.set(newKey, moved);
+        }
+    }
+}

@@ -1,0 +1,279 @@
+#include "DocumentScene.h"
+
+#include "AlertService.h"
+#include "AnimationGlobals.h"
+#include "ApplicationGlobals.h"
+#include "Archive.h"
+#include "DocumentBackground.h"
+#include "DocumentFormat.h"
+#include "DocumentMetadata.h"
+#include "DocumentSpriteTree.h"
+#include "DocumentStage.h"
+#include "DocumentStaticLights.h"
+#include "DocumentTimeline.h"
+#include "DocumentViewCameras.h"
+#include "DocumentViewLayout.h"
+#include "GeometryStrings.h"
+#include "Log.h"
+#include "ObjectVersionScope.h"
+#include "PropertyListCodec.h"
+#include "QuickLookPreview.h"
+#include "SceneMediaUsage.h"
+#include "StageGlobals.h"
+#include "UndoManager.h"
+#include "ZTGLCamera.h"
+#include "ZTPreferences.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+DocumentScene::DocumentScene(const DocumentParts& parts, ZTPreferences& preferences)
+    : mParts(parts), mPreferences(preferences)
+{
+}
+
+void DocumentScene::NewFile()
+{
+    mParts.stage->SetSelector(0);
+    mCurrentFileVersion = DocumentFormat::kFileVersion;
+    gCurrentObjectVersion = DocumentFormat::kFileVersion;
+    gCameraObjectCounter = 0;
+    mHasDocument = true;
+    mQuickLookDict.reset();
+
+    if (std::optional<Dict> tree = DocumentReader::NewDocumentSpritesDict())
+        mParts.spriteTree->LoadSpritesDict(*tree);
+    mParts.stage->ClearSelection();
+    mParts.stage->EnableOutlets();
+    CreateNewBackgroundWithDict(nullptr);
+    mParts.viewCameras->InitCameras();
+    mParts.staticLights->SetDefaultColorGlobalAmbient();
+    mParts.staticLights->SetDefaultLights(mPreferences.gPrefDict());
+
+    gPlayBackTime = 0;
+    mParts.timeline->SetTimeMarkerTo(0);
+    mParts.timeline->SetEndTime(mParts.timeline->defaultSpriteDuration());
+    gAllowInteractivity = false;
+    SetMetadataToCurrentFile(mPreferences.gPrefDict().getDict("metadata"));
+
+    mParts.stage->StartRenderTimer();
+    clearUndo();
+}
+
+bool DocumentScene::OpenFile(const QString& path)
+{
+    const std::optional<DocumentReader::Contents> contents = DocumentReader::ReadDocumentFile(path);
+    return contents && OpenFile(*contents);
+}
+
+bool DocumentScene::OpenFile(const DocumentReader::Contents& contents)
+{
+    const Dict& dict = contents.fileMainDict;
+    // Every reader of this document converts older data by this version, and only while it reads.
+    ObjectVersionScope versionScope(contents.fileVersion);
+    mCurrentFileVersion = contents.fileVersion;
+    gCameraObjectCounter = 0;
+    mHasDocument = true;
+    mParts.stage->SetSelector(0);
+
+    SetMetadataToCurrentFile(dict.contains(DocumentFormat::kMetadata)
+                                 ? dict.getDict(DocumentFormat::kMetadata)
+                                 : mPreferences.gPrefDict().getDict("metadata"));
+    mQuickLookDict.reset();
+    if (const Value* quickLook = dict.find(DocumentFormat::kQuickLookDict))
+        mQuickLookDict = *quickLook;
+
+    if (dict.contains(DocumentFormat::kGLViewSize)) {
+        gCurrDocStageSize = GeometryStrings::sizeFromString(dict.getString(DocumentFormat::kGLViewSize));
+        mParts.stage->ApplyStageSize(gCurrDocStageSize);
+    }
+    applyStaticLights(dict, contents.fileVersion);
+
+    if (gUserDocumentSwitch)
+        mParts.spriteTree->ShowLoadingFileWindow(contents.spritesDict);
+    if (!mParts.spriteTree->LoadSpritesDict(contents.spritesDict)) {
+        mParts.stage->StartRenderTimer();
+        return false;
+    }
+    mParts.stage->ClearSelection();
+    mParts.stage->EnableOutlets();
+
+    if (dict.contains(DocumentFormat::kOldBackgroundColor))
+        mParts.stage->SetBackgroundColor(
+            GeometryStrings::colorFromString(dict.getString(DocumentFormat::kOldBackgroundColor)));
+    CreateNewBackgroundWithDict(contents.background ? &*contents.background : nullptr);
+
+    applyViews(dict);
+    applyClock(dict);
+    finishLoading();
+    return true;
+}
+
+void DocumentScene::applyStaticLights(const Dict& dict, int version)
+{
+    if (!dict.contains(DocumentFormat::kColorGlobalAmbient))
+        mParts.staticLights->SetDefaultColorGlobalAmbient();
+    mParts.staticLights->SetDefaultLights(mPreferences.gPrefDict());
+    if (dict.contains(DocumentFormat::kStaticLights) && version > DocumentFormat::kLastVersionWithoutStaticLights)
+        mParts.staticLights->SetStaticLights(dict.getArray(DocumentFormat::kStaticLights), mPreferences.gPrefDict());
+    // The document's own ambient is the one in force, whatever the default lights brought.
+    if (dict.contains(DocumentFormat::kColorGlobalAmbient))
+        mParts.staticLights->SetColorGlobalAmbient(dict.getString(DocumentFormat::kColorGlobalAmbient));
+}
+
+void DocumentScene::applyViews(const Dict& dict)
+{
+    mParts.viewCameras->InitCameras();
+    if (dict.contains(DocumentFormat::kCameras))
+        mParts.viewCameras->CameraSetArray(dict.getArray(DocumentFormat::kCameras));
+    if (dict.contains(DocumentFormat::k4ViewsDicts))
+        mParts.viewLayout->Set4ViewsDicts(dict.getArray(DocumentFormat::k4ViewsDicts));
+    const bool documentIn4Views = dict.getBool(DocumentFormat::k4Views, false);
+    if (documentIn4Views != mParts.viewLayout->is4Views())
+        mParts.viewLayout->Choose4Views();
+    else
+        mParts.viewLayout->ApplyViewsDicts();
+}
+
+void DocumentScene::applyClock(const Dict& dict)
+{
+    gPlayBackTime = 0;
+    mParts.timeline->SetTimeMarkerTo(0);
+    mParts.timeline->SetEndTime(dict.getInt(DocumentFormat::kEndTime, mParts.timeline->defaultSpriteDuration()));
+    if (dict.contains(DocumentFormat::kPlayInLoop))
+        mParts.timeline->SetPlayInLoop(dict.getBool(DocumentFormat::kPlayInLoop));
+    gAllowInteractivity = dict.getBool(DocumentFormat::kAllowInteractivity, false);
+}
+
+void DocumentScene::finishLoading()
+{
+    mParts.stage->EnableOutlets();
+    mParts.stage->StartRenderTimer();
+    mParts.stage->UpdateFullScreen();
+    if (gUserDocumentSwitch)
+        mParts.stage->ReopenWindowsAfterOpeningFile();
+    clearUndo();
+}
+
+void DocumentScene::DiscardCurrentDocument()
+{
+    if (!mHasDocument)
+        return;
+    mParts.stage->ClearSelection();
+    if (gUserDocumentSwitch)
+        mParts.stage->CloseWindowsBeforeClosingFile();
+    mParts.stage->StopRenderTimer();
+    mParts.timeline->StopPlaying();
+    gIsPlaying = false;
+    mParts.stage->DetachPasteboard();
+
+    mParts.background->EmptyBackground();
+    mParts.stage->ClearBackgroundImageField();
+    SetMetadataToCurrentFile(std::nullopt);
+    mParts.spriteTree->ReleaseRootNode();
+
+    gImportedFiles.clear();
+    gUnsavedImportedFiles.clear();
+    gSpritesSelectedSprite = nullptr;
+    mQuickLookDict.reset();
+    mHasDocument = false;
+}
+
+Dict DocumentScene::GetCurrentFileMainDict()
+{
+    Dict dict;
+    const Dict spritesDict = mParts.spriteTree->GetSpritesDict();
+    if (mMetadata) {
+        DocumentMetadata::Facts facts;
+        facts.endTime = mParts.timeline->endTime();
+        facts.stageSize = gCurrDocStageSize;
+        facts.spritesDict = &spritesDict;
+        facts.texts = mParts.spriteTree->TextContents();
+        DocumentMetadata::AddThisFileMetadataTo(*mMetadata, facts);
+        dict.set(DocumentFormat::kMetadata, *mMetadata);
+    }
+    if (mQuickLookDict && mPreferences.gPrefDict().getBool("expSaveQuickLookPreview"))
+        dict.set(DocumentFormat::kQuickLookDict, *mQuickLookDict);
+    dict.set(DocumentFormat::kGLViewSize, GeometryStrings::stringFromSize(gCurrDocStageSize));
+    dict.set(DocumentFormat::kColorGlobalAmbient, mParts.staticLights->GetColorGlobalAmbient());
+    dict.set(DocumentFormat::kStaticLights, mParts.staticLights->GetStaticLights());
+    dict.set(DocumentFormat::kBackground, Archive::archive(mParts.background->GetCastDict()));
+    // One archive pass: decoding and archiving it again gives the same bytes with this archive format.
+    dict.set(DocumentFormat::kSpritesDict, Archive::archive(spritesDict));
+    dict.set(DocumentFormat::kCameras, mParts.viewCameras->CameraGetArray());
+    dict.set(DocumentFormat::k4Views, mParts.viewLayout->is4Views() ? 1 : 0);
+    dict.set(DocumentFormat::k4ViewsDicts, mParts.viewLayout->Collect4ViewsDicts());
+    dict.set(DocumentFormat::kEndTime, mParts.timeline->endTime());
+    dict.set(DocumentFormat::kPlayInLoop, mParts.timeline->playInLoop() ? 1 : 0);
+    dict.set(DocumentFormat::kAllowInteractivity, gAllowInteractivity ? 1 : 0);
+
+    mCurrentFileVersion = DocumentFormat::kFileVersion;
+    gCurrentObjectVersion = DocumentFormat::kFileVersion;
+    dict.set(DocumentFormat::kFileVersionKey, DocumentFormat::kFileVersion);
+    return dict;
+}
+
+void DocumentScene::AddQuickLookPreviewTo(Dict& fileMainDict)
+{
+    if (!mPreferences.gPrefDict().getBool("expSaveQuickLookPreview"))
+        return;
+    const std::optional<Dict> preview = QuickLookPreview::make(mParts.stage->GetCurrentImageFrame());
+    if (preview)
+        fileMainDict.set(DocumentFormat::kQuickLookDict, *preview);
+}
+
+void DocumentScene::CreateNewBackgroundWithDict(const Dict* backgroundDict)
+{
+    mParts.background->SetBackgroundWithDict(backgroundDict);
+}
+
+bool DocumentScene::SaveFileTo(const QString& path)
+{
+    Dict dict = GetCurrentFileMainDict();
+    if (path != mTemporaryDocumentFile)
+        AddQuickLookPreviewTo(dict);
+    QString error;
+    if (!PropertyListCodec::writeFile(path, dict, PropertyListCodec::Format::Xml, &error)) {
+        Log::write("SaveFileTo: " + error);
+        AlertService::instance().beep();
+        return false;
+    }
+    if (path != mTemporaryDocumentFile && dict.contains(DocumentFormat::kQuickLookDict))
+        mQuickLookDict = dict.value(DocumentFormat::kQuickLookDict);
+    clearUndo();
+    DeleteCastFilesImportedAndNotUsed(true);
+    gUnsavedImportedFiles.clear();
+    return true;
+}
+
+void DocumentScene::DeleteCastFilesImportedAndNotUsed(bool afterSave)
+{
+    const QString folder = documentFolder();
+    if (!mHasDocument || folder.isEmpty())
+        return;
+    const QStringList candidates = afterSave ? gImportedFiles : gUnsavedImportedFiles;
+    for (const QString& name : candidates) {
+        if (afterSave && mParts.mediaUsage->IsMediaFileInUse(name))
+            continue;
+        const QString path = folder + "/" + name;
+        const QFileInfo info(path);
+        // Names come from our own lists, but only plain files of the folder are ever deleted.
+        if (name.contains('/') || path == mDocumentFile || !info.isFile() || info.isSymLink())
+            continue;
+        if (!QFile::remove(path))
+            continue;
+        gImportedFiles.removeAll(name);
+        gUnsavedImportedFiles.removeAll(name);
+    }
+}
+
+QString DocumentScene::documentFolder() const
+{
+    return mDocumentFile.isEmpty() ? QString() : QFileInfo(mDocumentFile).path();
+}
+
+void DocumentScene::clearUndo()
+{
+    if (gUndoManager)
+        gUndoManager->removeAllActions();
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "DocumentParts.h"
+#include "DocumentReader.h"
+#include "Value.h"
+
+#include <QString>
+
+#include <optional>
+
+class ZTPreferences;
+
+// The document family of the scene manager: builds the scene of a new document, applies a document read
+// by DocumentReader, empties the scene when a document closes, and turns the scene back into a
+// FileMainDict and a file. The parts of the scene are reached through their owners' document interfaces.
+class DocumentScene
+{
+public:
+    DocumentScene(const DocumentParts& parts, ZTPreferences& preferences);
+
+    void NewFile();
+    // Reads and applies the document; false after an alert or when no sprite tree could be built. A file
+    // that cannot be read changes nothing.
+    bool OpenFile(const QString& path);
+    bool OpenFile(const DocumentReader::Contents& contents);
+    // Empties the scene; nothing when no document is in it.
+    void DiscardCurrentDocument();
+    // Writes the current document atomically; false, with a beep, when the write fails.
+    bool SaveFileTo(const QString& path);
+    Dict GetCurrentFileMainDict();
+    void AddQuickLookPreviewTo(Dict& fileMainDict);
+    void CreateNewBackgroundWithDict(const Dict* backgroundDict);
+
+    // Deletes media files imported into the folder and no longer wanted: after a save those of
+    // gImportedFiles that the scene does not use, otherwise ("Don't Save") those of gUnsavedImportedFiles.
+    void DeleteCastFilesImportedAndNotUsed(bool afterSave);
+
+    // The document's metadata (none while no document is open).
+    void SetMetadataToCurrentFile(std::optional<Dict> metadata) { mMetadata = std::move(metadata); }
+    const std::optional<Dict>& gMetadataDict() const { return mMetadata; }
+
+    // The document file and the untitled document's file; saving to the latter adds no preview.
+    void setDocumentFile(const QString& path) { mDocumentFile = path; }
+    void setTemporaryDocumentFile(const QString& path) { mTemporaryDocumentFile = path; }
+
+    int gCurrentFileVersion() const { return mCurrentFileVersion; }
+    bool hasDocument() const { return mHasDocument; }
+    const DocumentParts& parts() const { return mParts; }
+
+private:
+    void applyStaticLights(const Dict& fileMainDict, int version);
+    void applyViews(const Dict& fileMainDict);
+    void applyClock(const Dict& fileMainDict);
+    void finishLoading();
+    void clearUndo();
+    QString documentFolder() const;
+
+    DocumentParts mParts;
+    ZTPreferences& mPreferences;
+    std::optional<Dict> mMetadata;
+    // The preview as it is in the document file, so that an unchanged document serialises to its bytes.
+    std::optional<Value> mQuickLookDict;
+    QString mDocumentFile;
+    QString mTemporaryDocumentFile;
+    int mCurrentFileVersion = 0;
+    bool mHasDocument = false;
+};

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "Value.h"
+
+#include <QStringList>
+
+// The document's sprite tree as the document reader and writer see it (the timeline controller owns it):
+// the "spritesDict" of a document.
+class DocumentSpriteTree
+{
+public:
+    virtual ~DocumentSpriteTree() = default;
+
+    // Replaces the tree by the one of the dictionary, read at version gCurrentObjectVersion. False when no
+    // tree could be built from it.
+    virtual bool LoadSpritesDict(const Dict& spritesDict) = 0;
+    // The root item's dictionary with all its "subItems".
+    virtual Dict GetSpritesDict() const = 0;
+    virtual void ReleaseRootNode() = 0;
+    // Shows the loading window sized to the tree about to be built.
+    virtual void ShowLoadingFileWindow(const Dict& spritesDict) = 0;
+    // The plain texts of the 2D and 3D text objects, in tree order.
+    virtual QStringList TextContents() const = 0;
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+// File and folder operations of the document code, each safe against the failures that would lose data:
+// copies are written to a temporary name and renamed into place, a folder move across file systems
+// deletes its source only once the whole copy exists, and comparisons treat a read error as a difference.
+class FileOperations
+{
+public:
+    // Copies `source` to `target`, which must not exist. A failed copy leaves no file at `target`.
+    static bool copyFile(const QString& source, const QString& target);
+    // Same length and same bytes; false when either file cannot be read to its end.
+    static bool filesEqual(const QString& a, const QString& b);
+    // `path` when nothing is there, else "<base>_<n>.<extension>" for the first free n; empty when none.
+    static QString uniquePathInFolder(const QString& path);
+
+    // Moves a folder, renaming it when it can and otherwise copying it whole before deleting the source.
+    // A failed copy deletes only the partial copy, never the source.
+    static bool moveFolder(const QString& source, const QString& target);
+    // Copies a folder tree (regular files, folders and symbolic links as links).
+    static bool copyFolder(const QString& source, const QString& target);
+    // Deletes a folder tree, refusing "/", the home folder and anything not a folder.
+    static bool removeFolder(const QString& path);
+
+    // The path with symbolic links resolved and "." and ".." removed, also for a path that does not
+    // exist yet (its nearest existing ancestor is resolved).
+    static QString canonicalPath(const QString& path);
+    // Whether `path` is `folder` or lies inside it, comparing whole canonical components.
+    static bool isSameOrInside(const QString& path, const QString& folder);
+};

@@ -1,0 +1,76 @@
+#include "HeldDocumentParts.h"
+
+#include "AnimationGlobals.h"
+
+#include <QFileInfo>
+
+namespace {
+
+bool namesFile(const Value& value, const QString& fileName);
+
+bool dictNamesFile(const Dict& dict, const QString& fileName)
+{
+    for (const auto& [key, entry] : dict) {
+        if (namesFile(entry, fileName))
+            return true;
+    }
+    return false;
+}
+
+bool namesFile(const Value& value, const QString& fileName)
+{
+    switch (value.type()) {
+    case Value::Type::String:
+        return QFileInfo(value.toString()).fileName().compare(fileName, Qt::CaseInsensitive) == 0;
+    case Value::Type::Array:
+        for (const Value& entry : value.array()) {
+            if (namesFile(entry, fileName))
+                return true;
+        }
+        return false;
+    case Value::Type::Dictionary:
+        return dictNamesFile(value.dict(), fileName);
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+HeldDocumentParts::HeldDocumentParts() : m4ViewsDicts(Default4ViewsDicts()) {}
+
+bool HeldDocumentParts::LoadSpritesDict(const Dict& spritesDict)
+{
+    mSpritesDict = spritesDict;
+    return true;
+}
+
+void HeldDocumentParts::SetBackgroundWithDict(const Dict* backgroundDict)
+{
+    mBackground = backgroundDict ? *backgroundDict : Dict();
+}
+
+void HeldDocumentParts::CameraSetArray(const ValueArray& cameras)
+{
+    mCameras.assign(cameras.begin(), cameras.begin() + std::min(cameras.size(), kMaxCameras));
+}
+
+void HeldDocumentParts::StopPlaying()
+{
+    gIsPlaying = false;
+}
+
+bool HeldDocumentParts::IsMediaFileInUse(const QString& fileName) const
+{
+    if (fileName.isEmpty())
+        return false;
+    return dictNamesFile(mSpritesDict, fileName) || dictNamesFile(mBackground, fileName);
+}
+
+ValueArray HeldDocumentParts::Default4ViewsDicts()
+{
+    ValueArray dicts;
+    for (int camera : {8, 4, 2, 0})
+        dicts.push_back(Dict{{"mGridOn", 1}, {"mCurrentCamera", camera}});
+    return dicts;
+}

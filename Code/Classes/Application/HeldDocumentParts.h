@@ -1,0 +1,75 @@
+#pragma once
+
+#include "DocumentBackground.h"
+#include "DocumentSpriteTree.h"
+#include "DocumentTimeline.h"
+#include "DocumentViewCameras.h"
+#include "DocumentViewLayout.h"
+#include "SceneMediaUsage.h"
+
+// The parts of a document that the program keeps as data while it has no live owner for them (no sprite
+// tree, background or stage views yet): whatever a document holds is written back unchanged, and every
+// media file that the held data names counts as in use, so that no save, close or purge deletes it.
+class HeldDocumentParts : public DocumentSpriteTree,
+                          public DocumentBackground,
+                          public DocumentViewCameras,
+                          public DocumentViewLayout,
+                          public DocumentTimeline,
+                          public SceneMediaUsage
+{
+public:
+    HeldDocumentParts();
+
+    // DocumentSpriteTree
+    bool LoadSpritesDict(const Dict& spritesDict) override;
+    Dict GetSpritesDict() const override { return mSpritesDict; }
+    void ReleaseRootNode() override { mSpritesDict.clear(); }
+    void ShowLoadingFileWindow(const Dict&) override {}
+    QStringList TextContents() const override { return {}; }
+
+    // DocumentBackground
+    void SetBackgroundWithDict(const Dict* backgroundDict) override;
+    Dict GetCastDict() const override { return mBackground; }
+    void EmptyBackground() override { mBackground.clear(); }
+
+    // DocumentViewCameras
+    void InitCameras() override { mCameras.clear(); }
+    void CameraSetArray(const ValueArray& cameras) override;
+    ValueArray CameraGetArray() const override { return mCameras; }
+
+    // DocumentViewLayout
+    bool is4Views() const override { return m4Views; }
+    void Set4ViewsDicts(const ValueArray& viewsDicts) override { m4ViewsDicts = viewsDicts; }
+    ValueArray Collect4ViewsDicts() override { return m4ViewsDicts; }
+    void Choose4Views() override { m4Views = !m4Views; }
+    void ApplyViewsDicts() override {}
+
+    // DocumentTimeline
+    int defaultSpriteDuration() const override { return kDefaultSpriteDuration; }
+    int endTime() const override { return mEndTime; }
+    void SetEndTime(int frame) override { mEndTime = frame; }
+    bool playInLoop() const override { return mPlayInLoop; }
+    void SetPlayInLoop(bool loop) override { mPlayInLoop = loop; }
+    void SetTimeMarkerTo(int) override {}
+    void StopPlaying() override;
+
+    // SceneMediaUsage
+    bool IsMediaFileInUse(const QString& fileName) const override;
+    bool IsImageFileInUse(const QString& fileName) const override { return IsMediaFileInUse(fileName); }
+    void ReloadTexture(const QString&) override {}
+
+    // The view settings of a program start: the grid on, and cameras 8, 4, 2 and 0 for the views A to D.
+    static ValueArray Default4ViewsDicts();
+
+    static constexpr int kDefaultSpriteDuration = 800;
+    static constexpr size_t kMaxCameras = 8;
+
+private:
+    Dict mSpritesDict;
+    Dict mBackground;
+    ValueArray mCameras;
+    ValueArray m4ViewsDicts;
+    bool m4Views = false;
+    int mEndTime = kDefaultSpriteDuration;
+    bool mPlayInLoop = false;
+};

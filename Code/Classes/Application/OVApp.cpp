@@ -1,0 +1,137 @@
+#include "OVApp.h"
+
+#include "ApplicationWindow.h"
+#include "HeldDocumentParts.h"
+#include "Log.h"
+#include "StaticLightsDocumentPart.h"
+#include "TemporaryFolders.h"
+#include "ZTMain.h"
+#include "ZTPreferences.h"
+#include "ZTStaticLights.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
+
+#include <unistd.h>
+
+namespace {
+
+constexpr int kHandOverTimeoutMs = 1000;
+
+QString serverName()
+{
+    return QString("org.orvanti.Orvanti-%1").arg(getuid());
+}
+
+} // namespace
+
+OVApp::OVApp(int& argc, char** argv) : QApplication(argc, argv) {}
+
+OVApp::~OVApp() = default;
+
+QStringList OVApp::documentPathsFromArguments(const QStringList& arguments)
+{
+    QStringList paths;
+    for (const QString& argument : arguments.mid(1)) {
+        if (!argument.isEmpty() && !argument.startsWith('-'))
+            paths.append(QFileInfo(argument).absoluteFilePath());
+    }
+    return paths;
+}
+
+bool OVApp::handOverToRunningInstance(const QStringList& paths)
+{
+    QLocalSocket socket;
+    socket.connectToServer(serverName());
+    if (!socket.waitForConnected(kHandOverTimeoutMs))
+        return false;
+    socket.write(paths.join('\n').toUtf8() + '\n');
+    const bool sent = socket.waitForBytesWritten(kHandOverTimeoutMs);
+    socket.disconnectFromServer();
+    return sent;
+}
+
+int OVApp::run(const QStringList& documentPaths)
+{
+    const bool altHeld = queryKeyboardModifiers().testFlag(Qt::AltModifier);
+    mPreferences = std::make_unique<ZTPreferences>(ZTPreferences::defaultFilePath(),
+                                                   PreferencesDefaults::currentEnvironment(), altHeld);
+    mTemporaryFolders = std::make_unique<TemporaryFolders>(TemporaryFolders::defaultBaseFolder());
+    if (!mTemporaryFolders->acquire())
+        Log::write("OVApp: no temporary folder can be had under " + TemporaryFolders::defaultBaseFolder());
+
+    mHeldParts = std::make_unique<HeldDocumentParts>();
+    mStaticLights = std::make_unique<ZTStaticLights>();
+    gStaticLightsObj = mStaticLights.get();
+    mStaticLightsPart = std::make_unique<StaticLightsDocumentPart>(*mStaticLights);
+    mWindow = std::make_unique<ApplicationWindow>();
+
+    DocumentParts parts;
+    parts.spriteTree = mHeldParts.get();
+    parts.background = mHeldParts.get();
+    parts.staticLights = mStaticLightsPart.get();
+    parts.viewCameras = mHeldParts.get();
+    parts.viewLayout = mHeldParts.get();
+    parts.timeline = mHeldParts.get();
+    parts.stage = mWindow.get();
+    parts.mediaUsage = mHeldParts.get();
+    mMain = std::make_unique<ZTMain>(*mPreferences, parts, *mTemporaryFolders);
+    mWindow->setController(mMain.get());
+    connect(mWindow.get(), &ApplicationWindow::quitRequested, this, &OVApp::quitInOrder);
+
+    mMain->awakeFromNib();
+    openDocuments(documentPaths);
+    listenForOtherLaunches();
+    mMain->applicationDidFinishLaunching();
+    mWindow->show();
+    const int code = exec();
+    gStaticLightsObj = nullptr;
+    return code;
+}
+
+void OVApp::openDocuments(const QStringList& paths)
+{
+    for (const QString& path : paths)
+        mMain->documents().ApplicationOpenFile(path);
+}
+
+void OVApp::listenForOtherLaunches()
+{
+    mServer = new QLocalServer(this);
+    mServer->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!mServer->listen(serverName())) {
+        // A socket left by a program that died answers nobody; one of a live instance is left alone.
+        QLocalSocket probe;
+        probe.connectToServer(serverName());
+        if (probe.waitForConnected(kHandOverTimeoutMs) || !QLocalServer::removeServer(serverName()) ||
+            !mServer->listen(serverName()))
+            return;
+    }
+    connect(mServer, &QLocalServer::newConnection, this, &OVApp::receiveOtherLaunch);
+}
+
+void OVApp::receiveOtherLaunch()
+{
+    while (QLocalSocket* socket = mServer->nextPendingConnection()) {
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
+            while (socket->canReadLine()) {
+                const QString path = QString::fromUtf8(socket->readLine()).trimmed();
+                if (!path.isEmpty() && QFileInfo(path).isAbsolute())
+                    mMain->documents().ApplicationOpenFile(path);
+            }
+            mWindow->MakeStageWindowKeyAndFront();
+        });
+    }
+}
+
+void OVApp::quitInOrder()
+{
+    if (mTerminated || !mMain->applicationShouldTerminate())
+        return;
+    mTerminated = true;
+    mMain->applicationWillTerminate();
+    quit();
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QApplication>
+#include <QStringList>
+
+#include <memory>
+
+class ApplicationWindow;
+class HeldDocumentParts;
+class QLocalServer;
+class StaticLightsDocumentPart;
+class TemporaryFolders;
+class ZTMain;
+class ZTPreferences;
+class ZTStaticLights;
+
+// The application object: makes the managers in the order the start-up needs, runs the three start-up
+// stages, opens the documents named on the command line as the system's open requests, and quits in order.
+// A launch naming documents while another instance runs hands them to that instance and ends; a launch
+// naming none runs as an instance of its own, with its own temporary folders.
+class OVApp : public QApplication
+{
+    Q_OBJECT
+
+public:
+    OVApp(int& argc, char** argv);
+    ~OVApp() override;
+
+    // The paths of the arguments, made absolute (a document file or an animation folder each).
+    static QStringList documentPathsFromArguments(const QStringList& arguments);
+    // True when a running instance took the paths.
+    static bool handOverToRunningInstance(const QStringList& paths);
+
+    // Starts the program and runs its event loop; answers the exit code.
+    int run(const QStringList& documentPaths);
+
+private:
+    void listenForOtherLaunches();
+    void receiveOtherLaunch();
+    void openDocuments(const QStringList& paths);
+    void quitInOrder();
+
+    std::unique_ptr<ZTPreferences> mPreferences;
+    std::unique_ptr<TemporaryFolders> mTemporaryFolders;
+    std::unique_ptr<HeldDocumentParts> mHeldParts;
+    std::unique_ptr<ZTStaticLights> mStaticLights;
+    std::unique_ptr<StaticLightsDocumentPart> mStaticLightsPart;
+    std::unique_ptr<ApplicationWindow> mWindow;
+    std::unique_ptr<ZTMain> mMain;
+    QLocalServer* mServer = nullptr;
+    bool mTerminated = false;
+};

@@ -1,0 +1,115 @@
+#include "OVPurgeAnimationFolder.h"
+
+#include "AlertService.h"
+#include "ApplicationGlobals.h"
+#include "SceneMediaUsage.h"
+#include "UndoManager.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace {
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("OVPurgeAnimationFolder", text);
+}
+
+QString items(int count)
+{
+    return count < 2 ? tr("item") : tr("items");
+}
+
+} // namespace
+
+std::vector<OVPurgeAnimationFolder::PurgeRow> OVPurgeAnimationFolder::UnusedFiles(const QString& documentFile,
+                                                                                  const SceneMediaUsage& usage)
+{
+    std::vector<PurgeRow> rows;
+    const QFileInfoList entries = QFileInfo(documentFile).dir().entryInfoList(
+        QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QFileInfo& entry : entries) {
+        // Links and special files are not media the document imported.
+        if (entry.isSymLink() || !entry.isFile() || entry.filePath() == documentFile)
+            continue;
+        if (!usage.IsMediaFileInUse(entry.fileName()))
+            rows.push_back({true, entry.filePath()});
+    }
+    return rows;
+}
+
+void OVPurgeAnimationFolder::PurgeAnimationFolder(const QString& documentFile, const SceneMediaUsage& usage,
+                                                  const DialogRunner& runDialog)
+{
+    if (documentFile.isEmpty())
+        return;
+    std::vector<PurgeRow> rows = UnusedFiles(documentFile, usage);
+    if (rows.empty()) {
+        AlertService::instance().runAlert(tr("Purge Animation Folder:"), tr("The animation folder is already purged."),
+                                          {"OK"});
+        return;
+    }
+    OVPurgeAnimationFolder dialog;
+    dialog.OpenPurgeWindow(std::move(rows), runDialog);
+}
+
+void OVPurgeAnimationFolder::OpenPurgeWindow(std::vector<PurgeRow> rows, const DialogRunner& runDialog)
+{
+    mCurrFileList = std::move(rows);
+    const int result = runDialog(*this);
+    if (result != 0) {
+        deleteTickedFiles();
+        if (gUndoManager)
+            gUndoManager->removeAllActions();
+    }
+    mCurrFileList.clear();
+}
+
+QString OVPurgeAnimationFolder::message() const
+{
+    return tr("%1 %2 in the animation folder are not used by the animation.\rDo you want to delete them?")
+        .arg(numberOfRows())
+        .arg(items(numberOfRows()));
+}
+
+std::optional<int> OVPurgeAnimationFolder::ApplyButton(int tag)
+{
+    if (tag == 0)
+        return 0;
+    const int ticked = countOn();
+    if (ticked == 0) {
+        AlertService::instance().runAlert(tr("Purge Animation Folder"),
+                                          tr("Select at least one file to delete or cancel the whole task."), {"OK"});
+        return std::nullopt;
+    }
+    const int answer = AlertService::instance().runAlert(
+        tr("Purge Animation Folder"),
+        tr("Orvanti is going to delete %1 %2. This action cannot be undone. Also, the undo list will be deleted "
+           "too. Do you want to continue?")
+            .arg(ticked)
+            .arg(items(ticked)),
+        {tr("OK"), tr("Cancel")});
+    if (answer != 0)
+        return std::nullopt;
+    return tag;
+}
+
+int OVPurgeAnimationFolder::countOn() const
+{
+    return static_cast<int>(std::count_if(mCurrFileList.begin(), mCurrFileList.end(),
+                                          [](const PurgeRow& row) { return row.on; }));
+}
+
+void OVPurgeAnimationFolder::deleteTickedFiles() const
+{
+    for (const PurgeRow& row : mCurrFileList) {
+        const QFileInfo info(row.filePath);
+        // A file that cannot be deleted is skipped; the listing may be old, so only plain files go.
+        if (row.on && info.isFile() && !info.isSymLink())
+            QFile::remove(row.filePath);
+    }
+}

@@ -1,0 +1,46 @@
+#include "QuickLookPreview.h"
+
+#include <QBuffer>
+#include <QImageWriter>
+#include <QPainter>
+
+std::optional<Dict> QuickLookPreview::make(const QImage& image)
+{
+    if (image.isNull())
+        return std::nullopt;
+    const QByteArray preview = tiffData(image);
+    if (preview.isEmpty())
+        return std::nullopt;
+    Dict dict{{"quickLookVersion", kQuickLookVersion}, {"quickLookPreview", preview}};
+    const QByteArray thumbnail = tiffData(MakeThumbnail(image, QSize(kThumbnailSide, kThumbnailSide)));
+    if (!thumbnail.isEmpty())
+        dict.set("quickLookThumbnail", thumbnail);
+    return dict;
+}
+
+QImage QuickLookPreview::MakeThumbnail(const QImage& image, const QSize& size)
+{
+    if (image.width() < size.width() && image.height() < size.height())
+        return image;
+    QImage thumbnail(size, QImage::Format_ARGB32_Premultiplied);
+    thumbnail.fill(Qt::transparent);
+    const QSize scaled = image.size().scaled(size, Qt::KeepAspectRatio);
+    const QPoint origin((size.width() - scaled.width()) / 2, (size.height() - scaled.height()) / 2);
+    QPainter painter(&thumbnail);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRect(origin, scaled), image);
+    return thumbnail;
+}
+
+QByteArray QuickLookPreview::tiffData(const QImage& image)
+{
+    if (image.isNull())
+        return QByteArray();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "tiff");
+    // Compression 1 is LZW in Qt's TIFF writer.
+    writer.setCompression(1);
+    return writer.write(image) ? bytes : QByteArray();
+}

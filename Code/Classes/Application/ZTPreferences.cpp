@@ -1,0 +1,179 @@
+#include "ZTPreferences.h"
+
+#include "AlertService.h"
+#include "ApplicationGlobals.h"
+#include "FileOperations.h"
+#include "GeometryStrings.h"
+#include "Log.h"
+#include "PropertyListCodec.h"
+#include "SceneMediaUsage.h"
+#include "SelectionColors.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace {
+
+const QString kTopLevelKey = QStringLiteral("OrvantiPreferences");
+
+void fillMissing(Dict& dict, const std::vector<PreferencesDefaults::Entry>& entries)
+{
+    for (const auto& [key, value] : entries) {
+        if (!dict.contains(key))
+            dict.set(key, value);
+    }
+}
+
+Dict readFileDictionary(const QString& path)
+{
+    if (!QFileInfo::exists(path))
+        return Dict();
+    QString error;
+    const std::optional<Value> contents = PropertyListCodec::readFile(path, &error);
+    if (!contents) {
+        Log::write("ReadPreferences: " + error);
+        return Dict();
+    }
+    return contents->dict();
+}
+
+void addOnce(QStringList& list, const QString& name)
+{
+    if (!list.contains(name))
+        list.append(name);
+}
+
+} // namespace
+
+ZTPreferences::ZTPreferences(const QString& filePath, const PreferencesDefaults::Environment& environment,
+                             bool ignoreFile)
+    : mPrefFilePath(filePath), mEnvironment(environment)
+{
+    gPreferencesObj = this;
+    ReadPreferences(ignoreFile);
+}
+
+ZTPreferences::~ZTPreferences()
+{
+    if (gPreferencesObj == this)
+        gPreferencesObj = nullptr;
+}
+
+QString ZTPreferences::defaultFilePath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::ConfigLocation) + "/org.orvanti.Orvanti.plist";
+}
+
+void ZTPreferences::ReadPreferences(bool ignoreFile)
+{
+    mPrefDict.clear();
+    if (!ignoreFile) {
+        const Dict file = readFileDictionary(mPrefFilePath);
+        if (const Value* stored = file.find(kTopLevelKey); stored && stored->isDict())
+            mPrefDict = stored->dict();
+    }
+    fillMissingDefaults();
+    applyToGlobals();
+}
+
+void ZTPreferences::fillMissingDefaults()
+{
+    fillMissing(mPrefDict, PreferencesDefaults::table(mEnvironment));
+    fillMissing(mPrefDict["gridDict"].dict(), PreferencesDefaults::gridTable());
+}
+
+void ZTPreferences::applyToGlobals()
+{
+    const RGBAColor selection = GeometryStrings::colorFromString(mPrefDict.getString("genSelectionColorStr"));
+    gSelectionColor[0] = selection.r;
+    gSelectionColor[1] = selection.g;
+    gSelectionColor[2] = selection.b;
+    gSelectionColor[3] = selection.a;
+    gWireframeLineWidth = mPrefDict.getFloat("genWireframeLineWidth", gWireframeLineWidth);
+}
+
+bool ZTPreferences::SavePreferences()
+{
+    for (const Collector& collect : mCollectors)
+        collect(mPrefDict);
+    mPrefDict.set("preferencesVersion", PreferencesDefaults::kPreferencesVersion);
+    mPrefDict.set("lastVersionRun", PreferencesDefaults::kLastVersionRun);
+
+    // Other top-level keys of our own file are kept; a file that is not ours is replaced.
+    Dict file = readFileDictionary(mPrefFilePath);
+    if (!file.contains(kTopLevelKey))
+        file.clear();
+    file.set(kTopLevelKey, mPrefDict);
+
+    QDir().mkpath(QFileInfo(mPrefFilePath).path());
+    QString error;
+    if (!PropertyListCodec::writeFile(mPrefFilePath, file, PropertyListCodec::Format::Xml, &error)) {
+        Log::write("SavePreferences: " + error);
+        return false;
+    }
+    return true;
+}
+
+QString ZTPreferences::GetAbsolutePathName(const QString& storedPath) const
+{
+    if (storedPath.isEmpty() || storedPath.startsWith('/'))
+        return storedPath;
+    const QString folder = mDocumentFolder ? mDocumentFolder() : QString();
+    return folder + "/" + storedPath;
+}
+
+QString ZTPreferences::GetFinalPathName(const QString& path)
+{
+    const QString folder = mDocumentFolder ? mDocumentFolder() : QString();
+    if (path.isEmpty() || mPrefDict.getInt("importFileMode") != 0 || folder.isEmpty())
+        return path;
+
+    const QString name = QFileInfo(path).fileName();
+    const QString target = folder + "/" + name;
+    if (FileOperations::canonicalPath(path) == FileOperations::canonicalPath(target))
+        return name;
+
+    const QFileInfo targetInfo(target);
+    if (!targetInfo.exists() && !targetInfo.isSymLink()) {
+        const QString copied = copyIntoFolder(path, folder, name);
+        if (!copied.isNull() && mMediaUsage && mMediaUsage->IsImageFileInUse(copied))
+            mMediaUsage->ReloadTexture(copied);
+        return copied;
+    }
+    if (FileOperations::filesEqual(path, target)) {
+        addOnce(gImportedFiles, name);
+        return name;
+    }
+    // Another file of that name is in the folder, and the document may use it: the import takes a new
+    // name rather than replacing it.
+    const QString unique = FileOperations::uniquePathInFolder(target);
+    if (unique.isEmpty()) {
+        AlertService::instance().runAlert(QCoreApplication::translate("ZTPreferences", "Cannot copy the file to:"), target, {"OK"});
+        return QString();
+    }
+    return copyIntoFolder(path, folder, QFileInfo(unique).fileName());
+}
+
+QString ZTPreferences::copyIntoFolder(const QString& source, const QString& folder, const QString& name)
+{
+    const QString target = folder + "/" + name;
+    if (!FileOperations::copyFile(source, target)) {
+        AlertService::instance().runAlert(QCoreApplication::translate("ZTPreferences", "Cannot copy the file to:"), target, {"OK"});
+        return QString();
+    }
+    noteImported(name);
+    return name;
+}
+
+void ZTPreferences::noteImported(const QString& name)
+{
+    addOnce(gImportedFiles, name);
+    addOnce(gUnsavedImportedFiles, name);
+}
+
+bool ZTPreferences::IsFileEqualToFile(const QString& a, const QString& b)
+{
+    return FileOperations::filesEqual(a, b);
+}

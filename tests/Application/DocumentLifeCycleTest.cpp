@@ -1,0 +1,407 @@
+#include "DocumentLifeCycle.h"
+
+#include "Archive.h"
+#include "DocumentFormat.h"
+#include "DocumentScene.h"
+#include "DocumentTestDoubles.h"
+#include "PropertyListCodec.h"
+#include "QtTestEnvironment.h"
+#include "ScopedAlertService.h"
+#include "ScriptedAlertService.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+static auto* const qtEnvironment =
+    ::testing::AddGlobalTestEnvironment(new QtTestEnvironment(QtTestEnvironment::Kind::Gui));
+
+namespace {
+
+QByteArray contentsOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+Dict spriteTreeNaming(const QString& media)
+{
+    Dict sprite{{"name", "Sky"}, {"kind", 3},
+                {"spriteDict", Dict{{"castDict", Dict{{"className", "ZTGLRectangle"},
+                                                     {"gImagePaths", ValueArray{media}}}}}}};
+    return Dict{{"kind", -2}, {"name", "Root"}, {"subItems", ValueArray{sprite}}};
+}
+
+class DocumentLifeCycleTest : public ::testing::Test
+{
+protected:
+    DocumentLifeCycleTest()
+        : mScope(alerts), scene(world.parts, world.preferences),
+          documents(scene, world.preferences, world.temporaryFolders)
+    {
+        world.preferences.setDocumentFolderProvider([this] { return documents.DocumentFolder(); });
+    }
+
+    // An animation folder saved from a new document, with the given media files in it.
+    QString savedDocument(const QString& name, const QStringList& media = {})
+    {
+        documents.FileNew();
+        const QString folder = world.path(name);
+        EXPECT_TRUE(documents.SaveTheFileAsFolder(folder));
+        for (const QString& file : media)
+            writeBytes(folder + "/" + file, file.toUtf8());
+        return DocumentFormat::documentFileOfFolder(folder);
+    }
+
+    DocumentWorld world;
+    ScriptedAlertService alerts;
+    ScopedAlertService mScope;
+    DocumentScene scene;
+    DocumentLifeCycle documents;
+};
+
+TEST_F(DocumentLifeCycleTest, NewDocumentLivesInTheTemporaryFolder)
+{
+    documents.FileNew();
+    EXPECT_TRUE(documents.isDocumentOpen());
+    EXPECT_TRUE(documents.isTempFile());
+    EXPECT_FALSE(documents.isDocumentSaved());
+    EXPECT_EQ(documents.DocumentFile(), world.temporaryFolders.docFile());
+    EXPECT_TRUE(QFileInfo::exists(world.temporaryFolders.docFile()));
+    EXPECT_FALSE(documents.IsDocumentChanged());
+    EXPECT_EQ(world.held.GetSpritesDict().getInt("kind"), -2);
+    EXPECT_TRUE(world.stage.calls.contains("Title Stage - Untitled"));
+
+    // The temporary document never carries a preview, whatever the preference.
+    world.stage.image = QImage(64, 32, QImage::Format_ARGB32);
+    world.stage.image.fill(Qt::red);
+    ASSERT_TRUE(scene.SaveFileTo(documents.DocumentFile()));
+    const std::optional<Value> file = PropertyListCodec::readFile(world.temporaryFolders.docFile(), nullptr);
+    EXPECT_FALSE(file->dict().contains("quickLookDict"));
+}
+
+TEST_F(DocumentLifeCycleTest, NewSaveReopenSaveGivesTheSameBytes)
+{
+    const QString file = savedDocument("Anim");
+    world.held.LoadSpritesDict(spriteTreeNaming("sky.png"));
+    world.held.SetEndTime(1234);
+    ASSERT_TRUE(documents.SaveTheFile());
+    const QByteArray first = contentsOf(file);
+
+    ASSERT_TRUE(documents.FileClose());
+    ASSERT_TRUE(documents.ApplicationOpenFile(file));
+    EXPECT_FALSE(documents.IsDocumentChanged());
+    ASSERT_TRUE(documents.SaveTheFile());
+    EXPECT_EQ(contentsOf(file), first);
+    EXPECT_EQ(world.held.endTime(), 1234);
+    EXPECT_TRUE(world.stage.calls.contains("Recent " + file));
+}
+
+TEST_F(DocumentLifeCycleTest, PythonPlistlibReadsTheDocument)
+{
+    const QString python = QStandardPaths::findExecutable("python3");
+    if (python.isEmpty())
+        GTEST_SKIP() << "python3 is not installed";
+    const QString file = savedDocument("Anim");
+    world.held.LoadSpritesDict(spriteTreeNaming("sky.png"));
+    ASSERT_TRUE(documents.SaveTheFile());
+    QProcess process;
+    process.start(python, {"-c", "import plistlib,sys; d=plistlib.load(open(sys.argv[1],'rb')); "
+                                 "print(' '.join(sorted(d))); print(d['metadata']['spritenames'])",
+                           file});
+    ASSERT_TRUE(process.waitForFinished(20000));
+    const QString output = QString::fromUtf8(process.readAllStandardOutput());
+    EXPECT_EQ(output.section('\n', 0, 0),
+              "fileVersion g4Views gAllowInteractivity gBackground gColorGlobalAmbientStr gEndTime gPlayInLoop "
+              "gStaticLights glViewSize m4ViewsDicts mCameras metadata spritesDict");
+    EXPECT_EQ(output.section('\n', 1, 1), "['Sky']");
+}
+
+struct BadFileCase
+{
+    const char* name;
+    QByteArray bytes;
+    const char* title;
+};
+
+class BadDocumentFileTest : public DocumentLifeCycleTest, public ::testing::WithParamInterface<BadFileCase>
+{
+};
+
+QByteArray documentBytes(const Dict& dict)
+{
+    return PropertyListCodec::toXml(dict);
+}
+
+TEST_P(BadDocumentFileTest, IsRefusedAndTheOpenDocumentStays)
+{
+    world.held.LoadSpritesDict(spriteTreeNaming("sky.png"));
+    const QString current = savedDocument("Current");
+    const Dict treeBefore = world.held.GetSpritesDict();
+    const QString bad = world.path("Bad/Bad.ovx");
+    writeBytes(bad, GetParam().bytes);
+
+    alerts.answerAlert(0);
+    EXPECT_FALSE(documents.ApplicationOpenFile(bad));
+    ASSERT_EQ(alerts.alerts().size(), 1u);
+    EXPECT_EQ(alerts.alerts()[0].title, GetParam().title);
+    EXPECT_TRUE(documents.isDocumentOpen());
+    EXPECT_EQ(documents.DocumentFile(), current);
+    EXPECT_EQ(world.held.GetSpritesDict(), treeBefore);
+}
+
+const QByteArray kValidDocument = documentBytes(Dict{{"fileVersion", 160000}});
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BadDocumentFileTest,
+    ::testing::Values(
+        BadFileCase{"MissingVersion", documentBytes(Dict{{"gEndTime", 10}}), "Bad version file:"},
+        BadFileCase{"VersionNotANumber", documentBytes(Dict{{"fileVersion", Dict()}}), "Bad version file:"},
+        BadFileCase{"HigherVersion", documentBytes(Dict{{"fileVersion", 160001}}), "Higher version file:"},
+        BadFileCase{"Garbage", QByteArray("\x01\x02 not a property list at all"), "File corrupted:"},
+        BadFileCase{"Truncated", kValidDocument.left(kValidDocument.size() / 2), "File corrupted:"},
+        BadFileCase{"NotADictionary", PropertyListCodec::toXml(ValueArray{1, 2}), "File corrupted:"},
+        BadFileCase{"DamagedSpriteTree",
+                    documentBytes(Dict{{"fileVersion", 160000}, {"spritesDict", QByteArray("bplist00garbage")}}),
+                    "File corrupted:"},
+        BadFileCase{"SpriteTreeNotArchived",
+                    documentBytes(Dict{{"fileVersion", 160000}, {"spritesDict", "text"}}), "File corrupted:"},
+        BadFileCase{"DamagedBackground",
+                    documentBytes(Dict{{"fileVersion", 160000}, {"gBackground", QByteArray("junk")}}),
+                    "File corrupted:"}),
+    [](const ::testing::TestParamInfo<BadFileCase>& info) { return std::string(info.param.name); });
+
+TEST_F(DocumentLifeCycleTest, HigherVersionAlertNamesTheVersion)
+{
+    documents.FileNew();
+    const QString bad = world.path("Bad/Bad.ovx");
+    writeBytes(bad, documentBytes(Dict{{"fileVersion", 160001}}));
+    alerts.answerAlert(0);
+    documents.ApplicationOpenFile(bad);
+    EXPECT_EQ(alerts.alerts()[0].text,
+              "Cannot open this file because it has been created by a higher version (160001).");
+}
+
+TEST_F(DocumentLifeCycleTest, MinimalAndOlderDocumentsTakeTheirDefaults)
+{
+    struct Case
+    {
+        int version;
+        bool storedLightsUsed;
+    };
+    for (const Case c : {Case{901, false}, Case{902, true}}) {
+        if (documents.isDocumentOpen())
+            alerts.answerAlert("Don't Save");
+        const QString file = world.path(QString("V%1/V%1.ovx").arg(c.version));
+        writeBytes(file, documentBytes(Dict{{"fileVersion", c.version},
+                                            {"gStaticLights", ValueArray{Dict{{"name", "stored"}}}},
+                                            {"gBackgroundColor", "{{1, 0}, {0, 1}}"},
+                                            {"gBackground", Archive::archive(Dict{{"imagePath", "a.png"},
+                                                                                  {"gFillMode", 2}})},
+                                            {"gEndTime", -5},
+                                            {"m4ViewsDicts", ValueArray{Dict()}}}));
+        ASSERT_TRUE(documents.ApplicationOpenFile(file)) << c.version;
+        EXPECT_EQ(world.lights.lights.front().dict().getString("name"), c.storedLightsUsed ? "stored" : "default");
+        EXPECT_EQ(world.held.GetSpritesDict().getInt("kind"), -2) << "the tree of a new document";
+        const Dict background = world.held.GetCastDict();
+        EXPECT_EQ(background.getString("mapPath"), "a.png");
+        EXPECT_EQ(background.getInt("mapFillMode"), 2);
+        EXPECT_EQ(background.getString("mColorUnique"), "{{1, 0}, {0, 1}}");
+        EXPECT_FALSE(background.contains("imagePath"));
+        EXPECT_EQ(world.held.endTime(), 0) << "negative end frames are clamped";
+        EXPECT_EQ(world.held.Collect4ViewsDicts(), HeldDocumentParts::Default4ViewsDicts())
+            << "a malformed list of view settings leaves the ones in use";
+        EXPECT_EQ(scene.gCurrentFileVersion(), c.version);
+    }
+}
+
+TEST_F(DocumentLifeCycleTest, SaveAsRefusesTheDocumentsOwnFolderTreeAndHome)
+{
+    const QString file = savedDocument("Parent/Anim");
+    const QString folder = QFileInfo(file).path();
+    struct Case
+    {
+        QString target;
+        QString text;
+    };
+    const Case cases[] = {
+        {folder + "/Inner", "Cannot save the file within the same current document folder " + folder + "."},
+        {world.path("Parent"), "Cannot save the file to " + world.path("Parent") +
+                                    " because that folder contains the current document or your home folder."},
+        {world.dir.path(), "Cannot save the file to " + world.dir.path() +
+                               " because that folder contains the current document or your home folder."},
+        {QDir::homePath(), "Cannot save the file to " + QDir::homePath() +
+                               " because that folder contains the current document or your home folder."},
+    };
+    for (const Case& c : cases) {
+        alerts.answerAlert(0);
+        EXPECT_FALSE(documents.SaveTheFileAsFolder(c.target)) << c.target.toStdString();
+        EXPECT_EQ(alerts.alerts().back().text, c.text);
+        EXPECT_TRUE(QFileInfo::exists(file));
+        EXPECT_EQ(documents.DocumentFile(), file);
+    }
+    // A symbolic link naming an ancestor is the ancestor.
+    ASSERT_TRUE(QFile::link(world.path("Parent"), world.path("ParentLink")));
+    alerts.answerAlert(0);
+    EXPECT_FALSE(documents.SaveTheFileAsFolder(world.path("ParentLink")));
+    EXPECT_TRUE(QFileInfo::exists(file));
+
+    // The folder itself saves in place.
+    EXPECT_TRUE(documents.SaveTheFileAsFolder(folder));
+    EXPECT_EQ(documents.DocumentFile(), file);
+}
+
+TEST_F(DocumentLifeCycleTest, SaveAsOfTheUntitledDocumentMovesItsFolder)
+{
+    documents.FileNew();
+    writeBytes(world.temporaryFolders.docFolder() + "/sky.png", "sky");
+    const QString folder = world.path("Moved");
+    ASSERT_TRUE(documents.SaveTheFileAsFolder(folder));
+    EXPECT_EQ(documents.DocumentFile(), folder + "/Moved.ovx");
+    EXPECT_TRUE(QFileInfo::exists(folder + "/Moved.ovx"));
+    EXPECT_EQ(contentsOf(folder + "/sky.png"), "sky");
+    EXPECT_FALSE(QFileInfo::exists(world.temporaryFolders.docFolder()));
+    EXPECT_FALSE(documents.isTempFile());
+    EXPECT_TRUE(documents.isDocumentSaved());
+}
+
+TEST_F(DocumentLifeCycleTest, SaveAsOfASavedDocumentCopiesOnlyMediaInUse)
+{
+    const QString file = savedDocument("First", {"sky.png", "unused.png"});
+    world.held.LoadSpritesDict(spriteTreeNaming("sky.png"));
+    const QString second = world.path("Second");
+    ASSERT_TRUE(documents.SaveTheFileAsFolder(second));
+    EXPECT_TRUE(QFileInfo::exists(second + "/sky.png"));
+    EXPECT_FALSE(QFileInfo::exists(second + "/unused.png"));
+    EXPECT_TRUE(QFileInfo::exists(QFileInfo(file).path() + "/unused.png"));
+    EXPECT_EQ(documents.DocumentFile(), second + "/Second.ovx");
+}
+
+TEST_F(DocumentLifeCycleTest, FailedSaveAsKeepsTheDocumentPath)
+{
+    const QString file = savedDocument("First");
+    writeBytes(world.path("Blocked"), "a file where the parent folder should be");
+    alerts.answerAlert(0);
+    EXPECT_FALSE(documents.SaveTheFileAsFolder(world.path("Blocked/Second")));
+    EXPECT_EQ(documents.DocumentFile(), file);
+    EXPECT_EQ(alerts.alerts().back().text, "Cannot save the file within the folder: " + world.path("Blocked/Second"));
+}
+
+TEST_F(DocumentLifeCycleTest, ClosePromptsOnlyAfterAChange)
+{
+    const QString file = savedDocument("Anim");
+    EXPECT_FALSE(documents.IsDocumentChanged());
+
+    scene.SetMetadataToCurrentFile(Dict{{"title", "edited"}});
+    EXPECT_TRUE(documents.IsDocumentChanged()) << "metadata is part of the document";
+    ASSERT_TRUE(documents.SaveTheFile());
+
+    world.undo.registerUndo([] {});
+    world.undo.closeEventGroup();
+    alerts.answerAlert("Cancel");
+    EXPECT_FALSE(documents.FileClose());
+    EXPECT_TRUE(documents.isDocumentOpen());
+    EXPECT_EQ(alerts.alerts().back().title, "Do you want to save changes to this document before closing?");
+    EXPECT_EQ(alerts.alerts().back().buttons, (QStringList{"Save", "Don't Save", "Cancel"}));
+
+    alerts.answerAlert("Save");
+    EXPECT_TRUE(documents.FileClose());
+    EXPECT_FALSE(documents.isDocumentOpen());
+    EXPECT_TRUE(documents.DocumentFile().isEmpty());
+    EXPECT_TRUE(world.undo.isUndoRegistrationEnabled());
+}
+
+TEST_F(DocumentLifeCycleTest, AMissingOrShortDocumentFileCountsAsChanged)
+{
+    const QString file = savedDocument("Anim");
+    const QByteArray bytes = contentsOf(file);
+    writeBytes(file, QByteArray(bytes.size(), ' '));
+    EXPECT_TRUE(documents.IsDocumentChanged());
+    QFile::remove(file);
+    EXPECT_TRUE(documents.IsDocumentChanged());
+}
+
+TEST_F(DocumentLifeCycleTest, DontSaveDeletesOnlyMediaImportedSinceTheLastSave)
+{
+    const QString file = savedDocument("Anim", {"kept.png"});
+    world.held.LoadSpritesDict(spriteTreeNaming("kept.png"));
+    ASSERT_TRUE(documents.SaveTheFile());
+    const QString folder = QFileInfo(file).path();
+    writeBytes(world.path("outside/new.png"), "new");
+    EXPECT_EQ(world.preferences.GetFinalPathName(world.path("outside/new.png")), "new.png");
+    world.undo.registerUndo([] {});
+    world.undo.closeEventGroup();
+
+    alerts.answerAlert("Don't Save");
+    EXPECT_TRUE(documents.FileClose());
+    EXPECT_FALSE(QFileInfo::exists(folder + "/new.png"));
+    EXPECT_TRUE(QFileInfo::exists(folder + "/kept.png"));
+}
+
+TEST_F(DocumentLifeCycleTest, SaveDeletesImportedMediaNoLongerUsed)
+{
+    const QString file = savedDocument("Anim");
+    const QString folder = QFileInfo(file).path();
+    writeBytes(world.path("outside/a.png"), "a");
+    writeBytes(world.path("outside/b.png"), "b");
+    world.preferences.GetFinalPathName(world.path("outside/a.png"));
+    world.preferences.GetFinalPathName(world.path("outside/b.png"));
+    world.held.LoadSpritesDict(spriteTreeNaming("a.png"));
+    ASSERT_TRUE(documents.SaveTheFile());
+    EXPECT_TRUE(QFileInfo::exists(folder + "/a.png"));
+    EXPECT_FALSE(QFileInfo::exists(folder + "/b.png"));
+    EXPECT_TRUE(gUnsavedImportedFiles.isEmpty());
+}
+
+TEST_F(DocumentLifeCycleTest, AnInterruptedSaveLeavesTheDocumentReadable)
+{
+    const QString file = savedDocument("Anim");
+    const QByteArray before = contentsOf(file);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The writer dies after writing and before its rename.
+        QSaveFile save(file);
+        if (save.open(QIODevice::WriteOnly))
+            save.write(QByteArray(before.size() * 2, 'x'));
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_EQ(contentsOf(file), before);
+    ASSERT_TRUE(PropertyListCodec::readFile(file, nullptr).has_value());
+    EXPECT_TRUE(documents.FileClose());
+    EXPECT_TRUE(documents.ApplicationOpenFile(file));
+}
+
+TEST_F(DocumentLifeCycleTest, OpeningAFolderOpensItsDocumentAndRequestsBeforeLaunchAreRemembered)
+{
+    const QString file = savedDocument("Anim");
+    ASSERT_TRUE(documents.FileClose());
+    gLaunchFinished = false;
+    EXPECT_TRUE(documents.ApplicationOpenFile(world.path("Other")));
+    EXPECT_TRUE(documents.ApplicationOpenFile(world.path("Anim")));
+    EXPECT_FALSE(documents.isDocumentOpen());
+    gLaunchFinished = true;
+    const QString pending = documents.takeFileToOpenAfterLaunch();
+    EXPECT_EQ(pending, world.path("Anim"));
+    ASSERT_TRUE(documents.ApplicationOpenFile(pending));
+    EXPECT_EQ(documents.DocumentFile(), file);
+}
+
+} // namespace

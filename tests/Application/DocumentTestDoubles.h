@@ -1,0 +1,93 @@
+#pragma once
+
+#include "AnimationGlobals.h"
+#include "ApplicationGlobals.h"
+#include "DocumentParts.h"
+#include "DocumentStage.h"
+#include "DocumentStaticLights.h"
+#include "HeldDocumentParts.h"
+#include "PreferencesDefaults.h"
+#include "TemporaryFolders.h"
+#include "UndoManager.h"
+#include "ZTPreferences.h"
+
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <memory>
+
+// Records what the document code asks of the windows, in order.
+class RecordingStage : public DocumentStage
+{
+public:
+    void SetSelector(int selector) override { calls << QString("SetSelector %1").arg(selector); }
+    void ApplyStageSize(const QSizeF& size) override
+    {
+        calls << QString("ApplyStageSize %1x%2").arg(size.width()).arg(size.height());
+    }
+    void StartRenderTimer() override { calls << "StartRenderTimer"; }
+    void StopRenderTimer() override { calls << "StopRenderTimer"; }
+    void CloseWindowsBeforeClosingFile() override { calls << "CloseWindows"; }
+    void ReopenWindowsAfterOpeningFile() override { calls << "ReopenWindows"; }
+    void DetachPasteboard() override { calls << "DetachPasteboard"; }
+    void SetStageWindowTitle(const QString& title, const QString&) override { calls << "Title " + title; }
+    void NoteRecentDocument(const QString& path) override { calls << "Recent " + path; }
+    QImage GetCurrentImageFrame() override { return image; }
+
+    QStringList calls;
+    QImage image;
+};
+
+// Static lights as plain values.
+class FakeStaticLights : public DocumentStaticLights
+{
+public:
+    void SetDefaultColorGlobalAmbient() override { ambient = "{{0.2, 0.2}, {0.2, 1}}"; }
+    void SetDefaultLights(const Dict&) override { lights = {Dict{{"name", "default"}}}; }
+    void SetStaticLights(const ValueArray& stored, const Dict&) override { lights = stored; }
+    void SetColorGlobalAmbient(const QString& colorString) override { ambient = colorString; }
+    QString GetColorGlobalAmbient() const override { return ambient; }
+    ValueArray GetStaticLights() const override { return lights; }
+
+    QString ambient;
+    ValueArray lights;
+};
+
+// A document world in a temporary folder: preferences, this instance's temporary folders, held parts,
+// recording windows and an undo manager published as the program's.
+class DocumentWorld
+{
+public:
+    DocumentWorld()
+        : preferences(dir.path() + "/prefs.plist",
+                      PreferencesDefaults::Environment{dir.path(), QDateTime::fromSecsSinceEpoch(0), "Ada", "ada"}),
+          temporaryFolders(dir.path() + "/local")
+    {
+        temporaryFolders.acquire();
+        parts.spriteTree = &held;
+        parts.background = &held;
+        parts.staticLights = &lights;
+        parts.viewCameras = &held;
+        parts.viewLayout = &held;
+        parts.timeline = &held;
+        parts.stage = &stage;
+        parts.mediaUsage = &held;
+        gUndoManager = &undo;
+        gLaunchFinished = true;
+        gUserDocumentSwitch = true;
+        gImportedFiles.clear();
+        gUnsavedImportedFiles.clear();
+    }
+    ~DocumentWorld() { gUndoManager = nullptr; }
+
+    QString path(const QString& relative) const { return dir.path() + "/" + relative; }
+
+    QTemporaryDir dir;
+    ZTPreferences preferences;
+    TemporaryFolders temporaryFolders;
+    HeldDocumentParts held;
+    FakeStaticLights lights;
+    RecordingStage stage;
+    UndoManager undo;
+    DocumentParts parts;
+};

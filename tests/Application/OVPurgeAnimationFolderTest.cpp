@@ -1,0 +1,110 @@
+#include "OVPurgeAnimationFolder.h"
+
+#include "ApplicationGlobals.h"
+#include "HeldDocumentParts.h"
+#include "ScopedAlertService.h"
+#include "ScriptedAlertService.h"
+#include "UndoManager.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+class PurgeTest : public ::testing::Test
+{
+protected:
+    PurgeTest() : scope(alerts)
+    {
+        gUndoManager = &undo;
+        documentFile = dir.path() + "/Anim.ovx";
+        for (const char* name : {"Anim.ovx", "used.png", "b.mov", "a.png", "c.aif"})
+            makeFile(name);
+        QDir(dir.path()).mkdir("folder");
+        QFile::link(dir.path() + "/a.png", dir.path() + "/link.png");
+        held.LoadSpritesDict(Dict{{"subItems", ValueArray{Dict{{"path", "/elsewhere/USED.PNG"}}}}});
+        undo.registerUndo([] {});
+        undo.closeEventGroup();
+    }
+    ~PurgeTest() override { gUndoManager = nullptr; }
+
+    void makeFile(const QString& name) const
+    {
+        QFile file(dir.path() + "/" + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+
+    bool exists(const QString& name) const { return QFileInfo::exists(dir.path() + "/" + name); }
+
+    QTemporaryDir dir;
+    QString documentFile;
+    HeldDocumentParts held;
+    UndoManager undo;
+    ScriptedAlertService alerts;
+    ScopedAlertService scope;
+};
+
+TEST_F(PurgeTest, ListsOnlyUnusedRegularFiles)
+{
+    const auto rows = OVPurgeAnimationFolder::UnusedFiles(documentFile, held);
+    QStringList paths;
+    for (const auto& row : rows) {
+        EXPECT_TRUE(row.on);
+        paths << QFileInfo(row.filePath).fileName();
+    }
+    EXPECT_EQ(paths, (QStringList{"a.png", "b.mov", "c.aif"}));
+}
+
+TEST_F(PurgeTest, DeletesTheTickedFilesAfterConfirmationAndEmptiesTheUndoList)
+{
+    OVPurgeAnimationFolder::PurgeAnimationFolder(documentFile, held, [this](OVPurgeAnimationFolder& dialog) {
+        EXPECT_EQ(dialog.message(),
+                  "3 items in the animation folder are not used by the animation.\rDo you want to delete them?");
+        dialog.setRowOn(0, false);
+        dialog.setRowOn(1, false);
+        alerts.answerAlert("OK");
+        return *dialog.ApplyButton(1);
+    });
+    EXPECT_EQ(alerts.alerts().back().text, "Orvanti is going to delete 1 item. This action cannot be undone. Also, "
+                                           "the undo list will be deleted too. Do you want to continue?");
+    EXPECT_TRUE(exists("a.png"));
+    EXPECT_TRUE(exists("b.mov"));
+    EXPECT_FALSE(exists("c.aif"));
+    EXPECT_TRUE(exists("link.png"));
+    EXPECT_FALSE(undo.canUndo());
+}
+
+TEST_F(PurgeTest, NothingTickedKeepsTheDialogAndCancelDeletesNothing)
+{
+    OVPurgeAnimationFolder::PurgeAnimationFolder(documentFile, held, [this](OVPurgeAnimationFolder& dialog) {
+        for (int row = 0; row < dialog.numberOfRows(); ++row)
+            dialog.setRowOn(row, false);
+        alerts.answerAlert(0);
+        EXPECT_FALSE(dialog.ApplyButton(1).has_value());
+        EXPECT_EQ(alerts.alerts().back().text, "Select at least one file to delete or cancel the whole task.");
+        dialog.setRowOn(0, true);
+        alerts.answerAlert("Cancel");
+        EXPECT_FALSE(dialog.ApplyButton(1).has_value());
+        return *dialog.ApplyButton(0);
+    });
+    EXPECT_TRUE(exists("a.png") && exists("b.mov") && exists("c.aif"));
+    EXPECT_TRUE(undo.canUndo());
+}
+
+TEST_F(PurgeTest, AFolderWithNothingUnusedIsAlreadyPurged)
+{
+    for (const char* name : {"a.png", "b.mov", "c.aif", "link.png"})
+        QFile::remove(dir.path() + "/" + QString(name));
+    alerts.answerAlert(0);
+    OVPurgeAnimationFolder::PurgeAnimationFolder(documentFile, held, [](OVPurgeAnimationFolder&) {
+        ADD_FAILURE() << "no dialog expected";
+        return 0;
+    });
+    EXPECT_EQ(alerts.alerts().back().title, "Purge Animation Folder:");
+    EXPECT_EQ(alerts.alerts().back().text, "The animation folder is already purged.");
+}
+
+} // namespace
