@@ -1,0 +1,313 @@
+#include "AnimationGlobals.h"
+#include "FullScreenStageSurface.h"
+#include "OVAnimationButton.h"
+#include "OVDisplayCounterFrameImageView.h"
+#include "OVDigitImageView.h"
+#include "PlaybackClock.h"
+#include "PlaybackClockGlobals.h"
+#include "StageCommands.h"
+#include "StageGlobals.h"
+#include "StageIcon.h"
+#include "StageViewGlobals.h"
+#include "TransportBar.h"
+#include "ZTBigWindow.h"
+#include "ZTGLManager.h"
+#include "ZTGLView.h"
+#include "ZTStageArea.h"
+#include "QtTestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QKeyEvent>
+
+#include <memory>
+
+namespace {
+
+// The stage is made of widgets: this suite's executable gets a widget application, set up before the GL
+// suites' own environment (which then finds it) and kept to the end of the process as theirs is.
+class WidgetApplicationEnvironment : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        if (QCoreApplication::instance())
+            return;
+        QtTestEnvironment::prepareGuiApplication();
+        new QApplication(mArgc, mArgv);
+    }
+
+private:
+    int mArgc = 1;
+    char mName[16] = "StageGLTests";
+    char* mArgv[2] = {mName, nullptr};
+};
+
+auto* const gWidgetApplication = ::testing::AddGlobalTestEnvironment(new WidgetApplicationEnvironment);
+
+// The render loop's ticks, given by the test.
+class ManualTicks : public RenderTickSource
+{
+public:
+    void start(Tick tick) override { mTick = std::move(tick); }
+    void stop() override { mTick = nullptr; }
+    bool isRunning() const override { return bool(mTick); }
+    void fire(int count)
+    {
+        for (int i = 0; i < count && mTick; ++i)
+            mTick();
+    }
+
+private:
+    Tick mTick;
+};
+
+Dict defaultGridDict()
+{
+    Dict grid;
+    for (const char* axis : {"X", "Y", "Z"}) {
+        const QString prefix = QStringLiteral("grid") + axis;
+        grid.set(prefix + "On", Value(QString(axis) == "X"));
+        grid.set(prefix + "Steps", Value(25));
+        grid.set(prefix + "Size", Value(50));
+        grid.set(prefix + "Positive", Value(true));
+        grid.set(prefix + "Negative", Value(true));
+    }
+    return grid;
+}
+
+bool waitFor(const std::function<bool()>& condition, int milliseconds = 5000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition() && timer.elapsed() < milliseconds)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return condition();
+}
+
+bool near(QRgb pixel, int red, int green, int blue, int tolerance = 8)
+{
+    return std::abs(qRed(pixel) - red) <= tolerance && std::abs(qGreen(pixel) - green) <= tolerance &&
+           std::abs(qBlue(pixel) - blue) <= tolerance;
+}
+
+int countPixels(const QImage& image, const std::function<bool(QRgb)>& test)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += test(image.pixel(x, y)) ? 1 : 0;
+    return count;
+}
+
+void save(const QImage& image, const char* name)
+{
+    image.save(QStringLiteral("%1/%2.png").arg(QCoreApplication::applicationDirPath(), QLatin1String(name)));
+}
+
+class StageViewTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        gIsPlaying = false;
+        gPlayBackTime = 0;
+        gEndTime = 100;
+        gPlayInLoop = false;
+        gShowCameraIcon = true;
+        gBackColor = {0.2f, 0.3f, 0.4f, 1.0f};
+        preferences.set("gridDict", defaultGridDict());
+        manager = std::make_unique<ZTGLManager>(&preferences);
+        manager->setTickSourceFactory([this] {
+            auto ticks = std::make_unique<ManualTicks>();
+            lastTicks = ticks.get();
+            return ticks;
+        });
+        gPlaybackClock = &clock;
+        area()->resize(600, 450);
+        area()->show();
+        ASSERT_TRUE(waitFor([this] { return manager->rendererReady(); })) << "the main view got no context";
+    }
+
+    void TearDown() override
+    {
+        gPlaybackClock = nullptr;
+        manager.reset();
+        g4Views = false;
+    }
+
+    ZTStageArea* area() const { return manager->stageArea(); }
+    ZTGLView* view() const { return manager->mainView(); }
+
+    Dict preferences;
+    PlaybackClock clock;
+    std::unique_ptr<ZTGLManager> manager;
+    ManualTicks* lastTicks = nullptr;
+};
+
+TEST_F(StageViewTest, OneViewShowsBackgroundGridAxesAndCameraIcon)
+{
+    ASSERT_NE(view()->mGridList(), 0u);
+    // The main view starts on the camera sprites, seen through the default camera from the front, where the
+    // floor grid is edge-on; the work camera looks down on it.
+    view()->CameraSetView(6);
+    const QImage frame = view()->GetCurrentImageFrame().convertToFormat(QImage::Format_ARGB32);
+    save(frame, "stage-one-view");
+    ASSERT_EQ(frame.size(), QSize(600, 450));
+    EXPECT_TRUE(near(frame.pixel(590, 10), 51, 77, 102)) << "the corners show the stage colour";
+    const int redAxis = countPixels(frame, [](QRgb p) { return qRed(p) > 200 && qGreen(p) < 60 && qBlue(p) < 60; });
+    EXPECT_GT(redAxis, 50) << "the x axis and its cone";
+    const int greyLines = countPixels(frame, [](QRgb p) {
+        return qRed(p) == qGreen(p) && qGreen(p) == qBlue(p) && qRed(p) > 80 && qRed(p) < 200;
+    });
+    EXPECT_GT(greyLines, 200) << "the grid lines";
+
+    // The camera icon sits 5 pixels from the left and 4 from the bottom of the viewport.
+    const QRectF icon = view()->mIconOnStage().mIconFrame();
+    EXPECT_EQ(icon, QRectF(5, 4, gSelectorIcons[8].width, gSelectorIcons[8].height));
+    const QPoint iconCentre(int(icon.center().x()), frame.height() - 1 - int(icon.center().y()));
+    EXPECT_FALSE(near(frame.pixel(iconCentre), 51, 77, 102, 20)) << "the icon is drawn over the stage";
+    EXPECT_TRUE(view()->mIconOnStage().IsClickOnIcon(icon.center()));
+    gShowCameraIcon = false;
+    EXPECT_FALSE(view()->mIconOnStage().IsClickOnIcon(icon.center()));
+}
+
+TEST_F(StageViewTest, TVSafeFrameIsCentredAndAlways514By386)
+{
+    view()->ShowStageTVSafeArea(true);
+    const QImage frame = view()->GetCurrentImageFrame().convertToFormat(QImage::Format_ARGB32);
+    const int left = (600 - ZTGLView::kTVSafeWidth) / 2;
+    const int bottom = (450 - ZTGLView::kTVSafeHeight) / 2;
+    const int bottomRow = frame.height() - 1 - bottom;
+    EXPECT_TRUE(near(frame.pixel(left, 225), 255, 0, 0, 2)) << "left edge";
+    EXPECT_TRUE(near(frame.pixel(left + 513, 225), 255, 0, 0, 2)) << "right edge";
+    EXPECT_TRUE(near(frame.pixel(300, bottomRow), 255, 0, 0, 2)) << "bottom edge";
+    EXPECT_FALSE(near(frame.pixel(left - 1, 225), 255, 0, 0, 2));
+}
+
+TEST_F(StageViewTest, FourViewsEachDrawTheirCameraAndOnlyTheWorkingViewHasTheFrame)
+{
+    manager->Set4Views(true);
+    ASSERT_TRUE(waitFor([] {
+        for (ZTGLView* v : gGLViews)
+            if (!v || !v->isValid())
+                return false;
+        return true;
+    }));
+    EXPECT_TRUE(g4Views);
+    EXPECT_EQ(gWorkingView, view());
+    gGLViews[2]->CameraSetView(4);
+    QImage images[4];
+    for (int index = 0; index < 4; ++index) {
+        images[index] = gGLViews[index]->GetCurrentImageFrame().convertToFormat(QImage::Format_ARGB32);
+        EXPECT_EQ(images[index].size(), QSize(300, 225)) << index;
+    }
+    save(images[0], "stage-four-views-A");
+    save(images[2], "stage-four-views-C-top");
+    const int middle = images[0].height() / 2;
+    EXPECT_TRUE(near(images[0].pixel(2, middle), 255, 255, 255, 2)) << "the working view's white frame";
+    EXPECT_FALSE(near(images[1].pixel(2, middle), 255, 255, 255, 2));
+    EXPECT_NE(images[2], images[3]) << "the top camera sees another grid";
+
+    manager->Set4Views(false);
+    EXPECT_EQ(gGLViews[1], nullptr);
+    EXPECT_FALSE(g4Views);
+}
+
+TEST_F(StageViewTest, RenderLoopAdvancesTheClockOneFramePerTick)
+{
+    manager->InitRenderTimerWindowedScreen();
+    ASSERT_NE(lastTicks, nullptr);
+    ManualTicks* ticks = lastTicks;
+    manager->InitRenderTimerWindowedScreen();
+    EXPECT_EQ(lastTicks, ticks) << "a second start changes nothing";
+
+    gPlayInLoop = true;
+    clock.PlayStopMovie();
+    ticks->fire(120);
+    EXPECT_EQ(gPlayBackTime, 19) << "frames 1..100, then 0..19";
+    EXPECT_EQ(clock.counter().counter_str(), "0000019");
+
+    gPlayInLoop = false;
+    gPendingPlayBackTime = 95;
+    ticks->fire(10);
+    EXPECT_EQ(gPlayBackTime, 100);
+    EXPECT_FALSE(gIsPlaying);
+    manager->ReleaseRenderTimerWindowedScreen();
+    EXPECT_FALSE(manager->windowedTimerRuns());
+    manager->ReleaseRenderTimerWindowedScreen();
+}
+
+TEST_F(StageViewTest, FullScreenIsLetterboxedAndEscapeComesBack)
+{
+    manager->InitRenderTimerWindowedScreen();
+    gCurrDocStageSize = QSizeF(640, 480);
+    ASSERT_TRUE(manager->GoFullScreen());
+    EXPECT_TRUE(gFullScreen);
+    EXPECT_FALSE(manager->windowedTimerRuns());
+    EXPECT_TRUE(manager->fullScreenTimerRuns());
+    FullScreenStageSurface* surface = manager->fullScreenWindow()->surface();
+    ASSERT_TRUE(waitFor([surface] { return surface->contextMade() && surface->letterbox().width() > 0; }));
+    const QImage frame = surface->grabFramebuffer();
+    save(frame, "stage-full-screen");
+    const QRect box = surface->letterbox();
+    EXPECT_NEAR(double(box.width()) / box.height(), 640.0 / 480.0, 0.01);
+
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(manager->fullScreenWindow(), &escape);
+    EXPECT_FALSE(gFullScreen);
+    EXPECT_TRUE(manager->windowedTimerRuns());
+    EXPECT_FALSE(manager->fullScreenTimerRuns());
+    gCurrDocStageSize = QSizeF(1024, 768);
+}
+
+TEST_F(StageViewTest, CommandsActOnTheWorkingViewOrOnAllFourWithOption)
+{
+    StageCommands commands;
+    commands.ChoosePolygonMode(false);
+    EXPECT_EQ(view()->mPolygonMode(), 0x1B01u) << "GL_LINE";
+    commands.SetStageView(StageCommands::kFirstStageViewTag);
+    EXPECT_EQ(view()->mCurrentCamera(), 0);
+    commands.SetStageView(StageCommands::kFirstStageViewTag + 8);
+    EXPECT_EQ(view()->mCurrentCamera(), 8);
+    const QImage wire = view()->GetCurrentImageFrame();
+    EXPECT_FALSE(wire.isNull());
+
+    manager->Set4Views(true);
+    commands.ToggleGrid(false, true);
+    for (ZTGLView* v : gGLViews)
+        EXPECT_FALSE(v->mGridOn());
+    commands.SetSelector(StageCommands::kPenTool);
+    gStageMousePoint[0] = 5;
+    commands.SetSelector(StageCommands::kPenTool);
+    EXPECT_EQ(gStageMousePoint[0], 0.0f) << "choosing the pen again still resets its point";
+    commands.SetSelector(StageCommands::kArrowTool);
+}
+
+TEST(TransportBarTest, CounterShowsSevenDigitsAtTheirPlaces)
+{
+    gSpriteRulerUnits = 0;
+    gPlayBackTime = 123;
+    PlaybackClock clock;
+    TransportBar bar(clock);
+    clock.setDisplays(&bar);
+    const auto& digits = bar.counterView()->counter_views();
+    for (int position = 0; position < 7; ++position) {
+        ASSERT_NE(digits[position], nullptr);
+        EXPECT_EQ(digits[position]->geometry(), QRect(16 + 21 * position, 11, 20, 18)) << position;
+    }
+    clock.SetTimeMarkerTo(123);
+    EXPECT_EQ(clock.counter().counter_str(), "0000123");
+    clock.PlayStopMovie();
+    EXPECT_EQ(bar.button(0)->imageName(), "icn_ctrl_playon_up");
+    clock.PlayStopMovie();
+    EXPECT_EQ(bar.button(0)->imageName(), "icn_ctrl_playoff_up");
+    clock.setDisplays(nullptr);
+    gPlayBackTime = 0;
+}
+
+} // namespace
