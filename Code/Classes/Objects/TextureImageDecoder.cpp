@@ -26,10 +26,10 @@ TextureImageDecoder::Result decode(QImageReader& reader, int maxTextureSize, Tex
         return failure(QStringLiteral("no maximum texture size"));
     const size_t fullBytes = size_t(declared.width()) * size_t(declared.height()) * 4;
     const QSize target = TextureImageDecoder::textureSizeFor(declared, maxTextureSize, shape);
-    const bool scalesWhileDecoding = reader.supportsOption(QImageIOHandler::ScaledSize);
-    if (fullBytes > TextureImageDecoder::kMaxDecodeBytes && !scalesWhileDecoding)
+    // Some formats decode the whole image before scaling even when asked for a scaled decode.
+    if (fullBytes > TextureImageDecoder::kMaxDecodeBytes)
         return failure(QStringLiteral("declared size %1 x %2 is too large").arg(declared.width()).arg(declared.height()));
-    if (scalesWhileDecoding && target != declared)
+    if (reader.supportsOption(QImageIOHandler::ScaledSize) && target != declared)
         reader.setScaledSize(target);
     QImage image = reader.read();
     if (image.isNull())

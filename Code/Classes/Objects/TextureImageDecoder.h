@@ -7,8 +7,7 @@
 
 // Still images decoded for textures through QImageReader. Image files are outside data: the size a file
 // declares is checked before anything is decoded, every texture side is kept within the renderer's
-// maximum, and a file whose full decode would need more memory than a texture ever may is refused unless
-// its format decodes straight to the smaller size.
+// maximum, and a file whose full decode would need more memory than kMaxDecodeBytes is refused.
 class TextureImageDecoder
 {
 public:
@@ -31,7 +30,7 @@ public:
         bool ok() const { return !image.isNull(); }
     };
 
-    // Decoding without a scaled decode never allocates more than this.
+    // No decode allocates more than this (about 67 million pixels).
     static constexpr size_t kMaxDecodeBytes = size_t(256) * 1024 * 1024;
 
     static Result decodeFile(const QString& path, int maxTextureSize, Shape shape);

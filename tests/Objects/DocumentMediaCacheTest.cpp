@@ -1,0 +1,199 @@
+#include "ApplicationGlobals.h"
+#include "DocumentMediaCache.h"
+#include "SceneObjectFakes.h"
+#include "ZTGLTexture.h"
+
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+namespace {
+
+// A texture made without OpenGL, which remembers what the cache asked of it.
+class CountingTexture : public ZTGLTexture
+{
+public:
+    CountingTexture(const QString& path, int kind, int* alive) : mAlive(alive)
+    {
+        mTexMediaPath = path;
+        mTexKind = kind;
+        ++*mAlive;
+    }
+    ~CountingTexture() override { --*mAlive; }
+    bool ReloadMovieTextureWithMoviePath(const QString&) override
+    {
+        ++reloads;
+        startAt = 0.0f;
+        return true;
+    }
+    void SetStartAt(float seconds) override { startAt = seconds; }
+    float mStartAt() const override { return startAt; }
+
+    int reloads = 0;
+    float startAt = 0.0f;
+
+private:
+    int* mAlive;
+};
+
+class DocumentMediaCacheTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        gImportedFiles.clear();
+        cache.setImageTextureMaker([this](unsigned, const QString& path) -> std::unique_ptr<ZTGLTexture> {
+            if (path.contains("unreadable"))
+                return nullptr;
+            return std::make_unique<CountingTexture>(path, MediaTexture::kImage, &alive);
+        });
+        cache.setMovieTextureMaker([this](const QString& path, bool) -> std::unique_ptr<ZTGLTexture> {
+            return std::make_unique<CountingTexture>(path, MediaTexture::kMovie, &alive);
+        });
+        cache.setDocumentFolder("/docs/Film");
+        cache.setReflectionTexturePath(":/Stage/reflection_map_default.jpg");
+    }
+    void TearDown() override { gImportedFiles.clear(); }
+
+    int alive = 0;
+    DocumentMediaCache cache;
+};
+
+} // namespace
+
+TEST_F(DocumentMediaCacheTest, OneFileIsOneTextureUntilItsLastUserLetsGo)
+{
+    MediaTexture* first = cache.AllImagesArrayGetImageObjectForPath(GL_TEXTURE_2D, "photo.png");
+    MediaTexture* second = cache.AllImagesArrayGetImageObjectForPath(GL_TEXTURE_2D, "photo.png");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(cache.retainCount(first), 2);
+    cache.AllImagesArrayDeleteImage(first);
+    EXPECT_EQ(cache.retainCount(first), 1);
+    EXPECT_TRUE(cache.IsImageFileInUse("photo.png"));
+    cache.AllImagesArrayDeleteImage(second);
+    EXPECT_EQ(cache.imageEntryCount(), 0);
+    EXPECT_EQ(alive, 0);
+    EXPECT_FALSE(cache.IsMediaFileInUse("photo.png"));
+    cache.AllImagesArrayDeleteImage(nullptr);
+}
+
+TEST_F(DocumentMediaCacheTest, KeysAreExactPathsAndTargets)
+{
+    MediaTexture* lower = cache.AllImagesArrayGetImageObjectForPath(GL_TEXTURE_2D, "photo.png");
+    MediaTexture* upper = cache.AllImagesArrayGetImageObjectForPath(GL_TEXTURE_2D, "photo.PNG");
+    MediaTexture* rectangle = cache.AllImagesArrayGetImageObjectForPath(GL_TEXTURE_RECTANGLE, "photo.png");
+    MediaTexture* absolute = cache.AllImagesArrayGetImageObjectForPath(GL_TEXTURE_2D, "/docs/Film/photo.png");
+    EXPECT_NE(lower, upper);
+    EXPECT_NE(lower, rectangle);
+    EXPECT_NE(lower, absolute);
+    EXPECT_EQ(cache.imageEntryCount(), 4);
+    EXPECT_FALSE(cache.IsImageFileInUse("Photo.png"));
+    for (MediaTexture* texture : {lower, upper, rectangle, absolute})
+        cache.AllImagesArrayDeleteImage(texture);
+    EXPECT_EQ(alive, 0);
+}
+
+TEST_F(DocumentMediaCacheTest, UnreadableFilesLeaveNoEntry)
+{
+    EXPECT_EQ(cache.AllImagesArrayGetImageObjectForPath(GL_TEXTURE_2D, "unreadable.png"), nullptr);
+    EXPECT_EQ(cache.imageEntryCount(), 0);
+    EXPECT_TRUE(gImportedFiles.isEmpty());
+    EXPECT_EQ(cache.AllImagesArrayGetImageObjectForPath(GL_TEXTURE_2D, ""), nullptr);
+}
+
+TEST_F(DocumentMediaCacheTest, DocumentsNameTheReflectionMapByItsFileName)
+{
+    MediaTexture* application =
+        cache.AllImagesArrayGetImageObjectForPath(GL_TEXTURE_2D, ":/Stage/reflection_map_default.jpg");
+    MediaTexture* named = cache.AllImagesArrayGetImageObjectForPath(GL_TEXTURE_2D, "reflection_map_default.jpg");
+    EXPECT_EQ(application, named);
+    EXPECT_EQ(cache.retainCount(application), 2);
+    EXPECT_EQ(cache.reflectionMapPath(), ":/Stage/reflection_map_default.jpg");
+}
+
+TEST_F(DocumentMediaCacheTest, CreatedEntriesAreRecordedAsImportedOnce)
+{
+    MediaTexture* image = cache.AllImagesArrayGetImageObjectForPath(GL_TEXTURE_2D, "photo.png");
+    cache.AllImagesArrayDeleteImage(image);
+    cache.AllImagesArrayDeleteImage(cache.AllImagesArrayGetImageObjectForPath(GL_TEXTURE_2D, "photo.png"));
+    cache.AllMoviesArrayDeleteMovie(cache.AllMoviesArrayGetMovieObjectForPath("clip.mov"));
+    EXPECT_EQ(gImportedFiles, QStringList({"photo.png", "clip.mov"}));
+}
+
+TEST_F(DocumentMediaCacheTest, AMovieSharedByTwoSlotsStaysInUseWhenOneLetsGo)
+{
+    FakeServices services;
+    MediaCache::install(&cache);
+    FakeSprite first("first", kCastKindRectangle);
+    FakeSprite second("second", kCastKindRectangle);
+    for (FakeSprite* sprite : {&first, &second}) {
+        sprite->object = std::make_unique<ZTGLObject>();
+        sprite->object->initWithSpriteCastDict(sprite, Dict{{"mTotSurfaces", 1}, {"faceNames", ValueArray{"Front"}}});
+        sprite->object->SetTexPathFaceIndexTexIndex("clip.mov", 0, TextureSlot::kMovieUnit);
+    }
+    ASSERT_EQ(cache.movieEntryCount(), 1);
+    first.object.reset();
+    EXPECT_TRUE(cache.IsMediaFileInUse("clip.mov"));
+    second.object.reset();
+    EXPECT_FALSE(cache.IsMediaFileInUse("clip.mov"));
+    EXPECT_EQ(alive, 0);
+    MediaCache::install(nullptr);
+}
+
+TEST_F(DocumentMediaCacheTest, HighResolutionMoviesAndSongsCountTheirUsers)
+{
+    cache.AddHRMoviePath("/docs/Film/big.mov");
+    cache.AddHRMoviePath("/docs/Film/big.mov");
+    cache.AddSongPath("/docs/Film/song.mp3");
+    // Only files lying directly in the document folder are the folder's business.
+    cache.AddHRMoviePath("big.mov");
+    cache.AddHRMoviePath("/docs/Film/sub/other.mov");
+    cache.AddSongPath("/elsewhere/song.mp3");
+    EXPECT_FALSE(cache.IsMovieHRFileInUse("other.mov"));
+    cache.DeleteHRMoviePath("/docs/Film/big.mov");
+    EXPECT_TRUE(cache.IsMediaFileInUse("big.mov"));
+    cache.DeleteHRMoviePath("/docs/Film/big.mov");
+    EXPECT_FALSE(cache.IsMediaFileInUse("big.mov"));
+    EXPECT_TRUE(cache.IsSongFileInUse("song.mp3"));
+    cache.DeleteSongPath("/elsewhere/song.mp3");
+    EXPECT_TRUE(cache.IsSongFileInUse("song.mp3"));
+    cache.DiscardDocumentFiles();
+    EXPECT_FALSE(cache.IsSongFileInUse("song.mp3"));
+    EXPECT_EQ(gImportedFiles, QStringList({"big.mov", "song.mp3"}));
+}
+
+TEST_F(DocumentMediaCacheTest, AbsolutePathsIntoTheFolderKeepTheFileInUse)
+{
+    MediaTexture* texture = cache.AllImagesArrayGetImageObjectForPath(GL_TEXTURE_2D, "/docs/Film/photo.png");
+    EXPECT_TRUE(cache.IsImageFileInUse("photo.png"));
+    cache.AllImagesArrayDeleteImage(texture);
+    EXPECT_FALSE(cache.IsImageFileInUse("photo.png"));
+}
+
+TEST_F(DocumentMediaCacheTest, ReloadReachesImageEntriesBeforeMovies)
+{
+    MediaTexture* movie = cache.AllMoviesArrayGetMovieObjectForPath("clip.mov");
+    movie->SetStartAt(2.5f);
+    cache.ReloadTexture("clip.mov");
+    auto* counting = static_cast<CountingTexture*>(movie);
+    EXPECT_EQ(counting->reloads, 1);
+    EXPECT_FLOAT_EQ(counting->mStartAt(), 2.5f);
+    cache.ReloadTexture("other.mov");
+    EXPECT_EQ(counting->reloads, 1);
+    cache.AllMoviesArrayDeleteMovie(movie);
+}
+
+TEST_F(DocumentMediaCacheTest, UsedCastFilesListDescendantsFirstAndEachOnce)
+{
+    const Dict texture{{"mapPath", "child.png"}, {"movieHRPath", "/abs/big.mov"}};
+    const Dict surface{{"gFaceTexturesArray", ValueArray{texture, Dict{{"mapPath", ""}}}}};
+    const Dict childCast{{"mSurfacesArray", ValueArray{surface}}};
+    const Dict child{{"spriteDict", Dict{{"castDict", childCast}}}};
+    const Dict parentCast{{"songPath", "song.mp3"}, {"gImagePaths", ValueArray{"child.png", "old.png"}}};
+    const Dict item{{"subItems", ValueArray{child}}, {"spriteDict", Dict{{"castDict", parentCast}}}};
+    QStringList used;
+    DocumentMediaCache::GetUsedCastFiles(item, used);
+    EXPECT_EQ(used, QStringList({"child.png", "/abs/big.mov", "old.png", "song.mp3"}));
+}

@@ -1,0 +1,88 @@
+#include "ImageFixtures.h"
+#include "TextureImageDecoder.h"
+#include "ZTGLTexture.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+TEST(TextureImageDecoderTest, PowersOfTwo)
+{
+    const struct
+    {
+        int n, maximum, expected;
+    } cases[] = {{0, 4096, 1}, {1, 4096, 1}, {4, 4096, 4}, {5, 4096, 8}, {256, 4096, 256}, {257, 4096, 512},
+                 {300, 4096, 512}, {5000, 2048, 2048}, {2147483647, 16384, 16384}};
+    for (const auto& c : cases)
+        EXPECT_EQ(TextureImageDecoder::nextPowerOf2Max(c.n, c.maximum), c.expected) << c.n;
+    EXPECT_EQ(ZTGLTexture::nextPowerOf2(300), 512);
+}
+
+TEST(TextureImageDecoderTest, TextureSizesStayWithinTheMaximum)
+{
+    using Shape = TextureImageDecoder::Shape;
+    EXPECT_EQ(TextureImageDecoder::textureSizeFor(QSize(300, 200), 4096, Shape::PowerOfTwo), QSize(512, 256));
+    EXPECT_EQ(TextureImageDecoder::textureSizeFor(QSize(256, 128), 4096, Shape::PowerOfTwo), QSize(256, 128));
+    EXPECT_EQ(TextureImageDecoder::textureSizeFor(QSize(300, 200), 4096, Shape::OwnSize), QSize(300, 200));
+    // Too wide for the renderer: scaled down with the aspect kept.
+    EXPECT_EQ(TextureImageDecoder::textureSizeFor(QSize(8000, 2000), 4000, Shape::OwnSize), QSize(4000, 1000));
+    EXPECT_EQ(TextureImageDecoder::textureSizeFor(QSize(100000, 1), 1024, Shape::OwnSize), QSize(1024, 1));
+}
+
+TEST(TextureImageDecoderTest, DecodesStretchedToTheTextureSize)
+{
+    const auto result = TextureImageDecoder::decodeData(pngOf(QSize(300, 200)), 4096,
+                                                        TextureImageDecoder::Shape::PowerOfTwo);
+    ASSERT_TRUE(result.ok()) << result.error.toStdString();
+    EXPECT_EQ(result.image.size(), QSize(512, 256));
+    EXPECT_EQ(result.originalSize, QSize(300, 200));
+    EXPECT_EQ(result.image.format(), QImage::Format_RGBA8888);
+    EXPECT_EQ(result.image.pixelColor(100, 100), QColor(Qt::red));
+}
+
+TEST(TextureImageDecoderTest, BadImagesGiveAReasonAndNoImage)
+{
+    QTemporaryDir dir;
+    const QByteArray png = pngOf(QSize(16, 16));
+    const struct
+    {
+        const char* name;
+        QByteArray contents;
+        bool readable;
+    } files[] = {
+        {"truncated.png", png.left(png.size() / 2), false},
+        {"empty.png", QByteArray(), false},
+        {"text.png", QByteArray("not an image at all"), false},
+        {"huge.png", pngDeclaring(200000, 200000), false},
+        {"overflowing.png", pngDeclaring(0x7fffffff, 0x7fffffff), false},
+        // Contents decide the format, so a PNG named as a JPEG still reads.
+        {"really-a-png.jpg", png, true},
+    };
+    for (const auto& file : files) {
+        const QString path = dir.filePath(file.name);
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(file.contents);
+        out.close();
+        const auto result = TextureImageDecoder::decodeFile(path, 4096, TextureImageDecoder::Shape::OwnSize);
+        EXPECT_EQ(result.ok(), file.readable) << file.name;
+        if (QByteArray(file.name).startsWith("huge")) {
+            EXPECT_TRUE(result.error.contains("too large")) << result.error.toStdString();
+        }
+        EXPECT_EQ(result.error.isEmpty(), file.readable) << file.name << ": " << result.error.toStdString();
+    }
+    const auto missing = TextureImageDecoder::decodeFile(dir.filePath("missing.png"), 4096,
+                                                         TextureImageDecoder::Shape::OwnSize);
+    EXPECT_FALSE(missing.ok());
+}
+
+TEST(TextureImageDecoderTest, ThumbnailsKeepTheAspectCentred)
+{
+    EXPECT_EQ(ZTGLTexture::thumbnailRect(QSize(200, 100), QSize(64, 64)), QRectF(0, 16, 64, 32));
+    EXPECT_EQ(ZTGLTexture::thumbnailRect(QSize(100, 200), QSize(64, 64)), QRectF(16, 0, 32, 64));
+    EXPECT_EQ(ZTGLTexture::thumbnailRect(QSize(50, 50), QSize(75, 75)), QRectF(0, 0, 75, 75));
+}

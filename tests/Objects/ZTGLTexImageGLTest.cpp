@@ -1,0 +1,122 @@
+#include "GLTestContext.h"
+#include "ImageFixtures.h"
+#include "LogCapture.h"
+#include "ZTGLTexImage.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+namespace {
+
+class ZTGLTexImageGLTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(gl.isValid()) << gl.errorString().toStdString();
+        gl.makeCurrent();
+    }
+    QString write(const char* name, const QByteArray& contents)
+    {
+        const QString path = dir.filePath(name);
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write(contents);
+        return path;
+    }
+    static QSize levelZeroSize(GLenum target, unsigned name)
+    {
+        glBindTexture(target, name);
+        GLint width = 0, height = 0;
+        glGetTexLevelParameteriv(target, 0, GL_TEXTURE_WIDTH, &width);
+        glGetTexLevelParameteriv(target, 0, GL_TEXTURE_HEIGHT, &height);
+        glBindTexture(target, 0);
+        return QSize(width, height);
+    }
+
+    GLTestContext gl{QSize(16, 16)};
+    QTemporaryDir dir;
+};
+
+} // namespace
+
+TEST_F(ZTGLTexImageGLTest, TwoDimensionalTexturesAreStretchedToPowersOfTwo)
+{
+    const struct
+    {
+        QSize image, texture;
+    } cases[] = {{QSize(300, 200), QSize(512, 256)}, {QSize(256, 128), QSize(256, 128)}};
+    for (const auto& c : cases) {
+        const QString path = write("image.png", pngOf(c.image, Qt::blue));
+        ZTGLTexImage texture;
+        ASSERT_TRUE(texture.initTexture2DWithImagePath(path));
+        EXPECT_EQ(texture.texTarget(), unsigned(GL_TEXTURE_2D));
+        EXPECT_EQ(texture.getTextureSize(), c.texture);
+        EXPECT_EQ(texture.OriginalSize(), c.image);
+        EXPECT_EQ(texture.texRatioWidth(), 1.0f);
+        EXPECT_EQ(texture.texRatioHeight(), 1.0f);
+        EXPECT_EQ(texture.texMediaPath(), path);
+        EXPECT_EQ(texture.thumbnail().size(), QSize(64, 64));
+        EXPECT_EQ(levelZeroSize(GL_TEXTURE_2D, texture.texBind()), c.texture);
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    }
+}
+
+TEST_F(ZTGLTexImageGLTest, RectangleTexturesKeepTheImageSize)
+{
+    ZTGLTexImage texture;
+    ASSERT_TRUE(texture.initTextureRectWithImagePath(write("image.png", pngOf(QSize(300, 200), Qt::green))));
+    EXPECT_EQ(texture.texTarget(), unsigned(GL_TEXTURE_RECTANGLE));
+    EXPECT_EQ(texture.getTextureSize(), QSize(300, 200));
+    EXPECT_EQ(texture.texRatioWidth(), 300.0f);
+    EXPECT_EQ(texture.thumbnail().size(), QSize(75, 75));
+    EXPECT_EQ(levelZeroSize(GL_TEXTURE_RECTANGLE, texture.texBind()), QSize(300, 200));
+    texture.ReleaseAllObjects();
+    texture.ReleaseAllObjects();
+    EXPECT_EQ(texture.texBind(), 0u);
+}
+
+TEST_F(ZTGLTexImageGLTest, BadImagesLogTheFileAndMakeNoTexture)
+{
+    const QByteArray png = pngOf(QSize(8, 8), Qt::red);
+    const QString files[] = {write("truncated.png", png.left(png.size() / 2)),
+                             write("huge.png", pngDeclaring(300000, 300000)),
+                             write("words.jpg", "plain words")};
+    for (const QString& path : files) {
+        LogCapture log;
+        ZTGLTexImage flat;
+        EXPECT_FALSE(flat.initTexture2DWithImagePath(path));
+        EXPECT_EQ(flat.texBind(), 0u);
+        EXPECT_TRUE(log.contains("FAILED initTexture2DWithImagePath " + path)) << log.lines().join('\n').toStdString();
+        ZTGLTexImage rectangle;
+        EXPECT_FALSE(rectangle.initTextureRectWithImagePath(path));
+        EXPECT_TRUE(log.contains("initTextureRectWithImagePath - Cannot load image " + path));
+    }
+}
+
+TEST_F(ZTGLTexImageGLTest, TilesShareARingOfNamesAndUploadOnRequest)
+{
+    const QList<QByteArray> tiles{pngOf(QSize(32, 16), Qt::red), pngOf(QSize(32, 16), Qt::green),
+                                  pngOf(QSize(32, 16), Qt::blue)};
+    ZTGLTexImage texture;
+    ASSERT_TRUE(texture.initTextureRectWithImages(tiles, 2));
+    EXPECT_EQ(texture.mTotImages(), 3);
+    EXPECT_EQ(texture.mTotTextures(), 3);
+    ASSERT_EQ(texture.getTexture().size(), 2u);
+    texture.LoadSingleTexture(2, 1);
+    texture.LoadSingleTexture(7, 1);
+    glBindTexture(GL_TEXTURE_RECTANGLE, texture.getTexture()[1]);
+    std::vector<unsigned char> pixels(32 * 16 * 4);
+    glGetTexImage(GL_TEXTURE_RECTANGLE, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    EXPECT_EQ(pixels[0], 0);
+    EXPECT_EQ(pixels[2], 255);
+    EXPECT_EQ(texture.GetImagesArrayFromHandle().size(), 3);
+}
