@@ -1,0 +1,112 @@
+// Opening and saving an animation document of 1,000 animated sprites, through the document reader and
+// writer with the parts held as data (the sprite tree's own build time is measured with the tree).
+
+#include "DocumentScene.h"
+#include "DocumentStage.h"
+#include "DocumentStaticLights.h"
+#include "HeldDocumentParts.h"
+#include "PreferencesDefaults.h"
+#include "ZTPreferences.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QTemporaryDir>
+
+namespace {
+
+class BenchLights : public DocumentStaticLights
+{
+public:
+    void SetDefaultColorGlobalAmbient() override {}
+    void SetDefaultLights(const Dict&) override {}
+    void SetStaticLights(const ValueArray& lights, const Dict&) override { mLights = lights; }
+    void SetColorGlobalAmbient(const QString& color) override { mAmbient = color; }
+    QString GetColorGlobalAmbient() const override { return mAmbient; }
+    ValueArray GetStaticLights() const override { return mLights; }
+
+private:
+    QString mAmbient = "{{0.2, 0.2}, {0.2, 1}}";
+    ValueArray mLights;
+};
+
+Value curve(int seed)
+{
+    ValueArray elements{ValueArray{0, 0.0, double(seed % 100)}};
+    for (int key = 1; key <= 8; ++key) {
+        const double x = key * 100.0;
+        elements.push_back(ValueArray{2, x - 60, seed + key * 1.5, x - 30, seed - key * 0.5, x, seed + key * 3.25});
+    }
+    return Dict{{"$class", "BezierPath"}, {"elements", elements}, {"lineWidth", 1.0}, {"flatness", 0.6}};
+}
+
+Dict spritesDict(int count)
+{
+    const char* keys[] = {"kTimeGenPosX", "kTimeGenPosY", "kTimeGenRotX", "kTimeGenRotY", "kTimeGenSizeW",
+                          "kTimeGenFade"};
+    ValueArray items;
+    for (int i = 0; i < count; ++i) {
+        Dict timeDict;
+        for (int k = 0; k < 6; ++k)
+            timeDict.set(keys[k], curve(i + k));
+        Dict castDict{{"className", "ZTGLCube"}, {"mSlices", 32}, {"newObject", false},
+                      {"gImagePaths", ValueArray{QString("texture%1.png").arg(i % 20)}}};
+        Dict sprite{{"start", i % 200}, {"duration", 800}, {"gTimeDict", timeDict}, {"castDict", castDict}};
+        items.push_back(Dict{{"name", QString("Cube %1").arg(i)}, {"kind", 4}, {"onOff", true},
+                             {"spriteDict", sprite}});
+    }
+    return Dict{{"kind", -2}, {"name", "Root"}, {"subItems", items}};
+}
+
+struct BenchDocument
+{
+    BenchDocument()
+        : preferences(dir.path() + "/prefs.plist", PreferencesDefaults::Environment{dir.path(), {}, "", ""}),
+          scene(parts(), preferences)
+    {
+        held.LoadSpritesDict(spritesDict(1000));
+        scene.SetMetadataToCurrentFile(Dict());
+        path = dir.path() + "/Bench.ovx";
+        scene.setDocumentFile(path);
+    }
+
+    DocumentParts parts()
+    {
+        DocumentParts p;
+        p.spriteTree = &held;
+        p.background = &held;
+        p.staticLights = &lights;
+        p.viewCameras = &held;
+        p.viewLayout = &held;
+        p.timeline = &held;
+        p.stage = &stage;
+        p.mediaUsage = &held;
+        return p;
+    }
+
+    QTemporaryDir dir;
+    HeldDocumentParts held;
+    BenchLights lights;
+    DocumentStage stage;
+    ZTPreferences preferences;
+    DocumentScene scene;
+    QString path;
+};
+
+void BM_SaveDocumentOf1000AnimatedSprites(benchmark::State& state)
+{
+    BenchDocument document;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(document.scene.SaveFileTo(document.path));
+}
+BENCHMARK(BM_SaveDocumentOf1000AnimatedSprites)->Unit(benchmark::kMillisecond);
+
+void BM_OpenDocumentOf1000AnimatedSprites(benchmark::State& state)
+{
+    BenchDocument document;
+    document.scene.SaveFileTo(document.path);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(document.scene.OpenFile(document.path));
+}
+BENCHMARK(BM_OpenDocumentOf1000AnimatedSprites)->Unit(benchmark::kMillisecond);
+
+} // namespace
