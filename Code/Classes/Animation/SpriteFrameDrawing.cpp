@@ -1,0 +1,180 @@
+#include "SpriteFrameDrawing.h"
+
+#include "AnimationGlobals.h"
+#include "CameraModelView.h"
+#include "CameraRecord.h"
+#include "FrameDrawingGlobals.h"
+#include "PlaybackClockGlobals.h"
+#include "StageGlobals.h"
+#include "TextureUnitState.h"
+#include "VectorMath.h"
+#include "ZTGLGroup.h"
+#include "ZTSprite.h"
+#include "ZTStaticLights.h"
+#include "ZTTreeNode.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <algorithm>
+
+bool SpriteFrameDrawing::isPicking()
+{
+    return gPickName >= 0 || gSubObjectPickName >= 0;
+}
+
+int SpriteFrameDrawing::maxNestingLevels()
+{
+    GLint modelView = 0;
+    GLint projection = 0;
+    glGetIntegerv(GL_MAX_MODELVIEW_STACK_DEPTH, &modelView);
+    glGetIntegerv(GL_MAX_PROJECTION_STACK_DEPTH, &projection);
+    return std::max(0, std::min(modelView, projection) - 2);
+}
+
+void SpriteFrameDrawing::DrawFrame()
+{
+    if (!gCurrentCameras)
+        return;
+    const bool picking = isPicking();
+    if (picking) {
+        loadPickProjectionAndLookAt();
+    } else {
+        loadProjectionAndLookAt();
+        if (mBackground) {
+            mBackground(gPlayBackTime);
+            glMatrixMode(GL_MODELVIEW);
+        }
+    }
+    const bool cameraSpriteView = gCurrentCameras[gCurrentCamera].sp != 0;
+    if (!picking && !(cameraSpriteView && gActiveCameraObjectID != 0) && gDrawGridOfCurrentView)
+        gDrawGridOfCurrentView();
+    if (gStaticLightsObj)
+        gStaticLightsObj->DisplayLights();
+    SaveCameraModelView();
+    if (cameraSpriteView)
+        gActiveCameraObjectID = 0;
+    ResetTextureUnitsForFrame();
+    if (gRootNode) {
+        mLevel = 0;
+        mMaxLevels = maxNestingLevels();
+        PlaySpriteItemAtGlobalTime(gRootNode, gPlayBackTime);
+    }
+    restoreOverlayState();
+    gScriptKeyCharacter = 0;
+    gPlaybackMouseDown = false;
+    gClickedSprite = nullptr;
+}
+
+// The pick region is a 5 x 5 pixel square at the click, or the rubber band; the projection otherwise is
+// the view camera's, with the size of the viewport in force.
+void SpriteFrameDrawing::loadPickProjectionAndLookAt()
+{
+    glViewport(gViewportX, gViewportY, gViewportWidth, gViewportHeight);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gDrawCameraIndex = gCurrentCamera == 8 ? 7 : gCurrentCamera;
+    const CameraRecord& camera = gCurrentCameras[gDrawCameraIndex];
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    if (gCropMarkerSelection)
+        gluPickMatrix(gCropMarkerSelection->center().x(), gCropMarkerSelection->center().y(),
+                      gCropMarkerSelection->width(), gCropMarkerSelection->height(), viewport);
+    else
+        gluPickMatrix(gPickPoint.x(), gPickPoint.y(), 5.0, 5.0, viewport);
+    if (camera.ho) {
+        const float zoom = camera.zo;
+        const float halfWidth = float(viewport[2]) / (2.0f * zoom);
+        const float halfHeight = float(viewport[3]) / (2.0f * zoom);
+        glOrtho(-halfWidth, halfWidth, -halfHeight, halfHeight, -gFarPlane, gFarPlane);
+    } else {
+        const double aspect = viewport[3] > 0 ? double(viewport[2]) / viewport[3] : 1.0;
+        gluPerspective(camera.fo, aspect, gNearPlane, gFarPlane);
+    }
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    gluLookAt(camera.ex, camera.ey, camera.ez, camera.tx, camera.ty, camera.tz, camera.ux, camera.uy, camera.uz);
+}
+
+void SpriteFrameDrawing::PlaySpriteItemAtGlobalTime(ZTTreeNode* node, int frame)
+{
+    if (!node)
+        return;
+    if (ZTSprite* sprite = node->sprite(); sprite && !sprite->PlaceObjectAtTime(frame))
+        return;
+    if (node->isLeaf())
+        return;
+    if (node == gRootNode) {
+        gFadeFactor = 1.0f;
+        gVolumeFactor = gMasterVolume;
+    }
+    // Each level pushes both matrix stacks; deeper folders than the stacks hold are not drawn.
+    if (mLevel >= mMaxLevels)
+        return;
+    ++mLevel;
+    playChildren(node, frame);
+    --mLevel;
+}
+
+void SpriteFrameDrawing::playChildren(ZTTreeNode* node, int frame)
+{
+    for (int i = 0; i < node->numberOfChildren(); ++i) {
+        ZTTreeNode* child = node->childAtIndex(i);
+        const float fade = gFadeFactor;
+        const float volume = gVolumeFactor;
+        if (child->isFolder()) {
+            playFolderChild(child, frame);
+        } else {
+            glMatrixMode(GL_PROJECTION);
+            glPushMatrix();
+            glMatrixMode(GL_MODELVIEW);
+            glPushMatrix();
+            PlaySpriteItemAtGlobalTime(child, frame);
+            glMatrixMode(GL_PROJECTION);
+            glPopMatrix();
+            glMatrixMode(GL_MODELVIEW);
+            glPopMatrix();
+        }
+        gFadeFactor = fade;
+        gVolumeFactor = volume;
+    }
+}
+
+// A camera sprite inside a folder sets its own view for the rest of the folder; after the folder the
+// view camera's viewport, camera and camera matrix come back for the folder's siblings.
+void SpriteFrameDrawing::playFolderChild(ZTTreeNode* folder, int frame)
+{
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const int cameraId = gActiveCameraObjectID;
+    const int drawCamera = gDrawCameraIndex;
+    double cameraModelView[16];
+    Mat4dInvert(GetCameraModelViewInverse(), cameraModelView);
+
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    PlaySpriteItemAtGlobalTime(folder, frame);
+    if (ZTSprite* sprite = folder->sprite()) {
+        const float start = sprite->start();
+        const bool inSpan = float(frame) >= start && float(frame) <= start + sprite->duration();
+        auto* group = dynamic_cast<ZTGLGroup*>(sprite->gCastOfSprite());
+        if (inSpan && folder->onOff() && group && (group->isSelected() || group->selectedMulti()))
+            group->DrawBoundingBox();
+    }
+    if (gActiveCameraObjectID != cameraId) {
+        glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+        glMatrixMode(GL_MODELVIEW);
+        glPushMatrix();
+        glLoadMatrixd(cameraModelView);
+        SaveCameraModelView();
+        glPopMatrix();
+        gActiveCameraObjectID = cameraId;
+        gDrawCameraIndex = drawCamera;
+    }
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+}

@@ -1,0 +1,158 @@
+#include "AnimatableParameterTable.h"
+#include "CameraRecord.h"
+#include "FrameDrawingGlobals.h"
+#include "GLTestContext.h"
+#include "ImageComparison.h"
+#include "SpriteFixtures.h"
+#include "SpriteFrameDrawing.h"
+#include "StageGlobals.h"
+#include "ZTSprite.h"
+#include "ZTTreeNode.h"
+
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+
+namespace {
+
+using namespace SpriteFixtures;
+
+// Constant values of the general axes: position, size, anchor at the centre, fade and volume.
+Dict placementTimeDict(float x, float y, float size, float fade)
+{
+    const std::pair<int, float> values[] = {{0, x},     {1, y},     {2, 0},     {6, size},   {7, size},
+                                            {8, size},  {12, 50},   {13, 50},   {14, 50},    {15, fade},
+                                            {16, 255}};
+    Dict timeDict;
+    for (const auto& [axis, value] : values)
+        timeDict.set(AnimatableParameterTable::TimeKeyFromIndex(axis), value);
+    return timeDict;
+}
+
+Dict rectangleItem(const QString& name, float x, float y)
+{
+    Dict sprite{{"start", 0},
+                {"duration", 100},
+                {"gTimeDict", placementTimeDict(x, y, 24, 100)},
+                {"castDict", Dict{{"className", "ZTGLImage"}}}};
+    return Dict{{"kind", kCastKindRectangle}, {"name", name},           {"onOff", true},
+                {"checkBoxEnabled", true},     {"locked", false},        {"isItemExpanded", true},
+                {"spriteDict", sprite}};
+}
+
+class SpriteFrameDrawingGLTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(gl.isValid()) << gl.errorString().toStdString();
+        gl.makeCurrent();
+        resetAnimationState();
+        CameraRecord front;
+        front.ez = 100.0f;
+        front.ho = 1;
+        front.zo = 1.0f;
+        cameras.fill(front);
+        gCurrentCameras = cameras.data();
+        gCurrentCamera = 0;
+        gViewportX = gViewportY = 0;
+        gViewportWidth = gViewportHeight = 128;
+        gActiveCameraObjectID = 0;
+        gPolygonMode = GL_FILL;
+        gMaxTextureUnits = 4;
+        StageFrameDrawing::install(&drawing);
+    }
+    void TearDown() override
+    {
+        StageFrameDrawing::install(nullptr);
+        gRootNode = nullptr;
+        gCurrentCameras = nullptr;
+    }
+    void useTree(const Dict& rootDict)
+    {
+        tree = ZTTreeNode::TreeFromDictionary(rootDict);
+        ASSERT_NE(tree, nullptr);
+        gRootNode = tree.get();
+    }
+    // Unlit, so the face shows its colour.
+    static void colourSprite(ZTTreeNode* node, float r, float g, float b)
+    {
+        ZTGLObject* object = node->sprite()->gCastOfSprite();
+        object->SetColorToAllFaces(RGBAColor{r, g, b, 1.0f});
+        object->SetReceiveLights(false);
+    }
+    QImage drawFrame()
+    {
+        glClearColor(0.2f, 0.2f, 0.2f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        StageFrameDrawing::current().DrawFrame();
+        return gl.readPixels();
+    }
+    static void expectBalancedStacks()
+    {
+        GLint modelView = 0, projection = 0;
+        glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &modelView);
+        glGetIntegerv(GL_PROJECTION_STACK_DEPTH, &projection);
+        EXPECT_EQ(modelView, 1);
+        EXPECT_EQ(projection, 1);
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    }
+
+    GLTestContext gl{QSize(128, 128)};
+    std::array<CameraRecord, 9> cameras;
+    SpriteFrameDrawing drawing;
+    std::unique_ptr<ZTTreeNode> tree;
+};
+
+} // namespace
+
+TEST_F(SpriteFrameDrawingGLTest, AFolderPassesItsPlacementAndFadeToItsChildrenOnly)
+{
+    const Dict folder = groupItem("Folder", groupSpriteDict(0, 100, placementTimeDict(0, -20, 100, 50)),
+                                  {rectangleItem("Red", -30, 0), rectangleItem("Green", 30, 0)});
+    useTree(rootItem({folder, rectangleItem("Blue", 0, 40)}));
+    ZTTreeNode* folderNode = tree->childAtIndex(0);
+    colourSprite(folderNode->childAtIndex(0), 1, 0, 0);
+    colourSprite(folderNode->childAtIndex(1), 0, 1, 0);
+    colourSprite(tree->childAtIndex(1), 0, 0, 1);
+
+    EXPECT_TRUE(ImageComparison::imageMatchesFile(drawFrame(), ORVANTI_FIXTURES_DIR "/Animation/folder-two-children.png", 3));
+    EXPECT_FLOAT_EQ(gFadeFactor, 1.0f);
+    expectBalancedStacks();
+
+    folderNode->SetOnOff(false);
+    const QImage hidden = drawFrame();
+    EXPECT_EQ(hidden.pixelColor(64 - 30, 64 + 20), QColor::fromRgbF(0.2f, 0.2f, 0.2f));
+    EXPECT_NE(hidden.pixelColor(64, 64 - 40), QColor::fromRgbF(0.2f, 0.2f, 0.2f));
+}
+
+TEST_F(SpriteFrameDrawingGLTest, TheFrameLeavesTheStateTheOverlaysExpect)
+{
+    useTree(rootItem({rectangleItem("Red", 0, 0)}));
+    drawFrame();
+    GLint unit = 0, mode = 0;
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &unit);
+    glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &mode);
+    EXPECT_EQ(unit, GL_TEXTURE0);
+    EXPECT_EQ(mode, GL_MODULATE);
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_GEN_S));
+    expectBalancedStacks();
+}
+
+TEST_F(SpriteFrameDrawingGLTest, FoldersDeeperThanTheMatrixStacksAreNotEntered)
+{
+    useTree(rootItem({}));
+    ZTTreeNode* parent = tree.get();
+    const int levels = SpriteFrameDrawing::maxNestingLevels() + 4;
+    for (int level = 0; level < levels; ++level) {
+        parent = parent->InsertChildDictAtIndex(
+            groupItem(QString("Level %1").arg(level), groupSpriteDict(0, 100, placementTimeDict(0, 0, 100, 100)), {},
+                      true),
+            0);
+        ASSERT_NE(parent, nullptr) << level;
+    }
+    drawFrame();
+    expectBalancedStacks();
+}
