@@ -615,6 +615,8 @@ TEST_F(SceneObjectTest, RegistryMakesOnlyTheProgramsClasses)
     auto group = SceneObjectRegistry::CreateCastFromDict(&sprite, Dict{{"className", "ZTGLGroup"}});
     ASSERT_NE(dynamic_cast<ZTGLGroup*>(group.get()), nullptr);
     EXPECT_EQ(SceneObjectRegistry::GetCastKind("ZTGLGroup"), 0);
+    EXPECT_EQ(SceneObjectRegistry::GetCastKind("ZTGLCamera"), kCastKindCamera);
+    EXPECT_EQ(SceneObjectRegistry::GetCastKind("ZTGLLight"), kCastKindLight);
 
     LogCapture log;
     for (const char* name : {"NSObject", "ZTGLObject", "", "ztglgroup"}) {

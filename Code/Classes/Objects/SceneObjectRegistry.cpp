@@ -2,7 +2,9 @@
 
 #include "Log.h"
 #include "ObjectSprite.h"
+#include "ZTGLCamera.h"
 #include "ZTGLGroup.h"
+#include "ZTGLLight.h"
 #include "ZTGLCake.h"
 #include "ZTGLCone.h"
 #include "ZTGLCube.h"
@@ -44,6 +46,8 @@ const auto& entries()
         entryOf<ZTGLTorus>("ZTGLTorus"),
         entryOf<ZTGLDisk>("ZTGLDisk"),
         entryOf<ZTGLStar>("ZTGLStar"),
+        entryOf<ZTGLCamera>("ZTGLCamera"),
+        entryOf<ZTGLLight>("ZTGLLight"),
     };
     return table;
 }
