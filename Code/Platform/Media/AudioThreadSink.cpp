@@ -1,0 +1,74 @@
+#include "AudioThreadSink.h"
+
+#include "AudioQueueDevice.h"
+#include "AudioSampleQueue.h"
+
+#include <QAudioSink>
+#include <QTimer>
+
+AudioThreadSink::AudioThreadSink(AudioSampleQueue& queue, const std::atomic<float>& volume,
+                                 const QAudioDevice& device, const QAudioFormat& format)
+    : mQueue(queue), mVolume(volume), mDevice(device), mFormat(format)
+{
+}
+
+AudioThreadSink::~AudioThreadSink() = default;
+
+void AudioThreadSink::open()
+{
+    if (mDevice.isNull()) {
+        mNullTimer = std::make_unique<QTimer>();
+        mNullTimer->setTimerType(Qt::PreciseTimer);
+        mNullTimer->setInterval(10);
+        connect(mNullTimer.get(), &QTimer::timeout, this, &AudioThreadSink::drainNullSink);
+        return;
+    }
+    mSource = std::make_unique<AudioQueueDevice>(mQueue, mVolume);
+    mSource->open(QIODevice::ReadOnly);
+    mSink = std::make_unique<QAudioSink>(mDevice, mFormat);
+}
+
+void AudioThreadSink::resume()
+{
+    if (mNullTimer) {
+        mNullClock.start();
+        mNullSamplesDue = 0;
+        mNullTimer->start();
+        return;
+    }
+    if (!mSink)
+        return;
+    if (mSink->state() == QAudio::SuspendedState)
+        mSink->resume();
+    else if (mSink->state() != QAudio::ActiveState && mSink->state() != QAudio::IdleState)
+        mSink->start(mSource.get());
+}
+
+void AudioThreadSink::suspend()
+{
+    if (mNullTimer)
+        mNullTimer->stop();
+    else if (mSink && mSink->state() != QAudio::StoppedState)
+        mSink->suspend();
+}
+
+void AudioThreadSink::close()
+{
+    if (mSink)
+        mSink->stop();
+    mSink.reset();
+    mSource.reset();
+    mNullTimer.reset();
+}
+
+void AudioThreadSink::drainNullSink()
+{
+    const std::int64_t elapsedSamples =
+        mNullClock.nsecsElapsed() * mFormat.sampleRate() / 1000000000 * mFormat.channelCount();
+    const std::int64_t count = elapsedSamples - mNullSamplesDue;
+    if (count <= 0)
+        return;
+    mNullSamplesDue = elapsedSamples;
+    mScratch.resize(static_cast<std::size_t>(count));
+    mQueue.pop(mScratch.data(), mScratch.size());
+}

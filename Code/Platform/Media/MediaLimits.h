@@ -1,0 +1,12 @@
+#pragma once
+
+// Bounds on what a movie file's headers may claim. Anything outside is refused before a buffer is sized from
+// it, so that a damaged or hostile header can neither overflow a size computation nor allocate without bound.
+namespace MediaLimits {
+// Largest picture side accepted: a power-of-two texture of 8192 x 8192 at 4 bytes a pixel is 256 MiB.
+constexpr int kMaxFrameSide = 8192;
+// Longest duration believed, in seconds (one day); longer claims are treated as unknown.
+constexpr double kMaxDurationSeconds = 86400.0;
+constexpr int kMaxSampleRate = 768000;
+constexpr int kMaxChannels = 64;
+} // namespace MediaLimits

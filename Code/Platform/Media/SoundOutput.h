@@ -1,0 +1,54 @@
+#pragma once
+
+#include "AudioSampleQueue.h"
+
+#include <QAudioDevice>
+#include <QAudioFormat>
+#include <QThread>
+
+#include <atomic>
+#include <memory>
+
+class AudioThreadSink;
+
+// Sound output of one playing track: a sample queue filled on the main thread and drained on an audio thread
+// of its own by the default audio device, or by a null sink when the machine has none. Samples are signed
+// 16-bit, interleaved, at `sampleRate()` with `channelCount()` channels. Volume changes reach the audio
+// thread as one atomic number; nothing else is shared.
+class SoundOutput
+{
+public:
+    // Half a second of queue: enough to ride out a slow frame, short enough for seeks to be heard at once.
+    static constexpr double kQueueSeconds = 0.5;
+
+    SoundOutput();
+    ~SoundOutput();
+    SoundOutput(const SoundOutput&) = delete;
+    SoundOutput& operator=(const SoundOutput&) = delete;
+
+    bool hasAudioDevice() const { return !mDevice.isNull(); }
+    int sampleRate() const { return mFormat.sampleRate(); }
+    int channelCount() const { return mFormat.channelCount(); }
+    AudioSampleQueue& queue() { return *mQueue; }
+    const AudioSampleQueue& queue() const { return *mQueue; }
+
+    void start();
+    // Stops draining and drops what has not been played.
+    void stop();
+    bool isStarted() const { return mStarted; }
+    // 0 silent .. 1 full.
+    void setVolume(float volume);
+    float volume() const { return mVolume.load(std::memory_order_relaxed); }
+
+private:
+    static QAudioFormat formatFor(const QAudioDevice& device);
+    template <typename Function> void runOnAudioThread(Function function);
+
+    QAudioDevice mDevice;
+    QAudioFormat mFormat;
+    std::unique_ptr<AudioSampleQueue> mQueue;
+    std::atomic<float> mVolume{1.0f};
+    QThread mThread;
+    std::unique_ptr<AudioThreadSink> mSink;
+    bool mStarted = false;
+};

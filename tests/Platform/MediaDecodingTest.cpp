@@ -1,0 +1,261 @@
+#include "AudioSampleQueue.h"
+#include "AudioTrackDecoder.h"
+#include "ImageComparison.h"
+#include "MediaFixtures.h"
+#include "MoviePlayer.h"
+#include "QtTestEnvironment.h"
+#include "VideoFrameDecoder.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <atomic>
+#include <cmath>
+#include <numeric>
+#include <thread>
+#include <vector>
+
+static auto* const qtEnvironment =
+    ::testing::AddGlobalTestEnvironment(new QtTestEnvironment(QtTestEnvironment::Kind::Core));
+
+namespace {
+
+// One movie for the whole suite: 4 s of 320 x 240 at 25 frames per second, a key frame every 30 frames
+// (so that most seeks land between key frames), with a 440 Hz tone.
+class MediaDecodingTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        folder = new QTemporaryDir();
+        moviePath = MediaFixtures::makeMovie(folder->path(), "frames.mov", QSize(320, 240), 25, 4.0, 30);
+    }
+    static void TearDownTestSuite()
+    {
+        delete folder;
+        folder = nullptr;
+    }
+    void SetUp() override { ASSERT_FALSE(moviePath.isEmpty()) << "ffmpeg could not make the test movie"; }
+
+    static QImage frameImage(const std::vector<std::uint8_t>& pixels, QSize size, int rowBytes)
+    {
+        return QImage(pixels.data(), size.width(), size.height(), rowBytes, QImage::Format_ARGB32).copy();
+    }
+
+    static inline QTemporaryDir* folder = nullptr;
+    static inline QString moviePath;
+};
+
+TEST(AudioSampleQueueTest, KeepsOrderAcrossTheWrapAndRefusesWhatDoesNotFit)
+{
+    AudioSampleQueue queue(8);
+    const std::int16_t first[6] = {1, 2, 3, 4, 5, 6};
+    EXPECT_EQ(queue.push(first, 6), 6u);
+    std::int16_t out[8] = {};
+    EXPECT_EQ(queue.pop(out, 4), 4u);
+    const std::int16_t second[8] = {7, 8, 9, 10, 11, 12, 13, 14};
+    EXPECT_EQ(queue.push(second, 8), 6u) << "only the free room is taken";
+    EXPECT_EQ(queue.queued(), 8u);
+    EXPECT_EQ(queue.pop(out, 8), 8u);
+    const std::vector<std::int16_t> expected{5, 6, 7, 8, 9, 10, 11, 12};
+    EXPECT_EQ(std::vector<std::int16_t>(out, out + 8), expected);
+    EXPECT_EQ(queue.pop(out, 8), 0u);
+}
+
+TEST(AudioSampleQueueTest, DiscardDropsOnlyWhatWasQueuedBeforeIt)
+{
+    AudioSampleQueue queue(16);
+    const std::int16_t old[4] = {1, 2, 3, 4};
+    queue.push(old, 4);
+    queue.discardQueued();
+    EXPECT_EQ(queue.queued(), 0u);
+    const std::int16_t fresh[2] = {9, 10};
+    queue.push(fresh, 2);
+    std::int16_t out[8] = {};
+    ASSERT_EQ(queue.pop(out, 8), 2u);
+    EXPECT_EQ(out[0], 9);
+    EXPECT_EQ(out[1], 10);
+}
+
+TEST(AudioSampleQueueTest, ConsumerThreadSeesEverySampleInOrder)
+{
+    AudioSampleQueue queue(64);
+    constexpr int kTotal = 200000;
+    std::atomic<bool> orderKept{true};
+    std::thread consumer([&] {
+        std::int16_t buffer[17];
+        int expected = 0;
+        while (expected < kTotal) {
+            const std::size_t count = queue.pop(buffer, 17);
+            for (std::size_t i = 0; i < count; ++i, ++expected)
+                if (buffer[i] != static_cast<std::int16_t>(expected))
+                    orderKept = false;
+        }
+    });
+    std::vector<std::int16_t> chunk(13);
+    for (int next = 0; next < kTotal;) {
+        const int count = std::min<int>(13, kTotal - next);
+        for (int i = 0; i < count; ++i)
+            chunk[i] = static_cast<std::int16_t>(next + i);
+        next += static_cast<int>(queue.push(chunk.data(), count));
+    }
+    consumer.join();
+    EXPECT_TRUE(orderKept);
+}
+
+TEST_F(MediaDecodingTest, SizeDurationAndTimeScaleAgreeWithFfprobe)
+{
+    VideoFrameDecoder decoder;
+    QString error;
+    ASSERT_TRUE(decoder.open(moviePath, &error)) << error.toStdString();
+    EXPECT_EQ(decoder.naturalSize(), MediaFixtures::probedSize(moviePath));
+    EXPECT_NEAR(decoder.durationSeconds(), MediaFixtures::probedDuration(moviePath), 1e-3);
+    EXPECT_GT(decoder.timeScale(), 0);
+}
+
+// Each row is a time asked for, in the order asked (jumps back, small steps on, jumps across key frames),
+// and the start of the frame that shows at that time.
+TEST_F(MediaDecodingTest, FrameAtEachTimeMatchesTheFrameFfmpegExtracts)
+{
+    struct Row
+    {
+        double seconds;
+        double frameStart;
+    };
+    const Row rows[] = {{0.0, 0.0},  {2.52, 2.52}, {1.0, 1.0}, {1.01, 1.0}, {1.04, 1.04},
+                        {1.1, 1.08}, {3.96, 3.96}, {0.4, 0.4}, {2.0, 2.0},  {9.0, 3.96}};
+    VideoFrameDecoder decoder;
+    ASSERT_TRUE(decoder.open(moviePath, nullptr));
+    const QSize size = decoder.naturalSize();
+    const int rowBytes = 512 * 4;
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(rowBytes) * 256);
+    decoder.setOutput(pixels.data(), rowBytes);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "time " << row.seconds);
+        decoder.showFrameAt(row.seconds);
+        EXPECT_NEAR(decoder.shownFrameTime(), row.frameStart, 1e-6);
+        const QImage reference = MediaFixtures::referenceFrame(moviePath, row.frameStart, folder->path());
+        ASSERT_FALSE(reference.isNull());
+        EXPECT_TRUE(ImageComparison::imagesMatch(frameImage(pixels, size, rowBytes), reference, 12));
+    }
+}
+
+TEST_F(MediaDecodingTest, SameFrameTwiceDoesNotRedraw)
+{
+    VideoFrameDecoder decoder;
+    ASSERT_TRUE(decoder.open(moviePath, nullptr));
+    std::vector<std::uint8_t> pixels(320 * 4 * 240);
+    decoder.setOutput(pixels.data(), 320 * 4);
+    EXPECT_TRUE(decoder.showFrameAt(1.0));
+    EXPECT_FALSE(decoder.showFrameAt(1.02)) << "1.02 s still shows the frame of 1.0 s";
+    EXPECT_TRUE(decoder.showFrameAt(1.04));
+}
+
+TEST_F(MediaDecodingTest, DamagedAndTruncatedMoviesFailOrDecodeWithoutCrashing)
+{
+    const QString truncated = MediaFixtures::truncatedCopy(moviePath, 0.4, folder->path() + "/truncated.mov");
+    const QString headerOnly = MediaFixtures::truncatedCopy(moviePath, 0.001, folder->path() + "/stub.mov");
+    const QString damaged = MediaFixtures::damagedCopy(moviePath, 0.3, 4000, folder->path() + "/damaged.mov");
+    const QString missing = folder->path() + "/missing.mov";
+    for (const QString& path : {truncated, headerOnly, damaged, missing}) {
+        SCOPED_TRACE(path.toStdString());
+        VideoFrameDecoder decoder;
+        QString error;
+        if (!decoder.open(path, &error)) {
+            EXPECT_TRUE(error.contains(path)) << error.toStdString();
+            continue;
+        }
+        std::vector<std::uint8_t> pixels(320 * 4 * 240);
+        decoder.setOutput(pixels.data(), 320 * 4);
+        for (double seconds : {0.0, 3.0, 1.5, 3.9})
+            decoder.showFrameAt(seconds);
+    }
+}
+
+TEST_F(MediaDecodingTest, PictureSizeBeyondTheLimitIsRefusedBeforeAnyBufferIsMade)
+{
+    const QString wide = folder->path() + "/wide.nut";
+    ASSERT_TRUE(MediaFixtures::ffmpeg({"-f", "lavfi", "-i", "color=size=9000x2:duration=0.04:rate=25", "-c:v",
+                                       "rawvideo", "-pix_fmt", "gray", wide}));
+    VideoFrameDecoder decoder;
+    QString error;
+    EXPECT_FALSE(decoder.open(wide, &error));
+    EXPECT_TRUE(error.contains("9000 x 2")) << error.toStdString();
+    EXPECT_TRUE(error.contains(wide));
+}
+
+TEST_F(MediaDecodingTest, SoundAfterASeekIsTheToneResampledToTheOutputRate)
+{
+    AudioTrackDecoder decoder;
+    QString error;
+    ASSERT_TRUE(decoder.open(moviePath, &error)) << error.toStdString();
+    ASSERT_TRUE(decoder.setOutputFormat(48000, 2));
+    decoder.seek(1.0);
+    std::vector<std::int16_t> samples;
+    while (samples.size() < 48000 * 2 && decoder.decodeInto(samples)) {
+    }
+    ASSERT_GE(samples.size(), 48000u * 2);
+    int crossings = 0;
+    for (std::size_t i = 2; i < 48000 * 2; i += 2)
+        if ((samples[i - 2] < 0) != (samples[i] < 0))
+            ++crossings;
+    EXPECT_NEAR(crossings / 2.0, 440.0, 3.0) << "one second of a 440 Hz tone";
+    std::vector<std::int16_t> rest;
+    while (decoder.decodeInto(rest)) {
+    }
+    const double total = (samples.size() + rest.size()) / 2.0 / 48000.0;
+    EXPECT_NEAR(total, 3.0, 0.05) << "the three seconds after the seek";
+}
+
+TEST_F(MediaDecodingTest, APlayingMovieRunsOnItsClockAndItsSoundReachesTheAudioThread)
+{
+    MoviePlayer player;
+    QString error;
+    ASSERT_TRUE(player.open(moviePath, &error)) << error.toStdString();
+    ASSERT_TRUE(player.hasVideo());
+    ASSERT_TRUE(player.hasAudio());
+    std::vector<std::uint8_t> pixels(320 * 4 * 240);
+    player.setFrameBuffer(pixels.data(), 320 * 4);
+    int framesDrawn = 0;
+    player.setFrameDrawnCallback([&] { ++framesDrawn; });
+    player.setCurrentTime(1.0);
+    player.play();
+    QElapsedTimer wall;
+    wall.start();
+    while (wall.elapsed() < 400) {
+        player.task();
+        QThread::msleep(16);
+    }
+    const double played = player.currentTime() - 1.0;
+    player.stop();
+    EXPECT_FALSE(player.isPlaying());
+    EXPECT_NEAR(played, wall.elapsed() / 1000.0, 0.1);
+    EXPECT_GE(framesDrawn, 5);
+    EXPECT_GT(player.soundSamplesConsumed(), 0u) << "the sink drained the queue on its own thread";
+    const double stoppedAt = player.currentTime();
+    QThread::msleep(50);
+    EXPECT_EQ(player.currentTime(), stoppedAt) << "a stopped movie keeps its time";
+}
+
+TEST_F(MediaDecodingTest, AMovieThatPlaysToItsEndStopsThereAndIsDone)
+{
+    MoviePlayer player;
+    ASSERT_TRUE(player.open(moviePath, nullptr));
+    player.setCurrentTime(3.9);
+    EXPECT_FALSE(player.isDone());
+    player.play();
+    QElapsedTimer wall;
+    wall.start();
+    while (player.isPlaying() && wall.elapsed() < 2000) {
+        player.task();
+        QThread::msleep(10);
+    }
+    EXPECT_FALSE(player.isPlaying());
+    EXPECT_TRUE(player.isDone());
+    EXPECT_DOUBLE_EQ(player.currentTime(), player.duration());
+}
+
+} // namespace

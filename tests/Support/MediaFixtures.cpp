@@ -1,0 +1,93 @@
+#include "MediaFixtures.h"
+
+#include <QFile>
+#include <QProcess>
+
+bool MediaFixtures::ffmpeg(const QStringList& arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral("ffmpeg"), QStringList{"-v", "error", "-nostdin", "-y"} + arguments);
+    return process.waitForFinished(120000) && process.exitStatus() == QProcess::NormalExit &&
+           process.exitCode() == 0;
+}
+
+QString MediaFixtures::makeMovie(const QString& folder, const QString& name, QSize size, int rate,
+                                 double seconds, int keyInterval, bool withSound)
+{
+    const QString path = folder + '/' + name;
+    QStringList arguments{"-f", "lavfi", "-i",
+                          QStringLiteral("testsrc2=size=%1x%2:rate=%3:duration=%4")
+                              .arg(size.width())
+                              .arg(size.height())
+                              .arg(rate)
+                              .arg(seconds)};
+    if (withSound)
+        arguments << "-f"
+                  << "lavfi"
+                  << "-i" << QStringLiteral("sine=frequency=440:duration=%1").arg(seconds);
+    arguments << "-c:v"
+              << "mpeg4"
+              << "-q:v"
+              << "3"
+              << "-g" << QString::number(keyInterval) << "-pix_fmt"
+              << "yuv420p";
+    if (withSound)
+        arguments << "-c:a"
+                  << "aac";
+    arguments << path;
+    return ffmpeg(arguments) ? path : QString();
+}
+
+QImage MediaFixtures::referenceFrame(const QString& moviePath, double seconds, const QString& scratchFolder)
+{
+    const QString out = scratchFolder + QStringLiteral("/reference-%1.png").arg(seconds);
+    if (!ffmpeg({"-ss", QString::number(seconds, 'f', 6), "-i", moviePath, "-frames:v", "1", "-pix_fmt",
+                 "bgra", out}))
+        return QImage();
+    return QImage(out).convertToFormat(QImage::Format_ARGB32);
+}
+
+QString MediaFixtures::probe(const QString& path, const QStringList& entries)
+{
+    QProcess process;
+    process.start(QStringLiteral("ffprobe"),
+                  QStringList{"-v", "error"} + entries + QStringList{"-of", "default=nw=1:nk=1", path});
+    process.waitForFinished(30000);
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+double MediaFixtures::probedDuration(const QString& path)
+{
+    return probe(path, {"-show_entries", "format=duration"}).toDouble();
+}
+
+QSize MediaFixtures::probedSize(const QString& path)
+{
+    const QStringList lines =
+        probe(path, {"-select_streams", "v:0", "-show_entries", "stream=width,height"}).split('\n');
+    return lines.size() == 2 ? QSize(lines[0].toInt(), lines[1].toInt()) : QSize();
+}
+
+QString MediaFixtures::truncatedCopy(const QString& path, double fraction, const QString& copyPath)
+{
+    QFile source(path);
+    QFile copy(copyPath);
+    if (!source.open(QIODevice::ReadOnly) || !copy.open(QIODevice::WriteOnly))
+        return QString();
+    copy.write(source.read(static_cast<qint64>(source.size() * fraction)));
+    return copyPath;
+}
+
+QString MediaFixtures::damagedCopy(const QString& path, double fraction, int count, const QString& copyPath)
+{
+    QFile source(path);
+    QFile copy(copyPath);
+    if (!source.open(QIODevice::ReadOnly) || !copy.open(QIODevice::WriteOnly))
+        return QString();
+    QByteArray bytes = source.readAll();
+    const qsizetype from = static_cast<qsizetype>(bytes.size() * fraction);
+    for (qsizetype i = from; i < std::min<qsizetype>(from + count, bytes.size()); ++i)
+        bytes[i] = static_cast<char>((i * 37) & 0xFF);
+    copy.write(bytes);
+    return copyPath;
+}
