@@ -75,19 +75,39 @@ TEST(StageGeometryTest, ExtensionsMatchOnlyWholeNames)
     EXPECT_FALSE(ZTGLManager::OpenGLExtensionIsSupported("GL_X", nullptr));
 }
 
-TEST(StageGeometryTest, TickPacerHoldsSixtyTicksPerSecondWithoutDrift)
+TEST(StageGeometryTest, TickPacerKeepsSixtyFramesPerSecondOfWallTime)
 {
+    const int64_t millisecond = 1000000;
     RenderTickPacer pacer(60.0);
     pacer.start(0);
-    // A timer that fires exactly when asked: 600 ticks take 10 s of wall time within one tick.
+    // A timer that fires exactly when asked: 600 frames take 10 s of wall time, one per tick.
     int64_t now = pacer.periodNanoseconds();
-    for (int tick = 1; tick < 600; ++tick)
-        now += int64_t(pacer.nextDelayMilliseconds(now)) * 1000000;
-    EXPECT_NEAR(double(now) / 1.0e9, 10.0, 1.0 / 60.0);
+    int frames = 0;
+    while (frames < 600) {
+        const RenderTickPacer::Tick tick = pacer.tick(now);
+        EXPECT_EQ(tick.framesDue, 1);
+        frames += tick.framesDue;
+        now += int64_t(tick.delayMilliseconds) * millisecond;
+    }
+    EXPECT_NEAR(double(now) / 1.0e9, 10.0 + 1.0 / 60.0, 0.002);
 
-    // A tick more than a period late starts the deadlines again instead of rushing.
+    // Frames that take 40 ms to draw: the ticks come late and carry the frames due, so the clock still
+    // advances 60 frames per second.
     pacer.start(0);
-    EXPECT_EQ(pacer.nextDelayMilliseconds(int64_t(100) * 1000000), 17);
+    now = pacer.periodNanoseconds();
+    frames = 0;
+    while (now < int64_t(10000) * millisecond) {
+        const RenderTickPacer::Tick tick = pacer.tick(now);
+        frames += tick.framesDue;
+        now += std::max<int64_t>(int64_t(tick.delayMilliseconds) * millisecond, 40 * millisecond);
+    }
+    EXPECT_NEAR(frames, 600, 6);
+
+    // After a stall the clock does not race: at most kMaxFramesDue, and the deadlines start again.
+    pacer.start(0);
+    const RenderTickPacer::Tick stalled = pacer.tick(int64_t(2000) * millisecond);
+    EXPECT_EQ(stalled.framesDue, RenderTickPacer::kMaxFramesDue);
+    EXPECT_EQ(stalled.delayMilliseconds, 17);
 }
 
 } // namespace

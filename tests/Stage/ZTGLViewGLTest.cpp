@@ -59,7 +59,7 @@ public:
     void fire(int count)
     {
         for (int i = 0; i < count && mTick; ++i)
-            mTick();
+            mTick(1);
     }
 
 private:

@@ -1,5 +1,6 @@
 #include "RenderTickPacer.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -18,11 +19,17 @@ void RenderTickPacer::start(int64_t nowNanoseconds)
     mNextDeadline = nowNanoseconds + mPeriod;
 }
 
-int RenderTickPacer::nextDelayMilliseconds(int64_t nowNanoseconds)
+RenderTickPacer::Tick RenderTickPacer::tick(int64_t nowNanoseconds)
 {
-    mNextDeadline += mPeriod;
-    if (nowNanoseconds > mNextDeadline)
+    int64_t due = 1;
+    if (nowNanoseconds >= mNextDeadline)
+        due += (nowNanoseconds - mNextDeadline) / mPeriod;
+    if (due > kMaxFramesDue) {
+        due = kMaxFramesDue;
         mNextDeadline = nowNanoseconds + mPeriod;
-    const int64_t wait = mNextDeadline - nowNanoseconds;
-    return int((wait + kNanosecondsPerMillisecond - 1) / kNanosecondsPerMillisecond);
+    } else {
+        mNextDeadline += due * mPeriod;
+    }
+    const int64_t wait = std::max<int64_t>(0, mNextDeadline - nowNanoseconds);
+    return {int(due), int((wait + kNanosecondsPerMillisecond - 1) / kNanosecondsPerMillisecond)};
 }

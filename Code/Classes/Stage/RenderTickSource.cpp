@@ -28,7 +28,8 @@ void PreciseRenderTicks::fire()
     if (!mRunning)
         return;
     // Armed before the tick, so that the time the tick takes is part of the period.
-    mTimer.start(mPacer.nextDelayMilliseconds(mElapsed.nsecsElapsed()));
+    const RenderTickPacer::Tick due = mPacer.tick(mElapsed.nsecsElapsed());
+    mTimer.start(due.delayMilliseconds);
     if (mTick)
-        mTick();
+        mTick(due.framesDue);
 }

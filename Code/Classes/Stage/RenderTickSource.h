@@ -12,7 +12,8 @@
 class RenderTickSource
 {
 public:
-    using Tick = std::function<void()>;
+    // Called with the number of animation frames due since the last tick (1 when on time).
+    using Tick = std::function<void(int framesDue)>;
 
     virtual ~RenderTickSource() = default;
     virtual void start(Tick tick) = 0;

@@ -310,7 +310,7 @@ void ZTGLManager::InitRenderTimerWindowedScreen()
     if (renderTimer)
         return;
     renderTimer = makeTickSource();
-    renderTimer->start([this] { UpdateWindowedScreen(); });
+    renderTimer->start([this](int framesDue) { UpdateWindowedScreen(framesDue); });
 }
 
 void ZTGLManager::ReleaseRenderTimerWindowedScreen()
@@ -326,12 +326,19 @@ bool ZTGLManager::windowedTimerRuns() const
     return renderTimer && renderTimer->isRunning();
 }
 
-void ZTGLManager::UpdateWindowedScreen()
+void ZTGLManager::stepClock(int framesDue)
+{
+    if (!gPlaybackClock)
+        return;
+    for (int frame = 0; frame < framesDue; ++frame)
+        gPlaybackClock->UpdateAnimation();
+}
+
+void ZTGLManager::UpdateWindowedScreen(int framesDue)
 {
     if (!mainView())
         return;
-    if (gPlaybackClock)
-        gPlaybackClock->UpdateAnimation();
+    stepClock(framesDue);
     if (g4Views) {
         for (ZTGLView* view : gGLViews)
             if (view)
@@ -346,7 +353,7 @@ void ZTGLManager::InitRenderTimerFullScreen()
     if (renderTimeFulScreen)
         return;
     renderTimeFulScreen = makeTickSource();
-    renderTimeFulScreen->start([this] { UpdateFullScreen(); });
+    renderTimeFulScreen->start([this](int framesDue) { UpdateFullScreen(framesDue); });
 }
 
 void ZTGLManager::ReleaseRenderTimerFullScreen()
@@ -362,10 +369,9 @@ bool ZTGLManager::fullScreenTimerRuns() const
     return renderTimeFulScreen && renderTimeFulScreen->isRunning();
 }
 
-void ZTGLManager::UpdateFullScreen()
+void ZTGLManager::UpdateFullScreen(int framesDue)
 {
-    if (gPlaybackClock)
-        gPlaybackClock->UpdateAnimation();
+    stepClock(framesDue);
     if (mBigWindow)
         mBigWindow->surface()->update();
 }

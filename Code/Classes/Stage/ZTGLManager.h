@@ -57,12 +57,13 @@ public:
     void InitRenderTimerWindowedScreen();
     void ReleaseRenderTimerWindowedScreen();
     bool windowedTimerRuns() const;
-    // One windowed tick: the clock step, then every view of the layout is drawn.
-    void UpdateWindowedScreen();
+    // One windowed tick: the clock steps the frames due (one when on time), then every view of the layout
+    // is drawn once.
+    void UpdateWindowedScreen(int framesDue = 1);
     void InitRenderTimerFullScreen();
     void ReleaseRenderTimerFullScreen();
     bool fullScreenTimerRuns() const;
-    void UpdateFullScreen();
+    void UpdateFullScreen(int framesDue = 1);
 
     // ---- Full screen ----
 
@@ -95,6 +96,7 @@ private:
     void releaseRendererObjects();
     std::unique_ptr<RenderTickSource> makeTickSource() const;
     void rollBackFullScreen();
+    static void stepClock(int framesDue);
 
     Dict* mPreferences;
     ZTStageArea* mStageArea = nullptr;
