@@ -34,25 +34,28 @@ Value curve(int seed)
     ValueArray elements{ValueArray{0, 0.0, double(seed % 100)}};
     for (int key = 1; key <= 8; ++key) {
         const double x = key * 100.0;
-        elements.push_back(ValueArray{2, x - 60, seed + key * 1.5, x - 30, seed - key * 0.5, x, seed + key * 3.25});
+        elements.push_back(
+            ValueArray{2, x - 60, seed + key * 1.5, x - 30, seed - key * 0.5, x, seed + key * 3.25});
     }
     return Dict{{"$class", "BezierPath"}, {"elements", elements}, {"lineWidth", 1.0}, {"flatness", 0.6}};
 }
 
 Dict spritesDict(int count)
 {
-    const char* keys[] = {"kTimeGenPosX", "kTimeGenPosY", "kTimeGenRotX", "kTimeGenRotY", "kTimeGenSizeW",
-                          "kTimeGenFade"};
+    const char* keys[] = {"kTimeGenPosX", "kTimeGenPosY",  "kTimeGenRotX",
+                          "kTimeGenRotY", "kTimeGenSizeW", "kTimeGenFade"};
     ValueArray items;
     for (int i = 0; i < count; ++i) {
         Dict timeDict;
         for (int k = 0; k < 6; ++k)
             timeDict.set(keys[k], curve(i + k));
-        Dict castDict{{"className", "ZTGLCube"}, {"mSlices", 32}, {"newObject", false},
+        Dict castDict{{"className", "ZTGLCube"},
+                      {"mSlices", 32},
+                      {"newObject", false},
                       {"gImagePaths", ValueArray{QString("texture%1.png").arg(i % 20)}}};
         Dict sprite{{"start", i % 200}, {"duration", 800}, {"gTimeDict", timeDict}, {"castDict", castDict}};
-        items.push_back(Dict{{"name", QString("Cube %1").arg(i)}, {"kind", 4}, {"onOff", true},
-                             {"spriteDict", sprite}});
+        items.push_back(
+            Dict{{"name", QString("Cube %1").arg(i)}, {"kind", 4}, {"onOff", true}, {"spriteDict", sprite}});
     }
     return Dict{{"kind", -2}, {"name", "Root"}, {"subItems", items}};
 }

@@ -16,8 +16,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QTimer>
 #include <QSurfaceFormat>
+#include <QTimer>
 
 #include <GL/gl.h>
 

@@ -1,6 +1,6 @@
+#include "PlaybackClock.h"
 #include "AnimationGlobals.h"
 #include "FrameCounter.h"
-#include "PlaybackClock.h"
 #include "PlaybackClockGlobals.h"
 #include "StageGlobals.h"
 #include "UndoManager.h"
@@ -265,7 +265,8 @@ TEST(FrameCounterTest, FormatsFramesAndSeconds)
     EXPECT_EQ(FrameCounter::CounterText(123, 0), "0000123");
     EXPECT_EQ(FrameCounter::CounterText(12345678, 0), "9999999");
     EXPECT_EQ(FrameCounter::CounterText(750, 1), "0012.50");
-    EXPECT_EQ(FrameCounter::CounterText(60 * 10005 + 30, 1), "9999.50") << "past 9999 s only the fraction stays";
+    EXPECT_EQ(FrameCounter::CounterText(60 * 10005 + 30, 1), "9999.50")
+        << "past 9999 s only the fraction stays";
 }
 
 TEST(FrameCounterTest, ReimagesOnlyTheDigitsThatChange)

@@ -20,9 +20,8 @@ using namespace SpriteFixtures;
 // Constant values of the general axes: position, size, anchor at the centre, fade and volume.
 Dict placementTimeDict(float x, float y, float size, float fade)
 {
-    const std::pair<int, float> values[] = {{0, x},     {1, y},     {2, 0},     {6, size},   {7, size},
-                                            {8, size},  {12, 50},   {13, 50},   {14, 50},    {15, fade},
-                                            {16, 255}};
+    const std::pair<int, float> values[] = {{0, x},   {1, y},   {2, 0},   {6, size},  {7, size}, {8, size},
+                                            {12, 50}, {13, 50}, {14, 50}, {15, fade}, {16, 255}};
     Dict timeDict;
     for (const auto& [axis, value] : values)
         timeDict.set(AnimatableParameterTable::TimeKeyFromIndex(axis), value);
@@ -35,8 +34,8 @@ Dict rectangleItem(const QString& name, float x, float y)
                 {"duration", 100},
                 {"gTimeDict", placementTimeDict(x, y, 24, 100)},
                 {"castDict", Dict{{"className", "ZTGLImage"}}}};
-    return Dict{{"kind", kCastKindRectangle}, {"name", name},           {"onOff", true},
-                {"checkBoxEnabled", true},     {"locked", false},        {"isItemExpanded", true},
+    return Dict{{"kind", kCastKindRectangle}, {"name", name},    {"onOff", true},
+                {"checkBoxEnabled", true},    {"locked", false}, {"isItemExpanded", true},
                 {"spriteDict", sprite}};
 }
 
@@ -118,7 +117,8 @@ TEST_F(SpriteFrameDrawingGLTest, AFolderPassesItsPlacementAndFadeToItsChildrenOn
     colourSprite(folderNode->childAtIndex(1), 0, 1, 0);
     colourSprite(tree->childAtIndex(1), 0, 0, 1);
 
-    EXPECT_TRUE(ImageComparison::imageMatchesFile(drawFrame(), ORVANTI_FIXTURES_DIR "/Animation/folder-two-children.png", 3));
+    EXPECT_TRUE(ImageComparison::imageMatchesFile(
+        drawFrame(), ORVANTI_FIXTURES_DIR "/Animation/folder-two-children.png", 3));
     EXPECT_FLOAT_EQ(gFadeFactor, 1.0f);
     expectBalancedStacks();
 
@@ -148,8 +148,8 @@ TEST_F(SpriteFrameDrawingGLTest, FoldersDeeperThanTheMatrixStacksAreNotEntered)
     const int levels = SpriteFrameDrawing::maxNestingLevels() + 4;
     for (int level = 0; level < levels; ++level) {
         parent = parent->InsertChildDictAtIndex(
-            groupItem(QString("Level %1").arg(level), groupSpriteDict(0, 100, placementTimeDict(0, 0, 100, 100)), {},
-                      true),
+            groupItem(QString("Level %1").arg(level),
+                      groupSpriteDict(0, 100, placementTimeDict(0, 0, 100, 100)), {}, true),
             0);
         ASSERT_NE(parent, nullptr) << level;
     }

@@ -41,9 +41,10 @@ void writeBytes(const QString& path, const QByteArray& bytes)
 
 Dict spriteTreeNaming(const QString& media)
 {
-    Dict sprite{{"name", "Sky"}, {"kind", 3},
+    Dict sprite{{"name", "Sky"},
+                {"kind", 3},
                 {"spriteDict", Dict{{"castDict", Dict{{"className", "ZTGLRectangle"},
-                                                     {"gImagePaths", ValueArray{media}}}}}}};
+                                                      {"gImagePaths", ValueArray{media}}}}}}};
     return Dict{{"kind", -2}, {"name", "Root"}, {"subItems", ValueArray{sprite}}};
 }
 
@@ -121,14 +122,16 @@ TEST_F(DocumentLifeCycleTest, PythonPlistlibReadsTheDocument)
     world.held.LoadSpritesDict(spriteTreeNaming("sky.png"));
     ASSERT_TRUE(documents.SaveTheFile());
     QProcess process;
-    process.start(python, {"-c", "import plistlib,sys; d=plistlib.load(open(sys.argv[1],'rb')); "
-                                 "print(' '.join(sorted(d))); print(d['metadata']['spritenames'])",
+    process.start(python, {"-c",
+                           "import plistlib,sys; d=plistlib.load(open(sys.argv[1],'rb')); "
+                           "print(' '.join(sorted(d))); print(d['metadata']['spritenames'])",
                            file});
     ASSERT_TRUE(process.waitForFinished(20000));
     const QString output = QString::fromUtf8(process.readAllStandardOutput());
-    EXPECT_EQ(output.section('\n', 0, 0),
-              "fileVersion g4Views gAllowInteractivity gBackground gColorGlobalAmbientStr gEndTime gPlayInLoop "
-              "gStaticLights glViewSize m4ViewsDicts mCameras metadata spritesDict");
+    EXPECT_EQ(
+        output.section('\n', 0, 0),
+        "fileVersion g4Views gAllowInteractivity gBackground gColorGlobalAmbientStr gEndTime gPlayInLoop "
+        "gStaticLights glViewSize m4ViewsDicts mCameras metadata spritesDict");
     EXPECT_EQ(output.section('\n', 1, 1), "['Sky']");
 }
 
@@ -176,9 +179,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadFileCase{"Garbage", QByteArray("\x01\x02 not a property list at all"), "File corrupted:"},
         BadFileCase{"Truncated", kValidDocument.left(kValidDocument.size() / 2), "File corrupted:"},
         BadFileCase{"NotADictionary", PropertyListCodec::toXml(ValueArray{1, 2}), "File corrupted:"},
-        BadFileCase{"DamagedSpriteTree",
-                    documentBytes(Dict{{"fileVersion", 160000}, {"spritesDict", QByteArray("bplist00garbage")}}),
-                    "File corrupted:"},
+        BadFileCase{
+            "DamagedSpriteTree",
+            documentBytes(Dict{{"fileVersion", 160000}, {"spritesDict", QByteArray("bplist00garbage")}}),
+            "File corrupted:"},
         BadFileCase{"SpriteTreeNotArchived",
                     documentBytes(Dict{{"fileVersion", 160000}, {"spritesDict", "text"}}), "File corrupted:"},
         BadFileCase{"DamagedBackground",
@@ -208,15 +212,17 @@ TEST_F(DocumentLifeCycleTest, MinimalAndOlderDocumentsTakeTheirDefaults)
         if (documents.isDocumentOpen())
             alerts.answerAlert("Don't Save");
         const QString file = world.path(QString("V%1/V%1.ovx").arg(c.version));
-        writeBytes(file, documentBytes(Dict{{"fileVersion", c.version},
-                                            {"gStaticLights", ValueArray{Dict{{"name", "stored"}}}},
-                                            {"gBackgroundColor", "{{1, 0}, {0, 1}}"},
-                                            {"gBackground", Archive::archive(Dict{{"imagePath", "a.png"},
-                                                                                  {"gFillMode", 2}})},
-                                            {"gEndTime", -5},
-                                            {"m4ViewsDicts", ValueArray{Dict()}}}));
+        writeBytes(file,
+                   documentBytes(
+                       Dict{{"fileVersion", c.version},
+                            {"gStaticLights", ValueArray{Dict{{"name", "stored"}}}},
+                            {"gBackgroundColor", "{{1, 0}, {0, 1}}"},
+                            {"gBackground", Archive::archive(Dict{{"imagePath", "a.png"}, {"gFillMode", 2}})},
+                            {"gEndTime", -5},
+                            {"m4ViewsDicts", ValueArray{Dict()}}}));
         ASSERT_TRUE(documents.ApplicationOpenFile(file)) << c.version;
-        EXPECT_EQ(world.lights.lights.front().dict().getString("name"), c.storedLightsUsed ? "stored" : "default");
+        EXPECT_EQ(world.lights.lights.front().dict().getString("name"),
+                  c.storedLightsUsed ? "stored" : "default");
         EXPECT_EQ(world.held.GetSpritesDict().getInt("kind"), -2) << "the tree of a new document";
         const Dict background = world.held.GetCastDict();
         EXPECT_EQ(background.getString("mapPath"), "a.png");
@@ -242,7 +248,7 @@ TEST_F(DocumentLifeCycleTest, SaveAsRefusesTheDocumentsOwnFolderTreeAndHome)
     const Case cases[] = {
         {folder + "/Inner", "Cannot save the file within the same current document folder " + folder + "."},
         {world.path("Parent"), "Cannot save the file to " + world.path("Parent") +
-                                    " because that folder contains the current document or your home folder."},
+                                   " because that folder contains the current document or your home folder."},
         {world.dir.path(), "Cannot save the file to " + world.dir.path() +
                                " because that folder contains the current document or your home folder."},
         {QDir::homePath(), "Cannot save the file to " + QDir::homePath() +
@@ -299,7 +305,8 @@ TEST_F(DocumentLifeCycleTest, FailedSaveAsKeepsTheDocumentPath)
     alerts.answerAlert(0);
     EXPECT_FALSE(documents.SaveTheFileAsFolder(world.path("Blocked/Second")));
     EXPECT_EQ(documents.DocumentFile(), file);
-    EXPECT_EQ(alerts.alerts().back().text, "Cannot save the file within the folder: " + world.path("Blocked/Second"));
+    EXPECT_EQ(alerts.alerts().back().text,
+              "Cannot save the file within the folder: " + world.path("Blocked/Second"));
 }
 
 TEST_F(DocumentLifeCycleTest, ClosePromptsOnlyAfterAChange)

@@ -59,8 +59,9 @@ class DocumentWorld
 {
 public:
     DocumentWorld()
-        : preferences(dir.path() + "/prefs.plist",
-                      PreferencesDefaults::Environment{dir.path(), QDateTime::fromSecsSinceEpoch(0), "Ada", "ada"}),
+        : preferences(
+              dir.path() + "/prefs.plist",
+              PreferencesDefaults::Environment{dir.path(), QDateTime::fromSecsSinceEpoch(0), "Ada", "ada"}),
           temporaryFolders(dir.path() + "/local")
     {
         temporaryFolders.acquire();

@@ -61,15 +61,17 @@ TEST_F(PurgeTest, ListsOnlyUnusedRegularFiles)
 TEST_F(PurgeTest, DeletesTheTickedFilesAfterConfirmationAndEmptiesTheUndoList)
 {
     OVPurgeAnimationFolder::PurgeAnimationFolder(documentFile, held, [this](OVPurgeAnimationFolder& dialog) {
-        EXPECT_EQ(dialog.message(),
-                  "3 items in the animation folder are not used by the animation.\rDo you want to delete them?");
+        EXPECT_EQ(
+            dialog.message(),
+            "3 items in the animation folder are not used by the animation.\rDo you want to delete them?");
         dialog.setRowOn(0, false);
         dialog.setRowOn(1, false);
         alerts.answerAlert("OK");
         return *dialog.ApplyButton(1);
     });
-    EXPECT_EQ(alerts.alerts().back().text, "Orvanti is going to delete 1 item. This action cannot be undone. Also, "
-                                           "the undo list will be deleted too. Do you want to continue?");
+    EXPECT_EQ(alerts.alerts().back().text,
+              "Orvanti is going to delete 1 item. This action cannot be undone. Also, "
+              "the undo list will be deleted too. Do you want to continue?");
     EXPECT_TRUE(exists("a.png"));
     EXPECT_TRUE(exists("b.mov"));
     EXPECT_FALSE(exists("c.aif"));
@@ -84,7 +86,8 @@ TEST_F(PurgeTest, NothingTickedKeepsTheDialogAndCancelDeletesNothing)
             dialog.setRowOn(row, false);
         alerts.answerAlert(0);
         EXPECT_FALSE(dialog.ApplyButton(1).has_value());
-        EXPECT_EQ(alerts.alerts().back().text, "Select at least one file to delete or cancel the whole task.");
+        EXPECT_EQ(alerts.alerts().back().text,
+                  "Select at least one file to delete or cancel the whole task.");
         dialog.setRowOn(0, true);
         alerts.answerAlert("Cancel");
         EXPECT_FALSE(dialog.ApplyButton(1).has_value());

@@ -89,10 +89,10 @@ TEST_F(ZTMainTest, StartsInTheSpecifiedOrderAndEndsWithANewDocument)
 {
     gMaxSamples = 4;
     start();
-    EXPECT_EQ(log, (QStringList{"InitNavigator", "StageWindowAspect", "Toolbar", "SceneManager", "SetDefaultLights",
-                                "OpenGLInfo", "InspectorSettings", "TextureUnitStates", "RemoteControl",
-                                "AcceleratorList", "Layout", "TimelineRulers", "CurveWindow", "MediaBrowser",
-                                "WindowsAndRemote", "ParameterSliders", "SetDefaultLights"}))
+    EXPECT_EQ(log, (QStringList{"InitNavigator", "StageWindowAspect", "Toolbar", "SceneManager",
+                                "SetDefaultLights", "OpenGLInfo", "InspectorSettings", "TextureUnitStates",
+                                "RemoteControl", "AcceleratorList", "Layout", "TimelineRulers", "CurveWindow",
+                                "MediaBrowser", "WindowsAndRemote", "ParameterSliders", "SetDefaultLights"}))
         << "the new document at the end sets its default lights";
     EXPECT_TRUE(gLaunchFinished);
     EXPECT_EQ(mainManagerObj, main.get());

@@ -24,7 +24,8 @@ protected:
 
     void writeFile(const Dict& contents) const
     {
-        ASSERT_TRUE(PropertyListCodec::writeFile(filePath(), contents, PropertyListCodec::Format::Xml, nullptr));
+        ASSERT_TRUE(
+            PropertyListCodec::writeFile(filePath(), contents, PropertyListCodec::Format::Xml, nullptr));
     }
 
     Dict readFile() const
@@ -71,9 +72,10 @@ TEST_F(ZTPreferencesTest, MetadataAuthorFallsBackToLoginThenEmpty)
 
 TEST_F(ZTPreferencesTest, StoredValuesWinAndGridGainsOnlyGridKeys)
 {
-    writeFile(Dict{{"OrvantiPreferences",
-                    Dict{{"masterVolume", 12.0}, {"gridDict", Dict{{"gridXSteps", 3}}},
-                         {"genWireframeLineWidth", 2.5}, {"genSelectionColorStr", "{{0, 1}, {0, 1}}"}}}});
+    writeFile(Dict{{"OrvantiPreferences", Dict{{"masterVolume", 12.0},
+                                               {"gridDict", Dict{{"gridXSteps", 3}}},
+                                               {"genWireframeLineWidth", 2.5},
+                                               {"genSelectionColorStr", "{{0, 1}, {0, 1}}"}}}});
     ZTPreferences preferences(filePath(), testEnvironment());
     const Dict& dict = preferences.gPrefDict();
 
@@ -95,7 +97,8 @@ TEST_F(ZTPreferencesTest, IgnoringTheFileStartsFromDefaultsAndSavingOverwritesIt
 
 TEST_F(ZTPreferencesTest, SaveRoundTripsKeepsForeignKeysAndRunsCollectors)
 {
-    writeFile(Dict{{"OrvantiPreferences", Dict{{"masterVolume", 12.0}}}, {"NSWindow Frame Stage", "0 0 10 10"}});
+    writeFile(
+        Dict{{"OrvantiPreferences", Dict{{"masterVolume", 12.0}}}, {"NSWindow Frame Stage", "0 0 10 10"}});
     {
         ZTPreferences preferences(filePath(), testEnvironment());
         preferences.addCollector([](Dict& dict) { dict.set("gShowCameraIcon", true); });

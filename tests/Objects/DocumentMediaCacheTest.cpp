@@ -1,5 +1,5 @@
-#include "ApplicationGlobals.h"
 #include "DocumentMediaCache.h"
+#include "ApplicationGlobals.h"
 #include "SceneObjectFakes.h"
 #include "ZTGLTexture.h"
 
@@ -107,7 +107,8 @@ TEST_F(DocumentMediaCacheTest, DocumentsNameTheReflectionMapByItsFileName)
 {
     MediaTexture* application =
         cache.AllImagesArrayGetImageObjectForPath(GL_TEXTURE_2D, ":/Stage/reflection_map_default.jpg");
-    MediaTexture* named = cache.AllImagesArrayGetImageObjectForPath(GL_TEXTURE_2D, "reflection_map_default.jpg");
+    MediaTexture* named =
+        cache.AllImagesArrayGetImageObjectForPath(GL_TEXTURE_2D, "reflection_map_default.jpg");
     EXPECT_EQ(application, named);
     EXPECT_EQ(cache.retainCount(application), 2);
     EXPECT_EQ(cache.reflectionMapPath(), ":/Stage/reflection_map_default.jpg");
@@ -130,7 +131,8 @@ TEST_F(DocumentMediaCacheTest, AMovieSharedByTwoSlotsStaysInUseWhenOneLetsGo)
     FakeSprite second("second", kCastKindRectangle);
     for (FakeSprite* sprite : {&first, &second}) {
         sprite->object = std::make_unique<ZTGLObject>();
-        sprite->object->initWithSpriteCastDict(sprite, Dict{{"mTotSurfaces", 1}, {"faceNames", ValueArray{"Front"}}});
+        sprite->object->initWithSpriteCastDict(sprite,
+                                               Dict{{"mTotSurfaces", 1}, {"faceNames", ValueArray{"Front"}}});
         sprite->object->SetTexPathFaceIndexTexIndex("clip.mov", 0, TextureSlot::kMovieUnit);
     }
     ASSERT_EQ(cache.movieEntryCount(), 1);

@@ -45,7 +45,8 @@ QImage quadrants()
     QImage image(4, 4, QImage::Format_RGBA8888);
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x)
-            image.setPixelColor(x, y, y < 2 ? (x < 2 ? Qt::red : Qt::green) : (x < 2 ? Qt::blue : Qt::yellow));
+            image.setPixelColor(x, y,
+                                y < 2 ? (x < 2 ? Qt::red : Qt::green) : (x < 2 ? Qt::blue : Qt::yellow));
     return image;
 }
 
@@ -69,7 +70,8 @@ protected:
         imagePath = dir.filePath("quadrants.png");
         ASSERT_TRUE(quadrants().save(imagePath));
         sprite.object = std::make_unique<TestQuad>();
-        object().initWithSpriteCastDict(&sprite, Dict{{"mTotSurfaces", 1}, {"faceNames", ValueArray{"Face"}}});
+        object().initWithSpriteCastDict(&sprite,
+                                        Dict{{"mTotSurfaces", 1}, {"faceNames", ValueArray{"Face"}}});
         object().SetTexPathFaceIndexTexIndex(imagePath, 0, TextureSlot::kImageUnit);
         object().SetReceiveLights(false);
         object().SetCanDraw(true);
@@ -144,7 +146,8 @@ TEST_F(ObjectPlacementGLTest, TexturedQuadAtRotationsAnchorsAndFades)
         place();
         EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << placement.name;
         EXPECT_TRUE(ImageComparison::imageMatchesFile(
-            gl.readPixels(), QString(ORVANTI_FIXTURES_DIR "/Objects/placement-%1.png").arg(placement.name), 3))
+            gl.readPixels(), QString(ORVANTI_FIXTURES_DIR "/Objects/placement-%1.png").arg(placement.name),
+            3))
             << placement.name;
     }
 }

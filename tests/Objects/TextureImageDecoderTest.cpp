@@ -1,5 +1,5 @@
-#include "ImageFixtures.h"
 #include "TextureImageDecoder.h"
+#include "ImageFixtures.h"
 #include "ZTGLTexture.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +15,8 @@ TEST(TextureImageDecoderTest, PowersOfTwo)
     const struct
     {
         int n, maximum, expected;
-    } cases[] = {{0, 4096, 1}, {1, 4096, 1}, {4, 4096, 4}, {5, 4096, 8}, {256, 4096, 256}, {257, 4096, 512},
+    } cases[] = {{0, 4096, 1},     {1, 4096, 1},       {4, 4096, 4},
+                 {5, 4096, 8},     {256, 4096, 256},   {257, 4096, 512},
                  {300, 4096, 512}, {5000, 2048, 2048}, {2147483647, 16384, 16384}};
     for (const auto& c : cases)
         EXPECT_EQ(TextureImageDecoder::nextPowerOf2Max(c.n, c.maximum), c.expected) << c.n;
@@ -29,14 +30,15 @@ TEST(TextureImageDecoderTest, TextureSizesStayWithinTheMaximum)
     EXPECT_EQ(TextureImageDecoder::textureSizeFor(QSize(256, 128), 4096, Shape::PowerOfTwo), QSize(256, 128));
     EXPECT_EQ(TextureImageDecoder::textureSizeFor(QSize(300, 200), 4096, Shape::OwnSize), QSize(300, 200));
     // Too wide for the renderer: scaled down with the aspect kept.
-    EXPECT_EQ(TextureImageDecoder::textureSizeFor(QSize(8000, 2000), 4000, Shape::OwnSize), QSize(4000, 1000));
+    EXPECT_EQ(TextureImageDecoder::textureSizeFor(QSize(8000, 2000), 4000, Shape::OwnSize),
+              QSize(4000, 1000));
     EXPECT_EQ(TextureImageDecoder::textureSizeFor(QSize(100000, 1), 1024, Shape::OwnSize), QSize(1024, 1));
 }
 
 TEST(TextureImageDecoderTest, DecodesStretchedToTheTextureSize)
 {
-    const auto result = TextureImageDecoder::decodeData(pngOf(QSize(300, 200)), 4096,
-                                                        TextureImageDecoder::Shape::PowerOfTwo);
+    const auto result =
+        TextureImageDecoder::decodeData(pngOf(QSize(300, 200)), 4096, TextureImageDecoder::Shape::PowerOfTwo);
     ASSERT_TRUE(result.ok()) << result.error.toStdString();
     EXPECT_EQ(result.image.size(), QSize(512, 256));
     EXPECT_EQ(result.originalSize, QSize(300, 200));

@@ -95,7 +95,8 @@ TEST_F(ZTGLTexImageGLTest, BadImagesLogTheFileAndMakeNoTexture)
         ZTGLTexImage flat;
         EXPECT_FALSE(flat.initTexture2DWithImagePath(path));
         EXPECT_EQ(flat.texBind(), 0u);
-        EXPECT_TRUE(log.contains("FAILED initTexture2DWithImagePath " + path)) << log.lines().join('\n').toStdString();
+        EXPECT_TRUE(log.contains("FAILED initTexture2DWithImagePath " + path))
+            << log.lines().join('\n').toStdString();
         ZTGLTexImage rectangle;
         EXPECT_FALSE(rectangle.initTextureRectWithImagePath(path));
         EXPECT_TRUE(log.contains("initTextureRectWithImagePath - Cannot load image " + path));

@@ -66,8 +66,12 @@ TEST(StageGeometryTest, ExtensionsMatchOnlyWholeNames)
         bool supported;
     };
     const Case cases[] = {
-        {"GL_ARB_multitexture", true}, {"GL_APPLE_texture_range", true}, {"GL_EXT_bgra", true},
-        {"GL_APPLE_texture", false},   {"texture_range", false},         {"GL_EXT_bgra GL_ARB", false},
+        {"GL_ARB_multitexture", true},
+        {"GL_APPLE_texture_range", true},
+        {"GL_EXT_bgra", true},
+        {"GL_APPLE_texture", false},
+        {"texture_range", false},
+        {"GL_EXT_bgra GL_ARB", false},
         {"", false},
     };
     for (const Case& c : cases)

@@ -51,7 +51,8 @@ TEST(StageGridTest, DefaultFrontGridHas51LinesPerFamilyWithEveryFifthLighter)
         const Grid::Line& line = geometry.lines[k];
         EXPECT_FLOAT_EQ(line.from[1], -1250.0f + 50.0f * k) << "first family: parallel to x over y";
         EXPECT_FLOAT_EQ(line.from[0], -1250.0f);
-        EXPECT_FLOAT_EQ(line.to[0], k == 25 ? 0.0f : 1250.0f) << "the positive half of the axis is left to the axis";
+        EXPECT_FLOAT_EQ(line.to[0], k == 25 ? 0.0f : 1250.0f)
+            << "the positive half of the axis is left to the axis";
         EXPECT_FLOAT_EQ(greyOf(line), k % 5 == 0 ? Grid::kFifthLineGrey : Grid::kLineGrey);
     }
     ASSERT_EQ(geometry.axisLines.size(), 2u);
@@ -128,8 +129,9 @@ TEST(StageGridTest, ThreeDGridDrawsOnlyPlanesThatAreOnButAlwaysTheAxes)
     grid.set("gridYOn", Value(true));
     const Grid::Geometry floor = Grid::build(Grid::k3D, settingsOf(grid));
     EXPECT_EQ(floor.lines.size(), 102u);
-    EXPECT_TRUE(std::all_of(floor.lines.begin(), floor.lines.end(), [](const Grid::Line& l) { return l.from[2] == 0; }))
-        << "gridYOn draws the x-y plane";
+    EXPECT_TRUE(std::all_of(floor.lines.begin(), floor.lines.end(), [](const Grid::Line& l) {
+        return l.from[2] == 0;
+    })) << "gridYOn draws the x-y plane";
 }
 
 TEST(StageGridTest, StepsAndSizesFromPreferencesAreClamped)
@@ -144,9 +146,9 @@ TEST(StageGridTest, StepsAndSizesFromPreferencesAreClamped)
 
 TEST(StageGridTest, ListIndexesMapToKinds)
 {
-    const Grid::Kind expected[9] = {Grid::kFrontBack, Grid::kFrontBack, Grid::kLeftRight, Grid::kLeftRight,
-                                    Grid::kTopBottom, Grid::kTopBottom, Grid::k3D,        Grid::k3D,
-                                    Grid::k3D};
+    const Grid::Kind expected[9] = {Grid::kFrontBack, Grid::kFrontBack, Grid::kLeftRight,
+                                    Grid::kLeftRight, Grid::kTopBottom, Grid::kTopBottom,
+                                    Grid::k3D,        Grid::k3D,        Grid::k3D};
     for (int index = 0; index < 9; ++index)
         EXPECT_EQ(Grid::kindOfList(index), expected[index]) << index;
 }

@@ -1,5 +1,5 @@
-#include "OpenGLCapabilityReport.h"
 #include "StageUtilities.h"
+#include "OpenGLCapabilityReport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,11 @@
 #include "AnimationGlobals.h"
 #include "FullScreenStageSurface.h"
 #include "OVAnimationButton.h"
-#include "OVDisplayCounterFrameImageView.h"
 #include "OVDigitImageView.h"
+#include "OVDisplayCounterFrameImageView.h"
 #include "PlaybackClock.h"
 #include "PlaybackClockGlobals.h"
+#include "QtTestEnvironment.h"
 #include "StageCommands.h"
 #include "StageGlobals.h"
 #include "StageIcon.h"
@@ -14,7 +15,6 @@
 #include "ZTGLManager.h"
 #include "ZTGLView.h"
 #include "ZTStageArea.h"
-#include "QtTestEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -159,7 +159,8 @@ TEST_F(StageViewTest, OneViewShowsBackgroundGridAxesAndCameraIcon)
     save(frame, "stage-one-view");
     ASSERT_EQ(frame.size(), QSize(600, 450));
     EXPECT_TRUE(near(frame.pixel(590, 10), 51, 77, 102)) << "the corners show the stage colour";
-    const int redAxis = countPixels(frame, [](QRgb p) { return qRed(p) > 200 && qGreen(p) < 60 && qBlue(p) < 60; });
+    const int redAxis =
+        countPixels(frame, [](QRgb p) { return qRed(p) > 200 && qGreen(p) < 60 && qBlue(p) < 60; });
     EXPECT_GT(redAxis, 50) << "the x axis and its cone";
     const int greyLines = countPixels(frame, [](QRgb p) {
         return qRed(p) == qGreen(p) && qGreen(p) == qBlue(p) && qRed(p) > 80 && qRed(p) < 200;

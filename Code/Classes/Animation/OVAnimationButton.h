@@ -12,7 +12,14 @@ class OVAnimationButton : public QLabel
     Q_OBJECT
 
 public:
-    enum Tag { kRewind = -1, kPlayStop = 0, kFastForward = 1, kLoop = 2, kGoToStart = 3 };
+    enum Tag
+    {
+        kRewind = -1,
+        kPlayStop = 0,
+        kFastForward = 1,
+        kLoop = 2,
+        kGoToStart = 3
+    };
 
     OVAnimationButton(Tag tag, PlaybackClock& clock, QWidget* parent = nullptr);
 

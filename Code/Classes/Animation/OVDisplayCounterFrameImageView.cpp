@@ -22,7 +22,8 @@ bool optionIn(Qt::KeyboardModifiers modifiers)
 
 QPixmap digitImage(int imageIndex)
 {
-    const QString name = imageIndex == FrameCounter::kPointIndex ? QStringLiteral("full_stop") : QString::number(imageIndex);
+    const QString name =
+        imageIndex == FrameCounter::kPointIndex ? QStringLiteral("full_stop") : QString::number(imageIndex);
     return QPixmap(QStringLiteral(":/Animation/") + name + QStringLiteral(".png"));
 }
 

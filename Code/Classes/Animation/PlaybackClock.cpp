@@ -172,7 +172,8 @@ void PlaybackClock::SetEndTime(float frames)
     if (mUndoManager) {
         const float previous = float(gEndTime);
         mUndoManager->registerUndo([this, previous] { SetEndTime(previous); });
-        mUndoManager->setActionName(QCoreApplication::translate("PlaybackClock", "Modify Animation Duration"));
+        mUndoManager->setActionName(
+            QCoreApplication::translate("PlaybackClock", "Modify Animation Duration"));
     }
     gEndTime = std::clamp(truncatedFrame(frames), 0, kMaxEndTime);
     mDisplays->EndTimeChanged(gEndTime);

@@ -93,7 +93,8 @@ void SpriteFrameDrawing::loadPickProjectionAndLookAt()
     }
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
-    gluLookAt(camera.ex, camera.ey, camera.ez, camera.tx, camera.ty, camera.tz, camera.ux, camera.uy, camera.uz);
+    gluLookAt(camera.ex, camera.ey, camera.ez, camera.tx, camera.ty, camera.tz, camera.ux, camera.uy,
+              camera.uz);
 }
 
 void SpriteFrameDrawing::PlaySpriteItemAtGlobalTime(ZTTreeNode* node, int frame)

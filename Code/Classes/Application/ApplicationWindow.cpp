@@ -1,6 +1,7 @@
 #include "ApplicationWindow.h"
 
 #include "OVPurgeAnimationFolder.h"
+#include "PreferencesWindowSettings.h"
 #include "PurgeAnimationFolderDialog.h"
 #include "ZTMain.h"
 
@@ -21,9 +22,17 @@ void ApplicationWindow::buildFileMenu()
     file->addAction(tr("Open…"), QKeySequence::Open, this, [this] { mController->documents().FileOpen(); });
     file->addSeparator();
     file->addAction(tr("Save"), QKeySequence::Save, this, [this] { mController->documents().SaveFile(); });
-    file->addAction(tr("Save As…"), QKeySequence::SaveAs, this, [this] { mController->documents().SaveFileAs(); });
+    file->addAction(tr("Save As…"), QKeySequence::SaveAs, this,
+                    [this] { mController->documents().SaveFileAs(); });
     file->addSeparator();
     file->addAction(tr("Purge Animation Folder…"), this, [this] { purge(); });
+    file->addSeparator();
+    QAction* preferences =
+        file->addAction(tr("Preferences…"), QKeySequence::Preferences, this, [this] { mController->ShowPreferences(); });
+    connect(file, &QMenu::aboutToShow, preferences, [preferences] {
+        preferences->setEnabled(
+            PreferencesWindowSettings::validateMenuItem(PreferencesWindowSettings::kPreferencesMenuItemTag));
+    });
     file->addSeparator();
     file->addAction(tr("Quit"), QKeySequence::Quit, this, [this] { Q_EMIT quitRequested(); });
 }

@@ -95,7 +95,8 @@ void DocumentLifeCycle::FileNew()
 
 void DocumentLifeCycle::FileOpen()
 {
-    const QString path = AlertService::instance().runOpenPanel(tr("Open"), {DocumentFormat::kExtension}, QString());
+    const QString path =
+        AlertService::instance().runOpenPanel(tr("Open"), {DocumentFormat::kExtension}, QString());
     if (!path.isEmpty())
         ApplicationOpenFile(path);
 }
@@ -106,7 +107,8 @@ bool DocumentLifeCycle::ApplicationOpenFile(const QString& requested)
         gFileToOpenAfterApplicationFinishedLaunching = requested;
         return true;
     }
-    const QString path = QFileInfo(requested).isDir() ? DocumentFormat::documentFileOfFolder(requested) : requested;
+    const QString path =
+        QFileInfo(requested).isDir() ? DocumentFormat::documentFileOfFolder(requested) : requested;
     const std::optional<DocumentReader::Contents> contents = DocumentReader::ReadDocumentFile(path);
     if (!contents)
         return false;
@@ -215,7 +217,8 @@ bool DocumentLifeCycle::SaveTheFile()
 
 bool DocumentLifeCycle::SaveTheFileAs()
 {
-    const QString suggested = mIsDocumentSaved ? QFileInfo(pathDocumentFile).completeBaseName() : tr("Untitled");
+    const QString suggested =
+        mIsDocumentSaved ? QFileInfo(pathDocumentFile).completeBaseName() : tr("Untitled");
     const QString folder = AlertService::instance().runSavePanel(tr("Save As"), suggested, QString());
     if (folder.isEmpty())
         return false;
@@ -238,11 +241,13 @@ bool DocumentLifeCycle::saveInPlace(const QString& failureFormat)
 bool DocumentLifeCycle::refuseSaveAsTarget(const QString& folder, const QString& currentFolder)
 {
     if (FileOperations::isSameOrInside(folder, currentFolder)) {
-        saveAsAlert(tr("Cannot save the file within the same current document folder %1.").arg(currentFolder));
+        saveAsAlert(
+            tr("Cannot save the file within the same current document folder %1.").arg(currentFolder));
         return true;
     }
     // Replacing the chosen folder deletes it: never one that holds the document or the user's files.
-    if (FileOperations::isSameOrInside(currentFolder, folder) || FileOperations::isSameOrInside(QDir::homePath(), folder)) {
+    if (FileOperations::isSameOrInside(currentFolder, folder) ||
+        FileOperations::isSameOrInside(QDir::homePath(), folder)) {
         saveAsAlert(tr("Cannot save the file to %1 because that folder contains the current document or your "
                        "home folder.")
                         .arg(folder));
@@ -273,7 +278,8 @@ bool DocumentLifeCycle::SaveTheFileAsFolder(const QString& chosen)
         const bool deleted = existing.isDir() && !existing.isSymLink() ? FileOperations::removeFolder(folder)
                                                                        : QFile::remove(folder);
         if (!deleted) {
-            saveAsAlert(tr("Cannot delete the existing folder %1 therefore cannot save the new file therein.").arg(folder));
+            saveAsAlert(tr("Cannot delete the existing folder %1 therefore cannot save the new file therein.")
+                            .arg(folder));
             return false;
         }
     }
@@ -339,7 +345,8 @@ bool DocumentLifeCycle::CopyAnimationFolderFromTo(const QString& source, const Q
         return false;
     if (!QDir().mkpath(target))
         return false;
-    const QFileInfoList entries = QDir(source).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    const QFileInfoList entries =
+        QDir(source).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
     for (const QFileInfo& entry : entries) {
         if (entry.filePath() == pathDocumentFile || entry.isSymLink() ||
             !mScene.parts().mediaUsage->IsMediaFileInUse(entry.fileName()))

@@ -79,7 +79,8 @@ void dropUnusableOptionalKeys(Dict& dict, const QString& path)
     for (const auto& [key, usable] : checks) {
         const Value* value = dict.find(key);
         if (value && !usable(*value)) {
-            Log::write(QString("OpenFile %1: the value of \"%2\" is not usable and is left out").arg(path, key));
+            Log::write(
+                QString("OpenFile %1: the value of \"%2\" is not usable and is left out").arg(path, key));
             dict.remove(key);
         }
     }
@@ -123,7 +124,8 @@ std::optional<DocumentReader::Contents> DocumentReader::ReadDocumentFile(const Q
 
     const Value* version = dict.find(DocumentFormat::kFileVersionKey);
     if (!version || !version->isNumber() || version->toInt64(-1) < 0) {
-        refuse("Bad version file:", tr("Cannot open this file because it doesn't contain some basic object."));
+        refuse("Bad version file:",
+               tr("Cannot open this file because it doesn't contain some basic object."));
         return std::nullopt;
     }
     if (version->toInt64() > DocumentFormat::kFileVersion) {

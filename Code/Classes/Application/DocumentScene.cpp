@@ -114,8 +114,10 @@ void DocumentScene::applyStaticLights(const Dict& dict, int version)
     if (!dict.contains(DocumentFormat::kColorGlobalAmbient))
         mParts.staticLights->SetDefaultColorGlobalAmbient();
     mParts.staticLights->SetDefaultLights(mPreferences.gPrefDict());
-    if (dict.contains(DocumentFormat::kStaticLights) && version > DocumentFormat::kLastVersionWithoutStaticLights)
-        mParts.staticLights->SetStaticLights(dict.getArray(DocumentFormat::kStaticLights), mPreferences.gPrefDict());
+    if (dict.contains(DocumentFormat::kStaticLights) &&
+        version > DocumentFormat::kLastVersionWithoutStaticLights)
+        mParts.staticLights->SetStaticLights(dict.getArray(DocumentFormat::kStaticLights),
+                                             mPreferences.gPrefDict());
     // The document's own ambient is the one in force, whatever the default lights brought.
     if (dict.contains(DocumentFormat::kColorGlobalAmbient))
         mParts.staticLights->SetColorGlobalAmbient(dict.getString(DocumentFormat::kColorGlobalAmbient));
@@ -139,7 +141,8 @@ void DocumentScene::applyClock(const Dict& dict)
 {
     gPlayBackTime = 0;
     mParts.timeline->SetTimeMarkerTo(0);
-    mParts.timeline->SetEndTime(dict.getInt(DocumentFormat::kEndTime, mParts.timeline->defaultSpriteDuration()));
+    mParts.timeline->SetEndTime(
+        dict.getInt(DocumentFormat::kEndTime, mParts.timeline->defaultSpriteDuration()));
     if (dict.contains(DocumentFormat::kPlayInLoop))
         mParts.timeline->SetPlayInLoop(dict.getBool(DocumentFormat::kPlayInLoop));
     gAllowInteractivity = dict.getBool(DocumentFormat::kAllowInteractivity, false);

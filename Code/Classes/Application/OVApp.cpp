@@ -3,10 +3,12 @@
 #include "ApplicationWindow.h"
 #include "HeldDocumentParts.h"
 #include "Log.h"
+#include "PreferencesWindowSettings.h"
 #include "StaticLightsDocumentPart.h"
 #include "TemporaryFolders.h"
 #include "ZTMain.h"
 #include "ZTPreferences.h"
+#include "ZTPreferencesWindow.h"
 #include "ZTStaticLights.h"
 
 #include <QDir>
@@ -79,6 +81,8 @@ int OVApp::run(const QStringList& documentPaths)
     parts.mediaUsage = mHeldParts.get();
     mMain = std::make_unique<ZTMain>(*mPreferences, parts, *mTemporaryFolders);
     mWindow->setController(mMain.get());
+    mPreferencesWindowSettings = std::make_unique<PreferencesWindowSettings>(*mPreferences);
+    mMain->setPreferencesWindowOpener([this] { openPreferencesWindow(); });
     connect(mWindow.get(), &ApplicationWindow::quitRequested, this, &OVApp::quitInOrder);
 
     mMain->awakeFromNib();
@@ -125,6 +129,13 @@ void OVApp::receiveOtherLaunch()
             mWindow->MakeStageWindowKeyAndFront();
         });
     }
+}
+
+void OVApp::openPreferencesWindow()
+{
+    if (!mPreferencesWindow)
+        mPreferencesWindow = new ZTPreferencesWindow(*mPreferencesWindowSettings, mWindow.get());
+    mPreferencesWindow->OpenPreferencesWindow();
 }
 
 void OVApp::quitInOrder()

@@ -7,11 +7,13 @@
 
 class ApplicationWindow;
 class HeldDocumentParts;
+class PreferencesWindowSettings;
 class QLocalServer;
 class StaticLightsDocumentPart;
 class TemporaryFolders;
 class ZTMain;
 class ZTPreferences;
+class ZTPreferencesWindow;
 class ZTStaticLights;
 
 // The application object: makes the managers in the order the start-up needs, runs the three start-up
@@ -39,6 +41,7 @@ private:
     void receiveOtherLaunch();
     void openDocuments(const QStringList& paths);
     void quitInOrder();
+    void openPreferencesWindow();
 
     std::unique_ptr<ZTPreferences> mPreferences;
     std::unique_ptr<TemporaryFolders> mTemporaryFolders;
@@ -47,6 +50,8 @@ private:
     std::unique_ptr<StaticLightsDocumentPart> mStaticLightsPart;
     std::unique_ptr<ApplicationWindow> mWindow;
     std::unique_ptr<ZTMain> mMain;
+    std::unique_ptr<PreferencesWindowSettings> mPreferencesWindowSettings;
+    ZTPreferencesWindow* mPreferencesWindow = nullptr;
     QLocalServer* mServer = nullptr;
     bool mTerminated = false;
 };

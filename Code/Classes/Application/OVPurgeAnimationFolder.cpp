@@ -26,12 +26,14 @@ QString items(int count)
 
 } // namespace
 
-std::vector<OVPurgeAnimationFolder::PurgeRow> OVPurgeAnimationFolder::UnusedFiles(const QString& documentFile,
-                                                                                  const SceneMediaUsage& usage)
+std::vector<OVPurgeAnimationFolder::PurgeRow>
+OVPurgeAnimationFolder::UnusedFiles(const QString& documentFile, const SceneMediaUsage& usage)
 {
     std::vector<PurgeRow> rows;
-    const QFileInfoList entries = QFileInfo(documentFile).dir().entryInfoList(
-        QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    const QFileInfoList entries =
+        QFileInfo(documentFile)
+            .dir()
+            .entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     for (const QFileInfo& entry : entries) {
         // Links and special files are not media the document imported.
         if (entry.isSymLink() || !entry.isFile() || entry.filePath() == documentFile)
@@ -49,8 +51,8 @@ void OVPurgeAnimationFolder::PurgeAnimationFolder(const QString& documentFile, c
         return;
     std::vector<PurgeRow> rows = UnusedFiles(documentFile, usage);
     if (rows.empty()) {
-        AlertService::instance().runAlert(tr("Purge Animation Folder:"), tr("The animation folder is already purged."),
-                                          {"OK"});
+        AlertService::instance().runAlert(tr("Purge Animation Folder:"),
+                                          tr("The animation folder is already purged."), {"OK"});
         return;
     }
     OVPurgeAnimationFolder dialog;
@@ -83,16 +85,18 @@ std::optional<int> OVPurgeAnimationFolder::ApplyButton(int tag)
     const int ticked = countOn();
     if (ticked == 0) {
         AlertService::instance().runAlert(tr("Purge Animation Folder"),
-                                          tr("Select at least one file to delete or cancel the whole task."), {"OK"});
+                                          tr("Select at least one file to delete or cancel the whole task."),
+                                          {"OK"});
         return std::nullopt;
     }
-    const int answer = AlertService::instance().runAlert(
-        tr("Purge Animation Folder"),
-        tr("Orvanti is going to delete %1 %2. This action cannot be undone. Also, the undo list will be deleted "
-           "too. Do you want to continue?")
-            .arg(ticked)
-            .arg(items(ticked)),
-        {tr("OK"), tr("Cancel")});
+    const int answer =
+        AlertService::instance().runAlert(tr("Purge Animation Folder"),
+                                          tr("Orvanti is going to delete %1 %2. This action cannot be "
+                                             "undone. Also, the undo list will be deleted "
+                                             "too. Do you want to continue?")
+                                              .arg(ticked)
+                                              .arg(items(ticked)),
+                                          {tr("OK"), tr("Cancel")});
     if (answer != 0)
         return std::nullopt;
     return tag;

@@ -46,7 +46,8 @@ PreferencesDefaults::Environment PreferencesDefaults::currentEnvironment()
 {
     Environment environment;
     environment.homePath = QDir::homePath();
-    const QString executable = QCoreApplication::instance() ? QCoreApplication::applicationFilePath() : QString();
+    const QString executable =
+        QCoreApplication::instance() ? QCoreApplication::applicationFilePath() : QString();
     environment.applicationModified =
         executable.isEmpty() ? QDateTime::currentDateTimeUtc() : QFileInfo(executable).lastModified();
     environment.userFullName = passwordEntryFullName();
@@ -123,11 +124,10 @@ std::vector<PreferencesDefaults::Entry> PreferencesDefaults::table(const Environ
 std::vector<PreferencesDefaults::Entry> PreferencesDefaults::gridTable()
 {
     return {
-        {"gridXOn", true},          {"gridYOn", false},         {"gridZOn", false},
-        {"gridXSteps", 25},         {"gridYSteps", 25},         {"gridZSteps", 25},
-        {"gridXSize", 50},          {"gridYSize", 50},          {"gridZSize", 50},
-        {"gridXPositive", true},    {"gridXNegative", true},    {"gridYPositive", true},
-        {"gridYNegative", true},    {"gridZPositive", true},    {"gridZNegative", true},
+        {"gridXOn", true},       {"gridYOn", false},      {"gridZOn", false},      {"gridXSteps", 25},
+        {"gridYSteps", 25},      {"gridZSteps", 25},      {"gridXSize", 50},       {"gridYSize", 50},
+        {"gridZSize", 50},       {"gridXPositive", true}, {"gridXNegative", true}, {"gridYPositive", true},
+        {"gridYNegative", true}, {"gridZPositive", true}, {"gridZNegative", true},
     };
 }
 

@@ -23,7 +23,8 @@ bool TemporaryFolders::acquire()
     if (!QDir().mkpath(mBaseFolder))
         return false;
     for (int instance = 1; instance <= kMaxInstances; ++instance) {
-        auto lock = std::make_unique<QLockFile>(mBaseFolder + QString("/OrvantiInstance %1.lock").arg(instance));
+        auto lock =
+            std::make_unique<QLockFile>(mBaseFolder + QString("/OrvantiInstance %1.lock").arg(instance));
         lock->setStaleLockTime(0);
         if (lock->tryLock(0)) {
             mLock = std::move(lock);

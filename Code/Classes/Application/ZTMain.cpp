@@ -10,8 +10,8 @@
 #include "StageGlobals.h"
 #include "TemporaryFolders.h"
 #include "UndoManager.h"
-#include "ZTPreferences.h"
 #include "ZTGLCamera.h"
+#include "ZTPreferences.h"
 #include "ZTUtilities.h"
 
 #include <QCoreApplication>
@@ -20,9 +20,7 @@
 #include <cstdlib>
 
 ZTMain::ZTMain(ZTPreferences& preferences, const DocumentParts& parts, TemporaryFolders& temporaryFolders)
-    : mPreferences(preferences),
-      mTemporaryFolders(temporaryFolders),
-      mScene(parts, preferences),
+    : mPreferences(preferences), mTemporaryFolders(temporaryFolders), mScene(parts, preferences),
       mDocuments(mScene, preferences, temporaryFolders)
 {
     mPreferences.setDocumentFolderProvider([this] { return mDocuments.DocumentFolder(); });
@@ -42,7 +40,6 @@ ZTMain::~ZTMain()
         gUndoManager = nullptr;
     if (gUtilities == ztManager.get())
         gUtilities = nullptr;
-
 }
 
 void ZTMain::addHook(LaunchPoint point, Hook hook)
@@ -61,7 +58,8 @@ void ZTMain::runHooks(LaunchPoint point)
 
 void ZTMain::awakeFromNib()
 {
-    Log::write(QCoreApplication::translate("ZTMain", "Orvanti v. %1, for Tiger.").arg(ORVANTI_VERSION_STRING));
+    Log::write(
+        QCoreApplication::translate("ZTMain", "Orvanti v. %1, for Tiger.").arg(ORVANTI_VERSION_STRING));
     ztManager = std::make_unique<ZTUtilities>();
     gUtilities = ztManager.get();
     runHooks(LaunchPoint::InitNavigator);
@@ -131,6 +129,12 @@ void ZTMain::applicationWillTerminate()
     runHooks(LaunchPoint::ReleaseManagers);
     runHooks(LaunchPoint::ReleaseRemoteControlTimer);
     runHooks(LaunchPoint::ReleaseNavigator);
+}
+
+void ZTMain::ShowPreferences()
+{
+    if (mOpenPreferencesWindow)
+        mOpenPreferencesWindow();
 }
 
 QString ZTMain::GetColorStringFromFloat(const float rgba[4])

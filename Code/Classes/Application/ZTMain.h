@@ -79,6 +79,11 @@ public:
 
     static QString GetColorStringFromFloat(const float rgba[4]);
 
+    // The Preferences window is one of the application's widgets; the controller only asks for it.
+    void setPreferencesWindowOpener(std::function<void()> opener) { mOpenPreferencesWindow = std::move(opener); }
+    // The "ShowPreferences" action.
+    void ShowPreferences();
+
 private:
     void runHooks(LaunchPoint point);
 
@@ -91,4 +96,5 @@ private:
     std::unique_ptr<MediaFileKinds> mMediaFileKinds;
     std::unique_ptr<UndoManager> mUndoManager;
     bool m2DTextEditorWindowTransparent = true;
+    std::function<void()> mOpenPreferencesWindow;
 };

@@ -150,7 +150,8 @@ QString ZTPreferences::GetFinalPathName(const QString& path)
     // name rather than replacing it.
     const QString unique = FileOperations::uniquePathInFolder(target);
     if (unique.isEmpty()) {
-        AlertService::instance().runAlert(QCoreApplication::translate("ZTPreferences", "Cannot copy the file to:"), target, {"OK"});
+        AlertService::instance().runAlert(
+            QCoreApplication::translate("ZTPreferences", "Cannot copy the file to:"), target, {"OK"});
         return QString();
     }
     return copyIntoFolder(path, folder, QFileInfo(unique).fileName());
@@ -160,7 +161,8 @@ QString ZTPreferences::copyIntoFolder(const QString& source, const QString& fold
 {
     const QString target = folder + "/" + name;
     if (!FileOperations::copyFile(source, target)) {
-        AlertService::instance().runAlert(QCoreApplication::translate("ZTPreferences", "Cannot copy the file to:"), target, {"OK"});
+        AlertService::instance().runAlert(
+            QCoreApplication::translate("ZTPreferences", "Cannot copy the file to:"), target, {"OK"});
         return QString();
     }
     noteImported(name);

@@ -43,7 +43,10 @@ public:
     const QString& gPrefFilePath() const { return mPrefFilePath; }
 
     // Where imported media go: the open document's folder (empty when none) and the scene's use of them.
-    void setDocumentFolderProvider(std::function<QString()> provider) { mDocumentFolder = std::move(provider); }
+    void setDocumentFolderProvider(std::function<QString()> provider)
+    {
+        mDocumentFolder = std::move(provider);
+    }
     void setSceneMediaUsage(SceneMediaUsage* usage) { mMediaUsage = usage; }
 
     // The path to store in the document for a media file being imported: its name once it lies in the

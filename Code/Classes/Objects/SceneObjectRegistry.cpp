@@ -2,15 +2,15 @@
 
 #include "Log.h"
 #include "ObjectSprite.h"
-#include "ZTGLCamera.h"
-#include "ZTGLGroup.h"
-#include "ZTGLLight.h"
 #include "ZTGLCake.h"
+#include "ZTGLCamera.h"
 #include "ZTGLCone.h"
 #include "ZTGLCube.h"
 #include "ZTGLCylinder.h"
 #include "ZTGLDisk.h"
+#include "ZTGLGroup.h"
 #include "ZTGLImage.h"
+#include "ZTGLLight.h"
 #include "ZTGLSphere.h"
 #include "ZTGLStar.h"
 #include "ZTGLTorus.h"
@@ -35,18 +35,12 @@ template <class ObjectClass> SceneObjectRegistry::Entry entryOf(const char* clas
 const auto& entries()
 {
     static const std::array table = {
-        entryOf<ZTGLGroup>("ZTGLGroup"),
-        entryOf<ZTGLSphere>("ZTGLSphere"),
-        entryOf<ZTGLImage>("ZTGLImage"),
-        entryOf<ZTGLCube>("ZTGLCube"),
-        entryOf<ZTGLCylinder>("ZTGLCylinder"),
-        entryOf<ZTGLTube>("ZTGLTube"),
-        entryOf<ZTGLCake>("ZTGLCake"),
-        entryOf<ZTGLCone>("ZTGLCone"),
-        entryOf<ZTGLTorus>("ZTGLTorus"),
-        entryOf<ZTGLDisk>("ZTGLDisk"),
-        entryOf<ZTGLStar>("ZTGLStar"),
-        entryOf<ZTGLCamera>("ZTGLCamera"),
+        entryOf<ZTGLGroup>("ZTGLGroup"),       entryOf<ZTGLSphere>("ZTGLSphere"),
+        entryOf<ZTGLImage>("ZTGLImage"),       entryOf<ZTGLCube>("ZTGLCube"),
+        entryOf<ZTGLCylinder>("ZTGLCylinder"), entryOf<ZTGLTube>("ZTGLTube"),
+        entryOf<ZTGLCake>("ZTGLCake"),         entryOf<ZTGLCone>("ZTGLCone"),
+        entryOf<ZTGLTorus>("ZTGLTorus"),       entryOf<ZTGLDisk>("ZTGLDisk"),
+        entryOf<ZTGLStar>("ZTGLStar"),         entryOf<ZTGLCamera>("ZTGLCamera"),
         entryOf<ZTGLLight>("ZTGLLight"),
     };
     return table;

@@ -28,7 +28,9 @@ TextureImageDecoder::Result decode(QImageReader& reader, int maxTextureSize, Tex
     const QSize target = TextureImageDecoder::textureSizeFor(declared, maxTextureSize, shape);
     // Some formats decode the whole image before scaling even when asked for a scaled decode.
     if (fullBytes > TextureImageDecoder::kMaxDecodeBytes)
-        return failure(QStringLiteral("declared size %1 x %2 is too large").arg(declared.width()).arg(declared.height()));
+        return failure(QStringLiteral("declared size %1 x %2 is too large")
+                           .arg(declared.width())
+                           .arg(declared.height()));
     if (reader.supportsOption(QImageIOHandler::ScaledSize) && target != declared)
         reader.setScaledSize(target);
     QImage image = reader.read();
@@ -40,13 +42,15 @@ TextureImageDecoder::Result decode(QImageReader& reader, int maxTextureSize, Tex
     result.image = image.convertToFormat(QImage::Format_RGBA8888);
     result.originalSize = declared;
     if (result.image.isNull())
-        return failure(QStringLiteral("no memory for %1 x %2 pixels").arg(target.width()).arg(target.height()));
+        return failure(
+            QStringLiteral("no memory for %1 x %2 pixels").arg(target.width()).arg(target.height()));
     return result;
 }
 
 } // namespace
 
-TextureImageDecoder::Result TextureImageDecoder::decodeFile(const QString& path, int maxTextureSize, Shape shape)
+TextureImageDecoder::Result TextureImageDecoder::decodeFile(const QString& path, int maxTextureSize,
+                                                            Shape shape)
 {
     QImageReader reader(path);
     // The contents decide the format, so a file with the wrong extension still reads when it is an image.
@@ -54,7 +58,8 @@ TextureImageDecoder::Result TextureImageDecoder::decodeFile(const QString& path,
     return decode(reader, maxTextureSize, shape);
 }
 
-TextureImageDecoder::Result TextureImageDecoder::decodeData(const QByteArray& data, int maxTextureSize, Shape shape)
+TextureImageDecoder::Result TextureImageDecoder::decodeData(const QByteArray& data, int maxTextureSize,
+                                                            Shape shape)
 {
     QBuffer buffer;
     buffer.setData(data);
@@ -68,8 +73,8 @@ QSize TextureImageDecoder::textureSizeFor(const QSize& size, int maxTextureSize,
     const int maximum = std::max(maxTextureSize, 1);
     if (shape == Shape::PowerOfTwo)
         return QSize(nextPowerOf2Max(size.width(), maximum), nextPowerOf2Max(size.height(), maximum));
-    const double scale = std::min({1.0, double(maximum) / std::max(size.width(), 1),
-                                   double(maximum) / std::max(size.height(), 1)});
+    const double scale = std::min(
+        {1.0, double(maximum) / std::max(size.width(), 1), double(maximum) / std::max(size.height(), 1)});
     const auto side = [&](int length) {
         return std::clamp(static_cast<int>(std::floor(length * scale)), 1, maximum);
     };

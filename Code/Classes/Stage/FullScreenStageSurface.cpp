@@ -36,8 +36,8 @@ void FullScreenStageSurface::initializeGL()
 void FullScreenStageSurface::resizeGL(int, int)
 {
     const qreal ratio = devicePixelRatioF();
-    mLetterbox = FullScreenLetterbox(QSize(int(std::trunc(width() * ratio)), int(std::trunc(height() * ratio))),
-                                     gCurrDocStageSize);
+    mLetterbox = FullScreenLetterbox(
+        QSize(int(std::trunc(width() * ratio)), int(std::trunc(height() * ratio))), gCurrDocStageSize);
     publishLetterbox();
     glViewport(mLetterbox.x(), mLetterbox.y(), mLetterbox.width(), mLetterbox.height());
     mStageView.ResetProjection();

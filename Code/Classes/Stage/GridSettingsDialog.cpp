@@ -41,7 +41,8 @@ GridSettingsDialog::GridSettingsDialog(const Dict& gridDict, QWidget* parent) : 
     setModal(true);
     const StageGrid::Settings settings = *StageGrid::Settings::fromDict(&gridDict);
     auto* grid = new QGridLayout;
-    const QStringList headers = {QString(), tr("3D plane"), tr("Steps"), tr("Size"), tr("Positive"), tr("Negative")};
+    const QStringList headers = {QString(),  tr("3D plane"), tr("Steps"),
+                                 tr("Size"), tr("Positive"), tr("Negative")};
     for (int column = 0; column < headers.size(); ++column)
         grid->addWidget(new QLabel(headers[column]), 0, column);
     for (int axis = 0; axis < 3; ++axis) {

@@ -136,7 +136,9 @@ QString OpenGLCapabilityReport::GetOpenGLInfo(const Facts& facts, bool withRepor
         text += "\tRefresh:\t\tNot Reported (usually 60 FPS)\n";
     else
         text += QStringLiteral("\tRefresh:\t%1\n").arg(refresh);
-    text += QStringLiteral("\tMax Size Output:\t\t%1 x %2 pixels\n").arg(facts.maxViewportWidth).arg(facts.maxViewportHeight);
+    text += QStringLiteral("\tMax Size Output:\t\t%1 x %2 pixels\n")
+                .arg(facts.maxViewportWidth)
+                .arg(facts.maxViewportHeight);
     if (!facts.renderer.isEmpty())
         appendRendererLimits(text, facts);
     if (!withReport)
@@ -153,7 +155,8 @@ QString OpenGLCapabilityReport::PrintFormatInfo(const QSurfaceFormat& format)
 {
     QString text = "GL Pixel Format:\n";
     const int colorSize = format.redBufferSize() + format.greenBufferSize() + format.blueBufferSize();
-    text += QStringLiteral("\tDoubleBuffer\t%1\n").arg(format.swapBehavior() == QSurfaceFormat::DoubleBuffer ? 1 : 0);
+    text += QStringLiteral("\tDoubleBuffer\t%1\n")
+                .arg(format.swapBehavior() == QSurfaceFormat::DoubleBuffer ? 1 : 0);
     text += QStringLiteral("\tColorSize\t%1\n").arg(colorSize);
     text += QStringLiteral("\tAlphaSize\t%1\n").arg(format.alphaBufferSize());
     text += QStringLiteral("\tDepthSize\t%1\n").arg(format.depthBufferSize());

@@ -16,8 +16,7 @@ namespace {
 constexpr GLenum kTextureTargets[3] = {GL_TEXTURE_1D, GL_TEXTURE_2D, GL_TEXTURE_RECTANGLE};
 
 // The views a command acts on: all four with Option in the four-view layout, else the working view.
-template <typename Action>
-void forCommandViews(bool optionKeyDown, Action action)
+template <typename Action> void forCommandViews(bool optionKeyDown, Action action)
 {
     if (optionKeyDown && g4Views) {
         for (ZTGLView* view : gGLViews)

@@ -61,7 +61,8 @@ void StageFrameDrawing::loadProjectionAndLookAt()
     }
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
-    gluLookAt(camera.ex, camera.ey, camera.ez, camera.tx, camera.ty, camera.tz, camera.ux, camera.uy, camera.uz);
+    gluLookAt(camera.ex, camera.ey, camera.ez, camera.tx, camera.ty, camera.tz, camera.ux, camera.uy,
+              camera.uz);
 }
 
 void StageFrameDrawing::restoreOverlayState()

@@ -79,7 +79,8 @@ private:
 };
 
 void addAxes(StageGrid::Geometry& geometry, const StageGrid::Settings& settings,
-             std::initializer_list<StageGrid::Axis> lineAxes, std::initializer_list<StageGrid::Axis> coneOrder)
+             std::initializer_list<StageGrid::Axis> lineAxes,
+             std::initializer_list<StageGrid::Axis> coneOrder)
 {
     for (StageGrid::Axis axis : lineAxes) {
         Point tip{0, 0, 0};

@@ -12,9 +12,20 @@
 class StageGrid
 {
 public:
-    enum Axis { kX = 0, kY = 1, kZ = 2 };
+    enum Axis
+    {
+        kX = 0,
+        kY = 1,
+        kZ = 2
+    };
     // The kinds of list, by view camera: 0-1 front/back, 2-3 left/right, 4-5 top/bottom, 6-8 3D.
-    enum Kind { kFrontBack, kLeftRight, kTopBottom, k3D };
+    enum Kind
+    {
+        kFrontBack,
+        kLeftRight,
+        kTopBottom,
+        k3D
+    };
 
     // Steps and sizes from the preferences are clamped so that the grid stays drawable.
     static constexpr int kMaxSteps = 1000;

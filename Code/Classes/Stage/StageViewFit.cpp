@@ -12,8 +12,9 @@ QRect FitStageIntoParent(const QSizeF& stageSize, const QSizeF& parentSize)
         width *= scale;
         height *= scale;
     }
-    return QRect(int(std::trunc((parentSize.width() - width) / 2)), int(std::trunc((parentSize.height() - height) / 2)),
-                 int(std::trunc(width)), int(std::trunc(height)));
+    return QRect(int(std::trunc((parentSize.width() - width) / 2)),
+                 int(std::trunc((parentSize.height() - height) / 2)), int(std::trunc(width)),
+                 int(std::trunc(height)));
 }
 
 double ViewportAspect(int width, int height)

@@ -34,10 +34,11 @@ namespace {
 
 const char* const kCameraStageIconFiles[4] = {"icn_CameraStage_Eye.png", "icn_CameraStage_Target.png",
                                               "icnKeyFrameInspectorOn.png", "icn_draw_on_3d.png"};
-const char* const kLightStageIconFiles[3] = {"icn_light_sun.png", "icn_light_bulb_big.png", "icn_light_spot.png"};
+const char* const kLightStageIconFiles[3] = {"icn_light_sun.png", "icn_light_bulb_big.png",
+                                             "icn_light_spot.png"};
 const char* const kSelectorIconFiles[9] = {
-    "icn_CameraFrontOn.png", "icn_CameraBackOn.png",  "icn_CameraLeftOn.png",
-    "icn_CameraRightOn.png", "icn_CameraTopOn.png",   "icn_CameraBottomOn.png",
+    "icn_CameraFrontOn.png", "icn_CameraBackOn.png",    "icn_CameraLeftOn.png",
+    "icn_CameraRightOn.png", "icn_CameraTopOn.png",     "icn_CameraBottomOn.png",
     "icn_CameraWorkOn.png",  "icn_CameraDefaultOn.png", "icn_CameraSpriteOn.png",
 };
 
@@ -63,8 +64,8 @@ StageIcon loadIcon(const char* file)
     glTexParameteri(GL_TEXTURE_RECTANGLE, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_RECTANGLE, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_RECTANGLE, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexImage2D(GL_TEXTURE_RECTANGLE, 0, GL_RGBA, image.width(), image.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 image.constBits());
+    glTexImage2D(GL_TEXTURE_RECTANGLE, 0, GL_RGBA, image.width(), image.height(), 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, image.constBits());
     glBindTexture(GL_TEXTURE_RECTANGLE, 0);
     icon.width = image.width();
     icon.height = image.height();
@@ -132,7 +133,8 @@ void ZTGLManager::setProgramDefaults()
     const float orange[4] = {1.0f, 0.5f, 0.0f, 1.0f};
     std::memcpy(gSelectionColor, orange, sizeof orange);
     if (mPreferences && mPreferences->contains("genSelectionColorStr")) {
-        const RGBAColor color = GeometryStrings::colorFromString(mPreferences->getString("genSelectionColorStr"));
+        const RGBAColor color =
+            GeometryStrings::colorFromString(mPreferences->getString("genSelectionColorStr"));
         const float chosen[4] = {color.r, color.g, color.b, color.a};
         std::memcpy(gSelectionColor, chosen, sizeof chosen);
     }
@@ -204,7 +206,8 @@ bool ZTGLManager::BuildReflectionMap()
         return true;
     if (mReflectionTexturePath.isEmpty())
         mReflectionTexturePath = stageResource("reflection_map_default.jpg");
-    mReflectionMap = MediaCache::current().AllImagesArrayGetImageObjectForPath(GL_TEXTURE_2D, mReflectionTexturePath);
+    mReflectionMap =
+        MediaCache::current().AllImagesArrayGetImageObjectForPath(GL_TEXTURE_2D, mReflectionTexturePath);
     if (!mReflectionMap) {
         Log::write(QStringLiteral("Cannot get default reflection texture"));
         return false;

@@ -140,8 +140,9 @@ void ZTGLView::initializeGL()
     // A context made again (the view moved to another window) starts without lists of its own.
     mGridFirstList = 0;
     SetGLParameters();
-    MakeGrid(gStagePreferences && gStagePreferences->contains("gridDict") ? &gStagePreferences->getDict("gridDict")
-                                                                           : nullptr);
+    MakeGrid(gStagePreferences && gStagePreferences->contains("gridDict")
+                 ? &gStagePreferences->getDict("gridDict")
+                 : nullptr);
     mLightsStale = true;
     resetView();
     if (firstContext)
@@ -405,8 +406,8 @@ void ZTGLView::drawFrozenImage()
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     glRasterPos2f(-1.0f, -1.0f);
-    glDrawPixels(mTemporaryImageSize.width(), mTemporaryImageSize.height(), GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
-                 mTemporaryImage.data());
+    glDrawPixels(mTemporaryImageSize.width(), mTemporaryImageSize.height(), GL_BGRA,
+                 GL_UNSIGNED_INT_8_8_8_8_REV, mTemporaryImage.data());
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_LIGHTING);
     glMatrixMode(GL_PROJECTION);
@@ -439,7 +440,8 @@ void ZTGLView::SetBackColorString(const QString& colorString)
 
 QString ZTGLView::GetBackColorString() const
 {
-    return GeometryStrings::colorString(RGBAColor{gBackColor[0], gBackColor[1], gBackColor[2], gBackColor[3]});
+    return GeometryStrings::colorString(
+        RGBAColor{gBackColor[0], gBackColor[1], gBackColor[2], gBackColor[3]});
 }
 
 void ZTGLView::GetBackColor(float* rgba) const
@@ -465,8 +467,9 @@ void ZTGLView::InitCamera(int index)
     if (index < 0 || index >= kCameraCount)
         return;
     mCurrentCameraIndex = index;
-    mCameraRecords[index] = ViewCameraDefaults::camera(index, int(width() * devicePixelRatioF()),
-                                                       int(height() * devicePixelRatioF()), mCameraRecords[index]);
+    mCameraRecords[index] =
+        ViewCameraDefaults::camera(index, int(width() * devicePixelRatioF()),
+                                   int(height() * devicePixelRatioF()), mCameraRecords[index]);
 }
 
 void ZTGLView::CameraSetView(int index)
