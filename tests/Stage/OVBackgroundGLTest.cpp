@@ -155,6 +155,17 @@ TEST_F(OVBackgroundGLTest, FillModesZeroToThreePlaceTheImage)
     }
 }
 
+TEST_F(OVBackgroundGLTest, TheThumbnailFitsTheImageIntoTheWell)
+{
+    context(QSize(64, 64));
+    makeBackground(imageDict(2));
+    const QImage thumbnail = background->GetTextureThumbnail();
+    ASSERT_EQ(thumbnail.size(), QSize(142, 102));
+    EXPECT_EQ(qAlpha(thumbnail.pixel(10, 5)), 0) << "the margin above the 142 x 71 picture";
+    EXPECT_TRUE(near(thumbnail.pixel(10, 30), kRed));
+    EXPECT_TRUE(near(thumbnail.pixel(130, 75), kYellow));
+}
+
 TEST_F(OVBackgroundGLTest, FillModeFourRepeatsAtOneTexelPerPixel)
 {
     context(QSize(400, 400));

@@ -15,6 +15,7 @@
 #include "ZTGLTexQuartz.h"
 
 #include <QOpenGLContext>
+#include <QPainter>
 
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -319,7 +320,15 @@ QImage OVBackground::GetTextureThumbnail() const
     const auto* texture = dynamic_cast<const ZTGLTexture*>(mTexture->texture);
     if (!texture || texture->mSourceImage().isNull())
         return QImage();
-    return const_cast<ZTGLTexture*>(texture)->MakeThumbnail(texture->mSourceImage(), QSize(142, 102));
+    // Drawn here rather than by the texture, whose own thumbnail the faces' wells show.
+    const QSize box(142, 102);
+    QImage thumbnail(box, QImage::Format_ARGB32_Premultiplied);
+    thumbnail.fill(Qt::transparent);
+    QPainter painter(&thumbnail);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(ZTGLTexture::thumbnailRect(texture->mSourceImage().size(), box),
+                      texture->mSourceImage());
+    return thumbnail;
 }
 
 void OVBackground::SetTextureParameterToValue(int tag, float value)
