@@ -20,8 +20,8 @@ class MediaTexture;
 // one of seven fill modes. Drawn first in every frame of every view in a flat projection of the viewport; it
 // starts, stops and seeks its movie with the animation clock, can tie the animation's length to the movie's,
 // swaps in a high-resolution movie while a movie is exported, and is stored in the document as "gBackground".
-// The options window is a separate widget; this class is the model and its drawing (main thread, the view's
-// context current while drawing; model operations need no context).
+// The options window is a widget of its own, not part of this class: here are the model and its drawing (main
+// thread, the view's context current while drawing; model operations need no context).
 class OVBackground : public DocumentBackground
 {
 public:
