@@ -2,6 +2,7 @@
 
 #include "CubeMeshBuilder.h"
 #include "MediaTexture.h"
+#include "ObjectSprite.h"
 
 #include <GL/gl.h>
 
@@ -19,8 +20,16 @@ bool ZTGLCube::initWithSpriteCastDict(ObjectSprite* sprite, const Dict& castDict
         castDict, {"Front", "Back", "Left", "Right", "Top", "Bottom", "Bevel"});
     if (!ZTGLObject::initWithSpriteCastDict(sprite, dict))
         return false;
-    if (castDict.getBool("newObject") && castDict.getBool("ResizeObjectFromImages"))
+    if (castDict.getBool("newObject") && castDict.getBool("ResizeObjectFromImages")) {
         ResizeObjectFromImages();
+        // Every later frame takes its half sizes from the sprite's size values, so the pictures'
+        // proportions must be written there.
+        if (sprite) {
+            sprite->SetTimeParameterTo(kSizeX, 2.0f * mSizeW2);
+            sprite->SetTimeParameterTo(kSizeY, 2.0f * mSizeH2);
+            sprite->SetTimeParameterTo(kSizeZ, 2.0f * mSizeD2);
+        }
+    }
     gEndMakeObject = true;
     CreateLists();
     return true;

@@ -1,6 +1,7 @@
 #include "ZTGLImage.h"
 
 #include "MediaTexture.h"
+#include "ObjectSprite.h"
 #include "RectangleMeshBuilder.h"
 
 #include <GL/gl.h>
@@ -24,6 +25,12 @@ bool ZTGLImage::initWithSpriteCastDict(ObjectSprite* sprite, const Dict& castDic
         mSizeH2 = 100.0f;
         if (castDict.getBool("ResizeObjectFromImages"))
             ResizeObjectFromImages();
+        // Every later frame takes its half sizes from the sprite's size values; a flat rectangle has no
+        // depth to write.
+        if (sprite) {
+            sprite->SetTimeParameterTo(kSizeX, 2.0f * mSizeW2);
+            sprite->SetTimeParameterTo(kSizeY, 2.0f * mSizeH2);
+        }
     }
     gEndMakeObject = true;
     CreateLists();

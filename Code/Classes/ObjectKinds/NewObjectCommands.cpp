@@ -1,0 +1,147 @@
+#include "NewObjectCommands.h"
+
+#include "AnimationGlobals.h"
+#include "CastKind.h"
+#include "NewObjectDefaults.h"
+#include "SpriteTreeViews.h"
+#include "StageCommands.h"
+#include "TimelineHooks.h"
+#include "ZTSprite.h"
+#include "ZTSprites.h"
+#include "ZTTreeNode.h"
+
+NewObjectCommands::NewObjectCommands(ZTSprites& tree, StageCommands* stage) : mTree(tree), mStage(stage) {}
+
+Dict NewObjectCommands::itemDictOfKind(int kind) const
+{
+    return NewObjectDefaults::ItemDictOfKind(kind, gPlayBackTime,
+                                             TimelineHooks::current().defaultSpriteDuration());
+}
+
+ZTTreeNode* NewObjectCommands::insertNewItemOfKind(int kind)
+{
+    return mTree.AddNewDataToSelection(itemDictOfKind(kind));
+}
+
+Dict NewObjectCommands::MakeGroupDict() const
+{
+    return itemDictOfKind(kCastKindGroup);
+}
+
+ZTTreeNode* NewObjectCommands::NewGroup()
+{
+    ZTTreeNode* node = mTree.AddNewDataToSelection(MakeGroupDict());
+    if (node)
+        SpriteTreeViews::current().ExpandItems(*node);
+    return node;
+}
+
+ZTTreeNode* NewObjectCommands::NewGroupToParentIndex(ZTTreeNode* parent, int index)
+{
+    ZTTreeNode* node = mTree.AddNewItemWithDictToParentIndex(MakeGroupDict(), parent, index);
+    if (node)
+        SpriteTreeViews::current().ExpandItems(*node);
+    return node;
+}
+
+ZTTreeNode* NewObjectCommands::NewRectangle()
+{
+    return insertNewItemOfKind(kCastKindRectangle);
+}
+ZTTreeNode* NewObjectCommands::NewCube()
+{
+    return insertNewItemOfKind(kCastKindCube);
+}
+ZTTreeNode* NewObjectCommands::NewSphere()
+{
+    return insertNewItemOfKind(kCastKindSphere);
+}
+ZTTreeNode* NewObjectCommands::NewCylinder()
+{
+    return insertNewItemOfKind(kCastKindCylinder);
+}
+ZTTreeNode* NewObjectCommands::NewCake()
+{
+    return insertNewItemOfKind(kCastKindPie);
+}
+ZTTreeNode* NewObjectCommands::NewTube()
+{
+    return insertNewItemOfKind(kCastKindTube);
+}
+ZTTreeNode* NewObjectCommands::NewCone()
+{
+    return insertNewItemOfKind(kCastKindCone);
+}
+ZTTreeNode* NewObjectCommands::NewTorus()
+{
+    return insertNewItemOfKind(kCastKindTorus);
+}
+ZTTreeNode* NewObjectCommands::NewStar()
+{
+    return insertNewItemOfKind(kCastKindStar);
+}
+ZTTreeNode* NewObjectCommands::NewDisk()
+{
+    return insertNewItemOfKind(kCastKindCircle);
+}
+ZTTreeNode* NewObjectCommands::NewCamera()
+{
+    return insertNewItemOfKind(kCastKindCamera);
+}
+ZTTreeNode* NewObjectCommands::NewLight()
+{
+    return insertNewItemOfKind(kCastKindLight);
+}
+
+ZTTreeNode* NewObjectCommands::NewObject(int tag)
+{
+    ZTTreeNode* node = runCommandOfTag(tag);
+    if (node)
+        afterCreation(*node, tag);
+    return node;
+}
+
+ZTTreeNode* NewObjectCommands::runCommandOfTag(int tag)
+{
+    switch (tag) {
+    case kTagNewRectangle:
+        return NewRectangle();
+    case kTagNewCube:
+        return NewCube();
+    case kTagNewSphere:
+        return NewSphere();
+    case kTagNewCylinder:
+        return NewCylinder();
+    case kTagNewCake:
+        return NewCake();
+    case kTagNewTube:
+        return NewTube();
+    case kTagNewCone:
+        return NewCone();
+    case kTagNewGroup:
+        return NewGroup();
+    case kTagNewTorus:
+        return NewTorus();
+    case kTagNewDisk:
+        return NewDisk();
+    case kTagNewStar:
+        return NewStar();
+    case kTagNewCamera:
+        return NewCamera();
+    case kTagNewLight:
+        return NewLight();
+    default:
+        return nullptr;
+    }
+}
+
+void NewObjectCommands::afterCreation(ZTTreeNode& node, int tag)
+{
+    ZTSprite* sprite = node.sprite();
+    if (sprite)
+        sprite->SetCanDraw(true);
+    mTree.SelectSprite(sprite);
+    SpriteTreeViews::current().SelectionChanged();
+    if (mStage)
+        mStage->SetSelector(tag == kTagNewPath ? StageCommands::kPenTool : StageCommands::kArrowTool);
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "Value.h"
+
+class StageCommands;
+class ZTSprites;
+class ZTTreeNode;
+
+// The creation commands of the scene manager for the folder, the ten primitive solids, the camera and the
+// light, and the new-object dispatch of the application controller (menu items, toolbar and palette
+// buttons carry the tags below). Each command writes the kind's new item (NewObjectDefaults) starting at
+// the current frame and lasting the timeline's default sprite duration, inserts it into the document's
+// sprite tree where the selection says, with the tree's "Add <name>" undo, and answers the new node or
+// nullptr. The application controller and the scene manager keep one instance and forward to it.
+class NewObjectCommands
+{
+public:
+    // NewObjectTags: the tags of the new-object menu items and buttons.
+    enum Tag : int
+    {
+        kTagNewRectangle = 4002,
+        kTagNewCube = 4003,
+        kTagNewSphere = 4004,
+        kTagNewCylinder = 4005,
+        kTagNewCake = 4006,
+        kTagNewTube = 4007,
+        kTagNewCone = 4008,
+        kTagNewGroup = 4011,
+        kTagNewTorus = 4013,
+        kTagNewDisk = 4014,
+        kTagNewStar = 4018,
+        kTagNewCamera = 4026,
+        kTagNewLight = 4028,
+        // The path (not built yet) leaves the pen as the stage's tool.
+        kTagNewPath = 4029,
+    };
+
+    // `stage` sets the stage's mouse tool after a creation; none leaves the tool alone.
+    NewObjectCommands(ZTSprites& tree, StageCommands* stage);
+
+    // The folder item, not inserted.
+    Dict MakeGroupDict() const;
+    // Both expand the new folder, so that what is created next goes inside it.
+    ZTTreeNode* NewGroup();
+    ZTTreeNode* NewGroupToParentIndex(ZTTreeNode* parent, int index);
+
+    ZTTreeNode* NewRectangle();
+    ZTTreeNode* NewCube();
+    ZTTreeNode* NewSphere();
+    ZTTreeNode* NewCylinder();
+    ZTTreeNode* NewCake();
+    ZTTreeNode* NewTube();
+    ZTTreeNode* NewCone();
+    ZTTreeNode* NewTorus();
+    ZTTreeNode* NewStar();
+    ZTTreeNode* NewDisk();
+    ZTTreeNode* NewCamera();
+    ZTTreeNode* NewLight();
+
+    // The action of the new-object menu items and buttons: runs the command of the sender's tag; when it
+    // answers a node, lets the sprite draw, selects it and sets the stage's tool (the pen after the path,
+    // else the arrow). Tags of kinds this program cannot create yet, and 4009 and 4010, do nothing.
+    ZTTreeNode* NewObject(int tag);
+
+private:
+    // The kind's item at the current frame, for the duration of a new sprite.
+    Dict itemDictOfKind(int kind) const;
+    ZTTreeNode* insertNewItemOfKind(int kind);
+    ZTTreeNode* runCommandOfTag(int tag);
+    void afterCreation(ZTTreeNode& node, int tag);
+
+    ZTSprites& mTree;
+    StageCommands* mStage;
+};
