@@ -135,10 +135,20 @@ int KeyFrameEditor::currentTableIndex() const
 
 float KeyFrameEditor::tableValueAtCurrentFrame(int axis) const
 {
+    return tableValueAt(axis, currentTableIndex());
+}
+
+float KeyFrameEditor::tableValueOfSpanFrame(int axis) const
+{
+    return tableValueAt(axis, mSprite.ShouldPlayFrame(gPlayBackTime) ? localFrame(gPlayBackTime) : 0);
+}
+
+float KeyFrameEditor::tableValueAt(int axis, int index) const
+{
     const std::vector<float>& table = mSprite.mParametersCode()[axis];
     if (table.empty())
         return mSprite.axisEntry(axis).constant();
-    return table[std::min(static_cast<size_t>(currentTableIndex()), table.size() - 1)];
+    return table[std::min(static_cast<size_t>(std::max(index, 0)), table.size() - 1)];
 }
 
 void KeyFrameEditor::recordUndo(const char* actionName)
@@ -488,7 +498,7 @@ void KeyFrameEditor::RemoveAllKeyFramesFromAxis(int tag)
         TimelineHooks::current().HideKeyFramesMarkers();
     const std::vector<int> axes = usedAxesOfGroup(tag);
     for (int axis : axes)
-        mSprite.setAxisEntry(axis, AxisEntry(tableValueAtCurrentFrame(axis)));
+        mSprite.setAxisEntry(axis, AxisEntry(tableValueOfSpanFrame(axis)));
     if (axes.size() == 1)
         bracket.commit(localized("Remove All Key Frames From Axis"));
     else if (axes.size() > 1)
@@ -509,7 +519,7 @@ void KeyFrameEditor::RemoveAllKeyFramesFromAllAxes()
     for (int axis = 0; axis < kAxisCount; ++axis) {
         if (!mSprite.isAxisUsed(axis) || !mSprite.axisEntry(axis).isCurve())
             continue;
-        mSprite.setAxisEntry(axis, AxisEntry(tableValueAtCurrentFrame(axis)));
+        mSprite.setAxisEntry(axis, AxisEntry(tableValueOfSpanFrame(axis)));
         ++count;
     }
     if (count > 0) {

@@ -92,6 +92,9 @@ private:
     std::pair<int, int> popUpAxisRange(int tag) const;
     // The axis table at the current frame; outside the sprite's span, its nearest entry.
     float tableValueAtCurrentFrame(int axis) const;
+    // The axis table at the current frame; outside the sprite's span, at the sprite's first frame.
+    float tableValueOfSpanFrame(int axis) const;
+    float tableValueAt(int axis, int index) const;
     int currentTableIndex() const;
     int localFrame(int frame) const;
     bool isSelectedSprite() const;
