@@ -4,6 +4,8 @@
 #include "HeldDocumentParts.h"
 #include "Log.h"
 #include "PreferencesWindowSettings.h"
+#include "StageDocumentParts.h"
+#include "StageWindow.h"
 #include "StaticLightsDocumentPart.h"
 #include "TemporaryFolders.h"
 #include "ZTMain.h"
@@ -68,7 +70,9 @@ int OVApp::run(const QStringList& documentPaths)
     mStaticLights = std::make_unique<ZTStaticLights>();
     gStaticLightsObj = mStaticLights.get();
     mStaticLightsPart = std::make_unique<StaticLightsDocumentPart>(*mStaticLights);
-    mWindow = std::make_unique<ApplicationWindow>();
+    auto window = std::make_unique<StageWindow>();
+    mStageParts = std::make_unique<StageDocumentParts>(*window);
+    mWindow = std::move(window);
 
     DocumentParts parts;
     parts.spriteTree = mHeldParts.get();
@@ -79,7 +83,9 @@ int OVApp::run(const QStringList& documentPaths)
     parts.timeline = mHeldParts.get();
     parts.stage = mWindow.get();
     parts.mediaUsage = mHeldParts.get();
+    mStageParts->installInto(parts);
     mMain = std::make_unique<ZTMain>(*mPreferences, parts, *mTemporaryFolders);
+    mStageParts->registerHooks(*mMain);
     mWindow->setController(mMain.get());
     mPreferencesWindowSettings = std::make_unique<PreferencesWindowSettings>(*mPreferences);
     mMain->setPreferencesWindowOpener([this] { openPreferencesWindow(); });

@@ -9,6 +9,7 @@ class ApplicationWindow;
 class HeldDocumentParts;
 class PreferencesWindowSettings;
 class QLocalServer;
+class StageDocumentParts;
 class StaticLightsDocumentPart;
 class TemporaryFolders;
 class ZTMain;
@@ -49,6 +50,7 @@ private:
     std::unique_ptr<ZTStaticLights> mStaticLights;
     std::unique_ptr<StaticLightsDocumentPart> mStaticLightsPart;
     std::unique_ptr<ApplicationWindow> mWindow;
+    std::unique_ptr<StageDocumentParts> mStageParts;
     std::unique_ptr<ZTMain> mMain;
     std::unique_ptr<PreferencesWindowSettings> mPreferencesWindowSettings;
     ZTPreferencesWindow* mPreferencesWindow = nullptr;
