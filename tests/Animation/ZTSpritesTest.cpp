@@ -299,3 +299,59 @@ TEST_F(ZTSpritesTest, TextContentsOfADocumentWithoutTextObjectsIsEmpty)
 }
 
 } // namespace
+
+namespace {
+
+Dict camera(const QString& name, int start, int duration, bool on = true)
+{
+    Dict item{{"kind", 18},
+              {"name", name},
+              {"onOff", on},
+              {"checkBoxEnabled", true},
+              {"locked", false},
+              {"isItemExpanded", true},
+              {"spriteDict", Dict{{"start", start},
+                                  {"duration", duration},
+                                  {"gTimeDict", Dict()},
+                                  {"castDict", Dict{{"className", "ZTGLCamera"}}}}}};
+    return item;
+}
+
+TEST_F(ZTSpritesTest, CameraOfTheCurrentFrame)
+{
+    Dict offFolder = folder("Off", {camera("Inside", 100, 50)});
+    offFolder.set("onOff", false);
+    load({camera("Early", 0, 40), camera("Switched off", 0, 500, false), offFolder});
+    ASSERT_EQ(sprite({0})->mSpriteKind(), kCastKindCamera);
+    const int frames[] = {0, 40, 41, 100, 150, 151};
+    const ZTSprite* expected[] = {sprite({0}), sprite({0}), nullptr, sprite({2, 0}), sprite({2, 0}), nullptr};
+    for (size_t i = 0; i < std::size(frames); ++i) {
+        gPlayBackTime = frames[i];
+        const ZTSprites::CameraSprite found = tree->GetFirstCameraSprite();
+        EXPECT_EQ(found.sprite, expected[i]) << frames[i];
+        EXPECT_EQ(found.found,
+                  expected[i] ? ZTSprites::CameraSprite::Found::One : ZTSprites::CameraSprite::Found::None);
+    }
+}
+
+TEST_F(ZTSpritesTest, SeveralCamerasAskTheUserAndSelectTheLastOnRequest)
+{
+    load({camera("One", 0, 100), leaf("A"), camera("Two", 50, 100)});
+    gPlayBackTime = 60;
+    ScriptedAlertService alerts;
+    ScopedAlertService installed(alerts);
+    alerts.answerAlert("I'll do");
+    EXPECT_EQ(tree->GetFirstCameraSprite().found, ZTSprites::CameraSprite::Found::Several);
+    EXPECT_EQ(gSpritesSelectedSprite, nullptr);
+    alerts.answerAlert("Select Last");
+    const ZTSprites::CameraSprite found = tree->GetFirstCameraSprite();
+    EXPECT_EQ(found.found, ZTSprites::CameraSprite::Found::Several);
+    EXPECT_EQ(found.sprite, nullptr);
+    EXPECT_EQ(gSpritesSelectedSprite, sprite({2}));
+    ASSERT_EQ(alerts.alerts().size(), 2u);
+    EXPECT_EQ(alerts.alerts()[0].title, "Multiple Cameras");
+    EXPECT_EQ(alerts.alerts()[0].text, "The current frame has multiple sprite cameras, please select one.");
+    EXPECT_EQ(alerts.alerts()[0].buttons, (QStringList{"Select Last", "I'll do"}));
+}
+
+} // namespace
