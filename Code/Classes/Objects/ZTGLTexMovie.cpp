@@ -200,10 +200,12 @@ void ZTGLTexMovie::updateTexture()
     if (!mMovieHasToBeDrawn || mTexBind == 0)
         return;
     glBindTexture(GL_TEXTURE_2D, mTexBind);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    // Only the frame's part changes; the padding up to the power-of-two size stays as first uploaded.
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, mTexWidth);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, mTexWidth, mTexHeight, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
-                    mPixels.data());
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, texOriginalWidth, texOriginalHeight, GL_BGRA,
+                    GL_UNSIGNED_INT_8_8_8_8_REV, mPixels.data());
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     mMovieHasToBeDrawn = false;
     mLastPlayBackTime = gPlayBackTime;
 }
