@@ -227,7 +227,8 @@ bool DocumentMediaCache::entriesUse(const std::vector<Entry>& entries, const QSt
 {
     if (fileName.isEmpty())
         return false;
-    const QString absolute = mDocumentFolder.isEmpty() ? QString() : mDocumentFolder + QLatin1Char('/') + fileName;
+    const QString absolute =
+        mDocumentFolder.isEmpty() ? QString() : mDocumentFolder + QLatin1Char('/') + fileName;
     for (const Entry& entry : entries)
         if (entry.texture && (entry.path == fileName || (!absolute.isEmpty() && entry.path == absolute)))
             return true;

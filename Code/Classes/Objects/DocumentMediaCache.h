@@ -25,8 +25,10 @@ class DocumentMediaCache : public MediaCache
 {
 public:
     // Makes a texture for a path; nullptr when the file cannot become one.
-    using ImageTextureMaker = std::function<std::unique_ptr<ZTGLTexture>(unsigned target, const QString& path)>;
-    using MovieTextureMaker = std::function<std::unique_ptr<ZTGLTexture>(const QString& path, bool composition)>;
+    using ImageTextureMaker =
+        std::function<std::unique_ptr<ZTGLTexture>(unsigned target, const QString& path)>;
+    using MovieTextureMaker =
+        std::function<std::unique_ptr<ZTGLTexture>(const QString& path, bool composition)>;
 
     DocumentMediaCache();
     ~DocumentMediaCache() override;

@@ -1729,11 +1729,12 @@ void ZTGLObject::takeLinkedPoint()
         return;
     ZTGLObject* followed = mLinkedSprite->castObject();
     mOutOfLink = !followed || !followed->GetLinkedPointAtGlobalTimeOffsetLoopMode(
-                                  mAbsoluteLinkedPoint, gPlayBackTime, truncatedInt(mTimeParameters[kLinkOffset]),
-                                  mLinkedSpriteLoopMode);
+                                  mAbsoluteLinkedPoint, gPlayBackTime,
+                                  truncatedInt(mTimeParameters[kLinkOffset]), mLinkedSpriteLoopMode);
     if (followed && mLookAhead >= 0) {
         Mat4dCopy(mLinkedSpriteRotationMatrix, followed->rotationMatrix());
-        mLinkedSpriteRotationMatrix[12] = mLinkedSpriteRotationMatrix[13] = mLinkedSpriteRotationMatrix[14] = 0.0;
+        mLinkedSpriteRotationMatrix[12] = mLinkedSpriteRotationMatrix[13] = mLinkedSpriteRotationMatrix[14] =
+            0.0;
     }
 }
 
@@ -1853,13 +1854,15 @@ bool ZTGLObject::CheckShowSelectedSpriteOnly()
     mShowSelectedSpriteOnlyHasDrawn = true;
     if (!ObjectServices::current().showSelectedSpriteOnly() || mSelected || mSelectedMulti)
         return true;
-    const std::vector<ObjectSprite*> folders = mSprite ? mSprite->ancestorSprites() : std::vector<ObjectSprite*>();
+    const std::vector<ObjectSprite*> folders =
+        mSprite ? mSprite->ancestorSprites() : std::vector<ObjectSprite*>();
     const ZTGLObject* parent = folders.empty() ? nullptr : folders.front()->castObject();
     if (parent && parent->showSelectedSpriteOnlyHasDrawn())
         return true;
     // A hidden folder still sizes what it holds, as its own drawing would have.
     if (mSprite && mSprite->spriteKind() == kCastKindGroup)
-        glScalef(mTimeParameters[kSizeX] / 100.0f, mTimeParameters[kSizeY] / 100.0f, mTimeParameters[kSizeZ] / 100.0f);
+        glScalef(mTimeParameters[kSizeX] / 100.0f, mTimeParameters[kSizeY] / 100.0f,
+                 mTimeParameters[kSizeZ] / 100.0f);
     mShowSelectedSpriteOnlyHasDrawn = false;
     return false;
 }
@@ -2127,7 +2130,8 @@ bool ZTGLObject::GetLinkedPointAtGlobalTimeOffsetLoopMode(float* point, int glob
             object->CalculatePositionAtSpriteTime(&(*folder)->mParametersCode(),
                                                   globalFrame - truncatedInt((*folder)->start()));
     }
-    CalculatePositionAtSpriteTime(&mSprite->mParametersCode(), folders.empty() ? *local : globalFrame - start);
+    CalculatePositionAtSpriteTime(&mSprite->mParametersCode(),
+                                  folders.empty() ? *local : globalFrame - start);
     std::copy_n(absolutePoint(), 3, point);
     return true;
 }

@@ -192,7 +192,8 @@ public:
     // LinkedPointProvider: the world point of the object at a global frame for a follower; false when
     // the follower's loop mode puts the frame outside the object's span. The frame offset is the
     // follower's own business (paths use it).
-    bool GetLinkedPointAtGlobalTimeOffsetLoopMode(float* point, int globalFrame, int offset, int loopMode) override;
+    bool GetLinkedPointAtGlobalTimeOffsetLoopMode(float* point, int globalFrame, int offset,
+                                                  int loopMode) override;
     // The sprite-local frame at which a follower with the loop mode sees the sprite (start and length in
     // frames); nothing when the follower is out of the link.
     static std::optional<int> LinkedLocalFrame(int globalFrame, int start, int length, int loopMode);
@@ -211,7 +212,10 @@ public:
     bool outOfLink() const { return mOutOfLink; }
     // The placement computed for followers in the last CalculatePositionAtSpriteTime; null when no
     // object follows this one.
-    const double* transformationMatrix() const { return mHasTransformationMatrix ? mCurrModelMatrix : nullptr; }
+    const double* transformationMatrix() const
+    {
+        return mHasTransformationMatrix ? mCurrModelMatrix : nullptr;
+    }
 
     // ---- Faces ----
 

@@ -59,12 +59,13 @@ bool ZTGLTexImage::LoadGLTexturesFromImagePath(const QString& absolutePath)
     const TextureImageDecoder::Result decoded =
         TextureImageDecoder::decodeFile(absolutePath, maximum, TextureImageDecoder::Shape::PowerOfTwo);
     if (!decoded.ok()) {
-        Log::write(QStringLiteral("FAILED initTexture2DWithImagePath %1: %2").arg(absolutePath, decoded.error));
+        Log::write(
+            QStringLiteral("FAILED initTexture2DWithImagePath %1: %2").arg(absolutePath, decoded.error));
         return false;
     }
     // The thumbnail shows the image as drawn, not its stretched texture.
-    mSource = decoded.image.scaled(decoded.originalSize.boundedTo(QSize(maximum, maximum)), Qt::IgnoreAspectRatio,
-                                   Qt::SmoothTransformation);
+    mSource = decoded.image.scaled(decoded.originalSize.boundedTo(QSize(maximum, maximum)),
+                                   Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     texOriginalWidth = decoded.originalSize.width();
     texOriginalHeight = decoded.originalSize.height();
     mTexWidth = decoded.image.width();
@@ -84,8 +85,8 @@ bool ZTGLTexImage::LoadGLTexturesFromImagePath(const QString& absolutePath)
     const float border[4] = {0.0f, 1.0f, 0.0f, 0.0f};
     glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, border);
     mTexWrap = GL_CLAMP_TO_EDGE;
-    const int error = gluBuild2DMipmaps(GL_TEXTURE_2D, static_cast<GLint>(texSourceChannels), mTexWidth, mTexHeight,
-                                        GL_RGBA, GL_UNSIGNED_BYTE, decoded.image.constBits());
+    const int error = gluBuild2DMipmaps(GL_TEXTURE_2D, static_cast<GLint>(texSourceChannels), mTexWidth,
+                                        mTexHeight, GL_RGBA, GL_UNSIGNED_BYTE, decoded.image.constBits());
     if (error != 0) {
         Log::write(QStringLiteral("FAILED initTexture2DWithImagePath %1: gluBuild2DMipmaps error %2")
                        .arg(absolutePath)
@@ -108,10 +109,12 @@ bool ZTGLTexImage::initTextureRectWithImagePath(const QString& path)
     mImageCount = 1;
     if (path.isEmpty())
         return false;
-    const TextureImageDecoder::Result decoded = TextureImageDecoder::decodeFile(
-        absoluteResolvedPath(path), maxTextureSize(GL_TEXTURE_RECTANGLE), TextureImageDecoder::Shape::OwnSize);
+    const TextureImageDecoder::Result decoded =
+        TextureImageDecoder::decodeFile(absoluteResolvedPath(path), maxTextureSize(GL_TEXTURE_RECTANGLE),
+                                        TextureImageDecoder::Shape::OwnSize);
     if (!decoded.ok()) {
-        Log::write(QStringLiteral("initTextureRectWithImagePath - Cannot load image %1: %2").arg(path, decoded.error));
+        Log::write(QStringLiteral("initTextureRectWithImagePath - Cannot load image %1: %2")
+                       .arg(path, decoded.error));
         return false;
     }
     mTexMediaPath = path;
@@ -131,9 +134,8 @@ bool ZTGLTexImage::initTextureRectWithImage(const QImage& image)
     mImageCount = 1;
     if (image.isNull())
         return false;
-    const QSize size =
-        TextureImageDecoder::textureSizeFor(image.size(), maxTextureSize(GL_TEXTURE_RECTANGLE),
-                                            TextureImageDecoder::Shape::OwnSize);
+    const QSize size = TextureImageDecoder::textureSizeFor(image.size(), maxTextureSize(GL_TEXTURE_RECTANGLE),
+                                                           TextureImageDecoder::Shape::OwnSize);
     mSource = image;
     if (!loadRectangle({image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)}, 1)) {
         ReleaseAllObjects();
@@ -281,7 +283,8 @@ QList<QByteArray> ZTGLTexImage::GetImagesArrayFromHandle() const
         QImageWriter writer(&buffer, "tiff");
         writer.setCompression(1);
         if (!writer.write(image)) {
-            Log::write(QStringLiteral("GetImagesArrayFromHandle cannot write TIFF: %1").arg(writer.errorString()));
+            Log::write(
+                QStringLiteral("GetImagesArrayFromHandle cannot write TIFF: %1").arg(writer.errorString()));
             return {};
         }
         tiffs.push_back(data);

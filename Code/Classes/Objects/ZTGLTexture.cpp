@@ -71,6 +71,7 @@ int ZTGLTexture::maxTextureSize(unsigned target)
     if (!QOpenGLContext::currentContext())
         return 0;
     GLint size = 0;
-    glGetIntegerv(target == GL_TEXTURE_RECTANGLE ? GL_MAX_RECTANGLE_TEXTURE_SIZE : GL_MAX_TEXTURE_SIZE, &size);
+    glGetIntegerv(target == GL_TEXTURE_RECTANGLE ? GL_MAX_RECTANGLE_TEXTURE_SIZE : GL_MAX_TEXTURE_SIZE,
+                  &size);
     return size;
 }
