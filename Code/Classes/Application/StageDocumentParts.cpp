@@ -1,0 +1,163 @@
+#include "StageDocumentParts.h"
+
+#include "AnimationGlobals.h"
+#include "ApplicationGlobals.h"
+#include "DocumentParts.h"
+#include "HeldDocumentParts.h"
+#include "Log.h"
+#include "OpenGLCapabilityReport.h"
+#include "PlaybackClockGlobals.h"
+#include "StageFrameDrawing.h"
+#include "StageWindow.h"
+#include "TransportBar.h"
+#include "UndoManager.h"
+#include "ZTGLManager.h"
+#include "ZTMain.h"
+
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+
+StageDocumentParts::StageDocumentParts(StageWindow& window) : mWindow(window)
+{
+    gSpritesObj = &mSprites;
+    gBackgroundObj = &mBackground;
+    MediaCache::install(&mMediaCache);
+    mFrameDrawing.setBackgroundPlacement([this](int frame) { mBackground.PlaceObjectAtTime(frame); });
+}
+
+StageDocumentParts::~StageDocumentParts()
+{
+    release();
+    MediaCache::install(nullptr);
+    if (gBackgroundObj == &mBackground)
+        gBackgroundObj = nullptr;
+    if (gSpritesObj == &mSprites)
+        gSpritesObj = nullptr;
+}
+
+void StageDocumentParts::installInto(DocumentParts& parts)
+{
+    parts.spriteTree = this;
+    parts.background = &mBackground;
+    parts.timeline = this;
+    parts.mediaUsage = this;
+}
+
+void StageDocumentParts::registerHooks(ZTMain& main)
+{
+    mMain = &main;
+    main.addHook(ZTMain::LaunchPoint::SceneManager,
+                 [this](Dict& preferences) { createSceneManager(preferences); });
+    main.addHook(ZTMain::LaunchPoint::OpenGLInfo, [this](Dict&) { probeRenderer(); });
+    main.addHook(ZTMain::LaunchPoint::Layout, [this](Dict&) { attachToWindow(); });
+    main.addHook(ZTMain::LaunchPoint::ReleaseManagers, [this](Dict&) { release(); });
+}
+
+void StageDocumentParts::createSceneManager(Dict& preferences)
+{
+    // The window parents the stage from the start, so the window, not the manager, deletes it.
+    mManager = std::make_unique<ZTGLManager>(&preferences, &mWindow);
+    gPlaybackClock = &mClock;
+    mClock.setStageActions([this] { mManager->UpdateWindowedScreen(); },
+                           [this] { mManager->GoFullScreen(); });
+    StageFrameDrawing::install(&mFrameDrawing);
+}
+
+// The stage views have no context before they are shown; the limits come from a context of the same
+// default format made for the probe alone.
+void StageDocumentParts::probeRenderer()
+{
+    QOffscreenSurface surface;
+    surface.create();
+    QOpenGLContext context;
+    if (!context.create() || !context.makeCurrent(&surface)) {
+        Log::write("StageDocumentParts: no OpenGL context for the capability probe; antialiasing stays off");
+        return;
+    }
+    OpenGLCapabilityReport::applyLimits(OpenGLCapabilityReport::probeCurrentContext());
+    context.doneCurrent();
+}
+
+void StageDocumentParts::attachToWindow()
+{
+    mClock.setUndoManager(gUndoManager);
+    mTransport = new TransportBar(mClock);
+    mClock.setDisplays(mTransport);
+    mWindow.attachStage(*mManager, *mTransport);
+}
+
+void StageDocumentParts::release()
+{
+    if (!mManager)
+        return;
+    mManager->ReleaseRenderTimerWindowedScreen();
+    mWindow.detachStage();
+    StageFrameDrawing::install(nullptr);
+    mClock.setDisplays(nullptr);
+    mClock.setStageActions({}, {});
+    mClock.setUndoManager(nullptr);
+    if (gPlaybackClock == &mClock)
+        gPlaybackClock = nullptr;
+    mManager.reset();
+}
+
+bool StageDocumentParts::LoadSpritesDict(const Dict& spritesDict)
+{
+    if (mMain)
+        mMediaCache.setDocumentFolder(mMain->documents().DocumentFolder());
+    return mSprites.LoadSpritesDict(spritesDict);
+}
+
+int StageDocumentParts::defaultSpriteDuration() const
+{
+    return HeldDocumentParts::kDefaultSpriteDuration;
+}
+
+int StageDocumentParts::endTime() const
+{
+    return gEndTime;
+}
+
+void StageDocumentParts::SetEndTime(int frame)
+{
+    mClock.setUndoManager(nullptr);
+    mClock.SetEndTime(float(frame));
+    mClock.setUndoManager(gUndoManager);
+}
+
+bool StageDocumentParts::playInLoop() const
+{
+    return gPlayInLoop;
+}
+
+void StageDocumentParts::SetPlayInLoop(bool loop)
+{
+    gPlayInLoop = loop;
+    if (mTransport)
+        mTransport->ShowLoopButton(loop);
+}
+
+void StageDocumentParts::StopPlaying()
+{
+    if (gIsPlaying)
+        mClock.PlayStopMovie();
+}
+
+bool StageDocumentParts::documentNamesFile(const QString& fileName) const
+{
+    HeldDocumentParts named;
+    named.LoadSpritesDict(mSprites.GetSpritesDict());
+    const Dict background = mBackground.GetCastDict();
+    named.SetBackgroundWithDict(&background);
+    return named.IsMediaFileInUse(fileName);
+}
+
+bool StageDocumentParts::IsMediaFileInUse(const QString& fileName) const
+{
+    return mMediaCache.IsMediaFileInUse(fileName) || documentNamesFile(fileName);
+}
+
+bool StageDocumentParts::IsImageFileInUse(const QString& fileName) const
+{
+    return mMediaCache.IsImageFileInUse(fileName) || documentNamesFile(fileName);
+}
