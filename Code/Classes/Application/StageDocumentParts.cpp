@@ -5,6 +5,8 @@
 #include "DocumentParts.h"
 #include "HeldDocumentParts.h"
 #include "Log.h"
+#include "MovieTextureMaker.h"
+#include "ZTGLTexture.h"
 #include "OpenGLCapabilityReport.h"
 #include "PlaybackClockGlobals.h"
 #include "StageFrameDrawing.h"
@@ -21,6 +23,7 @@ StageDocumentParts::StageDocumentParts(StageWindow& window) : mWindow(window)
 {
     gSpritesObj = &mSprites;
     gBackgroundObj = &mBackground;
+    mMediaCache.setMovieTextureMaker(&MovieTextureMaker::make);
     MediaCache::install(&mMediaCache);
     mFrameDrawing.setBackgroundPlacement([this](int frame) { mBackground.PlaceObjectAtTime(frame); });
 }
