@@ -154,6 +154,12 @@ const CurveCase kCurveCases[] = {
          e.RemoveAllPointsFromKeyFrame();
      },
      "M 10 0 | L 50 0"},
+    {"InsertedFramesMoveTheKeysAfterTheFrame", "M 10 0 | L 30 1 | L 50 0", 0,
+     [](KeyFrameEditor& e, ZTSprite&) { e.ShiftPointsAfterTo(20, 5); }, "M 10 0 | L 35 1 | L 55 0"},
+    {"DeletedFramesRemoveTheKeysInsideAndPullTheLaterOnesBack", "M 10 0 | L 20 1 | L 30 2 | L 40 3", 0,
+     [](KeyFrameEditor& e, ZTSprite&) { e.ShiftPointsAfterTo(10, -15); }, "M 10 0 | L 15 2 | L 25 3"},
+    {"KeysAtOrBeforeTheFrameStay", "M 10 0 | L 20 1", 0,
+     [](KeyFrameEditor& e, ZTSprite&) { e.ShiftPointsAfterTo(20, 7); }, "M 10 0 | L 20 1"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Commands, KeyFrameCommandTest, ::testing::ValuesIn(kCurveCases),

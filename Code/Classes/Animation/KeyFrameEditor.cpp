@@ -393,6 +393,24 @@ void KeyFrameEditor::MoveKeyFrameElementsToGlobalTime(float frame)
     }
 }
 
+void KeyFrameEditor::ShiftPointsAfterTo(int frame, int shift)
+{
+    TimelineHooks::current().HideKeyFramesMarkers();
+    const std::vector<int> locations = mSprite.CollectKeyFrameMarkerLocations();
+    // From the last key back, so keys moved later in time never land on keys not yet visited.
+    for (auto location = locations.rbegin(); location != locations.rend(); ++location) {
+        const int keyFrame = static_cast<int>(*location + mSprite.start());
+        if (keyFrame <= frame)
+            continue;
+        mSprite.CollectKeyFrameElementsAtGlobalTime(keyFrame);
+        if (shift < 0 && keyFrame - frame < -shift)
+            removeCollectedKeys();
+        else
+            MoveKeyFrameElementsToGlobalTime(static_cast<float>(keyFrame + shift));
+    }
+    mSprite.CollectKeyFrameMarkerLocations();
+}
+
 void KeyFrameEditor::removeCollectedKeys()
 {
     const std::vector<ZTSprite::KeyFrameElement> elements = mSprite.gKeyFrameElements();
