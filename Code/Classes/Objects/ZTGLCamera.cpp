@@ -203,7 +203,7 @@ void ZTGLCamera::restoreLink(const Dict& undoDict, const QString& key,
     if (!undoDict.contains(key))
         return;
     stored = HierarchicalIndex::fromValue(undoDict.value(key));
-    ObjectSprite* sprite = stored ? ObjectServices::current().SpriteOfHierarchicalIndex(*stored) : nullptr;
+    ObjectSprite* sprite = spriteAtStoredIndex(stored);
     if (eye)
         LinkEyeToSprite(sprite);
     else
@@ -214,11 +214,7 @@ void ZTGLCamera::restoreLink(const Dict& undoDict, const QString& key,
 
 void ZTGLCamera::replaceLink(ObjectSprite*& link, ObjectSprite* sprite, int field)
 {
-    if (link)
-        link->RemoveOwner(mSprite);
-    link = sprite;
-    if (link)
-        link->AddOwner(mSprite);
+    moveOwnedLink(link, sprite);
     CameraLightServices::current().SetCameraSpriteLinkOutletsToField(link, field);
     mSpriteTime = -1;
 }
@@ -246,13 +242,8 @@ QString ZTGLCamera::GetTargetLinkedSpriteName() const
 void ZTGLCamera::LinkMeToSpritesWithDict(const HierarchicalIndex* index)
 {
     ZTGLObject::LinkMeToSpritesWithDict(index);
-    const ObjectServices& services = ObjectServices::current();
-    LinkEyeToSprite(mEyeSpriteHierarchicalIndex
-                        ? services.SpriteOfHierarchicalIndex(*mEyeSpriteHierarchicalIndex)
-                        : nullptr);
-    LinkTargetToSprite(mTargetSpriteHierarchicalIndex
-                           ? services.SpriteOfHierarchicalIndex(*mTargetSpriteHierarchicalIndex)
-                           : nullptr);
+    LinkEyeToSprite(spriteAtStoredIndex(mEyeSpriteHierarchicalIndex));
+    LinkTargetToSprite(spriteAtStoredIndex(mTargetSpriteHierarchicalIndex));
 }
 
 void ZTGLCamera::RemoveAllLinksToMe(ObjectSprite* sprite)

@@ -162,7 +162,7 @@ void ZTGLLight::restoreLink(const Dict& undoDict, const QString& key,
     if (!undoDict.contains(key))
         return;
     stored = HierarchicalIndex::fromValue(undoDict.value(key));
-    ObjectSprite* sprite = stored ? ObjectServices::current().SpriteOfHierarchicalIndex(*stored) : nullptr;
+    ObjectSprite* sprite = spriteAtStoredIndex(stored);
     if (source)
         LinkSourceToSprite(sprite);
     else
@@ -173,11 +173,7 @@ void ZTGLLight::restoreLink(const Dict& undoDict, const QString& key,
 
 void ZTGLLight::replaceLink(ObjectSprite*& link, ObjectSprite* sprite, int field)
 {
-    if (link)
-        link->RemoveOwner(mSprite);
-    link = sprite;
-    if (link)
-        link->AddOwner(mSprite);
+    moveOwnedLink(link, sprite);
     CameraLightServices::current().SetLightSpriteLinkOutletsToField(link, field);
 }
 
@@ -204,13 +200,8 @@ QString ZTGLLight::GetTargetLinkedSpriteName() const
 void ZTGLLight::LinkMeToSpritesWithDict(const HierarchicalIndex* index)
 {
     ZTGLObject::LinkMeToSpritesWithDict(index);
-    const ObjectServices& services = ObjectServices::current();
-    LinkSourceToSprite(mEyeSpriteHierarchicalIndex
-                           ? services.SpriteOfHierarchicalIndex(*mEyeSpriteHierarchicalIndex)
-                           : nullptr);
-    LinkTargetToSprite(mTargetSpriteHierarchicalIndex
-                           ? services.SpriteOfHierarchicalIndex(*mTargetSpriteHierarchicalIndex)
-                           : nullptr);
+    LinkSourceToSprite(spriteAtStoredIndex(mEyeSpriteHierarchicalIndex));
+    LinkTargetToSprite(spriteAtStoredIndex(mTargetSpriteHierarchicalIndex));
 }
 
 void ZTGLLight::RemoveAllLinksToMe(ObjectSprite* sprite)
