@@ -8,7 +8,12 @@
 
 namespace {
 
-enum Axis { X = 0, Y = 1, Z = 2 };
+enum Axis
+{
+    X = 0,
+    Y = 1,
+    Z = 2
+};
 
 bool isSideView(int camera)
 {
@@ -182,6 +187,14 @@ void StageDragDelta(const StageDragView& view, const float* p, float x, float y,
     glGetIntegerv(GL_VIEWPORT, viewport);
     glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
     glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    StageDragDeltaInView(view, p, x, y, out, viewport, modelview, projection);
+}
+
+void StageDragDeltaInView(const StageDragView& view, const float* p, float x, float y, float* out,
+                          const int* viewport, const double* modelview, const double* projection)
+{
+    if (!insideViewport(view, x, y))
+        return;
     if (view.orthographic) {
         dragDisplacement(view, p, x, y, out, viewport, modelview, projection);
         return;
@@ -202,7 +215,8 @@ void StageDragPointAtMouse(const StageDragView& view, QPointF mouseLocation, flo
     Vec3Copy(p, displacement);
 }
 
-void StageDragPointAtMouseCopy(const StageDragView& view, QPointF mouseLocation, const float* src, float* work)
+void StageDragPointAtMouseCopy(const StageDragView& view, QPointF mouseLocation, const float* src,
+                               float* work)
 {
     Vec3Copy(work, src);
     StageDragPointAtMouse(view, mouseLocation, work);

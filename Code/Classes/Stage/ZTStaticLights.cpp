@@ -5,6 +5,9 @@
 #include "ObjectVersionScope.h"
 #include "OpenGLLightAllocator.h"
 #include "StageGlobals.h"
+#include "StageViewGlobals.h"
+#include "StaticLightIconDrag.h"
+#include "StaticLightOverlay.h"
 #include "VectorMath.h"
 
 #include <QCoreApplication>
@@ -512,5 +515,240 @@ void ZTStaticLights::SetTimeParameterTo(int tag, double value)
         return;
     }
     SetStaticLightToOpenGL(row);
-    lightsChangedInCurrentContext();
+    lightsEdited();
+}
+
+void ZTStaticLights::lightsEdited()
+{
+    if (mStageNeedsLights)
+        mStageNeedsLights();
+    else
+        lightsChangedInCurrentContext();
+}
+
+Dict* ZTStaticLights::selectedLight()
+{
+    return GetSelectedLightDict() ? &gTableArray[selectedRow()].dict() : nullptr;
+}
+
+// ---- The window's controls ----
+
+void ZTStaticLights::SetValueToSprite(int tag, double value)
+{
+    if (!GetSelectedLightDict() || (!pointComponentOf(tag) && !valueKeyOf(tag)))
+        return;
+    SetTimeParameterTo(tag, value);
+    listChanged();
+}
+
+void ZTStaticLights::ChooseOn(bool on)
+{
+    Dict* light = selectedLight();
+    if (!light)
+        return;
+    light->set("on", on);
+    SetSelectedStaticLightToOpenGL();
+    lightsEdited();
+    listChanged();
+}
+
+void ZTStaticLights::ChooseKind(int kind)
+{
+    Dict* light = selectedLight();
+    if (!light)
+        return;
+    light->set("kind", kind);
+    switch (kind) {
+    case kSun:
+        light->set("position", rectString(1500, 1000, 1000, 0));
+        light->set("target", rectString(0, 0, 0, 0));
+        light->set("decayConstant", 1.0);
+        light->set("spotAngle", 360.0);
+        break;
+    case kBulb:
+        light->set("spotAngle", 360.0);
+        break;
+    case kSpot:
+        light->set("spotAngle", 60.0);
+        break;
+    default:
+        break;
+    }
+    SetSelectedStaticLightToOpenGL();
+    lightsEdited();
+    listChanged();
+}
+
+void ZTStaticLights::ChooseColor(int tag, const RGBAColor& colour)
+{
+    static const std::map<int, QString> keys = {{kTagColorAmbient, "colorAmbient"},
+                                                {kTagColorDiffuse, "colorDiffuse"},
+                                                {kTagColorSpecular, "colorSpecular"}};
+    Dict* light = selectedLight();
+    const auto key = keys.find(tag);
+    if (!light || key == keys.end())
+        return;
+    light->set(key->second, GeometryStrings::colorString(colour));
+    SetSelectedStaticLightToOpenGL();
+    lightsEdited();
+    listChanged();
+}
+
+void ZTStaticLights::ChooseColorGlobalAmbient(const RGBAColor& colour)
+{
+    mColorGlobalAmbient = colour;
+    sendAmbient();
+    lightsEdited();
+}
+
+bool ZTStaticLights::IsTagEnabledForKind(int tag, int kind)
+{
+    if (pointComponentOf(tag) && tag >= kTagTargetX)
+        return kind == kSun || kind == kSpot;
+    switch (tag) {
+    case kTagSpotAngle:
+    case kTagFocus:
+        return kind == kSpot;
+    case kTagDecayConstant:
+    case kTagDecayLinear:
+    case kTagDecayQuadratic:
+        return kind != kSun;
+    default:
+        return true;
+    }
+}
+
+// ---- The window's table ----
+
+Value ZTStaticLights::tableViewObjectValueForTableColumnRow(const QString& column, int row) const
+{
+    if (row < 0 || row >= numberOfRowsInTableView() || !gTableArray[row].isDict())
+        return Value(QString());
+    const Dict& light = gTableArray[row].dict();
+    if (column == "num")
+        return Value(QString::number(row + 1));
+    if (column == "icon") {
+        static const QString images[] = {"icn_light_sun", "icn_light_bulb_big", "icn_light_spot"};
+        const int kind = light.getInt("kind");
+        return kind >= 0 && kind <= 2 ? Value(images[kind]) : Value();
+    }
+    return light.contains(column) ? light.value(column) : Value(QString());
+}
+
+void ZTStaticLights::tableViewSetObjectValueForTableColumnRow(const Value& value, const QString& column,
+                                                              int row)
+{
+    if (row < 0 || row >= numberOfRowsInTableView() || !gTableArray[row].isDict())
+        return;
+    gTableArray[row].dict().set(column, value);
+    if (column == "on") {
+        // The light whose box was clicked, which need not be the selected one.
+        SetStaticLightToOpenGL(row);
+        lightsEdited();
+    }
+    listChanged();
+}
+
+// ---- Undo ----
+
+ZTStaticLights::Snapshot ZTStaticLights::snapshot() const
+{
+    return Snapshot{gTableArray, mColorGlobalAmbient, mSelectedRows};
+}
+
+void ZTStaticLights::RestoreSnapshot(const Snapshot& state)
+{
+    mColorGlobalAmbient = state.ambient;
+    sendAmbient();
+    replaceList(state.lights);
+    std::set<int> selection;
+    for (int row : state.selection)
+        if (row >= 0 && row < numberOfRowsInTableView())
+            selection.insert(row);
+    mSelectedRows = selection;
+    lightsEdited();
+    listChanged();
+}
+
+// ---- The selected light on the stage ----
+
+const Dict* ZTStaticLights::lightWithIcons() const
+{
+    const Dict* light = GetSelectedLightDict();
+    const int row = selectedRow();
+    if (!light || row >= kMaxLights || !mGLLights[row].on)
+        return nullptr;
+    return light;
+}
+
+void ZTStaticLights::DrawIcons()
+{
+    if (!hasContext())
+        return;
+    mIconViews[gCurrentGLView] = StaticLightIconView::fromCurrentContext();
+    const Dict* light = lightWithIcons();
+    if (!light)
+        return;
+    float position[4];
+    float target[4];
+    readFour(*light, "position", position);
+    readFour(*light, "target", target);
+    const StaticLightRecord& r = mGLLights[selectedRow()];
+    StaticLightOverlay::draw(position, target, r.kind, r.spotAngle);
+}
+
+const StaticLightIconView* ZTStaticLights::iconViewOf(const ZTGLView* view) const
+{
+    const auto found = mIconViews.find(view);
+    return found == mIconViews.end() ? nullptr : &found->second;
+}
+
+bool ZTStaticLights::iconHit(QPointF point, const StaticLightIconView& view, bool* onSource) const
+{
+    const Dict* light = lightWithIcons();
+    if (!light)
+        return false;
+    float position[4];
+    float target[4];
+    readFour(*light, "position", position);
+    readFour(*light, "target", target);
+    *onSource = StaticLightOverlay::sourceIconRect(position, light->getInt("kind"), view).contains(point);
+    return *onSource || StaticLightOverlay::targetIconRect(target, view).contains(point);
+}
+
+bool ZTStaticLights::ClickedOnSourceIcon(QPointF point, const StaticLightIconView& view) const
+{
+    bool onSource = false;
+    return iconHit(point, view, &onSource);
+}
+
+bool ZTStaticLights::ClickedOnSourceIcon(QPointF point) const
+{
+    const StaticLightIconView* view = iconViewOf(gWorkingView);
+    return view && ClickedOnSourceIcon(point, *view);
+}
+
+std::unique_ptr<StaticLightIconDrag> ZTStaticLights::CheckDragSourceIcon(QPointF point,
+                                                                         const StageDragView& dragView,
+                                                                         const StaticLightIconView& view)
+{
+    bool onSource = false;
+    if (!iconHit(point, view, &onSource))
+        return nullptr;
+    const Dict* light = GetSelectedLightDict();
+    float position[4];
+    float target[4];
+    readFour(*light, "position", position);
+    readFour(*light, "target", target);
+    const QRectF rect = onSource ? StaticLightOverlay::sourceIconRect(position, light->getInt("kind"), view)
+                                 : StaticLightOverlay::targetIconRect(target, view);
+    const auto handle = onSource ? StaticLightIconDrag::Handle::Source : StaticLightIconDrag::Handle::Target;
+    return std::make_unique<StaticLightIconDrag>(*this, handle, point, rect.center(), view, dragView);
+}
+
+std::unique_ptr<StaticLightIconDrag> ZTStaticLights::CheckDragSourceIcon(QPointF point,
+                                                                         const StageDragView& dragView)
+{
+    const StaticLightIconView* view = iconViewOf(gWorkingView);
+    return view ? CheckDragSourceIcon(point, dragView, *view) : nullptr;
 }

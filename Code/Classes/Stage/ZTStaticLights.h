@@ -1,11 +1,20 @@
 #pragma once
 
 #include "RGBAColor.h"
+#include "StaticLightIconView.h"
 #include "Value.h"
+
+#include <QPointF>
 
 #include <array>
 #include <functional>
+#include <map>
+#include <memory>
 #include <set>
+
+class StaticLightIconDrag;
+class ZTGLView;
+struct StageDragView;
 
 // The OpenGL form of one static light (index = list index = GL_LIGHT0 + index).
 struct StaticLightRecord
@@ -42,6 +51,9 @@ public:
         kTagSpotAngle = 1606,
         kTagFocus = 1607,
         kTagDecayConstant = 1608,
+        kTagColorAmbient = 1609,
+        kTagColorDiffuse = 1610,
+        kTagColorSpecular = 1611,
         kTagDecayLinear = 1613,
         kTagDecayQuadratic = 1614,
     };
@@ -111,8 +123,68 @@ public:
     // Sets a value of the selected light by StaticLightTag and sends the light to OpenGL.
     void SetTimeParameterTo(int tag, double value);
 
+    // ---- The window's controls (each does nothing without a selected light) ----
+
+    // The value controls' callback: position and target coordinates, spot angle, focus and the three
+    // attenuations by tag; other tags do nothing. The window shows the change.
+    void SetValueToSprite(int tag, double value);
+    void ChooseOn(bool on);
+    // A new kind puts the light in that kind's usual place: a sun at (1500, 1000, 1000) aimed at the
+    // origin, a spot with an opening of 60.
+    void ChooseKind(int kind);
+    // Tags 1609, 1610, 1611: the ambient, diffuse and specular colour of the selected light.
+    void ChooseColor(int tag, const RGBAColor& colour);
+    // The global ambient light, in every stage view.
+    void ChooseColorGlobalAmbient(const RGBAColor& colour);
+    // Which controls a light of this kind uses: the target for sun and spot, spot angle and focus for a
+    // spot, the attenuations for all but the sun; position and colours always.
+    static bool IsTagEnabledForKind(int tag, int kind);
+
+    // ---- The window's table ----
+
+    int numberOfRowsInTableView() const { return static_cast<int>(gTableArray.size()); }
+    // By column identifier: "num" the row number from 1, "icon" the name of the kind's image, any other
+    // the light's value under that key ("" when absent).
+    Value tableViewObjectValueForTableColumnRow(const QString& column, int row) const;
+    // Rows outside the list are ignored.
+    void tableViewSetObjectValueForTableColumnRow(const Value& value, const QString& column, int row);
+
+    // ---- Undo ----
+
+    // The lights, the global ambient and the table's selection: what an undo step returns to.
+    struct Snapshot
+    {
+        ValueArray lights;
+        RGBAColor ambient;
+        std::set<int> selection;
+        bool operator==(const Snapshot&) const = default;
+    };
+    Snapshot snapshot() const;
+    void RestoreSnapshot(const Snapshot& state);
+
+    // ---- The selected light on the stage ----
+
+    // In the stage view being drawn, after its camera is placed: the line to the target, the spot's cone
+    // and the icons of the selected light. Keeps the view's matrices for the hit test and the drags.
+    void DrawIcons();
+    // Whether the point (view pixels, y up) of a press in the working view lies on the selected light's
+    // icon or target icon, as that view was last drawn (or as `view` gives it).
+    bool ClickedOnSourceIcon(QPointF point) const;
+    bool ClickedOnSourceIcon(QPointF point, const StaticLightIconView& view) const;
+    // The drag of the icon the press hit, the light's icon before its target's; null when neither was
+    // hit. The stage view feeds it the gesture's moves and its release.
+    std::unique_ptr<StaticLightIconDrag> CheckDragSourceIcon(QPointF point, const StageDragView& dragView);
+    std::unique_ptr<StaticLightIconDrag> CheckDragSourceIcon(QPointF point, const StageDragView& dragView,
+                                                             const StaticLightIconView& view);
+    // The matrices the view was last drawn with, when the overlay has drawn there.
+    const StaticLightIconView* iconViewOf(const ZTGLView* view) const;
+
     // The window reloads its table and runs its selection change.
     void setListChangedHandler(std::function<void()> handler) { mListChanged = std::move(handler); }
+    // An edit changed the lights that every stage view shows: each must send them again in its own
+    // context before its next frame, and redraw. Without a handler the other views of the four-view
+    // layout are told (gOtherStageViewsNeedLights).
+    void setStageNeedsLightsHandler(std::function<void()> handler) { mStageNeedsLights = std::move(handler); }
 
     static Dict BuiltInLight1();
     static Dict BuiltInLight2();
@@ -125,6 +197,11 @@ private:
     void listChanged();
     void sendAmbient();
     void lightsChangedInCurrentContext();
+    void lightsEdited();
+    Dict* selectedLight();
+    // The selected light when its icons show: a row below kMaxLights whose light is on.
+    const Dict* lightWithIcons() const;
+    bool iconHit(QPointF point, const StaticLightIconView& view, bool* onSource) const;
 
     ValueArray gTableArray;
     std::array<StaticLightRecord, kMaxLights> mGLLights{};
@@ -132,6 +209,8 @@ private:
     RGBAColor mColorGlobalAmbient{0.2f, 0.2f, 0.2f, 1.0f};
     std::set<int> mSelectedRows;
     std::function<void()> mListChanged;
+    std::function<void()> mStageNeedsLights;
+    std::map<const ZTGLView*, StaticLightIconView> mIconViews;
 };
 
 // The one controller of the program (set by the application at start-up), used by cameras to send the
