@@ -8,12 +8,7 @@
 
 namespace {
 
-enum Axis
-{
-    X = 0,
-    Y = 1,
-    Z = 2
-};
+enum Axis { X = 0, Y = 1, Z = 2 };
 
 bool isSideView(int camera)
 {
@@ -215,8 +210,7 @@ void StageDragPointAtMouse(const StageDragView& view, QPointF mouseLocation, flo
     Vec3Copy(p, displacement);
 }
 
-void StageDragPointAtMouseCopy(const StageDragView& view, QPointF mouseLocation, const float* src,
-                               float* work)
+void StageDragPointAtMouseCopy(const StageDragView& view, QPointF mouseLocation, const float* src, float* work)
 {
     Vec3Copy(work, src);
     StageDragPointAtMouse(view, mouseLocation, work);

@@ -9,8 +9,7 @@ struct StageDragView
     int viewportWidth = 0;
     int viewportHeight = 0;
     bool orthographic = false;
-    // View camera index: 0 front, 1 back, 2 left, 3 right, 4 top, 5 bottom, 6 work, 7 default, 8 sprite
-    // camera.
+    // View camera index: 0 front, 1 back, 2 left, 3 right, 4 top, 5 bottom, 6 work, 7 default, 8 sprite camera.
     int viewCamera = 7;
     // 'x', 'y' or 'z' constrain the drag to that axis; any other byte (0xFF: none) does not.
     unsigned char pressedKey = 0xFF;
@@ -30,5 +29,4 @@ void StageDragDeltaInView(const StageDragView& view, const float* p, float x, fl
 // p becomes the displacement that moves it under the mouse location (x, y).
 void StageDragPointAtMouse(const StageDragView& view, QPointF mouseLocation, float* p);
 // Copies src into work, then work becomes the displacement.
-void StageDragPointAtMouseCopy(const StageDragView& view, QPointF mouseLocation, const float* src,
-                               float* work);
+void StageDragPointAtMouseCopy(const StageDragView& view, QPointF mouseLocation, const float* src, float* work);
