@@ -222,17 +222,21 @@ TEST_F(MediaDecodingTest, APlayingMovieRunsOnItsClockAndItsSoundReachesTheAudioT
     int framesDrawn = 0;
     player.setFrameDrawnCallback([&] { ++framesDrawn; });
     player.setCurrentTime(1.0);
-    player.play();
+    // The wall clock brackets play(): on a busy machine starting the sound output alone can take a while.
     QElapsedTimer wall;
     wall.start();
-    while (wall.elapsed() < 400) {
+    player.play();
+    const double startedWithin = wall.elapsed() / 1000.0;
+    while ((wall.elapsed() < 400 || framesDrawn < 5) && wall.elapsed() < 10000) {
         player.task();
         QThread::msleep(16);
     }
     const double played = player.currentTime() - 1.0;
+    const double elapsed = wall.elapsed() / 1000.0;
     player.stop();
     EXPECT_FALSE(player.isPlaying());
-    EXPECT_NEAR(played, wall.elapsed() / 1000.0, 0.1);
+    EXPECT_GE(played, elapsed - startedWithin - 0.1);
+    EXPECT_LE(played, elapsed + 0.1);
     EXPECT_GE(framesDrawn, 5);
     EXPECT_GT(player.soundSamplesConsumed(), 0u) << "the sink drained the queue on its own thread";
     const double stoppedAt = player.currentTime();

@@ -1,15 +1,13 @@
 #pragma once
 
-#include "MediaContainer.h"
+#include "MediaStreamDecoder.h"
 
 #include <QString>
 
 #include <cstdint>
 #include <vector>
 
-struct AVCodecContext;
 struct AVFrame;
-struct AVPacket;
 struct SwrContext;
 
 // Decodes the sound of a media file and resamples it to signed 16-bit interleaved samples at the rate and
@@ -36,21 +34,13 @@ public:
     bool decodeInto(std::vector<std::int16_t>& samples);
 
 private:
-    bool openCodec(QString* error);
-    bool receiveFrame();
-    bool feedPacket();
     void appendResampled(std::vector<std::int16_t>& samples);
 
-    MediaContainer mContainer;
-    int mStream = -1;
-    AVCodecContext* mCodec = nullptr;
-    AVPacket* mPacket = nullptr;
+    MediaStreamDecoder mDecoder;
     AVFrame* mFrame = nullptr;
     SwrContext* mResampler = nullptr;
     int mOutputRate = 0;
     int mOutputChannels = 0;
-    bool mDraining = false;
-    bool mEnded = false;
     std::int64_t mSkipOutputFrames = 0;
     double mSeekTarget = -1.0;
     double mDuration = 0.0;

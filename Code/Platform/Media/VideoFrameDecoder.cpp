@@ -16,31 +16,22 @@ namespace {
 constexpr double kDecodeOnSeconds = 1.0;
 } // namespace
 
-VideoFrameDecoder::VideoFrameDecoder()
-    : mPacket(av_packet_alloc()), mCurrent(av_frame_alloc()), mLookahead(av_frame_alloc())
-{
-}
+VideoFrameDecoder::VideoFrameDecoder() : mCurrent(av_frame_alloc()), mLookahead(av_frame_alloc()) {}
 
 VideoFrameDecoder::~VideoFrameDecoder()
 {
     sws_freeContext(mScaler);
     av_frame_free(&mLookahead);
     av_frame_free(&mCurrent);
-    av_packet_free(&mPacket);
-    avcodec_free_context(&mCodec);
 }
 
 bool VideoFrameDecoder::open(const QString& path, QString* error)
 {
-    if (!mContainer.open(path, error))
+    const QString noun = QStringLiteral("picture");
+    if (!mDecoder.openStream(path, AVMEDIA_TYPE_VIDEO, noun, error))
         return false;
-    mStream = mContainer.bestStream(AVMEDIA_TYPE_VIDEO);
-    if (mStream < 0) {
-        if (error)
-            *error = QStringLiteral("\"%1\" has no picture").arg(path);
-        return false;
-    }
-    const AVCodecParameters* parameters = mContainer.format()->streams[mStream]->codecpar;
+    const AVStream* stream = mDecoder.stream();
+    const AVCodecParameters* parameters = stream->codecpar;
     if (parameters->width <= 0 || parameters->height <= 0 || parameters->width > MediaLimits::kMaxFrameSide ||
         parameters->height > MediaLimits::kMaxFrameSide) {
         if (error)
@@ -51,38 +42,13 @@ bool VideoFrameDecoder::open(const QString& path, QString* error)
         return false;
     }
     mNaturalSize = QSize(parameters->width, parameters->height);
-    const AVStream* stream = mContainer.format()->streams[mStream];
     mTicksPerSecond = 1.0 / av_q2d(stream->time_base);
     mTimeScale = stream->time_base.num == 1 && stream->time_base.den > 0 && stream->time_base.den <= 1000000
                      ? stream->time_base.den
                      : 600;
-    mStartTimestamp = stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0;
-    mDuration = mContainer.durationSeconds(mStream);
-    return openCodec(error);
-}
-
-bool VideoFrameDecoder::openCodec(QString* error)
-{
-    const AVCodecParameters* parameters = mContainer.format()->streams[mStream]->codecpar;
-    const AVCodec* codec = avcodec_find_decoder(parameters->codec_id);
-    if (!codec) {
-        if (error)
-            *error = QStringLiteral("no decoder for the picture of \"%1\"").arg(mContainer.path());
-        return false;
-    }
-    mCodec = avcodec_alloc_context3(codec);
-    int result = mCodec ? avcodec_parameters_to_context(mCodec, parameters) : AVERROR(ENOMEM);
-    if (result >= 0) {
-        mCodec->thread_count = 0;
-        result = avcodec_open2(mCodec, codec, nullptr);
-    }
-    if (result < 0) {
-        if (error)
-            *error = QStringLiteral("cannot decode the picture of \"%1\": %2")
-                         .arg(mContainer.path(), MediaContainer::errorText(result));
-        return false;
-    }
-    return true;
+    mStartTimestamp = mDecoder.startTimestamp();
+    mDuration = mDecoder.durationSeconds();
+    return mDecoder.openCodec(noun, 0, error);
 }
 
 void VideoFrameDecoder::setOutput(std::uint8_t* pixels, int rowBytes)
@@ -110,12 +76,12 @@ std::int64_t VideoFrameDecoder::timestampOf(double seconds) const
 
 bool VideoFrameDecoder::showFrameAt(double seconds)
 {
-    if (!mCodec)
+    if (!mDecoder.isOpen())
         return false;
     const std::int64_t target = timestampOf(seconds);
     const auto decodeOnTicks = static_cast<std::int64_t>(kDecodeOnSeconds * mTicksPerSecond);
     const bool reachable = mHasCurrent && target >= mCurrentTimestamp &&
-                           (target - mCurrentTimestamp <= decodeOnTicks || mEnded ||
+                           (target - mCurrentTimestamp <= decodeOnTicks || mDecoder.hasEnded() ||
                             (mHasLookahead && target < mLookaheadTimestamp));
     if (!reachable)
         seekBefore(target);
@@ -127,20 +93,16 @@ bool VideoFrameDecoder::showFrameAt(double seconds)
 
 void VideoFrameDecoder::seekBefore(std::int64_t target)
 {
-    if (av_seek_frame(mContainer.format(), mStream, target, AVSEEK_FLAG_BACKWARD) < 0)
-        avformat_seek_file(mContainer.format(), mStream, INT64_MIN, mStartTimestamp, mStartTimestamp, 0);
-    avcodec_flush_buffers(mCodec);
+    mDecoder.seekBefore(target);
     mHasCurrent = false;
     mHasLookahead = false;
-    mDraining = false;
-    mEnded = false;
 }
 
 void VideoFrameDecoder::decodeForwardTo(std::int64_t target)
 {
     for (;;) {
         if (!mHasLookahead) {
-            if (!receiveFrame(mLookahead))
+            if (!mDecoder.receiveFrame(mLookahead))
                 return;
             mLookaheadTimestamp = frameTimestamp(mLookahead);
             mHasLookahead = true;
@@ -153,45 +115,6 @@ void VideoFrameDecoder::decodeForwardTo(std::int64_t target)
         mCurrentTimestamp = mLookaheadTimestamp;
         mHasCurrent = true;
         mHasLookahead = false;
-    }
-}
-
-bool VideoFrameDecoder::receiveFrame(AVFrame* frame)
-{
-    while (!mEnded) {
-        const int result = avcodec_receive_frame(mCodec, frame);
-        if (result == 0)
-            return true;
-        if (result == AVERROR_EOF) {
-            mEnded = true;
-            break;
-        }
-        // EAGAIN wants input; a damaged frame is skipped the same way.
-        if (!feedPacket())
-            break;
-    }
-    return false;
-}
-
-bool VideoFrameDecoder::feedPacket()
-{
-    if (mDraining) {
-        mEnded = true;
-        return false;
-    }
-    for (;;) {
-        const int read = av_read_frame(mContainer.format(), mPacket);
-        if (read < 0) {
-            mDraining = true;
-            avcodec_send_packet(mCodec, nullptr);
-            return true;
-        }
-        const bool ours = mPacket->stream_index == mStream;
-        if (ours)
-            avcodec_send_packet(mCodec, mPacket);
-        av_packet_unref(mPacket);
-        if (ours)
-            return true;
     }
 }
 

@@ -1,15 +1,13 @@
 #pragma once
 
-#include "MediaContainer.h"
+#include "MediaStreamDecoder.h"
 
 #include <QSize>
 #include <QString>
 
 #include <cstdint>
 
-struct AVCodecContext;
 struct AVFrame;
-struct AVPacket;
 struct SwsContext;
 
 // Decodes the picture of a movie file frame by frame and converts the frame showing at a given time into a
@@ -40,26 +38,18 @@ public:
     double shownFrameTime() const;
 
 private:
-    bool openCodec(QString* error);
     std::int64_t timestampOf(double seconds) const;
     void seekBefore(std::int64_t target);
     void decodeForwardTo(std::int64_t target);
-    bool receiveFrame(AVFrame* frame);
-    bool feedPacket();
     std::int64_t frameTimestamp(const AVFrame* frame) const;
     bool convertCurrent();
 
-    MediaContainer mContainer;
-    int mStream = -1;
-    AVCodecContext* mCodec = nullptr;
-    AVPacket* mPacket = nullptr;
+    MediaStreamDecoder mDecoder;
     AVFrame* mCurrent = nullptr;
     AVFrame* mLookahead = nullptr;
     SwsContext* mScaler = nullptr;
     bool mHasCurrent = false;
     bool mHasLookahead = false;
-    bool mDraining = false;
-    bool mEnded = false;
     std::int64_t mCurrentTimestamp = 0;
     std::int64_t mLookaheadTimestamp = 0;
     std::int64_t mStartTimestamp = 0;
