@@ -42,6 +42,7 @@ void StageDocumentParts::installInto(DocumentParts& parts)
 {
     parts.spriteTree = this;
     parts.background = &mBackground;
+    parts.viewCameras = &mViewCameras;
     parts.timeline = this;
     parts.mediaUsage = this;
 }
@@ -54,6 +55,9 @@ void StageDocumentParts::registerHooks(ZTMain& main)
     main.addHook(ZTMain::LaunchPoint::OpenGLInfo, [this](Dict&) { probeRenderer(); });
     main.addHook(ZTMain::LaunchPoint::Layout, [this](Dict&) { attachToWindow(); });
     main.addHook(ZTMain::LaunchPoint::ReleaseManagers, [this](Dict&) { release(); });
+    main.addHook(ZTMain::LaunchPoint::InitNavigator,
+                 [this](Dict&) { mNavigator.InitNavigator(&SpaceNavigatorClient::moveWorkingView); });
+    main.addHook(ZTMain::LaunchPoint::ReleaseNavigator, [this](Dict&) { mNavigator.ReleaseNavigator(); });
 }
 
 void StageDocumentParts::createSceneManager(Dict& preferences)

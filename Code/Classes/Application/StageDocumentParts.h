@@ -3,9 +3,11 @@
 #include "DocumentMediaCache.h"
 #include "DocumentSpriteTree.h"
 #include "DocumentTimeline.h"
+#include "MainViewCameras.h"
 #include "OVBackground.h"
 #include "PlaybackClock.h"
 #include "SceneMediaUsage.h"
+#include "SpaceNavigatorClient.h"
 #include "SpriteFrameDrawing.h"
 #include "ZTSprites.h"
 
@@ -28,7 +30,8 @@ public:
     StageDocumentParts(const StageDocumentParts&) = delete;
     StageDocumentParts& operator=(const StageDocumentParts&) = delete;
 
-    // Points the sprite tree, background, timeline and media usage of `parts` at these owners.
+    // Points the sprite tree, background, view cameras, timeline and media usage of `parts` at these
+    // owners.
     void installInto(DocumentParts& parts);
     void registerHooks(ZTMain& main);
 
@@ -78,6 +81,8 @@ private:
     OVBackground mBackground;
     SpriteFrameDrawing mFrameDrawing;
     PlaybackClock mClock;
+    MainViewCameras mViewCameras;
+    SpaceNavigatorClient mNavigator;
     std::unique_ptr<ZTGLManager> mManager;
     TransportBar* mTransport = nullptr;
 };

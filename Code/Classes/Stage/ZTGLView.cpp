@@ -11,9 +11,12 @@
 #include "StageViewFit.h"
 #include "StageViewGlobals.h"
 #include "VectorMath.h"
-#include "ViewCameraDefaults.h"
+#include "SpriteCameraMoves.h"
+#include "ViewNavigationGestures.h"
 #include "ZTStaticLights.h"
 
+#include <QGuiApplication>
+#include <QMouseEvent>
 #include <QOpenGLContext>
 #include <QSurfaceFormat>
 
@@ -98,6 +101,7 @@ ZTGLView::ZTGLView(QWidget* parent) : QOpenGLWidget(parent), mIcon(this)
     gLastMouseY = 0.0f;
     std::fill(std::begin(gStageMousePoint), std::end(gStageMousePoint), 0.0f);
     InitCameras();
+    mNavigation = new ViewNavigationGestures(*this);
     setFormat(stageFormat());
     setFocusPolicy(Qt::StrongFocus);
     setMinimumSize(16, 16);
@@ -215,7 +219,7 @@ void ZTGLView::ResetProjection()
 {
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    const CameraRecord& camera = mCameraRecords[std::clamp(mCurrentCameraIndex, 0, kCameraCount - 1)];
+    const CameraRecord& camera = mViewCameras.current();
     if (camera.ho) {
         const float zoom = std::max(camera.zo, CameraRecord::kMinimumZoom);
         const float halfWidth = float(gViewportWidth) / (2.0f * zoom);
@@ -276,8 +280,8 @@ void ZTGLView::publishDrawingState()
         gViewportHeight = pixelHeight();
         gViewportAspect = ViewportAspect(gViewportWidth, gViewportHeight);
     }
-    gCurrentCamera = mCurrentCameraIndex;
-    gCurrentCameras = mCameraRecords.data();
+    gCurrentCamera = mViewCameras.mCurrentCamera();
+    gCurrentCameras = mViewCameras.records().data();
 }
 
 void ZTGLView::renderFrame(bool withOverlays)
@@ -325,7 +329,7 @@ void ZTGLView::drawOverlays()
     if (mShowStageTVSafeArea)
         DrawStageTVSafeArea();
     if (gShowCameraIcon)
-        mIcon.DrawSelectorIcon(mCurrentCameraIndex);
+        mIcon.DrawSelectorIcon(mViewCameras.mCurrentCamera());
     if (gWorkingView == this && g4Views)
         DrawWorkingViewLines();
 }
@@ -454,35 +458,124 @@ bool ZTGLView::RequiresAlpha() const
     return gBackColor[3] != 1.0f;
 }
 
-// ---- View cameras ----
+// ---- View cameras and navigation ----
 
 void ZTGLView::InitCameras()
 {
-    for (int index = 0; index < kCameraCount; ++index)
-        InitCamera(index);
+    mViewCameras.InitCameras(pixelWidth(), pixelHeight());
 }
 
 void ZTGLView::InitCamera(int index)
 {
-    if (index < 0 || index >= kCameraCount)
-        return;
-    mCurrentCameraIndex = index;
-    mCameraRecords[index] =
-        ViewCameraDefaults::camera(index, int(width() * devicePixelRatioF()),
-                                   int(height() * devicePixelRatioF()), mCameraRecords[index]);
+    mViewCameras.InitCamera(index, pixelWidth(), pixelHeight());
 }
 
 void ZTGLView::CameraSetView(int index)
 {
-    if (index >= 0 && index < kCameraCount)
-        mCurrentCameraIndex = index;
+    mViewCameras.CameraSetView(index);
 }
 
 void ZTGLView::ResetCurrentCamera()
 {
-    const int index = mCurrentCameraIndex;
-    InitCamera(index == ViewCameraDefaults::kSpriteCamera ? ViewCameraDefaults::kDefaultCamera : index);
-    mCurrentCameraIndex = index;
+    mViewCameras.ResetCurrentCamera(pixelWidth(), pixelHeight());
+}
+
+bool ZTGLView::SelectedSpriteIsCamera()
+{
+    return SpriteCameraMoves::SelectedSpriteIsCamera();
+}
+
+void ZTGLView::CameraAddDistanceMoveTarget(float d, bool moveTarget)
+{
+    mViewCameras.CameraAddDistanceMoveTarget(d, moveTarget);
+}
+
+void ZTGLView::CameraTranslateXYZ(float x, float y, float z)
+{
+    mViewCameras.CameraTranslateXYZ(x, y, z, pixelHeight());
+}
+
+void ZTGLView::CameraRotateEyeXY(float x, float y)
+{
+    mViewCameras.CameraRotateEyeXY(x, y);
+}
+
+void ZTGLView::CameraRotateEyeZ(float degrees)
+{
+    mViewCameras.CameraRotateEyeZ(degrees);
+}
+
+void ZTGLView::CameraRotateTargetXY(float x, float y)
+{
+    mViewCameras.CameraRotateTargetXY(x, y);
+}
+
+void ZTGLView::CameraIncreaseZoom(float wheelDelta)
+{
+    const float step = 25.0f * wheelDelta;
+    const bool moveTarget = QGuiApplication::keyboardModifiers().testFlag(Qt::ShiftModifier);
+    if (mViewCameras.mCurrentCamera() != ViewCameras::kSpriteCamera) {
+        CameraAddDistanceMoveTarget(step, moveTarget);
+        return;
+    }
+    const SpriteCameraMoves::Choice choice = SpriteCameraMoves::chooseCameraSprite();
+    switch (choice.kind) {
+    case SpriteCameraMoves::Choice::Kind::Stop:
+        return;
+    case SpriteCameraMoves::Choice::Kind::NoCameraSprite:
+        mViewCameras.CameraSetView(ViewCameras::kDefaultCamera);
+        CameraAddDistanceMoveTarget(step, moveTarget);
+        return;
+    case SpriteCameraMoves::Choice::Kind::Camera: {
+        SpriteCameraMoves moves(*choice.sprite, *choice.camera);
+        moves.begin();
+        moves.CameraAddDistanceMoveTarget(step, moveTarget);
+        moves.end();
+        moves.showMovedValues();
+        return;
+    }
+    }
+}
+
+void ZTGLView::CameraDragged(const QMouseEvent* event)
+{
+    if (event)
+        mNavigation->beginCameraDrag(stagePointOf(event->position()));
+}
+
+void ZTGLView::DragAnimationForwardBack(const QMouseEvent* event)
+{
+    if (event)
+        mNavigation->beginScrub(stagePointOf(event->position()));
+}
+
+bool ZTGLView::isNavigating() const
+{
+    return mNavigation->isActive();
+}
+
+QPointF ZTGLView::stagePointOf(QPointF widgetPoint) const
+{
+    const qreal ratio = devicePixelRatioF();
+    return {widgetPoint.x() * ratio, (height() - widgetPoint.y()) * ratio};
+}
+
+Dict ZTGLView::GetCamerasDict() const
+{
+    Dict dict;
+    dict.set("mGridOn", mGridShown ? 1 : 0);
+    dict.set("mPolygonMode", mPolygonModeOfView == GL_FILL ? 1 : 0);
+    mViewCameras.writeViewSettings(dict);
+    return dict;
+}
+
+void ZTGLView::SetCamerasDict(const Dict& dict)
+{
+    if (dict.contains("mGridOn"))
+        mGridShown = dict.getBool("mGridOn");
+    if (dict.contains("mPolygonMode"))
+        mPolygonModeOfView = dict.getBool("mPolygonMode") ? GL_FILL : GL_LINE;
+    mViewCameras.readViewSettings(dict);
 }
 
 // ---- Grid and polygon mode ----
@@ -525,7 +618,7 @@ void ZTGLView::CalculateMouseCoordinatesOnPerspectiveProjection()
     const QPointF mouse = gMouseLocation;
     if (mouse.x() < 0 || mouse.x() > gViewportWidth || mouse.y() < 0 || mouse.y() > gViewportHeight)
         return;
-    const bool perspective = !mCameraRecords[std::clamp(mCurrentCameraIndex, 0, kCameraCount - 1)].ho;
+    const bool perspective = !mViewCameras.current().ho;
     glEnable(GL_DEPTH_TEST);
     glPushMatrix();
     if (perspective)
@@ -554,7 +647,7 @@ void ZTGLView::CalculateMouseCoordinatesOnPerspectiveProjection()
     Vec3Normalize(d);
     for (float& component : d)
         component = 1.0f - component;
-    switch (mCurrentCameraIndex) {
+    switch (mViewCameras.mCurrentCamera()) {
     case 0:
     case 1:
         gStageMousePoint[0] = std::trunc(d[0]) * farPoint[0];

@@ -3,14 +3,19 @@
 #include "CameraRecord.h"
 #include "OVIconOnStage.h"
 #include "StageGrid.h"
+#include "ViewCameras.h"
 
 #include <QImage>
 #include <QOpenGLWidget>
+#include <QPointF>
 #include <QString>
 
 #include <array>
 #include <optional>
 #include <vector>
+
+class QMouseEvent;
+class ViewNavigationGestures;
 
 // The OpenGL stage view. The main view (glView) lives for the whole run; the four-view layout adds three
 // more that share its OpenGL objects through the application's context group. Each tick of the render timer
@@ -79,16 +84,58 @@ public:
     // The exporter keeps an alpha channel when the clear colour is not fully opaque.
     bool RequiresAlpha() const;
 
-    // ---- View cameras ----
+    // ---- View cameras and navigation ----
 
     void InitCameras();
     void InitCamera(int index);
+    // An index outside 0..8 is ignored.
     void CameraSetView(int index);
     // The current camera back to its defaults; on the sprite-camera slot its fallback camera 7 is reset.
     void ResetCurrentCamera();
-    int mCurrentCamera() const { return mCurrentCameraIndex; }
-    CameraRecord& camera(int index) { return mCameraRecords[index]; }
-    std::array<CameraRecord, kCameraCount>& mCameras() { return mCameraRecords; }
+    int mCurrentCamera() const { return mViewCameras.mCurrentCamera(); }
+    CameraRecord& camera(int index) { return mViewCameras.record(index); }
+    std::array<CameraRecord, kCameraCount>& mCameras() { return mViewCameras.records(); }
+    ViewCameras& viewCameras() { return mViewCameras; }
+    float CameraGetZoom() const { return mViewCameras.CameraGetZoom(); }
+    bool CameraGetHorto() const { return mViewCameras.CameraGetHorto(); }
+    float CameraGetDistance() const { return mViewCameras.CameraGetDistance(); }
+    CameraRecord CurrentZTCamera() const { return mViewCameras.current(); }
+    void GetViewCameras(CameraRecord* out) const { mViewCameras.GetViewCameras(out); }
+    void SetViewCameras(const CameraRecord* in) { mViewCameras.SetViewCameras(in); }
+    // Only the work camera (6) switches between perspective and orthographic.
+    void CameraToggleOrthogonal() { mViewCameras.CameraToggleOrthogonal(); }
+    // 17-19 eye, 20-22 target of the current view camera; 0 for any other id.
+    float GetTimeParameter(int id) const { return mViewCameras.GetTimeParameter(id); }
+    // The selected sprite's scene object is a camera.
+    static bool SelectedSpriteIsCamera();
+
+    // Moves of the current view camera (angles in degrees, pans in device pixels).
+    void CameraAddDistanceMoveTarget(float d, bool moveTarget);
+    void CameraTranslateXYZ(float x, float y, float z);
+    void CameraRotateEyeXY(float x, float y);
+    void CameraRotateEyeZ(float degrees);
+    void CameraRotateTargetXY(float x, float y);
+    // One wheel step (25 units per unit of delta; Shift moves the target along). On the sprite-camera slot
+    // it moves the selected or only camera sprite with one undo step, or, without a camera sprite, switches
+    // the view to camera 7 and moves that.
+    void CameraIncreaseZoom(float wheelDelta);
+    // Starts the camera drag: the held key (gPressedKey) chooses orbit, distance or pan; the view's mouse
+    // and key events go to the drag until a release ends it (see ViewNavigationGestures).
+    void CameraDragged(const QMouseEvent* event);
+    // Starts scrubbing the animation, one frame per pixel, until the mouse goes up.
+    void DragAnimationForwardBack(const QMouseEvent* event);
+    // A camera drag or a scrub is running.
+    bool isNavigating() const;
+    // Stage coordinates (device pixels, y up from the bottom-left) of a point in widget coordinates.
+    QPointF stagePointOf(QPointF widgetPoint) const;
+
+    // The view's settings as the four-view layout keeps them ("mGridOn", "mPolygonMode",
+    // "mCurrentCamera", "cameras"), and back; the caller redraws.
+    Dict GetCamerasDict() const;
+    void SetCamerasDict(const Dict& dict);
+    // The document's "mCameras" (view cameras 0 to 7), and back.
+    ValueArray CameraGetArray() const { return mViewCameras.CameraGetArray(); }
+    void CameraSetArray(const ValueArray& cameras) { mViewCameras.CameraSetArray(cameras); }
 
     // ---- Grid and polygon mode ----
 
@@ -133,8 +180,8 @@ private:
     void deleteGridLists();
     static void markOtherViewsLightsStale();
 
-    std::array<CameraRecord, kCameraCount> mCameraRecords{};
-    int mCurrentCameraIndex = 8;
+    ViewCameras mViewCameras;
+    ViewNavigationGestures* mNavigation = nullptr;
     bool mGridShown = true;
     unsigned mGridFirstList = 0;
     std::optional<StageGrid::Settings> mGridSettings;

@@ -1,0 +1,105 @@
+#include "SpriteCameraMoves.h"
+
+#include "AnimationGlobals.h"
+#include "CameraLightServices.h"
+#include "CastKind.h"
+#include "OVUndo.h"
+#include "ZTGLCamera.h"
+#include "ZTSprite.h"
+#include "ZTSprites.h"
+#include "ZTTreeNode.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+bool isPlayingCameraSprite(const ZTSprite* sprite)
+{
+    return sprite && sprite->mSpriteKind() == kCastKindCamera && sprite->mItem() &&
+           sprite->mItem()->onOff() && sprite->ShouldPlayFrame(gPlayBackTime);
+}
+
+} // namespace
+
+SpriteCameraMoves::Choice SpriteCameraMoves::chooseCameraSprite()
+{
+    ZTSprite* sprite = gSpritesSelectedSprite;
+    if (!isPlayingCameraSprite(sprite)) {
+        if (!gSpritesObj)
+            return {};
+        const ZTSprites::CameraSprite found = gSpritesObj->GetFirstCameraSprite();
+        if (found.found == ZTSprites::CameraSprite::Found::None || !found.sprite)
+            return {};
+        if (found.found == ZTSprites::CameraSprite::Found::Several)
+            return {Choice::Kind::Stop, nullptr, nullptr};
+        sprite = found.sprite;
+    }
+    auto* camera = dynamic_cast<ZTGLCamera*>(sprite->gCastOfSprite());
+    if (!camera || !camera->updateValuesFromCurves())
+        return {Choice::Kind::Stop, nullptr, nullptr};
+    return {Choice::Kind::Camera, sprite, camera};
+}
+
+bool SpriteCameraMoves::SelectedSpriteIsCamera()
+{
+    return gSpritesSelectedSprite && dynamic_cast<ZTGLCamera*>(gSpritesSelectedSprite->gCastOfSprite());
+}
+
+SpriteCameraMoves::SpriteCameraMoves(ZTSprite& sprite, ZTGLCamera& camera) : mSprite(sprite), mCamera(camera) {}
+
+void SpriteCameraMoves::begin()
+{
+    if (!gUndoObj || mMemorized)
+        return;
+    gUndoObj->MemorizeValuesForUndoWithSprites({&mSprite});
+    mMemorized = true;
+}
+
+void SpriteCameraMoves::end()
+{
+    if (!gUndoObj || !mMemorized)
+        return;
+    mMemorized = false;
+    gUndoObj->RegisterUndoSpritesWithActionName(QCoreApplication::translate("ZTGLView", "Camera Change"));
+}
+
+const CameraRecord& SpriteCameraMoves::cameraRecord() const
+{
+    return mCamera.mCameraRecord();
+}
+
+void SpriteCameraMoves::CameraAddDistanceMoveTarget(float d, bool moveTarget)
+{
+    mCamera.CameraAddDistanceMoveTarget(d, moveTarget);
+}
+
+void SpriteCameraMoves::CameraTranslateXYZ(float x, float y, float z)
+{
+    mCamera.CameraTranslateXYZ(x, y, z);
+}
+
+void SpriteCameraMoves::CameraRotateEyeXY(float x, float y)
+{
+    mCamera.CameraRotateEyeXY(x, y);
+}
+
+void SpriteCameraMoves::CameraRotateTargetXY(float x, float y)
+{
+    mCamera.CameraRotateTargetXY(x, y);
+}
+
+void SpriteCameraMoves::CameraRotateEyeZ(float degrees)
+{
+    mCamera.CameraRotateEyeZ(degrees);
+}
+
+void SpriteCameraMoves::moveViewportOrigin(float dx, float dy)
+{
+    mCamera.SetTimeParameterTo(ZTGLCamera::kTagOriginX, mCamera.GetTimeParameter(ZTGLCamera::kTagOriginX) + dx);
+    mCamera.SetTimeParameterTo(ZTGLCamera::kTagOriginY, mCamera.GetTimeParameter(ZTGLCamera::kTagOriginY) + dy);
+}
+
+void SpriteCameraMoves::showMovedValues()
+{
+    CameraLightServices::current().ActiveParameterOutlets_UpdateValues();
+}

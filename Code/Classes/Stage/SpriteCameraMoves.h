@@ -1,0 +1,51 @@
+#pragma once
+
+#include "CameraMoves.h"
+
+class ZTGLCamera;
+class ZTSprite;
+
+// The moves of a view on its sprite-camera slot go to a camera object: that of the selected sprite when it
+// is a camera sprite that is on and plays at the current frame, else that of the only camera sprite
+// playing now. The object writes each move into its sprite's curves at the current frame; the sprite's
+// snapshot is taken by begin() and registered as one undo step, "Camera Change", by end().
+class SpriteCameraMoves : public CameraMoves
+{
+public:
+    struct Choice
+    {
+        enum class Kind
+        {
+            // No camera sprite plays now: the view camera 7 takes the move.
+            NoCameraSprite,
+            // Several cameras (the user was asked) or a camera that cannot take values now: nothing moves.
+            Stop,
+            Camera,
+        };
+        Kind kind = Kind::NoCameraSprite;
+        ZTSprite* sprite = nullptr;
+        ZTGLCamera* camera = nullptr;
+    };
+
+    static Choice chooseCameraSprite();
+    static bool SelectedSpriteIsCamera();
+
+    SpriteCameraMoves(ZTSprite& sprite, ZTGLCamera& camera);
+
+    void begin();
+    void end();
+
+    const CameraRecord& cameraRecord() const override;
+    void CameraAddDistanceMoveTarget(float d, bool moveTarget) override;
+    void CameraTranslateXYZ(float x, float y, float z) override;
+    void CameraRotateEyeXY(float x, float y) override;
+    void CameraRotateTargetXY(float x, float y) override;
+    void CameraRotateEyeZ(float degrees) override;
+    void moveViewportOrigin(float dx, float dy) override;
+    void showMovedValues() override;
+
+private:
+    ZTSprite& mSprite;
+    ZTGLCamera& mCamera;
+    bool mMemorized = false;
+};
