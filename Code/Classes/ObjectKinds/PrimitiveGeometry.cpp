@@ -82,7 +82,7 @@ Dict PrimitiveGeometry::castDictWithFaces(const Dict& castDict, const QStringLis
     return dict;
 }
 
-void PrimitiveGeometry::setParameterFlags(CastParameterFlags& flags, std::initializer_list<int> own,
+void PrimitiveGeometry::setParameterFlags(CastParameterFlags& flags, const QList<int>& own,
                                           bool withSizeZ)
 {
     flags.fill(0);
@@ -95,7 +95,7 @@ void PrimitiveGeometry::setParameterFlags(CastParameterFlags& flags, std::initia
         flags[static_cast<size_t>(i)] = 1;
 }
 
-bool PrimitiveGeometry::acceptsValuesOnPos(int indexOrTag, std::initializer_list<int> own, bool withSizeZ)
+bool PrimitiveGeometry::acceptsValuesOnPos(int indexOrTag, const QList<int>& own, bool withSizeZ)
 {
     if (indexOrTag == kReceiveLightsTag)
         return true;

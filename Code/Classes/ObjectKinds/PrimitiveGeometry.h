@@ -10,7 +10,6 @@
 #include <QStringList>
 
 #include <array>
-#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -44,10 +43,10 @@ public:
     // localised "faceNames".
     static Dict castDictWithFaces(const Dict& castDict, const QStringList& englishFaceNames);
     // 1 for the general parameters 0 to 16 (size Z only `withSizeZ`), the link offset 75 and `own`.
-    static void setParameterFlags(CastParameterFlags& flags, std::initializer_list<int> own,
+    static void setParameterFlags(CastParameterFlags& flags, const QList<int>& own,
                                   bool withSizeZ = true);
     // YES for 0 to 16 (size Z only `withSizeZ`), the receive-lights tag and `own`.
-    static bool acceptsValuesOnPos(int indexOrTag, std::initializer_list<int> own, bool withSizeZ = true);
+    static bool acceptsValuesOnPos(int indexOrTag, const QList<int>& own, bool withSizeZ = true);
     static constexpr int kReceiveLightsTag = 1306;
 
 private:

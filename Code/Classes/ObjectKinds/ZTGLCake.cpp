@@ -2,51 +2,19 @@
 
 #include "PieMeshBuilder.h"
 
-ZTGLCake::ZTGLCake() : mGeometry(std::make_unique<PieMeshBuilder>()) {}
+namespace {
+const QList<int> kOwnParameters = {51, 52, 53};
+} // namespace
 
-ZTGLCake::~ZTGLCake()
+ZTGLCake::ZTGLCake()
+    : ZTGLPrimitive(std::make_unique<PieMeshBuilder>(),
+                    {"ZTGLCake", {"Front", "Back", "Right", "Left", "External", "Internal"}, kOwnParameters})
 {
-    mCanDraw = false;
-}
-
-bool ZTGLCake::initWithSpriteCastDict(ObjectSprite* sprite, const Dict& castDict)
-{
-    gEndMakeObject = false;
-    const Dict dict = PrimitiveGeometry::castDictWithFaces(
-        castDict, {"Front", "Back", "Right", "Left", "External", "Internal"});
-    if (!ZTGLObject::initWithSpriteCastDict(sprite, dict))
-        return false;
-    Init3DParametersArray();
-    gEndMakeObject = true;
-    CreateLists();
-    return true;
-}
-
-Dict ZTGLCake::GetCastDict() const
-{
-    Dict dict = ZTGLObject::GetCastDict();
-    dict.set("className", QStringLiteral("ZTGLCake"));
-    return dict;
 }
 
 void ZTGLCake::GetCastParameterFlags(CastParameterFlags& flags)
 {
-    PrimitiveGeometry::setParameterFlags(flags, {51, 52, 53});
-}
-
-bool ZTGLCake::CanMapFace(int face) const
-{
-    return face >= 0 && face < PieMeshBuilder::FaceCount;
-}
-
-bool ZTGLCake::AcceptsValuesOnPos(int indexOrTag) const
-{
-    return PrimitiveGeometry::acceptsValuesOnPos(indexOrTag, {51, 52, 53});
-}
-
-void ZTGLCake::Init3DParametersArray()
-{
-    m3DParametersArray = {51, 52, 53};
+    PrimitiveGeometry::setParameterFlags(flags, kOwnParameters);
 }
 
 void ZTGLCake::CreateLists()
@@ -63,12 +31,6 @@ void ZTGLCake::SetDefaultFillMode()
     for (int face : {PieMeshBuilder::External, PieMeshBuilder::Internal})
         for (int unit : {0, 1})
             SetTexFillModeFaceIndexTexIndex(2, face, unit);
-}
-
-void ZTGLCake::SetSlices(int slices)
-{
-    ZTGLObject::SetSlices(slices);
-    CreateLists();
 }
 
 bool ZTGLCake::UpdateGeometryForCurrentValues()
@@ -89,16 +51,11 @@ bool ZTGLCake::UpdateGeometryForCurrentValues()
 void ZTGLCake::DrawFaces()
 {
     UpdateGeometryForCurrentValues();
-    for (int face : {PieMeshBuilder::Back, PieMeshBuilder::Right, PieMeshBuilder::Left, PieMeshBuilder::Front,
-                     PieMeshBuilder::External, PieMeshBuilder::Internal})
-        if (const FaceRecord* record = this->face(face); record && record->on) {
-            MakeTextureForFace(face);
-            mGeometry.drawFace(face, frontFace(), backFace(), record->mappedUnits);
-        }
+    drawFacesThatAreOn({PieMeshBuilder::Back, PieMeshBuilder::Right, PieMeshBuilder::Left, PieMeshBuilder::Front,
+                        PieMeshBuilder::External, PieMeshBuilder::Internal});
 }
 
 void ZTGLCake::DrawSelectedFaces(const QList<int>& faces)
 {
-    for (int face : faces)
-        mGeometry.drawFace(face, frontFace(), backFace(), {});
+    drawSelection(faces, false);
 }

@@ -2,51 +2,19 @@
 
 #include "ConeMeshBuilder.h"
 
-ZTGLCone::ZTGLCone() : mGeometry(std::make_unique<ConeMeshBuilder>()) {}
+namespace {
+const QList<int> kOwnParameters = {54, 55, 56};
+} // namespace
 
-ZTGLCone::~ZTGLCone()
+ZTGLCone::ZTGLCone()
+    : ZTGLPrimitive(std::make_unique<ConeMeshBuilder>(),
+                    {"ZTGLCone", {"Top", "Base", "Left", "Right", "External"}, kOwnParameters})
 {
-    mCanDraw = false;
-}
-
-bool ZTGLCone::initWithSpriteCastDict(ObjectSprite* sprite, const Dict& castDict)
-{
-    gEndMakeObject = false;
-    const Dict dict =
-        PrimitiveGeometry::castDictWithFaces(castDict, {"Top", "Base", "Left", "Right", "External"});
-    if (!ZTGLObject::initWithSpriteCastDict(sprite, dict))
-        return false;
-    Init3DParametersArray();
-    gEndMakeObject = true;
-    CreateLists();
-    return true;
-}
-
-Dict ZTGLCone::GetCastDict() const
-{
-    Dict dict = ZTGLObject::GetCastDict();
-    dict.set("className", QStringLiteral("ZTGLCone"));
-    return dict;
 }
 
 void ZTGLCone::GetCastParameterFlags(CastParameterFlags& flags)
 {
-    PrimitiveGeometry::setParameterFlags(flags, {54, 55, 56});
-}
-
-bool ZTGLCone::CanMapFace(int face) const
-{
-    return face >= 0 && face < ConeMeshBuilder::FaceCount;
-}
-
-bool ZTGLCone::AcceptsValuesOnPos(int indexOrTag) const
-{
-    return PrimitiveGeometry::acceptsValuesOnPos(indexOrTag, {54, 55, 56});
-}
-
-void ZTGLCone::Init3DParametersArray()
-{
-    m3DParametersArray = {54, 55, 56};
+    PrimitiveGeometry::setParameterFlags(flags, kOwnParameters);
 }
 
 void ZTGLCone::CreateLists()
@@ -66,12 +34,6 @@ void ZTGLCone::SetDefaultFillMode()
         SetTexFillModeFaceIndexTexIndex(2, ConeMeshBuilder::External, unit);
 }
 
-void ZTGLCone::SetSlices(int slices)
-{
-    ZTGLObject::SetSlices(slices);
-    CreateLists();
-}
-
 bool ZTGLCone::UpdateGeometryForCurrentValues()
 {
     const float start = mTimeParameters[54], sweep = mTimeParameters[55], top = mTimeParameters[56];
@@ -87,16 +49,11 @@ bool ZTGLCone::UpdateGeometryForCurrentValues()
 void ZTGLCone::DrawFaces()
 {
     UpdateGeometryForCurrentValues();
-    for (int face : {ConeMeshBuilder::Base, ConeMeshBuilder::Top, ConeMeshBuilder::External,
-                     ConeMeshBuilder::Right, ConeMeshBuilder::Left})
-        if (const FaceRecord* record = this->face(face); record && record->on) {
-            MakeTextureForFace(face);
-            mGeometry.drawFace(face, frontFace(), backFace(), record->mappedUnits);
-        }
+    drawFacesThatAreOn({ConeMeshBuilder::Base, ConeMeshBuilder::Top, ConeMeshBuilder::External,
+                        ConeMeshBuilder::Right, ConeMeshBuilder::Left});
 }
 
 void ZTGLCone::DrawSelectedFaces(const QList<int>& faces)
 {
-    for (int face : faces)
-        mGeometry.drawFace(face, frontFace(), backFace(), {});
+    drawSelection(faces, false);
 }

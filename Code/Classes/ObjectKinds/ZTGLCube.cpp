@@ -6,55 +6,29 @@
 
 #include <GL/gl.h>
 
-ZTGLCube::ZTGLCube() : mGeometry(std::make_unique<CubeMeshBuilder>()) {}
-
-ZTGLCube::~ZTGLCube()
+ZTGLCube::ZTGLCube()
+    : ZTGLPrimitive(std::make_unique<CubeMeshBuilder>(),
+                    {"ZTGLCube", {"Front", "Back", "Left", "Right", "Top", "Bottom", "Bevel"}, {}})
 {
-    mCanDraw = false;
 }
 
-bool ZTGLCube::initWithSpriteCastDict(ObjectSprite* sprite, const Dict& castDict)
+void ZTGLCube::prepareFirstBuild(ObjectSprite* sprite, const Dict& castDict)
 {
-    gEndMakeObject = false;
-    const Dict dict = PrimitiveGeometry::castDictWithFaces(
-        castDict, {"Front", "Back", "Left", "Right", "Top", "Bottom", "Bevel"});
-    if (!ZTGLObject::initWithSpriteCastDict(sprite, dict))
-        return false;
-    if (castDict.getBool("newObject") && castDict.getBool("ResizeObjectFromImages")) {
-        ResizeObjectFromImages();
-        // Every later frame takes its half sizes from the sprite's size values, so the pictures'
-        // proportions must be written there.
-        if (sprite) {
-            sprite->SetTimeParameterTo(kSizeX, 2.0f * mSizeW2);
-            sprite->SetTimeParameterTo(kSizeY, 2.0f * mSizeH2);
-            sprite->SetTimeParameterTo(kSizeZ, 2.0f * mSizeD2);
-        }
+    if (!castDict.getBool("newObject") || !castDict.getBool("ResizeObjectFromImages"))
+        return;
+    ResizeObjectFromImages();
+    // Every later frame takes its half sizes from the sprite's size values, so the pictures'
+    // proportions must be written there.
+    if (sprite) {
+        sprite->SetTimeParameterTo(kSizeX, 2.0f * mSizeW2);
+        sprite->SetTimeParameterTo(kSizeY, 2.0f * mSizeH2);
+        sprite->SetTimeParameterTo(kSizeZ, 2.0f * mSizeD2);
     }
-    gEndMakeObject = true;
-    CreateLists();
-    return true;
-}
-
-Dict ZTGLCube::GetCastDict() const
-{
-    Dict dict = ZTGLObject::GetCastDict();
-    dict.set("className", QStringLiteral("ZTGLCube"));
-    return dict;
 }
 
 void ZTGLCube::GetCastParameterFlags(CastParameterFlags& flags)
 {
     PrimitiveGeometry::setParameterFlags(flags, {});
-}
-
-bool ZTGLCube::CanMapFace(int face) const
-{
-    return face >= 0 && face < CubeMeshBuilder::FaceCount;
-}
-
-bool ZTGLCube::AcceptsValuesOnPos(int indexOrTag) const
-{
-    return PrimitiveGeometry::acceptsValuesOnPos(indexOrTag, {});
 }
 
 const QList<int>& ZTGLCube::Get3DParametersArray() const
@@ -87,12 +61,6 @@ void ZTGLCube::CreateLists()
     if (!gEndMakeObject)
         return;
     mGeometry.rebuildAllFaces(PrimitiveGeometry::inputsOf(*this, {}));
-}
-
-void ZTGLCube::SetSlices(int slices)
-{
-    ZTGLObject::SetSlices(slices);
-    CreateLists();
 }
 
 void ZTGLCube::SetRadius(float radius)

@@ -2,44 +2,14 @@
 
 #include "DiskMeshBuilder.h"
 
-ZTGLDisk::ZTGLDisk() : mGeometry(std::make_unique<DiskMeshBuilder>()) {}
-
-ZTGLDisk::~ZTGLDisk()
+ZTGLDisk::ZTGLDisk()
+    : ZTGLPrimitive(std::make_unique<DiskMeshBuilder>(), {"ZTGLDisk", {"Front", "Back"}, {}, false})
 {
-    mCanDraw = false;
-}
-
-bool ZTGLDisk::initWithSpriteCastDict(ObjectSprite* sprite, const Dict& castDict)
-{
-    gEndMakeObject = false;
-    const Dict dict = PrimitiveGeometry::castDictWithFaces(castDict, {"Front", "Back"});
-    if (!ZTGLObject::initWithSpriteCastDict(sprite, dict))
-        return false;
-    gEndMakeObject = true;
-    CreateLists();
-    return true;
-}
-
-Dict ZTGLDisk::GetCastDict() const
-{
-    Dict dict = ZTGLObject::GetCastDict();
-    dict.set("className", QStringLiteral("ZTGLDisk"));
-    return dict;
 }
 
 void ZTGLDisk::GetCastParameterFlags(CastParameterFlags& flags)
 {
     PrimitiveGeometry::setParameterFlags(flags, {});
-}
-
-bool ZTGLDisk::CanMapFace(int face) const
-{
-    return face >= 0 && face < DiskMeshBuilder::FaceCount;
-}
-
-bool ZTGLDisk::AcceptsValuesOnPos(int indexOrTag) const
-{
-    return PrimitiveGeometry::acceptsValuesOnPos(indexOrTag, {}, false);
 }
 
 void ZTGLDisk::ApplyTransformation()
@@ -55,12 +25,6 @@ void ZTGLDisk::CreateLists()
     mGeometry.rebuildAllFaces(PrimitiveGeometry::inputsOf(*this, {}));
 }
 
-void ZTGLDisk::SetSlices(int slices)
-{
-    ZTGLObject::SetSlices(slices);
-    CreateLists();
-}
-
 void ZTGLDisk::SetTimeParameterTo(int index, float value)
 {
     if (index != kSizeZ)
@@ -74,16 +38,10 @@ float ZTGLDisk::GetTimeParameter(int index) const
 
 void ZTGLDisk::DrawFaces()
 {
-    for (int face : {DiskMeshBuilder::Front, DiskMeshBuilder::Back})
-        if (const FaceRecord* record = this->face(face); record && record->on) {
-            MakeTextureForFace(face);
-            mGeometry.drawFace(face, frontFace(), backFace(), record->mappedUnits);
-        }
+    drawFacesThatAreOn({DiskMeshBuilder::Front, DiskMeshBuilder::Back});
 }
 
 void ZTGLDisk::DrawSelectedFaces(const QList<int>& faces)
 {
-    for (int face : faces)
-        if (GetMapOnFromFace(face))
-            mGeometry.drawFace(face, frontFace(), backFace(), {});
+    drawSelection(faces, true);
 }

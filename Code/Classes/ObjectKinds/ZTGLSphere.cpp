@@ -5,53 +5,18 @@
 namespace {
 constexpr int kFirstParameter = 46;
 constexpr int kLastParameter = 50;
+const QList<int> kOwnParameters = {46, 47, 48, 49, 50};
 } // namespace
 
-ZTGLSphere::ZTGLSphere() : mGeometry(std::make_unique<SphereMeshBuilder>()) {}
-
-ZTGLSphere::~ZTGLSphere()
+ZTGLSphere::ZTGLSphere()
+    : ZTGLPrimitive(std::make_unique<SphereMeshBuilder>(),
+                    {"ZTGLSphere", {"External", "Internal", "Left", "Right", "Top", "Bottom"}, kOwnParameters})
 {
-    mCanDraw = false;
-}
-
-bool ZTGLSphere::initWithSpriteCastDict(ObjectSprite* sprite, const Dict& castDict)
-{
-    gEndMakeObject = false;
-    const Dict dict = PrimitiveGeometry::castDictWithFaces(
-        castDict, {"External", "Internal", "Left", "Right", "Top", "Bottom"});
-    if (!ZTGLObject::initWithSpriteCastDict(sprite, dict))
-        return false;
-    Init3DParametersArray();
-    gEndMakeObject = true;
-    CreateLists();
-    return true;
-}
-
-Dict ZTGLSphere::GetCastDict() const
-{
-    Dict dict = ZTGLObject::GetCastDict();
-    dict.set("className", QStringLiteral("ZTGLSphere"));
-    return dict;
 }
 
 void ZTGLSphere::GetCastParameterFlags(CastParameterFlags& flags)
 {
-    PrimitiveGeometry::setParameterFlags(flags, {46, 47, 48, 49, 50});
-}
-
-bool ZTGLSphere::CanMapFace(int face) const
-{
-    return face >= 0 && face < SphereMeshBuilder::FaceCount;
-}
-
-bool ZTGLSphere::AcceptsValuesOnPos(int indexOrTag) const
-{
-    return PrimitiveGeometry::acceptsValuesOnPos(indexOrTag, {46, 47, 48, 49, 50});
-}
-
-void ZTGLSphere::Init3DParametersArray()
-{
-    m3DParametersArray = {46, 47, 48, 49, 50};
+    PrimitiveGeometry::setParameterFlags(flags, kOwnParameters);
 }
 
 void ZTGLSphere::CreateLists()
@@ -66,12 +31,6 @@ void ZTGLSphere::SetDefaultFillMode()
     for (int face : {SphereMeshBuilder::External, SphereMeshBuilder::Internal})
         for (int unit : {0, 1})
             SetTexFillModeFaceIndexTexIndex(2, face, unit);
-}
-
-void ZTGLSphere::SetSlices(int slices)
-{
-    ZTGLObject::SetSlices(slices);
-    CreateLists();
 }
 
 void ZTGLSphere::SetTimeParameterTo(int index, float value)

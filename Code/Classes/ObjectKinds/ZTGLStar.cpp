@@ -8,36 +8,26 @@ constexpr int kEmboss = 59;
 constexpr int kExtrusion = 60;
 } // namespace
 
-ZTGLStar::ZTGLStar() : mGeometry(std::make_unique<StarMeshBuilder>()) {}
-
-ZTGLStar::~ZTGLStar()
+ZTGLStar::ZTGLStar()
+    : ZTGLPrimitive(std::make_unique<StarMeshBuilder>(),
+                    {"ZTGLStar", {"Front", "Back", "Extrusion"}, {kInternalRadius, kEmboss, kExtrusion}})
 {
-    mCanDraw = false;
 }
 
 // A new star takes its values from its sprite's first frame; until the sprite places it, those are the
 // values the object was given.
-bool ZTGLStar::initWithSpriteCastDict(ObjectSprite* sprite, const Dict& castDict)
+void ZTGLStar::prepareFirstBuild(ObjectSprite*, const Dict& castDict)
 {
-    gEndMakeObject = false;
-    const Dict dict = PrimitiveGeometry::castDictWithFaces(castDict, {"Front", "Back", "Extrusion"});
-    if (!ZTGLObject::initWithSpriteCastDict(sprite, dict))
-        return false;
     if (castDict.getBool("newObject")) {
         gInternalRadius = mTimeParameters[kInternalRadius];
         gEmboss = mTimeParameters[kEmboss];
         gExtrusion = mTimeParameters[kExtrusion];
     }
-    Init3DParametersArray();
-    gEndMakeObject = true;
-    CreateLists();
-    return true;
 }
 
 Dict ZTGLStar::GetCastDict() const
 {
-    Dict dict = ZTGLObject::GetCastDict();
-    dict.set("className", QStringLiteral("ZTGLStar"));
+    Dict dict = ZTGLPrimitive::GetCastDict();
     dict.set("gInternalRadius", Value(gInternalRadius));
     return dict;
 }
@@ -56,32 +46,11 @@ void ZTGLStar::GetCastParameterFlags(CastParameterFlags& flags)
     PrimitiveGeometry::setParameterFlags(flags, {kInternalRadius, kEmboss, kExtrusion});
 }
 
-bool ZTGLStar::CanMapFace(int face) const
-{
-    return face >= 0 && face < StarMeshBuilder::FaceCount;
-}
-
-bool ZTGLStar::AcceptsValuesOnPos(int indexOrTag) const
-{
-    return PrimitiveGeometry::acceptsValuesOnPos(indexOrTag, {kInternalRadius, kEmboss, kExtrusion});
-}
-
-void ZTGLStar::Init3DParametersArray()
-{
-    m3DParametersArray = {kInternalRadius, kEmboss, kExtrusion};
-}
-
 void ZTGLStar::CreateLists()
 {
     if (!gEndMakeObject)
         return;
     mGeometry.rebuildAllFaces(inputs());
-}
-
-void ZTGLStar::SetSlices(int slices)
-{
-    ZTGLObject::SetSlices(slices);
-    CreateLists();
 }
 
 void ZTGLStar::SetTimeParameterTo(int index, float value)
@@ -134,16 +103,10 @@ bool ZTGLStar::UpdateGeometryForCurrentValues()
 void ZTGLStar::DrawFaces()
 {
     UpdateGeometryForCurrentValues();
-    for (int face : {StarMeshBuilder::Extrusion, StarMeshBuilder::Back, StarMeshBuilder::Front})
-        if (const FaceRecord* record = this->face(face); record && record->on) {
-            MakeTextureForFace(face);
-            mGeometry.drawFace(face, frontFace(), backFace(), record->mappedUnits);
-        }
+    drawFacesThatAreOn({StarMeshBuilder::Extrusion, StarMeshBuilder::Back, StarMeshBuilder::Front});
 }
 
 void ZTGLStar::DrawSelectedFaces(const QList<int>& faces)
 {
-    for (int face : faces)
-        if (GetMapOnFromFace(face))
-            mGeometry.drawFace(face, frontFace(), backFace(), {});
+    drawSelection(faces, true);
 }

@@ -1,28 +1,21 @@
 #pragma once
 
-#include "PrimitiveGeometry.h"
-#include "ZTGLObject.h"
+#include "ZTGLPrimitive.h"
 
 // A star of `mSlices` points: domed caps at the front and the back joined by a band. Parameters 58 (notch
 // radius), 59 (dome height) and 60 (half depth), in percent, live in its own fields.
-class ZTGLStar : public ZTGLObject
+class ZTGLStar : public ZTGLPrimitive
 {
 public:
     ZTGLStar();
-    ~ZTGLStar() override;
 
-    bool initWithSpriteCastDict(ObjectSprite* sprite, const Dict& castDict) override;
     Dict GetCastDict() const override;
     Dict GetUndoCastDictWithKeys(const QStringList& keys) const override;
     static int GetCastKind() { return kCastKindStar; }
     static void GetCastParameterFlags(CastParameterFlags& flags);
-    bool CanMapFace(int face) const override;
-    bool AcceptsValuesOnPos(int indexOrTag) const override;
     bool CanSmoothSurface() const override { return false; }
-    void Init3DParametersArray() override;
 
     void CreateLists() override;
-    void SetSlices(int slices) override;
     void SetTimeParameterTo(int index, float value) override;
     float GetTimeParameter(int index) const override;
 
@@ -32,7 +25,8 @@ public:
     void DrawFaces() override;
     void DrawSelectedFaces(const QList<int>& faces) override;
 
-    const PrimitiveGeometry& geometry() const { return mGeometry; }
+protected:
+    void prepareFirstBuild(ObjectSprite* sprite, const Dict& castDict) override;
 
 private:
     PrimitiveInputs inputs() const
@@ -40,7 +34,6 @@ private:
         return PrimitiveGeometry::inputsOf(*this, {gInternalRadius, gEmboss, gExtrusion});
     }
 
-    PrimitiveGeometry mGeometry;
     float gInternalRadius = 0.0f;
     float gEmboss = 0.0f;
     float gExtrusion = 0.0f;

@@ -2,50 +2,18 @@
 
 #include "TorusMeshBuilder.h"
 
-ZTGLTorus::ZTGLTorus() : mGeometry(std::make_unique<TorusMeshBuilder>()) {}
+namespace {
+const QList<int> kOwnParameters = {61, 62, 63};
+} // namespace
 
-ZTGLTorus::~ZTGLTorus()
+ZTGLTorus::ZTGLTorus()
+    : ZTGLPrimitive(std::make_unique<TorusMeshBuilder>(), {"ZTGLTorus", {"External"}, kOwnParameters})
 {
-    mCanDraw = false;
-}
-
-bool ZTGLTorus::initWithSpriteCastDict(ObjectSprite* sprite, const Dict& castDict)
-{
-    gEndMakeObject = false;
-    const Dict dict = PrimitiveGeometry::castDictWithFaces(castDict, {"External"});
-    if (!ZTGLObject::initWithSpriteCastDict(sprite, dict))
-        return false;
-    Init3DParametersArray();
-    gEndMakeObject = true;
-    CreateLists();
-    return true;
-}
-
-Dict ZTGLTorus::GetCastDict() const
-{
-    Dict dict = ZTGLObject::GetCastDict();
-    dict.set("className", QStringLiteral("ZTGLTorus"));
-    return dict;
 }
 
 void ZTGLTorus::GetCastParameterFlags(CastParameterFlags& flags)
 {
-    PrimitiveGeometry::setParameterFlags(flags, {61, 62, 63});
-}
-
-bool ZTGLTorus::CanMapFace(int face) const
-{
-    return face == TorusMeshBuilder::External;
-}
-
-bool ZTGLTorus::AcceptsValuesOnPos(int indexOrTag) const
-{
-    return PrimitiveGeometry::acceptsValuesOnPos(indexOrTag, {61, 62, 63});
-}
-
-void ZTGLTorus::Init3DParametersArray()
-{
-    m3DParametersArray = {61, 62, 63};
+    PrimitiveGeometry::setParameterFlags(flags, kOwnParameters);
 }
 
 void ZTGLTorus::CreateLists()
@@ -61,12 +29,6 @@ void ZTGLTorus::SetDefaultFillMode()
 {
     for (int unit : {0, 1})
         SetTexFillModeFaceIndexTexIndex(2, TorusMeshBuilder::External, unit);
-}
-
-void ZTGLTorus::SetSlices(int slices)
-{
-    ZTGLObject::SetSlices(slices);
-    CreateLists();
 }
 
 bool ZTGLTorus::UpdateGeometryForCurrentValues()
@@ -87,14 +49,10 @@ bool ZTGLTorus::UpdateGeometryForCurrentValues()
 void ZTGLTorus::DrawFaces()
 {
     UpdateGeometryForCurrentValues();
-    if (const FaceRecord* record = face(TorusMeshBuilder::External); record && record->on) {
-        MakeTextureForFace(TorusMeshBuilder::External);
-        mGeometry.drawFace(TorusMeshBuilder::External, frontFace(), backFace(), record->mappedUnits);
-    }
+    drawFacesThatAreOn({TorusMeshBuilder::External});
 }
 
 void ZTGLTorus::DrawSelectedFaces(const QList<int>& faces)
 {
-    for (int face : faces)
-        mGeometry.drawFace(face, frontFace(), backFace(), {});
+    drawSelection(faces, false);
 }

@@ -1,27 +1,19 @@
 #pragma once
 
-#include "PrimitiveGeometry.h"
-#include "ZTGLObject.h"
+#include "ZTGLPrimitive.h"
 
 // A ring swept between a start and a sweep angle (parameters 61, 62) with an animatable thickness (63).
-class ZTGLTorus : public ZTGLObject
+class ZTGLTorus : public ZTGLPrimitive
 {
 public:
     ZTGLTorus();
-    ~ZTGLTorus() override;
 
-    bool initWithSpriteCastDict(ObjectSprite* sprite, const Dict& castDict) override;
-    Dict GetCastDict() const override;
     static int GetCastKind() { return kCastKindTorus; }
     static void GetCastParameterFlags(CastParameterFlags& flags);
-    bool CanMapFace(int face) const override;
-    bool AcceptsValuesOnPos(int indexOrTag) const override;
-    void Init3DParametersArray() override;
 
     // Folds the angles, then builds the surface.
     void CreateLists() override;
     void SetDefaultFillMode() override;
-    void SetSlices(int slices) override;
 
     // The first step of DrawFaces: records the frame's values; while the face is on, rebuilds when they
     // changed, with the angles as they are (a sweep of 400 overlaps itself until the next full build).
@@ -29,15 +21,12 @@ public:
     void DrawFaces() override;
     void DrawSelectedFaces(const QList<int>& faces) override;
 
-    const PrimitiveGeometry& geometry() const { return mGeometry; }
-
 private:
     PrimitiveInputs inputs() const
     {
         return PrimitiveGeometry::inputsOf(*this, {mParameter1, mParameter2, mParameter3});
     }
 
-    PrimitiveGeometry mGeometry;
     float gTorusStartAngle = 0.0f;
     float gTorusSweepAngle = 0.0f;
     float gTorusInternalRadius = 0.0f;

@@ -6,52 +6,21 @@ namespace {
 constexpr int kInnerRadius = 57;
 } // namespace
 
-ZTGLTube::ZTGLTube() : mGeometry(std::make_unique<TubeMeshBuilder>()) {}
-
-ZTGLTube::~ZTGLTube()
+ZTGLTube::ZTGLTube()
+    : ZTGLPrimitive(std::make_unique<TubeMeshBuilder>(),
+                    {"ZTGLTube", {"Front", "Back", "External", "Internal"}, {kInnerRadius}})
 {
-    mCanDraw = false;
 }
 
-bool ZTGLTube::initWithSpriteCastDict(ObjectSprite* sprite, const Dict& castDict)
+// The first build uses an inner radius of 30; the frame's value takes over when the tube is drawn.
+void ZTGLTube::prepareFirstBuild(ObjectSprite*, const Dict&)
 {
-    gEndMakeObject = false;
-    const Dict dict =
-        PrimitiveGeometry::castDictWithFaces(castDict, {"Front", "Back", "External", "Internal"});
-    if (!ZTGLObject::initWithSpriteCastDict(sprite, dict))
-        return false;
-    Init3DParametersArray();
     mParameter1 = 30.0f;
-    gEndMakeObject = true;
-    CreateLists();
-    return true;
-}
-
-Dict ZTGLTube::GetCastDict() const
-{
-    Dict dict = ZTGLObject::GetCastDict();
-    dict.set("className", QStringLiteral("ZTGLTube"));
-    return dict;
 }
 
 void ZTGLTube::GetCastParameterFlags(CastParameterFlags& flags)
 {
     PrimitiveGeometry::setParameterFlags(flags, {kInnerRadius});
-}
-
-bool ZTGLTube::CanMapFace(int face) const
-{
-    return face >= 0 && face < TubeMeshBuilder::FaceCount;
-}
-
-bool ZTGLTube::AcceptsValuesOnPos(int indexOrTag) const
-{
-    return PrimitiveGeometry::acceptsValuesOnPos(indexOrTag, {kInnerRadius});
-}
-
-void ZTGLTube::Init3DParametersArray()
-{
-    m3DParametersArray = {kInnerRadius};
 }
 
 void ZTGLTube::CreateLists()
@@ -66,12 +35,6 @@ void ZTGLTube::SetDefaultFillMode()
     for (int face : {TubeMeshBuilder::External, TubeMeshBuilder::Internal})
         for (int unit : {0, 1})
             SetTexFillModeFaceIndexTexIndex(2, face, unit);
-}
-
-void ZTGLTube::SetSlices(int slices)
-{
-    ZTGLObject::SetSlices(slices);
-    CreateLists();
 }
 
 void ZTGLTube::SetTimeParameterTo(int index, float value)
@@ -105,17 +68,11 @@ bool ZTGLTube::UpdateGeometryForCurrentValues()
 void ZTGLTube::DrawFaces()
 {
     UpdateGeometryForCurrentValues();
-    for (int face : {TubeMeshBuilder::External, TubeMeshBuilder::Internal, TubeMeshBuilder::Back,
-                     TubeMeshBuilder::Front})
-        if (const FaceRecord* record = this->face(face); record && record->on) {
-            MakeTextureForFace(face);
-            mGeometry.drawFace(face, frontFace(), backFace(), record->mappedUnits);
-        }
+    drawFacesThatAreOn({TubeMeshBuilder::External, TubeMeshBuilder::Internal, TubeMeshBuilder::Back,
+                        TubeMeshBuilder::Front});
 }
 
 void ZTGLTube::DrawSelectedFaces(const QList<int>& faces)
 {
-    for (int face : faces)
-        if (GetMapOnFromFace(face))
-            mGeometry.drawFace(face, frontFace(), backFace(), {});
+    drawSelection(faces, true);
 }

@@ -1,0 +1,71 @@
+#include "ZTGLPrimitive.h"
+
+ZTGLPrimitive::ZTGLPrimitive(std::unique_ptr<PrimitiveMeshBuilder> builder, PrimitiveDescription description)
+    : mGeometry(std::move(builder)), mDescription(std::move(description))
+{
+}
+
+ZTGLPrimitive::~ZTGLPrimitive()
+{
+    mCanDraw = false;
+}
+
+bool ZTGLPrimitive::initWithSpriteCastDict(ObjectSprite* sprite, const Dict& castDict)
+{
+    gEndMakeObject = false;
+    const Dict dict = PrimitiveGeometry::castDictWithFaces(castDict, mDescription.faceNames);
+    if (!ZTGLObject::initWithSpriteCastDict(sprite, dict))
+        return false;
+    Init3DParametersArray();
+    prepareFirstBuild(sprite, castDict);
+    gEndMakeObject = true;
+    CreateLists();
+    return true;
+}
+
+void ZTGLPrimitive::prepareFirstBuild(ObjectSprite*, const Dict&) {}
+
+Dict ZTGLPrimitive::GetCastDict() const
+{
+    Dict dict = ZTGLObject::GetCastDict();
+    dict.set("className", mDescription.className);
+    return dict;
+}
+
+bool ZTGLPrimitive::CanMapFace(int face) const
+{
+    return face >= 0 && face < mGeometry.faceCount();
+}
+
+bool ZTGLPrimitive::AcceptsValuesOnPos(int indexOrTag) const
+{
+    return PrimitiveGeometry::acceptsValuesOnPos(indexOrTag, mDescription.ownParameters,
+                                                 mDescription.withSizeZ);
+}
+
+void ZTGLPrimitive::Init3DParametersArray()
+{
+    m3DParametersArray = mDescription.ownParameters;
+}
+
+void ZTGLPrimitive::SetSlices(int slices)
+{
+    ZTGLObject::SetSlices(slices);
+    CreateLists();
+}
+
+void ZTGLPrimitive::drawFacesThatAreOn(std::initializer_list<int> order)
+{
+    for (int face : order)
+        if (const FaceRecord* record = this->face(face); record && record->on) {
+            MakeTextureForFace(face);
+            mGeometry.drawFace(face, frontFace(), backFace(), record->mappedUnits);
+        }
+}
+
+void ZTGLPrimitive::drawSelection(const QList<int>& faces, bool onlyFacesThatAreOn)
+{
+    for (int face : faces)
+        if (!onlyFacesThatAreOn || GetMapOnFromFace(face))
+            mGeometry.drawFace(face, frontFace(), backFace(), {});
+}
