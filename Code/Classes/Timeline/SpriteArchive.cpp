@@ -1,0 +1,169 @@
+#include "SpriteArchive.h"
+
+#include "ApplicationGlobals.h"
+#include "Archive.h"
+#include "DocumentMediaCache.h"
+#include "FileOperations.h"
+#include "ZTPreferences.h"
+#include "ZTSprite.h"
+#include "ZTTreeNode.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+
+const QString kTextAsImagePreference = QStringLiteral("expSave2DTextAsImage");
+
+// 2D texts and counters are written as images while the preference says so; a sprite file with textures
+// wants them as images, and the user's own setting comes back afterwards.
+class TextAsImageOverride
+{
+public:
+    explicit TextAsImageOverride(bool asImage)
+        : mPreferences(gPreferencesObj ? &gPreferencesObj->gPrefDict() : nullptr)
+    {
+        if (!mPreferences)
+            return;
+        mHadValue = mPreferences->contains(kTextAsImagePreference);
+        mRemembered = mPreferences->value(kTextAsImagePreference);
+        mPreferences->set(kTextAsImagePreference, asImage);
+    }
+    ~TextAsImageOverride()
+    {
+        if (!mPreferences)
+            return;
+        if (!mHadValue)
+            mPreferences->remove(kTextAsImagePreference);
+        else
+            mPreferences->set(kTextAsImagePreference, mRemembered);
+    }
+    TextAsImageOverride(const TextAsImageOverride&) = delete;
+    TextAsImageOverride& operator=(const TextAsImageOverride&) = delete;
+
+private:
+    Dict* mPreferences;
+    bool mHadValue = false;
+    Value mRemembered;
+};
+
+bool writeAtomically(const QString& path, const QByteArray& data)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (file.write(data) != data.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+bool replaceWithCopy(const QString& source, const QString& target)
+{
+    QFile input(source);
+    if (!input.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray contents = input.readAll();
+    if (input.error() != QFileDevice::NoError)
+        return false;
+    return writeAtomically(target, contents);
+}
+
+} // namespace
+
+Dict SpriteArchive::SpriteFileDict(const Dict& itemDict, bool includeTextures)
+{
+    Dict archiveDict{{"itemDict", itemDict}, {"spriteVersion", kSpriteVersion}};
+    QStringList usedCastFiles;
+    DocumentMediaCache::GetUsedCastFiles(itemDict, usedCastFiles);
+    if (usedCastFiles.isEmpty())
+        return archiveDict;
+    archiveDict.set("usedCastFiles", usedCastFiles);
+    if (includeTextures) {
+        if (std::optional<ValueArray> contents = GetUsedCastFilesContents(usedCastFiles))
+            archiveDict.set("usedCastFileContents", std::move(*contents));
+    }
+    return archiveDict;
+}
+
+bool SpriteArchive::SaveSpriteToFileIncludeTextures(const ZTSprite* sprite, const QString& path,
+                                                    bool includeTextures)
+{
+    const ZTTreeNode* node = sprite ? sprite->mItem() : nullptr;
+    if (!node)
+        return false;
+    Dict itemDict;
+    {
+        TextAsImageOverride textAsImage(includeTextures);
+        itemDict = node->GetDict();
+    }
+    const QByteArray data = archive(SpriteFileDict(itemDict, includeTextures));
+    return !data.isEmpty() && writeAtomically(path, data);
+}
+
+std::optional<ValueArray> SpriteArchive::GetUsedCastFilesContents(const QStringList& paths)
+{
+    ValueArray contents;
+    for (const QString& path : paths) {
+        const QFileInfo info(path);
+        if (!info.isFile())
+            continue;
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray data = file.readAll();
+        if (file.error() != QFileDevice::NoError)
+            continue;
+        contents.push_back(Dict{{"fileName", info.fileName()}, {"contentsData", data}});
+    }
+    if (contents.empty())
+        return std::nullopt;
+    return contents;
+}
+
+QStringList SpriteArchive::CopyCastFileBeforePasteToFolder(const QStringList& paths, const QString& folder,
+                                                           SameNameInFolder sameName)
+{
+    QStringList answer;
+    const QString canonicalFolder = FileOperations::canonicalPath(folder);
+    for (const QString& path : paths) {
+        const QFileInfo source(path);
+        const QString name = source.fileName();
+        if (name.isEmpty() || name == "." || name == ".." || !source.isFile()) {
+            answer.append(path);
+            continue;
+        }
+        const QString target = QDir(folder).filePath(name);
+        if (FileOperations::canonicalPath(source.path()) == canonicalFolder) {
+            answer.append(target);
+            continue;
+        }
+        bool inPlace = false;
+        if (!QFileInfo::exists(target))
+            inPlace = FileOperations::copyFile(path, target);
+        else if (FileOperations::filesEqual(path, target))
+            inPlace = true;
+        else if (sameName == SameNameInFolder::Replace && QFileInfo(target).isFile())
+            inPlace = replaceWithCopy(path, target);
+        answer.append(inPlace ? target : path);
+    }
+    return answer;
+}
+
+std::optional<Dict> SpriteArchive::unarchive(const QByteArray& data)
+{
+    if (data.isEmpty())
+        return std::nullopt;
+    std::optional<Value> value = Archive::unarchive(data, nullptr);
+    if (!value || value->type() != Value::Type::Dictionary)
+        return std::nullopt;
+    return value->dict();
+}
+
+QByteArray SpriteArchive::archive(const Dict& archiveDict)
+{
+    return Archive::archive(archiveDict);
+}

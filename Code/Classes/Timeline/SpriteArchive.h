@@ -1,0 +1,55 @@
+#pragma once
+
+#include "Value.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class ZTSprite;
+
+// The one form in which sprites leave and enter the program: an archived dictionary that is the content of
+// a sprite file (".ovxobj") and the data of the sprite pasteboard type. A sprite file holds "itemDict" (the
+// saved node with its subtree); pasteboard data holds "itemDictArray". Both may list the media the sprites
+// use ("usedCastFiles", absolute paths), a sprite file may carry those files themselves
+// ("usedCastFileContents"), and both carry "spriteVersion".
+class SpriteArchive
+{
+public:
+    static constexpr int kSpriteVersion = 160000;
+    static inline const QString kPasteboardType = QStringLiteral("ZTSpritePboardType");
+    static inline const QString kExtension = QStringLiteral("ovxobj");
+
+    // What a copy into a folder does with a different file of the same name that is there already.
+    enum class SameNameInFolder
+    {
+        // The file stays; the path answered is the source's own, so nobody is handed the wrong file.
+        Keep,
+        // The file is replaced (for a folder that holds nothing but copies made for the pasteboard).
+        Replace
+    };
+
+    // Writes the sprite file of the sprite's tree node atomically: with `includeTextures` the media files'
+    // contents go into the file, otherwise only their absolute paths. False when the sprite has no tree node
+    // or the file cannot be written.
+    static bool SaveSpriteToFileIncludeTextures(const ZTSprite* sprite, const QString& path,
+                                                bool includeTextures);
+    // The archive of one node's item dictionary.
+    static Dict SpriteFileDict(const Dict& itemDict, bool includeTextures);
+
+    // One {"fileName", "contentsData"} per path naming a readable plain file; none when no file could be
+    // read.
+    static std::optional<ValueArray> GetUsedCastFilesContents(const QStringList& paths);
+
+    // For each path, the path of the file of the same name in `folder`, copied there unless it lies there
+    // already; a copy that fails is skipped and answers the source's path. One answer per path, in order.
+    static QStringList CopyCastFileBeforePasteToFolder(const QStringList& paths, const QString& folder,
+                                                       SameNameInFolder sameName = SameNameInFolder::Keep);
+
+    // The archived dictionary of pasteboard data or a sprite file; none when the data is not an archive of
+    // a dictionary.
+    static std::optional<Dict> unarchive(const QByteArray& data);
+    static QByteArray archive(const Dict& archiveDict);
+};

@@ -1,0 +1,164 @@
+#include "SpriteArchive.h"
+
+#include "AnimatableParameterTable.h"
+#include "ApplicationGlobals.h"
+#include "CastKind.h"
+#include "NewObjectDefaults.h"
+#include "PropertyListCodec.h"
+#include "TextureSlot.h"
+#include "ZTPreferences.h"
+#include "ZTSprite.h"
+#include "ZTTreeNode.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace {
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+QByteArray contentsOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class SpriteArchiveTest : public ::testing::Test
+{
+protected:
+    SpriteArchiveTest()
+        : preferences(
+              dir.filePath("prefs.plist"),
+              PreferencesDefaults::Environment{dir.path(), QDateTime::fromSecsSinceEpoch(0), "Ada", "ada"})
+    {
+        AnimatableParameterTable::MakeDefaulParameterList();
+    }
+
+    // A tree whose one rectangle shows the image at `texturePath` on its face (none when empty).
+    ZTSprite* rectangleShowing(const QString& texturePath)
+    {
+        Dict root{{"kind", -2},
+                  {"subItems", ValueArray{NewObjectDefaults::ItemDictOfKind(kCastKindRectangle, 0, 100)}}};
+        tree = ZTTreeNode::TreeFromDictionary(root);
+        ZTSprite* sprite = tree && tree->childAtIndex(0) ? tree->childAtIndex(0)->sprite() : nullptr;
+        if (sprite && !texturePath.isEmpty())
+            sprite->gCastOfSprite()->SetTexDictFaceIndexTexIndex(Dict{{"mapPath", texturePath}}, 0,
+                                                                 TextureSlot::kImageUnit);
+        return sprite;
+    }
+
+    Dict savedArchive(ZTSprite* sprite, bool includeTextures)
+    {
+        const QString file = dir.filePath("saved.ovxobj");
+        EXPECT_TRUE(SpriteArchive::SaveSpriteToFileIncludeTextures(sprite, file, includeTextures));
+        return SpriteArchive::unarchive(contentsOf(file)).value_or(Dict());
+    }
+
+    QTemporaryDir dir;
+    ZTPreferences preferences;
+    std::unique_ptr<ZTTreeNode> tree;
+};
+
+TEST_F(SpriteArchiveTest, ASpriteFileCarriesItsMediaOrOnlyTheirPaths)
+{
+    const QString sky = dir.filePath("sky.png");
+    writeBytes(sky, "sky bytes");
+    ZTSprite* sprite = rectangleShowing(sky);
+    ASSERT_TRUE(sprite);
+
+    const Dict withTextures = savedArchive(sprite, true);
+    EXPECT_EQ(withTextures.getInt("spriteVersion"), 160000);
+    EXPECT_EQ(withTextures.getDict("itemDict").getString("name"), sprite->mItem()->name());
+    EXPECT_EQ(withTextures.value("usedCastFiles"), Value(QStringList{sky}));
+    EXPECT_EQ(withTextures.value("usedCastFileContents"),
+              Value(ValueArray{Dict{{"fileName", "sky.png"}, {"contentsData", QByteArray("sky bytes")}}}));
+
+    const Dict pathsOnly = savedArchive(sprite, false);
+    EXPECT_EQ(pathsOnly.value("usedCastFiles"), Value(QStringList{sky}));
+    EXPECT_FALSE(pathsOnly.contains("usedCastFileContents"));
+    EXPECT_EQ(pathsOnly.getDict("itemDict"), withTextures.getDict("itemDict"));
+}
+
+TEST_F(SpriteArchiveTest, MissingMediaAndNoMediaLeaveTheirKeysOut)
+{
+    const Dict missing = savedArchive(rectangleShowing(dir.filePath("gone.png")), true);
+    EXPECT_EQ(missing.value("usedCastFiles"), Value(QStringList{dir.filePath("gone.png")}));
+    EXPECT_FALSE(missing.contains("usedCastFileContents"));
+
+    const Dict none = savedArchive(rectangleShowing(QString()), true);
+    EXPECT_FALSE(none.contains("usedCastFiles"));
+    EXPECT_FALSE(none.contains("usedCastFileContents"));
+    EXPECT_TRUE(none.contains("itemDict"));
+}
+
+TEST_F(SpriteArchiveTest, SavingLeavesTheTextAsImagePreferenceAsItWas)
+{
+    ZTSprite* sprite = rectangleShowing(QString());
+    preferences.gPrefDict().set("expSave2DTextAsImage", false);
+    savedArchive(sprite, true);
+    EXPECT_EQ(preferences.gPrefDict().value("expSave2DTextAsImage"), Value(false));
+    preferences.gPrefDict().remove("expSave2DTextAsImage");
+    savedArchive(sprite, true);
+    EXPECT_FALSE(preferences.gPrefDict().contains("expSave2DTextAsImage"));
+}
+
+TEST_F(SpriteArchiveTest, NothingIsWrittenWithoutANodeOrAWritableFile)
+{
+    EXPECT_FALSE(SpriteArchive::SaveSpriteToFileIncludeTextures(nullptr, dir.filePath("none.ovxobj"), true));
+    EXPECT_FALSE(QFile::exists(dir.filePath("none.ovxobj")));
+    EXPECT_FALSE(SpriteArchive::SaveSpriteToFileIncludeTextures(
+        rectangleShowing(QString()), dir.filePath("no/such/folder/a.ovxobj"), false));
+}
+
+TEST_F(SpriteArchiveTest, CopiesIntoAFolderAnswerOnePathPerFile)
+{
+    const QString folder = dir.filePath("copies");
+    QDir().mkpath(folder);
+    QDir().mkpath(dir.filePath("doc"));
+    const QString fresh = dir.filePath("doc/fresh.png");
+    const QString same = dir.filePath("doc/same.png");
+    const QString clash = dir.filePath("doc/clash.png");
+    const QString inside = folder + "/inside.png";
+    const QString missing = dir.filePath("doc/missing.png");
+    writeBytes(fresh, "fresh");
+    writeBytes(same, "same");
+    writeBytes(folder + "/same.png", "same");
+    writeBytes(clash, "new clash");
+    writeBytes(folder + "/clash.png", "old clash");
+    writeBytes(inside, "inside");
+    const QStringList paths{fresh, same, clash, inside, missing};
+
+    // A different file of the same name is never handed out in place of the source.
+    EXPECT_EQ(SpriteArchive::CopyCastFileBeforePasteToFolder(paths, folder),
+              (QStringList{folder + "/fresh.png", folder + "/same.png", clash, inside, missing}));
+    EXPECT_EQ(contentsOf(folder + "/fresh.png"), "fresh");
+    EXPECT_EQ(contentsOf(folder + "/clash.png"), "old clash");
+    EXPECT_FALSE(QFile::exists(folder + "/missing.png"));
+
+    EXPECT_EQ(SpriteArchive::CopyCastFileBeforePasteToFolder({clash}, folder,
+                                                             SpriteArchive::SameNameInFolder::Replace),
+              QStringList{folder + "/clash.png"});
+    EXPECT_EQ(contentsOf(folder + "/clash.png"), "new clash");
+}
+
+TEST_F(SpriteArchiveTest, OnlyArchivedDictionariesUnarchive)
+{
+    EXPECT_FALSE(SpriteArchive::unarchive(QByteArray()));
+    EXPECT_FALSE(SpriteArchive::unarchive("bplist00 damaged"));
+    EXPECT_FALSE(SpriteArchive::unarchive(PropertyListCodec::toXml(Dict{{"spriteVersion", 160000}})));
+    EXPECT_FALSE(SpriteArchive::unarchive(PropertyListCodec::toBinary(ValueArray{1})));
+    const Dict archived{{"itemDictArray", ValueArray{}}, {"spriteVersion", 160000}};
+    EXPECT_EQ(SpriteArchive::unarchive(SpriteArchive::archive(archived)), archived);
+}
+
+} // namespace
