@@ -1,18 +1,31 @@
 #include "DocumentLifeCycle.h"
 
+#include "AnimatableParameterTable.h"
 #include "Archive.h"
+#include "CastKind.h"
 #include "DocumentFormat.h"
 #include "DocumentScene.h"
 #include "DocumentTestDoubles.h"
+#include "NewObjectDefaults.h"
+#include "PlaybackClock.h"
+#include "PlaybackClockGlobals.h"
 #include "PropertyListCodec.h"
 #include "QtTestEnvironment.h"
 #include "ScopedAlertService.h"
 #include "ScriptedAlertService.h"
+#include "SpriteArchive.h"
+#include "TextureSlot.h"
+#include "ZTSprite.h"
+#include "ZTTreeNode.h"
 
 #include <gtest/gtest.h>
 
+#include <QClipboard>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QProcess>
 #include <QSaveFile>
 #include <QStandardPaths>
@@ -412,3 +425,297 @@ TEST_F(DocumentLifeCycleTest, OpeningAFolderOpensItsDocumentAndRequestsBeforeLau
 }
 
 } // namespace
+
+// ---- Metadata dialog, Save Sprite, pasteboard rescue, documents opened by scripts ----
+
+namespace {
+
+// A dialog that shows what it is given and answers a scripted edit (none: cancelled).
+struct MetadataDialogDouble
+{
+    std::optional<Dict> operator()(const Dict& shown)
+    {
+        this->shown.push_back(shown);
+        return answer;
+    }
+    std::vector<Dict> shown;
+    std::optional<Dict> answer;
+};
+
+} // namespace
+
+TEST_F(DocumentLifeCycleTest, MetadataDialogEditsTheDocumentAndTheEditIsSaved)
+{
+    auto dialog = std::make_shared<MetadataDialogDouble>();
+    documents.setMetadataDialog([dialog](const Dict& shown) { return (*dialog)(shown); });
+    const QString file = savedDocument("Anim");
+    EXPECT_EQ(dialog->shown.size(), 0u);
+
+    dialog->answer = Dict{{"title", "Film"}, {"authors", "Bea"}};
+    documents.OpenMetadataWindow();
+    ASSERT_EQ(dialog->shown.size(), 1u);
+    EXPECT_EQ(dialog->shown[0].getString("authors"), "Ada") << "a new document starts from the preference";
+    EXPECT_TRUE(documents.IsDocumentChanged()) << "the metadata is part of the document";
+
+    ASSERT_TRUE(documents.SaveTheFile());
+    ASSERT_TRUE(documents.FileClose());
+    ASSERT_TRUE(documents.ApplicationOpenFile(file));
+    dialog->answer.reset();
+    documents.OpenMetadataWindow();
+    EXPECT_EQ(dialog->shown[1].getString("title"), "Film");
+    EXPECT_EQ(dialog->shown[1].getString("authors"), "Bea");
+    EXPECT_EQ(dialog->shown[1].getInt("fileVersion"), 160000) << "the saved document adds its own keys";
+    EXPECT_FALSE(documents.IsDocumentChanged()) << "a cancelled dialog changes nothing";
+    EXPECT_EQ(world.preferences.gPrefDict().getDict("metadata").getString("authors"), "Ada");
+}
+
+TEST_F(DocumentLifeCycleTest, MetadataDialogWithoutADocumentEditsThePreference)
+{
+    auto dialog = std::make_shared<MetadataDialogDouble>();
+    documents.setMetadataDialog([dialog](const Dict& shown) { return (*dialog)(shown); });
+    dialog->answer = Dict{{"authors", "Cy"}};
+    documents.OpenMetadataWindow();
+    ASSERT_EQ(dialog->shown.size(), 1u);
+    EXPECT_EQ(dialog->shown[0].getString("authors"), "Ada");
+    EXPECT_EQ(world.preferences.gPrefDict().getDict("metadata"), (Dict{{"authors", "Cy"}}));
+}
+
+class SaveSpriteTest : public DocumentLifeCycleTest
+{
+protected:
+    SaveSpriteTest()
+    {
+        AnimatableParameterTable::MakeDefaulParameterList();
+        Dict item = NewObjectDefaults::ItemDictOfKind(kCastKindRectangle, 0, 100);
+        item.set("name", "");
+        tree = ZTTreeNode::TreeFromDictionary(Dict{{"kind", -2}, {"subItems", ValueArray{item}}});
+        sprite = tree->childAtIndex(0)->sprite();
+        media = world.path("sky.png");
+        writeBytes(media, "sky");
+        sprite->gCastOfSprite()->SetTexDictFaceIndexTexIndex(Dict{{"mapPath", media}}, 0,
+                                                             TextureSlot::kImageUnit);
+        gSpritesSelectedSprite = sprite;
+        documents.setSpriteSavePanel([this](const QString& suggested) {
+            suggestedNames << suggested;
+            return choice;
+        });
+    }
+    ~SaveSpriteTest() override
+    {
+        gSpritesSelectedSprite = nullptr;
+        gIsExporting = false;
+    }
+
+    std::unique_ptr<ZTTreeNode> tree;
+    ZTSprite* sprite = nullptr;
+    QString media;
+    QStringList suggestedNames;
+    std::optional<SpriteSaveChoice> choice;
+};
+
+TEST_F(SaveSpriteTest, SavesTheSelectedSpriteWithOrWithoutItsMedia)
+{
+    struct Case
+    {
+        bool pathReferences;
+        bool contentsExpected;
+    };
+    for (const Case c : {Case{false, true}, Case{true, false}}) {
+        const QString file = world.path(QString("sprite-%1.ovxobj").arg(c.pathReferences));
+        choice = SpriteSaveChoice{file, c.pathReferences};
+        documents.SaveSprite();
+        const std::optional<Dict> archive = SpriteArchive::unarchive(contentsOf(file));
+        ASSERT_TRUE(archive) << file.toStdString();
+        EXPECT_EQ(archive->value("usedCastFiles"), Value(QStringList{media}));
+        EXPECT_EQ(archive->contains("usedCastFileContents"), c.contentsExpected);
+        EXPECT_EQ(archive->getDict("itemDict").getDict("spriteDict").getDict("castDict"),
+                  sprite->gCastOfSprite()->GetCastDict());
+    }
+    EXPECT_EQ(suggestedNames, (QStringList{"SpriteObject", "SpriteObject"}));
+}
+
+TEST_F(SaveSpriteTest, NothingHappensWithoutASelectionDuringAnExportOrWhenCancelled)
+{
+    documents.SaveSprite();
+    EXPECT_EQ(suggestedNames.size(), 1) << "cancelled";
+    gIsExporting = true;
+    documents.SaveSprite();
+    gIsExporting = false;
+    gSpritesSelectedSprite = nullptr;
+    documents.SaveSprite();
+    EXPECT_EQ(suggestedNames.size(), 1);
+}
+
+TEST_F(SaveSpriteTest, AFileThatCannotBeWrittenIsReported)
+{
+    const QString file = world.path("missing folder/s.ovxobj");
+    choice = SpriteSaveChoice{file, false};
+    alerts.answerAlert(0);
+    documents.SaveSprite();
+    ASSERT_EQ(alerts.alerts().size(), 1u);
+    EXPECT_EQ(alerts.alerts()[0].title, "Cannot save the sprite:");
+    EXPECT_EQ(alerts.alerts()[0].text, "Cannot save the sprite to " + file);
+}
+
+class CheckPasterboardTest : public DocumentLifeCycleTest
+{
+protected:
+    static void putOnPasteboard(const QByteArray& data)
+    {
+        auto* mime = new QMimeData;
+        mime->setData(SpriteArchive::kPasteboardType, data);
+        QGuiApplication::clipboard()->setMimeData(mime);
+    }
+    static QByteArray pasteboardData()
+    {
+        const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+        return mime ? mime->data(SpriteArchive::kPasteboardType) : QByteArray();
+    }
+    static Dict archiveNaming(const Value& usedCastFiles)
+    {
+        return Dict{{"itemDictArray", ValueArray{Dict{{"name", "Sky"}}}},
+                    {"usedCastFiles", usedCastFiles},
+                    {"spriteVersion", 160000}};
+    }
+};
+
+TEST_F(CheckPasterboardTest, MediaOfTheUntitledDocumentAreParkedBeforeItsFolderGoes)
+{
+    documents.FileNew();
+    const QString media = world.temporaryFolders.docFolder() + "/sky.png";
+    writeBytes(media, "sky");
+    const QString outside = world.path("elsewhere.png");
+    writeBytes(outside, "elsewhere");
+    putOnPasteboard(SpriteArchive::archive(archiveNaming(QStringList{media, outside})));
+
+    documents.FileNew();
+    const QString parked = world.temporaryFolders.copyFolder() + "/sky.png";
+    const QString parkedOutside = world.temporaryFolders.copyFolder() + "/elsewhere.png";
+    EXPECT_FALSE(QFile::exists(media)) << "the untitled folder was made afresh";
+    EXPECT_EQ(contentsOf(parked), "sky");
+    const std::optional<Dict> archive = SpriteArchive::unarchive(pasteboardData());
+    ASSERT_TRUE(archive);
+    EXPECT_EQ(*archive, archiveNaming(QStringList{parked, parkedOutside}));
+}
+
+TEST_F(CheckPasterboardTest, DamagedOrForeignDataAndSavedDocumentsAreLeftAlone)
+{
+    documents.FileNew();
+    const QString media = world.temporaryFolders.docFolder() + "/sky.png";
+    writeBytes(media, "sky");
+    const QByteArray cases[] = {
+        QByteArray("bplist00 damaged"),
+        SpriteArchive::archive(archiveNaming(ValueArray{Value(media), Value(7)})),
+        SpriteArchive::archive(Dict{{"spriteVersion", 160000}}),
+    };
+    for (const QByteArray& data : cases) {
+        putOnPasteboard(data);
+        documents.CheckPasterboard();
+        EXPECT_EQ(pasteboardData(), data);
+    }
+    EXPECT_FALSE(QFileInfo::exists(world.temporaryFolders.copyFolder() + "/sky.png"));
+
+    savedDocument("Anim", {"sky.png"});
+    const QByteArray naming = SpriteArchive::archive(archiveNaming(QStringList{world.path("Anim/sky.png")}));
+    putOnPasteboard(naming);
+    documents.CheckPasterboard();
+    EXPECT_EQ(pasteboardData(), naming) << "only the untitled document's folder goes away";
+}
+
+class OpenFileFromSpriteScriptTest : public DocumentLifeCycleTest
+{
+protected:
+    OpenFileFromSpriteScriptTest() : previousEndTime(gEndTime)
+    {
+        gPlaybackClock = &clock;
+        gEndTime = 10000;
+    }
+    ~OpenFileFromSpriteScriptTest() override
+    {
+        gPlaybackClock = nullptr;
+        gEndTime = previousEndTime;
+        gIsPlaying = false;
+        gPlayBackTime = 0;
+    }
+
+    // A document changed since it was saved, playing at frame 42.
+    QString changedDocumentPlaying(const QString& name)
+    {
+        const QString file = savedDocument(name);
+        world.held.SetEndTime(5000);
+        EXPECT_TRUE(documents.IsDocumentChanged());
+        gPlayBackTime = 42;
+        clock.PlayStopMovie();
+        return file;
+    }
+    static void waitForPlayback()
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (!gIsPlaying && waited.elapsed() < 2000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+
+    int previousEndTime;
+    PlaybackClock clock;
+};
+
+TEST_F(OpenFileFromSpriteScriptTest, OpensWithoutThePromptAndPlaysOn)
+{
+    const QString target = savedDocument("Target");
+    changedDocumentPlaying("Current");
+    world.stage.calls.clear();
+
+    EXPECT_TRUE(documents.OpenFileFromSpriteScript(target));
+    EXPECT_EQ(documents.DocumentFile(), target);
+    EXPECT_TRUE(gUserDocumentSwitch);
+    EXPECT_FALSE(gIsPlaying);
+    EXPECT_EQ(world.stage.calls.first(), "Freeze switch 0");
+    EXPECT_TRUE(world.stage.calls.contains("Unfreeze"));
+    EXPECT_FALSE(world.stage.calls.contains("CloseWindows"));
+    waitForPlayback();
+    EXPECT_TRUE(gIsPlaying) << "playback resumes shortly after";
+}
+
+TEST_F(OpenFileFromSpriteScriptTest, AnUnreadableDocumentLeavesThePreviousOneAtItsFrame)
+{
+    const QString current = changedDocumentPlaying("Current");
+    const QString bad = world.path("Bad/Bad.ovx");
+    writeBytes(bad, "garbage");
+    alerts.answerAlert(0);
+
+    EXPECT_TRUE(documents.OpenFileFromSpriteScript(bad));
+    EXPECT_EQ(alerts.alerts().at(0).title, "File corrupted:");
+    EXPECT_EQ(documents.DocumentFile(), current);
+    EXPECT_EQ(world.held.endTime(), 5000) << "the previous document is unchanged";
+    EXPECT_EQ(gPlayBackTime, 42);
+    EXPECT_TRUE(gUserDocumentSwitch);
+}
+
+TEST_F(OpenFileFromSpriteScriptTest, OnlyExistingDocumentFilesAreOpened)
+{
+    const QString current = savedDocument("Current");
+    const QString upper = world.path("Upper/Upper.OVX");
+    ASSERT_TRUE(QDir().mkpath(world.path("Upper")));
+    ASSERT_TRUE(QFile::copy(current, upper));
+    QDir().mkpath(world.path("Folder.ovx"));
+    writeBytes(world.path("notes.txt"), "text");
+
+    for (const QString& refused : {world.path("Folder.ovx"), world.path("notes.txt"), world.path("none.ovx"),
+                                   QString("no-such-document-near-the-program.ovx"), QString()}) {
+        EXPECT_FALSE(documents.OpenFileFromSpriteScript(refused)) << refused.toStdString();
+        EXPECT_EQ(documents.DocumentFile(), current);
+    }
+    EXPECT_TRUE(documents.OpenFileFromSpriteScript(upper));
+    EXPECT_EQ(documents.DocumentFile(), upper);
+}
+
+TEST_F(OpenFileFromSpriteScriptTest, ABareNameIsADocumentBesideTheProgram)
+{
+    const QString name = QString("ScriptTarget-%1.ovx").arg(QCoreApplication::applicationPid());
+    const QString besideProgram = QCoreApplication::applicationDirPath() + "/" + name;
+    ASSERT_TRUE(QFile::copy(savedDocument("Source"), besideProgram));
+    EXPECT_TRUE(documents.OpenFileFromSpriteScript(name));
+    EXPECT_EQ(documents.DocumentFile(), besideProgram);
+    QFile::remove(besideProgram);
+}

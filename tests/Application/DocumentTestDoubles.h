@@ -30,6 +30,8 @@ public:
     void CloseWindowsBeforeClosingFile() override { calls << "CloseWindows"; }
     void ReopenWindowsAfterOpeningFile() override { calls << "ReopenWindows"; }
     void DetachPasteboard() override { calls << "DetachPasteboard"; }
+    void PutTemporaryImage() override { calls << QString("Freeze switch %1").arg(gUserDocumentSwitch); }
+    void RemoveTemporaryImage() override { calls << "Unfreeze"; }
     void SetStageWindowTitle(const QString& title, const QString&) override { calls << "Title " + title; }
     void NoteRecentDocument(const QString& path) override { calls << "Recent " + path; }
     QImage GetCurrentImageFrame() override { return image; }

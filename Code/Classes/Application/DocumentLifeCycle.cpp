@@ -1,6 +1,7 @@
 #include "DocumentLifeCycle.h"
 
 #include "AlertService.h"
+#include "AnimationGlobals.h"
 #include "ApplicationGlobals.h"
 #include "DocumentFormat.h"
 #include "DocumentReader.h"
@@ -8,17 +9,24 @@
 #include "DocumentStage.h"
 #include "FileOperations.h"
 #include "Log.h"
+#include "PlaybackClock.h"
 #include "PropertyListCodec.h"
 #include "SceneMediaUsage.h"
+#include "SpriteArchive.h"
 #include "StageGlobals.h"
 #include "TemporaryFolders.h"
 #include "UndoManager.h"
 #include "ZTPreferences.h"
+#include "ZTSprite.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QTimer>
 
 namespace {
 
@@ -29,6 +37,55 @@ QString tr(const char* text)
 
 constexpr qint64 kCompareChunk = 0x20000;
 constexpr qint64 kLargestComparedFile = qint64(1) << 32;
+constexpr int kScriptPlaybackDelayMs = 100;
+
+// Script switches happen without the save prompt and without closing the tool windows; whatever happens
+// during one, the next user switch has them again.
+class ScriptDocumentSwitch
+{
+public:
+    ScriptDocumentSwitch() { gUserDocumentSwitch = false; }
+    ~ScriptDocumentSwitch() { gUserDocumentSwitch = true; }
+    ScriptDocumentSwitch(const ScriptDocumentSwitch&) = delete;
+    ScriptDocumentSwitch& operator=(const ScriptDocumentSwitch&) = delete;
+};
+
+void stopPlayback()
+{
+    if (gIsPlaying && gPlaybackClock)
+        gPlaybackClock->PlayStopMovie();
+    gIsPlaying = false;
+}
+
+void startPlaybackSoon()
+{
+    QTimer::singleShot(kScriptPlaybackDelayMs, [] {
+        if (gPlaybackClock && !gIsPlaying)
+            gPlaybackClock->PlayStopMovie();
+    });
+}
+
+QClipboard* generalPasteboard()
+{
+    // A program without a GUI application has no pasteboard.
+    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::clipboard()
+                                                                        : nullptr;
+}
+
+// The string paths of "usedCastFiles"; none when the list is missing or holds anything but strings.
+std::optional<QStringList> usedCastFilesOf(const Dict& archiveDict)
+{
+    const Value& list = archiveDict.value("usedCastFiles");
+    if (!list.isArray())
+        return std::nullopt;
+    QStringList paths;
+    for (const Value& path : list.array()) {
+        if (!path.isString())
+            return std::nullopt;
+        paths.append(path.toString());
+    }
+    return paths;
+}
 
 } // namespace
 
@@ -69,6 +126,7 @@ void DocumentLifeCycle::clearFlags()
 
 void DocumentLifeCycle::FileNew()
 {
+    CheckPasterboard();
     if (!FileClose())
         return;
     mScene.NewFile();
@@ -358,4 +416,119 @@ bool DocumentLifeCycle::CopyAnimationFolderFromTo(const QString& source, const Q
         }
     }
     return true;
+}
+
+// ---- Metadata dialog, Save Sprite, pasteboard rescue, documents opened by scripts ----
+
+void DocumentLifeCycle::OpenMetadataWindow()
+{
+    if (!mMetadataDialog)
+        return;
+    Dict& preferences = mPreferences.gPrefDict();
+    const Dict shown =
+        mIsDocumentOpen ? mScene.gMetadataDict().value_or(Dict()) : preferences.getDict("metadata");
+    const std::optional<Dict> edited = mMetadataDialog(shown);
+    if (!edited)
+        return;
+    if (mIsDocumentOpen)
+        mScene.SetMetadataToCurrentFile(*edited);
+    else
+        preferences.set("metadata", *edited);
+}
+
+void DocumentLifeCycle::SaveSprite()
+{
+    ZTSprite* sprite = gSpritesSelectedSprite;
+    if (!sprite || gIsExporting || !mSpriteSavePanel)
+        return;
+    const QString name = sprite->name().isEmpty() ? QStringLiteral("SpriteObject") : sprite->name();
+    const std::optional<SpriteSaveChoice> choice = mSpriteSavePanel(name);
+    if (!choice || choice->path.isEmpty())
+        return;
+    if (!SpriteArchive::SaveSpriteToFileIncludeTextures(sprite, choice->path,
+                                                        !choice->texturesAsPathReferences))
+        AlertService::instance().runAlert(tr("Cannot save the sprite:"),
+                                          tr("Cannot save the sprite to %1").arg(choice->path), {"OK"});
+}
+
+void DocumentLifeCycle::CheckPasterboard()
+{
+    const QString temporaryFolder = mTemporaryFolders.docFolder();
+    if (temporaryFolder.isEmpty() || DocumentFolder() != temporaryFolder)
+        return;
+    QClipboard* pasteboard = generalPasteboard();
+    const QMimeData* data = pasteboard ? pasteboard->mimeData() : nullptr;
+    if (!data || !data->hasFormat(SpriteArchive::kPasteboardType))
+        return;
+    std::optional<Dict> archiveDict = SpriteArchive::unarchive(data->data(SpriteArchive::kPasteboardType));
+    if (!archiveDict)
+        return;
+    const std::optional<QStringList> usedCastFiles = usedCastFilesOf(*archiveDict);
+    const QString copyFolder = mTemporaryFolders.copyFolder();
+    if (!usedCastFiles || copyFolder.isEmpty() || !QDir().mkpath(copyFolder))
+        return;
+    // The copy folder holds nothing but media parked for the pasteboard's one archive, so a stale file of
+    // the same name is replaced rather than handed to the paste.
+    archiveDict->set("usedCastFiles",
+                     SpriteArchive::CopyCastFileBeforePasteToFolder(
+                         *usedCastFiles, copyFolder, SpriteArchive::SameNameInFolder::Replace));
+    const QByteArray archived = SpriteArchive::archive(*archiveDict);
+    if (archived.isEmpty())
+        return;
+    auto* rewritten = new QMimeData;
+    rewritten->setData(SpriteArchive::kPasteboardType, archived);
+    pasteboard->setMimeData(rewritten);
+}
+
+QString DocumentLifeCycle::scriptDocumentPath(const QString& requested)
+{
+    if (requested.isEmpty())
+        return QString();
+    // A bare name designates a document in the folder that holds the program.
+    const QString path = QFileInfo(requested).isAbsolute()
+                             ? QDir::cleanPath(requested)
+                             : QDir::cleanPath(QCoreApplication::applicationDirPath() + "/" + requested);
+    const QFileInfo info(path);
+    const QString extension = info.suffix().toLower();
+    if (!info.isFile() || (extension != "ovx" && extension != "ovxx"))
+        return QString();
+    return path;
+}
+
+bool DocumentLifeCycle::OpenFileFromSpriteScript(const QString& requested)
+{
+    const int frame = gPlayBackTime;
+    const QString path = scriptDocumentPath(requested);
+    if (path.isEmpty())
+        return false;
+    {
+        ScriptDocumentSwitch scriptSwitch;
+        stopPlayback();
+        stage().PutTemporaryImage();
+        const QString previous = pathDocumentFile;
+        const bool previousWasUntitled = mIsTempFile;
+        // A document that cannot be read is refused before anything closes, so the previous one is still
+        // open; it has to be reopened only when the new one failed after the close.
+        if (!ApplicationOpenFile(path) && !mIsDocumentOpen && !previous.isEmpty())
+            reopenPreviousDocument(previous, previousWasUntitled, frame);
+        stage().RemoveTemporaryImage();
+        stage().MakeStageWindowKeyAndFront();
+    }
+    if (mIsDocumentOpen)
+        startPlaybackSoon();
+    return mIsDocumentOpen;
+}
+
+void DocumentLifeCycle::reopenPreviousDocument(const QString& previous, bool previousWasUntitled, int frame)
+{
+    if (!ApplicationOpenFile(previous) || !mIsDocumentOpen)
+        return;
+    if (previousWasUntitled) {
+        mIsDocumentSaved = false;
+        mIsTempFile = true;
+        stage().SetStageWindowTitle(tr("Stage") + " - " + tr("Untitled"), QString());
+    }
+    gPlayBackTime = frame;
+    if (gPlaybackClock)
+        gPlaybackClock->UpdateWithPlayBackTimer();
 }

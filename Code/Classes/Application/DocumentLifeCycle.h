@@ -1,6 +1,12 @@
 #pragma once
 
+#include "SaveSpritePanel.h"
+#include "Value.h"
+
 #include <QString>
+
+#include <functional>
+#include <optional>
 
 class DocumentScene;
 class DocumentStage;
@@ -45,6 +51,31 @@ public:
     // The document that the system asked to open before launch finished; taken by the last start-up stage.
     QString takeFileToOpenAfterLaunch();
 
+    // ---- Metadata dialog, Save Sprite, pasteboard rescue, documents opened by scripts ----
+
+    // Shows a metadata dictionary for editing; the edited dictionary, or none when cancelled.
+    using MetadataDialog = std::function<std::optional<Dict>(const Dict& shown)>;
+    // Asks where to save a sprite file; none when cancelled.
+    using SpriteSavePanelRunner =
+        std::function<std::optional<SpriteSaveChoice>(const QString& suggestedName)>;
+    // The application installs the widgets; without them the two commands do nothing.
+    void setMetadataDialog(MetadataDialog dialog) { mMetadataDialog = std::move(dialog); }
+    void setSpriteSavePanel(SpriteSavePanelRunner panel) { mSpriteSavePanel = std::move(panel); }
+
+    // The metadata dialog on the open document's metadata (or, with no document open, the preference
+    // "metadata"); OK stores the edited dictionary back where it came from. Not undoable.
+    void OpenMetadataWindow();
+    // Saves the selected sprite as a sprite file, with its media or with their paths only.
+    void SaveSprite();
+    // While the untitled document is open: the media that the sprite pasteboard data names are copied into
+    // the copy folder, and the data is rewritten to name the copies, so that a paste still finds them once
+    // the untitled folder is gone.
+    void CheckPasterboard();
+    // A script action replaces the document during playback: no save prompt, the stage frozen meanwhile,
+    // playback going on in the new document; when it cannot be opened the previous one stays (or is
+    // reopened at the frame where playback was). True when a document is open afterwards.
+    bool OpenFileFromSpriteScript(const QString& path);
+
 private:
     bool saveInPlace(const QString& failureFormat);
     bool moveUntitledTo(const QString& folder, const QString& newFile);
@@ -55,6 +86,8 @@ private:
     void saveAsAlert(const QString& text);
     void clearFlags();
     DocumentStage& stage() const;
+    static QString scriptDocumentPath(const QString& requested);
+    void reopenPreviousDocument(const QString& previous, bool previousWasUntitled, int frame);
 
     DocumentScene& mScene;
     ZTPreferences& mPreferences;
@@ -64,4 +97,6 @@ private:
     bool mIsDocumentOpen = false;
     bool mIsDocumentSaved = false;
     bool mIsTempFile = false;
+    MetadataDialog mMetadataDialog;
+    SpriteSavePanelRunner mSpriteSavePanel;
 };

@@ -34,6 +34,9 @@ public:
     // The tool-window bracket around a change of document (the caller skips it during script switches).
     virtual void CloseWindowsBeforeClosingFile() {}
     virtual void ReopenWindowsAfterOpeningFile() {}
+    // Freezes the stage on the frame it shows while a script action replaces the document, and ends that.
+    virtual void PutTemporaryImage() {}
+    virtual void RemoveTemporaryImage() {}
     // Keeps what the pasteboard holds pastable once the document is gone, dropping image and movie objects.
     virtual void DetachPasteboard() {}
 

@@ -1,7 +1,9 @@
 #include "StageWindow.h"
 
+#include "StageViewGlobals.h"
 #include "TransportBar.h"
 #include "ZTGLManager.h"
+#include "ZTGLView.h"
 #include "ZTStageArea.h"
 
 #include <QVBoxLayout>
@@ -34,4 +36,18 @@ void StageWindow::UpdateFullScreen()
 {
     if (mManager)
         mManager->UpdateWindowedScreen();
+}
+
+void StageWindow::PutTemporaryImage()
+{
+    if (mManager && glView)
+        glView->PutTemporaryImage();
+}
+
+void StageWindow::RemoveTemporaryImage()
+{
+    if (mManager && glView) {
+        glView->RemoveTemporaryImage();
+        glView->update();
+    }
 }

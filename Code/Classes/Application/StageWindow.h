@@ -23,6 +23,8 @@ public:
     void StartRenderTimer() override;
     void StopRenderTimer() override;
     void UpdateFullScreen() override;
+    void PutTemporaryImage() override;
+    void RemoveTemporaryImage() override;
 
 private:
     ZTGLManager* mManager = nullptr;
