@@ -1,0 +1,268 @@
+#include "UpdateChecker.h"
+
+#include "AlertService.h"
+#include "DownloadProgressView.h"
+#include "Log.h"
+#include "PropertyListCodec.h"
+#include "ZTDownload.h"
+#include "ZTPreferences.h"
+#include "ZTUtilities.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QNetworkAccessManager>
+#include <QRandomGenerator>
+#include <QStandardPaths>
+
+namespace {
+
+constexpr double kMsecsPerDay = 24.0 * 60 * 60 * 1000;
+// Room under the 255-byte limit of Linux names for the "_Temp" and "_<n>" that may be added.
+constexpr qsizetype kMaxDownloadNameBytes = 200;
+
+QString replaceUnsafeCharacters(const QString& name)
+{
+    QString safe;
+    safe.reserve(name.size());
+    for (const QChar c : name)
+        safe.append(c.unicode() < 0x20 || c.unicode() == 0x7f || c == '/' || c == '\\' ? QChar('_') : c);
+    return safe;
+}
+
+// The name split at its last dot, as unique names are made: base and extension with its dot.
+std::pair<QString, QString> splitExtension(const QString& name)
+{
+    const qsizetype dot = name.lastIndexOf('.');
+    if (dot <= 0 || dot == name.size() - 1)
+        return {name, QString()};
+    return {name.left(dot), name.mid(dot)};
+}
+
+QString shortenToFit(const QString& name)
+{
+    auto [base, extension] = splitExtension(name);
+    while ((base + extension).toUtf8().size() > kMaxDownloadNameBytes) {
+        if (base.size() > 1)
+            base.chop(1);
+        else
+            extension.chop(1);
+    }
+    return base + extension;
+}
+
+} // namespace
+
+UpdateChecker::UpdateChecker(ZTPreferences& preferences, QObject* parent)
+    : DownloadOwner(parent), mPreferences(preferences)
+{
+}
+
+UpdateChecker::~UpdateChecker() = default;
+
+int UpdateChecker::DaysBetweenChecks(int frequencyTag)
+{
+    switch (frequencyTag) {
+    case 0:
+        return -1;
+    case 2:
+        return 7;
+    case 3:
+        return 30;
+    case 4:
+        return 60;
+    case 5:
+        return 90;
+    case 6:
+        return 180;
+    default:
+        return 1;
+    }
+}
+
+bool UpdateChecker::IsTimeToCheckForUpdates(const Dict& preferences, const QDateTime& now)
+{
+    const int days = DaysBetweenChecks(preferences.getInt("updatesFrequency"));
+    if (days < 0)
+        return false;
+    const QDateTime lastCheck = preferences.getDate("updatesLastCheckDate");
+    return !lastCheck.isValid() || lastCheck.msecsTo(now) / kMsecsPerDay > days;
+}
+
+bool UpdateChecker::VerifyIsTimeToCheckForUpdates()
+{
+    if (!IsTimeToCheckForUpdates(mPreferences.gPrefDict(), QDateTime::currentDateTimeUtc()))
+        return false;
+    CheckForUpdates(false);
+    return true;
+}
+
+QUrl UpdateChecker::updateURL() const
+{
+    const QString configured = mPreferences.gPrefDict().getString("updatesServerURL");
+    if (!configured.isEmpty())
+        return QUrl(configured);
+    // The maker's address is not known yet; a translation may name a regional server.
+    return QUrl(tr("https://updates.orvanti.invalid/products/orvanti/updates.plist"));
+}
+
+QUrl UpdateChecker::RequestURL(const QUrl& updateURL, quint32 randomNumber)
+{
+    // The random part keeps proxies from answering with an old copy.
+    return QUrl(updateURL.toString() + "?VE=" + QString::number(kCurrentVersion) + "?" +
+                QString::number(randomNumber & 0x7fffffff));
+}
+
+QString UpdateChecker::DownloadNameFromURL(const QUrl& url)
+{
+    QString name = replaceUnsafeCharacters(url.fileName(QUrl::FullyDecoded)).trimmed();
+    // A leading dot would hide the file, and "." or ".." would name a folder.
+    while (name.startsWith('.'))
+        name.remove(0, 1);
+    name = name.trimmed();
+    if (name.isEmpty())
+        name = QStringLiteral("Orvanti Update");
+    return shortenToFit(name);
+}
+
+void UpdateChecker::CheckForUpdates(bool userAsked)
+{
+    mUserAsked = mUserAsked || userAsked;
+    if (isChecking())
+        return;
+    mInfoTransfer = std::make_unique<HttpsTransfer>(network(), mTransferOptions);
+    connect(mInfoTransfer.get(), &HttpsTransfer::finished, this, &UpdateChecker::updateInfoReceived);
+    if (!mInfoTransfer->start(RequestURL(updateURL(), QRandomGenerator::global()->generate()))) {
+        Log::write("Update check: " + mInfoTransfer->errorString());
+        mInfoTransfer.reset();
+        answerUpdateInfo(false, QByteArray());
+    }
+}
+
+void UpdateChecker::updateInfoReceived()
+{
+    // Released later: this runs inside the transfer's own signal.
+    HttpsTransfer* transfer = mInfoTransfer.release();
+    transfer->deleteLater();
+    if (!transfer->succeeded())
+        Log::write("Update check: " + transfer->errorString());
+    answerUpdateInfo(transfer->succeeded(), transfer->data());
+}
+
+void UpdateChecker::storeLastCheckDate()
+{
+    mPreferences.gPrefDict().set("updatesLastCheckDate", QDateTime::currentDateTimeUtc());
+}
+
+void UpdateChecker::answerUpdateInfo(bool fetched, const QByteArray& data)
+{
+    storeLastCheckDate();
+    Dict updateInfo;
+    bool found = false;
+    if (fetched) {
+        QString error;
+        const std::optional<Value> value = PropertyListCodec::fromData(data, &error);
+        found = value && value->isDict();
+        if (found)
+            updateInfo = value->dict();
+        else
+            Log::write("Update check: the update info is not a dictionary " + error);
+    }
+
+    if (!found)
+        showNoUpdate(QString(), tr("Cannot find the update info. Verify you are connected to internet."));
+    else if (!updateInfo.contains("latestVersion"))
+        showNoUpdate(" (2)", tr("Cannot find the update info about the latest version."));
+    else if (updateInfo.getInt64("latestVersion") <= kCurrentVersion)
+        showNoUpdate(" (3)", tr("Your version (v.%1) is the latest version.").arg(ORVANTI_VERSION_STRING));
+    else
+        offerUpdate(updateInfo);
+    mUserAsked = false;
+    Q_EMIT checkFinished();
+}
+
+void UpdateChecker::showNoUpdate(const QString& titleSuffix, const QString& text)
+{
+    if (mUserAsked)
+        AlertService::instance().runAlert(tr("No updates found") + titleSuffix, text, {tr("OK")});
+}
+
+void UpdateChecker::offerUpdate(const Dict& updateInfo)
+{
+    gLatestVersionStringToDownload = updateInfo.getString("latestVersionString");
+    const int answer = AlertService::instance().runAlert(
+        tr("New update."),
+        tr("A new version of Orvanti is available (v.%1). Do you want to update to this version?")
+            .arg(gLatestVersionStringToDownload),
+        {tr("OK"), tr("Cancel")});
+    const QString link = updateInfo.getString("latestVersionURLPath");
+    if (answer == 0 && !link.isEmpty())
+        startDownload(link);
+}
+
+void UpdateChecker::startDownload(const QString& link)
+{
+    const ZTUtilities utilities;
+    QString finalPath = downloadFolder() + "/" + DownloadNameFromURL(QUrl(link));
+    if (!utilities.FindUniqueNameInFolder(finalPath)) {
+        Log::write("Update check: no free name for " + finalPath);
+        return;
+    }
+    const auto [finalBase, extension] = splitExtension(QFileInfo(finalPath).fileName());
+    QString partPath = QFileInfo(finalPath).path() + "/" + finalBase + "_Temp" + extension;
+    if (!utilities.FindUniqueNameInFolder(partPath)) {
+        Log::write("Update check: no free name for " + partPath);
+        return;
+    }
+    // Replacing a running download cancels it.
+    mDownload = ZTDownload::DownloadFileToLocalPathTempPathSender(link, finalPath, partPath, this, network(),
+                                                                  mTransferOptions);
+}
+
+QString UpdateChecker::downloadFolder() const
+{
+    if (!mDownloadFolder.isEmpty())
+        return mDownloadFolder;
+    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    return !desktop.isEmpty() && QFileInfo(desktop).isDir() ? desktop : QDir::homePath();
+}
+
+QString UpdateChecker::progressText(qint64 receivedBytes, qint64 totalBytes) const
+{
+    return tr("Download version %1: %2 of %3 KB")
+        .arg(gLatestVersionStringToDownload)
+        .arg(receivedBytes / 1024)
+        .arg(totalBytes / 1024);
+}
+
+void UpdateChecker::OpenDownloadProgressWindow(qint64 totalBytes)
+{
+    if (mProgressView)
+        mProgressView->openProgress(progressText(0, totalBytes), totalBytes);
+}
+
+void UpdateChecker::UpdateDownloadProgressWindowOfBytes(qint64 receivedBytes, qint64 totalBytes)
+{
+    if (mProgressView)
+        mProgressView->updateProgress(progressText(receivedBytes, totalBytes), receivedBytes);
+}
+
+void UpdateChecker::CloseProgressWindow()
+{
+    if (mProgressView)
+        mProgressView->closeProgress();
+}
+
+void UpdateChecker::CancelDownload()
+{
+    if (mDownload)
+        mDownload->InterruptDownload();
+    mDownload.reset();
+    gLatestVersionStringToDownload.clear();
+}
+
+QNetworkAccessManager& UpdateChecker::network()
+{
+    if (!mNetwork)
+        mNetwork = std::make_unique<QNetworkAccessManager>();
+    return *mNetwork;
+}

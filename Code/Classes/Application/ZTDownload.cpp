@@ -1,0 +1,146 @@
+#include "ZTDownload.h"
+
+#include "DownloadOwner.h"
+#include "Log.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTimer>
+
+#include <unistd.h>
+
+namespace {
+
+constexpr int kCloseWindowDelayMs = 100;
+// A QuickTime movie this small is an error page served under the movie's name.
+constexpr qint64 kSmallestMovieBytes = 10240;
+
+bool writeAndSync(QFile& file, const QByteArray& data)
+{
+    return file.write(data) == data.size() && file.flush() && ::fsync(file.handle()) == 0;
+}
+
+} // namespace
+
+std::unique_ptr<ZTDownload> ZTDownload::DownloadFileToLocalPathTempPathSender(
+    const QString& link, const QString& path, const QString& tempPath, DownloadOwner* sender,
+    QNetworkAccessManager& manager, const HttpsTransfer::Options& options)
+{
+    if (link.isEmpty() || path.isEmpty() || tempPath.isEmpty() || !sender)
+        return nullptr;
+    auto download = std::make_unique<ZTDownload>(path, tempPath, *sender, manager, options);
+    if (!download->StartDownloadFromLink(link))
+        return nullptr;
+    return download;
+}
+
+ZTDownload::ZTDownload(const QString& path, const QString& tempPath, DownloadOwner& owner,
+                       QNetworkAccessManager& manager, const HttpsTransfer::Options& options)
+    : owner(owner), gConnection(manager, options), gDestinationDownload(path),
+      gTempDestinationDownload(tempPath)
+{
+    connect(&gConnection, &HttpsTransfer::responseStarted, this, &ZTDownload::connectionDidReceiveResponse);
+    connect(&gConnection, &HttpsTransfer::progressed, this, &ZTDownload::connectionDidReceiveData);
+    connect(&gConnection, &HttpsTransfer::finished, this, &ZTDownload::connectionDidEnd);
+}
+
+ZTDownload::~ZTDownload() = default;
+
+bool ZTDownload::StartDownloadFromLink(const QString& link)
+{
+    gSourceDownload = link;
+    gDataLength = -1;
+    if (!gConnection.start(QUrl(link))) {
+        Log::write(QString("ZTDownload: cannot download %1 (%2)").arg(link, gConnection.errorString()));
+        return false;
+    }
+    gIsDownloading = true;
+    return true;
+}
+
+void ZTDownload::InterruptDownload()
+{
+    if (gIsDownloading)
+        CancelConnection();
+}
+
+void ZTDownload::CancelConnection()
+{
+    DownloadOwner* windowOwner = &owner;
+    QTimer::singleShot(kCloseWindowDelayMs, windowOwner,
+                       [windowOwner] { windowOwner->CloseProgressWindow(); });
+    gConnection.cancel();
+    gIsDownloading = false;
+}
+
+void ZTDownload::NotifyDownloadDone(int code)
+{
+    CancelConnection();
+    Q_EMIT downloadDone(code);
+}
+
+qint64 ZTDownload::GetDataLength(qint64 expectedLength, const QString& mimeType)
+{
+    // Lengths above the cap never get here: the transfer refuses them first.
+    if (expectedLength < 0)
+        return -1;
+    if (expectedLength < kSmallestMovieBytes && mimeType == QLatin1String("video/quicktime")) {
+        Log::write(QString("ZTDownload: refused %1 (%2 bytes of %3)")
+                       .arg(gSourceDownload)
+                       .arg(expectedLength)
+                       .arg(mimeType));
+        NotifyDownloadDone(kDownloadFailed);
+        return -1;
+    }
+    return expectedLength;
+}
+
+void ZTDownload::connectionDidReceiveResponse(qint64 expectedLength, const QString& mimeType)
+{
+    gDataLength = GetDataLength(expectedLength, mimeType);
+    if (gDataLength >= 0)
+        owner.OpenDownloadProgressWindow(gDataLength);
+}
+
+void ZTDownload::connectionDidReceiveData(qint64 receivedBytes)
+{
+    if (gDataLength >= 0)
+        owner.UpdateDownloadProgressWindowOfBytes(receivedBytes, gDataLength);
+}
+
+void ZTDownload::connectionDidEnd()
+{
+    if (!gConnection.succeeded()) {
+        Log::write(
+            QString("Connection failed! Error - %1 %2").arg(gConnection.errorString(), gSourceDownload));
+        NotifyDownloadDone(kDownloadFailed);
+        return;
+    }
+    if (!writeReceivedData()) {
+        Log::write(QString("Cannot save file %1").arg(gDestinationDownload));
+        NotifyDownloadDone(kDownloadFailed);
+        return;
+    }
+    NotifyDownloadDone(kDownloadSucceeded);
+}
+
+bool ZTDownload::writeReceivedData()
+{
+    const QByteArray& data = gConnection.data();
+    if (data.isEmpty() || !ztManager.CreateFolderWithFoldersInBetween(QFileInfo(gDestinationDownload).path()))
+        return false;
+    QFile part(gTempDestinationDownload);
+    if (!part.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return false;
+    const bool written = writeAndSync(part, data);
+    part.close();
+    // rename() never replaces an existing file, so a file that appeared under the final name stays as it is.
+    if (!written || part.error() != QFileDevice::NoError ||
+        !QFile::rename(gTempDestinationDownload, gDestinationDownload)) {
+        QFile::remove(gTempDestinationDownload);
+        return false;
+    }
+    if (gConnection.lastModified().isValid())
+        ztManager.SetModificationDateTheDate(gDestinationDownload, gConnection.lastModified());
+    return true;
+}

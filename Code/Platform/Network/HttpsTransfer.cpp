@@ -1,0 +1,203 @@
+#include "HttpsTransfer.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+
+namespace {
+
+bool isSuccess(int status)
+{
+    return status >= 200 && status < 300;
+}
+
+bool isRedirection(int status)
+{
+    return status >= 300 && status < 400;
+}
+
+QString contentType(const QNetworkReply& reply)
+{
+    return reply.header(QNetworkRequest::ContentTypeHeader).toString().section(';', 0, 0).trimmed();
+}
+
+} // namespace
+
+HttpsTransfer::HttpsTransfer(QNetworkAccessManager& manager, const Options& options, QObject* parent)
+    : QObject(parent), mManager(manager), mOptions(options)
+{
+}
+
+HttpsTransfer::~HttpsTransfer()
+{
+    dropReply();
+}
+
+bool HttpsTransfer::isAcceptableUrl(const QUrl& url)
+{
+    return url.isValid() && url.scheme() == QLatin1String("https") && !url.host().isEmpty();
+}
+
+bool HttpsTransfer::start(const QUrl& url)
+{
+    dropReply();
+    mUrl = url;
+    mData.clear();
+    mLastModified = QDateTime();
+    mError.clear();
+    mResponseStarted = false;
+    mSucceeded = false;
+    mRedirects = 0;
+    if (!isAcceptableUrl(url)) {
+        mError = tr("not an https address: %1").arg(url.toDisplayString());
+        return false;
+    }
+    sendRequest(url);
+    return true;
+}
+
+void HttpsTransfer::sendRequest(const QUrl& url)
+{
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    // Redirects are followed here, where every hop is checked against the first address.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    request.setTransferTimeout(mOptions.timeoutMs);
+    if (mOptions.sslConfiguration)
+        request.setSslConfiguration(*mOptions.sslConfiguration);
+
+    mReply = mManager.get(request);
+    connect(mReply, &QNetworkReply::metaDataChanged, this, &HttpsTransfer::onMetaDataChanged);
+    connect(mReply, &QNetworkReply::readyRead, this, &HttpsTransfer::onReadyRead);
+    connect(mReply, &QNetworkReply::finished, this, &HttpsTransfer::onFinished);
+}
+
+void HttpsTransfer::cancel()
+{
+    dropReply();
+    mData.clear();
+}
+
+void HttpsTransfer::followRedirect()
+{
+    const QUrl target = mReply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
+    if (target.isEmpty()) {
+        fail(tr("the server answered %1 without a new address")
+                 .arg(mReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt()));
+        return;
+    }
+    const QUrl resolved = mReply->url().resolved(target);
+    if (resolved.scheme() != QLatin1String("https") ||
+        resolved.host().compare(mUrl.host(), Qt::CaseInsensitive) != 0) {
+        fail(tr("redirect to %1 refused").arg(resolved.toDisplayString()));
+        return;
+    }
+    if (++mRedirects > kMaxRedirects) {
+        fail(tr("more than %1 redirects").arg(kMaxRedirects));
+        return;
+    }
+    dropReply();
+    sendRequest(resolved);
+}
+
+void HttpsTransfer::onMetaDataChanged()
+{
+    if (mResponseStarted)
+        return;
+    const QVariant statusAttribute = mReply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!statusAttribute.isValid())
+        return;
+    const int status = statusAttribute.toInt();
+    if (isRedirection(status)) {
+        followRedirect();
+        return;
+    }
+    if (!isSuccess(status)) {
+        fail(tr("the server answered %1").arg(status));
+        return;
+    }
+    const QVariant lengthHeader = mReply->header(QNetworkRequest::ContentLengthHeader);
+    const qint64 expected = lengthHeader.isValid() ? lengthHeader.toLongLong() : -1;
+    if (expected > mOptions.maxBytes) {
+        fail(tr("the server announced %1 bytes, more than the %2 accepted")
+                 .arg(expected)
+                 .arg(mOptions.maxBytes));
+        return;
+    }
+    mResponseStarted = true;
+    mLastModified = mReply->header(QNetworkRequest::LastModifiedHeader).toDateTime();
+    Q_EMIT responseStarted(expected, contentType(*mReply));
+}
+
+void HttpsTransfer::onReadyRead()
+{
+    if (!mResponseStarted)
+        onMetaDataChanged();
+    if (!mReply)
+        return;
+    if (!mResponseStarted)
+        return;
+    if (mReply->bytesAvailable() == 0)
+        return;
+    if (mReply->bytesAvailable() > mOptions.maxBytes - mData.size()) {
+        fail(tr("the server sent more than the %1 bytes accepted").arg(mOptions.maxBytes));
+        return;
+    }
+    mData.append(mReply->readAll());
+    Q_EMIT progressed(mData.size());
+}
+
+void HttpsTransfer::onFinished()
+{
+    QNetworkReply* const reply = mReply;
+    if (!reply)
+        return;
+    switch (reply->error()) {
+    case QNetworkReply::NoError:
+        break;
+    case QNetworkReply::OperationCanceledError:
+        // Our own cancels disconnect first, so only the transfer time-out ends up here.
+        fail(tr("no answer within %1 ms").arg(mOptions.timeoutMs));
+        return;
+    default:
+        fail(reply->errorString());
+        return;
+    }
+    onReadyRead();
+    // Ended meanwhile, or replaced by the request to a redirect's address.
+    if (mReply != reply)
+        return;
+    if (!mResponseStarted) {
+        fail(tr("the server answered %1")
+                 .arg(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt()));
+        return;
+    }
+    finish(true);
+}
+
+void HttpsTransfer::fail(const QString& reason)
+{
+    mError = reason;
+    finish(false);
+}
+
+void HttpsTransfer::finish(bool succeeded)
+{
+    mSucceeded = succeeded;
+    if (!succeeded)
+        mData.clear();
+    dropReply();
+    Q_EMIT finished();
+}
+
+void HttpsTransfer::dropReply()
+{
+    if (!mReply)
+        return;
+    QNetworkReply* reply = mReply;
+    mReply = nullptr;
+    disconnect(reply, nullptr, this, nullptr);
+    if (reply->isRunning())
+        reply->abort();
+    reply->deleteLater();
+}

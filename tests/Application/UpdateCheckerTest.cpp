@@ -1,0 +1,307 @@
+#include "UpdateChecker.h"
+
+#include "DownloadProgressView.h"
+#include "EventLoopWait.h"
+#include "LogCapture.h"
+#include "LoopbackHttpsServer.h"
+#include "PropertyListCodec.h"
+#include "QtTestEnvironment.h"
+#include "ScopedAlertService.h"
+#include "ScriptedAlertService.h"
+#include "ZTDownload.h"
+#include "ZTPreferences.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+[[maybe_unused]] auto* const qtEnvironment =
+    ::testing::AddGlobalTestEnvironment(new QtTestEnvironment(QtTestEnvironment::Kind::Core));
+
+using Response = LoopbackHttpsServer::Response;
+
+const QDateTime kNow(QDate(2026, 3, 10), QTime(12, 0), Qt::UTC);
+
+Dict schedule(int frequency, double daysSinceLastCheck)
+{
+    Dict preferences;
+    preferences.set("updatesFrequency", frequency);
+    preferences.set("updatesLastCheckDate", kNow.addMSecs(-qint64(daysSinceLastCheck * 24 * 3600 * 1000)));
+    return preferences;
+}
+
+TEST(UpdateCheckerSchedule, ChecksWhenMoreDaysThanTheFrequencyHavePassed)
+{
+    struct Case
+    {
+        int frequency;
+        double days;
+        bool check;
+    };
+    const Case cases[] = {{0, 1000, false}, {1, 0.9, false}, {1, 1.1, true}, {2, 7.0, false}, {2, 7.5, true},
+                          {3, 29, false},   {4, 61, true},   {5, 89, false}, {6, 180, false}, {6, 181, true},
+                          {9, 1.5, true},   {9, 0.5, false}, {-3, 1.5, true}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(UpdateChecker::IsTimeToCheckForUpdates(schedule(c.frequency, c.days), kNow), c.check)
+            << "frequency " << c.frequency << ", " << c.days << " days";
+    }
+    EXPECT_FALSE(UpdateChecker::IsTimeToCheckForUpdates(Dict(), kNow));
+}
+
+TEST(UpdateCheckerNames, DownloadNameIsASafeLastPathComponent)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"https://h.example/dl/Orvanti%201.7.dmg", "Orvanti 1.7.dmg"},
+        {"https://h.example/dl/Orvanti.zip?session=3", "Orvanti.zip"},
+        {"https://h.example/dl/..%2F..%2F.profile", "profile"},
+        {"https://h.example/dl/..", "Orvanti Update"},
+        {"https://h.example/dl/.hidden.dmg", "hidden.dmg"},
+        {"https://h.example/", "Orvanti Update"},
+        {"https://h.example/dl/a%0Ab.dmg", "a_b.dmg"},
+    };
+    for (const auto& [url, name] : cases)
+        EXPECT_EQ(UpdateChecker::DownloadNameFromURL(QUrl(url)), name) << url;
+
+    const QString longName =
+        UpdateChecker::DownloadNameFromURL(QUrl("https://h.example/" + QString(400, u'é') + ".dmg"));
+    EXPECT_LE(longName.toUtf8().size(), 200);
+    EXPECT_TRUE(longName.endsWith(".dmg"));
+}
+
+TEST(UpdateCheckerNames, RequestCarriesTheVersionAndARandomNumber)
+{
+    EXPECT_EQ(
+        UpdateChecker::RequestURL(QUrl("https://u.example/products/orvanti/updates.plist"), 42).toString(),
+        "https://u.example/products/orvanti/updates.plist?VE=166000?42");
+}
+
+class RecordingProgressView : public DownloadProgressView
+{
+public:
+    void openProgress(const QString& text, qint64 totalBytes) override
+    {
+        texts.append(text);
+        total = totalBytes;
+    }
+    void updateProgress(const QString& text, qint64) override { texts.append(text); }
+    void closeProgress() override { ++closed; }
+
+    QStringList texts;
+    qint64 total = -1;
+    int closed = 0;
+};
+
+class UpdateCheckerTest : public ::testing::Test
+{
+protected:
+    UpdateCheckerTest()
+        : mPreferences(mConfig.filePath("prefs.plist"),
+                       {"/home/tester", QDateTime(QDate(2020, 1, 1), QTime(0, 0), Qt::UTC), "Ada", "ada"})
+    {
+        mPreferences.gPrefDict().set("updatesServerURL",
+                                     mServer.url("/products/orvanti/updates.plist").toString());
+        HttpsTransfer::Options options;
+        options.sslConfiguration = mServer.clientConfiguration();
+        options.timeoutMs = 2000;
+        mChecker.setTransferOptions(options);
+        mChecker.setDownloadFolder(mDesktop.path());
+        mChecker.setProgressView(&mView);
+    }
+
+    void SetUp() override { ASSERT_TRUE(mServer.isListening()) << mServer.setupError().toStdString(); }
+
+    void serveUpdateInfo(const Dict& info)
+    {
+        mServer.route("/products/orvanti/updates.plist", {200, {}, PropertyListCodec::toXml(Value(info))});
+    }
+
+    Dict newerVersion(const QString& downloadPath = "/files/Orvanti 1.7.dmg") const
+    {
+        Dict info;
+        info.set("latestVersion", 170000);
+        info.set("latestVersionString", "1.7");
+        info.set("latestVersionURLPath", mServer.url(downloadPath).toString());
+        return info;
+    }
+
+    void check(bool userAsked)
+    {
+        bool finished = false;
+        const auto connection =
+            QObject::connect(&mChecker, &UpdateChecker::checkFinished, [&finished] { finished = true; });
+        mChecker.CheckForUpdates(userAsked);
+        EXPECT_TRUE(EventLoopWait::until([&] { return finished; }));
+        QObject::disconnect(connection);
+    }
+
+    void waitForDownloadEnd()
+    {
+        ASSERT_NE(mChecker.gDownloadManager(), nullptr);
+        EXPECT_TRUE(EventLoopWait::until(
+            [&] { return !mChecker.gDownloadManager()->isDownloading() && mView.closed > 0; }));
+    }
+
+    QStringList desktopEntries() const
+    {
+        return QDir(mDesktop.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries, QDir::Name);
+    }
+
+    QTemporaryDir mConfig;
+    QTemporaryDir mDesktop;
+    LoopbackHttpsServer mServer;
+    ZTPreferences mPreferences;
+    RecordingProgressView mView;
+    UpdateChecker mChecker{mPreferences};
+    ScriptedAlertService mAlerts;
+    ScopedAlertService mScopedAlerts{mAlerts};
+};
+
+TEST_F(UpdateCheckerTest, UserAskedCheckShowsWhyThereIsNoUpdate)
+{
+    struct Case
+    {
+        const char* name;
+        std::optional<Response> infoResponse;
+        QString title;
+        QString text;
+    };
+    Dict sameVersion;
+    sameVersion.set("latestVersion", 166000);
+    Dict noVersion;
+    noVersion.set("latestVersionString", "1.7");
+    const QString noInfo = "Cannot find the update info. Verify you are connected to internet.";
+    const std::vector<Case> cases = {
+        {"same version", Response{200, {}, PropertyListCodec::toXml(Value(sameVersion))},
+         "No updates found (3)", "Your version (v." ORVANTI_VERSION_STRING ") is the latest version."},
+        {"no latest version", Response{200, {}, PropertyListCodec::toXml(Value(noVersion))},
+         "No updates found (2)", "Cannot find the update info about the latest version."},
+        {"not found", std::nullopt, "No updates found", noInfo},
+        {"server error", Response{500, {}, "oops"}, "No updates found", noInfo},
+        {"not a property list", Response{200, {}, "<html>hello</html>"}, "No updates found", noInfo},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.infoResponse)
+            mServer.route("/products/orvanti/updates.plist", *c.infoResponse);
+        else
+            mServer.route("/products/orvanti/updates.plist", Response{404, {}, "gone"});
+        const size_t alertsBefore = mAlerts.alerts().size();
+        mAlerts.answerAlert(0);
+
+        check(true);
+
+        ASSERT_EQ(mAlerts.alerts().size(), alertsBefore + 1);
+        EXPECT_EQ(mAlerts.alerts().back().title, c.title);
+        EXPECT_EQ(mAlerts.alerts().back().text, c.text);
+        EXPECT_EQ(mAlerts.alerts().back().buttons, QStringList{"OK"});
+    }
+    EXPECT_TRUE(desktopEntries().isEmpty());
+    EXPECT_TRUE(mServer.requests().last().startsWith("/products/orvanti/updates.plist?VE=166000?"));
+}
+
+TEST_F(UpdateCheckerTest, AutomaticCheckIsQuietWithoutUpdateAndRecordsTheDate)
+{
+    Dict sameVersion;
+    sameVersion.set("latestVersion", 166000);
+    serveUpdateInfo(sameVersion);
+    const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-1);
+
+    check(false);
+
+    EXPECT_TRUE(mAlerts.alerts().empty());
+    EXPECT_GE(mPreferences.gPrefDict().getDate("updatesLastCheckDate"), before);
+}
+
+TEST_F(UpdateCheckerTest, ScheduledCheckRunsOnlyWhenDue)
+{
+    serveUpdateInfo(newerVersion());
+    mPreferences.gPrefDict().set("updatesFrequency", 2);
+    mPreferences.gPrefDict().set("updatesLastCheckDate", QDateTime::currentDateTimeUtc().addDays(-3));
+    EXPECT_FALSE(mChecker.VerifyIsTimeToCheckForUpdates());
+    EXPECT_FALSE(mChecker.isChecking());
+
+    mPreferences.gPrefDict().set("updatesLastCheckDate", QDateTime::currentDateTimeUtc().addDays(-8));
+    mAlerts.answerAlert("Cancel");
+    bool finished = false;
+    QObject::connect(&mChecker, &UpdateChecker::checkFinished, [&finished] { finished = true; });
+    EXPECT_TRUE(mChecker.VerifyIsTimeToCheckForUpdates());
+    ASSERT_TRUE(EventLoopWait::until([&] { return finished; }));
+
+    ASSERT_EQ(mAlerts.alerts().size(), 1u);
+    EXPECT_EQ(mAlerts.alerts()[0].title, "New update.");
+    EXPECT_EQ(mAlerts.alerts()[0].text,
+              "A new version of Orvanti is available (v.1.7). Do you want to update to this version?");
+    EXPECT_EQ(mChecker.gDownloadManager(), nullptr);
+}
+
+TEST_F(UpdateCheckerTest, PlainHttpUpdateAddressIsNeverAsked)
+{
+    QUrl plain = mServer.url("/products/orvanti/updates.plist");
+    plain.setScheme("http");
+    mPreferences.gPrefDict().set("updatesServerURL", plain.toString());
+    mAlerts.answerAlert(0);
+    LogCapture log;
+
+    check(true);
+
+    EXPECT_TRUE(mServer.requests().isEmpty());
+    ASSERT_EQ(mAlerts.alerts().size(), 1u);
+    EXPECT_EQ(mAlerts.alerts()[0].title, "No updates found");
+    EXPECT_TRUE(log.contains("not an https address"));
+}
+
+TEST_F(UpdateCheckerTest, AcceptedUpdateLandsOnTheDesktopUnderAUniqueName)
+{
+    serveUpdateInfo(newerVersion());
+    const QByteArray body(50 * 1024, 'u');
+    mServer.route("/files/Orvanti 1.7.dmg", {200, {}, body});
+    QFile taken(mDesktop.filePath("Orvanti 1.7.dmg"));
+    ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
+    taken.close();
+    mAlerts.answerAlert("OK");
+
+    check(true);
+    waitForDownloadEnd();
+
+    EXPECT_EQ(desktopEntries(), (QStringList{"Orvanti 1.7.dmg", "Orvanti 1.7_1.dmg"}));
+    QFile written(mDesktop.filePath("Orvanti 1.7_1.dmg"));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), body);
+    EXPECT_EQ(mView.total, body.size());
+    ASSERT_FALSE(mView.texts.isEmpty());
+    EXPECT_EQ(mView.texts.first(), "Download version 1.7: 0 of 50 KB");
+    EXPECT_EQ(mView.texts.last(), "Download version 1.7: 50 of 50 KB");
+}
+
+TEST_F(UpdateCheckerTest, FailedDownloadLeavesTheDesktopEmpty)
+{
+    serveUpdateInfo(newerVersion("/files/missing.dmg"));
+    mAlerts.answerAlert("OK");
+
+    check(true);
+    waitForDownloadEnd();
+
+    EXPECT_TRUE(desktopEntries().isEmpty());
+    EXPECT_EQ(mView.closed, 1);
+}
+
+TEST_F(UpdateCheckerTest, CancelStopsTheDownload)
+{
+    serveUpdateInfo(newerVersion());
+    mServer.route("/files/Orvanti 1.7.dmg", Response{200, {}, {}, true, true});
+    mAlerts.answerAlert("OK");
+    check(true);
+    ASSERT_NE(mChecker.gDownloadManager(), nullptr);
+
+    mChecker.CancelDownload();
+
+    EXPECT_EQ(mChecker.gDownloadManager(), nullptr);
+    EXPECT_TRUE(EventLoopWait::until([&] { return mView.closed == 1; }));
+    EXPECT_TRUE(desktopEntries().isEmpty());
+}
+
+} // namespace
