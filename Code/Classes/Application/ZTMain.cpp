@@ -4,12 +4,19 @@
 #include "AnimationGlobals.h"
 #include "ApplicationGlobals.h"
 #include "DocumentStaticLights.h"
+#include "EditRouting.h"
+#include "EditTargets.h"
 #include "GeometryStrings.h"
 #include "Log.h"
 #include "MediaFileKinds.h"
+#include "PlaybackClock.h"
+#include "PlaybackClockGlobals.h"
+#include "RemoteControlCommands.h"
 #include "StageGlobals.h"
 #include "TemporaryFolders.h"
 #include "UndoManager.h"
+#include "UrlOpener.h"
+#include "UpdateChecker.h"
 #include "ZTGLCamera.h"
 #include "ZTPreferences.h"
 #include "ZTUtilities.h"
@@ -21,7 +28,11 @@
 
 ZTMain::ZTMain(ZTPreferences& preferences, const DocumentParts& parts, TemporaryFolders& temporaryFolders)
     : mPreferences(preferences), mTemporaryFolders(temporaryFolders), mScene(parts, preferences),
-      mDocuments(mScene, preferences, temporaryFolders)
+      mDocuments(mScene, preferences, temporaryFolders),
+      mUpdateChecker(std::make_unique<UpdateChecker>(preferences)),
+      mRemoteControl(std::make_unique<RemoteControlCommands>()),
+      mTimelineEditTargets(std::make_unique<EditTargets>()),
+      mEditRouting(std::make_unique<EditRouting>(*mTimelineEditTargets))
 {
     mPreferences.setDocumentFolderProvider([this] { return mDocuments.DocumentFolder(); });
     mPreferences.setSceneMediaUsage(parts.mediaUsage);
@@ -58,6 +69,8 @@ void ZTMain::runHooks(LaunchPoint point)
 
 void ZTMain::awakeFromNib()
 {
+    // The preferences are read by now; the check itself answers later, on the event loop.
+    mUpdateChecker->VerifyIsTimeToCheckForUpdates();
     Log::write(
         QCoreApplication::translate("ZTMain", "Orvanti v. %1, for Tiger.").arg(ORVANTI_VERSION_STRING));
     ztManager = std::make_unique<ZTUtilities>();
@@ -65,6 +78,7 @@ void ZTMain::awakeFromNib()
     runHooks(LaunchPoint::InitNavigator);
     std::srand(static_cast<unsigned>(QDateTime::currentSecsSinceEpoch()));
     InitVariables();
+    mRemoteControl->CreateRemoteControl();
     runHooks(LaunchPoint::RemoteControl);
 }
 
@@ -104,6 +118,7 @@ void ZTMain::applicationDidFinishLaunching()
     runHooks(LaunchPoint::CurveWindow);
     runHooks(LaunchPoint::MediaBrowser);
     runHooks(LaunchPoint::WindowsAndRemote);
+    SetUseRemoteControl(mPreferences.gPrefDict().getBool("genUseRemoteControl", false));
     runHooks(LaunchPoint::ParameterSliders);
     gLaunchFinished = true;
 
@@ -127,6 +142,7 @@ void ZTMain::applicationWillTerminate()
     runHooks(LaunchPoint::ShutDownMedia);
     mScene.DiscardCurrentDocument();
     runHooks(LaunchPoint::ReleaseManagers);
+    mRemoteControl->ReleaseRemoteControlTimer();
     runHooks(LaunchPoint::ReleaseRemoteControlTimer);
     runHooks(LaunchPoint::ReleaseNavigator);
 }
@@ -137,7 +153,134 @@ void ZTMain::ShowPreferences()
         mOpenPreferencesWindow();
 }
 
+void ZTMain::CheckForUpdates()
+{
+    mUpdateChecker->CheckForUpdates(true);
+}
+
 QString ZTMain::GetColorStringFromFloat(const float rgba[4])
 {
     return GeometryStrings::colorString(RGBAColor{rgba[0], rgba[1], rgba[2], rgba[3]});
+}
+
+// ---- Transport, edit and window commands ----
+
+void ZTMain::PlayStop(int tag)
+{
+    if (!gPlaybackClock)
+        return;
+    if (tag == kPlayFromStartTag)
+        gPlayBackTime = 0;
+    gPlaybackClock->PlayStopMovie();
+}
+
+void ZTMain::GoToKeyFrame(int tag)
+{
+    if (!gPlaybackClock)
+        return;
+    if (tag == kNextKeyFrameTag)
+        gPlaybackClock->GoToNextKeyFrame();
+    else if (tag == kPreviousKeyFrameTag)
+        gPlaybackClock->GoToPreviousKeyFrame();
+}
+
+void ZTMain::GoToTheBeginning()
+{
+    if (gPlaybackClock)
+        gPlaybackClock->GoToTheBeginning();
+}
+
+void ZTMain::GoToTheEnd()
+{
+    if (!gPlaybackClock)
+        return;
+    gPlayBackTime = gEndTime;
+    gPlaybackClock->UpdateWithPlayBackTimer();
+}
+
+void ZTMain::ChooseAllowInteractivity()
+{
+    gAllowInteractivity = !gAllowInteractivity;
+}
+
+void ZTMain::InsertDeleteFramesOpen(int tag)
+{
+    if (mFramesDialog.Open(tag) && mRunFramesDialog)
+        mRunFramesDialog(mFramesDialog);
+}
+
+void ZTMain::setEditTargets(EditTargets* targets)
+{
+    mEditRouting = std::make_unique<EditRouting>(targets ? *targets : *mTimelineEditTargets);
+}
+
+void ZTMain::copy()
+{
+    mEditRouting->copy();
+}
+
+void ZTMain::cut()
+{
+    mEditRouting->cut();
+}
+
+void ZTMain::paste()
+{
+    mEditRouting->paste();
+}
+
+void ZTMain::del()
+{
+    mEditRouting->del();
+}
+
+void ZTMain::OpenAboutWindow()
+{
+    if (mOpenAboutWindow)
+        mOpenAboutWindow();
+}
+
+QUrl ZTMain::SupportPageUrl()
+{
+    const QString page = QCoreApplication::translate("ZTMain", "https://www.orvanti.org/support");
+    return QUrl(QString("%1?sd=orvanti&ve=%2&tg=%3").arg(page).arg(166000).arg(104));
+}
+
+void ZTMain::GoToOrvantiSupportPage()
+{
+    UrlOpener::open(SupportPageUrl());
+}
+
+void ZTMain::ChooseOneWindow(int wantedState)
+{
+    if (mLayout)
+        mLayout->ChooseOneWindow(wantedState);
+}
+
+void ZTMain::Choose4Views(int wantedState)
+{
+    if (mLayout)
+        mLayout->Choose4Views(wantedState);
+}
+
+void ZTMain::SetNextWorkingView(int step)
+{
+    if (mLayout)
+        mLayout->SetNextWorkingView(step);
+}
+
+void ZTMain::ToggleInspectorSplitView()
+{
+    if (mLayout)
+        mLayout->ToggleInspectorSplitView();
+}
+
+void ZTMain::ChooseUseRemoteControl()
+{
+    mRemoteControl->ChooseUseRemoteControl(mPreferences.gPrefDict());
+}
+
+void ZTMain::SetUseRemoteControl(bool use)
+{
+    mRemoteControl->SetUseRemoteControl(use);
 }

@@ -3,18 +3,25 @@
 #include "DocumentLifeCycle.h"
 #include "DocumentParts.h"
 #include "DocumentScene.h"
+#include "InsertDeleteFrames.h"
+#include "StageLayoutCommands.h"
 #include "Value.h"
 
 #include <QString>
+#include <QUrl>
 
 #include <functional>
 #include <map>
 #include <memory>
 #include <vector>
 
+class EditRouting;
+class EditTargets;
 class MediaFileKinds;
+class RemoteControlCommands;
 class TemporaryFolders;
 class UndoManager;
+class UpdateChecker;
 class ZTPreferences;
 class ZTUtilities;
 
@@ -84,6 +91,58 @@ public:
     // The "ShowPreferences" action.
     void ShowPreferences();
 
+    // ---- Transport, edit and window commands (menus, toolbar and remote) ----
+
+    static constexpr int kPlayFromStartTag = 7002;
+    static constexpr int kNextKeyFrameTag = 7007;
+    static constexpr int kPreviousKeyFrameTag = 7008;
+
+    // Tag 7002 plays from frame 0; any other tag toggles playback where the clock stands.
+    void PlayStop(int tag);
+    // 7007 next key frame, 7008 previous; other tags do nothing.
+    void GoToKeyFrame(int tag);
+    void GoToTheBeginning();
+    void GoToTheEnd();
+    void ChooseAllowInteractivity();
+
+    // 7009 insert, 7010 delete; other tags do nothing. The dialog's widgets are the application's.
+    void InsertDeleteFramesOpen(int tag);
+    void setFramesDialogRunner(std::function<void(InsertDeleteFrames&)> runner)
+    {
+        mRunFramesDialog = std::move(runner);
+    }
+    InsertDeleteFrames& framesDialog() { return mFramesDialog; }
+
+    // Copy, Cut, Paste and Delete between the inspector's surfaces and the timeline's sprites.
+    void copy();
+    void cut();
+    void paste();
+    void del();
+    // Targets that outlive their use; nullptr goes back to the timeline's own.
+    void setEditTargets(EditTargets* targets);
+
+    void setAboutWindowOpener(std::function<void()> opener) { mOpenAboutWindow = std::move(opener); }
+    void OpenAboutWindow();
+    // The maker's support page with the program's version and the query the page expects.
+    static QUrl SupportPageUrl();
+    void GoToOrvantiSupportPage();
+
+    // The window layouts (not owned); the commands do nothing until they are set.
+    void setLayoutCommands(StageLayoutCommands* layout) { mLayout = layout; }
+    void ChooseOneWindow(int wantedState = StageLayoutCommands::kToggle);
+    void Choose4Views(int wantedState = StageLayoutCommands::kToggle);
+    void SetNextWorkingView(int step);
+    void ToggleInspectorSplitView();
+
+    // The infrared remote (none on this system: gRemoteControlObj stays null).
+    RemoteControlCommands& remoteControl() { return *mRemoteControl; }
+    void ChooseUseRemoteControl();
+    void SetUseRemoteControl(bool use);
+
+    // The update check; the menu's "Check for Updates" calls CheckForUpdates, which shows every outcome.
+    UpdateChecker& updates() { return *mUpdateChecker; }
+    void CheckForUpdates();
+
 private:
     void runHooks(LaunchPoint point);
 
@@ -97,4 +156,13 @@ private:
     std::unique_ptr<UndoManager> mUndoManager;
     bool m2DTextEditorWindowTransparent = true;
     std::function<void()> mOpenPreferencesWindow;
+    std::unique_ptr<UpdateChecker> mUpdateChecker;
+
+    std::unique_ptr<RemoteControlCommands> mRemoteControl;
+    std::unique_ptr<EditTargets> mTimelineEditTargets;
+    std::unique_ptr<EditRouting> mEditRouting;
+    InsertDeleteFrames mFramesDialog;
+    std::function<void(InsertDeleteFrames&)> mRunFramesDialog;
+    std::function<void()> mOpenAboutWindow;
+    StageLayoutCommands* mLayout = nullptr;
 };

@@ -1,0 +1,134 @@
+#include "FramesEdit.h"
+
+#include "AnimationGlobals.h"
+#include "KeyFrameEditor.h"
+#include "PlaybackClock.h"
+#include "PlaybackClockGlobals.h"
+#include "UndoManager.h"
+#include "ZTSprite.h"
+#include "ZTSprites.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+
+FramesEdit::FramesEdit(ZTSprites& sprites, PlaybackClock& clock, UndoManager* undoManager)
+    : mSprites(sprites), mClock(clock), mUndoManager(undoManager)
+{
+}
+
+void FramesEdit::InsertFrames(int count, const FramesEditRequest& request)
+{
+    recordedEdit(count, request, QCoreApplication::translate("FramesEdit", "Insert Frames"));
+}
+
+void FramesEdit::DeleteFrames(int count, const FramesEditRequest& request)
+{
+    recordedEdit(-count, request, QCoreApplication::translate("FramesEdit", "Delete Frames"));
+}
+
+void FramesEdit::DeleteInsertFrames(int count, const FramesEditRequest& request)
+{
+    if (request.changeDuration)
+        mClock.SetEndTime(float(gEndTime + count));
+    editSprites(count, request);
+}
+
+// The end frame is the clock's own undo record; the sprites are this edit's, in the same step.
+void FramesEdit::recordedEdit(int count, const FramesEditRequest& request, const QString& actionName)
+{
+    if (!mUndoManager) {
+        DeleteInsertFrames(count, request);
+        return;
+    }
+    mUndoManager->beginUndoGrouping();
+    if (request.changeDuration)
+        mClock.SetEndTime(float(gEndTime + count));
+    editSpritesRecorded(count, request, actionName);
+    mUndoManager->setActionName(actionName);
+    mUndoManager->endUndoGrouping();
+}
+
+void FramesEdit::editSpritesRecorded(int count, const FramesEditRequest& request, const QString& actionName)
+{
+    const std::vector<SpriteSnapshot> snapshots = snapshot(request);
+    // The records hold a copy of this edit: the command that made it is gone by the time of an undo.
+    mUndoManager->registerUndo([edit = *this, snapshots, count, request, actionName]() mutable {
+        edit.restoreRecorded(snapshots, count, request, actionName);
+    });
+    editSprites(count, request);
+}
+
+void FramesEdit::restoreRecorded(const std::vector<SpriteSnapshot>& snapshots, int count,
+                                 const FramesEditRequest& request, const QString& actionName)
+{
+    mUndoManager->registerUndo([edit = *this, count, request, actionName]() mutable {
+        edit.editSpritesRecorded(count, request, actionName);
+    });
+    mUndoManager->setActionName(actionName);
+    for (const SpriteSnapshot& entry : snapshots) {
+        if (ZTSprite* sprite = mSprites.SpriteOfHierarchicalIndex(entry.index))
+            sprite->SetUndoSpriteDict(entry.undoDict);
+    }
+    gPlayBackTime = std::clamp(request.atFrame, 0, gEndTime);
+    mClock.UpdateWithPlayBackTimer();
+}
+
+std::vector<FramesEdit::SpriteSnapshot> FramesEdit::snapshot(const FramesEditRequest& request) const
+{
+    std::vector<SpriteSnapshot> snapshots;
+    for (const HierarchicalIndex& index : request.spritesIndexes) {
+        if (const ZTSprite* sprite = mSprites.SpriteOfHierarchicalIndex(index))
+            snapshots.push_back({index, sprite->GetUndoSpriteDict()});
+    }
+    return snapshots;
+}
+
+void FramesEdit::editSprites(int count, const FramesEditRequest& request)
+{
+    std::vector<ZTSprite*> sprites;
+    for (const HierarchicalIndex& index : request.spritesIndexes) {
+        ZTSprite* sprite = mSprites.SpriteOfHierarchicalIndex(index);
+        if (sprite && std::find(sprites.begin(), sprites.end(), sprite) == sprites.end())
+            sprites.push_back(sprite);
+    }
+    ZTSprite* reselected =
+        request.selSpriteIndexes ? mSprites.SpriteOfHierarchicalIndex(*request.selSpriteIndexes) : nullptr;
+    mSprites.SelectSprite(nullptr);
+    for (ZTSprite* sprite : sprites)
+        editSprite(*sprite, count, request.atFrame);
+    if (reselected)
+        mSprites.SelectSprite(reselected);
+    gPlayBackTime = std::clamp(request.atFrame, 0, gEndTime);
+    mClock.UpdateWithPlayBackTimer();
+}
+
+// A deletion takes from a spanning sprite only the frames it has after the edit frame, so no duration
+// becomes shorter than the part before that frame.
+void FramesEdit::editSprite(ZTSprite& sprite, int count, int frame)
+{
+    const int start = sprite.startFrame();
+    const int end = start + sprite.durationFrames();
+    if (frame <= start) {
+        setTiming(sprite, std::max(0, start + count), sprite.durationFrames());
+        return;
+    }
+    if (frame >= end)
+        return;
+    if (count > 0) {
+        setTiming(sprite, start, sprite.durationFrames() + count);
+        KeyFrameEditor(sprite).ShiftPointsAfterTo(frame, count);
+        return;
+    }
+    const int removed = std::min(-count, end - frame);
+    KeyFrameEditor(sprite).ShiftPointsAfterTo(frame, -removed);
+    setTiming(sprite, start, sprite.durationFrames() - removed);
+}
+
+void FramesEdit::setTiming(ZTSprite& sprite, int start, int duration)
+{
+    Dict timing = sprite.GetUndoSpriteDict();
+    timing.set("start", start);
+    timing.set("duration", duration);
+    sprite.SetUndoSpriteDict(timing);
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "FramesEditRequest.h"
+#include "Value.h"
+
+#include <QString>
+
+#include <vector>
+
+class PlaybackClock;
+class UndoManager;
+class ZTSprite;
+class ZTSprites;
+
+// Inserting and deleting frames across the timeline: sprites that start at or after the frame move, sprites
+// that span it grow or shrink with their later key frames moved along, and the end frame may follow (the
+// clock records that change itself). One undo step per edit: undoing restores every changed sprite exactly
+// as it was, keys that a deletion removed included; redoing makes the edit again.
+class FramesEdit
+{
+public:
+    // `undoManager` may be null: nothing is recorded.
+    FramesEdit(ZTSprites& sprites, PlaybackClock& clock, UndoManager* undoManager);
+
+    void InsertFrames(int count, const FramesEditRequest& request);
+    void DeleteFrames(int count, const FramesEditRequest& request);
+    // count > 0 inserts, count < 0 deletes; nothing recorded.
+    void DeleteInsertFrames(int count, const FramesEditRequest& request);
+
+private:
+    struct SpriteSnapshot
+    {
+        HierarchicalIndex index;
+        Dict undoDict;
+    };
+
+    void recordedEdit(int count, const FramesEditRequest& request, const QString& actionName);
+    void editSpritesRecorded(int count, const FramesEditRequest& request, const QString& actionName);
+    void restoreRecorded(const std::vector<SpriteSnapshot>& snapshots, int count,
+                         const FramesEditRequest& request, const QString& actionName);
+    std::vector<SpriteSnapshot> snapshot(const FramesEditRequest& request) const;
+    void editSprites(int count, const FramesEditRequest& request);
+    static void editSprite(ZTSprite& sprite, int count, int frame);
+    static void setTiming(ZTSprite& sprite, int start, int duration);
+
+    ZTSprites& mSprites;
+    PlaybackClock& mClock;
+    UndoManager* mUndoManager;
+};

@@ -1,0 +1,19 @@
+#pragma once
+
+// The window-layout commands of the application controller, answered by the window layouts.
+class StageLayoutCommands
+{
+public:
+    // The wanted state of a switch command: toggle, or the state a toolbar matrix names (0 or 1).
+    static constexpr int kToggle = -1;
+
+    virtual ~StageLayoutCommands() = default;
+
+    // 1 one window, 0 separate windows; a wanted state equal to the current one changes nothing.
+    virtual void ChooseOneWindow(int wantedState) = 0;
+    // 1 four views, 0 one view; nothing in full screen.
+    virtual void Choose4Views(int wantedState) = 0;
+    // +1 or -1 among the four views; nothing in the one-view layout.
+    virtual void SetNextWorkingView(int step) = 0;
+    virtual void ToggleInspectorSplitView() = 0;
+};

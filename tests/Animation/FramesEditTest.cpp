@@ -1,0 +1,116 @@
+#include "FramesEdit.h"
+
+#include "AxisEntry.h"
+#include "DocumentTreeFixture.h"
+#include "PlaybackClock.h"
+#include "PlaybackClockGlobals.h"
+
+#include <gtest/gtest.h>
+
+using namespace SpriteFixtures;
+
+namespace {
+
+// Three root sprites: "Span" 0-100 with keys on axis 0 at frames 10, 60 and 90, "Inside" 50-80 and
+// "Later" 120-140; the animation ends at 200.
+class FramesEditTest : public DocumentTreeFixture
+{
+protected:
+    void SetUp() override
+    {
+        DocumentTreeFixture::SetUp();
+        gEndTime = 200;
+        Dict keys{{AnimatableParameterTable::TimeKeyFromIndex(0),
+                   AxisEntry(curveThrough({{10, 0}, {60, 1}, {90, 2}})).toValue()}};
+        load({leaf("Span", 0, 100, keys), leaf("Inside", 50, 30), leaf("Later", 120, 20)});
+        clock.setUndoManager(&undoManager);
+    }
+
+    FramesEditRequest everySprite(int frame, bool changeDuration) const
+    {
+        FramesEditRequest request;
+        for (int i = 0; i < 3; ++i)
+            request.spritesIndexes.push_back(HierarchicalIndex({i}));
+        request.atFrame = frame;
+        request.changeDuration = changeDuration;
+        return request;
+    }
+
+    // "start+duration" of the three sprites.
+    QString timings() const
+    {
+        QStringList parts;
+        for (int i = 0; i < 3; ++i)
+            parts << QString("%1+%2").arg(sprite({i})->startFrame()).arg(sprite({i})->durationFrames());
+        return parts.join(' ');
+    }
+
+    std::vector<int> keyFrames() const { return sprite({0})->CollectKeyFrameMarkerLocations(); }
+
+    PlaybackClock clock;
+};
+
+TEST_F(FramesEditTest, InsertingMovesLaterSpritesAndStretchesTheSpanningOne)
+{
+    FramesEdit(*tree, clock, &undoManager).InsertFrames(10, everySprite(40, true));
+
+    EXPECT_EQ(timings(), "0+110 60+30 130+20");
+    EXPECT_EQ(keyFrames(), (std::vector<int>{10, 70, 100}));
+    EXPECT_EQ(gEndTime, 210);
+    EXPECT_EQ(gPlayBackTime, 40);
+}
+
+TEST_F(FramesEditTest, DeletingRemovesTheKeysInsideAndNeverCutsBeforeTheFrame)
+{
+    FramesEdit(*tree, clock, &undoManager).DeleteFrames(30, everySprite(40, false));
+
+    EXPECT_EQ(timings(), "0+70 20+30 90+20");
+    EXPECT_EQ(keyFrames(), (std::vector<int>{10, 60}));
+    EXPECT_EQ(gEndTime, 200);
+
+    // A sprite ending inside the deleted frames keeps what it has before the frame.
+    FramesEdit(*tree, clock, &undoManager).DeleteFrames(50, everySprite(60, false));
+    EXPECT_EQ(sprite({0})->durationFrames(), 60);
+}
+
+TEST_F(FramesEditTest, OnlyTheRequestedSpritesChange)
+{
+    FramesEditRequest request = everySprite(40, false);
+    request.spritesIndexes.erase(request.spritesIndexes.begin());
+    FramesEdit(*tree, clock, &undoManager).InsertFrames(10, request);
+
+    EXPECT_EQ(timings(), "0+100 60+30 130+20");
+}
+
+TEST_F(FramesEditTest, OneUndoStepRestoresEverythingAndRedoEditsAgain)
+{
+    const QByteArray before = xml();
+    FramesEdit(*tree, clock, &undoManager).DeleteFrames(30, everySprite(40, true));
+    endEvent();
+    const QByteArray after = xml();
+    EXPECT_EQ(undoManager.undoActionName(), "Delete Frames");
+
+    ASSERT_TRUE(undoManager.undo());
+    EXPECT_EQ(xml(), before);
+    EXPECT_EQ(gEndTime, 200);
+    EXPECT_EQ(keyFrames(), (std::vector<int>{10, 60, 90}));
+
+    ASSERT_TRUE(undoManager.redo());
+    EXPECT_EQ(xml(), after);
+    EXPECT_EQ(gEndTime, 170);
+    EXPECT_FALSE(undoManager.canRedo());
+    ASSERT_TRUE(undoManager.undo());
+    EXPECT_EQ(xml(), before);
+}
+
+TEST_F(FramesEditTest, TheSelectedSpriteIsSelectedAgain)
+{
+    tree->SelectSprite(sprite({1}));
+    FramesEditRequest request = everySprite(40, false);
+    request.selSpriteIndexes = HierarchicalIndex({1});
+    FramesEdit(*tree, clock, &undoManager).InsertFrames(5, request);
+
+    EXPECT_EQ(gSpritesSelectedSprite, sprite({1}));
+}
+
+} // namespace
