@@ -38,6 +38,8 @@ public:
     virtual void SetSpriteNameFieldScale(ZTSprite&) {}
     // Expands, recursively, every node of the subtree whose stored expanded state is set.
     virtual void ExpandItems(ZTTreeNode&) {}
+    // Expands one group's row, so that a child selected from the stage has a row to show.
+    virtual void ExpandItem(ZTTreeNode&) {}
     // Collapses and expands a group again so that the outline shows a child put back into it.
     virtual void ReopenItem(ZTTreeNode&) {}
     virtual void ApplyTimelineZoom() {}

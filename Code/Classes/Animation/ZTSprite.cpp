@@ -601,6 +601,9 @@ bool ZTSprite::PlaceObjectAtTime(int frame)
             return true;
         nameForPicking();
     }
+    // In a face pick only the faces of the object asked about may carry face names.
+    if (gSubObjectPickName >= 0)
+        glLoadName(static_cast<GLuint>(gSubObjectPickName));
     if (mCast)
         mCast->PlaceObjectWithSpriteCodeAndTime(&mTables, localFrame);
     return true;

@@ -102,6 +102,10 @@ public:
     void AddLocalOffsetDP(float* p, QPointF d, QPointF mouse, bool orthographic, float zoom,
                           unsigned char pressedKey) const;
     void SetDetectClickOnPoint(bool detect) { mDetectClickOnPoint = detect; }
+    // The matrices CalculateBasicMatrix kept: those the source and target icons are projected with.
+    const double* basicModelMatrix() const { return mModelMatrix; }
+    const double* basicProjMatrix() const { return mProjMatrix; }
+    const int* basicViewport() const { return mViewport; }
 
     // ---- Stage drawing ----
 

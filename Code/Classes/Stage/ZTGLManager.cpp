@@ -12,11 +12,13 @@
 #include "StageCommands.h"
 #include "StageGlobals.h"
 #include "StageIcon.h"
+#include "StageSpriteSelection.h"
 #include "StageViewGlobals.h"
 #include "TextureSlot.h"
 #include "Value.h"
 #include "ZTBigWindow.h"
 #include "ZTGLView.h"
+#include "ZTSprites.h"
 #include "ZTStageArea.h"
 
 #include <QGuiApplication>
@@ -481,4 +483,19 @@ void ZTGLManager::RunGridWindow(StageCommands& commands)
     GridSettingsDialog dialog(mPreferences->getDict("gridDict"), mStageArea ? mStageArea->window() : nullptr);
     const int tag = dialog.exec() == QDialog::Accepted ? StageCommands::kGridOkTag : 0;
     commands.ApplyGrid(tag, dialog.values());
+}
+
+// ---- Selection from the stage ----
+
+void ZTGLManager::SelectSprite(ZTSprite* sprite)
+{
+    if (gSpritesObj)
+        StageSpriteSelection(*gSpritesObj)
+            .SelectSprite(sprite, QGuiApplication::keyboardModifiers().testFlag(Qt::ShiftModifier));
+}
+
+void ZTGLManager::SelectSprites(const std::vector<ZTSprite*>& sprites)
+{
+    if (gSpritesObj)
+        StageSpriteSelection(*gSpritesObj).SelectSprites(sprites);
 }

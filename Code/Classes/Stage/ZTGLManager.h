@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class Dict;
 class MediaTexture;
@@ -15,6 +16,7 @@ class QWidget;
 class StageCommands;
 class ZTBigWindow;
 class ZTGLView;
+class ZTSprite;
 class ZTStageArea;
 
 // The scene manager, one for the whole run (glManager): the program-wide stage defaults, the stage with
@@ -77,6 +79,12 @@ public:
     // The application's one-window layout toggle (ChooseOneWindow), and the stage keys in full screen.
     void setOneWindowToggle(std::function<void()> toggle) { mToggleOneWindow = std::move(toggle); }
     void setStageKeyHandler(std::function<void(QKeyEvent*, bool pressed)> handler);
+
+    // ---- Selection from the stage (the timeline outline owns it; nothing without a document tree) ----
+
+    // Shift of the event being handled extends the selection, or takes a selected sprite out of it.
+    void SelectSprite(ZTSprite* sprite);
+    void SelectSprites(const std::vector<ZTSprite*>& sprites);
 
     // ---- Layout ----
 

@@ -1,0 +1,35 @@
+#include "StageMouseServices.h"
+
+#include "SmallServices.h"
+#include "StageCommands.h"
+
+namespace {
+
+StageMouseServices* gInstalledServices = nullptr;
+
+} // namespace
+
+StageMouseServices::StageMouseServices() : mDoubleClicks(std::make_unique<SmallServices>()) {}
+
+StageMouseServices::~StageMouseServices() = default;
+
+StageMouseServices& StageMouseServices::current()
+{
+    static StageMouseServices defaults;
+    return gInstalledServices ? *gInstalledServices : defaults;
+}
+
+void StageMouseServices::install(StageMouseServices* services)
+{
+    gInstalledServices = services;
+}
+
+bool StageMouseServices::isDoubleClick()
+{
+    return mDoubleClicks->isDoubleClick();
+}
+
+void StageMouseServices::ResetCamera()
+{
+    StageCommands().ResetCamera(false);
+}
