@@ -1,6 +1,7 @@
 #include "OVApp.h"
 
 #include "ApplicationWindow.h"
+#include "DownloadProgressWindow.h"
 #include "HeldDocumentParts.h"
 #include "Log.h"
 #include "PreferencesWindowSettings.h"
@@ -8,6 +9,7 @@
 #include "StageWindow.h"
 #include "StaticLightsDocumentPart.h"
 #include "TemporaryFolders.h"
+#include "UpdateChecker.h"
 #include "ZTMain.h"
 #include "ZTPreferences.h"
 #include "ZTPreferencesWindow.h"
@@ -89,6 +91,9 @@ int OVApp::run(const QStringList& documentPaths)
     mWindow->setController(mMain.get());
     mPreferencesWindowSettings = std::make_unique<PreferencesWindowSettings>(*mPreferences);
     mMain->setPreferencesWindowOpener([this] { openPreferencesWindow(); });
+    mDownloadProgressWindow =
+        new DownloadProgressWindow([this] { mMain->updates().CancelDownload(); }, mWindow.get());
+    mMain->updates().setProgressView(mDownloadProgressWindow);
     connect(mWindow.get(), &ApplicationWindow::quitRequested, this, &OVApp::quitInOrder);
 
     mMain->awakeFromNib();

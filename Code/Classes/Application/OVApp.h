@@ -6,6 +6,7 @@
 #include <memory>
 
 class ApplicationWindow;
+class DownloadProgressWindow;
 class HeldDocumentParts;
 class PreferencesWindowSettings;
 class QLocalServer;
@@ -54,6 +55,7 @@ private:
     std::unique_ptr<ZTMain> mMain;
     std::unique_ptr<PreferencesWindowSettings> mPreferencesWindowSettings;
     ZTPreferencesWindow* mPreferencesWindow = nullptr;
+    DownloadProgressWindow* mDownloadProgressWindow = nullptr;
     QLocalServer* mServer = nullptr;
     bool mTerminated = false;
 };
