@@ -48,6 +48,8 @@ bool HttpsTransfer::start(const QUrl& url)
     mResponseStarted = false;
     mSucceeded = false;
     mRedirects = 0;
+    mRefusedStatus = 0;
+    mDiscardedBytes = 0;
     if (!isAcceptableUrl(url)) {
         mError = tr("not an https address: %1").arg(url.toDisplayString());
         return false;
@@ -102,7 +104,7 @@ void HttpsTransfer::followRedirect()
 
 void HttpsTransfer::onMetaDataChanged()
 {
-    if (mResponseStarted)
+    if (mResponseStarted || mRefusedStatus != 0)
         return;
     const QVariant statusAttribute = mReply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!statusAttribute.isValid())
@@ -113,7 +115,8 @@ void HttpsTransfer::onMetaDataChanged()
         return;
     }
     if (!isSuccess(status)) {
-        fail(tr("the server answered %1").arg(status));
+        // Failed when the reply ends: aborting a reply Qt already holds as failed only draws a warning.
+        mRefusedStatus = status;
         return;
     }
     const QVariant lengthHeader = mReply->header(QNetworkRequest::ContentLengthHeader);
@@ -135,8 +138,10 @@ void HttpsTransfer::onReadyRead()
         onMetaDataChanged();
     if (!mReply)
         return;
-    if (!mResponseStarted)
+    if (!mResponseStarted) {
+        discardErrorBody();
         return;
+    }
     if (mReply->bytesAvailable() == 0)
         return;
     if (mReply->bytesAvailable() > mOptions.maxBytes - mData.size()) {
@@ -147,11 +152,22 @@ void HttpsTransfer::onReadyRead()
     Q_EMIT progressed(mData.size());
 }
 
+void HttpsTransfer::discardErrorBody()
+{
+    mDiscardedBytes += mReply->skip(mReply->bytesAvailable());
+    if (mDiscardedBytes > mOptions.maxBytes)
+        fail(tr("the server answered %1 with more than %2 bytes").arg(mRefusedStatus).arg(mOptions.maxBytes));
+}
+
 void HttpsTransfer::onFinished()
 {
     QNetworkReply* const reply = mReply;
     if (!reply)
         return;
+    if (mRefusedStatus != 0) {
+        fail(tr("the server answered %1").arg(mRefusedStatus));
+        return;
+    }
     switch (reply->error()) {
     case QNetworkReply::NoError:
         break;
@@ -197,7 +213,8 @@ void HttpsTransfer::dropReply()
     QNetworkReply* reply = mReply;
     mReply = nullptr;
     disconnect(reply, nullptr, this, nullptr);
-    if (reply->isRunning())
+    // A reply that already failed is ending by itself; aborting it again only draws a warning from Qt.
+    if (reply->isRunning() && reply->error() == QNetworkReply::NoError)
         reply->abort();
     reply->deleteLater();
 }

@@ -65,6 +65,7 @@ private:
     void followRedirect();
     void onMetaDataChanged();
     void onReadyRead();
+    void discardErrorBody();
     void onFinished();
     void fail(const QString& reason);
     void finish(bool succeeded);
@@ -75,6 +76,9 @@ private:
     QPointer<QNetworkReply> mReply;
     QUrl mUrl;
     int mRedirects = 0;
+    // The status of a response outside 2xx, whose body is read and dropped until the reply ends.
+    int mRefusedStatus = 0;
+    qint64 mDiscardedBytes = 0;
     QByteArray mData;
     QDateTime mLastModified;
     QString mError;
