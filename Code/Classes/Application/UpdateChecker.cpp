@@ -143,9 +143,11 @@ void UpdateChecker::updateInfoReceived()
     // Released later: this runs inside the transfer's own signal.
     HttpsTransfer* transfer = mInfoTransfer.release();
     transfer->deleteLater();
-    if (!transfer->succeeded())
+    const bool fetched = transfer->succeeded();
+    const QByteArray data = transfer->data();
+    if (!fetched)
         Log::write("Update check: " + transfer->errorString());
-    answerUpdateInfo(transfer->succeeded(), transfer->data());
+    answerUpdateInfo(fetched, data);
 }
 
 void UpdateChecker::storeLastCheckDate()
