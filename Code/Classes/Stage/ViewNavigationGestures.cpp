@@ -44,7 +44,13 @@ unsigned char pressedKeyOf(const QKeyEvent& event)
 
 ViewNavigationGestures::ViewNavigationGestures(ZTGLView& view) : QObject(&view), mView(view) {}
 
-ViewNavigationGestures::~ViewNavigationGestures() = default;
+// The view is already gone when its children are deleted: only a camera sprite's pending undo step is closed,
+// so that undo registration does not stay suspended.
+ViewNavigationGestures::~ViewNavigationGestures()
+{
+    if (mSpriteMoves)
+        mSpriteMoves->end();
+}
 
 QPointF ViewNavigationGestures::stagePoint(const QMouseEvent& event) const
 {

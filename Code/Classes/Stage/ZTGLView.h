@@ -115,7 +115,7 @@ public:
     void CameraRotateEyeXY(float x, float y);
     void CameraRotateEyeZ(float degrees);
     void CameraRotateTargetXY(float x, float y);
-    // One wheel step (25 units per unit of delta; Shift moves the target along). On the sprite-camera slot
+    // One wheel step (25 units per unit of delta, one notch being 1; Shift moves the target along). On the sprite-camera slot
     // it moves the selected or only camera sprite with one undo step, or, without a camera sprite, switches
     // the view to camera 7 and moves that.
     void CameraIncreaseZoom(float wheelDelta);

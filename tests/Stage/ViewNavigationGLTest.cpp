@@ -1,0 +1,185 @@
+#include "../Animation/DocumentTreeFixture.h"
+
+#include "AnimationGlobals.h"
+#include "CastKind.h"
+#include "PlaybackClockGlobals.h"
+#include "StageGlobals.h"
+#include "ViewCameras.h"
+#include "ZTGLView.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+namespace {
+
+// A stage view 400 x 300 with a document tree and its undo model; no camera sprite unless a test loads one.
+class ViewNavigationTest : public DocumentTreeFixture
+{
+protected:
+    void SetUp() override
+    {
+        DocumentTreeFixture::SetUp();
+        gPressedKey = 0xFF;
+        gMainStageViewHeight = 300;
+        view = std::make_unique<ZTGLView>();
+        view->resize(400, 300);
+        view->show();
+        view->InitCameras();
+    }
+
+    void TearDown() override
+    {
+        gPressedKey = 0xFF;
+        view.reset();
+        DocumentTreeFixture::TearDown();
+    }
+
+    static Dict cameraItem(const QString& name)
+    {
+        return Dict{{"kind", kCastKindCamera},
+                    {"name", name},
+                    {"onOff", true},
+                    {"checkBoxEnabled", true},
+                    {"locked", false},
+                    {"isItemExpanded", true},
+                    {"spriteDict", Dict{{"start", 0},
+                                        {"duration", 100},
+                                        {"gTimeDict", Dict{{"kTimeCamEyeZ", 928.0f},
+                                                           {"kTimeCamLens", 45.0f},
+                                                           {"kTimeCamFade", 100.0f}}},
+                                        {"castDict", Dict{{"className", "ZTGLCamera"}}}}}};
+    }
+
+    // A mouse event at a point in widget coordinates, sent through the view's event filters.
+    void send(QEvent::Type type, QPointF point, Qt::MouseButton button, Qt::MouseButtons buttons,
+              Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QMouseEvent event(type, point, view->mapToGlobal(point), button, buttons, modifiers);
+        QCoreApplication::sendEvent(view.get(), &event);
+    }
+
+    void startDrag(unsigned char key, QPointF point)
+    {
+        gPressedKey = key;
+        QMouseEvent press(QEvent::MouseButtonPress, point, view->mapToGlobal(point), Qt::RightButton,
+                          Qt::RightButton, Qt::NoModifier);
+        view->CameraDragged(&press);
+        gPressedKey = 0xFF;
+    }
+
+    std::unique_ptr<ZTGLView> view;
+};
+
+} // namespace
+
+TEST_F(ViewNavigationTest, RightDragOrbitsTheWorkCameraUntilTheButtonGoesUp)
+{
+    view->CameraSetView(6);
+    const float startAngle = view->camera(6).th;
+    startDrag('1', {200, 150});
+    ASSERT_TRUE(view->isNavigating());
+    send(QEvent::MouseMove, {208, 150}, Qt::NoButton, Qt::RightButton);
+    EXPECT_NEAR(view->camera(6).th, startAngle + 2 * CameraRecord::kDegreesToRadians, 1e-5f);
+
+    QKeyEvent option(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+    QCoreApplication::sendEvent(view.get(), &option);
+    send(QEvent::MouseMove, {208, 140}, Qt::NoButton, Qt::RightButton, Qt::AltModifier);
+    EXPECT_NEAR(view->camera(6).di, 928 + 40 * view->devicePixelRatioF(), 1e-3f)
+        << "Option turns the drag into distance; up moves the eye away";
+
+    send(QEvent::MouseButtonRelease, {208, 140}, Qt::RightButton, Qt::NoButton);
+    EXPECT_FALSE(view->isNavigating());
+    const float endDistance = view->camera(6).di;
+    send(QEvent::MouseMove, {100, 100}, Qt::NoButton, Qt::NoButton);
+    EXPECT_FLOAT_EQ(view->camera(6).di, endDistance);
+}
+
+TEST_F(ViewNavigationTest, WithoutACameraSpriteTheSpriteSlotMovesCamera7AndComesBack)
+{
+    ASSERT_EQ(view->mCurrentCamera(), 8);
+    startDrag('3', {200, 150});
+    EXPECT_EQ(view->mCurrentCamera(), 7);
+    send(QEvent::MouseMove, {190, 150}, Qt::NoButton, Qt::RightButton);
+    EXPECT_GT(view->camera(7).tx, 0.0f) << "the mouse going left pans the scene along";
+    send(QEvent::MouseButtonRelease, {190, 150}, Qt::RightButton, Qt::NoButton);
+    EXPECT_EQ(view->mCurrentCamera(), 8);
+    EXPECT_FALSE(undoManager.canUndo());
+}
+
+TEST_F(ViewNavigationTest, WheelOnTheSpriteSlotMovesTheCameraSpriteWithOneUndoStep)
+{
+    load({leaf("Box"), cameraItem("Camera")});
+    ZTSprite* camera = sprite({1});
+    ASSERT_NE(camera, nullptr);
+    gPlayBackTime = 10;
+    const float eyeZ = camera->GetTimeParameter(19);
+    ASSERT_NEAR(eyeZ, 928, 1e-2f);
+
+    view->CameraIncreaseZoom(1);
+    endEvent();
+    EXPECT_NEAR(camera->GetTimeParameter(19), eyeZ + 25, 1e-2f);
+    EXPECT_EQ(view->mCurrentCamera(), 8);
+    EXPECT_EQ(undoManager.undoActionName(), "Camera Change");
+
+    ASSERT_TRUE(undoManager.undo());
+    EXPECT_NEAR(sprite({1})->GetTimeParameter(19), eyeZ, 1e-2f);
+    EXPECT_FALSE(undoManager.canUndo()) << "one step for the wheel event";
+}
+
+TEST_F(ViewNavigationTest, DragOnTheSpriteSlotIsOneUndoStepForTheWholeGesture)
+{
+    load({cameraItem("Camera")});
+    gPlayBackTime = 0;
+    const float eyeX = sprite({0})->GetTimeParameter(17);
+    startDrag('3', {200, 150});
+    EXPECT_EQ(view->mCurrentCamera(), 8);
+    for (int x = 195; x >= 175; x -= 5)
+        send(QEvent::MouseMove, {double(x), 150}, Qt::NoButton, Qt::RightButton);
+    send(QEvent::MouseButtonRelease, {175, 150}, Qt::RightButton, Qt::NoButton);
+    endEvent();
+    EXPECT_NE(sprite({0})->GetTimeParameter(17), eyeX);
+
+    ASSERT_TRUE(undoManager.undo());
+    EXPECT_NEAR(sprite({0})->GetTimeParameter(17), eyeX, 1e-3f);
+    EXPECT_FALSE(undoManager.canUndo());
+}
+
+TEST_F(ViewNavigationTest, WheelWithoutACameraSpriteLeavesTheViewOnCamera7)
+{
+    view->CameraIncreaseZoom(2);
+    EXPECT_EQ(view->mCurrentCamera(), 7);
+    EXPECT_NEAR(view->camera(7).di, 978, 1e-3f);
+}
+
+TEST_F(ViewNavigationTest, ScrubFollowsTheMouseOneFramePerPixel)
+{
+    gEndTime = 200;
+    gPlayBackTime = 50;
+    QMouseEvent press(QEvent::MouseButtonPress, {100, 100}, view->mapToGlobal(QPointF(100, 100)),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    view->DragAnimationForwardBack(&press);
+    send(QEvent::MouseMove, {130, 90}, Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(gPlayBackTime, 50 + int(30 * view->devicePixelRatioF()));
+    send(QEvent::MouseButtonRelease, {130, 90}, Qt::LeftButton, Qt::NoButton);
+    EXPECT_FALSE(view->isNavigating());
+}
+
+TEST_F(ViewNavigationTest, ViewSettingsRoundTripWithGridAndPolygonMode)
+{
+    view->SetGrid(false);
+    view->TogglePolygonMode();
+    view->CameraSetView(4);
+    view->CameraTranslateXYZ(10, 10, 0);
+    const Dict settings = view->GetCamerasDict();
+    EXPECT_EQ(settings.getInt("mGridOn", -1), 0);
+    EXPECT_EQ(settings.getInt("mPolygonMode", -1), 0);
+
+    ZTGLView other;
+    other.SetCamerasDict(settings);
+    EXPECT_FALSE(other.mGridOn());
+    EXPECT_EQ(other.mPolygonMode(), view->mPolygonMode());
+    EXPECT_EQ(other.GetCamerasDict(), settings);
+}
