@@ -5,6 +5,9 @@
 #include "GeometryStrings.h"
 #include "Log.h"
 #include "StageCommands.h"
+#include "StageKeys.h"
+#include "StagePicker.h"
+#include "StageRubberBand.h"
 #include "StageFrameDrawing.h"
 #include "StageGlobals.h"
 #include "StageIcon.h"
@@ -13,9 +16,13 @@
 #include "VectorMath.h"
 #include "SpriteCameraMoves.h"
 #include "ViewNavigationGestures.h"
+#include "ZTDragRect.h"
 #include "ZTStaticLights.h"
 
+#include <QApplication>
+#include <QDropEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QOpenGLContext>
 #include <QSurfaceFormat>
@@ -104,6 +111,12 @@ ZTGLView::ZTGLView(QWidget* parent) : QOpenGLWidget(parent), mIcon(this)
     mNavigation = new ViewNavigationGestures(*this);
     setFormat(stageFormat());
     setFocusPolicy(Qt::StrongFocus);
+    setAcceptDrops(true);
+    // A drop onto the stage lands on the face of the selected object under the cursor.
+    mDropTarget.setFacePick([this](ZTSprite& sprite, const QPointF& location) {
+        const int name = StagePicker::forView(*this).SelectSubObject(kFacePick, &sprite, location);
+        return name < 0 ? -1 : name / StagePicker::kFaceNameStep;
+    });
     setMinimumSize(16, 16);
     gWorkingView = this;
     gDrawGridOfCurrentView = [] {
@@ -324,6 +337,8 @@ void ZTGLView::markOtherViewsLightsStale()
 void ZTGLView::drawOverlays()
 {
     StageFrameDrawing::current().DrawIcons();
+    if (gCropMarker && gWorkingView == this)
+        gCropMarker->drawCropMarkerInGLView();
     if (mHighlightView)
         DrawStrokeLines();
     if (mShowStageTVSafeArea)
@@ -731,4 +746,83 @@ void ZTGLView::DrawCrossCursor()
     quad(0.5f, 0, 0, 0, oy, oz, 2);
     glBindTexture(GL_TEXTURE_RECTANGLE, 0);
     glDisable(GL_TEXTURE_RECTANGLE);
+}
+
+// ---- Keys, drops and the rubber band ----
+
+namespace {
+
+// Stage coordinates of a drag location: device pixels, y up from the bottom-left.
+QPointF stageLocationOf(const QWidget& view, QPointF position)
+{
+    const qreal ratio = view.devicePixelRatioF();
+    return QPointF(position.x() * ratio, (view.height() - position.y()) * ratio);
+}
+
+bool dropsRefused()
+{
+    return QApplication::activeModalWidget() != nullptr;
+}
+
+} // namespace
+
+void ZTGLView::keyPressEvent(QKeyEvent* event)
+{
+    StageKeys::keyDown(StageKeyEvent::fromQKeyEvent(*event));
+}
+
+void ZTGLView::keyReleaseEvent(QKeyEvent* event)
+{
+    StageKeys::keyUp(StageKeyEvent::fromQKeyEvent(*event));
+}
+
+void ZTGLView::ZoomByArea(const QMouseEvent* event)
+{
+    StageRubberBand::ZoomByArea(*this, stageLocationOf(*this, event->position()),
+                                event->modifiers().testFlag(Qt::ShiftModifier));
+}
+
+void ZTGLView::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!mDropTarget.draggingEntered(dropsRefused())) {
+        event->ignore();
+        return;
+    }
+    SetHighlightView(true);
+    event->acceptProposedAction();
+    update();
+}
+
+void ZTGLView::dragMoveEvent(QDragMoveEvent* event)
+{
+    mDropTarget.draggingUpdated(stageLocationOf(*this, event->position()));
+    event->acceptProposedAction();
+}
+
+void ZTGLView::dragLeaveEvent(QDragLeaveEvent* event)
+{
+    mDropTarget.draggingExited();
+    SetHighlightView(false);
+    update();
+    event->accept();
+}
+
+void ZTGLView::dropEvent(QDropEvent* event)
+{
+    SetHighlightView(false);
+    update();
+    if (!mDropTarget.prepareForDragOperation(dropsRefused()) || !event->mimeData()) {
+        event->ignore();
+        return;
+    }
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    const bool taken = mDropTarget.performDragOperation(*event->mimeData(), stageLocationOf(*this, event->position()),
+                                                        StageDropTarget::dropModeOf(modifiers),
+                                                        modifiers.testFlag(Qt::ShiftModifier));
+    if (!taken) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    setFocus(Qt::OtherFocusReason);
 }

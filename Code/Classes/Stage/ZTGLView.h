@@ -2,6 +2,7 @@
 
 #include "CameraRecord.h"
 #include "OVIconOnStage.h"
+#include "StageDropTarget.h"
 #include "StageGrid.h"
 #include "ViewCameras.h"
 
@@ -32,6 +33,8 @@ public:
     static constexpr int kCameraCount = 9;
     static constexpr int kTVSafeWidth = 514;
     static constexpr int kTVSafeHeight = 386;
+    // The face pick of SelectSubObject.
+    static constexpr int kFacePick = 2;
 
     explicit ZTGLView(QWidget* parent = nullptr);
     ~ZTGLView() override;
@@ -67,6 +70,14 @@ public:
     void ShowExternalStageArea(bool show) { mShowExternalStageArea = show; }
     // A drag with acceptable data is over the view.
     void SetHighlightView(bool highlight) { mHighlightView = highlight; }
+    // The face of the selected object under a drag (its answer, -1 for none): the stage's face pick.
+    void setDropFacePick(StageDropTarget::FacePick facePick) { mDropTarget.setFacePick(std::move(facePick)); }
+
+    // ---- Rubber band ----
+
+    // A Command-press starts the rubber band that selects the sprites drawn inside it (StageRubberBand);
+    // the gesture then takes the view's mouse events until a release. Nothing while one runs.
+    void ZoomByArea(const QMouseEvent* event);
 
     // Freezes the stage on the frame shown now; every frame shows it until RemoveTemporaryImage.
     void PutTemporaryImage();
@@ -168,6 +179,12 @@ protected:
     void initializeGL() override;
     void resizeGL(int width, int height) override;
     void paintGL() override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void publishDrawingState();
@@ -188,6 +205,7 @@ private:
     bool mShowStageTVSafeArea = false;
     bool mShowExternalStageArea = false;
     bool mHighlightView = false;
+    StageDropTarget mDropTarget;
     unsigned mPolygonModeOfView = 0x1B02; // GL_FILL
     unsigned mClearMask = 0x4100;         // colour and depth
     OVIconOnStage mIcon;

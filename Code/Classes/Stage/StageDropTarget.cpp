@@ -1,0 +1,143 @@
+#include "StageDropTarget.h"
+
+#include "AnimationGlobals.h"
+#include "RGBAColor.h"
+#include "SmallServices.h"
+#include "StageDropServices.h"
+#include "StageGlobals.h"
+#include "StageSelectionCommands.h"
+#include "ZTGLObject.h"
+#include "ZTSprite.h"
+
+#include <QColor>
+#include <QMimeData>
+#include <QUrl>
+
+namespace {
+
+QStringList localFilesOf(const QMimeData& data)
+{
+    QStringList paths;
+    for (const QUrl& url : data.urls())
+        if (url.isLocalFile())
+            paths << url.toLocalFile();
+    return paths;
+}
+
+RGBAColor rgbaOf(const QColor& color)
+{
+    const QColor rgb = color.toRgb();
+    return RGBAColor{float(rgb.redF()), float(rgb.greenF()), float(rgb.blueF()), float(rgb.alphaF())};
+}
+
+bool isTextureFile(int kind)
+{
+    return kind == StageDropServices::kImageFile || kind == StageDropServices::kMovieFile;
+}
+
+} // namespace
+
+StageDropTarget::StageDropTarget(FacePick facePick) : mFacePick(std::move(facePick)) {}
+
+int StageDropTarget::dropModeOf(Qt::KeyboardModifiers modifiers)
+{
+    if (modifiers.testFlag(Qt::AltModifier))
+        return kBackgroundDrop;
+    if (modifiers.testFlag(Qt::ControlModifier))
+        return kLayersDrop;
+    return 0;
+}
+
+bool StageDropTarget::draggingEntered(bool refused)
+{
+    mImportDraggedFileOntoSurface = -1;
+    if (refused || gIsExporting)
+        return false;
+    mHighlightView = true;
+    return true;
+}
+
+void StageDropTarget::draggingUpdated(const QPointF& location)
+{
+    mImportDraggedFileOntoSurface = -1;
+    gPickPoint = location;
+    ZTSprite* selected = gSpritesSelectedSprite;
+    const ZTGLObject* object = selected ? selected->gCastOfSprite() : nullptr;
+    if (object && object->totSurfaces() > 0 && mFacePick)
+        mImportDraggedFileOntoSurface = std::max(-1, mFacePick(*selected, location));
+}
+
+void StageDropTarget::draggingExited()
+{
+    mHighlightView = false;
+    mImportDraggedFileOntoSurface = -1;
+}
+
+bool StageDropTarget::prepareForDragOperation(bool refused)
+{
+    if (refused || gIsExporting)
+        return false;
+    mHighlightView = false;
+    return true;
+}
+
+bool StageDropTarget::performDragOperation(const QMimeData& data, const QPointF& location, int dropMode,
+                                           bool shiftKeyDown)
+{
+    mHighlightView = false;
+    if (data.hasFormat(SmallServices::kiTunesTracksFormat)) {
+        const QStringList paths = SmallServices::GetiTunesFilePaths(&data);
+        return !paths.isEmpty() && importFiles(paths, location, dropMode);
+    }
+    if (data.hasUrls())
+        return dropFiles(localFilesOf(data), location, dropMode, shiftKeyDown);
+    if (data.hasColor())
+        return dropColor(data, shiftKeyDown);
+    if (data.hasFormat(kSurfacesFormat))
+        return StageDropServices::current().Create3DSItemWithSurfacesDragged(data.data(kSurfacesFormat));
+    return false;
+}
+
+bool StageDropTarget::dropFiles(const QStringList& paths, const QPointF& location, int dropMode,
+                                bool shiftKeyDown)
+{
+    if (paths.isEmpty())
+        return false;
+    StageDropServices& services = StageDropServices::current();
+    // The first file decides; an image or movie then goes alone onto the background or the face.
+    const int kind = services.WhichFileKind(paths.first());
+    const bool ontoFace = mImportDraggedFileOntoSurface >= 0 && gSpritesSelectedSprite;
+    if (isTextureFile(kind) && (dropMode == kBackgroundDrop || ontoFace)) {
+        const QString path = services.GetFinalPathName(paths.first());
+        if (path.isEmpty())
+            return false;
+        if (dropMode == kBackgroundDrop) {
+            services.SetBackgroundTexToPath(path);
+        } else {
+            const int unit = kind == StageDropServices::kImageFile ? StageSelectionCommands::kImageUnit
+                                                                   : StageSelectionCommands::kMovieUnit;
+            StageSelectionCommands::SetTexPathFaceIndexTexIndex(path, mImportDraggedFileOntoSurface, unit,
+                                                                shiftKeyDown);
+        }
+        return true;
+    }
+    return importFiles(paths, location, dropMode);
+}
+
+bool StageDropTarget::dropColor(const QMimeData& data, bool shiftKeyDown)
+{
+    const QColor color = data.colorData().value<QColor>();
+    if (!color.isValid())
+        return false;
+    if (mImportDraggedFileOntoSurface >= 0 && gSpritesSelectedSprite)
+        StageSelectionCommands::SetColorToFace(rgbaOf(color), mImportDraggedFileOntoSurface, shiftKeyDown);
+    else
+        StageDropServices::current().SetBackgroundColor(rgbaOf(color));
+    return true;
+}
+
+bool StageDropTarget::importFiles(const QStringList& paths, const QPointF& location, int dropMode)
+{
+    return StageDropServices::current().ImportDraggedFilesToStagePoint(paths,
+                                                                       QPointF(dropMode, location.y()));
+}

@@ -1,0 +1,115 @@
+#include "StageKeyTargets.h"
+
+#include "PlaybackClock.h"
+#include "StageCommands.h"
+#include "StageGlobals.h"
+#include "StageViewGlobals.h"
+#include "ZTGLManager.h"
+#include "ZTGLView.h"
+#include "ZTSprites.h"
+
+namespace {
+
+StageKeyTargets* gInstalledTargets = nullptr;
+constexpr int kWorkCamera = 6;
+
+} // namespace
+
+StageKeyTargets& StageKeyTargets::current()
+{
+    static StageKeyTargets shared;
+    return gInstalledTargets ? *gInstalledTargets : shared;
+}
+
+void StageKeyTargets::install(StageKeyTargets* targets)
+{
+    gInstalledTargets = targets;
+}
+
+StageCommands& StageKeyTargets::commands()
+{
+    static StageCommands ownCommands;
+    return mCommands ? *mCommands : ownCommands;
+}
+
+void StageKeyTargets::CameraSetView(int index)
+{
+    if (gWorkingView)
+        gWorkingView->CameraSetView(index);
+}
+
+void StageKeyTargets::CameraToggleOrthogonal()
+{
+    // Only the work camera switches between perspective and orthographic projection.
+    if (gWorkingView && gWorkingView->mCurrentCamera() == kWorkCamera) {
+        CameraRecord& camera = gWorkingView->camera(kWorkCamera);
+        camera.ho = !camera.ho;
+    }
+}
+
+void StageKeyTargets::SetSelector(int tool)
+{
+    commands().SetSelector(tool);
+}
+
+void StageKeyTargets::ToggleGrid()
+{
+    commands().ToggleGrid(false, false);
+}
+
+void StageKeyTargets::ChoosePolygonMode()
+{
+    commands().ChoosePolygonMode(false);
+}
+
+void StageKeyTargets::Choose4Views()
+{
+    if (gFullScreen || !glManager)
+        return;
+    glManager->Set4Views(!g4Views);
+    SetSelector(StageCommands::kArrowTool);
+}
+
+void StageKeyTargets::ChooseShowCameraIcon()
+{
+    commands().ChooseShowCameraIcon();
+}
+
+void StageKeyTargets::TimelineKeyDown(const StageKeyEvent& event)
+{
+    switch (event.key) {
+    case Qt::Key_Space:
+        if (gPlaybackClock)
+            gPlaybackClock->PlayStopMovie(event.holds(Qt::AltModifier));
+        break;
+    case Qt::Key_Home:
+        if (gPlaybackClock)
+            gPlaybackClock->GoToTheBeginning();
+        break;
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+        if (gSpritesObj)
+            gSpritesObj->DeleteSelectedItems();
+        break;
+    default:
+        break;
+    }
+}
+
+void StageKeyTargets::MovePlayBackTime(int key)
+{
+    if (gPlaybackClock)
+        gPlaybackClock->MovePlayBackTime(key, false, false);
+}
+
+void StageKeyTargets::GoBackToWindowedScreen()
+{
+    if (glManager)
+        glManager->GoBackToWindowedScreen();
+}
+
+void StageKeyTargets::ClearSelection()
+{
+    if (gSpritesObj)
+        gSpritesObj->SelectSprite(nullptr);
+}

@@ -1,0 +1,170 @@
+#include "StageRubberBand.h"
+
+#include "AnimationGlobals.h"
+#include "SpriteSelection.h"
+#include "SpriteTreeViews.h"
+#include "StageGlobals.h"
+#include "ZTDragRect.h"
+#include "ZTGLView.h"
+#include "ZTSprite.h"
+#include "ZTSprites.h"
+#include "ZTTreeNode.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include <GL/gl.h>
+
+#include <array>
+
+namespace {
+
+// 256 records of one name each (name count, depth range, name).
+constexpr int kSelectBufferWords = 1024;
+
+void selectNodes(const std::vector<ZTTreeNode*>& nodes)
+{
+    if (!gSpritesObj)
+        return;
+    gSpritesObj->selection().SelectNodes(nodes);
+    SpriteTreeViews::current().SelectionChanged();
+}
+
+// Locked sprites are skipped; the others join the selection.
+void addSpritesToSelection(const std::vector<ZTSprite*>& sprites)
+{
+    if (!gSpritesObj)
+        return;
+    std::vector<ZTTreeNode*> nodes = gSpritesObj->selection().selectedNodes();
+    for (ZTSprite* sprite : sprites)
+        if (sprite && sprite->mItem() && !sprite->GetLocked())
+            nodes.push_back(sprite->mItem());
+    selectNodes(nodes);
+}
+
+// The first name of each record, in buffer order; records cut off by the buffer's end are dropped.
+std::vector<GLuint> namesOfRecords(const GLuint* buffer, int records)
+{
+    std::vector<GLuint> names;
+    int word = 0;
+    for (int record = 0; record < records && word + 3 <= kSelectBufferWords; ++record) {
+        const GLuint count = buffer[word];
+        if (count > GLuint(kSelectBufferWords - word - 3))
+            break;
+        if (count > 0)
+            names.push_back(buffer[word + 3]);
+        word += 3 + int(count);
+    }
+    return names;
+}
+
+} // namespace
+
+StageRubberBand::StageRubberBand(ZTGLView& view, const QPointF& location, bool shiftKeyDown)
+    : QObject(&view), mView(view), mMarker(ZTDragRect::cropMarkerForView(view)), mShiftKeyDown(shiftKeyDown)
+{
+    gCropMarker = mMarker.get();
+    mMarker->mouseDown(location);
+    mMarker->SetZoomColors();
+    view.installEventFilter(this);
+}
+
+StageRubberBand::~StageRubberBand()
+{
+    if (gCropMarker == mMarker.get())
+        gCropMarker = nullptr;
+}
+
+void StageRubberBand::ZoomByArea(ZTGLView& view, const QPointF& location, bool shiftKeyDown)
+{
+    if (gCropMarker)
+        return;
+    new StageRubberBand(view, location, shiftKeyDown);
+}
+
+bool StageRubberBand::isRunning()
+{
+    return gCropMarker != nullptr;
+}
+
+QPointF StageRubberBand::locationOf(const QPointF& widgetPosition) const
+{
+    const qreal ratio = mView.devicePixelRatioF();
+    return QPointF(widgetPosition.x() * ratio, mView.pixelHeight() - widgetPosition.y() * ratio);
+}
+
+bool StageRubberBand::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != &mView || mFinished)
+        return false;
+    switch (event->type()) {
+    case QEvent::MouseMove:
+        mShiftKeyDown = static_cast<QMouseEvent*>(event)->modifiers().testFlag(Qt::ShiftModifier);
+        mMarker->mouseDragged(locationOf(static_cast<QMouseEvent*>(event)->position()));
+        mView.update();
+        return true;
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+        mShiftKeyDown = static_cast<QKeyEvent*>(event)->modifiers().testFlag(Qt::ShiftModifier);
+        return false;
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        mShiftKeyDown = static_cast<QMouseEvent*>(event)->modifiers().testFlag(Qt::ShiftModifier);
+        finish();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void StageRubberBand::finish()
+{
+    mFinished = true;
+    mView.removeEventFilter(this);
+    SelectSpritesInRect(mView, mMarker->selectedRect(), mShiftKeyDown);
+    mMarker->mouseUp();
+    mView.update();
+    gCropMarker = nullptr;
+    deleteLater();
+}
+
+std::vector<ZTSprite*> StageRubberBand::SpritesInRect(ZTGLView& view, const QRectF& rect)
+{
+    gPickSprites.clear();
+    if (!view.SetSelfContextAndViewport())
+        return {};
+    std::array<GLuint, kSelectBufferWords> buffer{};
+    glSelectBuffer(kSelectBufferWords, buffer.data());
+    glRenderMode(GL_SELECT);
+    glInitNames();
+    glPushName(0);
+    gPickName = 0;
+    gCropMarkerSelection = rect;
+    view.DrawGLView();
+    gCropMarkerSelection.reset();
+    gPickName = -1;
+    // A full buffer answers a negative count: taken as no record.
+    const int records = glRenderMode(GL_RENDER);
+    std::vector<ZTSprite*> inside;
+    for (GLuint name : namesOfRecords(buffer.data(), records))
+        if (name < gPickSprites.size())
+            inside.push_back(gPickSprites[name]);
+    gPickSprites.clear();
+    return inside;
+}
+
+void StageRubberBand::SelectSpritesInRect(ZTGLView& view, const QRectF& rect, bool shiftKeyDown)
+{
+    if (rect.width() <= 0 || rect.height() <= 0) {
+        gPickSprites.clear();
+        selectNodes({});
+        return;
+    }
+    const std::vector<ZTSprite*> inside = SpritesInRect(view, rect);
+    if (inside.empty())
+        return;
+    if (!shiftKeyDown)
+        selectNodes({});
+    addSpritesToSelection(inside);
+}
