@@ -12,6 +12,7 @@
 #include "StageCommands.h"
 #include "StageGlobals.h"
 #include "StageIcon.h"
+#include "StageKeys.h"
 #include "StageSpriteSelection.h"
 #include "StageViewGlobals.h"
 #include "TextureSlot.h"
@@ -106,6 +107,14 @@ ZTGLManager::ZTGLManager(Dict* preferences, QWidget* stageParent) : mPreferences
     mStageArea = new ZTStageArea(stageParent);
     mOwnsStageArea = stageParent == nullptr;
     QObject::connect(mStageArea->mainView(), &ZTGLView::contextReady, [this] { setUpRenderer(); });
+    // In full screen the stage keys come from the full-screen window.
+    mStageKeys = [](QKeyEvent* event, bool pressed) {
+        const StageKeyEvent key = StageKeyEvent::fromQKeyEvent(*event);
+        if (pressed)
+            StageKeys::keyDown(key);
+        else
+            StageKeys::keyUp(key);
+    };
 }
 
 ZTGLManager::~ZTGLManager()
