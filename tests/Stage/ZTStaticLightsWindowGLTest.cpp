@@ -1,5 +1,6 @@
 #include "OVSliderStaticLights.h"
 #include "OVStepperStaticLights.h"
+#include "QtTestEnvironment.h"
 #include "StaticLightsTestWorld.h"
 #include "ZTStaticLightsField.h"
 #include "ZTStaticLightsTableView.h"
@@ -17,6 +18,26 @@
 
 namespace {
 
+// Widgets need a widget application; it is made before the suite main's GUI one would be.
+class WidgetApplicationEnvironment : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        if (QCoreApplication::instance())
+            return;
+        QtTestEnvironment::prepareGuiApplication();
+        new QApplication(mArgc, mArgv);
+    }
+
+private:
+    int mArgc = 1;
+    char mName[24] = "StageGLTests";
+    char* mArgv[2] = {mName, nullptr};
+};
+
+auto* const gWidgetApplication = ::testing::AddGlobalTestEnvironment(new WidgetApplicationEnvironment);
+
 // Longer than a double click, so that no click of an earlier test pairs with the next one.
 constexpr int kPastDoubleClickMs = 350;
 
@@ -27,7 +48,8 @@ protected:
     {
         window = std::make_unique<ZTStaticLightsWindow>(world.lights);
         window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
         window->SetAllFields();
         QTest::qWait(kPastDoubleClickMs);
     }
@@ -113,8 +135,10 @@ TEST_F(ZTStaticLightsWindowTest, TheKindEnablesItsControlsAndAnEditIsOneUndoStep
     EXPECT_FALSE(window->slider(ZTStaticLights::kTagSpotAngle)->isEnabled());
     EXPECT_FALSE(window->slider(ZTStaticLights::kTagDecayConstant)->isEnabled());
     EXPECT_EQ(window->slider(ZTStaticLights::kTagPositionX)->field()->text(), "1500");
+    world.undo.closeEventGroup();
 
-    QTest::mouseClick(window->onCheckBox(), Qt::LeftButton);
+    QCheckBox* on = window->onCheckBox();
+    QTest::mouseClick(on, Qt::LeftButton, {}, QPoint(on->height() / 2, on->height() / 2));
     EXPECT_FALSE(world.light(0).getBool("on"));
     EXPECT_EQ(stageAsked, 2);
 
@@ -145,11 +169,13 @@ TEST_F(ZTStaticLightsWindowTest, ReturnAfterEditingANameKeepsItsRowSelected)
     table->selectRow(1);
     const QModelIndex name = table->model()->index(1, 3);
     table->edit(name);
-    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    auto* editor = table->viewport()->findChild<QLineEdit*>();
     ASSERT_NE(editor, nullptr);
     editor->selectAll();
     QTest::keyClicks(editor, "Key Light");
     QTest::keyClick(editor, Qt::Key_Return);
+    // The delegate commits the edit from the event loop.
+    QCoreApplication::processEvents();
     EXPECT_EQ(world.light(1).getString("name"), "Key Light");
     EXPECT_EQ(world.lights.selectedRows(), std::set<int>{1});
 }

@@ -45,6 +45,7 @@ OVSliderStaticLights::OVSliderStaticLights(ZTStaticLights& lights, int tag, cons
 {
     setCursor(Qt::SizeHorCursor);
     setFocusPolicy(Qt::NoFocus);
+    mControl.setEnabled(isEnabled());
     mControl.setValueShownHandler([this](double value) { showValue(value); });
 }
 
