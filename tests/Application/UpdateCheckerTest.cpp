@@ -122,7 +122,7 @@ protected:
     Dict newerVersion(const QString& downloadPath = "/files/Orvanti 1.7.dmg") const
     {
         Dict info;
-        info.set("latestVersion", 170000);
+        info.set("latestVersion", 166001);
         info.set("latestVersionString", "1.7");
         info.set("latestVersionURLPath", mServer.url(downloadPath).toString());
         return info;

@@ -52,7 +52,8 @@ protected:
     {
         HttpsTransfer::Options options;
         options.sslConfiguration = mServer.clientConfiguration();
-        options.timeoutMs = 2000;
+        // The server writes from this same thread, so a large body may keep the client waiting a while.
+        options.timeoutMs = 20000;
         return options;
     }
 
@@ -114,6 +115,16 @@ TEST_F(ZTDownloadTest, BodyWithoutLengthIsWrittenWithoutProgressWindow)
 
     EXPECT_EQ(QFileInfo(finalPath()).size(), 5000);
     EXPECT_TRUE(mOwner.opened.empty());
+}
+
+TEST_F(ZTDownloadTest, BodyOfExactlyTheCapIsAccepted)
+{
+    mServer.route("/Orvanti.dmg", {200, {}, QByteArray(HttpsTransfer::kMaxBytes, 'c')});
+
+    EXPECT_EQ(download("/Orvanti.dmg"), ZTDownload::kDownloadSucceeded);
+
+    EXPECT_EQ(QFileInfo(finalPath()).size(), HttpsTransfer::kMaxBytes);
+    EXPECT_EQ(mOwner.opened, std::vector<qint64>{HttpsTransfer::kMaxBytes});
 }
 
 TEST_F(ZTDownloadTest, RedirectsWithinTheLimitOnTheSameHostAreFollowed)
