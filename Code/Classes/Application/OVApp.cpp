@@ -14,6 +14,7 @@
 #include "ZTPreferences.h"
 #include "ZTPreferencesWindow.h"
 #include "ZTStaticLights.h"
+#include "ZTStaticLightsWindow.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -71,6 +72,7 @@ int OVApp::run(const QStringList& documentPaths)
     mHeldParts = std::make_unique<HeldDocumentParts>();
     mStaticLights = std::make_unique<ZTStaticLights>();
     gStaticLightsObj = mStaticLights.get();
+    mStaticLights->setStageNeedsLightsHandler(&ZTStaticLightsWindow::RefreshStageViews);
     mStaticLightsPart = std::make_unique<StaticLightsDocumentPart>(*mStaticLights);
     auto window = std::make_unique<StageWindow>();
     mStageParts = std::make_unique<StageDocumentParts>(*window);
