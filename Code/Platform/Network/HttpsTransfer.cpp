@@ -139,7 +139,8 @@ void HttpsTransfer::onReadyRead()
     if (!mReply)
         return;
     if (!mResponseStarted) {
-        discardErrorBody();
+        if (mRefusedStatus != 0)
+            discardErrorBody();
         return;
     }
     if (mReply->bytesAvailable() == 0)
