@@ -5,7 +5,7 @@
 #include "DocumentScene.h"
 #include "DocumentTestDoubles.h"
 #include "PropertyListCodec.h"
-#include "QtTestEnvironment.h"
+#include "WidgetTestEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -19,25 +19,7 @@
 
 namespace {
 
-// Widgets need a widget application; it is made before the suite main's GUI one would be.
-class MetadataWidgetEnvironment : public ::testing::Environment
-{
-public:
-    void SetUp() override
-    {
-        if (QCoreApplication::instance())
-            return;
-        QtTestEnvironment::prepareGuiApplication();
-        new QApplication(mArgc, mArgv);
-    }
-
-private:
-    int mArgc = 1;
-    char mName[24] = "ApplicationGLTests";
-    char* mArgv[2] = {mName, nullptr};
-};
-
-auto* const gMetadataWidgetEnvironment = ::testing::AddGlobalTestEnvironment(new MetadataWidgetEnvironment);
+auto* const gWidgetEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetTestEnvironment);
 
 // Acts on the metadata dialog once it runs modally.
 void whenTheDialogRuns(std::function<void(ZTMetadataWindow&)> action)

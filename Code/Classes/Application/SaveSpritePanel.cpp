@@ -3,27 +3,36 @@
 #include "SpriteArchive.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 
+namespace {
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("SaveSpritePanel", text);
+}
+
+} // namespace
+
 std::optional<SpriteSaveChoice> SaveSpritePanel::run(const QString& suggestedName, QWidget* parent)
 {
-    QFileDialog panel(parent, QFileDialog::tr("Save Sprite"));
+    QFileDialog panel(parent, tr("Save Sprite"));
     panel.setObjectName("saveSpritePanel");
     // The check box lives inside the panel, which the platform's own dialogs do not allow.
     panel.setOption(QFileDialog::DontUseNativeDialog);
     panel.setAcceptMode(QFileDialog::AcceptSave);
     panel.setFileMode(QFileDialog::AnyFile);
-    panel.setNameFilter(QFileDialog::tr("Sprite files (*.%1)").arg(SpriteArchive::kExtension));
+    panel.setNameFilter(tr("Sprite files (*.%1)").arg(SpriteArchive::kExtension));
     panel.setDefaultSuffix(SpriteArchive::kExtension);
     panel.selectFile(suggestedName + "." + SpriteArchive::kExtension);
 
-    auto* references = new QCheckBox(QFileDialog::tr("Save Textures as path references"), &panel);
+    auto* references = new QCheckBox(tr("Save Textures as path references"), &panel);
     references->setObjectName("saveTexturesAsPathReferences");
-    references->setToolTip(
-        QFileDialog::tr("Save only the absolute pathname of the textures. Recommended in case "
-                        "the sprite contains large movies, and for local reuse."));
+    references->setToolTip(tr("Save only the absolute pathname of the textures. Recommended in case "
+                              "the sprite contains large movies, and for local reuse."));
     references->setMinimumSize(230, 32);
     if (auto* grid = qobject_cast<QGridLayout*>(panel.layout()))
         grid->addWidget(references, grid->rowCount(), 0, 1, grid->columnCount());
