@@ -5,12 +5,14 @@
 #include "HeldDocumentParts.h"
 #include "Log.h"
 #include "PreferencesWindowSettings.h"
+#include "SaveSpritePanel.h"
 #include "StageDocumentParts.h"
 #include "StageWindow.h"
 #include "StaticLightsDocumentPart.h"
 #include "TemporaryFolders.h"
 #include "UpdateChecker.h"
 #include "ZTMain.h"
+#include "ZTMetadataWindow.h"
 #include "ZTPreferences.h"
 #include "ZTPreferencesWindow.h"
 #include "ZTStaticLights.h"
@@ -93,6 +95,10 @@ int OVApp::run(const QStringList& documentPaths)
     mWindow->setController(mMain.get());
     mPreferencesWindowSettings = std::make_unique<PreferencesWindowSettings>(*mPreferences);
     mMain->setPreferencesWindowOpener([this] { openPreferencesWindow(); });
+    mMain->documents().setMetadataDialog(
+        [this](const Dict& shown) { return ZTMetadataWindow::run(shown, mWindow.get()); });
+    mMain->documents().setSpriteSavePanel(
+        [this](const QString& suggestedName) { return SaveSpritePanel::run(suggestedName, mWindow.get()); });
     mDownloadProgressWindow =
         new DownloadProgressWindow([this] { mMain->updates().CancelDownload(); }, mWindow.get());
     mMain->updates().setProgressView(mDownloadProgressWindow);
