@@ -4,19 +4,25 @@
 
 #include <QMainWindow>
 
+#include <memory>
+
+class ApplicationMenus;
 class ZTMain;
 
-// The application's main window until the stage window exists: it carries the document's title and the
-// document commands (New, Open, Save, Save As, Purge, Quit), and is what the document code brings to the
-// front. Closing it quits, through the same order as the Quit command.
+// The application's main window until the stage window exists: it carries the document's title, the menus
+// and the stage toolbar, and is what the document code brings to the front. Closing it quits, through the
+// same order as the Quit command.
 class ApplicationWindow : public QMainWindow, public DocumentStage
 {
     Q_OBJECT
 
 public:
     ApplicationWindow();
+    ~ApplicationWindow() override;
 
-    void setController(ZTMain* controller) { mController = controller; }
+    // Installs the menus and the toolbar, whose commands go to the controller.
+    void setController(ZTMain* controller);
+    ApplicationMenus* menus() const { return mMenus.get(); }
 
     void SetStageWindowTitle(const QString& title, const QString& representedFile) override;
     void MakeStageWindowKeyAndFront() override;
@@ -28,8 +34,5 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void buildFileMenu();
-    void purge();
-
-    ZTMain* mController = nullptr;
+    std::unique_ptr<ApplicationMenus> mMenus;
 };

@@ -101,6 +101,28 @@ ZTTreeNode* NewObjectCommands::NewObject(int tag)
     return node;
 }
 
+bool NewObjectCommands::HasCommandForTag(int tag)
+{
+    switch (tag) {
+    case kTagNewRectangle:
+    case kTagNewCube:
+    case kTagNewSphere:
+    case kTagNewCylinder:
+    case kTagNewCake:
+    case kTagNewTube:
+    case kTagNewCone:
+    case kTagNewGroup:
+    case kTagNewTorus:
+    case kTagNewDisk:
+    case kTagNewStar:
+    case kTagNewCamera:
+    case kTagNewLight:
+        return true;
+    default:
+        return false;
+    }
+}
+
 ZTTreeNode* NewObjectCommands::runCommandOfTag(int tag)
 {
     switch (tag) {

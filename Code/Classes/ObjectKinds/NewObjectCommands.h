@@ -61,6 +61,8 @@ public:
     // answers a node, lets the sprite draw, selects it and sets the stage's tool (the pen after the path,
     // else the arrow). Tags of kinds this program cannot create yet, and 4009 and 4010, do nothing.
     ZTTreeNode* NewObject(int tag);
+    // Whether NewObject has a command for the tag (menus disable the others).
+    static bool HasCommandForTag(int tag);
 
 private:
     // The kind's item at the current frame, for the duration of a new sprite.

@@ -1,0 +1,232 @@
+#include "ApplicationCommandTarget.h"
+
+#include "AnimationGlobals.h"
+#include "ApplicationGlobals.h"
+#include "MenuItemTag.h"
+#include "OVPurgeAnimationFolder.h"
+#include "OVUndo.h"
+#include "PlaybackClock.h"
+#include "PurgeAnimationFolderDialog.h"
+#include "StageGlobals.h"
+#include "StageViewGlobals.h"
+#include "ZTGLView.h"
+#include "ZTMain.h"
+#include "ZTSprite.h"
+#include "ZTSprites.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
+#include <GL/gl.h>
+
+using namespace MenuItemTag;
+
+namespace {
+
+bool pasteboardHolds(const char* type)
+{
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    const QMimeData* data = clipboard ? clipboard->mimeData() : nullptr;
+    return data && data->hasFormat(type);
+}
+
+bool optionKeyDown()
+{
+    return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::AltModifier);
+}
+
+bool commandKeyDown()
+{
+    return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier);
+}
+
+bool isStageTag(int tag)
+{
+    return tag == kFullScreen || (tag >= kFirstViewCamera && tag <= kLastViewCamera) || tag == kResetView ||
+           tag == kPolygonMode || tag == kCameraIcon || tag == kGrid;
+}
+
+bool isDocumentTag(int tag)
+{
+    switch (tag) {
+    case kPreferences:
+    case kNewDocument:
+    case kOpenDocument:
+    case kCloseDocument:
+    case kQuit:
+    case kSaveDocument:
+    case kSaveDocumentAs:
+    case kPurgeAnimationFolder:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isTransportTag(int tag)
+{
+    return tag == kPlayStop || tag == kPlayFromStart || tag == kNextKeyFrame || tag == kPreviousKeyFrame;
+}
+
+} // namespace
+
+ApplicationCommandTarget::ApplicationCommandTarget(ZTMain& main, ZTSprites* tree, QWidget* dialogParent)
+    : mMain(main), mTree(tree), mDialogParent(dialogParent),
+      mNewObjects(tree ? std::make_unique<NewObjectCommands>(*tree, &mStageCommands) : nullptr)
+{
+}
+
+ApplicationCommandTarget::~ApplicationCommandTarget() = default;
+
+void ApplicationCommandTarget::ensureUndoModel()
+{
+    if (gUndoObj || !gUndoManager || !mTree)
+        return;
+    mOwnUndoModel = std::make_unique<OVUndo>(*gUndoManager, *mTree);
+    gUndoObj = mOwnUndoModel.get();
+}
+
+void ApplicationCommandTarget::releaseUndoModel()
+{
+    mOwnUndoModel.reset();
+}
+
+MenuState ApplicationCommandTarget::currentState() const
+{
+    MenuState state;
+    state.documentOpen = mMain.documents().isDocumentOpen();
+    state.exporting = gIsExporting;
+    state.playing = gIsPlaying;
+    state.spriteSelected = gSpritesSelectedSprite != nullptr;
+    state.selectedKind = gSpritesSelectedSprite ? gSpritesSelectedSprite->mSpriteKind() : -1;
+    state.pasteboardHoldsSprite = pasteboardHolds("ZTSpritePboardType");
+    state.pasteboardHoldsSurface = pasteboardHolds("ZTSurfacePboardType");
+    state.allowInteractivity = gAllowInteractivity;
+    state.fullScreen = gFullScreen;
+    if (gWorkingView) {
+        state.workingViewCamera = gWorkingView->mCurrentCamera();
+        state.workingViewWireframe = gWorkingView->mPolygonMode() == GL_LINE;
+        state.workingViewGridOn = gWorkingView->mGridOn();
+    }
+    state.fourViews = g4Views;
+    state.showCameraIcon = gShowCameraIcon;
+    state.optionKeyDown = optionKeyDown();
+    state.commandKeyDown = commandKeyDown();
+    return state;
+}
+
+bool ApplicationCommandTarget::respondsToCommand(int tag) const
+{
+    if (tag >= kFirstNewObject && tag <= kLastNewObject)
+        return mNewObjects && NewObjectCommands::HasCommandForTag(tag);
+    if (isTransportTag(tag))
+        return gPlaybackClock != nullptr;
+    return isDocumentTag(tag) || isStageTag(tag) || (tag == kDelete && mTree);
+}
+
+MenuItemValidation ApplicationCommandTarget::validateCommand(int tag) const
+{
+    return MenuValidation::validateMenuItem(tag, currentState());
+}
+
+void ApplicationCommandTarget::performCommand(int tag)
+{
+    if (tag >= kFirstNewObject && tag <= kLastNewObject) {
+        ensureUndoModel();
+        mNewObjects->NewObject(tag);
+    } else if (isDocumentTag(tag)) {
+        performDocumentCommand(tag);
+    } else if (isTransportTag(tag)) {
+        performTransportCommand(tag);
+    } else if (isStageTag(tag)) {
+        performStageCommand(tag);
+    } else if (tag == kDelete) {
+        mTree->DeleteSelectedItems();
+    }
+}
+
+void ApplicationCommandTarget::performDocumentCommand(int tag)
+{
+    DocumentLifeCycle& documents = mMain.documents();
+    switch (tag) {
+    case kPreferences:
+        mMain.ShowPreferences();
+        break;
+    case kNewDocument:
+        documents.FileNew();
+        break;
+    case kOpenDocument:
+        documents.FileOpen();
+        break;
+    case kCloseDocument:
+        documents.FileClose();
+        break;
+    case kQuit:
+        if (mQuit)
+            mQuit();
+        break;
+    case kSaveDocument:
+        documents.SaveFile();
+        break;
+    case kSaveDocumentAs:
+        documents.SaveFileAs();
+        break;
+    default: // kPurgeAnimationFolder
+        purgeAnimationFolder();
+        break;
+    }
+}
+
+void ApplicationCommandTarget::performTransportCommand(int tag)
+{
+    switch (tag) {
+    case kPlayFromStart:
+        gPlayBackTime = 0;
+        [[fallthrough]];
+    case kPlayStop:
+        gPlaybackClock->PlayStopMovie(optionKeyDown());
+        break;
+    case kNextKeyFrame:
+        gPlaybackClock->GoToNextKeyFrame();
+        break;
+    default: // kPreviousKeyFrame
+        gPlaybackClock->GoToPreviousKeyFrame();
+        break;
+    }
+}
+
+void ApplicationCommandTarget::performStageCommand(int tag)
+{
+    if (tag >= kFirstViewCamera && tag <= kLastViewCamera) {
+        mStageCommands.SetStageView(tag);
+        return;
+    }
+    switch (tag) {
+    case kFullScreen:
+        mStageCommands.FullScreenOrNormalSize();
+        break;
+    case kResetView:
+        mStageCommands.ResetCamera(optionKeyDown());
+        break;
+    case kPolygonMode:
+        mStageCommands.ChoosePolygonMode(optionKeyDown());
+        break;
+    case kCameraIcon:
+        mStageCommands.ChooseShowCameraIcon();
+        break;
+    default: // kGrid
+        mStageCommands.ToggleGrid(commandKeyDown(), optionKeyDown());
+        break;
+    }
+}
+
+void ApplicationCommandTarget::purgeAnimationFolder()
+{
+    const DocumentLifeCycle& documents = mMain.documents();
+    if (!documents.isDocumentOpen())
+        return;
+    OVPurgeAnimationFolder::PurgeAnimationFolder(
+        documents.DocumentFile(), *mMain.scene().parts().mediaUsage,
+        [this](OVPurgeAnimationFolder& model) { return PurgeAnimationFolderDialog::run(model, mDialogParent); });
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "CommandTarget.h"
+#include "NewObjectCommands.h"
+#include "StageCommands.h"
+
+#include <functional>
+#include <memory>
+
+class OVUndo;
+class QWidget;
+class ZTMain;
+class ZTSprites;
+
+// The application controller as the command router sees it: it validates every tag by the controller's
+// rules (MenuValidation, fed with the program's present state) and runs the commands that exist by calling
+// the public operations of ZTMain, the document life cycle, the stage commands, the clock and the
+// new-object commands. Tags whose commands this program does not have are left to other targets, so
+// their items stay disabled.
+class ApplicationCommandTarget : public CommandTarget
+{
+public:
+    // `dialogParent` parents the dialogs the commands open; the tree is the document's sprite tree
+    // (without one there are no new-object commands).
+    ApplicationCommandTarget(ZTMain& main, ZTSprites* tree, QWidget* dialogParent);
+    ~ApplicationCommandTarget() override;
+
+    void setQuitAction(std::function<void()> quit) { mQuit = std::move(quit); }
+
+    // The document's undo model, made when the program has none yet; released before the undo manager.
+    void ensureUndoModel();
+    void releaseUndoModel();
+
+    StageCommands& stageCommands() { return mStageCommands; }
+
+    // The state menu items are validated against, from the program's globals and the controller.
+    MenuState currentState() const;
+
+    bool respondsToCommand(int tag) const override;
+    MenuItemValidation validateCommand(int tag) const override;
+    void performCommand(int tag) override;
+
+private:
+    void performDocumentCommand(int tag);
+    void performTransportCommand(int tag);
+    void performStageCommand(int tag);
+    void purgeAnimationFolder();
+
+    ZTMain& mMain;
+    ZTSprites* mTree;
+    QWidget* mDialogParent;
+    StageCommands mStageCommands;
+    std::unique_ptr<NewObjectCommands> mNewObjects;
+    std::function<void()> mQuit;
+    std::unique_ptr<OVUndo> mOwnUndoModel;
+};

@@ -1,0 +1,49 @@
+#include "ApplicationMenus.h"
+
+#include "ApplicationCommandTarget.h"
+#include "CommandRouter.h"
+#include "MainMenuBar.h"
+#include "OVTransparentCurtain.h"
+#include "StageToolbar.h"
+#include "StageWindowCommandTarget.h"
+#include "ZTMain.h"
+
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+
+ApplicationMenus::ApplicationMenus(QMainWindow& window, ZTMain& main, ZTSprites* tree)
+    : mRouter(std::make_unique<CommandRouter>()),
+      mApplicationTarget(std::make_unique<ApplicationCommandTarget>(main, tree, &window)),
+      mWindowTarget(std::make_unique<StageWindowCommandTarget>()), mCurtain(std::make_unique<OVTransparentCurtain>())
+{
+    mRouter->setWindowController(mWindowTarget.get());
+    mRouter->setApplicationController(mApplicationTarget.get());
+    mRouter->setMenuWillOpenHandler([this] { mCurtain->menuNotification(); });
+    mCurtain->setNewObjectAction([this](int tag) { mRouter->performCommand(tag); });
+    mCurtain->setAvailability([this](int tag) { return mRouter->targetForCommand(tag) != nullptr; });
+
+    window.menuBar()->clear();
+    QMenu* windowMenu = MainMenuBar::populate(*window.menuBar(), *mRouter);
+    mToolbar = new StageToolbar(*mRouter, *mCurtain, mApplicationTarget->stageCommands(), &window);
+    window.addToolBar(Qt::TopToolBarArea, mToolbar);
+    mApplicationTarget->stageCommands().setToolButtonsHandler([this](int tool) { mToolbar->ShowSelector(tool); });
+    windowMenu->addAction(mToolbar->toggleViewAction());
+    windowMenu->addAction(QObject::tr("Customize Toolbar…"), mToolbar, &StageToolbar::customize);
+}
+
+ApplicationMenus::~ApplicationMenus()
+{
+    mApplicationTarget->stageCommands().setToolButtonsHandler({});
+}
+
+void ApplicationMenus::registerHooks(ZTMain& main)
+{
+    main.addHook(ZTMain::LaunchPoint::Layout, [this](Dict&) { mApplicationTarget->ensureUndoModel(); });
+    main.addHook(ZTMain::LaunchPoint::ReleaseManagers, [this](Dict&) { mApplicationTarget->releaseUndoModel(); });
+}
+
+void ApplicationMenus::setQuitAction(std::function<void()> quit)
+{
+    mApplicationTarget->setQuitAction(std::move(quit));
+}

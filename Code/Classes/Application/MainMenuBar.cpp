@@ -1,0 +1,228 @@
+#include "MainMenuBar.h"
+
+#include "CommandRouter.h"
+#include "MenuItemTag.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
+
+using namespace MenuItemTag;
+
+namespace {
+
+struct Item
+{
+    const char* title;
+    int tag; // 0: a separator
+    QKeySequence shortcut = {};
+};
+
+QString translated(const char* text)
+{
+    return QCoreApplication::translate("MainMenuBar", text);
+}
+
+void addItems(QMenu& menu, CommandRouter& router, std::initializer_list<Item> items)
+{
+    for (const Item& item : items) {
+        if (item.tag == 0) {
+            menu.addSeparator();
+            continue;
+        }
+        QAction* action = router.addAction(&menu, translated(item.title), item.tag);
+        action->setShortcut(item.shortcut);
+    }
+}
+
+} // namespace
+
+QMenu* MainMenuBar::populate(QMenuBar& bar, CommandRouter& router)
+{
+    addFileMenu(bar, router);
+    addEditMenu(bar, router);
+    addObjectMenu(bar, router);
+    addControlMenu(bar, router);
+    addViewMenu(bar, router);
+    addSpriteMenu(bar, router);
+    QMenu* window = addWindowMenu(bar, router);
+    addHelpMenu(bar, router);
+    return window;
+}
+
+QMenu* MainMenuBar::addMenu(QMenuBar& bar, CommandRouter& router, const char* title)
+{
+    QMenu* menu = bar.addMenu(translated(title));
+    router.watchMenu(menu);
+    return menu;
+}
+
+QMenu* MainMenuBar::addSubmenu(QMenu& menu, CommandRouter& router, const char* title)
+{
+    QMenu* submenu = menu.addMenu(translated(title));
+    router.watchMenu(submenu);
+    return submenu;
+}
+
+void MainMenuBar::addFileMenu(QMenuBar& bar, CommandRouter& router)
+{
+    QMenu* file = addMenu(bar, router, "&File");
+    addItems(*file, router,
+             {{"New", kNewDocument, QKeySequence::New},
+              {"Open…", kOpenDocument, QKeySequence::Open},
+              {"Close", kCloseDocument, QKeySequence::Close},
+              {nullptr, 0},
+              {"Save", kSaveDocument, QKeySequence::Save},
+              {"Save As…", kSaveDocumentAs, QKeySequence::SaveAs},
+              {"Save Sprite As…", kSaveSpriteFile},
+              {nullptr, 0},
+              {"Import…", kImportFile, QKeySequence(Qt::CTRL | Qt::Key_I)},
+              {"Export Movie…", kExportMovie, QKeySequence(Qt::CTRL | Qt::Key_E)},
+              {"Export Image Sequence…", kExportImageSequence},
+              {nullptr, 0},
+              {"Purge Animation Folder…", kPurgeAnimationFolder},
+              {nullptr, 0},
+              {"Preferences…", kPreferences, QKeySequence::Preferences},
+              {nullptr, 0},
+              {"Quit", kQuit, QKeySequence::Quit}});
+}
+
+void MainMenuBar::addEditMenu(QMenuBar& bar, CommandRouter& router)
+{
+    QMenu* edit = addMenu(bar, router, "&Edit");
+    addItems(*edit, router,
+             {{"Undo", kUndo, QKeySequence::Undo},
+              {"Redo", kRedo, QKeySequence::Redo},
+              {nullptr, 0},
+              {"Cut", kCut, QKeySequence::Cut},
+              {"Copy", kCopy, QKeySequence::Copy},
+              {"Paste", kPaste, QKeySequence::Paste},
+              {"Delete", kDelete, QKeySequence::Delete},
+              {nullptr, 0},
+              {"Select All", kSelectAll, QKeySequence::SelectAll}});
+}
+
+void MainMenuBar::addObjectMenu(QMenuBar& bar, CommandRouter& router)
+{
+    QMenu* object = addMenu(bar, router, "&Object");
+    addItems(*object, router, {{"New Folder", 4011, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N)}, {nullptr, 0}});
+    addItems(*addSubmenu(*object, router, "2D Objects"), router,
+             {{"2D Text", 4001},
+              {"Lettering", 4025},
+              {"Counter", 4027},
+              {"Rectangle", 4002},
+              {"Circle", 4014},
+              {"Star", 4018}});
+    addItems(*addSubmenu(*object, router, "3D Objects"), router,
+             {{"Cube", 4003},
+              {"Sphere", 4004},
+              {"Cylinder", 4005},
+              {"Pie", 4006},
+              {"Tube", 4007},
+              {"Cone", 4008},
+              {"Torus", 4013},
+              {"3D Text", 4015},
+              {"Path", 4029}});
+    addItems(*addSubmenu(*object, router, "Import"), router,
+             {{"Sprite File…", kImportSpriteFile},
+              {"SVG as Extrusion…", 4016},
+              {"SVG as Revolution…", 4017},
+              {"OBJ Model…", 4030},
+              {"3DS Model…", 4031},
+              {"Sound…", 4032}});
+    addItems(*addSubmenu(*object, router, "Script"), router,
+             {{"Stay at the Start", 4020},
+              {"Go to a Sprite at the End", 4021},
+              {"Go to a Frame at the Start", 4022},
+              {"Open a Web Page on a Key", 4023},
+              {"Run a Script on a Click", 4024}});
+    addItems(*object, router, {{nullptr, 0}, {"Camera", 4026}, {"Light", 4028}});
+}
+
+void MainMenuBar::addControlMenu(QMenuBar& bar, CommandRouter& router)
+{
+    QMenu* control = addMenu(bar, router, "&Control");
+    addItems(*control, router,
+             {{"Play\tSpace", kPlayStop},
+              {"Play from the Start", kPlayFromStart},
+              {nullptr, 0},
+              {"Next Key Frame", kNextKeyFrame, QKeySequence(Qt::CTRL | Qt::Key_BracketRight)},
+              {"Previous Key Frame", kPreviousKeyFrame, QKeySequence(Qt::CTRL | Qt::Key_BracketLeft)},
+              {nullptr, 0},
+              {"Insert Frames…", kInsertFrames},
+              {"Delete Frames…", kDeleteFrames},
+              {nullptr, 0},
+              {"Allow Interactivity", kAllowInteractivity},
+              {"Use the Remote Control", kUseRemoteControl}});
+    addItems(*addSubmenu(*control, router, "Add Key Frame"), router,
+             {{"All Axes", 7100},
+              {"Position, Rotation and Size", 7101},
+              {"Camera or Light", 7102},
+              {"Position", 7103},
+              {"Rotation", 7104},
+              {"Size", 7105}});
+}
+
+void MainMenuBar::addViewMenu(QMenuBar& bar, CommandRouter& router)
+{
+    QMenu* view = addMenu(bar, router, "&View");
+    addItems(*view, router, {{"Full Screen", kFullScreen, QKeySequence(Qt::CTRL | Qt::Key_F)}, {nullptr, 0}});
+    addItems(*addSubmenu(*view, router, "Stage View"), router,
+             {{"Front", 9001},
+              {"Back", 9002},
+              {"Left", 9003},
+              {"Right", 9004},
+              {"Top", 9005},
+              {"Bottom", 9006},
+              {"Work", 9007},
+              {"Default", 9008},
+              {"Camera", 9009}});
+    addItems(*view, router,
+             {{"Reset Current View", kResetView},
+              {"Polygon WireFrame", kPolygonMode},
+              {"4 Views", kOneOrFourViews},
+              {"Show Camera Icon", kCameraIcon},
+              {"Show Grid", kGrid},
+              {nullptr, 0},
+              {"Timeline", kShowTimeline},
+              {"Curves", kShowCurveWindow},
+              {"Inspector", kInspectorDrawer}});
+}
+
+void MainMenuBar::addSpriteMenu(QMenuBar& bar, CommandRouter& router)
+{
+    QMenu* sprite = addMenu(bar, router, "&Sprite");
+    addItems(*sprite, router,
+             {{"Group", 10000},
+              {"Ungroup", 10001},
+              {"Duplicate", 10002, QKeySequence(Qt::CTRL | Qt::Key_D)},
+              {nullptr, 0},
+              {"Lock", 10003},
+              {"Unlock", 10004},
+              {nullptr, 0},
+              {"Go to the Sprite's Start", 10005},
+              {"Go to the Sprite's End", 10006},
+              {nullptr, 0},
+              {"Link Position…", 10007},
+              {"Unlink Position", 10008},
+              {nullptr, 0},
+              {"Copy Values", 10015},
+              {"Paste Values", 10016}});
+}
+
+QMenu* MainMenuBar::addWindowMenu(QMenuBar& bar, CommandRouter& router)
+{
+    return addMenu(bar, router, "&Window");
+}
+
+void MainMenuBar::addHelpMenu(QMenuBar& bar, CommandRouter& router)
+{
+    QMenu* help = addMenu(bar, router, "&Help");
+    addItems(*help, router,
+             {{"Orvanti Support", kSupportPage},
+              {"Check for Updates…", kCheckForUpdates},
+              {nullptr, 0},
+              {"About Orvanti", kAbout}});
+}

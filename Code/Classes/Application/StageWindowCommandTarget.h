@@ -1,0 +1,13 @@
+#pragma once
+
+#include "CommandTarget.h"
+
+// The stage window's own commands in the router's chain: Undo and Redo of the program's undo manager,
+// titled with the step they would take back or redo.
+class StageWindowCommandTarget : public CommandTarget
+{
+public:
+    bool respondsToCommand(int tag) const override;
+    MenuItemValidation validateCommand(int tag) const override;
+    void performCommand(int tag) override;
+};

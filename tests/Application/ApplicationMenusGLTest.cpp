@@ -1,0 +1,316 @@
+#include "ApplicationMenus.h"
+
+#include "AnimatableParameterTable.h"
+#include "AnimationGlobals.h"
+#include "ApplicationCommandTarget.h"
+#include "ApplicationGlobals.h"
+#include "CastKind.h"
+#include "CommandRouter.h"
+#include "CommandTarget.h"
+#include "DocumentTestDoubles.h"
+#include "MenuItemTag.h"
+#include "OVCurtainButton.h"
+#include "OVToolbarButton.h"
+#include "OVTransparentCurtain.h"
+#include "OVTransparentCurtainWindow.h"
+#include "QtTestEnvironment.h"
+#include "SpriteTreeObjectServices.h"
+#include "StageToolbar.h"
+#include "UndoManager.h"
+#include "ZTMain.h"
+#include "ZTSprite.h"
+#include "ZTSprites.h"
+#include "ZTTreeNode.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+
+namespace {
+
+// Widgets need a widget application; it is made before the suite main's GUI one would be.
+class WidgetApplicationEnvironment : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        if (QCoreApplication::instance())
+            return;
+        QtTestEnvironment::prepareGuiApplication();
+        new QApplication(mArgc, mArgv);
+    }
+
+private:
+    int mArgc = 1;
+    char mName[24] = "ApplicationGLTests";
+    char* mArgv[2] = {mName, nullptr};
+};
+
+auto* const gWidgetApplication = ::testing::AddGlobalTestEnvironment(new WidgetApplicationEnvironment);
+
+void sendMouse(QWidget* widget, QEvent::Type type, const QPoint& globalPosition)
+{
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, widget->mapFromGlobal(globalPosition), globalPosition, button, held, Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+}
+
+QPoint centreOf(const QWidget* widget)
+{
+    return widget->mapToGlobal(widget->rect().center());
+}
+
+// The controller started as the program starts it, its document tree being the live sprite tree, with
+// the menus and toolbar installed in a main window.
+class ApplicationMenusTest : public ::testing::Test
+{
+protected:
+    ApplicationMenusTest() : services(tree)
+    {
+        AnimatableParameterTable::MakeDefaulParameterList();
+        gIsExporting = gIsPlaying = false;
+        gPlayBackTime = 0;
+        gSpritesSelectedSprite = nullptr;
+        gSpritesObj = &tree;
+        ObjectServices::install(&services);
+        world.parts.spriteTree = &tree;
+        main = std::make_unique<ZTMain>(world.preferences, world.parts, world.temporaryFolders);
+        menus = std::make_unique<ApplicationMenus>(window, *main, &tree);
+        menus->registerHooks(*main);
+    }
+
+    ~ApplicationMenusTest() override
+    {
+        menus.reset();
+        ObjectServices::install(nullptr);
+        gSpritesObj = nullptr;
+        gIsExporting = false;
+    }
+
+    void launch()
+    {
+        main->awakeFromNib();
+        main->applicationDidFinishLaunching();
+        ASSERT_TRUE(main->documents().isDocumentOpen());
+    }
+
+    QAction* action(int tag) const
+    {
+        for (QMenu* menu : window.menuBar()->findChildren<QMenu*>()) {
+            for (QAction* candidate : menu->actions()) {
+                if (CommandRouter::tagOf(candidate) == tag)
+                    return candidate;
+            }
+        }
+        return nullptr;
+    }
+
+    bool enabled(int tag) const
+    {
+        QAction* item = action(tag);
+        menus->router().validateAction(item);
+        return item->isEnabled();
+    }
+
+    std::vector<int> kindsOfRootChildren() const
+    {
+        std::vector<int> kinds;
+        for (ZTTreeNode* node : tree.ChildrenOfRootNode())
+            kinds.push_back(node->sprite() ? node->sprite()->mSpriteKind() : -1);
+        return kinds;
+    }
+
+    OVTransparentCurtain& curtain() { return menus->curtain(); }
+
+    OVCurtainButton* paletteButton(int tag) const
+    {
+        OVTransparentCurtainWindow* palette = menus->curtain().mTransparentWindow();
+        if (!palette)
+            return nullptr;
+        for (OVCurtainButton* button : palette->buttons()) {
+            if (button->tag() == tag)
+                return button;
+        }
+        return nullptr;
+    }
+
+    OVToolbarButton* toolbarButton(int tag) const
+    {
+        for (OVToolbarButton* button : menus->toolbar().findChildren<OVToolbarButton*>()) {
+            if (button->tag() == tag)
+                return button;
+        }
+        return nullptr;
+    }
+
+    DocumentWorld world;
+    ZTSprites tree;
+    SpriteTreeObjectServices services;
+    std::unique_ptr<ZTMain> main;
+    QMainWindow window;
+    std::unique_ptr<ApplicationMenus> menus;
+};
+
+TEST_F(ApplicationMenusTest, NewObjectItemCreatesItsSpriteAsOneUndoStep)
+{
+    launch();
+    const std::vector<int> before = kindsOfRootChildren();
+    QAction* newCube = action(4003);
+    ASSERT_NE(newCube, nullptr);
+    ASSERT_TRUE(enabled(4003));
+
+    newCube->trigger();
+
+    std::vector<int> expected = before;
+    expected.push_back(kCastKindCube);
+    EXPECT_EQ(kindsOfRootChildren(), expected);
+    ASSERT_NE(gSpritesSelectedSprite, nullptr);
+    EXPECT_EQ(gSpritesSelectedSprite->mSpriteKind(), kCastKindCube) << "the new sprite is selected";
+    ASSERT_TRUE(enabled(MenuItemTag::kUndo));
+    EXPECT_EQ(action(MenuItemTag::kUndo)->text(), gUndoManager->undoMenuItemTitle());
+
+    action(MenuItemTag::kUndo)->trigger();
+    EXPECT_EQ(kindsOfRootChildren(), before);
+    EXPECT_FALSE(gUndoManager->canUndo()) << "the creation was one step";
+    action(MenuItemTag::kRedo)->trigger();
+    EXPECT_EQ(kindsOfRootChildren(), expected);
+}
+
+TEST_F(ApplicationMenusTest, ItemsFollowTheDocumentTheExportAndTheCommandsThatExist)
+{
+    EXPECT_FALSE(enabled(4003)) << "no document yet";
+    EXPECT_TRUE(enabled(MenuItemTag::kNewDocument));
+    EXPECT_FALSE(enabled(MenuItemTag::kSaveDocument));
+
+    launch();
+    EXPECT_TRUE(enabled(4003));
+    EXPECT_TRUE(enabled(MenuItemTag::kSaveDocument));
+    EXPECT_FALSE(enabled(MenuItemTag::kUndo)) << "nothing to undo in a new document";
+    EXPECT_FALSE(enabled(MenuItemTag::kExportMovie)) << "the export has no command in this program yet";
+    EXPECT_FALSE(enabled(10002)) << "nor the sprite items";
+    EXPECT_FALSE(enabled(MenuItemTag::kDelete)) << "nothing selected";
+
+    gIsExporting = true;
+    EXPECT_FALSE(enabled(4003));
+    EXPECT_FALSE(enabled(MenuItemTag::kNewDocument));
+    const size_t count = tree.ChildrenOfRootNode().size();
+    EXPECT_FALSE(menus->router().performCommand(4003)) << "a stale item runs nothing while exporting";
+    EXPECT_EQ(tree.ChildrenOfRootNode().size(), count);
+}
+
+// A focused widget that answers Save itself.
+class SavingWidget : public QWidget, public CommandTarget
+{
+public:
+    bool respondsToCommand(int tag) const override { return tag == MenuItemTag::kSaveDocument; }
+    MenuItemValidation validateCommand(int) const override
+    {
+        MenuItemValidation item;
+        item.enabled = allowed;
+        item.title = "Save Here";
+        return item;
+    }
+    void performCommand(int) override { ++saves; }
+
+    bool allowed = true;
+    int saves = 0;
+};
+
+TEST_F(ApplicationMenusTest, TheFocusChainAnswersBeforeTheControllers)
+{
+    launch();
+    SavingWidget parent;
+    auto* focused = new QWidget(&parent);
+    menus->router().setFocusWidgetProvider([focused] { return focused; });
+
+    EXPECT_EQ(menus->router().targetForCommand(MenuItemTag::kSaveDocument), &parent)
+        << "the focused widget's parent is asked before the controllers";
+    EXPECT_EQ(menus->router().targetForCommand(4003), &menus->applicationTarget());
+    action(MenuItemTag::kSaveDocument)->trigger();
+    EXPECT_EQ(parent.saves, 1);
+    enabled(MenuItemTag::kSaveDocument);
+    EXPECT_EQ(action(MenuItemTag::kSaveDocument)->text(), "Save Here");
+
+    parent.allowed = false;
+    EXPECT_FALSE(menus->router().performCommand(MenuItemTag::kSaveDocument));
+    EXPECT_EQ(parent.saves, 1) << "a command is validated again right before it runs";
+}
+
+TEST_F(ApplicationMenusTest, PaletteButtonsCreateTheirObjects)
+{
+    launch();
+    curtain().OpenTransparentCurtainAtScreenPoint(MenuItemTag::kNew3DPalette, QPoint(50, 50));
+    ASSERT_TRUE(curtain().isOpen());
+    OVCurtainButton* textButton = paletteButton(4015);
+    ASSERT_NE(textButton, nullptr);
+    EXPECT_FALSE(textButton->isEnabled()) << "3D text cannot be made by this program yet";
+    sendMouse(textButton, QEvent::MouseButtonPress, centreOf(textButton));
+    EXPECT_TRUE(curtain().isOpen()) << "an unavailable button leaves the palette open";
+
+    const size_t count = tree.ChildrenOfRootNode().size();
+    OVCurtainButton* sphere = paletteButton(4004);
+    ASSERT_NE(sphere, nullptr);
+    sendMouse(sphere, QEvent::MouseButtonPress, centreOf(sphere));
+    EXPECT_FALSE(curtain().isOpen());
+    ASSERT_EQ(tree.ChildrenOfRootNode().size(), count + 1);
+    EXPECT_EQ(tree.ChildrenOfRootNode().back()->sprite()->mSpriteKind(), kCastKindSphere);
+}
+
+TEST_F(ApplicationMenusTest, PressingAToolbarButtonAndReleasingOverAPaletteButtonCreatesIt)
+{
+    launch();
+    window.show();
+    OVToolbarButton* objects3D = toolbarButton(MenuItemTag::kNew3DPalette);
+    ASSERT_NE(objects3D, nullptr);
+
+    sendMouse(objects3D, QEvent::MouseButtonPress, centreOf(objects3D));
+    ASSERT_TRUE(curtain().isOpen());
+    EXPECT_EQ(gCurtainButtonRect, QRect(objects3D->mapToGlobal(QPoint(0, 0)), objects3D->size()));
+    OVCurtainButton* cone = paletteButton(4008);
+    ASSERT_NE(cone, nullptr);
+    sendMouse(objects3D, QEvent::MouseMove, centreOf(cone));
+    EXPECT_TRUE(cone->IsRollover());
+    EXPECT_FALSE(paletteButton(4004)->IsRollover());
+    sendMouse(objects3D, QEvent::MouseButtonRelease, centreOf(cone));
+
+    EXPECT_FALSE(curtain().isOpen());
+    EXPECT_TRUE(gCurtainButtonRect.isEmpty());
+    EXPECT_EQ(tree.ChildrenOfRootNode().back()->sprite()->mSpriteKind(), kCastKindCone);
+}
+
+TEST_F(ApplicationMenusTest, PaletteClosesOnASecondPressAndOnClicksElsewhere)
+{
+    launch();
+    window.show();
+    OVToolbarButton* objects2D = toolbarButton(4001);
+    ASSERT_NE(objects2D, nullptr);
+
+    sendMouse(objects2D, QEvent::MouseButtonPress, centreOf(objects2D));
+    sendMouse(objects2D, QEvent::MouseButtonRelease, centreOf(objects2D));
+    EXPECT_TRUE(curtain().isOpen()) << "released over its toolbar button, the palette waits for a click";
+    sendMouse(objects2D, QEvent::MouseButtonPress, centreOf(objects2D));
+    EXPECT_FALSE(curtain().isOpen()) << "a second press closes it";
+
+    sendMouse(objects2D, QEvent::MouseButtonPress, centreOf(objects2D));
+    sendMouse(objects2D, QEvent::MouseButtonRelease, centreOf(objects2D));
+    OVTransparentCurtainWindow* palette = curtain().mTransparentWindow();
+    ASSERT_NE(palette, nullptr);
+    sendMouse(palette, QEvent::MouseButtonPress, palette->mapToGlobal(QPoint(1, 1)));
+    EXPECT_TRUE(curtain().isOpen()) << "a click on the palette's own background";
+    sendMouse(window.menuBar(), QEvent::MouseButtonPress, centreOf(window.menuBar()));
+    EXPECT_FALSE(curtain().isOpen()) << "a click anywhere else";
+
+    const size_t count = tree.ChildrenOfRootNode().size();
+    sendMouse(objects2D, QEvent::MouseButtonPress, centreOf(objects2D));
+    sendMouse(objects2D, QEvent::MouseButtonRelease, centreOf(objects2D) + QPoint(0, 400));
+    EXPECT_FALSE(curtain().isOpen()) << "released away from the toolbar button and every palette button";
+    EXPECT_EQ(tree.ChildrenOfRootNode().size(), count);
+}
+
+} // namespace
