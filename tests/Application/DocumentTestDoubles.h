@@ -6,6 +6,7 @@
 #include "DocumentStage.h"
 #include "DocumentStaticLights.h"
 #include "HeldDocumentParts.h"
+#include "MainViewCameras.h"
 #include "PreferencesDefaults.h"
 #include "TemporaryFolders.h"
 #include "UndoManager.h"
@@ -70,7 +71,7 @@ public:
         parts.spriteTree = &held;
         parts.background = &held;
         parts.staticLights = &lights;
-        parts.viewCameras = &held;
+        parts.viewCameras = &viewCameras;
         parts.viewLayout = &held;
         parts.timeline = &held;
         parts.stage = &stage;
@@ -89,6 +90,7 @@ public:
     ZTPreferences preferences;
     TemporaryFolders temporaryFolders;
     HeldDocumentParts held;
+    MainViewCameras viewCameras;
     FakeStaticLights lights;
     RecordingStage stage;
     UndoManager undo;

@@ -1,6 +1,6 @@
+#include "CameraDragGesture.h"
 #include "AnimationGlobals.h"
 #include "AnimationScrubGesture.h"
-#include "CameraDragGesture.h"
 #include "CameraMoves.h"
 #include "CameraRecord.h"
 #include "PlaybackClockGlobals.h"
@@ -65,14 +65,10 @@ TEST_F(CameraDragGestureTest, HeldKeyChoosesTheMoveAndModifiersVaryIt)
     };
     // The mouse goes 8 right and 4 up.
     const Case cases[] = {
-        {'1', Qt::NoModifier, 7, "orbit 2 -1"},
-        {'1', Qt::ShiftModifier, 6, "look 2 -1"},
-        {'1', Qt::ControlModifier, 8, "roll 2"},
-        {'1', Qt::NoModifier, 3, ""},
-        {'2', Qt::NoModifier, 0, "distance 16"},
-        {'2', Qt::ShiftModifier, 7, "distance 16 dolly"},
-        {'3', Qt::NoModifier, 4, "pan -8 -4 0"},
-        {'x', Qt::NoModifier, 7, ""},
+        {'1', Qt::NoModifier, 7, "orbit 2 -1"},  {'1', Qt::ShiftModifier, 6, "look 2 -1"},
+        {'1', Qt::ControlModifier, 8, "roll 2"}, {'1', Qt::NoModifier, 3, ""},
+        {'2', Qt::NoModifier, 0, "distance 16"}, {'2', Qt::ShiftModifier, 7, "distance 16 dolly"},
+        {'3', Qt::NoModifier, 4, "pan -8 -4 0"}, {'x', Qt::NoModifier, 7, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(QString("key %1 camera %2").arg(QChar(c.key)).arg(c.camera).toStdString());

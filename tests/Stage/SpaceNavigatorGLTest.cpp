@@ -35,7 +35,10 @@ public:
                          [this] { client = server.nextPendingConnection(); });
     }
     QString path() const { return folder.path() + "/spnav.sock"; }
-    bool waitForClient() { return EventLoopWait::until([this] { return client != nullptr; }, 5000); }
+    bool waitForClient()
+    {
+        return EventLoopWait::until([this] { return client != nullptr; }, 5000);
+    }
     void send(const QByteArray& bytes)
     {
         client->write(bytes);

@@ -1,5 +1,5 @@
-#include "PropertyListCodec.h"
 #include "ViewCameras.h"
+#include "PropertyListCodec.h"
 
 #include <gtest/gtest.h>
 
@@ -37,9 +37,9 @@ TEST(ViewCamerasTest, DefaultsPlaceEveryCamera928FromTheOrigin)
         float zoom;
     };
     const Case cases[] = {
-        {0, 0, 0, 928, true, 0.12f},     {1, 0, 0, -928, true, 0.12f},    {2, -928, 0, 0, true, 0.12f},
-        {3, 928, 0, 0, true, 0.12f},     {4, 0, 928, 0, true, 0.12f},     {5, 0, -928, 0, true, 0.12f},
-        {6, 464, 656.2f, 464, false, 1}, {7, 0, 0, 928, false, 1},        {8, 0, 0, 928, false, 1},
+        {0, 0, 0, 928, true, 0.12f},     {1, 0, 0, -928, true, 0.12f}, {2, -928, 0, 0, true, 0.12f},
+        {3, 928, 0, 0, true, 0.12f},     {4, 0, 928, 0, true, 0.12f},  {5, 0, -928, 0, true, 0.12f},
+        {6, 464, 656.2f, 464, false, 1}, {7, 0, 0, 928, false, 1},     {8, 0, 0, 928, false, 1},
     };
     ViewCameras cameras;
     cameras.InitCameras(640, 480);
@@ -226,7 +226,8 @@ TEST(ViewCamerasTest, DocumentCamerasRoundTripThroughAPropertyList)
     original.record(7).de = 0;
     const ValueArray stored = original.CameraGetArray();
     ASSERT_EQ(stored.size(), 8u);
-    const Value reread = PropertyListCodec::fromData(PropertyListCodec::toXml(Value(stored)), nullptr).value();
+    const Value reread =
+        PropertyListCodec::fromData(PropertyListCodec::toXml(Value(stored)), nullptr).value();
 
     ViewCameras restored;
     restored.CameraSetArray(reread.array());

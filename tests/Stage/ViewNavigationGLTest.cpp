@@ -45,12 +45,12 @@ protected:
                     {"checkBoxEnabled", true},
                     {"locked", false},
                     {"isItemExpanded", true},
-                    {"spriteDict", Dict{{"start", 0},
-                                        {"duration", 100},
-                                        {"gTimeDict", Dict{{"kTimeCamEyeZ", 928.0f},
-                                                           {"kTimeCamLens", 45.0f},
-                                                           {"kTimeCamFade", 100.0f}}},
-                                        {"castDict", Dict{{"className", "ZTGLCamera"}}}}}};
+                    {"spriteDict",
+                     Dict{{"start", 0},
+                          {"duration", 100},
+                          {"gTimeDict",
+                           Dict{{"kTimeCamEyeZ", 928.0f}, {"kTimeCamLens", 45.0f}, {"kTimeCamFade", 100.0f}}},
+                          {"castDict", Dict{{"className", "ZTGLCamera"}}}}}};
     }
 
     // A mouse event at a point in widget coordinates, sent through the view's event filters.

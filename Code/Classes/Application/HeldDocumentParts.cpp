@@ -50,11 +50,6 @@ void HeldDocumentParts::SetBackgroundWithDict(const Dict* backgroundDict)
     mBackground = backgroundDict ? *backgroundDict : Dict();
 }
 
-void HeldDocumentParts::CameraSetArray(const ValueArray& cameras)
-{
-    mCameras.assign(cameras.begin(), cameras.begin() + std::min(cameras.size(), kMaxCameras));
-}
-
 void HeldDocumentParts::StopPlaying()
 {
     gIsPlaying = false;

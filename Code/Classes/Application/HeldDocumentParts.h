@@ -3,7 +3,6 @@
 #include "DocumentBackground.h"
 #include "DocumentSpriteTree.h"
 #include "DocumentTimeline.h"
-#include "DocumentViewCameras.h"
 #include "DocumentViewLayout.h"
 #include "SceneMediaUsage.h"
 
@@ -12,7 +11,6 @@
 // media file that the held data names counts as in use, so that no save, close or purge deletes it.
 class HeldDocumentParts : public DocumentSpriteTree,
                           public DocumentBackground,
-                          public DocumentViewCameras,
                           public DocumentViewLayout,
                           public DocumentTimeline,
                           public SceneMediaUsage
@@ -31,11 +29,6 @@ public:
     void SetBackgroundWithDict(const Dict* backgroundDict) override;
     Dict GetCastDict() const override { return mBackground; }
     void EmptyBackground() override { mBackground.clear(); }
-
-    // DocumentViewCameras
-    void InitCameras() override { mCameras.clear(); }
-    void CameraSetArray(const ValueArray& cameras) override;
-    ValueArray CameraGetArray() const override { return mCameras; }
 
     // DocumentViewLayout
     bool is4Views() const override { return m4Views; }
@@ -62,12 +55,10 @@ public:
     static ValueArray Default4ViewsDicts();
 
     static constexpr int kDefaultSpriteDuration = 800;
-    static constexpr size_t kMaxCameras = 8;
 
 private:
     Dict mSpritesDict;
     Dict mBackground;
-    ValueArray mCameras;
     ValueArray m4ViewsDicts;
     bool m4Views = false;
     int mEndTime = kDefaultSpriteDuration;

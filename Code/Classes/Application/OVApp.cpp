@@ -84,7 +84,6 @@ int OVApp::run(const QStringList& documentPaths)
     parts.spriteTree = mHeldParts.get();
     parts.background = mHeldParts.get();
     parts.staticLights = mStaticLightsPart.get();
-    parts.viewCameras = mHeldParts.get();
     parts.viewLayout = mHeldParts.get();
     parts.timeline = mHeldParts.get();
     parts.stage = mWindow.get();

@@ -60,7 +60,8 @@ void SpaceNavigatorClient::connectionFailed()
 {
     if (!gFailureLogged) {
         gFailureLogged = true;
-        Log::write("SpaceNavigatorClient: no 3D mouse through " + mSocketPath + ": " + mSocket->errorString());
+        Log::write("SpaceNavigatorClient: no 3D mouse through " + mSocketPath + ": " +
+                   mSocket->errorString());
     }
     ReleaseNavigator();
 }

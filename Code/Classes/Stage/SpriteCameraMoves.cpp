@@ -45,7 +45,9 @@ bool SpriteCameraMoves::SelectedSpriteIsCamera()
     return gSpritesSelectedSprite && dynamic_cast<ZTGLCamera*>(gSpritesSelectedSprite->gCastOfSprite());
 }
 
-SpriteCameraMoves::SpriteCameraMoves(ZTSprite& sprite, ZTGLCamera& camera) : mSprite(sprite), mCamera(camera) {}
+SpriteCameraMoves::SpriteCameraMoves(ZTSprite& sprite, ZTGLCamera& camera) : mSprite(sprite), mCamera(camera)
+{
+}
 
 void SpriteCameraMoves::begin()
 {
@@ -95,8 +97,10 @@ void SpriteCameraMoves::CameraRotateEyeZ(float degrees)
 
 void SpriteCameraMoves::moveViewportOrigin(float dx, float dy)
 {
-    mCamera.SetTimeParameterTo(ZTGLCamera::kTagOriginX, mCamera.GetTimeParameter(ZTGLCamera::kTagOriginX) + dx);
-    mCamera.SetTimeParameterTo(ZTGLCamera::kTagOriginY, mCamera.GetTimeParameter(ZTGLCamera::kTagOriginY) + dy);
+    mCamera.SetTimeParameterTo(ZTGLCamera::kTagOriginX,
+                               mCamera.GetTimeParameter(ZTGLCamera::kTagOriginX) + dx);
+    mCamera.SetTimeParameterTo(ZTGLCamera::kTagOriginY,
+                               mCamera.GetTimeParameter(ZTGLCamera::kTagOriginY) + dy);
 }
 
 void SpriteCameraMoves::showMovedValues()

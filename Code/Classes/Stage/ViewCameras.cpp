@@ -20,9 +20,10 @@ struct FloatField
 };
 
 constexpr FloatField kFloatFields[] = {
-    {"ex", &CameraRecord::ex}, {"ey", &CameraRecord::ey}, {"ez", &CameraRecord::ez}, {"tx", &CameraRecord::tx},
-    {"ty", &CameraRecord::ty}, {"tz", &CameraRecord::tz}, {"ux", &CameraRecord::ux}, {"uy", &CameraRecord::uy},
-    {"uz", &CameraRecord::uz}, {"zo", &CameraRecord::zo}, {"di", &CameraRecord::di}, {"th", &CameraRecord::th},
+    {"ex", &CameraRecord::ex}, {"ey", &CameraRecord::ey}, {"ez", &CameraRecord::ez},
+    {"tx", &CameraRecord::tx}, {"ty", &CameraRecord::ty}, {"tz", &CameraRecord::tz},
+    {"ux", &CameraRecord::ux}, {"uy", &CameraRecord::uy}, {"uz", &CameraRecord::uz},
+    {"zo", &CameraRecord::zo}, {"di", &CameraRecord::di}, {"th", &CameraRecord::th},
     {"ph", &CameraRecord::ph}, {"wh", &CameraRecord::wh}, {"fo", &CameraRecord::fo},
 };
 

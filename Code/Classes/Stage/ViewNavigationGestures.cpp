@@ -94,8 +94,10 @@ void ViewNavigationGestures::beginCameraDrag(QPointF point)
             cameras.CameraSetView(ViewCameras::kDefaultCamera);
         }
     }
-    mDrag = std::make_unique<CameraDragGesture>(*moves, cameras.mCurrentCamera(), mSpriteMoves != nullptr, point);
-    mSavedCursor = mView.testAttribute(Qt::WA_SetCursor) ? std::optional<QCursor>(mView.cursor()) : std::nullopt;
+    mDrag =
+        std::make_unique<CameraDragGesture>(*moves, cameras.mCurrentCamera(), mSpriteMoves != nullptr, point);
+    mSavedCursor =
+        mView.testAttribute(Qt::WA_SetCursor) ? std::optional<QCursor>(mView.cursor()) : std::nullopt;
     mView.setCursor(Qt::OpenHandCursor);
     startFiltering();
 }
@@ -131,8 +133,8 @@ void ViewNavigationGestures::cameraDragKey(const QKeyEvent& event)
 {
     const Qt::KeyboardModifier modifier = modifierOfKey(event.key());
     if (modifier != Qt::NoModifier) {
-        const Qt::KeyboardModifiers now = event.type() == QEvent::KeyPress ? event.modifiers() | modifier
-                                                                             : event.modifiers() & ~modifier;
+        const Qt::KeyboardModifiers now =
+            event.type() == QEvent::KeyPress ? event.modifiers() | modifier : event.modifiers() & ~modifier;
         takeModifiers(now);
         return;
     }
