@@ -1,6 +1,5 @@
 #include "StageKeys.h"
 
-#include "../Animation/DocumentTreeFixture.h"
 #include "AnimationGlobals.h"
 #include "PlaybackClockGlobals.h"
 #include "QtTestEnvironment.h"
@@ -8,6 +7,7 @@
 #include "StageGlobals.h"
 #include "StageKeyEvent.h"
 #include "StageKeyTargets.h"
+#include "StageDropFixture.h"
 
 #include <QKeyEvent>
 #include <QStringList>
@@ -52,12 +52,12 @@ StageKeyEvent keyEvent(int key, unsigned char character, Qt::KeyboardModifiers m
     return event;
 }
 
-class StageKeysTest : public DocumentTreeFixture
+class StageKeysTest : public StageDropFixture
 {
 protected:
     void SetUp() override
     {
-        DocumentTreeFixture::SetUp();
+        StageDropFixture::SetUp();
         StageKeyTargets::install(&targets);
         gPressedKey = StageKeyEvent::kNoKey;
         gScriptKeyCharacter = 0;
@@ -69,10 +69,8 @@ protected:
         StageKeyTargets::install(nullptr);
         gIsPlaying = false;
         gFullScreen = false;
-        DocumentTreeFixture::TearDown();
+        StageDropFixture::TearDown();
     }
-
-    void select(std::initializer_list<ZTTreeNode*> nodes) { tree->selection().SelectNodes(nodes); }
 
     RecordingTargets targets;
 };
@@ -241,4 +239,28 @@ TEST_F(StageKeysTest, ALockedSelectedSpriteIsNotNudged)
     endEvent();
     EXPECT_FLOAT_EQ(sprite({0})->GetTimeParameter(0), 0.0f);
     EXPECT_FALSE(undoManager.canUndo());
+}
+
+TEST_F(StageKeysTest, WithATextureChosenOnAFaceArrowsMoveAndTurnItsMapAsOneUndoStep)
+{
+    load({cube("Cube")});
+    select({node({0})});
+    ZTGLObject& object = objectOf({0});
+    object.SelectTextureOfFace(0, 2);
+    const QRectF before = object.GetMapRectOfFaceOfTexture(2, 0);
+    const float angleBefore = object.GetTextureParameterOfFaceOfTexture(ZTGLObject::kTagTexAngle, 2, 0);
+
+    StageKeys::keyDown(keyEvent(Qt::Key_Right, StageKeyEvent::kNoKey, Qt::ShiftModifier));
+    endEvent();
+    StageKeys::keyDown(keyEvent(Qt::Key_Right, StageKeyEvent::kNoKey, Qt::ControlModifier));
+    endEvent();
+    // The object turns key units into its own map units.
+    EXPECT_GT(object.GetMapRectOfFaceOfTexture(2, 0).x(), before.x());
+    EXPECT_EQ(object.GetMapRectOfFaceOfTexture(2, 0).size(), before.size());
+    EXPECT_NE(object.GetTextureParameterOfFaceOfTexture(ZTGLObject::kTagTexAngle, 2, 0), angleBefore);
+    EXPECT_FLOAT_EQ(sprite({0})->GetTimeParameter(0), 0.0f);
+
+    ASSERT_TRUE(undoManager.undo());
+    ASSERT_TRUE(undoManager.undo());
+    EXPECT_EQ(objectOf({0}).GetMapRectOfFaceOfTexture(2, 0), before);
 }

@@ -27,6 +27,8 @@ constexpr int kMapY = 1;
 constexpr int kMapAngle = 5;
 constexpr int kMapWidth = 6;
 constexpr int kMapHeight = 7;
+// The undo tag whose snapshot is the objects' faces ("mSurfacesArray").
+constexpr int kSurfacesUndoTag = 6001;
 
 // Camera slots of the single-key table: front, back, left, right, top, bottom, work, default, sprite camera.
 constexpr char kCameraKeys[] = "fklrtbwds";
@@ -163,9 +165,11 @@ void StageKeys::MoveSelectedObjectsToOnePixel(int key, Qt::KeyboardModifiers mod
         dx *= 10.0f;
         dy *= 10.0f;
     }
-    OVUndoBracket bracket(gUndoObj, gMultiSelectedSprites);
     ZTGLObject* object = selected->gCastOfSprite();
-    if (object && object->TextureSelected() != -1)
+    const bool textureMap = object && object->TextureSelected() != -1;
+    // A texture map lives in the objects' faces, which a sprite snapshot does not hold.
+    OVUndoBracket bracket(gUndoObj, gMultiSelectedSprites, textureMap ? kSurfacesUndoTag : kPosX);
+    if (textureMap)
         nudgeTextureMaps(dx, dy, modifiers);
     else
         nudgeSprites(dx, dy, modifiers);
