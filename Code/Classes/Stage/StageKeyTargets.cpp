@@ -1,11 +1,13 @@
 #include "StageKeyTargets.h"
 
+#include "ApplicationGlobals.h"
 #include "PlaybackClock.h"
 #include "StageCommands.h"
 #include "StageGlobals.h"
 #include "StageViewGlobals.h"
 #include "ZTGLManager.h"
 #include "ZTGLView.h"
+#include "ZTMain.h"
 #include "ZTSprites.h"
 
 namespace {
@@ -64,10 +66,9 @@ void StageKeyTargets::ChoosePolygonMode()
 
 void StageKeyTargets::Choose4Views()
 {
-    if (gFullScreen || !glManager)
+    if (gFullScreen || !mainManagerObj)
         return;
-    glManager->Set4Views(!g4Views);
-    SetSelector(StageCommands::kArrowTool);
+    mainManagerObj->Choose4Views();
 }
 
 void StageKeyTargets::ChooseShowCameraIcon()

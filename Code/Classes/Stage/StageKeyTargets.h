@@ -4,10 +4,10 @@
 
 class StageCommands;
 
-// What the stage keys act on. This base reaches the program's stage objects through their globals (the
-// working view, the scene manager, the clock, the document's tree); the application installs a subclass
-// for what only it reaches (its layouts, the timeline's own keys). Every target does nothing while the
-// object it needs does not exist.
+// What the stage keys act on. This base reaches the program's objects through their globals (the working
+// view, the application controller's layouts, the scene manager, the clock, the document's tree); the
+// application may install a subclass for what only it reaches (the timeline's own keys). Every target does
+// nothing while the object it needs does not exist.
 class StageKeyTargets
 {
 public:
