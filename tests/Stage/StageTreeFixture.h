@@ -80,7 +80,11 @@ protected:
         }
         return node;
     }
-    static Dict folder(const QString& name, std::initializer_list<Dict> children = {}, Dict values = {})
+    // A folder that shows what it holds as it is: full size, opaque.
+    static Dict
+    folder(const QString& name, std::initializer_list<Dict> children = {},
+           Dict values =
+               timeDict({{6, 100}, {7, 100}, {8, 100}, {12, 50}, {13, 50}, {14, 50}, {15, 100}, {16, 255}}))
     {
         return item(name, kCastKindGroup, "ZTGLGroup", std::move(values), children, true);
     }

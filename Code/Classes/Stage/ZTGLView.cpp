@@ -9,6 +9,8 @@
 #include "StagePicker.h"
 #include "StageRubberBand.h"
 #include "StageFrameDrawing.h"
+#include "StageMouseHandler.h"
+#include "StageSelectionIcons.h"
 #include "StageGlobals.h"
 #include "StageIcon.h"
 #include "StageViewFit.h"
@@ -109,6 +111,7 @@ ZTGLView::ZTGLView(QWidget* parent) : QOpenGLWidget(parent), mIcon(this)
     std::fill(std::begin(gStageMousePoint), std::end(gStageMousePoint), 0.0f);
     InitCameras();
     mNavigation = new ViewNavigationGestures(*this);
+    mMouse = std::make_unique<StageMouseHandler>(*this);
     setFormat(stageFormat());
     setFocusPolicy(Qt::StrongFocus);
     setAcceptDrops(true);
@@ -337,6 +340,7 @@ void ZTGLView::markOtherViewsLightsStale()
 void ZTGLView::drawOverlays()
 {
     StageFrameDrawing::current().DrawIcons();
+    StageSelectionIcons::DrawIcons();
     if (gCropMarker && gWorkingView == this)
         gCropMarker->drawCropMarkerInGLView();
     if (mHighlightView)
@@ -825,4 +829,26 @@ void ZTGLView::dropEvent(QDropEvent* event)
     }
     event->acceptProposedAction();
     setFocus(Qt::OtherFocusReason);
+}
+
+// ---- Mouse ----
+
+void ZTGLView::mousePressEvent(QMouseEvent* event)
+{
+    mMouse->mousePressEvent(event);
+}
+
+void ZTGLView::mouseMoveEvent(QMouseEvent* event)
+{
+    mMouse->mouseMoveEvent(event);
+}
+
+void ZTGLView::mouseReleaseEvent(QMouseEvent* event)
+{
+    mMouse->mouseReleaseEvent(event);
+}
+
+void ZTGLView::wheelEvent(QWheelEvent* event)
+{
+    mMouse->wheelEvent(event);
 }

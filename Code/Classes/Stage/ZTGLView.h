@@ -12,10 +12,13 @@
 #include <QString>
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <vector>
 
 class QMouseEvent;
+class QWheelEvent;
+class StageMouseHandler;
 class ViewNavigationGestures;
 
 // The OpenGL stage view. The main view (glView) lives for the whole run; the four-view layout adds three
@@ -168,6 +171,8 @@ public:
     void DrawCrossCursor();
 
     OVIconOnStage& mIconOnStage() { return mIcon; }
+    // Clicks, drags and the wheel on the view (StageMouseHandler).
+    StageMouseHandler& mouseHandler() { return *mMouse; }
     // The static lights changed in another context: send them again before the next frame.
     void NeedLightsAgain() { mLightsStale = true; }
 
@@ -179,6 +184,10 @@ protected:
     void initializeGL() override;
     void resizeGL(int width, int height) override;
     void paintGL() override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -199,6 +208,7 @@ private:
 
     ViewCameras mViewCameras;
     ViewNavigationGestures* mNavigation = nullptr;
+    std::unique_ptr<StageMouseHandler> mMouse;
     bool mGridShown = true;
     unsigned mGridFirstList = 0;
     std::optional<StageGrid::Settings> mGridSettings;

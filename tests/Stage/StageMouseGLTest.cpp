@@ -1,0 +1,258 @@
+#include "AnimationGlobals.h"
+#include "CameraLightServices.h"
+#include "NewObjectDefaults.h"
+#include "QtTestEnvironment.h"
+#include "SpriteFrameDrawing.h"
+#include "StageGlobals.h"
+#include "StageMouseHandler.h"
+#include "StageMouseServices.h"
+#include "StagePicker.h"
+#include "StageTreeFixture.h"
+#include "StageViewGlobals.h"
+#include "ZTGLCamera.h"
+#include "ZTGLManager.h"
+#include "ZTGLView.h"
+#include "ZTStageArea.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMouseEvent>
+
+namespace {
+
+// The stage is made of widgets: the suite needs a widget application before the GL environment's own.
+class WidgetApplication : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        if (QCoreApplication::instance())
+            return;
+        QtTestEnvironment::prepareGuiApplication();
+        new QApplication(mArgc, mArgv);
+    }
+
+private:
+    int mArgc = 1;
+    char mName[16] = "StageGLTests";
+    char* mArgv[2] = {mName, nullptr};
+};
+
+auto* const gWidgetApplication = ::testing::AddGlobalTestEnvironment(new WidgetApplication);
+
+// Double clicks are the test's to decide, not the clock's.
+class ScriptedClicks : public StageMouseServices
+{
+public:
+    bool isDoubleClick() override { return nextIsDouble; }
+    bool nextIsDouble = false;
+};
+
+// What icon drags tell the undo model.
+class RecordingUndo : public CameraLightServices
+{
+public:
+    void MemorizeValuesForUndoWithSprites(const std::vector<ObjectSprite*>&) override { ++memorized; }
+    void RegisterUndoSpritesWithActionName(const QString& name) override { registered << name; }
+    int memorized = 0;
+    QStringList registered;
+};
+
+bool waitFor(const std::function<bool()>& condition)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition() && timer.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return condition();
+}
+
+class StageMouseGLTest : public StageTreeFixture
+{
+protected:
+    static constexpr int kWidth = 400;
+    static constexpr int kHeight = 300;
+
+    void SetUp() override
+    {
+        StageTreeFixture::SetUp();
+        gPressedKey = 0xFF;
+        gSelector = 0;
+        gShowCameraIcon = true;
+        StageMouseServices::install(&clicks);
+        CameraLightServices::install(&undoRecord);
+        StageFrameDrawing::install(&drawing);
+        manager = std::make_unique<ZTGLManager>(&preferences);
+        manager->stageArea()->resize(kWidth, kHeight);
+        manager->stageArea()->show();
+        ASSERT_TRUE(waitFor([this] { return manager->rendererReady(); })) << "the view got no context";
+        ASSERT_EQ(view()->width(), kWidth);
+        ASSERT_EQ(view()->height(), kHeight);
+        useCamera(0, 1.0f);
+    }
+    void TearDown() override
+    {
+        manager.reset();
+        StageFrameDrawing::install(nullptr);
+        CameraLightServices::install(nullptr);
+        StageMouseServices::install(nullptr);
+        StageTreeFixture::TearDown();
+    }
+
+    ZTGLView* view() const { return manager->mainView(); }
+    void useCamera(int index, float zoom)
+    {
+        view()->CameraSetView(index);
+        view()->camera(index).zo = zoom;
+    }
+    // Widget coordinates of a stage point seen by an orthographic view camera at `zoom`.
+    static QPointF front(float x, float y, float zoom = 1.0f)
+    {
+        return QPointF(kWidth / 2.0 + x * zoom, kHeight / 2.0 - y * zoom);
+    }
+
+    void send(QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons buttons,
+              Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QMouseEvent event(type, at, view()->mapToGlobal(at), button, buttons, modifiers);
+        QCoreApplication::sendEvent(view(), &event);
+        undoManager.closeEventGroup();
+    }
+    void click(QPointF at, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        send(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton, modifiers);
+        send(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton, modifiers);
+    }
+    void dragBy(QPointF from, QPointF by, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton, modifiers);
+        send(QEvent::MouseMove, from + by / 2, Qt::NoButton, Qt::LeftButton, modifiers);
+        send(QEvent::MouseMove, from + by, Qt::NoButton, Qt::LeftButton, modifiers);
+        send(QEvent::MouseButtonRelease, from + by, Qt::LeftButton, Qt::NoButton, modifiers);
+    }
+
+    static std::vector<ZTSprite*> selected() { return gMultiSelectedSprites; }
+
+    Dict preferences;
+    SpriteFrameDrawing drawing;
+    ScriptedClicks clicks;
+    RecordingUndo undoRecord;
+    std::unique_ptr<ZTGLManager> manager;
+};
+
+TEST_F(StageMouseGLTest, AClickSelectsWhatLiesUnderItAndShiftExtends)
+{
+    load({rectangle("left", -100, 0, 0, 60), rectangle("right", 100, 0, 0, 60)});
+    click(front(100, 0));
+    EXPECT_EQ(selected(), std::vector<ZTSprite*>({sprite({1})}));
+    click(front(-100, 0), Qt::ShiftModifier);
+    EXPECT_EQ(selected(), std::vector<ZTSprite*>({sprite({0}), sprite({1})}));
+    click(front(100, 0), Qt::ShiftModifier);
+    EXPECT_EQ(selected(), std::vector<ZTSprite*>({sprite({0})})) << "Shift takes a selected sprite out";
+    click(front(0, 120));
+    EXPECT_TRUE(selected().empty()) << "a click on empty stage clears the selection";
+}
+
+TEST_F(StageMouseGLTest, GroupsAreSelectedWholeOptionReachesInsideDoubleClicksDescend)
+{
+    load({folder("outer", {folder("inner", {rectangle("leaf", 0, 50, 0, 60)})})});
+    click(front(0, 50));
+    EXPECT_EQ(gSpritesSelectedSprite, sprite({0}));
+    click(front(0, 50), Qt::AltModifier);
+    EXPECT_EQ(gSpritesSelectedSprite, sprite({0, 0, 0}));
+
+    click(QPointF(5, 5));
+    click(front(0, 50));
+    clicks.nextIsDouble = true;
+    click(front(0, 50));
+    EXPECT_EQ(gSpritesSelectedSprite, sprite({0, 0})) << "the double click selects the group's child";
+    click(front(0, 50));
+    EXPECT_EQ(gSpritesSelectedSprite, sprite({0, 0, 0})) << "a third quick click goes one level deeper";
+}
+
+TEST_F(StageMouseGLTest, ControlPicksTheObjectBehind)
+{
+    load({rectangle("far", 0, 0, -50, 80), rectangle("near", 0, 0, 50, 80)});
+    click(front(0, 0));
+    EXPECT_EQ(gSpritesSelectedSprite, sprite({1}));
+    click(QPointF(5, 5));
+    click(front(0, 0), Qt::MetaModifier);
+    EXPECT_EQ(gSpritesSelectedSprite, sprite({0}));
+}
+
+TEST_F(StageMouseGLTest, ADragInTheTopViewMovesXAndZAsOneUndoStep)
+{
+    load({item("cube", kCastKindCube, "ZTGLCube",
+               timeDict({{0, 10},
+                         {1, 20},
+                         {2, 30},
+                         {6, 80},
+                         {7, 80},
+                         {8, 80},
+                         {12, 50},
+                         {13, 50},
+                         {14, 50},
+                         {15, 100},
+                         {16, 255}}))});
+    useCamera(4, 1.0f);
+    // Seen from above, x goes right and z comes down the screen.
+    const QPointF at(kWidth / 2.0 + 10, kHeight / 2.0 + 30);
+    click(at);
+    ASSERT_EQ(gSpritesSelectedSprite, sprite({0}));
+    dragBy(at, QPointF(10, -10));
+    ZTSprite* cube = sprite({0});
+    EXPECT_FLOAT_EQ(cube->GetTimeParameter(0), 20);
+    EXPECT_FLOAT_EQ(cube->GetTimeParameter(1), 20) << "the top view never moves Y";
+    EXPECT_FLOAT_EQ(cube->GetTimeParameter(2), 20);
+    EXPECT_EQ(undoManager.undoActionName(), "Geometric Change");
+    ASSERT_TRUE(undoManager.undo());
+    EXPECT_FLOAT_EQ(cube->GetTimeParameter(0), 10);
+    EXPECT_FLOAT_EQ(cube->GetTimeParameter(2), 30);
+    EXPECT_FALSE(undoManager.canUndo()) << "one step for the whole drag";
+}
+
+TEST_F(StageMouseGLTest, AFacePickNeverTakesAFaceOfAnObjectInFront)
+{
+    load({item("cube", kCastKindCube, "ZTGLCube",
+               timeDict({{6, 100}, {7, 100}, {8, 100}, {12, 50}, {13, 50}, {14, 50}, {15, 100}, {16, 255}})),
+          rectangle("in front", 60, 0, 200, 60)});
+    ZTSprite* cube = sprite({0});
+    StagePicker picker = StagePicker::forView(*view());
+    const auto stagePoint = [this](QPointF widget) { return view()->stagePointOf(widget); };
+    const int face = picker.SelectSubObject(2, cube, stagePoint(front(-20, 0)));
+    EXPECT_GE(face, 0) << "the cube's front face";
+    EXPECT_EQ(face % StagePicker::kFaceNameStep, 0);
+    EXPECT_EQ(picker.SelectSubObject(2, cube, stagePoint(front(40, 0))), -1)
+        << "the rectangle drawn after the cube covers it there";
+    EXPECT_EQ(picker.SelectSubObject(2, cube, stagePoint(front(0, 120))), -1) << "nothing there";
+    EXPECT_EQ(gSubObjectPickName, -1);
+}
+
+TEST_F(StageMouseGLTest, ACameraIconDragEndsOnAReleaseOutsideTheView)
+{
+    load({});
+    ASSERT_NE(tree->AddNewDataToSelection(NewObjectDefaults::ItemDictOfKind(kCastKindCamera, 0, 100)),
+              nullptr);
+    undoManager.removeAllActions();
+    ZTSprite* camera = sprite({0});
+    selectOnly({camera});
+    useCamera(4, 0.1f);
+    view()->repaint();
+    // The eye at (0, 0, 928) seen from above.
+    const QPointF eye = front(0, -928, 0.1f);
+    send(QEvent::MouseButtonPress, eye, Qt::LeftButton, Qt::LeftButton);
+    EXPECT_EQ(gSpritesSelectedSprite, camera) << "a press on the icon picks nothing";
+    send(QEvent::MouseMove, eye + QPointF(20, 0), Qt::NoButton, Qt::LeftButton);
+    ASSERT_TRUE(view()->mouseHandler().isDragging());
+    const float movedX = camera->GetTimeParameter(17);
+    EXPECT_GT(movedX, 0.0f);
+    EXPECT_NEAR(camera->GetTimeParameter(18), 0, 0.1) << "seen from above the eye stays at its height";
+    send(QEvent::MouseButtonRelease, QPointF(-40, -40), Qt::LeftButton, Qt::NoButton);
+    EXPECT_FALSE(view()->mouseHandler().isDragging());
+    EXPECT_EQ(undoRecord.memorized, 1);
+    EXPECT_EQ(undoRecord.registered, QStringList({"Change Camera Eye"}));
+    send(QEvent::MouseMove, eye + QPointF(60, 0), Qt::NoButton, Qt::NoButton);
+    EXPECT_FLOAT_EQ(camera->GetTimeParameter(17), movedX) << "nothing follows the mouse after the release";
+}
+
+} // namespace
