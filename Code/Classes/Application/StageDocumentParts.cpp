@@ -25,12 +25,14 @@ StageDocumentParts::StageDocumentParts(StageWindow& window) : mWindow(window)
     gBackgroundObj = &mBackground;
     mMediaCache.setMovieTextureMaker(&MovieTextureMaker::make);
     MediaCache::install(&mMediaCache);
+    ObjectServices::install(&mObjectServices);
     mFrameDrawing.setBackgroundPlacement([this](int frame) { mBackground.PlaceObjectAtTime(frame); });
 }
 
 StageDocumentParts::~StageDocumentParts()
 {
     release();
+    ObjectServices::install(nullptr);
     MediaCache::install(nullptr);
     if (gBackgroundObj == &mBackground)
         gBackgroundObj = nullptr;

@@ -6,6 +6,7 @@
 #include "MainViewCameras.h"
 #include "OVBackground.h"
 #include "PlaybackClock.h"
+#include "ProgramObjectServices.h"
 #include "SceneMediaUsage.h"
 #include "SpaceNavigatorClient.h"
 #include "SpriteFrameDrawing.h"
@@ -78,6 +79,7 @@ private:
     ZTMain* mMain = nullptr;
     DocumentMediaCache mMediaCache;
     ZTSprites mSprites;
+    ProgramObjectServices mObjectServices{mSprites};
     OVBackground mBackground;
     SpriteFrameDrawing mFrameDrawing;
     PlaybackClock mClock;

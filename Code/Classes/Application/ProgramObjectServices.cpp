@@ -1,0 +1,43 @@
+#include "ProgramObjectServices.h"
+
+#include "AnimationGlobals.h"
+#include "ApplicationGlobals.h"
+#include "MediaFileKinds.h"
+#include "ZTMain.h"
+#include "ZTPreferences.h"
+
+namespace {
+
+const MediaFileKinds* mediaFileKinds()
+{
+    return mainManagerObj ? mainManagerObj->mediaFileKinds() : nullptr;
+}
+
+} // namespace
+
+int ProgramObjectServices::WhichFileKind(const QString& absolutePath) const
+{
+    const MediaFileKinds* kinds = mediaFileKinds();
+    return kinds ? kinds->WhichFileKind(absolutePath) : kUnknownFile;
+}
+
+bool ProgramObjectServices::isFileMovie(const QString& path) const
+{
+    const MediaFileKinds* kinds = mediaFileKinds();
+    return kinds && kinds->isFileMovie(path);
+}
+
+QString ProgramObjectServices::GetAbsolutePathName(const QString& path) const
+{
+    return gPreferencesObj ? gPreferencesObj->GetAbsolutePathName(path) : path;
+}
+
+bool ProgramObjectServices::isPlaying() const
+{
+    return gIsPlaying;
+}
+
+float ProgramObjectServices::ticksPerSecond() const
+{
+    return float(gTicksPerSecond);
+}
