@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMouseEvent>
+#include <QWheelEvent>
 
 namespace {
 
@@ -253,6 +254,36 @@ TEST_F(StageMouseGLTest, ACameraIconDragEndsOnAReleaseOutsideTheView)
     EXPECT_EQ(undoRecord.registered, QStringList({"Change Camera Eye"}));
     send(QEvent::MouseMove, eye + QPointF(60, 0), Qt::NoButton, Qt::NoButton);
     EXPECT_FLOAT_EQ(camera->GetTimeParameter(17), movedX) << "nothing follows the mouse after the release";
+}
+
+TEST_F(StageMouseGLTest, AfterAWheelTurnTheViewReturnsToTheCameraItShowed)
+{
+    load({});
+    view()->CameraSetView(8);
+    const float distance = view()->camera(7).di;
+    QWheelEvent wheel(QPointF(100, 100), view()->mapToGlobal(QPointF(100, 100)), QPoint(), QPoint(0, 120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(view(), &wheel);
+    EXPECT_EQ(view()->mCurrentCamera(), 7) << "without a camera sprite the wheel moves the default camera";
+    EXPECT_NE(view()->camera(7).di, distance);
+    EXPECT_TRUE(waitFor([this] { return view()->mCurrentCamera() == 8; }))
+        << "0.1 s after the last wheel event the view shows the camera sprites again";
+}
+
+TEST_F(StageMouseGLTest, ARightDragOrbitsTheViewCameraUntilTheRelease)
+{
+    load({});
+    useCamera(6, 1.0f);
+    const float angle = view()->camera(6).th;
+    const QPointF at(200, 150);
+    send(QEvent::MouseButtonPress, at, Qt::RightButton, Qt::RightButton);
+    send(QEvent::MouseMove, at + QPointF(15, 0), Qt::NoButton, Qt::RightButton);
+    send(QEvent::MouseMove, at + QPointF(30, 0), Qt::NoButton, Qt::RightButton);
+    send(QEvent::MouseButtonRelease, at + QPointF(30, 0), Qt::RightButton, Qt::NoButton);
+    EXPECT_NE(view()->camera(6).th, angle);
+    EXPECT_FALSE(view()->isNavigating());
+    EXPECT_FALSE(view()->mouseHandler().mRightMouseIsDown());
+    EXPECT_EQ(gPressedKey, 0xFF) << "the key the right button stands for is put back";
 }
 
 } // namespace
