@@ -4,12 +4,13 @@
 #include "ApplicationGlobals.h"
 #include "MenuItemTag.h"
 #include "OVPurgeAnimationFolder.h"
+#include "OVRemoteControl.h"
 #include "OVUndo.h"
-#include "PlaybackClock.h"
 #include "PurgeAnimationFolderDialog.h"
 #include "StageGlobals.h"
 #include "StageViewGlobals.h"
 #include "ZTGLView.h"
+#include "ZTStaticLightsWindow.h"
 #include "ZTMain.h"
 #include "ZTSprite.h"
 #include "ZTSprites.h"
@@ -58,15 +59,29 @@ bool isDocumentTag(int tag)
     case kSaveDocument:
     case kSaveDocumentAs:
     case kPurgeAnimationFolder:
+    case kDocumentInfo:
+    case kSaveSpriteFile:
         return true;
     default:
         return false;
     }
 }
 
+bool isApplicationTag(int tag)
+{
+    return tag == kAbout || tag == kCheckForUpdates || tag == kSupportPage || tag == kOneOrFourViews ||
+           tag == kInspectorDrawer || tag == kUseRemoteControl || tag == kStaticLightsWindow;
+}
+
+bool isEditTag(int tag)
+{
+    return tag >= kCut && tag <= kDelete;
+}
+
 bool isTransportTag(int tag)
 {
-    return tag == kPlayStop || tag == kPlayFromStart || tag == kNextKeyFrame || tag == kPreviousKeyFrame;
+    return tag == kPlayStop || tag == kPlayFromStart || tag == kNextKeyFrame || tag == kPreviousKeyFrame ||
+           tag == kInsertFrames || tag == kDeleteFrames || tag == kAllowInteractivity;
 }
 
 } // namespace
@@ -103,6 +118,9 @@ MenuState ApplicationCommandTarget::currentState() const
     state.pasteboardHoldsSprite = pasteboardHolds("ZTSpritePboardType");
     state.pasteboardHoldsSurface = pasteboardHolds("ZTSurfacePboardType");
     state.allowInteractivity = gAllowInteractivity;
+    state.remoteControllerExists = gRemoteControlObj != nullptr;
+    state.remoteInstalled = gRemoteControlObj && gRemoteControlObj->IsRemoteControlInstalled();
+    state.remoteActive = gRemoteControlObj && gRemoteControlObj->IsRemoteControlActive();
     state.fullScreen = gFullScreen;
     if (gWorkingView) {
         state.workingViewCamera = gWorkingView->mCurrentCamera();
@@ -120,9 +138,8 @@ bool ApplicationCommandTarget::respondsToCommand(int tag) const
 {
     if (tag >= kFirstNewObject && tag <= kLastNewObject)
         return mNewObjects && NewObjectCommands::HasCommandForTag(tag);
-    if (isTransportTag(tag))
-        return gPlaybackClock != nullptr;
-    return isDocumentTag(tag) || isStageTag(tag) || (tag == kDelete && mTree);
+    return isDocumentTag(tag) || isApplicationTag(tag) || isEditTag(tag) || isTransportTag(tag) ||
+           isStageTag(tag);
 }
 
 MenuItemValidation ApplicationCommandTarget::validateCommand(int tag) const
@@ -137,12 +154,14 @@ void ApplicationCommandTarget::performCommand(int tag)
         mNewObjects->NewObject(tag);
     } else if (isDocumentTag(tag)) {
         performDocumentCommand(tag);
+    } else if (isApplicationTag(tag)) {
+        performApplicationCommand(tag);
+    } else if (isEditTag(tag)) {
+        performEditCommand(tag);
     } else if (isTransportTag(tag)) {
         performTransportCommand(tag);
     } else if (isStageTag(tag)) {
         performStageCommand(tag);
-    } else if (tag == kDelete) {
-        mTree->DeleteSelectedItems();
     }
 }
 
@@ -172,8 +191,59 @@ void ApplicationCommandTarget::performDocumentCommand(int tag)
     case kSaveDocumentAs:
         documents.SaveFileAs();
         break;
+    case kDocumentInfo:
+        documents.OpenMetadataWindow();
+        break;
+    case kSaveSpriteFile:
+        documents.SaveSprite();
+        break;
     default: // kPurgeAnimationFolder
         purgeAnimationFolder();
+        break;
+    }
+}
+
+void ApplicationCommandTarget::performApplicationCommand(int tag)
+{
+    switch (tag) {
+    case kAbout:
+        mMain.OpenAboutWindow();
+        break;
+    case kCheckForUpdates:
+        mMain.CheckForUpdates();
+        break;
+    case kSupportPage:
+        mMain.GoToOrvantiSupportPage();
+        break;
+    case kOneOrFourViews:
+        mMain.Choose4Views();
+        break;
+    case kInspectorDrawer:
+        mMain.ToggleInspectorSplitView();
+        break;
+    case kStaticLightsWindow:
+        ZTStaticLightsWindow::ShowStaticLightsWindow();
+        break;
+    default: // kUseRemoteControl
+        mMain.ChooseUseRemoteControl();
+        break;
+    }
+}
+
+void ApplicationCommandTarget::performEditCommand(int tag)
+{
+    switch (tag) {
+    case kCut:
+        mMain.cut();
+        break;
+    case kCopy:
+        mMain.copy();
+        break;
+    case kPaste:
+        mMain.paste();
+        break;
+    default: // kDelete
+        mMain.del();
         break;
     }
 }
@@ -181,17 +251,20 @@ void ApplicationCommandTarget::performDocumentCommand(int tag)
 void ApplicationCommandTarget::performTransportCommand(int tag)
 {
     switch (tag) {
-    case kPlayFromStart:
-        gPlayBackTime = 0;
-        [[fallthrough]];
     case kPlayStop:
-        gPlaybackClock->PlayStopMovie(optionKeyDown());
+    case kPlayFromStart:
+        mMain.PlayStop(tag);
         break;
     case kNextKeyFrame:
-        gPlaybackClock->GoToNextKeyFrame();
+    case kPreviousKeyFrame:
+        mMain.GoToKeyFrame(tag);
         break;
-    default: // kPreviousKeyFrame
-        gPlaybackClock->GoToPreviousKeyFrame();
+    case kInsertFrames:
+    case kDeleteFrames:
+        mMain.InsertDeleteFramesOpen(tag);
+        break;
+    default: // kAllowInteractivity
+        mMain.ChooseAllowInteractivity();
         break;
     }
 }

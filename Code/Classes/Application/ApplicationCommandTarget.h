@@ -42,6 +42,8 @@ public:
 
 private:
     void performDocumentCommand(int tag);
+    void performApplicationCommand(int tag);
+    void performEditCommand(int tag);
     void performTransportCommand(int tag);
     void performStageCommand(int tag);
     void purgeAnimationFolder();

@@ -28,6 +28,8 @@ ApplicationMenus::ApplicationMenus(QMainWindow& window, ZTMain& main, ZTSprites*
     mToolbar = new StageToolbar(*mRouter, *mCurtain, mApplicationTarget->stageCommands(), &window);
     window.addToolBar(Qt::TopToolBarArea, mToolbar);
     mApplicationTarget->stageCommands().setToolButtonsHandler([this](int tool) { mToolbar->ShowSelector(tool); });
+    mToolbar->setLayoutCommands([&main](bool fourViews) { main.Choose4Views(fourViews ? 1 : 0); },
+                                [&main](bool oneWindow) { main.ChooseOneWindow(oneWindow ? 1 : 0); });
     windowMenu->addAction(mToolbar->toggleViewAction());
     windowMenu->addAction(QObject::tr("Customize Toolbar…"), mToolbar, &StageToolbar::customize);
 }

@@ -82,6 +82,7 @@ void MainMenuBar::addFileMenu(QMenuBar& bar, CommandRouter& router)
               {"Export Movie…", kExportMovie, QKeySequence(Qt::CTRL | Qt::Key_E)},
               {"Export Image Sequence…", kExportImageSequence},
               {nullptr, 0},
+              {"Document Info…", kDocumentInfo},
               {"Purge Animation Folder…", kPurgeAnimationFolder},
               {nullptr, 0},
               {"Preferences…", kPreferences, QKeySequence::Preferences},
@@ -187,7 +188,7 @@ void MainMenuBar::addViewMenu(QMenuBar& bar, CommandRouter& router)
               {"Show Grid", kGrid},
               {nullptr, 0},
               {"Timeline", kShowTimeline},
-              {"Curves", kShowCurveWindow},
+              {"Static Lights…", kStaticLightsWindow},
               {"Inspector", kInspectorDrawer}});
 }
 

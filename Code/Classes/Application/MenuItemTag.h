@@ -20,6 +20,7 @@ enum : int
     kExportMovie = 2007,
     kExportImageSequence = 2008,
     kPurgeAnimationFolder = 2009,
+    kDocumentInfo = 2010,
     kSaveSpriteFile = 2011,
     kImportFile = 2012,
 
@@ -54,7 +55,7 @@ enum : int
     kLastKeyFrameItem = 7105,
 
     kShowTimeline = 8001,
-    kShowCurveWindow = 8002,
+    kStaticLightsWindow = 8002,
     kFullScreen = 8008,
     kInspectorDrawer = 8010,
 

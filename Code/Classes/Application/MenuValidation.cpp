@@ -126,7 +126,7 @@ MenuItemValidation MenuValidation::validateViewItem(int tag, const MenuState& st
 
     switch (tag) {
     case kShowTimeline:
-    case kShowCurveWindow:
+    case kStaticLightsWindow:
         return enabledWhen(usable);
     case kFullScreen:
         return titled(usable, state.fullScreen ? "Normal Size" : "Full Screen");
