@@ -217,6 +217,8 @@ TEST_F(ImportPathTest, OtherModesAndAbsolutePathsPassUnchanged)
     EXPECT_EQ(mPreferences->GetFinalPathName(mOutside + "/sky.png"), mOutside + "/sky.png");
     EXPECT_EQ(mPreferences->GetAbsolutePathName(mOutside + "/sky.png"), mOutside + "/sky.png");
     EXPECT_EQ(mPreferences->GetAbsolutePathName(""), "");
+    EXPECT_EQ(mPreferences->GetAbsolutePathName(":/Stage/reflection_map_default.jpg"),
+              ":/Stage/reflection_map_default.jpg");
 }
 
 } // namespace

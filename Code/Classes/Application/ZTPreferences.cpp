@@ -118,7 +118,8 @@ bool ZTPreferences::SavePreferences()
 
 QString ZTPreferences::GetAbsolutePathName(const QString& storedPath) const
 {
-    if (storedPath.isEmpty() || storedPath.startsWith('/'))
+    // The program's own resources (":/…") are as absolute as a path from the root.
+    if (storedPath.isEmpty() || storedPath.startsWith('/') || storedPath.startsWith(QStringLiteral(":/")))
         return storedPath;
     const QString folder = mDocumentFolder ? mDocumentFolder() : QString();
     return folder + "/" + storedPath;
