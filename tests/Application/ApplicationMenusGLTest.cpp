@@ -26,6 +26,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -57,7 +58,8 @@ void sendMouse(QWidget* widget, QEvent::Type type, const QPoint& globalPosition)
 {
     const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
     const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-    QMouseEvent event(type, widget->mapFromGlobal(globalPosition), globalPosition, button, held, Qt::NoModifier);
+    QMouseEvent event(type, widget->mapFromGlobal(globalPosition), globalPosition, button, held,
+                      Qt::NoModifier);
     QApplication::sendEvent(widget, &event);
 }
 
@@ -202,6 +204,19 @@ TEST_F(ApplicationMenusTest, ItemsFollowTheDocumentTheExportAndTheCommandsThatEx
     const size_t count = tree.ChildrenOfRootNode().size();
     EXPECT_FALSE(menus->router().performCommand(4003)) << "a stale item runs nothing while exporting";
     EXPECT_EQ(tree.ChildrenOfRootNode().size(), count);
+}
+
+TEST_F(ApplicationMenusTest, ShortcutsFollowTheStateWithoutOpeningTheirMenu)
+{
+    QAction* newFolder = action(4011);
+    ASSERT_NE(newFolder, nullptr);
+    EXPECT_FALSE(enabled(4011));
+    launch();
+    EXPECT_FALSE(newFolder->isEnabled()) << "still as its menu last showed it";
+
+    QKeyEvent shortcut(QEvent::ShortcutOverride, Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+    QApplication::sendEvent(&window, &shortcut);
+    EXPECT_TRUE(newFolder->isEnabled()) << "every item is brought up to date before a key is matched";
 }
 
 // A focused widget that answers Save itself.

@@ -80,7 +80,8 @@ TEST(MenuValidationTest, EnablesItemsByDocumentSelectionPlaybackAndExport)
     const char* const names[] = {"no document", "document", "selection", "playing", "exporting"};
     for (const EnablingCase& item : kEnablingCases) {
         for (size_t i = 0; i < std::size(situations); ++i) {
-            EXPECT_EQ(MenuValidation::validateMenuItem(item.tag, stateOf(situations[i])).enabled, item.enabled[i])
+            EXPECT_EQ(MenuValidation::validateMenuItem(item.tag, stateOf(situations[i])).enabled,
+                      item.enabled[i])
                 << item.tag << " " << item.item << " with " << names[i];
         }
     }
@@ -140,7 +141,8 @@ TEST(MenuValidationTest, RetitlesTheItemsThatToggle)
          "Delete Surfaces"},
         {"windowed", MenuItemTag::kFullScreen, [](MenuState&) {}, "Full Screen"},
         {"full screen", MenuItemTag::kFullScreen, [](MenuState& s) { s.fullScreen = true; }, "Normal Size"},
-        {"one view", MenuItemTag::kResetView, [](MenuState& s) { s.optionKeyDown = true; }, "Reset Current View"},
+        {"one view", MenuItemTag::kResetView, [](MenuState& s) { s.optionKeyDown = true; },
+         "Reset Current View"},
         {"four views with Option", MenuItemTag::kResetView,
          [](MenuState& s) {
              s.optionKeyDown = true;
@@ -148,9 +150,11 @@ TEST(MenuValidationTest, RetitlesTheItemsThatToggle)
          },
          "Reset 4 Views"},
         {"filled", MenuItemTag::kPolygonMode, [](MenuState&) {}, "Polygon WireFrame"},
-        {"wire frame", MenuItemTag::kPolygonMode, [](MenuState& s) { s.workingViewWireframe = true; }, "Polygon Fill"},
+        {"wire frame", MenuItemTag::kPolygonMode, [](MenuState& s) { s.workingViewWireframe = true; },
+         "Polygon Fill"},
         {"four views", MenuItemTag::kOneOrFourViews, [](MenuState& s) { s.fourViews = true; }, "1 View"},
-        {"icon shown", MenuItemTag::kCameraIcon, [](MenuState& s) { s.showCameraIcon = true; }, "Hide Camera Icon"},
+        {"icon shown", MenuItemTag::kCameraIcon, [](MenuState& s) { s.showCameraIcon = true; },
+         "Hide Camera Icon"},
         {"grid off", MenuItemTag::kGrid, [](MenuState&) {}, "Show Grid"},
         {"grid on", MenuItemTag::kGrid, [](MenuState& s) { s.workingViewGridOn = true; }, "Hide Grid"},
         {"grid with Command", MenuItemTag::kGrid,

@@ -10,10 +10,10 @@
 #include "StageGlobals.h"
 #include "StageViewGlobals.h"
 #include "ZTGLView.h"
-#include "ZTStaticLightsWindow.h"
 #include "ZTMain.h"
 #include "ZTSprite.h"
 #include "ZTSprites.h"
+#include "ZTStaticLightsWindow.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -300,6 +300,7 @@ void ApplicationCommandTarget::purgeAnimationFolder()
     if (!documents.isDocumentOpen())
         return;
     OVPurgeAnimationFolder::PurgeAnimationFolder(
-        documents.DocumentFile(), *mMain.scene().parts().mediaUsage,
-        [this](OVPurgeAnimationFolder& model) { return PurgeAnimationFolderDialog::run(model, mDialogParent); });
+        documents.DocumentFile(), *mMain.scene().parts().mediaUsage, [this](OVPurgeAnimationFolder& model) {
+            return PurgeAnimationFolderDialog::run(model, mDialogParent);
+        });
 }

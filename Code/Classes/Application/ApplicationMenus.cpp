@@ -15,7 +15,8 @@
 ApplicationMenus::ApplicationMenus(QMainWindow& window, ZTMain& main, ZTSprites* tree)
     : mRouter(std::make_unique<CommandRouter>()),
       mApplicationTarget(std::make_unique<ApplicationCommandTarget>(main, tree, &window)),
-      mWindowTarget(std::make_unique<StageWindowCommandTarget>()), mCurtain(std::make_unique<OVTransparentCurtain>())
+      mWindowTarget(std::make_unique<StageWindowCommandTarget>()),
+      mCurtain(std::make_unique<OVTransparentCurtain>())
 {
     mRouter->setWindowController(mWindowTarget.get());
     mRouter->setApplicationController(mApplicationTarget.get());
@@ -27,7 +28,8 @@ ApplicationMenus::ApplicationMenus(QMainWindow& window, ZTMain& main, ZTSprites*
     QMenu* windowMenu = MainMenuBar::populate(*window.menuBar(), *mRouter);
     mToolbar = new StageToolbar(*mRouter, *mCurtain, mApplicationTarget->stageCommands(), &window);
     window.addToolBar(Qt::TopToolBarArea, mToolbar);
-    mApplicationTarget->stageCommands().setToolButtonsHandler([this](int tool) { mToolbar->ShowSelector(tool); });
+    mApplicationTarget->stageCommands().setToolButtonsHandler(
+        [this](int tool) { mToolbar->ShowSelector(tool); });
     mToolbar->setLayoutCommands([&main](bool fourViews) { main.Choose4Views(fourViews ? 1 : 0); },
                                 [&main](bool oneWindow) { main.ChooseOneWindow(oneWindow ? 1 : 0); });
     windowMenu->addAction(mToolbar->toggleViewAction());
@@ -42,7 +44,8 @@ ApplicationMenus::~ApplicationMenus()
 void ApplicationMenus::registerHooks(ZTMain& main)
 {
     main.addHook(ZTMain::LaunchPoint::Layout, [this](Dict&) { mApplicationTarget->ensureUndoModel(); });
-    main.addHook(ZTMain::LaunchPoint::ReleaseManagers, [this](Dict&) { mApplicationTarget->releaseUndoModel(); });
+    main.addHook(ZTMain::LaunchPoint::ReleaseManagers,
+                 [this](Dict&) { mApplicationTarget->releaseUndoModel(); });
 }
 
 void ApplicationMenus::setQuitAction(std::function<void()> quit)

@@ -16,7 +16,8 @@ const char* const kTagProperty = "menuItemTag";
 
 } // namespace
 
-CommandRouter::CommandRouter(QObject* parent) : QObject(parent), mFocusWidget([] { return QApplication::focusWidget(); })
+CommandRouter::CommandRouter(QObject* parent)
+    : QObject(parent), mFocusWidget([] { return QApplication::focusWidget(); })
 {
     if (QCoreApplication::instance())
         QCoreApplication::instance()->installEventFilter(this);

@@ -108,7 +108,8 @@ void MainMenuBar::addEditMenu(QMenuBar& bar, CommandRouter& router)
 void MainMenuBar::addObjectMenu(QMenuBar& bar, CommandRouter& router)
 {
     QMenu* object = addMenu(bar, router, "&Object");
-    addItems(*object, router, {{"New Folder", 4011, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N)}, {nullptr, 0}});
+    addItems(*object, router,
+             {{"New Folder", 4011, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N)}, {nullptr, 0}});
     addItems(*addSubmenu(*object, router, "2D Objects"), router,
              {{"2D Text", 4001},
               {"Lettering", 4025},

@@ -80,7 +80,8 @@ MenuItemValidation MenuValidation::validateMenuItem(int tag, const MenuState& st
     case kAllowInteractivity:
         return checkedWhen(usable, state.allowInteractivity);
     case kUseRemoteControl:
-        return checkedWhen(running && state.remoteControllerExists && state.remoteInstalled, state.remoteActive);
+        return checkedWhen(running && state.remoteControllerExists && state.remoteInstalled,
+                           state.remoteActive);
     default:
         break;
     }
@@ -133,7 +134,8 @@ MenuItemValidation MenuValidation::validateViewItem(int tag, const MenuState& st
     case kInspectorDrawer:
         return checkedWhen(true, state.inspectorDrawerExists);
     case kResetView:
-        return titled(usable, state.optionKeyDown && state.fourViews ? "Reset 4 Views" : "Reset Current View");
+        return titled(usable,
+                      state.optionKeyDown && state.fourViews ? "Reset 4 Views" : "Reset Current View");
     case kPolygonMode:
         return titled(usable, state.workingViewWireframe ? "Polygon Fill" : "Polygon WireFrame");
     case kOneOrFourViews:

@@ -1,7 +1,7 @@
 #include "OVCurtainButton.h"
 
-#include "ObjectPalettes.h"
 #include "OVTransparentCurtain.h"
+#include "ObjectPalettes.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -12,9 +12,10 @@ constexpr int kButtonSide = 64;
 
 } // namespace
 
-OVCurtainButton::OVCurtainButton(int tag, const QString& title, OVTransparentCurtain& curtain, QWidget* parent)
-    : QAbstractButton(parent), mTag(tag), mTransparentCurtainObj(curtain), mNormalIcon(makeIcon(title, false)),
-      mRolloverIcon(makeIcon(title, true))
+OVCurtainButton::OVCurtainButton(int tag, const QString& title, OVTransparentCurtain& curtain,
+                                 QWidget* parent)
+    : QAbstractButton(parent), mTag(tag), mTransparentCurtainObj(curtain),
+      mNormalIcon(makeIcon(title, false)), mRolloverIcon(makeIcon(title, true))
 {
     setText(title);
     setToolTip(title);
@@ -93,6 +94,7 @@ QPixmap OVCurtainButton::makeIcon(const QString& title, bool rollover)
     QFont font = painter.font();
     font.setPixelSize(11);
     painter.setFont(font);
-    painter.drawText(QRect(4, 4, kButtonSide - 8, kButtonSide - 8), Qt::AlignCenter | Qt::TextWordWrap, title);
+    painter.drawText(QRect(4, 4, kButtonSide - 8, kButtonSide - 8), Qt::AlignCenter | Qt::TextWordWrap,
+                     title);
     return icon;
 }

@@ -11,10 +11,11 @@ QRect gCurtainButtonRect;
 OVTransparentCurtain::OVTransparentCurtain(QObject* parent) : QObject(parent)
 {
     if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-        connect(application, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
-            if (state != Qt::ApplicationActive)
-                CloseTransparentCurtain();
-        });
+        connect(application, &QGuiApplication::applicationStateChanged, this,
+                [this](Qt::ApplicationState state) {
+                    if (state != Qt::ApplicationActive)
+                        CloseTransparentCurtain();
+                });
     }
 }
 

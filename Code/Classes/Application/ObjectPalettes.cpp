@@ -15,9 +15,9 @@ std::vector<ObjectPalettes::Entry> ObjectPalettes::entries(Palette palette)
 {
     switch (palette) {
     case Palette::Objects3D:
-        return {{4003, "Cube"},  {4004, "Sphere"},  {4005, "Cylinder"}, {4006, "Pie"},
-                {4007, "Tube"},  {4008, "Cone"},    {4013, "Torus"},    {4015, "3D Text"},
-                {4029, "Path"},  {4026, "Camera"},  {4028, "Light"},    {4011, "Folder"}};
+        return {{4003, "Cube"}, {4004, "Sphere"}, {4005, "Cylinder"}, {4006, "Pie"},
+                {4007, "Tube"}, {4008, "Cone"},   {4013, "Torus"},    {4015, "3D Text"},
+                {4029, "Path"}, {4026, "Camera"}, {4028, "Light"},    {4011, "Folder"}};
     case Palette::Imports:
         return {{4012, "Sprite"}, {4016, "SVG Extrusion"}, {4017, "SVG Revolution"}, {4032, "Sound"},
                 {4030, "OBJ"},    {4031, "3DS"},           {kInertButton, ""},       {kInertButton, ""}};

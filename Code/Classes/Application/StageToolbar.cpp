@@ -5,8 +5,8 @@
 #include "OVToolbarButton.h"
 #include "StageCommands.h"
 #include "StageGlobals.h"
-#include "StageViewGlobals.h"
 #include "StageToolbarCustomizeDialog.h"
+#include "StageViewGlobals.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -217,7 +217,8 @@ QWidget* StageToolbar::makePaletteButton(const QString& title, int tag)
     return button;
 }
 
-void StageToolbar::setLayoutCommands(std::function<void(bool)> choose4Views, std::function<void(bool)> chooseOneWindow)
+void StageToolbar::setLayoutCommands(std::function<void(bool)> choose4Views,
+                                     std::function<void(bool)> chooseOneWindow)
 {
     mChoose4Views = std::move(choose4Views);
     mChooseOneWindow = std::move(chooseOneWindow);

@@ -15,15 +15,16 @@ constexpr int kIdentifierRole = Qt::UserRole;
 
 QListWidgetItem* itemOf(const QString& identifier)
 {
-    auto* item = new QListWidgetItem(QCoreApplication::translate("StageToolbar", identifier.toUtf8().constData()));
+    auto* item =
+        new QListWidgetItem(QCoreApplication::translate("StageToolbar", identifier.toUtf8().constData()));
     item->setData(kIdentifierRole, identifier);
     return item;
 }
 
 } // namespace
 
-StageToolbarCustomizeDialog::StageToolbarCustomizeDialog(const StageToolbarItems& items, const QStringList& current,
-                                                         QWidget* parent)
+StageToolbarCustomizeDialog::StageToolbarCustomizeDialog(const StageToolbarItems& items,
+                                                         const QStringList& current, QWidget* parent)
     : QDialog(parent), mItems(items), mAllowed(new QListWidget), mToolbar(new QListWidget)
 {
     setWindowTitle(tr("Customize Toolbar"));

@@ -12,7 +12,8 @@ StageToolbarItems::StageToolbarItems(std::vector<Control> controls) : mControls(
 std::vector<StageToolbarItems::Control> StageToolbarItems::sortedByX() const
 {
     std::vector<Control> sorted = mControls;
-    std::stable_sort(sorted.begin(), sorted.end(), [](const Control& a, const Control& b) { return a.x < b.x; });
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const Control& a, const Control& b) { return a.x < b.x; });
     return sorted;
 }
 
@@ -23,7 +24,8 @@ QStringList StageToolbarItems::toolbarAllowedItemIdentifiers() const
         if (control.tag > 0 && !control.identifier.isEmpty())
             identifiers << control.identifier;
     }
-    identifiers << kSeparatorIdentifier << kSpaceIdentifier << kFlexibleSpaceIdentifier << kCustomizeIdentifier;
+    identifiers << kSeparatorIdentifier << kSpaceIdentifier << kFlexibleSpaceIdentifier
+                << kCustomizeIdentifier;
     return identifiers;
 }
 
