@@ -31,7 +31,10 @@ private:
 class RecordingDropServices : public StageDropServices
 {
 public:
-    int WhichFileKind(const QString& path) const override { return ExtensionMediaServices().WhichFileKind(path); }
+    int WhichFileKind(const QString& path) const override
+    {
+        return ExtensionMediaServices().WhichFileKind(path);
+    }
     QString GetFinalPathName(const QString& path) const override
     {
         return QFileInfo(path).fileName() == "refused.png" ? QString() : path;

@@ -45,11 +45,13 @@ protected:
     // A drag that entered, moved over the cube's face (or beside it) and is dropped.
     bool drop(const QMimeData& data, bool overFace, int mode = 0, bool shift = false)
     {
-        StageDropTarget target([overFace](ZTSprite&, const QPointF&) { return overFace ? kFaceUnderCursor : -1; });
+        StageDropTarget target(
+            [overFace](ZTSprite&, const QPointF&) { return overFace ? kFaceUnderCursor : -1; });
         if (!target.draggingEntered(false))
             return false;
         target.draggingUpdated(QPointF(40, 30));
-        return target.prepareForDragOperation(false) && target.performDragOperation(data, QPointF(40, 30), mode, shift);
+        return target.prepareForDragOperation(false) &&
+               target.performDragOperation(data, QPointF(40, 30), mode, shift);
     }
 };
 
@@ -69,8 +71,8 @@ TEST_F(StageDropTargetTest, ImagesAndMoviesDroppedOnAFaceBecomeItsTexture)
 TEST_F(StageDropTargetTest, OptionMakesTheFirstFileTheBackgroundWhateverIsUnderTheCursor)
 {
     select({node({0})});
-    ASSERT_TRUE(drop(*filesData({"/media/picture.png", "/media/other.png"}), true,
-                     StageDropTarget::kBackgroundDrop));
+    ASSERT_TRUE(
+        drop(*filesData({"/media/picture.png", "/media/other.png"}), true, StageDropTarget::kBackgroundDrop));
     EXPECT_EQ(drops.backgroundPaths, QStringList{"/media/picture.png"});
     EXPECT_TRUE(objectOf({0}).GetPathNameOfFaceOfTexture(kFaceUnderCursor, 0).isEmpty());
 }

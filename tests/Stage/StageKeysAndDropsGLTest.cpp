@@ -29,7 +29,7 @@ constexpr int kViewSide = 200;
 // A rectangle of 24 x 24 stage units centred at (x, y).
 Dict rectangleItem(const QString& name, float x, float y)
 {
-    const std::pair<int, float> values[] = {{0, x},   {1, y},   {2, 0},   {6, 24},  {7, 24}, {8, 24},
+    const std::pair<int, float> values[] = {{0, x},   {1, y},   {2, 0},   {6, 24},   {7, 24},  {8, 24},
                                             {12, 50}, {13, 50}, {14, 50}, {15, 100}, {16, 255}};
     Dict timeDict;
     for (const auto& [axis, value] : values)
@@ -173,7 +173,8 @@ TEST_F(StageKeysAndDropsGLTest, ARubberBandSelectsWhatIsDrawnInside)
     EXPECT_EQ(selectedNames(), (QStringList{"Left", "Right"}));
 
     rubberBand(widgetPointOf(-90, 90), widgetPointOf(90, 60));
-    EXPECT_EQ(selectedNames(), (QStringList{"Left", "Right"})) << "a band over empty stage keeps the selection";
+    EXPECT_EQ(selectedNames(), (QStringList{"Left", "Right"}))
+        << "a band over empty stage keeps the selection";
 
     rubberBand(widgetPointOf(-50, 0), widgetPointOf(-50, 0));
     EXPECT_TRUE(selectedNames().isEmpty()) << "a Command-click clears the selection";

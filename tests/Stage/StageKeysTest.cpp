@@ -4,10 +4,10 @@
 #include "PlaybackClockGlobals.h"
 #include "QtTestEnvironment.h"
 #include "StageCommands.h"
+#include "StageDropFixture.h"
 #include "StageGlobals.h"
 #include "StageKeyEvent.h"
 #include "StageKeyTargets.h"
-#include "StageDropFixture.h"
 
 #include <QKeyEvent>
 #include <QStringList>
@@ -32,7 +32,10 @@ public:
     void Choose4Views() override { calls << "views"; }
     void ChooseShowSelectedSpriteOnly() override { calls << "selected only"; }
     void ChooseShowCameraIcon() override { calls << "camera icon"; }
-    void TimelineKeyDown(const StageKeyEvent& event) override { calls << QString("timeline %1").arg(event.key); }
+    void TimelineKeyDown(const StageKeyEvent& event) override
+    {
+        calls << QString("timeline %1").arg(event.key);
+    }
     void MovePlayBackTime(int key) override { calls << QString("frame %1").arg(key); }
     void GoBackToWindowedScreen() override { calls << "windowed"; }
     void ClearSelection() override { calls << "clear"; }
@@ -115,10 +118,10 @@ TEST_F(StageKeysTest, SingleKeysRunTheirCommandsAndAreRemembered)
         const char* call;
     };
     const Case cases[] = {
-        {'f', "camera 0"}, {'k', "camera 1"},  {'l', "camera 2"},        {'r', "camera 3"},
-        {'t', "camera 4"}, {'b', "camera 5"},  {'w', "camera 6"},        {'d', "camera 7"},
-        {'s', "camera 8"}, {'o', "ortho"},     {'a', "tool 0"},          {'p', "tool 3"},
-        {'g', "grid"},     {'.', "polygon"},   {'/', "views"},           {',', "selected only"},
+        {'f', "camera 0"},     {'k', "camera 1"}, {'l', "camera 2"}, {'r', "camera 3"},
+        {'t', "camera 4"},     {'b', "camera 5"}, {'w', "camera 6"}, {'d', "camera 7"},
+        {'s', "camera 8"},     {'o', "ortho"},    {'a', "tool 0"},   {'p', "tool 3"},
+        {'g', "grid"},         {'.', "polygon"},  {'/', "views"},    {',', "selected only"},
         {'\'', "camera icon"},
     };
     for (const Case& c : cases) {

@@ -135,7 +135,8 @@ void StageSelectionCommands::SetTexPathFaceIndexTexIndex(const QString& path, in
     if (!selectedObjectMapping(face))
         return;
     const QList<int> rows = selectedSurfaceRows();
-    const bool movie = ObjectServices::current().isFileMovie(ObjectServices::current().GetAbsolutePathName(path));
+    const bool movie =
+        ObjectServices::current().isFileMovie(ObjectServices::current().GetAbsolutePathName(path));
     const std::vector<ZTSprite*> sprites = gMultiSelectedSprites;
     if (gUndoObj)
         gUndoObj->MemorizeValuesForUndoWithCastsKeys(sprites, surfacesKeys());

@@ -820,9 +820,9 @@ void ZTGLView::dropEvent(QDropEvent* event)
         return;
     }
     const Qt::KeyboardModifiers modifiers = event->modifiers();
-    const bool taken = mDropTarget.performDragOperation(*event->mimeData(), stageLocationOf(*this, event->position()),
-                                                        StageDropTarget::dropModeOf(modifiers),
-                                                        modifiers.testFlag(Qt::ShiftModifier));
+    const bool taken = mDropTarget.performDragOperation(
+        *event->mimeData(), stageLocationOf(*this, event->position()), StageDropTarget::dropModeOf(modifiers),
+        modifiers.testFlag(Qt::ShiftModifier));
     if (!taken) {
         event->ignore();
         return;
