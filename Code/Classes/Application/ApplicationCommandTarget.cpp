@@ -34,12 +34,12 @@ bool pasteboardHolds(const char* type)
 
 bool optionKeyDown()
 {
-    return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::AltModifier);
+    return QGuiApplication::keyboardModifiers().testFlag(Qt::AltModifier);
 }
 
 bool commandKeyDown()
 {
-    return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier);
+    return QGuiApplication::keyboardModifiers().testFlag(Qt::ControlModifier);
 }
 
 bool isStageTag(int tag)
@@ -115,8 +115,6 @@ MenuState ApplicationCommandTarget::currentState() const
     state.playing = gIsPlaying;
     state.spriteSelected = gSpritesSelectedSprite != nullptr;
     state.selectedKind = gSpritesSelectedSprite ? gSpritesSelectedSprite->mSpriteKind() : -1;
-    state.pasteboardHoldsSprite = pasteboardHolds("ZTSpritePboardType");
-    state.pasteboardHoldsSurface = pasteboardHolds("ZTSurfacePboardType");
     state.allowInteractivity = gAllowInteractivity;
     state.remoteControllerExists = gRemoteControlObj != nullptr;
     state.remoteInstalled = gRemoteControlObj && gRemoteControlObj->IsRemoteControlInstalled();
@@ -144,7 +142,13 @@ bool ApplicationCommandTarget::respondsToCommand(int tag) const
 
 MenuItemValidation ApplicationCommandTarget::validateCommand(int tag) const
 {
-    return MenuValidation::validateMenuItem(tag, currentState());
+    MenuState state = currentState();
+    // Asking the system clipboard may wait on another program: only Paste reads it.
+    if (tag == kPaste) {
+        state.pasteboardHoldsSprite = pasteboardHolds("ZTSpritePboardType");
+        state.pasteboardHoldsSurface = pasteboardHolds("ZTSurfacePboardType");
+    }
+    return MenuValidation::validateMenuItem(tag, state);
 }
 
 void ApplicationCommandTarget::performCommand(int tag)

@@ -33,7 +33,8 @@ public:
 
     StageCommands& stageCommands() { return mStageCommands; }
 
-    // The state menu items are validated against, from the program's globals and the controller.
+    // The state menu items are validated against, from the program's globals and the controller (the
+    // pasteboard is read for Paste alone).
     MenuState currentState() const;
 
     bool respondsToCommand(int tag) const override;
