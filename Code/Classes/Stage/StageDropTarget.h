@@ -20,7 +20,7 @@ public:
     static constexpr int kBackgroundDrop = -1;
     // Command (a generic-only drag): layered images split into layers.
     static constexpr int kLayersDrop = -2;
-    // Pasteboard types of the design.
+    // Faces of a model dragged out of the inspector's surfaces table (an archived index set).
     static constexpr const char* kSurfacesFormat = "ZTSurfacePboardType";
 
     // The face of the sprite's object under a point of the view, -1 for none.

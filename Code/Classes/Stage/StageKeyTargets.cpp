@@ -13,7 +13,6 @@
 namespace {
 
 StageKeyTargets* gInstalledTargets = nullptr;
-constexpr int kWorkCamera = 6;
 
 } // namespace
 
@@ -42,11 +41,8 @@ void StageKeyTargets::CameraSetView(int index)
 
 void StageKeyTargets::CameraToggleOrthogonal()
 {
-    // Only the work camera switches between perspective and orthographic projection.
-    if (gWorkingView && gWorkingView->mCurrentCamera() == kWorkCamera) {
-        CameraRecord& camera = gWorkingView->camera(kWorkCamera);
-        camera.ho = !camera.ho;
-    }
+    if (gWorkingView)
+        gWorkingView->CameraToggleOrthogonal();
 }
 
 void StageKeyTargets::SetSelector(int tool)
