@@ -205,7 +205,8 @@ TEST_F(StageViewTest, FourViewsEachDrawTheirCameraAndOnlyTheWorkingViewHasTheFra
     QImage images[4];
     for (int index = 0; index < 4; ++index) {
         images[index] = gGLViews[index]->GetCurrentImageFrame().convertToFormat(QImage::Format_ARGB32);
-        EXPECT_EQ(images[index].size(), QSize(300, 225)) << index;
+        // The 600 x 450 area less the grid's dividers, halved.
+        EXPECT_EQ(images[index].size(), QSize(299, 224)) << index;
     }
     save(images[0], "stage-four-views-A");
     save(images[2], "stage-four-views-C-top");

@@ -2,7 +2,13 @@
 
 #include "ApplicationWindow.h"
 #include "DownloadProgressWindow.h"
+#include "FramesEdit.h"
+#include "FullScreenEventRouter.h"
+#include "InsertDeleteFramesDialog.h"
 #include "HeldDocumentParts.h"
+#include "OVWindowAbout.h"
+#include "PlaybackClock.h"
+#include "ApplicationGlobals.h"
 #include "Log.h"
 #include "PreferencesWindowSettings.h"
 #include "SaveSpritePanel.h"
@@ -11,6 +17,9 @@
 #include "StaticLightsDocumentPart.h"
 #include "TemporaryFolders.h"
 #include "UpdateChecker.h"
+#include "WindowLayouts.h"
+#include "ZTGLManager.h"
+#include "ZTSprites.h"
 #include "ZTMain.h"
 #include "ZTMetadataWindow.h"
 #include "ZTPreferences.h"
@@ -77,6 +86,8 @@ int OVApp::run(const QStringList& documentPaths)
     mStaticLights->setStageNeedsLightsHandler(&ZTStaticLightsWindow::RefreshStageViews);
     mStaticLightsPart = std::make_unique<StaticLightsDocumentPart>(*mStaticLights);
     auto window = std::make_unique<StageWindow>();
+    mLayouts = std::make_unique<WindowLayouts>(*window);
+    window->setLayouts(mLayouts.get());
     mStageParts = std::make_unique<StageDocumentParts>(*window);
     mWindow = std::move(window);
 
@@ -84,13 +95,14 @@ int OVApp::run(const QStringList& documentPaths)
     parts.spriteTree = mHeldParts.get();
     parts.background = mHeldParts.get();
     parts.staticLights = mStaticLightsPart.get();
-    parts.viewLayout = mHeldParts.get();
+    parts.viewLayout = mLayouts.get();
     parts.timeline = mHeldParts.get();
     parts.stage = mWindow.get();
     parts.mediaUsage = mHeldParts.get();
     mStageParts->installInto(parts);
     mMain = std::make_unique<ZTMain>(*mPreferences, parts, *mTemporaryFolders);
     mStageParts->registerHooks(*mMain);
+    installLayoutAndCommands();
     mWindow->setController(mMain.get());
     mPreferencesWindowSettings = std::make_unique<PreferencesWindowSettings>(*mPreferences);
     mMain->setPreferencesWindowOpener([this] { openPreferencesWindow(); });
@@ -111,6 +123,37 @@ int OVApp::run(const QStringList& documentPaths)
     const int code = exec();
     gStaticLightsObj = nullptr;
     return code;
+}
+
+void OVApp::installLayoutAndCommands()
+{
+    mLayouts->registerHooks(*mMain, *mPreferences);
+    mMain->setLayoutCommands(mLayouts.get());
+    mMain->setAboutWindowOpener([this] { openAboutWindow(); });
+    mMain->setFramesDialogRunner([this](InsertDeleteFrames& dialog) { runFramesDialog(dialog); });
+    installEventFilter(new FullScreenEventRouter(
+        *mMain,
+        [this]() -> ZTBigWindow* {
+            ZTGLManager* manager = mStageParts->manager();
+            return manager ? manager->fullScreenWindow() : nullptr;
+        },
+        this));
+}
+
+void OVApp::openAboutWindow()
+{
+    if (!mAboutWindow)
+        mAboutWindow = new OVWindowAbout(mWindow.get());
+    mAboutWindow->OpenAboutWindow();
+}
+
+void OVApp::runFramesDialog(InsertDeleteFrames& dialog)
+{
+    if (!gSpritesObj || !gPlaybackClock)
+        return;
+    FramesEdit edit(*gSpritesObj, *gPlaybackClock, gUndoManager);
+    InsertDeleteFramesDialog panel(dialog, *gSpritesObj, edit, mWindow.get());
+    panel.run();
 }
 
 void OVApp::openDocuments(const QStringList& paths)

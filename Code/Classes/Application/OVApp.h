@@ -8,11 +8,14 @@
 class ApplicationWindow;
 class DownloadProgressWindow;
 class HeldDocumentParts;
+class InsertDeleteFrames;
+class OVWindowAbout;
 class PreferencesWindowSettings;
 class QLocalServer;
 class StageDocumentParts;
 class StaticLightsDocumentPart;
 class TemporaryFolders;
+class WindowLayouts;
 class ZTMain;
 class ZTPreferences;
 class ZTPreferencesWindow;
@@ -44,6 +47,9 @@ private:
     void openDocuments(const QStringList& paths);
     void quitInOrder();
     void openPreferencesWindow();
+    void installLayoutAndCommands();
+    void openAboutWindow();
+    void runFramesDialog(InsertDeleteFrames& dialog);
 
     std::unique_ptr<ZTPreferences> mPreferences;
     std::unique_ptr<TemporaryFolders> mTemporaryFolders;
@@ -53,6 +59,8 @@ private:
     std::unique_ptr<ApplicationWindow> mWindow;
     std::unique_ptr<StageDocumentParts> mStageParts;
     std::unique_ptr<ZTMain> mMain;
+    std::unique_ptr<WindowLayouts> mLayouts;
+    OVWindowAbout* mAboutWindow = nullptr;
     std::unique_ptr<PreferencesWindowSettings> mPreferencesWindowSettings;
     ZTPreferencesWindow* mPreferencesWindow = nullptr;
     DownloadProgressWindow* mDownloadProgressWindow = nullptr;

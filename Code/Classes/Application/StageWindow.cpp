@@ -2,22 +2,78 @@
 
 #include "StageViewGlobals.h"
 #include "TransportBar.h"
+#include "WindowLayouts.h"
 #include "ZTGLManager.h"
 #include "ZTGLView.h"
 #include "ZTStageArea.h"
 
 #include <QVBoxLayout>
 
+StageWindow::StageWindow() : mContentHost(new QWidget)
+{
+    auto* layout = new QVBoxLayout(mContentHost);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    setCentralWidget(mContentHost);
+    QPalette backdrop = palette();
+    backdrop.setColor(QPalette::Window, QColor::fromRgbF(0.7f, 0.7f, 0.7f));
+    setPalette(backdrop);
+}
+
 void StageWindow::attachStage(ZTGLManager& manager, TransportBar& transport)
 {
     mManager = &manager;
-    auto* central = new QWidget;
-    auto* layout = new QVBoxLayout(central);
+    if (mLayouts) {
+        mLayouts->attachStage(manager, transport);
+        return;
+    }
+    auto* column = new QWidget;
+    auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(manager.stageArea(), 1);
     layout->addWidget(&transport);
-    setCentralWidget(central);
+    setContent(column);
+}
+
+void StageWindow::setContent(QWidget* content)
+{
+    if (content == mContent)
+        return;
+    if (mContent) {
+        mContentHost->layout()->removeWidget(mContent);
+        mContent->hide();
+    }
+    mContent = content;
+    if (!mContent)
+        return;
+    mContentHost->layout()->addWidget(mContent);
+    mContent->show();
+}
+
+QSize StageWindow::contentSize() const
+{
+    return mContentHost->size();
+}
+
+void StageWindow::setContentSize(const QSize& size)
+{
+    resize(this->size() - mContentHost->size() + size);
+    // Layouts settle at once, so that panes sized right after this see the new size.
+    mContentHost->resize(size);
+}
+
+void StageWindow::SetLastAspectRatio()
+{
+    const QSize content = contentSize();
+    if (content.width() > 0)
+        mLastAspectRatio = float(content.height()) / float(content.width());
+}
+
+void StageWindow::resizeEvent(QResizeEvent* event)
+{
+    ApplicationWindow::resizeEvent(event);
+    SetLastAspectRatio();
 }
 
 void StageWindow::StartRenderTimer()
@@ -50,4 +106,16 @@ void StageWindow::RemoveTemporaryImage()
         glView->RemoveTemporaryImage();
         glView->update();
     }
+}
+
+void StageWindow::ApplyStageSize(const QSizeF&)
+{
+    if (mLayouts && mManager)
+        mLayouts->ApplyStageSize();
+}
+
+void StageWindow::OpenSpritesWindow()
+{
+    if (mLayouts)
+        mLayouts->OpenSpritesWindow();
 }

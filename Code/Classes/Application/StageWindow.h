@@ -3,29 +3,54 @@
 #include "ApplicationWindow.h"
 
 class TransportBar;
+class WindowLayouts;
 class ZTGLManager;
 
-// The main window once the stage exists: the stage views fill it with the transport strip below them, and
-// the document's render-timer requests drive the scene manager's windowed loop.
+// The stage window: below the menu bar and toolbar it shows one content widget, which the window layouts
+// choose (the stage alone, or the panes of the one-window layout); without layouts the stage views fill it
+// with the transport strip below them. The document's render-timer requests drive the scene manager's
+// windowed loop. It records the aspect of its content after each resize.
 class StageWindow : public ApplicationWindow
 {
     Q_OBJECT
 
 public:
-    StageWindow() = default;
+    StageWindow();
 
+    // Not owned; set before the stage is attached.
+    void setLayouts(WindowLayouts* layouts) { mLayouts = layouts; }
     // Both outlive the window's use of them; the stage area and the bar become the window's children.
     void attachStage(ZTGLManager& manager, TransportBar& transport);
     // The manager is going: the render-timer requests do nothing from now on.
     void detachStage() { mManager = nullptr; }
     ZTGLManager* manager() const { return mManager; }
 
+    // The widget shown below the menu bar and toolbar; the previous one leaves the window's layout (its
+    // parent stays until its new host takes it).
+    void setContent(QWidget* content);
+    QWidget* content() const { return mContent; }
+    QSize contentSize() const;
+    // Resizes the window so that its content takes `size`.
+    void setContentSize(const QSize& size);
+    // Content height divided by content width, after the last resize.
+    float gLastAspectRatio() const { return mLastAspectRatio; }
+    void SetLastAspectRatio();
+
     void StartRenderTimer() override;
     void StopRenderTimer() override;
     void UpdateFullScreen() override;
     void PutTemporaryImage() override;
     void RemoveTemporaryImage() override;
+    void ApplyStageSize(const QSizeF& size) override;
+    void OpenSpritesWindow() override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     ZTGLManager* mManager = nullptr;
+    WindowLayouts* mLayouts = nullptr;
+    QWidget* mContentHost;
+    QWidget* mContent = nullptr;
+    float mLastAspectRatio = 0.75f;
 };

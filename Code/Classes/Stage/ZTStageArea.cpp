@@ -1,18 +1,13 @@
 #include "ZTStageArea.h"
 
+#include "OV4ViewsSplitView.h"
 #include "StageGlobals.h"
 #include "StageViewFit.h"
 #include "StageViewGlobals.h"
 #include "ZTGLView.h"
 
-#include <QPalette>
-
 ZTStageArea::ZTStageArea(QWidget* parent) : QWidget(parent)
 {
-    setAutoFillBackground(true);
-    QPalette backdrop = palette();
-    backdrop.setColor(QPalette::Window, QColor(48, 48, 48));
-    setPalette(backdrop);
     mViews[0] = new ZTGLView(this);
     glView = mViews[0];
     gGLViews = {glView, nullptr, nullptr, nullptr};
@@ -25,21 +20,56 @@ void ZTStageArea::Set4Views(bool fourViews)
 {
     if (fourViews == is4Views())
         return;
-    if (fourViews) {
-        for (int index = 1; index < 4; ++index) {
-            mViews[index] = new ZTGLView(this);
-            mViews[index]->show();
-        }
-    } else {
-        for (int index = 1; index < 4; ++index) {
-            delete mViews[index];
-            mViews[index] = nullptr;
-        }
-    }
+    if (fourViews)
+        makeFourViews();
+    else
+        releaseFourViews();
     g4Views = fourViews;
     gGLViews = mViews;
     gWorkingView = mViews[0];
     layoutViews();
+}
+
+// The main view moves into the upper left of the grid; a view that changes window makes its context again,
+// and the shared context group keeps every texture and list meanwhile.
+void ZTStageArea::makeFourViews()
+{
+    mMainSplit = new OV4ViewsSplitView(Qt::Vertical, this);
+    mTopSplit = new OV4ViewsSplitView(Qt::Horizontal, mMainSplit);
+    mBottomSplit = new OV4ViewsSplitView(Qt::Horizontal, mMainSplit);
+    mTopSplit->setSplitBrother(mBottomSplit);
+    mBottomSplit->setSplitBrother(mTopSplit);
+    mMainSplit->addWidget(mTopSplit);
+    mMainSplit->addWidget(mBottomSplit);
+    mTopSplit->addWidget(mViews[0]);
+    for (int slot = 1; slot < 4; ++slot) {
+        mViews[size_t(slot)] = new ZTGLView;
+        (slot == 1 ? mTopSplit : mBottomSplit)->addWidget(mViews[size_t(slot)]);
+    }
+    mMainSplit->setGeometry(rect());
+    mMainSplit->show();
+    splitEvenly();
+}
+
+void ZTStageArea::releaseFourViews()
+{
+    mViews[0]->setParent(this);
+    for (int slot = 1; slot < 4; ++slot) {
+        delete mViews[size_t(slot)];
+        mViews[size_t(slot)] = nullptr;
+    }
+    delete mMainSplit;
+    mMainSplit = mTopSplit = mBottomSplit = nullptr;
+    mViews[0]->show();
+}
+
+void ZTStageArea::splitEvenly()
+{
+    if (!mMainSplit)
+        return;
+    mMainSplit->splitEvenly();
+    mTopSplit->splitEvenly();
+    mBottomSplit->splitEvenly();
 }
 
 void ZTStageArea::resizeEvent(QResizeEvent* event)
@@ -50,13 +80,8 @@ void ZTStageArea::resizeEvent(QResizeEvent* event)
 
 void ZTStageArea::layoutViews()
 {
-    if (is4Views()) {
-        const int halfWidth = width() / 2;
-        const int halfHeight = height() / 2;
-        mViews[0]->setGeometry(0, 0, halfWidth, halfHeight);
-        mViews[1]->setGeometry(halfWidth, 0, width() - halfWidth, halfHeight);
-        mViews[2]->setGeometry(0, halfHeight, halfWidth, height() - halfHeight);
-        mViews[3]->setGeometry(halfWidth, halfHeight, width() - halfWidth, height() - halfHeight);
+    if (mMainSplit) {
+        mMainSplit->setGeometry(rect());
         return;
     }
     if (gStageWindowOneWindow) {
