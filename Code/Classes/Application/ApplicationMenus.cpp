@@ -4,7 +4,9 @@
 #include "CommandRouter.h"
 #include "MainMenuBar.h"
 #include "OVTransparentCurtain.h"
+#include "StageGlobals.h"
 #include "StageToolbar.h"
+#include "StageViewGlobals.h"
 #include "StageWindowCommandTarget.h"
 #include "ZTMain.h"
 
@@ -21,6 +23,8 @@ ApplicationMenus::ApplicationMenus(QMainWindow& window, ZTMain& main, ZTSprites*
     mRouter->setWindowController(mWindowTarget.get());
     mRouter->setApplicationController(mApplicationTarget.get());
     mRouter->setMenuWillOpenHandler([this] { mCurtain->menuNotification(); });
+    // Menu commands and documents change the layout too; the toolbar's pairs show the one in force.
+    mRouter->setCommandPerformedHandler([this] { mToolbar->ShowLayout(g4Views, gStageWindowOneWindow); });
     mCurtain->setNewObjectAction([this](int tag) { mRouter->performCommand(tag); });
     mCurtain->setAvailability([this](int tag) { return mRouter->targetForCommand(tag) != nullptr; });
 

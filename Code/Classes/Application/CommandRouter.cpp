@@ -72,6 +72,8 @@ bool CommandRouter::performCommand(int tag)
     // Everything the command registered is one undo step, whatever event loop ran it.
     if (gUndoManager)
         gUndoManager->closeEventGroup();
+    if (mCommandPerformed)
+        mCommandPerformed();
     return true;
 }
 

@@ -48,6 +48,8 @@ public:
     void validateMenu(QMenu* menu) const;
     void validateAllActions() const;
 
+    // Called after each command that ran (displays outside the menus follow what it changed).
+    void setCommandPerformedHandler(std::function<void()> handler) { mCommandPerformed = std::move(handler); }
     // Called before each menu opens (palettes close when menus track).
     void setMenuWillOpenHandler(std::function<void()> handler) { mMenuWillOpen = std::move(handler); }
     void watchMenu(QMenu* menu);
@@ -62,5 +64,6 @@ private:
     CommandTarget* mApplicationController = nullptr;
     std::function<QWidget*()> mFocusWidget;
     std::function<void()> mMenuWillOpen;
+    std::function<void()> mCommandPerformed;
     std::vector<QPointer<QAction>> mValidatedActions;
 };
