@@ -243,7 +243,7 @@ TEST_F(DocumentLifeCycleTest, MinimalAndOlderDocumentsTakeTheirDefaults)
         EXPECT_EQ(background.getString("mColorUnique"), "{{1, 0}, {0, 1}}");
         EXPECT_FALSE(background.contains("imagePath"));
         EXPECT_EQ(world.held.endTime(), 0) << "negative end frames are clamped";
-        EXPECT_EQ(world.held.Collect4ViewsDicts(), HeldDocumentParts::Default4ViewsDicts())
+        EXPECT_EQ(world.layout.Collect4ViewsDicts(), WindowLayouts::Default4ViewsDicts())
             << "a malformed list of view settings leaves the ones in use";
         EXPECT_EQ(scene.gCurrentFileVersion(), c.version);
     }

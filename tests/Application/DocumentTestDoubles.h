@@ -5,11 +5,13 @@
 #include "DocumentParts.h"
 #include "DocumentStage.h"
 #include "DocumentStaticLights.h"
+#include "DocumentViewLayout.h"
 #include "HeldDocumentParts.h"
 #include "MainViewCameras.h"
 #include "PreferencesDefaults.h"
 #include "TemporaryFolders.h"
 #include "UndoManager.h"
+#include "WindowLayouts.h"
 #include "ZTPreferences.h"
 
 #include <QStringList>
@@ -56,6 +58,20 @@ public:
     ValueArray lights;
 };
 
+// The four-view flag and settings as plain values.
+class FakeViewLayout : public DocumentViewLayout
+{
+public:
+    bool is4Views() const override { return fourViews; }
+    void Set4ViewsDicts(const ValueArray& viewsDicts) override { dicts = viewsDicts; }
+    ValueArray Collect4ViewsDicts() override { return dicts; }
+    void Choose4Views() override { fourViews = !fourViews; }
+    void ApplyViewsDicts() override {}
+
+    bool fourViews = false;
+    ValueArray dicts = WindowLayouts::Default4ViewsDicts();
+};
+
 // A document world in a temporary folder: preferences, this instance's temporary folders, held parts,
 // recording windows and an undo manager published as the program's.
 class DocumentWorld
@@ -72,7 +88,7 @@ public:
         parts.background = &held;
         parts.staticLights = &lights;
         parts.viewCameras = &viewCameras;
-        parts.viewLayout = &held;
+        parts.viewLayout = &layout;
         parts.timeline = &held;
         parts.stage = &stage;
         parts.mediaUsage = &held;
@@ -92,6 +108,7 @@ public:
     HeldDocumentParts held;
     MainViewCameras viewCameras;
     FakeStaticLights lights;
+    FakeViewLayout layout;
     RecordingStage stage;
     UndoManager undo;
     DocumentParts parts;

@@ -37,7 +37,7 @@ bool namesFile(const Value& value, const QString& fileName)
 
 } // namespace
 
-HeldDocumentParts::HeldDocumentParts() : m4ViewsDicts(Default4ViewsDicts()) {}
+HeldDocumentParts::HeldDocumentParts() = default;
 
 bool HeldDocumentParts::LoadSpritesDict(const Dict& spritesDict)
 {
@@ -60,12 +60,4 @@ bool HeldDocumentParts::IsMediaFileInUse(const QString& fileName) const
     if (fileName.isEmpty())
         return false;
     return dictNamesFile(mSpritesDict, fileName) || dictNamesFile(mBackground, fileName);
-}
-
-ValueArray HeldDocumentParts::Default4ViewsDicts()
-{
-    ValueArray dicts;
-    for (int camera : {8, 4, 2, 0})
-        dicts.push_back(Dict{{"mGridOn", 1}, {"mCurrentCamera", camera}});
-    return dicts;
 }

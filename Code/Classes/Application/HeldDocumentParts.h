@@ -3,7 +3,6 @@
 #include "DocumentBackground.h"
 #include "DocumentSpriteTree.h"
 #include "DocumentTimeline.h"
-#include "DocumentViewLayout.h"
 #include "SceneMediaUsage.h"
 
 // The parts of a document that the program keeps as data while it has no live owner for them (no sprite
@@ -11,7 +10,6 @@
 // media file that the held data names counts as in use, so that no save, close or purge deletes it.
 class HeldDocumentParts : public DocumentSpriteTree,
                           public DocumentBackground,
-                          public DocumentViewLayout,
                           public DocumentTimeline,
                           public SceneMediaUsage
 {
@@ -30,13 +28,6 @@ public:
     Dict GetCastDict() const override { return mBackground; }
     void EmptyBackground() override { mBackground.clear(); }
 
-    // DocumentViewLayout
-    bool is4Views() const override { return m4Views; }
-    void Set4ViewsDicts(const ValueArray& viewsDicts) override { m4ViewsDicts = viewsDicts; }
-    ValueArray Collect4ViewsDicts() override { return m4ViewsDicts; }
-    void Choose4Views() override { m4Views = !m4Views; }
-    void ApplyViewsDicts() override {}
-
     // DocumentTimeline
     int defaultSpriteDuration() const override { return kDefaultSpriteDuration; }
     int endTime() const override { return mEndTime; }
@@ -51,16 +42,11 @@ public:
     bool IsImageFileInUse(const QString& fileName) const override { return IsMediaFileInUse(fileName); }
     void ReloadTexture(const QString&) override {}
 
-    // The view settings of a program start: the grid on, and cameras 8, 4, 2 and 0 for the views A to D.
-    static ValueArray Default4ViewsDicts();
-
     static constexpr int kDefaultSpriteDuration = 800;
 
 private:
     Dict mSpritesDict;
     Dict mBackground;
-    ValueArray m4ViewsDicts;
-    bool m4Views = false;
     int mEndTime = kDefaultSpriteDuration;
     bool mPlayInLoop = false;
 };

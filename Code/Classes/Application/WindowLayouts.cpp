@@ -1,7 +1,6 @@
 #include "WindowLayouts.h"
 
 #include "GeometryStrings.h"
-#include "HeldDocumentParts.h"
 #include "OVBackStageView.h"
 #include "OVStageAndSpritesSplitView.h"
 #include "OVStageSplitView.h"
@@ -33,7 +32,7 @@ QWidget* makePane(QWidget* parent)
 
 WindowLayouts::WindowLayouts(StageWindow& window)
     : mWindow(window), mBackStage(new OVBackStageView), mTimelinePane(makePane(nullptr)),
-      mInspectorPane(makePane(nullptr)), m4ViewsDicts(HeldDocumentParts::Default4ViewsDicts())
+      mInspectorPane(makePane(nullptr)), m4ViewsDicts(Default4ViewsDicts())
 {
     auto* backStageLayout = new QVBoxLayout(mBackStage);
     backStageLayout->setContentsMargins(0, 0, 0, 0);
@@ -90,6 +89,14 @@ void WindowLayouts::putIntoPane(QWidget* pane, QWidget* widget)
     widget->setParent(pane);
     pane->layout()->addWidget(widget);
     widget->show();
+}
+
+ValueArray WindowLayouts::Default4ViewsDicts()
+{
+    ValueArray dicts;
+    for (int camera : {8, 4, 2, 0})
+        dicts.push_back(Dict{{"mGridOn", 1}, {"mCurrentCamera", camera}});
+    return dicts;
 }
 
 // ---- Launch and preferences ----

@@ -28,6 +28,9 @@ class WindowLayouts : public StageLayoutCommands, public DocumentViewLayout
 public:
     static constexpr int kMaxTimelineHeightOnGrouping = 300;
 
+    // The view settings of a program start: the grid on, and cameras 8, 4, 2 and 0 for the views A to D.
+    static ValueArray Default4ViewsDicts();
+
     // The panes and the timeline window become children of the window.
     explicit WindowLayouts(StageWindow& window);
 
