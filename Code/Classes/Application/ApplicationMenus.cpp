@@ -5,6 +5,7 @@
 #include "MainMenuBar.h"
 #include "OVTransparentCurtain.h"
 #include "StageGlobals.h"
+#include "StageKeyTargets.h"
 #include "StageToolbar.h"
 #include "StageViewGlobals.h"
 #include "StageWindowCommandTarget.h"
@@ -34,6 +35,8 @@ ApplicationMenus::ApplicationMenus(QMainWindow& window, ZTMain& main, ZTSprites*
     window.addToolBar(Qt::TopToolBarArea, mToolbar);
     mApplicationTarget->stageCommands().setToolButtonsHandler(
         [this](int tool) { mToolbar->ShowSelector(tool); });
+    // The stage keys choose tools through the same instance, so the tool buttons follow them too.
+    StageKeyTargets::current().setStageCommands(&mApplicationTarget->stageCommands());
     mToolbar->setLayoutCommands([&main](bool fourViews) { main.Choose4Views(fourViews ? 1 : 0); },
                                 [&main](bool oneWindow) { main.ChooseOneWindow(oneWindow ? 1 : 0); });
     windowMenu->addAction(mToolbar->toggleViewAction());
@@ -42,6 +45,7 @@ ApplicationMenus::ApplicationMenus(QMainWindow& window, ZTMain& main, ZTSprites*
 
 ApplicationMenus::~ApplicationMenus()
 {
+    StageKeyTargets::current().setStageCommands(nullptr);
     mApplicationTarget->stageCommands().setToolButtonsHandler({});
 }
 

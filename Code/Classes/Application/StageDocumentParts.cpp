@@ -26,12 +26,14 @@ StageDocumentParts::StageDocumentParts(StageWindow& window) : mWindow(window)
     mMediaCache.setMovieTextureMaker(&MovieTextureMaker::make);
     MediaCache::install(&mMediaCache);
     ObjectServices::install(&mObjectServices);
+    CameraLightServices::install(&mCameraLightServices);
     mFrameDrawing.setBackgroundPlacement([this](int frame) { mBackground.PlaceObjectAtTime(frame); });
 }
 
 StageDocumentParts::~StageDocumentParts()
 {
     release();
+    CameraLightServices::install(nullptr);
     ObjectServices::install(nullptr);
     MediaCache::install(nullptr);
     if (gBackgroundObj == &mBackground)

@@ -7,6 +7,7 @@
 #include "OVBackground.h"
 #include "PlaybackClock.h"
 #include "ProgramObjectServices.h"
+#include "SpriteUndoCameraLightServices.h"
 #include "SceneMediaUsage.h"
 #include "SpaceNavigatorClient.h"
 #include "SpriteFrameDrawing.h"
@@ -80,6 +81,7 @@ private:
     DocumentMediaCache mMediaCache;
     ZTSprites mSprites;
     ProgramObjectServices mObjectServices{mSprites};
+    SpriteUndoCameraLightServices mCameraLightServices;
     OVBackground mBackground;
     SpriteFrameDrawing mFrameDrawing;
     PlaybackClock mClock;

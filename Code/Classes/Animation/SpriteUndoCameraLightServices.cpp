@@ -1,0 +1,21 @@
+#include "SpriteUndoCameraLightServices.h"
+
+#include "OVUndo.h"
+#include "ZTSprite.h"
+
+void SpriteUndoCameraLightServices::MemorizeValuesForUndoWithSprites(const std::vector<ObjectSprite*>& sprites)
+{
+    if (!gUndoObj)
+        return;
+    std::vector<ZTSprite*> documentSprites;
+    for (ObjectSprite* sprite : sprites)
+        if (auto* documentSprite = dynamic_cast<ZTSprite*>(sprite))
+            documentSprites.push_back(documentSprite);
+    gUndoObj->MemorizeValuesForUndoWithSprites(documentSprites);
+}
+
+void SpriteUndoCameraLightServices::RegisterUndoSpritesWithActionName(const QString& actionName)
+{
+    if (gUndoObj)
+        gUndoObj->RegisterUndoSpritesWithActionName(actionName);
+}
