@@ -13,10 +13,10 @@
 #include "OVToolbarButton.h"
 #include "OVTransparentCurtain.h"
 #include "OVTransparentCurtainWindow.h"
-#include "QtTestEnvironment.h"
 #include "SpriteTreeObjectServices.h"
 #include "StageToolbar.h"
 #include "UndoManager.h"
+#include "WidgetTestEnvironment.h"
 #include "ZTMain.h"
 #include "ZTSprite.h"
 #include "ZTSprites.h"
@@ -34,25 +34,7 @@
 
 namespace {
 
-// Widgets need a widget application; it is made before the suite main's GUI one would be.
-class WidgetApplicationEnvironment : public ::testing::Environment
-{
-public:
-    void SetUp() override
-    {
-        if (QCoreApplication::instance())
-            return;
-        QtTestEnvironment::prepareGuiApplication();
-        new QApplication(mArgc, mArgv);
-    }
-
-private:
-    int mArgc = 1;
-    char mName[24] = "ApplicationGLTests";
-    char* mArgv[2] = {mName, nullptr};
-};
-
-auto* const gWidgetApplication = ::testing::AddGlobalTestEnvironment(new WidgetApplicationEnvironment);
+auto* const gWidgetEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetTestEnvironment);
 
 void sendMouse(QWidget* widget, QEvent::Type type, const QPoint& globalPosition)
 {

@@ -1,6 +1,6 @@
 #include "DownloadProgressWindow.h"
 
-#include "QtTestEnvironment.h"
+#include "WidgetTestEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -12,25 +12,7 @@
 
 namespace {
 
-// Widgets need a widget application, made before the suite main's GUI one would be.
-class WidgetApplication : public ::testing::Environment
-{
-public:
-    void SetUp() override
-    {
-        if (QCoreApplication::instance())
-            return;
-        QtTestEnvironment::prepareGuiApplication();
-        new QApplication(mArgc, mArgv);
-    }
-
-private:
-    int mArgc = 1;
-    char mName[24] = "ApplicationGLTests";
-    char* mArgv[2] = {mName, nullptr};
-};
-
-[[maybe_unused]] auto* const widgetApplication = ::testing::AddGlobalTestEnvironment(new WidgetApplication);
+auto* const gWidgetEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetTestEnvironment);
 
 TEST(DownloadProgressWindow, ShowsTheTextAndBytesAndCancelsFromItsButton)
 {

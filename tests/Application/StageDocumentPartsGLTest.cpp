@@ -2,13 +2,13 @@
 
 #include "DocumentTestDoubles.h"
 #include "PlaybackClockGlobals.h"
-#include "QtTestEnvironment.h"
 #include "RenderTickSource.h"
 #include "SpriteFrameDrawing.h"
 #include "StageFrameDrawing.h"
 #include "StageWindow.h"
 #include "TransportBar.h"
 #include "UndoManager.h"
+#include "WidgetTestEnvironment.h"
 #include "ZTGLManager.h"
 #include "ZTGLView.h"
 #include "ZTMain.h"
@@ -22,26 +22,7 @@
 
 namespace {
 
-// The stage and the transport are widgets: the suite needs a widget application, made before any other
-// environment would make a plain GUI one.
-class WidgetApplicationEnvironment : public ::testing::Environment
-{
-public:
-    void SetUp() override
-    {
-        if (QCoreApplication::instance())
-            return;
-        QtTestEnvironment::prepareGuiApplication();
-        new QApplication(mArgc, mArgv);
-    }
-
-private:
-    int mArgc = 1;
-    char mName[24] = "ApplicationGLTests";
-    char* mArgv[2] = {mName, nullptr};
-};
-
-auto* const gWidgetApplication = ::testing::AddGlobalTestEnvironment(new WidgetApplicationEnvironment);
+auto* const gWidgetEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetTestEnvironment);
 
 // The render loop's ticks, given by the test.
 class ManualTicks : public RenderTickSource

@@ -10,13 +10,13 @@
 #include "OVStageSplitView.h"
 #include "PlaybackClockGlobals.h"
 #include "PropertyListCodec.h"
-#include "QtTestEnvironment.h"
 #include "RenderTickSource.h"
 #include "StageDocumentParts.h"
 #include "StageGlobals.h"
 #include "StageViewGlobals.h"
 #include "StageWindow.h"
 #include "TransportBar.h"
+#include "WidgetTestEnvironment.h"
 #include "ZTBigWindow.h"
 #include "ZTGLManager.h"
 #include "ZTGLView.h"
@@ -32,24 +32,7 @@
 
 namespace {
 
-class WidgetApplicationEnvironment : public ::testing::Environment
-{
-public:
-    void SetUp() override
-    {
-        if (QCoreApplication::instance())
-            return;
-        QtTestEnvironment::prepareGuiApplication();
-        new QApplication(mArgc, mArgv);
-    }
-
-private:
-    int mArgc = 1;
-    char mName[24] = "ApplicationGLTests";
-    char* mArgv[2] = {mName, nullptr};
-};
-
-auto* const gWidgetApplication = ::testing::AddGlobalTestEnvironment(new WidgetApplicationEnvironment);
+auto* const gWidgetEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetTestEnvironment);
 
 // Render ticks that never come: the tests draw the views themselves.
 class NoTicks : public RenderTickSource

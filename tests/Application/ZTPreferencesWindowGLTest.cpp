@@ -1,8 +1,8 @@
 #include "ZTPreferencesWindow.h"
 
 #include "ApplicationGlobals.h"
-#include "QtTestEnvironment.h"
 #include "SelectionColors.h"
+#include "WidgetTestEnvironment.h"
 #include "ZTPreferences.h"
 
 #include <gtest/gtest.h>
@@ -20,25 +20,7 @@
 
 namespace {
 
-// Widgets need a widget application; it is made before the suite main's GUI one would be.
-class WidgetApplicationEnvironment : public ::testing::Environment
-{
-public:
-    void SetUp() override
-    {
-        if (QCoreApplication::instance())
-            return;
-        QtTestEnvironment::prepareGuiApplication();
-        new QApplication(mArgc, mArgv);
-    }
-
-private:
-    int mArgc = 1;
-    char mName[24] = "ApplicationGLTests";
-    char* mArgv[2] = {mName, nullptr};
-};
-
-auto* const gWidgetApplication = ::testing::AddGlobalTestEnvironment(new WidgetApplicationEnvironment);
+auto* const gWidgetEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetTestEnvironment);
 
 PreferencesDefaults::Environment testEnvironment()
 {
@@ -54,8 +36,7 @@ protected:
         gWireframeLineWidth = mSavedLineWidth;
     }
 
-    template <typename T>
-    T* control(const char* name)
+    template <typename T> T* control(const char* name)
     {
         T* found = mWindow.findChild<T*>(name);
         EXPECT_NE(found, nullptr) << name;
@@ -78,7 +59,8 @@ protected:
     }
 
     QTemporaryDir mDir;
-    float mSavedSelectionColor[4] = {gSelectionColor[0], gSelectionColor[1], gSelectionColor[2], gSelectionColor[3]};
+    float mSavedSelectionColor[4] = {gSelectionColor[0], gSelectionColor[1], gSelectionColor[2],
+                                     gSelectionColor[3]};
     float mSavedLineWidth = gWireframeLineWidth;
     ZTPreferences mPreferences{mDir.path() + "/prefs.plist", testEnvironment()};
     PreferencesWindowSettings mSettings{mPreferences};

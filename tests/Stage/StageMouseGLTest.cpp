@@ -1,7 +1,6 @@
 #include "AnimationGlobals.h"
 #include "CameraLightServices.h"
 #include "NewObjectDefaults.h"
-#include "QtTestEnvironment.h"
 #include "SpriteFrameDrawing.h"
 #include "StageGlobals.h"
 #include "StageMouseHandler.h"
@@ -9,6 +8,7 @@
 #include "StagePicker.h"
 #include "StageTreeFixture.h"
 #include "StageViewGlobals.h"
+#include "WidgetTestEnvironment.h"
 #include "ZTGLCamera.h"
 #include "ZTGLManager.h"
 #include "ZTGLView.h"
@@ -21,25 +21,7 @@
 
 namespace {
 
-// The stage is made of widgets: the suite needs a widget application before the GL environment's own.
-class WidgetApplication : public ::testing::Environment
-{
-public:
-    void SetUp() override
-    {
-        if (QCoreApplication::instance())
-            return;
-        QtTestEnvironment::prepareGuiApplication();
-        new QApplication(mArgc, mArgv);
-    }
-
-private:
-    int mArgc = 1;
-    char mName[16] = "StageGLTests";
-    char* mArgv[2] = {mName, nullptr};
-};
-
-auto* const gWidgetApplication = ::testing::AddGlobalTestEnvironment(new WidgetApplication);
+auto* const gWidgetEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetTestEnvironment);
 
 // Double clicks are the test's to decide, not the clock's.
 class ScriptedClicks : public StageMouseServices

@@ -5,12 +5,12 @@
 #include "OVDisplayCounterFrameImageView.h"
 #include "PlaybackClock.h"
 #include "PlaybackClockGlobals.h"
-#include "QtTestEnvironment.h"
 #include "StageCommands.h"
 #include "StageGlobals.h"
 #include "StageIcon.h"
 #include "StageViewGlobals.h"
 #include "TransportBar.h"
+#include "WidgetTestEnvironment.h"
 #include "ZTBigWindow.h"
 #include "ZTGLManager.h"
 #include "ZTGLView.h"
@@ -28,26 +28,7 @@
 
 namespace {
 
-// The stage is made of widgets: this suite's executable gets a widget application, set up before the GL
-// suites' own environment (which then finds it) and kept to the end of the process as theirs is.
-class WidgetApplicationEnvironment : public ::testing::Environment
-{
-public:
-    void SetUp() override
-    {
-        if (QCoreApplication::instance())
-            return;
-        QtTestEnvironment::prepareGuiApplication();
-        new QApplication(mArgc, mArgv);
-    }
-
-private:
-    int mArgc = 1;
-    char mName[16] = "StageGLTests";
-    char* mArgv[2] = {mName, nullptr};
-};
-
-auto* const gWidgetApplication = ::testing::AddGlobalTestEnvironment(new WidgetApplicationEnvironment);
+auto* const gWidgetEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetTestEnvironment);
 
 // The render loop's ticks, given by the test.
 class ManualTicks : public RenderTickSource

@@ -1,7 +1,7 @@
 #include "OVSliderStaticLights.h"
 #include "OVStepperStaticLights.h"
-#include "QtTestEnvironment.h"
 #include "StaticLightsTestWorld.h"
+#include "WidgetTestEnvironment.h"
 #include "ZTStaticLightsField.h"
 #include "ZTStaticLightsTableView.h"
 #include "ZTStaticLightsWindow.h"
@@ -18,25 +18,7 @@
 
 namespace {
 
-// Widgets need a widget application; it is made before the suite main's GUI one would be.
-class WidgetApplicationEnvironment : public ::testing::Environment
-{
-public:
-    void SetUp() override
-    {
-        if (QCoreApplication::instance())
-            return;
-        QtTestEnvironment::prepareGuiApplication();
-        new QApplication(mArgc, mArgv);
-    }
-
-private:
-    int mArgc = 1;
-    char mName[24] = "StageGLTests";
-    char* mArgv[2] = {mName, nullptr};
-};
-
-auto* const gWidgetApplication = ::testing::AddGlobalTestEnvironment(new WidgetApplicationEnvironment);
+auto* const gWidgetEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetTestEnvironment);
 
 // Longer than a double click, so that no click of an earlier test pairs with the next one.
 constexpr int kPastDoubleClickMs = 350;
