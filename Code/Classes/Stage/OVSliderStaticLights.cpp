@@ -1,5 +1,6 @@
 #include "OVSliderStaticLights.h"
 
+#include "ModifierKeys.h"
 #include "OVStepperStaticLights.h"
 #include "SmallServices.h"
 #include "ZTStaticLightsField.h"
@@ -8,35 +9,6 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
-
-namespace {
-
-// The modifiers once the key of this event is down or up (X11 reports those from before the event).
-Qt::KeyboardModifiers modifiersAfter(const QKeyEvent& event)
-{
-    Qt::KeyboardModifier changed = Qt::NoModifier;
-    switch (event.key()) {
-    case Qt::Key_Shift:
-        changed = Qt::ShiftModifier;
-        break;
-    case Qt::Key_Control:
-        changed = Qt::ControlModifier;
-        break;
-    case Qt::Key_Alt:
-        changed = Qt::AltModifier;
-        break;
-    case Qt::Key_Meta:
-        changed = Qt::MetaModifier;
-        break;
-    default:
-        return event.modifiers();
-    }
-    Qt::KeyboardModifiers modifiers = event.modifiers();
-    modifiers.setFlag(changed, event.type() == QEvent::KeyPress);
-    return modifiers;
-}
-
-} // namespace
 
 OVSliderStaticLights::OVSliderStaticLights(ZTStaticLights& lights, int tag, const QString& title,
                                            QWidget* parent)
@@ -129,7 +101,7 @@ bool OVSliderStaticLights::eventFilter(QObject* watched, QEvent* event)
     if (mDragging && keyEvent) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (!key->isAutoRepeat())
-            mControl.modifiersChanged(modifiersAfter(*key));
+            mControl.modifiersChanged(ModifierKeys::afterKeyEvent(*key));
     }
     return QPushButton::eventFilter(watched, event);
 }

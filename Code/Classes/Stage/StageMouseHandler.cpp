@@ -2,6 +2,7 @@
 
 #include "AnimationGlobals.h"
 #include "CastKind.h"
+#include "ModifierKeys.h"
 #include "PlaybackClockGlobals.h"
 #include "StageClickSelection.h"
 #include "StageDrag.h"
@@ -48,30 +49,6 @@ public:
 private:
     unsigned char mSaved;
 };
-
-Qt::KeyboardModifiers afterKeyEvent(const QKeyEvent& event)
-{
-    Qt::KeyboardModifiers modifiers = event.modifiers();
-    Qt::KeyboardModifier changed = Qt::NoModifier;
-    switch (event.key()) {
-    case Qt::Key_Shift:
-        changed = Qt::ShiftModifier;
-        break;
-    case Qt::Key_Control:
-        changed = Qt::ControlModifier;
-        break;
-    case Qt::Key_Alt:
-        changed = Qt::AltModifier;
-        break;
-    case Qt::Key_Meta:
-        changed = Qt::MetaModifier;
-        break;
-    default:
-        break;
-    }
-    modifiers.setFlag(changed, event.type() == QEvent::KeyPress);
-    return modifiers;
-}
 
 } // namespace
 
@@ -307,7 +284,7 @@ bool StageMouseHandler::eventFilter(QObject* watched, QEvent* event)
     if (watched == &mView && keyEvent && isDragging()) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (!key->isAutoRepeat()) {
-            const Qt::KeyboardModifiers modifiers = afterKeyEvent(*key);
+            const Qt::KeyboardModifiers modifiers = ModifierKeys::afterKeyEvent(*key);
             if (mSelectionDrag)
                 mSelectionDrag->modifiersChanged(modifiersOf(modifiers, mLastButtons));
             else
