@@ -466,27 +466,31 @@ void ZTGLLight::drawPath(const SpriteValueTables& tables, int firstParameter, Ob
 
 void ZTGLLight::drawCone()
 {
-    const float d = Vec3Distance(mSourcePos, mTargetPos);
-    const float dx = mSourcePos[0] - mTargetPos[0];
-    const float dy = mSourcePos[1] - mTargetPos[1];
-    const float dz = mSourcePos[2] - mTargetPos[2];
+    DrawSpotCone(mSourcePos, mTargetPos, coneRadius(Vec3Distance(mSourcePos, mTargetPos), mRecord.spotAngle));
+}
+
+void ZTGLLight::DrawSpotCone(const float* source, const float* target, float radius)
+{
+    const float d = Vec3Distance(source, target);
+    const float dx = source[0] - target[0];
+    const float dy = source[1] - target[1];
+    const float dz = source[2] - target[2];
     const float elevation = std::atan2(dy, std::sqrt(dx * dx + dz * dz)) * kRadiansToDegrees;
     const float azimuth = std::atan2(dz, dx) * kRadiansToDegrees;
-    const float r = coneRadius(d, mRecord.spotAngle);
     glPushMatrix();
-    glTranslatef(mTargetPos[0], mTargetPos[1], mTargetPos[2]);
+    glTranslatef(target[0], target[1], target[2]);
     glRotatef(90.0f - azimuth, 0, 1, 0);
     glRotatef(-elevation, 1, 0, 0);
     glColor4f(0, 0.2f, 1, 1);
     glBegin(GL_LINE_STRIP);
     for (int a = 0; a <= 360; ++a)
-        glVertex3f(r * std::cos(a / kRadiansToDegrees), r * std::sin(a / kRadiansToDegrees), 0);
+        glVertex3f(radius * std::cos(a / kRadiansToDegrees), radius * std::sin(a / kRadiansToDegrees), 0);
     glEnd();
     glColor4f(0.5f, 1, 0.5f, 1);
     glBegin(GL_LINES);
     for (int a = 0; a < 360; a += 90) {
         glVertex3f(0, 0, d);
-        glVertex3f(r * std::cos(a / kRadiansToDegrees), r * std::sin(a / kRadiansToDegrees), 0);
+        glVertex3f(radius * std::cos(a / kRadiansToDegrees), radius * std::sin(a / kRadiansToDegrees), 0);
     }
     glEnd();
     glPopMatrix();

@@ -113,6 +113,8 @@ public:
     void DrawIcons();
     // The cone's radius at the target for the spot angle; 0 when the angle leaves no finite cone.
     static float coneRadius(float distance, float spotAngle);
+    // The spot's cone in the current model-view matrix: its rim around the target, four lines to the source.
+    static void DrawSpotCone(const float* source, const float* target, float radius);
     bool ClickedOnEyeIcon(QPointF point, const double* modelview, const double* projection,
                           const int* viewport) const;
     bool ClickedOnTargetIcon(QPointF point, const double* modelview, const double* projection,

@@ -110,37 +110,11 @@ void StaticLightOverlay::drawLineAndCone(const float* position, const float* tar
     glEnd();
     // An opening of 90 degrees or more about the axis has no finite cone to draw.
     const float radius = ZTGLLight::coneRadius(Vec3Distance(position, target), recordSpotAngle);
-    if (kind == ZTStaticLights::kSpot && radius > 0.0f)
-        drawCone(position, target, radius);
-    glEnable(GL_TEXTURE_RECTANGLE);
-}
-
-void StaticLightOverlay::drawCone(const float* position, const float* target, float radius)
-{
-    const float d = Vec3Distance(position, target);
-    const float dx = position[0] - target[0];
-    const float dy = position[1] - target[1];
-    const float dz = position[2] - target[2];
-    const float a1 = std::atan2(dy, std::sqrt(dx * dx + dz * dz)) * kRadiansToDegrees;
-    const float a2 = std::atan2(dz, dx) * kRadiansToDegrees;
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glTranslatef(target[0], target[1], target[2]);
-    glRotatef(90.0f - a2, 0, 1, 0);
-    glRotatef(-a1, 1, 0, 0);
-    glColor4f(0, 0.2f, 1, 1);
-    glBegin(GL_LINE_LOOP);
-    for (int a = 0; a <= 360; ++a)
-        glVertex3f(radius * std::cos(a / kRadiansToDegrees), radius * std::sin(a / kRadiansToDegrees), 0);
-    glEnd();
-    glColor4f(0.5f, 1, 0.5f, 1);
-    glBegin(GL_LINES);
-    for (int a = 0; a < 360; a += 90) {
-        glVertex3f(0, 0, d);
-        glVertex3f(radius * std::cos(a / kRadiansToDegrees), radius * std::sin(a / kRadiansToDegrees), 0);
+    if (kind == ZTStaticLights::kSpot && radius > 0.0f) {
+        glMatrixMode(GL_MODELVIEW);
+        ZTGLLight::DrawSpotCone(position, target, radius);
     }
-    glEnd();
-    glPopMatrix();
+    glEnable(GL_TEXTURE_RECTANGLE);
 }
 
 void StaticLightOverlay::drawIcons(const float* position, const float* target, int kind)

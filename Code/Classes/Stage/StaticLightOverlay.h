@@ -20,6 +20,5 @@ public:
 
 private:
     static void drawLineAndCone(const float* position, const float* target, int kind, float recordSpotAngle);
-    static void drawCone(const float* position, const float* target, float radius);
     static void drawIcons(const float* position, const float* target, int kind);
 };
