@@ -1,4 +1,4 @@
-#include "OVApp.h"
+#include "Application/OVApp.h"
 
 #include <QSurfaceFormat>
 

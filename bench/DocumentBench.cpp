@@ -1,12 +1,12 @@
 // Opening and saving an animation document of 1,000 animated sprites, through the document reader and
 // writer with the parts held as data (the sprite tree's own build time is measured with the tree).
 
-#include "DocumentScene.h"
-#include "DocumentStage.h"
-#include "DocumentStaticLights.h"
-#include "HeldDocumentParts.h"
-#include "PreferencesDefaults.h"
-#include "ZTPreferences.h"
+#include "Application/DocumentScene.h"
+#include "Application/DocumentStage.h"
+#include "Application/DocumentStaticLights.h"
+#include "Application/HeldDocumentParts.h"
+#include "Application/PreferencesDefaults.h"
+#include "Application/ZTPreferences.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,15 +1,15 @@
 // Builds the geometry of each primitive solid at the highest slice count, every face, as an object
 // does when one of its inputs changes.
-#include "ConeMeshBuilder.h"
-#include "CubeMeshBuilder.h"
-#include "CylinderMeshBuilder.h"
-#include "DiskMeshBuilder.h"
-#include "PieMeshBuilder.h"
-#include "RectangleMeshBuilder.h"
-#include "SphereMeshBuilder.h"
-#include "StarMeshBuilder.h"
-#include "TorusMeshBuilder.h"
-#include "TubeMeshBuilder.h"
+#include "ObjectKinds/ConeMeshBuilder.h"
+#include "ObjectKinds/CubeMeshBuilder.h"
+#include "ObjectKinds/CylinderMeshBuilder.h"
+#include "ObjectKinds/DiskMeshBuilder.h"
+#include "ObjectKinds/PieMeshBuilder.h"
+#include "ObjectKinds/RectangleMeshBuilder.h"
+#include "ObjectKinds/SphereMeshBuilder.h"
+#include "ObjectKinds/StarMeshBuilder.h"
+#include "ObjectKinds/TorusMeshBuilder.h"
+#include "ObjectKinds/TubeMeshBuilder.h"
 
 #include <benchmark/benchmark.h>
 

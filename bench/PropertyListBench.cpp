@@ -1,7 +1,7 @@
 // Writes and reads a document-sized property list (about 5 MB in each format) as a document save and
 // open do, and reports the throughput in bytes of the encoded form. bench/plistlib_bench.py builds the
 // same document with Python's plistlib, so the figures can be compared.
-#include "PropertyListCodec.h"
+#include "Platform/PropertyList/PropertyListCodec.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 // Samples the key-frame curves of a long sprite into its per-frame tables, as a sprite does when it is
 // loaded, resized or has frames inserted: 76 animated axes of a 10,000-frame sprite, each a curve with a
 // cubic segment every 100 frames.
-#include "KeyFrameCurve.h"
+#include "Animation/KeyFrameCurve.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,15 +1,15 @@
 // Speed of the stage: frames per second drawn with 10, 100 and 1000 objects in one view and in four, and
 // the playback pace of the render loop (frames the clock advances in 10 s of wall time, 600 wanted).
 // Run under a display, e.g. `xvfb-run -a build/bench/StageRenderBench`.
-#include "AnimationGlobals.h"
-#include "PlaybackClock.h"
-#include "PlaybackClockGlobals.h"
-#include "StageFrameDrawing.h"
-#include "StageGlobals.h"
-#include "StageViewGlobals.h"
-#include "ZTGLManager.h"
-#include "ZTGLView.h"
-#include "ZTStageArea.h"
+#include "Animation/AnimationGlobals.h"
+#include "Animation/PlaybackClock.h"
+#include "Animation/PlaybackClockGlobals.h"
+#include "Stage/StageFrameDrawing.h"
+#include "Stage/StageGlobals.h"
+#include "Stage/StageViewGlobals.h"
+#include "Stage/ZTGLManager.h"
+#include "Stage/ZTGLView.h"
+#include "Stage/ZTStageArea.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,7 +6,7 @@ list(FILTER ORVANTI_RESOURCE_FILES EXCLUDE REGEX "^desktop/")
 # qt_add_resources takes FILES relative to the source directory, not to BASE.
 list(TRANSFORM ORVANTI_RESOURCE_FILES PREPEND ${CMAKE_SOURCE_DIR}/Resources/)
 if(ORVANTI_RESOURCE_FILES)
-  qt_add_resources(OrvantiCore "orvanti_resources"
+  qt_add_resources(Objects "orvanti_resources"
     PREFIX "/"
     BASE ${CMAKE_SOURCE_DIR}/Resources
     FILES ${ORVANTI_RESOURCE_FILES})

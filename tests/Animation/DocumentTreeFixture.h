@@ -1,13 +1,13 @@
 #pragma once
 
-#include "OVUndo.h"
-#include "PropertyListCodec.h"
+#include "Animation/OVUndo.h"
+#include "Animation/SpriteTreeObjectServices.h"
+#include "Animation/ZTSprite.h"
+#include "Animation/ZTSprites.h"
+#include "Animation/ZTTreeNode.h"
+#include "Platform/PropertyList/PropertyListCodec.h"
+#include "Platform/Undo/UndoManager.h"
 #include "SpriteFixtures.h"
-#include "SpriteTreeObjectServices.h"
-#include "UndoManager.h"
-#include "ZTSprite.h"
-#include "ZTSprites.h"
-#include "ZTTreeNode.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "FramesEdit.h"
+#include "Animation/FramesEdit.h"
 
-#include "AxisEntry.h"
+#include "Animation/AxisEntry.h"
+#include "Animation/PlaybackClock.h"
+#include "Animation/PlaybackClockGlobals.h"
 #include "DocumentTreeFixture.h"
-#include "PlaybackClock.h"
-#include "PlaybackClockGlobals.h"
 
 #include <gtest/gtest.h>
 

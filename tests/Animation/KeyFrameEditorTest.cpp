@@ -1,8 +1,8 @@
-#include "KeyFrameEditor.h"
+#include "Animation/KeyFrameEditor.h"
 
-#include "AnimationGlobals.h"
+#include "Animation/AnimationGlobals.h"
 #include "DocumentTreeFixture.h"
-#include "GeometryStrings.h"
+#include "Platform/Geometry/GeometryStrings.h"
 
 #include <gtest/gtest.h>
 

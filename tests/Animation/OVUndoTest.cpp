@@ -1,10 +1,10 @@
-#include "OVUndo.h"
+#include "Animation/OVUndo.h"
 
-#include "AnimationGlobals.h"
+#include "Animation/AnimationGlobals.h"
+#include "Animation/OVUndoBracket.h"
+#include "Animation/SpriteSelection.h"
+#include "Animation/SpriteTreeViews.h"
 #include "DocumentTreeFixture.h"
-#include "OVUndoBracket.h"
-#include "SpriteSelection.h"
-#include "SpriteTreeViews.h"
 
 #include <gtest/gtest.h>
 

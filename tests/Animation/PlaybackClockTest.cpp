@@ -1,9 +1,9 @@
-#include "PlaybackClock.h"
-#include "AnimationGlobals.h"
-#include "FrameCounter.h"
-#include "PlaybackClockGlobals.h"
-#include "StageGlobals.h"
-#include "UndoManager.h"
+#include "Animation/PlaybackClock.h"
+#include "Animation/AnimationGlobals.h"
+#include "Animation/FrameCounter.h"
+#include "Animation/PlaybackClockGlobals.h"
+#include "Platform/Undo/UndoManager.h"
+#include "Stage/StageGlobals.h"
 
 #include <gtest/gtest.h>
 

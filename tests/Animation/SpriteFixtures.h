@@ -1,9 +1,9 @@
 #pragma once
 
-#include "AnimatableParameterTable.h"
-#include "AnimationGlobals.h"
-#include "KeyFrameCurve.h"
-#include "Value.h"
+#include "Animation/AnimationGlobals.h"
+#include "Animation/KeyFrameCurve.h"
+#include "Objects/AnimatableParameterTable.h"
+#include "Platform/PropertyList/Value.h"
 
 #include <QPointF>
 

@@ -1,13 +1,13 @@
-#include "AnimatableParameterTable.h"
-#include "CameraRecord.h"
-#include "FrameDrawingGlobals.h"
+#include "Animation/SpriteFrameDrawing.h"
+#include "Animation/ZTSprite.h"
+#include "Animation/ZTTreeNode.h"
 #include "GLTestContext.h"
 #include "ImageComparison.h"
+#include "Objects/AnimatableParameterTable.h"
+#include "Objects/CameraRecord.h"
+#include "Objects/FrameDrawingGlobals.h"
 #include "SpriteFixtures.h"
-#include "SpriteFrameDrawing.h"
-#include "StageGlobals.h"
-#include "ZTSprite.h"
-#include "ZTTreeNode.h"
+#include "Stage/StageGlobals.h"
 
 #include <gtest/gtest.h>
 

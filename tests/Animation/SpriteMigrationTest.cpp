@@ -1,9 +1,9 @@
-#include "SpriteMigration.h"
+#include "Animation/SpriteMigration.h"
 
-#include "AnimatableParameterTable.h"
-#include "CastKind.h"
-#include "KeyFrameCurve.h"
-#include "ObjectVersionScope.h"
+#include "Animation/KeyFrameCurve.h"
+#include "Animation/ObjectVersionScope.h"
+#include "Objects/AnimatableParameterTable.h"
+#include "Objects/CastKind.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "SpriteUndoCameraLightServices.h"
+#include "Animation/SpriteUndoCameraLightServices.h"
 
-#include "AnimationGlobals.h"
+#include "Animation/AnimationGlobals.h"
 #include "DocumentTreeFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-#include "AnimationGlobals.h"
+#include "Animation/AnimationGlobals.h"
+#include "Animation/KeyFrameEditor.h"
+#include "Animation/OVUndoBracket.h"
+#include "Animation/SpriteSelection.h"
 #include "DocumentTreeFixture.h"
-#include "KeyFrameEditor.h"
-#include "OVUndoBracket.h"
-#include "SpriteSelection.h"
 
 #include <gtest/gtest.h>
 

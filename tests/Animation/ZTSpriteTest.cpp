@@ -1,9 +1,9 @@
-#include "ZTSprite.h"
+#include "Animation/ZTSprite.h"
 
-#include "LogCapture.h"
-#include "ObjectVersionScope.h"
+#include "Animation/ObjectVersionScope.h"
+#include "Animation/ZTTreeNode.h"
+#include "Platform/System/LogCapture.h"
 #include "SpriteFixtures.h"
-#include "ZTTreeNode.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
-#include "ZTSprites.h"
+#include "Animation/ZTSprites.h"
 
-#include "AnimationGlobals.h"
+#include "Animation/AnimationGlobals.h"
+#include "Animation/SpriteSelection.h"
+#include "Animation/SpriteTreeViews.h"
 #include "DocumentTreeFixture.h"
-#include "LogCapture.h"
+#include "Objects/ZTGLObject.h"
+#include "Platform/System/LogCapture.h"
 #include "ScopedAlertService.h"
 #include "ScriptedAlertService.h"
-#include "SpriteSelection.h"
-#include "SpriteTreeViews.h"
-#include "ZTGLObject.h"
 
 #include <gtest/gtest.h>
 

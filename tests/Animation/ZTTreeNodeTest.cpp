@@ -1,8 +1,8 @@
-#include "ZTTreeNode.h"
+#include "Animation/ZTTreeNode.h"
 
-#include "LogCapture.h"
+#include "Animation/ZTSprite.h"
+#include "Platform/System/LogCapture.h"
 #include "SpriteFixtures.h"
-#include "ZTSprite.h"
 
 #include <gtest/gtest.h>
 

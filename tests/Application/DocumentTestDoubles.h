@@ -1,18 +1,18 @@
 #pragma once
 
-#include "AnimationGlobals.h"
-#include "ApplicationGlobals.h"
-#include "DocumentParts.h"
-#include "DocumentStage.h"
-#include "DocumentStaticLights.h"
-#include "DocumentViewLayout.h"
-#include "HeldDocumentParts.h"
-#include "MainViewCameras.h"
-#include "PreferencesDefaults.h"
-#include "TemporaryFolders.h"
-#include "UndoManager.h"
-#include "WindowLayouts.h"
-#include "ZTPreferences.h"
+#include "Animation/AnimationGlobals.h"
+#include "Application/ApplicationGlobals.h"
+#include "Application/DocumentParts.h"
+#include "Application/DocumentStage.h"
+#include "Application/DocumentStaticLights.h"
+#include "Application/DocumentViewLayout.h"
+#include "Application/HeldDocumentParts.h"
+#include "Application/MainViewCameras.h"
+#include "Application/PreferencesDefaults.h"
+#include "Application/TemporaryFolders.h"
+#include "Application/WindowLayouts.h"
+#include "Application/ZTPreferences.h"
+#include "Platform/Undo/UndoManager.h"
 
 #include <QStringList>
 #include <QTemporaryDir>

@@ -1,4 +1,4 @@
-#include "DownloadProgressWindow.h"
+#include "Application/DownloadProgressWindow.h"
 
 #include "WidgetTestEnvironment.h"
 

@@ -1,6 +1,6 @@
-#include "HostEcho.h"
+#include "Application/HostEcho.h"
 
-#include "LogCapture.h"
+#include "Platform/System/LogCapture.h"
 #include "QtTestEnvironment.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "DocumentScene.h"
+#include "Application/DocumentScene.h"
 #include "DocumentTestDoubles.h"
-#include "StageViewGlobals.h"
-#include "ZTGLView.h"
+#include "Stage/StageViewGlobals.h"
+#include "Stage/ZTGLView.h"
 
 #include <gtest/gtest.h>
 

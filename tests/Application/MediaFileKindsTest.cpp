@@ -1,5 +1,5 @@
-#include "MediaFileKinds.h"
-#include "ZTUtilities.h"
+#include "Application/MediaFileKinds.h"
+#include "Application/ZTUtilities.h"
 
 #include <gtest/gtest.h>
 

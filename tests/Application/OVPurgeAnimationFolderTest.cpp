@@ -1,10 +1,10 @@
-#include "OVPurgeAnimationFolder.h"
+#include "Application/OVPurgeAnimationFolder.h"
 
-#include "ApplicationGlobals.h"
-#include "HeldDocumentParts.h"
+#include "Application/ApplicationGlobals.h"
+#include "Application/HeldDocumentParts.h"
+#include "Platform/Undo/UndoManager.h"
 #include "ScopedAlertService.h"
 #include "ScriptedAlertService.h"
-#include "UndoManager.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "PreferencesWindowSettings.h"
+#include "Application/PreferencesWindowSettings.h"
 
-#include "AnimationGlobals.h"
-#include "ApplicationGlobals.h"
-#include "SelectionColors.h"
-#include "ZTPreferences.h"
+#include "Animation/AnimationGlobals.h"
+#include "Application/ApplicationGlobals.h"
+#include "Application/ZTPreferences.h"
+#include "Objects/SelectionColors.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +34,8 @@ protected:
     }
 
     QTemporaryDir mDir;
-    float mSavedSelectionColor[4] = {gSelectionColor[0], gSelectionColor[1], gSelectionColor[2], gSelectionColor[3]};
+    float mSavedSelectionColor[4] = {gSelectionColor[0], gSelectionColor[1], gSelectionColor[2],
+                                     gSelectionColor[3]};
     float mSavedLineWidth = gWireframeLineWidth;
     ZTPreferences mPreferences{mDir.path() + "/prefs.plist", testEnvironment()};
     PreferencesWindowSettings mSettings{mPreferences};
@@ -130,7 +131,8 @@ TEST_F(PreferencesWindowSettingsTest, MenuItemIsDisabledOnlyForThePreferencesIte
                           {0, true, true}};
     for (const Case& c : cases) {
         gIsExporting = c.exporting;
-        EXPECT_EQ(PreferencesWindowSettings::validateMenuItem(c.tag), c.enabled) << c.tag << " " << c.exporting;
+        EXPECT_EQ(PreferencesWindowSettings::validateMenuItem(c.tag), c.enabled)
+            << c.tag << " " << c.exporting;
     }
 }
 

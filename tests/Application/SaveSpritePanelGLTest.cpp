@@ -1,4 +1,4 @@
-#include "SaveSpritePanel.h"
+#include "Application/SaveSpritePanel.h"
 
 #include "WidgetTestEnvironment.h"
 

@@ -1,6 +1,6 @@
-#include "SmallServices.h"
+#include "Application/SmallServices.h"
 
-#include "PropertyListCodec.h"
+#include "Platform/PropertyList/PropertyListCodec.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "StageToolbarItems.h"
+#include "Application/StageToolbarItems.h"
 
 #include <gtest/gtest.h>
 

@@ -1,15 +1,15 @@
-#include "UpdateChecker.h"
+#include "Application/UpdateChecker.h"
 
-#include "DownloadProgressView.h"
+#include "Application/DownloadProgressView.h"
+#include "Application/ZTDownload.h"
+#include "Application/ZTPreferences.h"
 #include "EventLoopWait.h"
-#include "LogCapture.h"
 #include "LoopbackHttpsServer.h"
-#include "PropertyListCodec.h"
+#include "Platform/PropertyList/PropertyListCodec.h"
+#include "Platform/System/LogCapture.h"
 #include "QtTestEnvironment.h"
 #include "ScopedAlertService.h"
 #include "ScriptedAlertService.h"
-#include "ZTDownload.h"
-#include "ZTPreferences.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "ZTDownload.h"
+#include "Application/ZTDownload.h"
 
-#include "DownloadOwner.h"
+#include "Application/DownloadOwner.h"
 #include "EventLoopWait.h"
-#include "LogCapture.h"
 #include "LoopbackHttpsServer.h"
+#include "Platform/System/LogCapture.h"
 #include "QtTestEnvironment.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-#include "ZTMain.h"
+#include "Application/ZTMain.h"
 
-#include "DocumentFormat.h"
+#include "Application/DocumentFormat.h"
 #include "DocumentTestDoubles.h"
-#include "PropertyListCodec.h"
+#include "Platform/PropertyList/PropertyListCodec.h"
 #include "QtTestEnvironment.h"
 #include "ScopedAlertService.h"
 #include "ScriptedAlertService.h"

@@ -1,10 +1,10 @@
-#include "ZTMetadataWindow.h"
+#include "Application/ZTMetadataWindow.h"
 
-#include "DocumentFormat.h"
-#include "DocumentLifeCycle.h"
-#include "DocumentScene.h"
+#include "Application/DocumentFormat.h"
+#include "Application/DocumentLifeCycle.h"
+#include "Application/DocumentScene.h"
 #include "DocumentTestDoubles.h"
-#include "PropertyListCodec.h"
+#include "Platform/PropertyList/PropertyListCodec.h"
 #include "WidgetTestEnvironment.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "ZTPreferences.h"
+#include "Application/ZTPreferences.h"
 
-#include "ApplicationGlobals.h"
-#include "PropertyListCodec.h"
+#include "Application/ApplicationGlobals.h"
+#include "Platform/PropertyList/PropertyListCodec.h"
 #include "ScopedAlertService.h"
 #include "ScriptedAlertService.h"
 

@@ -1,9 +1,9 @@
-#include "ZTPreferencesWindow.h"
+#include "Application/ZTPreferencesWindow.h"
 
-#include "ApplicationGlobals.h"
-#include "SelectionColors.h"
+#include "Application/ApplicationGlobals.h"
+#include "Application/ZTPreferences.h"
+#include "Objects/SelectionColors.h"
 #include "WidgetTestEnvironment.h"
-#include "ZTPreferences.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "ZTUtilities.h"
+#include "Application/ZTUtilities.h"
 
-#include "LogCapture.h"
+#include "Platform/System/LogCapture.h"
 
 #include <gtest/gtest.h>
 

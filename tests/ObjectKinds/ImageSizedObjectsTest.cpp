@@ -1,11 +1,11 @@
 #include "../Objects/SceneObjectFakes.h"
 
-#include "AnimatableParameterTable.h"
-#include "AnimationGlobals.h"
-#include "CastKind.h"
-#include "NewObjectDefaults.h"
-#include "ZTSprite.h"
-#include "ZTTreeNode.h"
+#include "Animation/AnimationGlobals.h"
+#include "Animation/ZTSprite.h"
+#include "Animation/ZTTreeNode.h"
+#include "ObjectKinds/NewObjectDefaults.h"
+#include "Objects/AnimatableParameterTable.h"
+#include "Objects/CastKind.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "NewObjectDefaults.h"
-#include "CastKind.h"
+#include "ObjectKinds/NewObjectDefaults.h"
+#include "Objects/CastKind.h"
 
 #include <gtest/gtest.h>
 

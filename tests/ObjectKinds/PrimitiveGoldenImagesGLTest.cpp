@@ -1,10 +1,10 @@
-#include "AnimatableParameterTable.h"
-#include "CastKind.h"
 #include "GLTestContext.h"
 #include "ImageComparison.h"
-#include "NewObjectDefaults.h"
-#include "SceneObjectRegistry.h"
-#include "ZTGLObject.h"
+#include "ObjectKinds/NewObjectDefaults.h"
+#include "Objects/AnimatableParameterTable.h"
+#include "Objects/CastKind.h"
+#include "Objects/SceneObjectRegistry.h"
+#include "Objects/ZTGLObject.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "AlertService.h"
-#include "AnimatableParameterTable.h"
+#include "Objects/AnimatableParameterTable.h"
+#include "Platform/System/AlertService.h"
 
 #include <gtest/gtest.h>
 
@@ -11,22 +11,82 @@
 namespace {
 
 // Every time key names a curve in stored documents: none of them may ever change.
-const char* const kExpectedKeys[AnimatableParameterTable::kParameterCount] = {
-    "kTimeGenPosX", "kTimeGenPosY", "kTimeGenPosZ", "kTimeGenRotX", "kTimeGenRotY", "kTimeGenRotZ",
-    "kTimeGenSizX", "kTimeGenSizY", "kTimeGenSizZ", "kTimeGenCenX", "kTimeGenCenY", "kTimeGenCenZ",
-    "kTimeGenAncX", "kTimeGenAncY", "kTimeGenAncZ", "kTimeGenFade", "kTimeGenVolu", "kTimeCamEyeX",
-    "kTimeCamEyeY", "kTimeCamEyeZ", "kTimeCamTarX", "kTimeCamTarY", "kTimeCamTarZ", "kTimeCamLens",
-    "kTimeCamFade", "kTimeLigSouX", "kTimeLigSouY", "kTimeLigSouZ", "kTimeLigTarX", "kTimeLigTarY",
-    "kTimeLigTarZ", "kTimeLigAngl", "kTimeLigFocu", "kTimeLigDeca", "kTimeLigColAmbR", "kTimeLigColAmbG",
-    "kTimeLigColAmbB", "kTimeLigColAmbA", "kTimeLigColDifR", "kTimeLigColDifG", "kTimeLigColDifB",
-    "kTimeLigColDifA", "kTimeLigColSpeR", "kTimeLigColSpeG", "kTimeLigColSpeB", "kTimeLigColSpeA",
-    "kTimeParSphereStartHAngle", "kTimeParSphereHAngle", "kTimeParSphereStartVAngle", "kTimeParSphereVAngle",
-    "kTimeParSphereInternalRadius", "kTimeParPieStartAngle", "kTimeParPieAngle", "kTimeParPieInternalRadius",
-    "kTimeParConeStartAngle", "kTimeParConeAngle", "kTimeParConeSmallRadius", "kTimeParTubeInternalRadius",
-    "kTimeParStarInternalRadius", "kTimeParStarEmboss", "kTimeParStarExtrusion", "kTimeParTorusStartAngle",
-    "kTimeParTorusAngle", "kTimeParTorusInternalRadius", "kTimeParCounterValue", "kTimeParRevolveStartAngle",
-    "kTimeParRevolveAngle", "kTimeParRevolveStep", "kTimeCamRoll", "kTimePathTravel", "kTimePathStripStart",
-    "kTimePathStripEnd", "kTimePathStripWidth", "kTimeTexOffsetX", "kTimeTexOffsetY", "kTimeLinkOffset"};
+const char* const kExpectedKeys[AnimatableParameterTable::kParameterCount] = {"kTimeGenPosX",
+                                                                              "kTimeGenPosY",
+                                                                              "kTimeGenPosZ",
+                                                                              "kTimeGenRotX",
+                                                                              "kTimeGenRotY",
+                                                                              "kTimeGenRotZ",
+                                                                              "kTimeGenSizX",
+                                                                              "kTimeGenSizY",
+                                                                              "kTimeGenSizZ",
+                                                                              "kTimeGenCenX",
+                                                                              "kTimeGenCenY",
+                                                                              "kTimeGenCenZ",
+                                                                              "kTimeGenAncX",
+                                                                              "kTimeGenAncY",
+                                                                              "kTimeGenAncZ",
+                                                                              "kTimeGenFade",
+                                                                              "kTimeGenVolu",
+                                                                              "kTimeCamEyeX",
+                                                                              "kTimeCamEyeY",
+                                                                              "kTimeCamEyeZ",
+                                                                              "kTimeCamTarX",
+                                                                              "kTimeCamTarY",
+                                                                              "kTimeCamTarZ",
+                                                                              "kTimeCamLens",
+                                                                              "kTimeCamFade",
+                                                                              "kTimeLigSouX",
+                                                                              "kTimeLigSouY",
+                                                                              "kTimeLigSouZ",
+                                                                              "kTimeLigTarX",
+                                                                              "kTimeLigTarY",
+                                                                              "kTimeLigTarZ",
+                                                                              "kTimeLigAngl",
+                                                                              "kTimeLigFocu",
+                                                                              "kTimeLigDeca",
+                                                                              "kTimeLigColAmbR",
+                                                                              "kTimeLigColAmbG",
+                                                                              "kTimeLigColAmbB",
+                                                                              "kTimeLigColAmbA",
+                                                                              "kTimeLigColDifR",
+                                                                              "kTimeLigColDifG",
+                                                                              "kTimeLigColDifB",
+                                                                              "kTimeLigColDifA",
+                                                                              "kTimeLigColSpeR",
+                                                                              "kTimeLigColSpeG",
+                                                                              "kTimeLigColSpeB",
+                                                                              "kTimeLigColSpeA",
+                                                                              "kTimeParSphereStartHAngle",
+                                                                              "kTimeParSphereHAngle",
+                                                                              "kTimeParSphereStartVAngle",
+                                                                              "kTimeParSphereVAngle",
+                                                                              "kTimeParSphereInternalRadius",
+                                                                              "kTimeParPieStartAngle",
+                                                                              "kTimeParPieAngle",
+                                                                              "kTimeParPieInternalRadius",
+                                                                              "kTimeParConeStartAngle",
+                                                                              "kTimeParConeAngle",
+                                                                              "kTimeParConeSmallRadius",
+                                                                              "kTimeParTubeInternalRadius",
+                                                                              "kTimeParStarInternalRadius",
+                                                                              "kTimeParStarEmboss",
+                                                                              "kTimeParStarExtrusion",
+                                                                              "kTimeParTorusStartAngle",
+                                                                              "kTimeParTorusAngle",
+                                                                              "kTimeParTorusInternalRadius",
+                                                                              "kTimeParCounterValue",
+                                                                              "kTimeParRevolveStartAngle",
+                                                                              "kTimeParRevolveAngle",
+                                                                              "kTimeParRevolveStep",
+                                                                              "kTimeCamRoll",
+                                                                              "kTimePathTravel",
+                                                                              "kTimePathStripStart",
+                                                                              "kTimePathStripEnd",
+                                                                              "kTimePathStripWidth",
+                                                                              "kTimeTexOffsetX",
+                                                                              "kTimeTexOffsetY",
+                                                                              "kTimeLinkOffset"};
 
 // A well-formed list of `lines` lines joined by `separator`, with the names "Name <i>".
 QString listText(int lines, const QString& separator = "\n")
@@ -119,10 +179,11 @@ TEST_F(AnimatableParameterTableTest, LooksUpKeysByIndexAndIndexesByExactKey)
     {
         QString key;
         int index;
-    } byKey[] = {{"kTimeCamRoll", 68}, {"kTimeCamroll", -1}, {"kTimeLinkOffset", 75}, {"", -1},
+    } byKey[] = {{"kTimeCamRoll", 68},  {"kTimeCamroll", -1}, {"kTimeLinkOffset", 75}, {"", -1},
                  {"kTimeGenPosX ", -1}, {"kXPosValue", -1}};
     for (const auto& entry : byKey)
-        EXPECT_EQ(AnimatableParameterTable::TimeIndexFromKey(entry.key), entry.index) << entry.key.toStdString();
+        EXPECT_EQ(AnimatableParameterTable::TimeIndexFromKey(entry.key), entry.index)
+            << entry.key.toStdString();
 }
 
 TEST_F(AnimatableParameterTableTest, OldKeysMapToTheirPositionsAndBack)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ObjectSprite.h"
-#include "ZTGLObject.h"
+#include "Objects/ObjectSprite.h"
+#include "Objects/ZTGLObject.h"
 
 #include <utility>
 #include <vector>

@@ -1,7 +1,7 @@
-#include "DocumentMediaCache.h"
-#include "ApplicationGlobals.h"
+#include "Objects/DocumentMediaCache.h"
+#include "Application/ApplicationGlobals.h"
+#include "Objects/ZTGLTexture.h"
 #include "SceneObjectFakes.h"
-#include "ZTGLTexture.h"
 
 #include <gtest/gtest.h>
 

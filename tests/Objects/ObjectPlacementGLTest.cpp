@@ -1,11 +1,11 @@
-#include "CameraModelView.h"
-#include "DocumentMediaCache.h"
-#include "FrameDrawingGlobals.h"
 #include "GLTestContext.h"
 #include "ImageComparison.h"
+#include "Objects/CameraModelView.h"
+#include "Objects/DocumentMediaCache.h"
+#include "Objects/FrameDrawingGlobals.h"
+#include "Objects/TextureUnitState.h"
 #include "SceneObjectFakes.h"
-#include "StageGlobals.h"
-#include "TextureUnitState.h"
+#include "Stage/StageGlobals.h"
 
 #include <gtest/gtest.h>
 

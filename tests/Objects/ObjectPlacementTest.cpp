@@ -1,4 +1,4 @@
-#include "ZTGLObject.h"
+#include "Objects/ZTGLObject.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "OpenGLLightAllocator.h"
-#include "LogCapture.h"
+#include "Objects/OpenGLLightAllocator.h"
+#include "Platform/System/LogCapture.h"
 
 #include <gtest/gtest.h>
 

@@ -3,13 +3,13 @@
 // Stand-ins for what scene objects talk to: their sprites, shared textures, the media cache and the
 // application's services. Each records what it was asked so tests can check it.
 
-#include "AimedSpriteLinks.h"
-#include "MediaCache.h"
-#include "MediaTexture.h"
-#include "ObjectServices.h"
-#include "ObjectSprite.h"
-#include "SelectionColors.h"
-#include "ZTGLObject.h"
+#include "Objects/AimedSpriteLinks.h"
+#include "Objects/MediaCache.h"
+#include "Objects/MediaTexture.h"
+#include "Objects/ObjectServices.h"
+#include "Objects/ObjectSprite.h"
+#include "Objects/SelectionColors.h"
+#include "Objects/ZTGLObject.h"
 
 #include <GL/gl.h>
 

@@ -1,5 +1,5 @@
+#include "Objects/StageDrag.h"
 #include "MatrixFixtures.h"
-#include "StageDrag.h"
 
 #include <GL/glu.h>
 #include <gtest/gtest.h>
@@ -75,12 +75,41 @@ TEST(StageDragTest, PerspectiveDragMovesThePointUnderTheMouseInWholeUnits)
         double target[3];
         float expected[3];
     } cases[] = {
-        {"front view, x held", perspectiveFrom(kFrontEye, kUp), 0, 'x', {10, 20, 0}, {137.5, 20, 0}, {127, 0, 0}},
-        {"front view, y held", perspectiveFrom(kFrontEye, kUp), 0, 'y', {10, 20, 0}, {10, -42.5, 0}, {0, -62, 0}},
-        {"default view, no key", perspectiveFrom(kFrontEye, kUp), 7, 0xFF, {10, 20, 0}, {137.5, -42.5, 0},
+        {"front view, x held",
+         perspectiveFrom(kFrontEye, kUp),
+         0,
+         'x',
+         {10, 20, 0},
+         {137.5, 20, 0},
+         {127, 0, 0}},
+        {"front view, y held",
+         perspectiveFrom(kFrontEye, kUp),
+         0,
+         'y',
+         {10, 20, 0},
+         {10, -42.5, 0},
+         {0, -62, 0}},
+        {"default view, no key",
+         perspectiveFrom(kFrontEye, kUp),
+         7,
+         0xFF,
+         {10, 20, 0},
+         {137.5, -42.5, 0},
          {127, -62, 0}},
-        {"left view, no key", perspectiveFrom(sideEye, kUp), 2, 0xFF, {3, 5, 5}, {0, 60.5, -70.5}, {0, 55, -75}},
-        {"top view, no key", perspectiveFrom(topEye, north), 4, 0xFF, {5, 3, 5}, {-80.5, 0, 40.5}, {-85, 0, 35}},
+        {"left view, no key",
+         perspectiveFrom(sideEye, kUp),
+         2,
+         0xFF,
+         {3, 5, 5},
+         {0, 60.5, -70.5},
+         {0, 55, -75}},
+        {"top view, no key",
+         perspectiveFrom(topEye, north),
+         4,
+         0xFF,
+         {5, 3, 5},
+         {-80.5, 0, 40.5},
+         {-85, 0, 35}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

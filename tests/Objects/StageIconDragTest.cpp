@@ -1,9 +1,9 @@
-#include "StageIconDrag.h"
-#include "CameraLightServices.h"
+#include "Objects/StageIconDrag.h"
 #include "CameraLightTestSprite.h"
-#include "StageGlobals.h"
-#include "ZTGLCamera.h"
-#include "ZTGLLight.h"
+#include "Objects/CameraLightServices.h"
+#include "Objects/ZTGLCamera.h"
+#include "Objects/ZTGLLight.h"
+#include "Stage/StageGlobals.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "TextureImageDecoder.h"
+#include "Objects/TextureImageDecoder.h"
 #include "ImageFixtures.h"
-#include "ZTGLTexture.h"
+#include "Objects/ZTGLTexture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
+#include "Objects/VectorMath.h"
 #include "MatrixFixtures.h"
-#include "VectorMath.h"
 
 #include <GL/glu.h>
 #include <gtest/gtest.h>
@@ -87,7 +87,8 @@ TEST(VectorMathTest, RotationAboutAnAxisIsCounterClockwiseLookingDownIt)
     float v[3] = {1, 0, 5};
     Vec3RotateAroundAxis(v, z, M_PI / 2);
     expectVec3(v, 0, 1, 5);
-    const float diagonal[3] = {float(1 / std::sqrt(3.0)), float(1 / std::sqrt(3.0)), float(1 / std::sqrt(3.0))};
+    const float diagonal[3] = {float(1 / std::sqrt(3.0)), float(1 / std::sqrt(3.0)),
+                               float(1 / std::sqrt(3.0))};
     float w[3] = {1, 0, 0};
     Vec3RotateAroundAxis(w, diagonal, 2 * M_PI / 3);
     expectVec3(w, 0, 1, 0);
@@ -118,7 +119,9 @@ TEST(VectorMathTest, PointLineDistanceIsTheSubdivisionFlatnessMeasure)
     {
         float q[3];
         double measure;
-    } cases[] = {{{3, 4, 0}, std::sqrt(25 - 0.36)}, {{5, 0, 0}, std::sqrt(24.0)}, {{0.5f, 0, 0}, 0.0},
+    } cases[] = {{{3, 4, 0}, std::sqrt(25 - 0.36)},
+                 {{5, 0, 0}, std::sqrt(24.0)},
+                 {{0.5f, 0, 0}, 0.0},
                  {{0, 0, 0}, 0.0}};
     for (const auto& c : cases)
         EXPECT_NEAR(PointLineDistance(p, d, c.q), c.measure, 1e-5) << c.q[0] << ", " << c.q[1];
@@ -169,8 +172,8 @@ TEST(VectorMathTest, IndexSetBecomesAscendingNumbers)
     EXPECT_EQ(LittleEndianInt16(0xFFFF), 65535u);
 }
 
-// A few scenes to compare with GLU: a camera looking at the origin from an angle, one looking straight down -z,
-// and an orthographic top view.
+// A few scenes to compare with GLU: a camera looking at the origin from an angle, one looking straight down
+// -z, and an orthographic top view.
 struct Scene
 {
     const char* name;
@@ -211,8 +214,8 @@ TEST(VectorMathTest, ProjectionAndUnprojectionMatchGlu)
             double ours[3];
             double glu[3];
             ASSERT_TRUE(projectPoint(point, scene.modelview, scene.projection, scene.viewport, ours));
-            ASSERT_EQ(gluProject(point[0], point[1], point[2], scene.modelview, scene.projection, scene.viewport,
-                                 &glu[0], &glu[1], &glu[2]),
+            ASSERT_EQ(gluProject(point[0], point[1], point[2], scene.modelview, scene.projection,
+                                 scene.viewport, &glu[0], &glu[1], &glu[2]),
                       GL_TRUE);
             for (int i = 0; i < 3; ++i)
                 EXPECT_NEAR(ours[i], glu[i], 1e-6);
@@ -285,8 +288,8 @@ TEST(VectorMathTest, ProductOfProjectionAndModelviewProjectsAsGluDoes)
     const double point[3] = {12, -34, 56};
     double viaProduct[3];
     double viaGlu[3];
-    gluProject(point[0], point[1], point[2], identity, combined, scene.viewport, &viaProduct[0], &viaProduct[1],
-               &viaProduct[2]);
+    gluProject(point[0], point[1], point[2], identity, combined, scene.viewport, &viaProduct[0],
+               &viaProduct[1], &viaProduct[2]);
     gluProject(point[0], point[1], point[2], scene.modelview, scene.projection, scene.viewport, &viaGlu[0],
                &viaGlu[1], &viaGlu[2]);
     for (int i = 0; i < 3; ++i)
@@ -301,8 +304,8 @@ TEST(VectorMathTest, TransformsApplyColumnOrderMatrices)
     Mat4dTransformPoint(scene.modelview, p, transformed);
     const double* m = scene.modelview;
     expectVec3(transformed, float(10 * m[0] + 20 * m[4] + 30 * m[8] + m[12]),
-               float(10 * m[1] + 20 * m[5] + 30 * m[9] + m[13]), float(10 * m[2] + 20 * m[6] + 30 * m[10] + m[14]),
-               1e-3f);
+               float(10 * m[1] + 20 * m[5] + 30 * m[9] + m[13]),
+               float(10 * m[2] + 20 * m[6] + 30 * m[10] + m[14]), 1e-3f);
     float inPlace[3] = {10, 20, 30};
     Mat4dTransformPointInPlace(inPlace, scene.modelview);
     expectVec3(inPlace, transformed[0], transformed[1], transformed[2], 0);

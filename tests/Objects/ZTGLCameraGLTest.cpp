@@ -1,9 +1,9 @@
 #include "CameraLightTestSprite.h"
-#include "CameraRecord.h"
 #include "GLTestContext.h"
-#include "StageGlobals.h"
-#include "ZTGLCamera.h"
-#include "ZTGLLight.h"
+#include "Objects/CameraRecord.h"
+#include "Objects/ZTGLCamera.h"
+#include "Objects/ZTGLLight.h"
+#include "Stage/StageGlobals.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "ZTGLCamera.h"
-#include "AnimationGlobals.h"
+#include "Objects/ZTGLCamera.h"
+#include "Animation/AnimationGlobals.h"
 #include "CameraLightTestSprite.h"
-#include "StageGlobals.h"
+#include "Stage/StageGlobals.h"
 
 #include <gtest/gtest.h>
 

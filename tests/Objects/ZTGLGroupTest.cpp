@@ -1,8 +1,8 @@
 #include "SceneObjectFakes.h"
 
-#include "SceneObjectRegistry.h"
-#include "VectorMath.h"
-#include "ZTGLGroup.h"
+#include "Objects/SceneObjectRegistry.h"
+#include "Objects/VectorMath.h"
+#include "Objects/ZTGLGroup.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "ZTGLLight.h"
+#include "Objects/ZTGLLight.h"
 #include "CameraLightTestSprite.h"
-#include "OpenGLLightAllocator.h"
+#include "Objects/OpenGLLightAllocator.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 #include "SceneObjectFakes.h"
 
-#include "GeometryStrings.h"
-#include "LogCapture.h"
-#include "ObjectVersionScope.h"
-#include "SceneObjectRegistry.h"
-#include "ZTGLGroup.h"
+#include "Animation/ObjectVersionScope.h"
+#include "Objects/SceneObjectRegistry.h"
+#include "Objects/ZTGLGroup.h"
+#include "Platform/Geometry/GeometryStrings.h"
+#include "Platform/System/LogCapture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "GLTestContext.h"
 #include "ImageFixtures.h"
-#include "LogCapture.h"
-#include "ZTGLTexImage.h"
+#include "Objects/ZTGLTexImage.h"
+#include "Platform/System/LogCapture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
-#include "AnimationGlobals.h"
-#include "CompositionRenderer.h"
-#include "DocumentMediaCache.h"
+#include "Animation/AnimationGlobals.h"
 #include "GLTestContext.h"
 #include "ImageComparison.h"
-#include "LogCapture.h"
 #include "MediaFixtures.h"
-#include "MovieTextureMaker.h"
-#include "ZTGLTexMovie.h"
-#include "ZTGLTexQuartz.h"
+#include "Objects/DocumentMediaCache.h"
+#include "Objects/MovieTextureMaker.h"
+#include "Objects/ZTGLTexMovie.h"
+#include "Objects/ZTGLTexQuartz.h"
+#include "Platform/System/CompositionRenderer.h"
+#include "Platform/System/LogCapture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "AlertService.h"
+#include "Platform/System/AlertService.h"
 #include "ScopedAlertService.h"
 #include "ScriptedAlertService.h"
 

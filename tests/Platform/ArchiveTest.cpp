@@ -1,5 +1,5 @@
-#include "Archive.h"
-#include "PropertyListCodec.h"
+#include "Platform/PropertyList/Archive.h"
+#include "Platform/PropertyList/PropertyListCodec.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "BezierPath.h"
+#include "Platform/Geometry/BezierPath.h"
 
 #include <gtest/gtest.h>
 

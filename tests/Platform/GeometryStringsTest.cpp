@@ -1,4 +1,4 @@
-#include "GeometryStrings.h"
+#include "Platform/Geometry/GeometryStrings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "Log.h"
-#include "LogCapture.h"
+#include "Platform/System/Log.h"
+#include "Platform/System/LogCapture.h"
 
 #include <gtest/gtest.h>
 

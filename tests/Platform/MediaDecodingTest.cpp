@@ -1,10 +1,10 @@
-#include "AudioSampleQueue.h"
-#include "AudioTrackDecoder.h"
 #include "ImageComparison.h"
 #include "MediaFixtures.h"
-#include "MoviePlayer.h"
+#include "Platform/Media/AudioSampleQueue.h"
+#include "Platform/Media/AudioTrackDecoder.h"
+#include "Platform/Media/MoviePlayer.h"
+#include "Platform/Media/VideoFrameDecoder.h"
 #include "QtTestEnvironment.h"
-#include "VideoFrameDecoder.h"
 
 #include <gtest/gtest.h>
 

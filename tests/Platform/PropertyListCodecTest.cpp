@@ -1,5 +1,5 @@
-#include "PropertyListCodec.h"
-#include "PropertyListLimits.h"
+#include "Platform/PropertyList/PropertyListCodec.h"
+#include "Platform/PropertyList/PropertyListLimits.h"
 
 #include <QDir>
 #include <QFile>

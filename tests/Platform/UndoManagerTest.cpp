@@ -1,6 +1,6 @@
-#include "UndoManager.h"
-#include "LogCapture.h"
-#include "UndoRegistrationPause.h"
+#include "Platform/Undo/UndoManager.h"
+#include "Platform/System/LogCapture.h"
+#include "Platform/Undo/UndoRegistrationPause.h"
 
 #include <gtest/gtest.h>
 

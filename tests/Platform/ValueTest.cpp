@@ -1,11 +1,11 @@
-#include "Value.h"
+#include "Platform/PropertyList/Value.h"
 
 #include <gtest/gtest.h>
 
 TEST(ValueTest, LenientReadsFollowThePlatform)
 {
-    Dict d{{"realAsInt", -2.9}, {"intAsBool", 3}, {"zero", 0}, {"numericString", " 42 "},
-           {"realString", "2.5"}, {"yes", "YES"}, {"no", "NO"}, {"null", Value()}};
+    Dict d{{"realAsInt", -2.9},   {"intAsBool", 3}, {"zero", 0},  {"numericString", " 42 "},
+           {"realString", "2.5"}, {"yes", "YES"},   {"no", "NO"}, {"null", Value()}};
     EXPECT_EQ(d.getInt("realAsInt"), -2);
     EXPECT_TRUE(d.getBool("intAsBool"));
     EXPECT_FALSE(d.getBool("zero", true));

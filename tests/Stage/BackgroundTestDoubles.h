@@ -1,8 +1,8 @@
 #pragma once
 
-#include "MediaCache.h"
-#include "MediaTexture.h"
-#include "ObjectServices.h"
+#include "Objects/MediaCache.h"
+#include "Objects/MediaTexture.h"
+#include "Objects/ObjectServices.h"
 
 #include <QFileInfo>
 

@@ -1,10 +1,10 @@
-#include "CameraDragGesture.h"
-#include "AnimationGlobals.h"
-#include "AnimationScrubGesture.h"
-#include "CameraMoves.h"
-#include "CameraRecord.h"
-#include "PlaybackClockGlobals.h"
-#include "StageGlobals.h"
+#include "Stage/CameraDragGesture.h"
+#include "Animation/AnimationGlobals.h"
+#include "Animation/PlaybackClockGlobals.h"
+#include "Objects/CameraRecord.h"
+#include "Stage/AnimationScrubGesture.h"
+#include "Stage/CameraMoves.h"
+#include "Stage/StageGlobals.h"
 
 #include <gtest/gtest.h>
 

@@ -1,15 +1,15 @@
-#include "AnimationGlobals.h"
+#include "Animation/AnimationGlobals.h"
 #include "BackgroundTestDoubles.h"
-#include "DocumentMediaCache.h"
 #include "GLTestContext.h"
-#include "GeometryStrings.h"
 #include "ImageComparison.h"
 #include "MediaFixtures.h"
-#include "MovieTextureMaker.h"
-#include "OVBackground.h"
-#include "StageGlobals.h"
-#include "StageViewGlobals.h"
-#include "ZTGLTexMovie.h"
+#include "Objects/DocumentMediaCache.h"
+#include "Objects/MovieTextureMaker.h"
+#include "Objects/ZTGLTexMovie.h"
+#include "Platform/Geometry/GeometryStrings.h"
+#include "Stage/OVBackground.h"
+#include "Stage/StageGlobals.h"
+#include "Stage/StageViewGlobals.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "OVBackground.h"
+#include "Stage/OVBackground.h"
+#include "Animation/ObjectVersionScope.h"
+#include "Animation/PlaybackClock.h"
+#include "Animation/PlaybackClockGlobals.h"
 #include "BackgroundTestDoubles.h"
-#include "GeometryStrings.h"
-#include "ObjectVersionScope.h"
-#include "PlaybackClock.h"
-#include "PlaybackClockGlobals.h"
-#include "StageViewGlobals.h"
+#include "Platform/Geometry/GeometryStrings.h"
+#include "Stage/StageViewGlobals.h"
 
 #include <gtest/gtest.h>
 

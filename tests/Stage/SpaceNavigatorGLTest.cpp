@@ -1,10 +1,10 @@
 #include "EventLoopWait.h"
-#include "LogCapture.h"
-#include "NavigatorMotion.h"
-#include "SpaceNavigatorClient.h"
-#include "StageViewGlobals.h"
-#include "ViewCameras.h"
-#include "ZTGLView.h"
+#include "Platform/System/LogCapture.h"
+#include "Stage/NavigatorMotion.h"
+#include "Stage/SpaceNavigatorClient.h"
+#include "Stage/StageViewGlobals.h"
+#include "Stage/ViewCameras.h"
+#include "Stage/ZTGLView.h"
 
 #include <gtest/gtest.h>
 

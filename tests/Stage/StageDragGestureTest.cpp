@@ -1,4 +1,4 @@
-#include "StageDragGesture.h"
+#include "Stage/StageDragGesture.h"
 #include "StageTreeFixture.h"
 
 #include <array>

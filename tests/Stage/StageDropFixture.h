@@ -2,11 +2,11 @@
 
 #include "../Animation/DocumentTreeFixture.h"
 #include "BackgroundTestDoubles.h"
-#include "CastKind.h"
-#include "MediaCache.h"
-#include "NewObjectDefaults.h"
-#include "StageDropServices.h"
-#include "ZTGLObject.h"
+#include "ObjectKinds/NewObjectDefaults.h"
+#include "Objects/CastKind.h"
+#include "Objects/MediaCache.h"
+#include "Objects/ZTGLObject.h"
+#include "Stage/StageDropServices.h"
 
 #include <QFileInfo>
 

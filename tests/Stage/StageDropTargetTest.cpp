@@ -1,7 +1,7 @@
-#include "StageDropTarget.h"
+#include "Stage/StageDropTarget.h"
 
-#include "AnimationGlobals.h"
-#include "SmallServices.h"
+#include "Animation/AnimationGlobals.h"
+#include "Application/SmallServices.h"
 #include "StageDropFixture.h"
 
 #include <QColor>

@@ -1,8 +1,8 @@
-#include "FullScreenLetterbox.h"
-#include "RenderTickPacer.h"
-#include "StageViewFit.h"
-#include "ViewCameraDefaults.h"
-#include "ZTGLManager.h"
+#include "Stage/FullScreenLetterbox.h"
+#include "Stage/RenderTickPacer.h"
+#include "Stage/StageViewFit.h"
+#include "Stage/ViewCameraDefaults.h"
+#include "Stage/ZTGLManager.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "StageGrid.h"
+#include "Stage/StageGrid.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
-#include "AnimatableParameterTable.h"
-#include "CastKind.h"
-#include "SpriteFrameDrawing.h"
+#include "Animation/SpriteFrameDrawing.h"
+#include "Objects/AnimatableParameterTable.h"
+#include "Objects/CastKind.h"
+#include "Stage/StageGlobals.h"
+#include "Stage/StageKeyTargets.h"
+#include "Stage/StageRubberBand.h"
+#include "Stage/StageViewGlobals.h"
+#include "Stage/ZTDragRect.h"
+#include "Stage/ZTGLView.h"
 #include "StageDropFixture.h"
-#include "StageGlobals.h"
-#include "StageKeyTargets.h"
-#include "StageRubberBand.h"
-#include "StageViewGlobals.h"
-#include "ZTDragRect.h"
-#include "ZTGLView.h"
 
 #include <QColor>
 #include <QDropEvent>

@@ -1,13 +1,13 @@
-#include "StageKeys.h"
+#include "Stage/StageKeys.h"
 
-#include "AnimationGlobals.h"
-#include "PlaybackClockGlobals.h"
+#include "Animation/AnimationGlobals.h"
+#include "Animation/PlaybackClockGlobals.h"
 #include "QtTestEnvironment.h"
-#include "StageCommands.h"
+#include "Stage/StageCommands.h"
+#include "Stage/StageGlobals.h"
+#include "Stage/StageKeyEvent.h"
+#include "Stage/StageKeyTargets.h"
 #include "StageDropFixture.h"
-#include "StageGlobals.h"
-#include "StageKeyEvent.h"
-#include "StageKeyTargets.h"
 
 #include <QKeyEvent>
 #include <QStringList>

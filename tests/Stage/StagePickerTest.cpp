@@ -1,4 +1,4 @@
-#include "StagePicker.h"
+#include "Stage/StagePicker.h"
 #include "StageTreeFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "StageSelectionCommands.h"
+#include "Stage/StageSelectionCommands.h"
 
 #include "StageDropFixture.h"
 

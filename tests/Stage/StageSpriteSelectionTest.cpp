@@ -1,5 +1,5 @@
-#include "StageSpriteSelection.h"
-#include "SpriteTreeViews.h"
+#include "Stage/StageSpriteSelection.h"
+#include "Animation/SpriteTreeViews.h"
 #include "StageTreeFixture.h"
 
 #include <QStringList>

@@ -1,16 +1,16 @@
 #pragma once
 
-#include "AnimatableParameterTable.h"
-#include "AnimationGlobals.h"
-#include "CastKind.h"
-#include "OVUndo.h"
-#include "SpriteSelection.h"
-#include "SpriteTreeObjectServices.h"
-#include "UndoManager.h"
-#include "Value.h"
-#include "ZTSprite.h"
-#include "ZTSprites.h"
-#include "ZTTreeNode.h"
+#include "Animation/AnimationGlobals.h"
+#include "Animation/OVUndo.h"
+#include "Animation/SpriteSelection.h"
+#include "Animation/SpriteTreeObjectServices.h"
+#include "Animation/ZTSprite.h"
+#include "Animation/ZTSprites.h"
+#include "Animation/ZTTreeNode.h"
+#include "Objects/AnimatableParameterTable.h"
+#include "Objects/CastKind.h"
+#include "Platform/PropertyList/Value.h"
+#include "Platform/Undo/UndoManager.h"
 
 #include <gtest/gtest.h>
 

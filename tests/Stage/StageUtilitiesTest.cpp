@@ -1,5 +1,5 @@
-#include "StageUtilities.h"
-#include "OpenGLCapabilityReport.h"
+#include "Stage/StageUtilities.h"
+#include "Stage/OpenGLCapabilityReport.h"
 
 #include <gtest/gtest.h>
 

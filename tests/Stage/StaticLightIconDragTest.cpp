@@ -1,5 +1,5 @@
-#include "StaticLightIconDrag.h"
-#include "StageIcon.h"
+#include "Stage/StaticLightIconDrag.h"
+#include "Objects/StageIcon.h"
 #include "StaticLightsTestWorld.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "GLTestContext.h"
-#include "StageGlobals.h"
-#include "StageIcon.h"
+#include "Objects/StageIcon.h"
+#include "Stage/StageGlobals.h"
 #include "StaticLightsTestWorld.h"
 
 #include <gtest/gtest.h>

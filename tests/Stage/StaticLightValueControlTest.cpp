@@ -1,6 +1,6 @@
-#include "StaticLightValueControl.h"
+#include "Stage/StaticLightValueControl.h"
+#include "Stage/StaticLightsUndoStep.h"
 #include "StaticLightsTestWorld.h"
-#include "StaticLightsUndoStep.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "GeometryStrings.h"
+#include "Platform/Geometry/GeometryStrings.h"
+#include "Stage/StaticLightsUndoStep.h"
 #include "StaticLightsTestWorld.h"
-#include "StaticLightsUndoStep.h"
 
 #include <gtest/gtest.h>
 

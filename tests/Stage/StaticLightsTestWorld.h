@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ApplicationGlobals.h"
-#include "UndoManager.h"
-#include "ZTStaticLights.h"
+#include "Application/ApplicationGlobals.h"
+#include "Platform/Undo/UndoManager.h"
+#include "Stage/ZTStaticLights.h"
 
 // The static lights of a test with the program's undo manager and the two built-in lights; row
 // `selected` is selected.

@@ -1,5 +1,5 @@
-#include "ViewCameras.h"
-#include "PropertyListCodec.h"
+#include "Stage/ViewCameras.h"
+#include "Platform/PropertyList/PropertyListCodec.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 #include "../Animation/DocumentTreeFixture.h"
 
-#include "AnimationGlobals.h"
-#include "CastKind.h"
-#include "PlaybackClockGlobals.h"
-#include "StageGlobals.h"
-#include "ViewCameras.h"
-#include "ZTGLView.h"
+#include "Animation/AnimationGlobals.h"
+#include "Animation/PlaybackClockGlobals.h"
+#include "Objects/CastKind.h"
+#include "Stage/StageGlobals.h"
+#include "Stage/ViewCameras.h"
+#include "Stage/ZTGLView.h"
 
 #include <gtest/gtest.h>
 

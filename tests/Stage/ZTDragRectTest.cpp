@@ -1,4 +1,4 @@
-#include "ZTDragRect.h"
+#include "Stage/ZTDragRect.h"
 
 #include <QImage>
 #include <QPainter>

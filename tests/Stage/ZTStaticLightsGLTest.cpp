@@ -1,6 +1,6 @@
 #include "GLTestContext.h"
 #include "ImageComparison.h"
-#include "ZTStaticLights.h"
+#include "Stage/ZTStaticLights.h"
 
 #include <gtest/gtest.h>
 

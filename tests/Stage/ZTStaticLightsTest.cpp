@@ -1,7 +1,7 @@
-#include "ZTStaticLights.h"
-#include "GeometryStrings.h"
-#include "ObjectVersionScope.h"
-#include "OpenGLLightAllocator.h"
+#include "Stage/ZTStaticLights.h"
+#include "Animation/ObjectVersionScope.h"
+#include "Objects/OpenGLLightAllocator.h"
+#include "Platform/Geometry/GeometryStrings.h"
 #include "ScopedAlertService.h"
 #include "ScriptedAlertService.h"
 

@@ -1,10 +1,10 @@
-#include "OVSliderStaticLights.h"
-#include "OVStepperStaticLights.h"
+#include "Stage/OVSliderStaticLights.h"
+#include "Stage/OVStepperStaticLights.h"
+#include "Stage/ZTStaticLightsField.h"
+#include "Stage/ZTStaticLightsTableView.h"
+#include "Stage/ZTStaticLightsWindow.h"
 #include "StaticLightsTestWorld.h"
 #include "WidgetTestEnvironment.h"
-#include "ZTStaticLightsField.h"
-#include "ZTStaticLightsTableView.h"
-#include "ZTStaticLightsWindow.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>

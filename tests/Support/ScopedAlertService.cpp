@@ -1,6 +1,6 @@
 #include "ScopedAlertService.h"
 
-#include "AlertService.h"
+#include "Platform/System/AlertService.h"
 
 ScopedAlertService::ScopedAlertService(AlertService& service) : mPrevious(&AlertService::instance())
 {

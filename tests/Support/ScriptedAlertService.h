@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AlertService.h"
+#include "Platform/System/AlertService.h"
 
 #include <deque>
 #include <variant>

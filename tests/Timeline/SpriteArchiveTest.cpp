@@ -1,14 +1,14 @@
-#include "SpriteArchive.h"
+#include "Timeline/SpriteArchive.h"
 
-#include "AnimatableParameterTable.h"
-#include "ApplicationGlobals.h"
-#include "CastKind.h"
-#include "NewObjectDefaults.h"
-#include "PropertyListCodec.h"
-#include "TextureSlot.h"
-#include "ZTPreferences.h"
-#include "ZTSprite.h"
-#include "ZTTreeNode.h"
+#include "Animation/ZTSprite.h"
+#include "Animation/ZTTreeNode.h"
+#include "Application/ApplicationGlobals.h"
+#include "Application/ZTPreferences.h"
+#include "ObjectKinds/NewObjectDefaults.h"
+#include "Objects/AnimatableParameterTable.h"
+#include "Objects/CastKind.h"
+#include "Objects/TextureSlot.h"
+#include "Platform/PropertyList/PropertyListCodec.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "AnimationGlobals.h"
+#include "Animation/AnimationGlobals.h"
 
 int gPlayBackTime = 0;
 bool gIsPlaying = false;

@@ -1,4 +1,4 @@
-#include "AxisEntry.h"
+#include "Animation/AxisEntry.h"
 
 Value AxisEntry::toValue() const
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "BezierPath.h"
-#include "Value.h"
+#include "Platform/Geometry/BezierPath.h"
+#include "Platform/PropertyList/Value.h"
 
 #include <QString>
 

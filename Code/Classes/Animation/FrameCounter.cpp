@@ -1,4 +1,4 @@
-#include "FrameCounter.h"
+#include "Animation/FrameCounter.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,12 +1,12 @@
-#include "FramesEdit.h"
+#include "Animation/FramesEdit.h"
 
-#include "AnimationGlobals.h"
-#include "KeyFrameEditor.h"
-#include "PlaybackClock.h"
-#include "PlaybackClockGlobals.h"
-#include "UndoManager.h"
-#include "ZTSprite.h"
-#include "ZTSprites.h"
+#include "Animation/AnimationGlobals.h"
+#include "Animation/KeyFrameEditor.h"
+#include "Animation/PlaybackClock.h"
+#include "Animation/PlaybackClockGlobals.h"
+#include "Animation/ZTSprite.h"
+#include "Animation/ZTSprites.h"
+#include "Platform/Undo/UndoManager.h"
 
 #include <QCoreApplication>
 

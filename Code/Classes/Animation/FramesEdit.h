@@ -1,7 +1,7 @@
 #pragma once
 
-#include "FramesEditRequest.h"
-#include "Value.h"
+#include "Animation/FramesEditRequest.h"
+#include "Platform/PropertyList/Value.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "InspectorHooks.h"
+#include "Animation/InspectorHooks.h"
 
 namespace {
 InspectorHooks gDefaultInspectorHooks;

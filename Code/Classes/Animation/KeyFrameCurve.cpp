@@ -1,4 +1,4 @@
-#include "KeyFrameCurve.h"
+#include "Animation/KeyFrameCurve.h"
 
 #include <QTransform>
 

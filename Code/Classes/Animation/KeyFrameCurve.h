@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BezierPath.h"
+#include "Platform/Geometry/BezierPath.h"
 
 #include <QPointF>
 

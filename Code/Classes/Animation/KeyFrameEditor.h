@@ -1,7 +1,7 @@
 #pragma once
 
-#include "KeyFrameCurve.h"
-#include "Value.h"
+#include "Animation/KeyFrameCurve.h"
+#include "Platform/PropertyList/Value.h"
 
 #include <QPointF>
 #include <QString>
@@ -68,9 +68,9 @@ public:
     // ---- The keys of all axes at one frame (collected by the sprite) ----
 
     void MoveKeyFrameElementsToGlobalTime(float frame);
-    // Moves the whole key frames after timeline frame `frame` by `shift` frames; with a negative shift the keys
-    // strictly inside the deleted span go and a key at its far edge lands on `frame`. The insert and delete
-    // frames commands send it and record the undo themselves.
+    // Moves the whole key frames after timeline frame `frame` by `shift` frames; with a negative shift the
+    // keys strictly inside the deleted span go and a key at its far edge lands on `frame`. The insert and
+    // delete frames commands send it and record the undo themselves.
     void ShiftPointsAfterTo(int frame, int shift);
     void RemoveAllPointsFromKeyFrame();
     std::array<bool, 76> CollectKeyFrameOnOff(int frame) const;

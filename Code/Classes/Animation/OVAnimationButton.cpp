@@ -1,8 +1,8 @@
-#include "OVAnimationButton.h"
+#include "Animation/OVAnimationButton.h"
 
-#include "AnimationGlobals.h"
-#include "PlaybackClock.h"
-#include "PlaybackClockGlobals.h"
+#include "Animation/AnimationGlobals.h"
+#include "Animation/PlaybackClock.h"
+#include "Animation/PlaybackClockGlobals.h"
 
 #include <QApplication>
 #include <QKeyEvent>

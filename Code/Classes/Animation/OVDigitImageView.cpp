@@ -1,4 +1,4 @@
-#include "OVDigitImageView.h"
+#include "Animation/OVDigitImageView.h"
 
 OVDigitImageView::OVDigitImageView(QWidget* parent) : QLabel(parent)
 {

@@ -1,9 +1,9 @@
-#include "OVDisplayCounterFrameImageView.h"
+#include "Animation/OVDisplayCounterFrameImageView.h"
 
-#include "AnimationGlobals.h"
-#include "OVDigitImageView.h"
-#include "PlaybackClock.h"
-#include "PlaybackClockGlobals.h"
+#include "Animation/AnimationGlobals.h"
+#include "Animation/OVDigitImageView.h"
+#include "Animation/PlaybackClock.h"
+#include "Animation/PlaybackClockGlobals.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,13 +1,13 @@
-#include "OVUndo.h"
+#include "Animation/OVUndo.h"
 
-#include "AnimatableParameterTable.h"
-#include "AnimationGlobals.h"
-#include "SpriteSelection.h"
-#include "SpriteTreeViews.h"
-#include "UndoManager.h"
-#include "ZTSprite.h"
-#include "ZTSprites.h"
-#include "ZTTreeNode.h"
+#include "Animation/AnimationGlobals.h"
+#include "Animation/SpriteSelection.h"
+#include "Animation/SpriteTreeViews.h"
+#include "Animation/ZTSprite.h"
+#include "Animation/ZTSprites.h"
+#include "Animation/ZTTreeNode.h"
+#include "Objects/AnimatableParameterTable.h"
+#include "Platform/Undo/UndoManager.h"
 
 #include <QCoreApplication>
 

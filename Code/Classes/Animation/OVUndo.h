@@ -1,8 +1,8 @@
 #pragma once
 
-#include "HierarchicalIndex.h"
-#include "UndoRegistrationPause.h"
-#include "Value.h"
+#include "Objects/HierarchicalIndex.h"
+#include "Platform/PropertyList/Value.h"
+#include "Platform/Undo/UndoRegistrationPause.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
-#include "OVUndoBracket.h"
+#include "Animation/OVUndoBracket.h"
 
-#include "OVUndo.h"
+#include "Animation/OVUndo.h"
 
 OVUndoBracket::OVUndoBracket(OVUndo* undo, const std::vector<ZTSprite*>& sprites, int tag)
     : mUndo(undo), mTag(tag), mOpen(undo != nullptr)

@@ -1,4 +1,4 @@
-#include "ObjectVersionScope.h"
+#include "Animation/ObjectVersionScope.h"
 
 int gCurrentObjectVersion = ObjectVersionScope::kCurrentObjectVersion;
 

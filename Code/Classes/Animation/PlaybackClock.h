@@ -1,7 +1,7 @@
 #pragma once
 
-#include "FrameCounter.h"
-#include "PlaybackClockDisplays.h"
+#include "Animation/FrameCounter.h"
+#include "Animation/PlaybackClockDisplays.h"
 
 #include <functional>
 

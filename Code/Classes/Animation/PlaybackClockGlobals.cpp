@@ -1,4 +1,4 @@
-#include "PlaybackClockGlobals.h"
+#include "Animation/PlaybackClockGlobals.h"
 
 int gPendingPlayBackTime = -1;
 int gEndTime = 800;

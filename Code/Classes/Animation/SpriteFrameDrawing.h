@@ -1,6 +1,6 @@
 #pragma once
 
-#include "StageFrameDrawing.h"
+#include "Stage/StageFrameDrawing.h"
 
 #include <functional>
 

@@ -1,9 +1,9 @@
-#include "SpriteMigration.h"
+#include "Animation/SpriteMigration.h"
 
-#include "AnimatableParameterTable.h"
-#include "CastKind.h"
-#include "GeometryStrings.h"
-#include "KeyFrameCurve.h"
+#include "Animation/KeyFrameCurve.h"
+#include "Objects/AnimatableParameterTable.h"
+#include "Objects/CastKind.h"
+#include "Platform/Geometry/GeometryStrings.h"
 
 #include <utility>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "AxisEntry.h"
-#include "Value.h"
+#include "Animation/AxisEntry.h"
+#include "Platform/PropertyList/Value.h"
 
 #include <array>
 

@@ -1,10 +1,10 @@
-#include "SpriteSelection.h"
+#include "Animation/SpriteSelection.h"
 
-#include "AnimationGlobals.h"
-#include "CastKind.h"
-#include "SpriteTreeViews.h"
-#include "ZTSprite.h"
-#include "ZTTreeNode.h"
+#include "Animation/AnimationGlobals.h"
+#include "Animation/SpriteTreeViews.h"
+#include "Animation/ZTSprite.h"
+#include "Animation/ZTTreeNode.h"
+#include "Objects/CastKind.h"
 
 #include <algorithm>
 

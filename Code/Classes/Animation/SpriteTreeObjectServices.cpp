@@ -1,7 +1,7 @@
-#include "SpriteTreeObjectServices.h"
+#include "Animation/SpriteTreeObjectServices.h"
 
-#include "ZTSprite.h"
-#include "ZTSprites.h"
+#include "Animation/ZTSprite.h"
+#include "Animation/ZTSprites.h"
 
 std::optional<HierarchicalIndex>
 SpriteTreeObjectServices::HierarchicalIndexOfSprite(ObjectSprite* sprite) const

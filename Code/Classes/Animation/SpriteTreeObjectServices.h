@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ObjectServices.h"
+#include "Objects/ObjectServices.h"
 
 class ZTSprites;
 

@@ -1,4 +1,4 @@
-#include "SpriteTreeViews.h"
+#include "Animation/SpriteTreeViews.h"
 
 namespace {
 SpriteTreeViews gDefaultSpriteTreeViews;

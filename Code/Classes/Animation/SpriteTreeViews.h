@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TimelineHooks.h"
+#include "Animation/TimelineHooks.h"
 
 #include <QString>
 

@@ -1,9 +1,10 @@
-#include "SpriteUndoCameraLightServices.h"
+#include "Animation/SpriteUndoCameraLightServices.h"
 
-#include "OVUndo.h"
-#include "ZTSprite.h"
+#include "Animation/OVUndo.h"
+#include "Animation/ZTSprite.h"
 
-void SpriteUndoCameraLightServices::MemorizeValuesForUndoWithSprites(const std::vector<ObjectSprite*>& sprites)
+void SpriteUndoCameraLightServices::MemorizeValuesForUndoWithSprites(
+    const std::vector<ObjectSprite*>& sprites)
 {
     if (!gUndoObj)
         return;

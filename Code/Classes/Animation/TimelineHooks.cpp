@@ -1,6 +1,6 @@
-#include "TimelineHooks.h"
+#include "Animation/TimelineHooks.h"
 
-#include "ZTTreeNode.h"
+#include "Animation/ZTTreeNode.h"
 
 namespace {
 TimelineHooks gDefaultTimelineHooks;

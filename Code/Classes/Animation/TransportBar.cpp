@@ -1,8 +1,8 @@
-#include "TransportBar.h"
+#include "Animation/TransportBar.h"
 
-#include "OVAnimationButton.h"
-#include "OVDisplayCounterFrameImageView.h"
-#include "PlaybackClock.h"
+#include "Animation/OVAnimationButton.h"
+#include "Animation/OVDisplayCounterFrameImageView.h"
+#include "Animation/PlaybackClock.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PlaybackClockDisplays.h"
+#include "Animation/PlaybackClockDisplays.h"
 
 #include <QWidget>
 

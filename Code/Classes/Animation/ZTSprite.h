@@ -1,10 +1,10 @@
 #pragma once
 
-#include "AxisEntry.h"
-#include "CastKind.h"
-#include "ObjectSprite.h"
-#include "Value.h"
-#include "ZTGLObject.h"
+#include "Animation/AxisEntry.h"
+#include "Objects/CastKind.h"
+#include "Objects/ObjectSprite.h"
+#include "Objects/ZTGLObject.h"
+#include "Platform/PropertyList/Value.h"
 
 #include <QString>
 #include <QStringList>

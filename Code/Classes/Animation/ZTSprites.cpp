@@ -1,15 +1,15 @@
-#include "ZTSprites.h"
+#include "Animation/ZTSprites.h"
 
-#include "AlertService.h"
-#include "AnimationGlobals.h"
-#include "CastKind.h"
-#include "Log.h"
-#include "OVUndo.h"
-#include "SpriteTreeViews.h"
-#include "TextContentSource.h"
-#include "ZTGLObject.h"
-#include "ZTSprite.h"
-#include "ZTTreeNode.h"
+#include "Animation/AnimationGlobals.h"
+#include "Animation/OVUndo.h"
+#include "Animation/SpriteTreeViews.h"
+#include "Animation/TextContentSource.h"
+#include "Animation/ZTSprite.h"
+#include "Animation/ZTTreeNode.h"
+#include "Objects/CastKind.h"
+#include "Objects/ZTGLObject.h"
+#include "Platform/System/AlertService.h"
+#include "Platform/System/Log.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "DocumentSpriteTree.h"
-#include "HierarchicalIndex.h"
-#include "SpriteSelection.h"
-#include "Value.h"
+#include "Animation/SpriteSelection.h"
+#include "Application/DocumentSpriteTree.h"
+#include "Objects/HierarchicalIndex.h"
+#include "Platform/PropertyList/Value.h"
 
 #include <memory>
 #include <optional>

@@ -1,9 +1,9 @@
-#include "ZTTreeNode.h"
+#include "Animation/ZTTreeNode.h"
 
-#include "CastKind.h"
-#include "Log.h"
-#include "TimelineHooks.h"
-#include "ZTSprite.h"
+#include "Animation/TimelineHooks.h"
+#include "Animation/ZTSprite.h"
+#include "Objects/CastKind.h"
+#include "Platform/System/Log.h"
 
 #include <algorithm>
 

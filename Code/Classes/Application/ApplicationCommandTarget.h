@@ -1,8 +1,8 @@
 #pragma once
 
-#include "CommandTarget.h"
-#include "NewObjectCommands.h"
-#include "StageCommands.h"
+#include "Application/CommandTarget.h"
+#include "ObjectKinds/NewObjectCommands.h"
+#include "Stage/StageCommands.h"
 
 #include <functional>
 #include <memory>

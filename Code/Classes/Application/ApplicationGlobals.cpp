@@ -1,4 +1,4 @@
-#include "ApplicationGlobals.h"
+#include "Application/ApplicationGlobals.h"
 
 ZTUtilities* gUtilities = nullptr;
 ZTPreferences* gPreferencesObj = nullptr;

@@ -1,15 +1,15 @@
-#include "ApplicationMenus.h"
+#include "Application/ApplicationMenus.h"
 
-#include "ApplicationCommandTarget.h"
-#include "CommandRouter.h"
-#include "MainMenuBar.h"
-#include "OVTransparentCurtain.h"
-#include "StageGlobals.h"
-#include "StageKeyTargets.h"
-#include "StageToolbar.h"
-#include "StageViewGlobals.h"
-#include "StageWindowCommandTarget.h"
-#include "ZTMain.h"
+#include "Application/ApplicationCommandTarget.h"
+#include "Application/CommandRouter.h"
+#include "Application/MainMenuBar.h"
+#include "Application/OVTransparentCurtain.h"
+#include "Application/StageToolbar.h"
+#include "Application/StageWindowCommandTarget.h"
+#include "Application/ZTMain.h"
+#include "Stage/StageGlobals.h"
+#include "Stage/StageKeyTargets.h"
+#include "Stage/StageViewGlobals.h"
 
 #include <QMainWindow>
 #include <QMenu>

@@ -1,8 +1,8 @@
-#include "ApplicationWindow.h"
+#include "Application/ApplicationWindow.h"
 
-#include "ApplicationMenus.h"
-#include "ZTMain.h"
-#include "ZTSprites.h"
+#include "Animation/ZTSprites.h"
+#include "Application/ApplicationMenus.h"
+#include "Application/ZTMain.h"
 
 #include <QCloseEvent>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DocumentStage.h"
+#include "Application/DocumentStage.h"
 
 #include <QMainWindow>
 

@@ -1,8 +1,8 @@
-#include "CommandRouter.h"
+#include "Application/CommandRouter.h"
 
-#include "ApplicationGlobals.h"
-#include "CommandTarget.h"
-#include "UndoManager.h"
+#include "Application/ApplicationGlobals.h"
+#include "Application/CommandTarget.h"
+#include "Platform/Undo/UndoManager.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MenuValidation.h"
+#include "Application/MenuValidation.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MenuValidation.h"
+#include "Application/MenuValidation.h"
 
 // Something that can answer for menu and toolbar commands by tag: a focused widget, a window's controller
 // or the application controller. The command router asks each in turn for the first that responds.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Value.h"
+#include "Platform/PropertyList/Value.h"
 
 // The stage background as the document reader and writer see it: the "gBackground" of a document.
 class DocumentBackground

@@ -1,4 +1,4 @@
-#include "DocumentFormat.h"
+#include "Application/DocumentFormat.h"
 
 #include <QFileInfo>
 

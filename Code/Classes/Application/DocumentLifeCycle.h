@@ -1,7 +1,7 @@
 #pragma once
 
-#include "SaveSpritePanel.h"
-#include "Value.h"
+#include "Application/SaveSpritePanel.h"
+#include "Platform/PropertyList/Value.h"
 
 #include <QString>
 

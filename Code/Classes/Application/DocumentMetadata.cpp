@@ -1,6 +1,6 @@
-#include "DocumentMetadata.h"
+#include "Application/DocumentMetadata.h"
 
-#include "DocumentFormat.h"
+#include "Application/DocumentFormat.h"
 
 namespace {
 

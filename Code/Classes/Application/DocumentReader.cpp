@@ -1,11 +1,11 @@
-#include "DocumentReader.h"
+#include "Application/DocumentReader.h"
 
-#include "AlertService.h"
-#include "Archive.h"
-#include "DocumentFormat.h"
-#include "GeometryStrings.h"
-#include "Log.h"
-#include "PropertyListCodec.h"
+#include "Application/DocumentFormat.h"
+#include "Platform/Geometry/GeometryStrings.h"
+#include "Platform/PropertyList/Archive.h"
+#include "Platform/PropertyList/PropertyListCodec.h"
+#include "Platform/System/AlertService.h"
+#include "Platform/System/Log.h"
 
 #include <QCoreApplication>
 

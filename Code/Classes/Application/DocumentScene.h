@@ -1,8 +1,8 @@
 #pragma once
 
-#include "DocumentParts.h"
-#include "DocumentReader.h"
-#include "Value.h"
+#include "Application/DocumentParts.h"
+#include "Application/DocumentReader.h"
+#include "Platform/PropertyList/Value.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Value.h"
+#include "Platform/PropertyList/Value.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Value.h"
+#include "Platform/PropertyList/Value.h"
 
 // The view cameras of the main stage view as the document reader and writer see them: the "mCameras"
 // of a document (eight camera dictionaries, view cameras 0 to 7).

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Value.h"
+#include "Platform/PropertyList/Value.h"
 
 // The four-view layout as the document reader and writer see it: the "g4Views" flag and the
 // "m4ViewsDicts" of a document (four view settings for the views A to D).

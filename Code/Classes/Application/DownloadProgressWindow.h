@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DownloadProgressView.h"
+#include "Application/DownloadProgressView.h"
 
 #include <QDialog>
 

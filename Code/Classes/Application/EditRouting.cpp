@@ -1,7 +1,7 @@
-#include "EditRouting.h"
+#include "Application/EditRouting.h"
 
-#include "CastKind.h"
-#include "EditTargets.h"
+#include "Application/EditTargets.h"
+#include "Objects/CastKind.h"
 
 bool EditRouting::hasSelectedSprite() const
 {

@@ -1,8 +1,8 @@
-#include "EditTargets.h"
+#include "Application/EditTargets.h"
 
-#include "AnimationGlobals.h"
-#include "ZTSprite.h"
-#include "ZTSprites.h"
+#include "Animation/AnimationGlobals.h"
+#include "Animation/ZTSprite.h"
+#include "Animation/ZTSprites.h"
 
 void EditTargets::DeleteSelectedItems()
 {

@@ -1,4 +1,4 @@
-#include "FileOperations.h"
+#include "Application/FileOperations.h"
 
 #include <QDir>
 #include <QDirIterator>

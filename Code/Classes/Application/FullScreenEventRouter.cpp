@@ -1,13 +1,13 @@
-#include "FullScreenEventRouter.h"
+#include "Application/FullScreenEventRouter.h"
 
-#include "ApplicationGlobals.h"
-#include "FullScreenStageSurface.h"
-#include "StageGlobals.h"
-#include "StageViewGlobals.h"
-#include "UndoManager.h"
-#include "ZTBigWindow.h"
-#include "ZTGLView.h"
-#include "ZTMain.h"
+#include "Application/ApplicationGlobals.h"
+#include "Application/ZTMain.h"
+#include "Platform/Undo/UndoManager.h"
+#include "Stage/FullScreenStageSurface.h"
+#include "Stage/StageGlobals.h"
+#include "Stage/StageViewGlobals.h"
+#include "Stage/ZTBigWindow.h"
+#include "Stage/ZTGLView.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
-#include "HeldDocumentParts.h"
+#include "Application/HeldDocumentParts.h"
 
-#include "AnimationGlobals.h"
+#include "Animation/AnimationGlobals.h"
 
 #include <QFileInfo>
 

@@ -1,6 +1,6 @@
-#include "HostEcho.h"
+#include "Application/HostEcho.h"
 
-#include "Log.h"
+#include "Platform/System/Log.h"
 
 #include <QHostInfo>
 #include <QTcpSocket>

@@ -1,12 +1,12 @@
-#include "InsertDeleteFrames.h"
+#include "Application/InsertDeleteFrames.h"
 
-#include "AlertService.h"
-#include "AnimationGlobals.h"
-#include "FramesEdit.h"
-#include "PlaybackClockGlobals.h"
-#include "ZTSprite.h"
-#include "ZTSprites.h"
-#include "ZTTreeNode.h"
+#include "Animation/AnimationGlobals.h"
+#include "Animation/FramesEdit.h"
+#include "Animation/PlaybackClockGlobals.h"
+#include "Animation/ZTSprite.h"
+#include "Animation/ZTSprites.h"
+#include "Animation/ZTTreeNode.h"
+#include "Platform/System/AlertService.h"
 
 #include <QCoreApplication>
 

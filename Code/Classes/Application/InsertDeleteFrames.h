@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FramesEditRequest.h"
+#include "Animation/FramesEditRequest.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "InsertDeleteFramesDialog.h"
+#include "Application/InsertDeleteFramesDialog.h"
 
-#include "InsertDeleteFrames.h"
+#include "Application/InsertDeleteFrames.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>

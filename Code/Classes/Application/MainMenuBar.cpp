@@ -1,7 +1,7 @@
-#include "MainMenuBar.h"
+#include "Application/MainMenuBar.h"
 
-#include "CommandRouter.h"
-#include "MenuItemTag.h"
+#include "Application/CommandRouter.h"
+#include "Application/MenuItemTag.h"
 
 #include <QAction>
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
-#include "MainViewCameras.h"
+#include "Application/MainViewCameras.h"
 
-#include "StageViewGlobals.h"
-#include "ZTGLView.h"
+#include "Stage/StageViewGlobals.h"
+#include "Stage/ZTGLView.h"
 
 void MainViewCameras::InitCameras()
 {

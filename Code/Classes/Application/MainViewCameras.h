@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DocumentViewCameras.h"
-#include "ViewCameras.h"
+#include "Application/DocumentViewCameras.h"
+#include "Stage/ViewCameras.h"
 
 // The document's "mCameras" are the view cameras of the main stage view: a document made or opened resets
 // them and applies its own, and a saved document holds them as they are. Before the main view exists

@@ -1,6 +1,6 @@
-#include "MediaFileKinds.h"
+#include "Application/MediaFileKinds.h"
 
-#include "ZTUtilities.h"
+#include "Application/ZTUtilities.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
-#include "MenuValidation.h"
+#include "Application/MenuValidation.h"
 
-#include "CastKind.h"
-#include "MenuItemTag.h"
+#include "Application/MenuItemTag.h"
+#include "Objects/CastKind.h"
 
 #include <QCoreApplication>
 

@@ -1,4 +1,4 @@
-#include "MetadataFields.h"
+#include "Application/MetadataFields.h"
 
 const std::array<MetadataFields::Field, MetadataFields::kCount>& MetadataFields::fields()
 {

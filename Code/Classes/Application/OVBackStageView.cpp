@@ -1,6 +1,6 @@
-#include "OVBackStageView.h"
+#include "Application/OVBackStageView.h"
 
-#include "AnimationGlobals.h"
+#include "Animation/AnimationGlobals.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>

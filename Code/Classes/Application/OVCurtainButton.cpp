@@ -1,7 +1,7 @@
-#include "OVCurtainButton.h"
+#include "Application/OVCurtainButton.h"
 
-#include "OVTransparentCurtain.h"
-#include "ObjectPalettes.h"
+#include "Application/OVTransparentCurtain.h"
+#include "Application/ObjectPalettes.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,9 +1,9 @@
-#include "OVPurgeAnimationFolder.h"
+#include "Application/OVPurgeAnimationFolder.h"
 
-#include "AlertService.h"
-#include "ApplicationGlobals.h"
-#include "SceneMediaUsage.h"
-#include "UndoManager.h"
+#include "Application/ApplicationGlobals.h"
+#include "Application/SceneMediaUsage.h"
+#include "Platform/System/AlertService.h"
+#include "Platform/Undo/UndoManager.h"
 
 #include <QCoreApplication>
 #include <QDir>

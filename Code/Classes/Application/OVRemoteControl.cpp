@@ -1,6 +1,6 @@
-#include "OVRemoteControl.h"
+#include "Application/OVRemoteControl.h"
 
-#include "RemoteControlDelegate.h"
+#include "Application/RemoteControlDelegate.h"
 
 #include <algorithm>
 

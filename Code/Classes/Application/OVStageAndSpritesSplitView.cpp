@@ -1,4 +1,4 @@
-#include "OVStageAndSpritesSplitView.h"
+#include "Application/OVStageAndSpritesSplitView.h"
 
 #include <algorithm>
 

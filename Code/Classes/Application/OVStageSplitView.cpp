@@ -1,4 +1,4 @@
-#include "OVStageSplitView.h"
+#include "Application/OVStageSplitView.h"
 
 #include <algorithm>
 

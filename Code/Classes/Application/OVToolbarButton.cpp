@@ -1,6 +1,6 @@
-#include "OVToolbarButton.h"
+#include "Application/OVToolbarButton.h"
 
-#include "OVTransparentCurtain.h"
+#include "Application/OVTransparentCurtain.h"
 
 #include <QMouseEvent>
 

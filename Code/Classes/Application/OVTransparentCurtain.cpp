@@ -1,7 +1,7 @@
-#include "OVTransparentCurtain.h"
+#include "Application/OVTransparentCurtain.h"
 
-#include "OVCurtainButton.h"
-#include "OVTransparentCurtainWindow.h"
+#include "Application/OVCurtainButton.h"
+#include "Application/OVTransparentCurtainWindow.h"
 
 #include <QApplication>
 #include <QMouseEvent>

@@ -1,6 +1,6 @@
-#include "OVTransparentCurtainWindow.h"
+#include "Application/OVTransparentCurtainWindow.h"
 
-#include "OVCurtainButton.h"
+#include "Application/OVCurtainButton.h"
 
 #include <QCoreApplication>
 #include <QGridLayout>

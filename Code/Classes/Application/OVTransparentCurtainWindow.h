@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ObjectPalettes.h"
+#include "Application/ObjectPalettes.h"
 
 #include <QWidget>
 

@@ -1,4 +1,4 @@
-#include "OVWindowAbout.h"
+#include "Application/OVWindowAbout.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

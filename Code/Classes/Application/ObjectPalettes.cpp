@@ -1,6 +1,6 @@
-#include "ObjectPalettes.h"
+#include "Application/ObjectPalettes.h"
 
-#include "MenuItemTag.h"
+#include "Application/MenuItemTag.h"
 
 ObjectPalettes::Palette ObjectPalettes::paletteForToolbarTag(int tag)
 {

@@ -1,6 +1,6 @@
-#include "PreferencesDefaults.h"
+#include "Application/PreferencesDefaults.h"
 
-#include "GeometryStrings.h"
+#include "Platform/Geometry/GeometryStrings.h"
 
 #include <QCoreApplication>
 #include <QDir>

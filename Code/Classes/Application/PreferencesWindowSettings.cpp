@@ -1,10 +1,10 @@
-#include "PreferencesWindowSettings.h"
+#include "Application/PreferencesWindowSettings.h"
 
-#include "AnimationGlobals.h"
-#include "ApplicationGlobals.h"
-#include "GeometryStrings.h"
-#include "SelectionColors.h"
-#include "ZTPreferences.h"
+#include "Animation/AnimationGlobals.h"
+#include "Application/ApplicationGlobals.h"
+#include "Application/ZTPreferences.h"
+#include "Objects/SelectionColors.h"
+#include "Platform/Geometry/GeometryStrings.h"
 
 namespace {
 
@@ -23,7 +23,9 @@ void setSelectionColor(const RGBAColor& color)
 
 } // namespace
 
-PreferencesWindowSettings::PreferencesWindowSettings(ZTPreferences& preferences) : mPreferences(preferences) {}
+PreferencesWindowSettings::PreferencesWindowSettings(ZTPreferences& preferences) : mPreferences(preferences)
+{
+}
 
 PreferencesWindowSettings::Values PreferencesWindowSettings::OpenPreferencesWindow() const
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RGBAColor.h"
+#include "Platform/Geometry/RGBAColor.h"
 
 #include <QDateTime>
 #include <QString>
@@ -48,7 +48,10 @@ public:
     static QString LastCheckDateText(const QDateTime& date);
 
     // The timeline's SetSpriteRulerUnits, told the units chosen with OK.
-    void setSpriteRulerUnitsReceiver(std::function<void(int)> receiver) { mSetSpriteRulerUnits = std::move(receiver); }
+    void setSpriteRulerUnitsReceiver(std::function<void(int)> receiver)
+    {
+        mSetSpriteRulerUnits = std::move(receiver);
+    }
 
 private:
     ZTPreferences& mPreferences;

@@ -1,10 +1,10 @@
-#include "ProgramObjectServices.h"
+#include "Application/ProgramObjectServices.h"
 
-#include "AnimationGlobals.h"
-#include "ApplicationGlobals.h"
-#include "MediaFileKinds.h"
-#include "ZTMain.h"
-#include "ZTPreferences.h"
+#include "Animation/AnimationGlobals.h"
+#include "Application/ApplicationGlobals.h"
+#include "Application/MediaFileKinds.h"
+#include "Application/ZTMain.h"
+#include "Application/ZTPreferences.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SpriteTreeObjectServices.h"
+#include "Animation/SpriteTreeObjectServices.h"
 
 // What scene objects ask of the running program: the document tree's answers, media kinds from the
 // application controller's lists, stored media paths made absolute by the preferences, and the clock.

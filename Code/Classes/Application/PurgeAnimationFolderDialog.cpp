@@ -1,6 +1,6 @@
-#include "PurgeAnimationFolderDialog.h"
+#include "Application/PurgeAnimationFolderDialog.h"
 
-#include "OVPurgeAnimationFolder.h"
+#include "Application/OVPurgeAnimationFolder.h"
 
 #include <QDialogButtonBox>
 #include <QHeaderView>

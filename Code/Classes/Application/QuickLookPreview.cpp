@@ -1,4 +1,4 @@
-#include "QuickLookPreview.h"
+#include "Application/QuickLookPreview.h"
 
 #include <QBuffer>
 #include <QImageWriter>

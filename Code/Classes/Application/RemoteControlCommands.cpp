@@ -1,9 +1,9 @@
-#include "RemoteControlCommands.h"
+#include "Application/RemoteControlCommands.h"
 
-#include "AnimationGlobals.h"
-#include "OVRemoteControl.h"
-#include "PlaybackClock.h"
-#include "Value.h"
+#include "Animation/AnimationGlobals.h"
+#include "Animation/PlaybackClock.h"
+#include "Application/OVRemoteControl.h"
+#include "Platform/PropertyList/Value.h"
 
 namespace {
 

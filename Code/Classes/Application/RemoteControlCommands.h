@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RemoteControlDelegate.h"
+#include "Application/RemoteControlDelegate.h"
 
 #include <QTimer>
 

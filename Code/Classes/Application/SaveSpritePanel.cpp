@@ -1,6 +1,6 @@
-#include "SaveSpritePanel.h"
+#include "Application/SaveSpritePanel.h"
 
-#include "SpriteArchive.h"
+#include "Timeline/SpriteArchive.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
-#include "SmallServices.h"
+#include "Application/SmallServices.h"
 
-#include "GeometryStrings.h"
-#include "PropertyListCodec.h"
+#include "Platform/Geometry/GeometryStrings.h"
+#include "Platform/PropertyList/PropertyListCodec.h"
 
 #include <QMimeData>
 #include <QUrl>

@@ -1,17 +1,17 @@
 #pragma once
 
-#include "DocumentMediaCache.h"
-#include "DocumentSpriteTree.h"
-#include "DocumentTimeline.h"
-#include "MainViewCameras.h"
-#include "OVBackground.h"
-#include "PlaybackClock.h"
-#include "ProgramObjectServices.h"
-#include "SpriteUndoCameraLightServices.h"
-#include "SceneMediaUsage.h"
-#include "SpaceNavigatorClient.h"
-#include "SpriteFrameDrawing.h"
-#include "ZTSprites.h"
+#include "Animation/PlaybackClock.h"
+#include "Animation/SpriteFrameDrawing.h"
+#include "Animation/SpriteUndoCameraLightServices.h"
+#include "Animation/ZTSprites.h"
+#include "Application/DocumentSpriteTree.h"
+#include "Application/DocumentTimeline.h"
+#include "Application/MainViewCameras.h"
+#include "Application/ProgramObjectServices.h"
+#include "Application/SceneMediaUsage.h"
+#include "Objects/DocumentMediaCache.h"
+#include "Stage/OVBackground.h"
+#include "Stage/SpaceNavigatorClient.h"
 
 #include <memory>
 

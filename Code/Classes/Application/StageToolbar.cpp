@@ -1,12 +1,12 @@
-#include "StageToolbar.h"
+#include "Application/StageToolbar.h"
 
-#include "CommandRouter.h"
-#include "MenuItemTag.h"
-#include "OVToolbarButton.h"
-#include "StageCommands.h"
-#include "StageGlobals.h"
-#include "StageToolbarCustomizeDialog.h"
-#include "StageViewGlobals.h"
+#include "Application/CommandRouter.h"
+#include "Application/MenuItemTag.h"
+#include "Application/OVToolbarButton.h"
+#include "Application/StageToolbarCustomizeDialog.h"
+#include "Stage/StageCommands.h"
+#include "Stage/StageGlobals.h"
+#include "Stage/StageViewGlobals.h"
 
 #include <QAction>
 #include <QButtonGroup>

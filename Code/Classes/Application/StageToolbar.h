@@ -1,6 +1,6 @@
 #pragma once
 
-#include "StageToolbarItems.h"
+#include "Application/StageToolbarItems.h"
 
 #include <QToolBar>
 #include <QToolButton>

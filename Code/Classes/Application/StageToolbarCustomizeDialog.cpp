@@ -1,6 +1,6 @@
-#include "StageToolbarCustomizeDialog.h"
+#include "Application/StageToolbarCustomizeDialog.h"
 
-#include "StageToolbarItems.h"
+#include "Application/StageToolbarItems.h"
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>

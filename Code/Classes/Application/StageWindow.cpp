@@ -1,11 +1,11 @@
-#include "StageWindow.h"
+#include "Application/StageWindow.h"
 
-#include "StageViewGlobals.h"
-#include "TransportBar.h"
-#include "WindowLayouts.h"
-#include "ZTGLManager.h"
-#include "ZTGLView.h"
-#include "ZTStageArea.h"
+#include "Animation/TransportBar.h"
+#include "Application/WindowLayouts.h"
+#include "Stage/StageViewGlobals.h"
+#include "Stage/ZTGLManager.h"
+#include "Stage/ZTGLView.h"
+#include "Stage/ZTStageArea.h"
 
 #include <QVBoxLayout>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ApplicationWindow.h"
+#include "Application/ApplicationWindow.h"
 
 class TransportBar;
 class WindowLayouts;

@@ -1,9 +1,9 @@
-#include "StageWindowCommandTarget.h"
+#include "Application/StageWindowCommandTarget.h"
 
-#include "AnimationGlobals.h"
-#include "ApplicationGlobals.h"
-#include "MenuItemTag.h"
-#include "UndoManager.h"
+#include "Animation/AnimationGlobals.h"
+#include "Application/ApplicationGlobals.h"
+#include "Application/MenuItemTag.h"
+#include "Platform/Undo/UndoManager.h"
 
 bool StageWindowCommandTarget::respondsToCommand(int tag) const
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CommandTarget.h"
+#include "Application/CommandTarget.h"
 
 // The stage window's own commands in the router's chain: Undo and Redo of the program's undo manager,
 // titled with the step they would take back or redo.

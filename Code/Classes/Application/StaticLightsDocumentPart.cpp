@@ -1,6 +1,6 @@
-#include "StaticLightsDocumentPart.h"
+#include "Application/StaticLightsDocumentPart.h"
 
-#include "ZTStaticLights.h"
+#include "Stage/ZTStaticLights.h"
 
 void StaticLightsDocumentPart::SetDefaultColorGlobalAmbient()
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DocumentStaticLights.h"
+#include "Application/DocumentStaticLights.h"
 
 class ZTStaticLights;
 

@@ -1,7 +1,7 @@
-#include "TemporaryFolders.h"
+#include "Application/TemporaryFolders.h"
 
-#include "DocumentFormat.h"
-#include "FileOperations.h"
+#include "Application/DocumentFormat.h"
+#include "Application/FileOperations.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,12 +1,12 @@
-#include "UpdateChecker.h"
+#include "Application/UpdateChecker.h"
 
-#include "AlertService.h"
-#include "DownloadProgressView.h"
-#include "Log.h"
-#include "PropertyListCodec.h"
-#include "ZTDownload.h"
-#include "ZTPreferences.h"
-#include "ZTUtilities.h"
+#include "Application/DownloadProgressView.h"
+#include "Application/ZTDownload.h"
+#include "Application/ZTPreferences.h"
+#include "Application/ZTUtilities.h"
+#include "Platform/PropertyList/PropertyListCodec.h"
+#include "Platform/System/AlertService.h"
+#include "Platform/System/Log.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DownloadOwner.h"
-#include "HttpsTransfer.h"
+#include "Application/DownloadOwner.h"
+#include "Platform/Network/HttpsTransfer.h"
 
 #include <QDateTime>
 #include <QObject>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DocumentViewLayout.h"
-#include "StageLayoutCommands.h"
+#include "Application/DocumentViewLayout.h"
+#include "Application/StageLayoutCommands.h"
 
 #include <QSize>
 

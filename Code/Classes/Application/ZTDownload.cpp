@@ -1,7 +1,7 @@
-#include "ZTDownload.h"
+#include "Application/ZTDownload.h"
 
-#include "DownloadOwner.h"
-#include "Log.h"
+#include "Application/DownloadOwner.h"
+#include "Platform/System/Log.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "HttpsTransfer.h"
-#include "ZTUtilities.h"
+#include "Application/ZTUtilities.h"
+#include "Platform/Network/HttpsTransfer.h"
 
 #include <QObject>
 #include <QString>

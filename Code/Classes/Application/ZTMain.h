@@ -1,11 +1,11 @@
 #pragma once
 
-#include "DocumentLifeCycle.h"
-#include "DocumentParts.h"
-#include "DocumentScene.h"
-#include "InsertDeleteFrames.h"
-#include "StageLayoutCommands.h"
-#include "Value.h"
+#include "Application/DocumentLifeCycle.h"
+#include "Application/DocumentParts.h"
+#include "Application/DocumentScene.h"
+#include "Application/InsertDeleteFrames.h"
+#include "Application/StageLayoutCommands.h"
+#include "Platform/PropertyList/Value.h"
 
 #include <QString>
 #include <QUrl>
@@ -87,7 +87,10 @@ public:
     static QString GetColorStringFromFloat(const float rgba[4]);
 
     // The Preferences window is one of the application's widgets; the controller only asks for it.
-    void setPreferencesWindowOpener(std::function<void()> opener) { mOpenPreferencesWindow = std::move(opener); }
+    void setPreferencesWindowOpener(std::function<void()> opener)
+    {
+        mOpenPreferencesWindow = std::move(opener);
+    }
     // The "ShowPreferences" action.
     void ShowPreferences();
 

@@ -1,4 +1,4 @@
-#include "ZTMetadataWindow.h"
+#include "Application/ZTMetadataWindow.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "MetadataFields.h"
-#include "Value.h"
+#include "Application/MetadataFields.h"
+#include "Platform/PropertyList/Value.h"
 
 #include <QDialog>
 

@@ -1,13 +1,13 @@
-#include "ZTPreferences.h"
+#include "Application/ZTPreferences.h"
 
-#include "AlertService.h"
-#include "ApplicationGlobals.h"
-#include "FileOperations.h"
-#include "GeometryStrings.h"
-#include "Log.h"
-#include "PropertyListCodec.h"
-#include "SceneMediaUsage.h"
-#include "SelectionColors.h"
+#include "Application/ApplicationGlobals.h"
+#include "Application/FileOperations.h"
+#include "Application/SceneMediaUsage.h"
+#include "Objects/SelectionColors.h"
+#include "Platform/Geometry/GeometryStrings.h"
+#include "Platform/PropertyList/PropertyListCodec.h"
+#include "Platform/System/AlertService.h"
+#include "Platform/System/Log.h"
 
 #include <QCoreApplication>
 #include <QDir>

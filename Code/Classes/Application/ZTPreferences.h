@@ -1,7 +1,7 @@
 #pragma once
 
-#include "PreferencesDefaults.h"
-#include "Value.h"
+#include "Application/PreferencesDefaults.h"
+#include "Platform/PropertyList/Value.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "ZTPreferencesWindow.h"
+#include "Application/ZTPreferencesWindow.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -156,8 +156,10 @@ void ZTPreferencesWindow::loadControls(const PreferencesWindowSettings::Values& 
         mode->setChecked(true);
     oExpSave2DTextAsImageCheckBox->setChecked(values.save2DTextAsImage);
     oExpSaveQuickLookPreview->setChecked(values.saveQuickLookPreview);
-    updatesFrequencyCheckPopUp->setCurrentIndex(updatesFrequencyCheckPopUp->findData(values.updatesFrequency));
-    updatesLastCheckDateField->setText(PreferencesWindowSettings::LastCheckDateText(values.updatesLastCheckDate));
+    updatesFrequencyCheckPopUp->setCurrentIndex(
+        updatesFrequencyCheckPopUp->findData(values.updatesFrequency));
+    updatesLastCheckDateField->setText(
+        PreferencesWindowSettings::LastCheckDateText(values.updatesLastCheckDate));
 }
 
 PreferencesWindowSettings::Values ZTPreferencesWindow::controlValues() const
@@ -187,7 +189,8 @@ void ZTPreferencesWindow::ChooseSelectionColor(const QColor& color)
 void ZTPreferencesWindow::showSelectionColor(const QColor& color)
 {
     mSelectionColor = color;
-    genSelectionColorWell->setStyleSheet(QStringLiteral("background-color: %1").arg(color.name(QColor::HexRgb)));
+    genSelectionColorWell->setStyleSheet(
+        QStringLiteral("background-color: %1").arg(color.name(QColor::HexRgb)));
 }
 
 void ZTPreferencesWindow::pickSelectionColor()

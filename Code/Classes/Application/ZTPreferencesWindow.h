@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PreferencesWindowSettings.h"
+#include "Application/PreferencesWindowSettings.h"
 
 #include <QDialog>
 

@@ -1,7 +1,7 @@
-#include "ZTUtilities.h"
+#include "Application/ZTUtilities.h"
 
-#include "HostEcho.h"
-#include "Log.h"
+#include "Application/HostEcho.h"
+#include "Platform/System/Log.h"
 
 #include <QAbstractFileIconProvider>
 #include <QDesktopServices>

@@ -1,6 +1,6 @@
-#include "ConeMeshBuilder.h"
+#include "ObjectKinds/ConeMeshBuilder.h"
 
-#include "MeshWriter.h"
+#include "ObjectKinds/MeshWriter.h"
 
 #include <cmath>
 

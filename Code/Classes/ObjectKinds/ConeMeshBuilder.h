@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PrimitiveMeshBuilder.h"
+#include "ObjectKinds/PrimitiveMeshBuilder.h"
 
 // A truncated cone swept between a start and a sweep angle. Faces: 0 top (z = +1, radius s), 1 base
 // (z = -1, radius 1), 2 the cut at the end angle, 3 the cut at the start angle, 4 the slanted side.

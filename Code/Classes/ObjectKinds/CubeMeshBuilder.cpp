@@ -1,6 +1,6 @@
-#include "CubeMeshBuilder.h"
+#include "ObjectKinds/CubeMeshBuilder.h"
 
-#include "MeshWriter.h"
+#include "ObjectKinds/MeshWriter.h"
 
 #include <cmath>
 

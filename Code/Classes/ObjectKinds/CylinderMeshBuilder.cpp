@@ -1,6 +1,6 @@
-#include "CylinderMeshBuilder.h"
+#include "ObjectKinds/CylinderMeshBuilder.h"
 
-#include "MeshWriter.h"
+#include "ObjectKinds/MeshWriter.h"
 
 #include <cmath>
 

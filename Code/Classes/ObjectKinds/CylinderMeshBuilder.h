@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PrimitiveMeshBuilder.h"
+#include "ObjectKinds/PrimitiveMeshBuilder.h"
 
 // A closed cylinder along z: faces 0 and 1 the caps at z = +1 and z = -1, face 2 the side. The side's
 // normals follow inverted normals; smooth it is one quad strip, flat separate quads.

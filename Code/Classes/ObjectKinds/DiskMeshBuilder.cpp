@@ -1,7 +1,7 @@
-#include "DiskMeshBuilder.h"
+#include "ObjectKinds/DiskMeshBuilder.h"
 
-#include "CylinderMeshBuilder.h"
-#include "MeshWriter.h"
+#include "ObjectKinds/CylinderMeshBuilder.h"
+#include "ObjectKinds/MeshWriter.h"
 
 #include <cmath>
 

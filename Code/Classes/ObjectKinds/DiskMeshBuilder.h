@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PrimitiveMeshBuilder.h"
+#include "ObjectKinds/PrimitiveMeshBuilder.h"
 
 // A flat disc in z = 0 of `slices` segments: face 0 looks to +z, face 1 is the same disc turned half a
 // turn about y.

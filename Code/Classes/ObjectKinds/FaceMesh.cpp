@@ -1,4 +1,4 @@
-#include "FaceMesh.h"
+#include "ObjectKinds/FaceMesh.h"
 
 std::array<float, 3> FaceMesh::position(size_t vertex) const
 {

@@ -1,4 +1,4 @@
-#include "MeshWriter.h"
+#include "ObjectKinds/MeshWriter.h"
 
 #include <cmath>
 

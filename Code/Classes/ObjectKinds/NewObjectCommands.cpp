@@ -1,14 +1,14 @@
-#include "NewObjectCommands.h"
+#include "ObjectKinds/NewObjectCommands.h"
 
-#include "AnimationGlobals.h"
-#include "CastKind.h"
-#include "NewObjectDefaults.h"
-#include "SpriteTreeViews.h"
-#include "StageCommands.h"
-#include "TimelineHooks.h"
-#include "ZTSprite.h"
-#include "ZTSprites.h"
-#include "ZTTreeNode.h"
+#include "Animation/AnimationGlobals.h"
+#include "Animation/SpriteTreeViews.h"
+#include "Animation/TimelineHooks.h"
+#include "Animation/ZTSprite.h"
+#include "Animation/ZTSprites.h"
+#include "Animation/ZTTreeNode.h"
+#include "ObjectKinds/NewObjectDefaults.h"
+#include "Objects/CastKind.h"
+#include "Stage/StageCommands.h"
 
 NewObjectCommands::NewObjectCommands(ZTSprites& tree, StageCommands* stage) : mTree(tree), mStage(stage) {}
 

@@ -1,6 +1,6 @@
-#include "NewObjectDefaults.h"
+#include "ObjectKinds/NewObjectDefaults.h"
 
-#include "CastKind.h"
+#include "Objects/CastKind.h"
 
 #include <QCoreApplication>
 

@@ -1,6 +1,6 @@
-#include "PieMeshBuilder.h"
+#include "ObjectKinds/PieMeshBuilder.h"
 
-#include "MeshWriter.h"
+#include "ObjectKinds/MeshWriter.h"
 
 #include <cmath>
 

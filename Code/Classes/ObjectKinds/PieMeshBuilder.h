@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PrimitiveMeshBuilder.h"
+#include "ObjectKinds/PrimitiveMeshBuilder.h"
 
 // A slice of a cylinder between a start and a sweep angle, optionally hollow. Faces: 0 front (z = +1),
 // 1 back (z = -1), 2 the cut at the start angle, 3 the cut at the end angle, 4 the outer side, 5 the

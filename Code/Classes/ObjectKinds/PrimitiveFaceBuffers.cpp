@@ -1,4 +1,4 @@
-#include "PrimitiveFaceBuffers.h"
+#include "ObjectKinds/PrimitiveFaceBuffers.h"
 
 #define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>

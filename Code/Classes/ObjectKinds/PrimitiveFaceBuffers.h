@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FaceMesh.h"
+#include "ObjectKinds/FaceMesh.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
-#include "PrimitiveGeometry.h"
+#include "ObjectKinds/PrimitiveGeometry.h"
 
-#include "ZTGLObject.h"
+#include "Objects/ZTGLObject.h"
 
 #include <GL/gl.h>
 
@@ -82,8 +82,7 @@ Dict PrimitiveGeometry::castDictWithFaces(const Dict& castDict, const QStringLis
     return dict;
 }
 
-void PrimitiveGeometry::setParameterFlags(CastParameterFlags& flags, const QList<int>& own,
-                                          bool withSizeZ)
+void PrimitiveGeometry::setParameterFlags(CastParameterFlags& flags, const QList<int>& own, bool withSizeZ)
 {
     flags.fill(0);
     for (int i = 0; i <= 16; ++i)

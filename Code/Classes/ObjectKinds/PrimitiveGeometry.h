@@ -1,11 +1,11 @@
 #pragma once
 
-#include "CastKind.h"
-#include "FaceMesh.h"
-#include "PrimitiveFaceBuffers.h"
-#include "PrimitiveInputs.h"
-#include "PrimitiveMeshBuilder.h"
-#include "Value.h"
+#include "ObjectKinds/FaceMesh.h"
+#include "ObjectKinds/PrimitiveFaceBuffers.h"
+#include "ObjectKinds/PrimitiveInputs.h"
+#include "ObjectKinds/PrimitiveMeshBuilder.h"
+#include "Objects/CastKind.h"
+#include "Platform/PropertyList/Value.h"
 
 #include <QStringList>
 
@@ -43,8 +43,7 @@ public:
     // localised "faceNames".
     static Dict castDictWithFaces(const Dict& castDict, const QStringList& englishFaceNames);
     // 1 for the general parameters 0 to 16 (size Z only `withSizeZ`), the link offset 75 and `own`.
-    static void setParameterFlags(CastParameterFlags& flags, const QList<int>& own,
-                                  bool withSizeZ = true);
+    static void setParameterFlags(CastParameterFlags& flags, const QList<int>& own, bool withSizeZ = true);
     // YES for 0 to 16 (size Z only `withSizeZ`), the receive-lights tag and `own`.
     static bool acceptsValuesOnPos(int indexOrTag, const QList<int>& own, bool withSizeZ = true);
     static constexpr int kReceiveLightsTag = 1306;

@@ -1,4 +1,4 @@
-#include "PrimitiveMeshBuilder.h"
+#include "ObjectKinds/PrimitiveMeshBuilder.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "FaceMesh.h"
-#include "PrimitiveInputs.h"
+#include "ObjectKinds/FaceMesh.h"
+#include "ObjectKinds/PrimitiveInputs.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
-#include "RectangleMeshBuilder.h"
+#include "ObjectKinds/RectangleMeshBuilder.h"
 
-#include "MeshWriter.h"
+#include "ObjectKinds/MeshWriter.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "SphereMeshBuilder.h"
+#include "ObjectKinds/SphereMeshBuilder.h"
 
-#include "MeshWriter.h"
+#include "ObjectKinds/MeshWriter.h"
 
 #include <cmath>
 

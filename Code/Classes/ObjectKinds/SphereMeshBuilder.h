@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PrimitiveMeshBuilder.h"
+#include "ObjectKinds/PrimitiveMeshBuilder.h"
 
 // A sphere cut open by a horizontal and a vertical sweep and hollowed into a shell. Faces: 0 outer
 // surface, 1 inner shell, 2 and 3 the meridian cuts at the end and at the start of the horizontal

@@ -1,6 +1,6 @@
-#include "StarMeshBuilder.h"
+#include "ObjectKinds/StarMeshBuilder.h"
 
-#include "MeshWriter.h"
+#include "ObjectKinds/MeshWriter.h"
 
 #include <cmath>
 

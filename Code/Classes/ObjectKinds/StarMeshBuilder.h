@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PrimitiveMeshBuilder.h"
+#include "ObjectKinds/PrimitiveMeshBuilder.h"
 
 // A star of `slices` points: faces 0 and 1 the domed caps at the front and at the back, 2 the band
 // between them. Parameters in percent of the half size: 0 radius of the notches between the points,

@@ -1,6 +1,6 @@
-#include "TorusMeshBuilder.h"
+#include "ObjectKinds/TorusMeshBuilder.h"
 
-#include "MeshWriter.h"
+#include "ObjectKinds/MeshWriter.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PrimitiveMeshBuilder.h"
+#include "ObjectKinds/PrimitiveMeshBuilder.h"
 
 // A ring swept around z between a start and a sweep angle, one face drawn as a single quad strip.
 // Parameters: 0 start angle, 1 sweep angle (degrees), 2 thickness: the tube radius is value / 200 and

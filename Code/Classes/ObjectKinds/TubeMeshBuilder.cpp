@@ -1,7 +1,7 @@
-#include "TubeMeshBuilder.h"
+#include "ObjectKinds/TubeMeshBuilder.h"
 
-#include "CylinderMeshBuilder.h"
-#include "MeshWriter.h"
+#include "ObjectKinds/CylinderMeshBuilder.h"
+#include "ObjectKinds/MeshWriter.h"
 
 #include <cmath>
 

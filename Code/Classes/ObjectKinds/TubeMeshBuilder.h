@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PrimitiveMeshBuilder.h"
+#include "ObjectKinds/PrimitiveMeshBuilder.h"
 
 // A hollow cylinder from z = -1 to z = +1: faces 0 and 1 the rings at the upper and lower end, 2 the
 // outer side, 3 the inner side. Parameter 0 is the inner radius in stage units; the geometry takes it

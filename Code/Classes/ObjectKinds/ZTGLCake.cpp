@@ -1,6 +1,6 @@
-#include "ZTGLCake.h"
+#include "ObjectKinds/ZTGLCake.h"
 
-#include "PieMeshBuilder.h"
+#include "ObjectKinds/PieMeshBuilder.h"
 
 namespace {
 const QList<int> kOwnParameters = {51, 52, 53};
@@ -51,8 +51,8 @@ bool ZTGLCake::UpdateGeometryForCurrentValues()
 void ZTGLCake::DrawFaces()
 {
     UpdateGeometryForCurrentValues();
-    drawFacesThatAreOn({PieMeshBuilder::Back, PieMeshBuilder::Right, PieMeshBuilder::Left, PieMeshBuilder::Front,
-                        PieMeshBuilder::External, PieMeshBuilder::Internal});
+    drawFacesThatAreOn({PieMeshBuilder::Back, PieMeshBuilder::Right, PieMeshBuilder::Left,
+                        PieMeshBuilder::Front, PieMeshBuilder::External, PieMeshBuilder::Internal});
 }
 
 void ZTGLCake::DrawSelectedFaces(const QList<int>& faces)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ZTGLPrimitive.h"
+#include "ObjectKinds/ZTGLPrimitive.h"
 
 // The pie: a slice of a cylinder between a start and a sweep angle (parameters 51, 52), optionally
 // hollowed by an inner radius in stage units (53).

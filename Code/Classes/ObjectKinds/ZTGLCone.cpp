@@ -1,6 +1,6 @@
-#include "ZTGLCone.h"
+#include "ObjectKinds/ZTGLCone.h"
 
-#include "ConeMeshBuilder.h"
+#include "ObjectKinds/ConeMeshBuilder.h"
 
 namespace {
 const QList<int> kOwnParameters = {54, 55, 56};

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ZTGLPrimitive.h"
+#include "ObjectKinds/ZTGLPrimitive.h"
 
 // A truncated cone swept between a start and a sweep angle (parameters 54, 55), with a top radius in
 // percent of the base (56).

@@ -1,8 +1,8 @@
-#include "ZTGLCube.h"
+#include "ObjectKinds/ZTGLCube.h"
 
-#include "CubeMeshBuilder.h"
-#include "MediaTexture.h"
-#include "ObjectSprite.h"
+#include "ObjectKinds/CubeMeshBuilder.h"
+#include "Objects/MediaTexture.h"
+#include "Objects/ObjectSprite.h"
 
 #include <GL/gl.h>
 

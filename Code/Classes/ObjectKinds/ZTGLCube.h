@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ZTGLPrimitive.h"
+#include "ObjectKinds/ZTGLPrimitive.h"
 
 // A box whose six sides each carry their own texture, with optionally rounded edges: the radius is the
 // bevel in percent of the half size and makes a seventh face of quarter cylinders and sphere octants.

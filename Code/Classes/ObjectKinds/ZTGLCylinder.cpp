@@ -1,9 +1,10 @@
-#include "ZTGLCylinder.h"
+#include "ObjectKinds/ZTGLCylinder.h"
 
-#include "CylinderMeshBuilder.h"
+#include "ObjectKinds/CylinderMeshBuilder.h"
 
 ZTGLCylinder::ZTGLCylinder()
-    : ZTGLPrimitive(std::make_unique<CylinderMeshBuilder>(), {"ZTGLCylinder", {"Front", "Back", "External"}, {}})
+    : ZTGLPrimitive(std::make_unique<CylinderMeshBuilder>(),
+                    {"ZTGLCylinder", {"Front", "Back", "External"}, {}})
 {
 }
 
@@ -27,7 +28,8 @@ void ZTGLCylinder::SetDefaultFillMode()
 
 void ZTGLCylinder::DrawFaces()
 {
-    drawFacesThatAreOn({CylinderMeshBuilder::Back, CylinderMeshBuilder::External, CylinderMeshBuilder::Front});
+    drawFacesThatAreOn(
+        {CylinderMeshBuilder::Back, CylinderMeshBuilder::External, CylinderMeshBuilder::Front});
 }
 
 void ZTGLCylinder::DrawFace(int face)

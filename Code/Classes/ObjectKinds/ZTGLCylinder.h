@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ZTGLPrimitive.h"
+#include "ObjectKinds/ZTGLPrimitive.h"
 
 // A closed cylinder along z: two caps and the side, which maps its texture by the face's projection.
 class ZTGLCylinder : public ZTGLPrimitive

@@ -1,6 +1,6 @@
-#include "ZTGLDisk.h"
+#include "ObjectKinds/ZTGLDisk.h"
 
-#include "DiskMeshBuilder.h"
+#include "ObjectKinds/DiskMeshBuilder.h"
 
 ZTGLDisk::ZTGLDisk()
     : ZTGLPrimitive(std::make_unique<DiskMeshBuilder>(), {"ZTGLDisk", {"Front", "Back"}, {}, false})

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ZTGLPrimitive.h"
+#include "ObjectKinds/ZTGLPrimitive.h"
 
 // The circle: a flat disc of `mSlices` segments with a front and a back face. It keeps a curve for
 // size Z but ignores it.

@@ -1,8 +1,8 @@
-#include "ZTGLImage.h"
+#include "ObjectKinds/ZTGLImage.h"
 
-#include "MediaTexture.h"
-#include "ObjectSprite.h"
-#include "RectangleMeshBuilder.h"
+#include "ObjectKinds/RectangleMeshBuilder.h"
+#include "Objects/MediaTexture.h"
+#include "Objects/ObjectSprite.h"
 
 #include <GL/gl.h>
 

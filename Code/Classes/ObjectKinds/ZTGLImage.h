@@ -1,7 +1,7 @@
 #pragma once
 
-#include "PrimitiveGeometry.h"
-#include "ZTGLObject.h"
+#include "ObjectKinds/PrimitiveGeometry.h"
+#include "Objects/ZTGLObject.h"
 
 // The rectangle, the plane that carries images and movies: a front and a back face in z = 0, with
 // optionally rounded corners of `mRadius` stage units made of `mSlices` segments each. Rounded corners

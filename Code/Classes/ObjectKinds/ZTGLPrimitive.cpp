@@ -1,4 +1,4 @@
-#include "ZTGLPrimitive.h"
+#include "ObjectKinds/ZTGLPrimitive.h"
 
 ZTGLPrimitive::ZTGLPrimitive(std::unique_ptr<PrimitiveMeshBuilder> builder, PrimitiveDescription description)
     : mGeometry(std::move(builder)), mDescription(std::move(description))

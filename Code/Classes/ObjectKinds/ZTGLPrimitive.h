@@ -1,7 +1,7 @@
 #pragma once
 
-#include "PrimitiveGeometry.h"
-#include "ZTGLObject.h"
+#include "ObjectKinds/PrimitiveGeometry.h"
+#include "Objects/ZTGLObject.h"
 
 #include <initializer_list>
 

@@ -1,6 +1,6 @@
-#include "ZTGLSphere.h"
+#include "ObjectKinds/ZTGLSphere.h"
 
-#include "SphereMeshBuilder.h"
+#include "ObjectKinds/SphereMeshBuilder.h"
 
 namespace {
 constexpr int kFirstParameter = 46;
@@ -9,8 +9,9 @@ const QList<int> kOwnParameters = {46, 47, 48, 49, 50};
 } // namespace
 
 ZTGLSphere::ZTGLSphere()
-    : ZTGLPrimitive(std::make_unique<SphereMeshBuilder>(),
-                    {"ZTGLSphere", {"External", "Internal", "Left", "Right", "Top", "Bottom"}, kOwnParameters})
+    : ZTGLPrimitive(
+          std::make_unique<SphereMeshBuilder>(),
+          {"ZTGLSphere", {"External", "Internal", "Left", "Right", "Top", "Bottom"}, kOwnParameters})
 {
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ZTGLPrimitive.h"
+#include "ObjectKinds/ZTGLPrimitive.h"
 
 // A sphere that can be cut open by a horizontal and a vertical sweep and hollowed into a shell
 // (parameters 46 to 50). Its own parameters live in its slots mParameter1 to mParameter5.

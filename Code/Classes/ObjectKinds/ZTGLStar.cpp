@@ -1,6 +1,6 @@
-#include "ZTGLStar.h"
+#include "ObjectKinds/ZTGLStar.h"
 
-#include "StarMeshBuilder.h"
+#include "ObjectKinds/StarMeshBuilder.h"
 
 namespace {
 constexpr int kInternalRadius = 58;

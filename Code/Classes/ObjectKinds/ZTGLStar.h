@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ZTGLPrimitive.h"
+#include "ObjectKinds/ZTGLPrimitive.h"
 
 // A star of `mSlices` points: domed caps at the front and the back joined by a band. Parameters 58 (notch
 // radius), 59 (dome height) and 60 (half depth), in percent, live in its own fields.

@@ -1,6 +1,6 @@
-#include "ZTGLTorus.h"
+#include "ObjectKinds/ZTGLTorus.h"
 
-#include "TorusMeshBuilder.h"
+#include "ObjectKinds/TorusMeshBuilder.h"
 
 namespace {
 const QList<int> kOwnParameters = {61, 62, 63};

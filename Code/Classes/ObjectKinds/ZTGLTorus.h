@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ZTGLPrimitive.h"
+#include "ObjectKinds/ZTGLPrimitive.h"
 
 // A ring swept between a start and a sweep angle (parameters 61, 62) with an animatable thickness (63).
 class ZTGLTorus : public ZTGLPrimitive

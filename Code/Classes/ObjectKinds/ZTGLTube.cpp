@@ -1,6 +1,6 @@
-#include "ZTGLTube.h"
+#include "ObjectKinds/ZTGLTube.h"
 
-#include "TubeMeshBuilder.h"
+#include "ObjectKinds/TubeMeshBuilder.h"
 
 namespace {
 constexpr int kInnerRadius = 57;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ZTGLPrimitive.h"
+#include "ObjectKinds/ZTGLPrimitive.h"
 
 // A hollow cylinder whose inner radius (parameter 57, stage units) is animatable; the inner side and
 // the rings follow the width, the outer side does not.

@@ -1,7 +1,7 @@
-#include "AnimatableParameterTable.h"
+#include "Objects/AnimatableParameterTable.h"
 
-#include "AlertService.h"
-#include "Log.h"
+#include "Platform/System/AlertService.h"
+#include "Platform/System/Log.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -32,7 +32,8 @@ QString wrongLineCountMessage(int lineCount)
 // The name key itself when no translation exists, as an untranslated key shows as itself.
 QString displayNameForKey(const QString& nameKey)
 {
-    return QCoreApplication::translate(AnimatableParameterTable::kTranslationContext, nameKey.toUtf8().constData());
+    return QCoreApplication::translate(AnimatableParameterTable::kTranslationContext,
+                                       nameKey.toUtf8().constData());
 }
 
 // Without the table no curve could be named in a document, and running on would save documents that

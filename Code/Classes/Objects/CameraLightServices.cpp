@@ -1,4 +1,4 @@
-#include "CameraLightServices.h"
+#include "Objects/CameraLightServices.h"
 
 namespace {
 CameraLightServices* gInstalled = nullptr;

@@ -1,6 +1,6 @@
-#include "CameraModelView.h"
+#include "Objects/CameraModelView.h"
 
-#include "VectorMath.h"
+#include "Objects/VectorMath.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>

@@ -1,4 +1,4 @@
-#include "CameraRecord.h"
+#include "Objects/CameraRecord.h"
 
 #include <cmath>
 

@@ -1,9 +1,9 @@
-#include "DocumentMediaCache.h"
+#include "Objects/DocumentMediaCache.h"
 
-#include "ApplicationGlobals.h"
-#include "Log.h"
-#include "ObjectServices.h"
-#include "ZTGLTexImage.h"
+#include "Application/ApplicationGlobals.h"
+#include "Objects/ObjectServices.h"
+#include "Objects/ZTGLTexImage.h"
+#include "Platform/System/Log.h"
 
 #include <QFileInfo>
 

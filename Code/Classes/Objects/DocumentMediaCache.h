@@ -1,7 +1,7 @@
 #pragma once
 
-#include "MediaCache.h"
-#include "Value.h"
+#include "Objects/MediaCache.h"
+#include "Platform/PropertyList/Value.h"
 
 #include <QString>
 #include <QStringList>

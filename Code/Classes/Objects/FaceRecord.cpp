@@ -1,7 +1,7 @@
-#include "FaceRecord.h"
+#include "Objects/FaceRecord.h"
 
-#include "FloatValue.h"
-#include "GeometryStrings.h"
+#include "Objects/FloatValue.h"
+#include "Platform/Geometry/GeometryStrings.h"
 
 void FaceRecord::setEmission(float level)
 {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "RGBAColor.h"
-#include "TextureSlot.h"
-#include "Value.h"
+#include "Objects/TextureSlot.h"
+#include "Platform/Geometry/RGBAColor.h"
+#include "Platform/PropertyList/Value.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "FloatValue.h"
+#include "Objects/FloatValue.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Value.h"
+#include "Platform/PropertyList/Value.h"
 
 // Writes single-precision fields as reals. The double nearest to the float's shortest decimal form is
 // stored (0.1f as 0.1, not 0.100000001490116), so a value read from a document and written back is the

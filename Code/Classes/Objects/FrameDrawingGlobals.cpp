@@ -1,4 +1,4 @@
-#include "FrameDrawingGlobals.h"
+#include "Objects/FrameDrawingGlobals.h"
 
 float gFadeFactor = 1.0f;
 float gVolumeFactor = 255.0f;

@@ -1,4 +1,4 @@
-#include "HierarchicalIndex.h"
+#include "Objects/HierarchicalIndex.h"
 
 std::optional<HierarchicalIndex> HierarchicalIndex::fromValue(const Value& value)
 {

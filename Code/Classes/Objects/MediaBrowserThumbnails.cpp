@@ -1,4 +1,4 @@
-#include "MediaBrowserThumbnails.h"
+#include "Objects/MediaBrowserThumbnails.h"
 
 namespace {
 MediaBrowserThumbnails* gInstalledThumbnails = nullptr;

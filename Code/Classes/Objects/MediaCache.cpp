@@ -1,4 +1,4 @@
-#include "MediaCache.h"
+#include "Objects/MediaCache.h"
 
 namespace {
 MediaCache* gInstalledMediaCache = nullptr;

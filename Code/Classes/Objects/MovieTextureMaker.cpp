@@ -1,7 +1,7 @@
-#include "MovieTextureMaker.h"
+#include "Objects/MovieTextureMaker.h"
 
-#include "ZTGLTexMovie.h"
-#include "ZTGLTexQuartz.h"
+#include "Objects/ZTGLTexMovie.h"
+#include "Objects/ZTGLTexQuartz.h"
 
 std::unique_ptr<ZTGLTexture> MovieTextureMaker::make(const QString& path, bool composition)
 {

@@ -1,6 +1,6 @@
-#include "ObjectServices.h"
+#include "Objects/ObjectServices.h"
 
-#include "ZTGLObject.h"
+#include "Objects/ZTGLObject.h"
 
 #include <QFileInfo>
 

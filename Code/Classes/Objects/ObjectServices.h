@@ -1,6 +1,6 @@
 #pragma once
 
-#include "HierarchicalIndex.h"
+#include "Objects/HierarchicalIndex.h"
 
 #include <QList>
 #include <QString>

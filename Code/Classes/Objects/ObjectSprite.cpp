@@ -1,4 +1,4 @@
-#include "ObjectSprite.h"
+#include "Objects/ObjectSprite.h"
 
 const SpriteValueTables& ObjectSprite::mParametersCode() const
 {

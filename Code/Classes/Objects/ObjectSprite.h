@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AnimatableParameterTable.h"
+#include "Objects/AnimatableParameterTable.h"
 
 #include <QString>
 

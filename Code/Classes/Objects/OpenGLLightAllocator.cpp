@@ -1,6 +1,6 @@
-#include "OpenGLLightAllocator.h"
+#include "Objects/OpenGLLightAllocator.h"
 
-#include "Log.h"
+#include "Platform/System/Log.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CastKind.h"
-#include "Value.h"
+#include "Objects/CastKind.h"
+#include "Platform/PropertyList/Value.h"
 
 #include <QString>
 

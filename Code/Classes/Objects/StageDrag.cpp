@@ -1,6 +1,6 @@
-#include "StageDrag.h"
+#include "Objects/StageDrag.h"
 
-#include "VectorMath.h"
+#include "Objects/VectorMath.h"
 
 #include <GL/gl.h>
 
@@ -8,7 +8,12 @@
 
 namespace {
 
-enum Axis { X = 0, Y = 1, Z = 2 };
+enum Axis
+{
+    X = 0,
+    Y = 1,
+    Z = 2
+};
 
 bool isSideView(int camera)
 {
@@ -210,7 +215,8 @@ void StageDragPointAtMouse(const StageDragView& view, QPointF mouseLocation, flo
     Vec3Copy(p, displacement);
 }
 
-void StageDragPointAtMouseCopy(const StageDragView& view, QPointF mouseLocation, const float* src, float* work)
+void StageDragPointAtMouseCopy(const StageDragView& view, QPointF mouseLocation, const float* src,
+                               float* work)
 {
     Vec3Copy(work, src);
     StageDragPointAtMouse(view, mouseLocation, work);

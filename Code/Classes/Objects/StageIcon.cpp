@@ -1,4 +1,4 @@
-#include "StageIcon.h"
+#include "Objects/StageIcon.h"
 
 StageIcon gCameraStageIcons[4];
 StageIcon gLightStageIcons[3];

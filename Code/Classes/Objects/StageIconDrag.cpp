@@ -1,8 +1,8 @@
-#include "StageIconDrag.h"
+#include "Objects/StageIconDrag.h"
 
-#include "CameraLightServices.h"
-#include "ObjectSprite.h"
-#include "ZTGLCamera.h"
+#include "Objects/CameraLightServices.h"
+#include "Objects/ObjectSprite.h"
+#include "Objects/ZTGLCamera.h"
 
 #include <QCoreApplication>
 

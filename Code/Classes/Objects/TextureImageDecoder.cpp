@@ -1,4 +1,4 @@
-#include "TextureImageDecoder.h"
+#include "Objects/TextureImageDecoder.h"
 
 #include <QBuffer>
 #include <QImageReader>

@@ -1,8 +1,8 @@
-#include "TextureSlot.h"
+#include "Objects/TextureSlot.h"
 
-#include "FloatValue.h"
-#include "GeometryStrings.h"
-#include "MediaTexture.h"
+#include "Objects/FloatValue.h"
+#include "Objects/MediaTexture.h"
+#include "Platform/Geometry/GeometryStrings.h"
 
 #include <GL/gl.h>
 

@@ -1,4 +1,4 @@
-#include "TextureUnitState.h"
+#include "Objects/TextureUnitState.h"
 
 #include <GL/gl.h>
 #include <GL/glext.h>

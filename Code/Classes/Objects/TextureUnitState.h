@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TextureSlot.h"
+#include "Objects/TextureSlot.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "VectorMath.h"
+#include "Objects/VectorMath.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,17 +1,17 @@
 #define GL_GLEXT_PROTOTYPES
-#include "ZTGLCamera.h"
+#include "Objects/ZTGLCamera.h"
 
-#include "AnimationGlobals.h"
-#include "CameraLightServices.h"
-#include "CameraModelView.h"
-#include "FloatValue.h"
-#include "GeometryStrings.h"
-#include "LinkedPointProvider.h"
-#include "ObjectServices.h"
-#include "ObjectSprite.h"
-#include "StageGlobals.h"
-#include "VectorMath.h"
-#include "ZTStaticLights.h"
+#include "Animation/AnimationGlobals.h"
+#include "Objects/CameraLightServices.h"
+#include "Objects/CameraModelView.h"
+#include "Objects/FloatValue.h"
+#include "Objects/LinkedPointProvider.h"
+#include "Objects/ObjectServices.h"
+#include "Objects/ObjectSprite.h"
+#include "Objects/VectorMath.h"
+#include "Platform/Geometry/GeometryStrings.h"
+#include "Stage/StageGlobals.h"
+#include "Stage/ZTStaticLights.h"
 
 #include <GL/gl.h>
 #include <GL/glext.h>

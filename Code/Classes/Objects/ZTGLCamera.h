@@ -1,11 +1,11 @@
 #pragma once
 
-#include "AimedSpriteLinks.h"
-#include "CameraRecord.h"
-#include "RGBAColor.h"
-#include "SpriteObjectHooks.h"
-#include "StageIcon.h"
-#include "ZTGLObject.h"
+#include "Animation/SpriteObjectHooks.h"
+#include "Objects/AimedSpriteLinks.h"
+#include "Objects/CameraRecord.h"
+#include "Objects/StageIcon.h"
+#include "Objects/ZTGLObject.h"
+#include "Platform/Geometry/RGBAColor.h"
 
 #include <QPointF>
 

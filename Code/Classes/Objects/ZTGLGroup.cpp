@@ -1,8 +1,8 @@
-#include "ZTGLGroup.h"
+#include "Objects/ZTGLGroup.h"
 
-#include "ObjectServices.h"
-#include "ObjectSprite.h"
-#include "VectorMath.h"
+#include "Objects/ObjectServices.h"
+#include "Objects/ObjectSprite.h"
+#include "Objects/VectorMath.h"
 
 #include <GL/gl.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ZTGLObject.h"
+#include "Objects/ZTGLObject.h"
 
 // The scene object of a folder of the sprite tree. Its transformation applies to everything inside the
 // folder; it passes three render settings on to its children and, while selected, collects the bounding

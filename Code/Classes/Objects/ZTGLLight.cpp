@@ -1,16 +1,16 @@
 #define GL_GLEXT_PROTOTYPES
-#include "ZTGLLight.h"
+#include "Objects/ZTGLLight.h"
 
-#include "AnimationGlobals.h"
-#include "CameraLightServices.h"
-#include "CameraModelView.h"
-#include "LinkedPointProvider.h"
-#include "ObjectServices.h"
-#include "ObjectSprite.h"
-#include "StageDrag.h"
-#include "StageGlobals.h"
-#include "StageIcon.h"
-#include "VectorMath.h"
+#include "Animation/AnimationGlobals.h"
+#include "Objects/CameraLightServices.h"
+#include "Objects/CameraModelView.h"
+#include "Objects/LinkedPointProvider.h"
+#include "Objects/ObjectServices.h"
+#include "Objects/ObjectSprite.h"
+#include "Objects/StageDrag.h"
+#include "Objects/StageIcon.h"
+#include "Objects/VectorMath.h"
+#include "Stage/StageGlobals.h"
 
 #include <QOpenGLContext>
 

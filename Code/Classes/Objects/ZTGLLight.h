@@ -1,10 +1,10 @@
 #pragma once
 
-#include "AimedSpriteLinks.h"
-#include "LightRecord.h"
-#include "OpenGLLightAllocator.h"
-#include "SpriteObjectHooks.h"
-#include "ZTGLObject.h"
+#include "Animation/SpriteObjectHooks.h"
+#include "Objects/AimedSpriteLinks.h"
+#include "Objects/LightRecord.h"
+#include "Objects/OpenGLLightAllocator.h"
+#include "Objects/ZTGLObject.h"
 
 #include <QPointF>
 

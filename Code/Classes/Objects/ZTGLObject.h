@@ -1,13 +1,13 @@
 #pragma once
 
-#include "AnimatableParameterTable.h"
-#include "CastKind.h"
-#include "FaceRecord.h"
-#include "HierarchicalIndex.h"
-#include "LinkedPointProvider.h"
-#include "RGBAColor.h"
-#include "TextureSlot.h"
-#include "Value.h"
+#include "Objects/AnimatableParameterTable.h"
+#include "Objects/CastKind.h"
+#include "Objects/FaceRecord.h"
+#include "Objects/HierarchicalIndex.h"
+#include "Objects/LinkedPointProvider.h"
+#include "Objects/TextureSlot.h"
+#include "Platform/Geometry/RGBAColor.h"
+#include "Platform/PropertyList/Value.h"
 
 #include <QImage>
 #include <QList>

@@ -1,9 +1,9 @@
-#include "ZTGLTexImage.h"
+#include "Objects/ZTGLTexImage.h"
 
-#include "AlertService.h"
-#include "Log.h"
-#include "ObjectServices.h"
-#include "TextureImageDecoder.h"
+#include "Objects/ObjectServices.h"
+#include "Objects/TextureImageDecoder.h"
+#include "Platform/System/AlertService.h"
+#include "Platform/System/Log.h"
 
 #include <QBuffer>
 #include <QFileInfo>

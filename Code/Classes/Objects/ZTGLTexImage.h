@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ZTGLTexture.h"
+#include "Objects/ZTGLTexture.h"
 
 #include <QByteArray>
 #include <QList>

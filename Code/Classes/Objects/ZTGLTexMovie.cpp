@@ -1,10 +1,10 @@
-#include "ZTGLTexMovie.h"
+#include "Objects/ZTGLTexMovie.h"
 
-#include "AnimationGlobals.h"
-#include "Log.h"
-#include "MoviePlayer.h"
-#include "ObjectServices.h"
-#include "TextureSlot.h"
+#include "Animation/AnimationGlobals.h"
+#include "Objects/ObjectServices.h"
+#include "Objects/TextureSlot.h"
+#include "Platform/Media/MoviePlayer.h"
+#include "Platform/System/Log.h"
 
 #include <QFileInfo>
 #include <QOpenGLContext>

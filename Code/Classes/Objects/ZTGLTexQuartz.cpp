@@ -1,10 +1,10 @@
-#include "ZTGLTexQuartz.h"
+#include "Objects/ZTGLTexQuartz.h"
 
-#include "AnimationGlobals.h"
-#include "CompositionRenderer.h"
-#include "Log.h"
-#include "MediaBrowserThumbnails.h"
-#include "ObjectServices.h"
+#include "Animation/AnimationGlobals.h"
+#include "Objects/MediaBrowserThumbnails.h"
+#include "Objects/ObjectServices.h"
+#include "Platform/System/CompositionRenderer.h"
+#include "Platform/System/Log.h"
 
 #include <QOpenGLContext>
 

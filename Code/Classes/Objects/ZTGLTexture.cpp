@@ -1,6 +1,6 @@
-#include "ZTGLTexture.h"
+#include "Objects/ZTGLTexture.h"
 
-#include "TextureImageDecoder.h"
+#include "Objects/TextureImageDecoder.h"
 
 #include <QOpenGLContext>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MediaTexture.h"
+#include "Objects/MediaTexture.h"
 
 #include <QImage>
 #include <QSize>

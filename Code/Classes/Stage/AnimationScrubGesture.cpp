@@ -1,8 +1,8 @@
-#include "AnimationScrubGesture.h"
+#include "Stage/AnimationScrubGesture.h"
 
-#include "AnimationGlobals.h"
-#include "PlaybackClock.h"
-#include "PlaybackClockGlobals.h"
+#include "Animation/AnimationGlobals.h"
+#include "Animation/PlaybackClock.h"
+#include "Animation/PlaybackClockGlobals.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
-#include "CameraDragGesture.h"
+#include "Stage/CameraDragGesture.h"
 
-#include "CameraMoves.h"
-#include "CameraRecord.h"
-#include "StageGlobals.h"
+#include "Objects/CameraRecord.h"
+#include "Stage/CameraMoves.h"
+#include "Stage/StageGlobals.h"
 
 #include <cmath>
 

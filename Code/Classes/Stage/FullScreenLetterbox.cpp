@@ -1,4 +1,4 @@
-#include "FullScreenLetterbox.h"
+#include "Stage/FullScreenLetterbox.h"
 
 #include <algorithm>
 #include <cmath>

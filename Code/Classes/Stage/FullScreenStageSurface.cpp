@@ -1,11 +1,11 @@
-#include "FullScreenStageSurface.h"
+#include "Stage/FullScreenStageSurface.h"
 
-#include "FullScreenLetterbox.h"
-#include "StageGlobals.h"
-#include "StageViewFit.h"
-#include "StageViewGlobals.h"
-#include "ZTGLView.h"
-#include "ZTStaticLights.h"
+#include "Stage/FullScreenLetterbox.h"
+#include "Stage/StageGlobals.h"
+#include "Stage/StageViewFit.h"
+#include "Stage/StageViewGlobals.h"
+#include "Stage/ZTGLView.h"
+#include "Stage/ZTStaticLights.h"
 
 #include <GL/gl.h>
 

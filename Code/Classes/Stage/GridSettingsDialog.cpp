@@ -1,6 +1,6 @@
-#include "GridSettingsDialog.h"
+#include "Stage/GridSettingsDialog.h"
 
-#include "StageGrid.h"
+#include "Stage/StageGrid.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>

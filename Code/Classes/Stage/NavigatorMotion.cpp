@@ -1,4 +1,4 @@
-#include "NavigatorMotion.h"
+#include "Stage/NavigatorMotion.h"
 
 NavigatorMotion NavigatorMotion::fromSpacenavd(const int32_t* axes)
 {

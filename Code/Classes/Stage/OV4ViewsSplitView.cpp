@@ -1,4 +1,4 @@
-#include "OV4ViewsSplitView.h"
+#include "Stage/OV4ViewsSplitView.h"
 
 OV4ViewsSplitView::OV4ViewsSplitView(Qt::Orientation orientation, QWidget* parent)
     : QSplitter(orientation, parent)

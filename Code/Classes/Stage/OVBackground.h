@@ -1,8 +1,8 @@
 #pragma once
 
-#include "DocumentBackground.h"
-#include "RGBAColor.h"
-#include "TextureSlot.h"
+#include "Application/DocumentBackground.h"
+#include "Objects/TextureSlot.h"
+#include "Platform/Geometry/RGBAColor.h"
 
 #include <QImage>
 #include <QRectF>

@@ -1,11 +1,11 @@
-#include "OVIconOnStage.h"
+#include "Stage/OVIconOnStage.h"
 
-#include "AnimationGlobals.h"
-#include "StageGlobals.h"
-#include "StageIcon.h"
-#include "StageViewGlobals.h"
-#include "ZTGLCamera.h"
-#include "ZTSprite.h"
+#include "Animation/AnimationGlobals.h"
+#include "Animation/ZTSprite.h"
+#include "Objects/StageIcon.h"
+#include "Objects/ZTGLCamera.h"
+#include "Stage/StageGlobals.h"
+#include "Stage/StageViewGlobals.h"
 
 #include <GL/gl.h>
 #include <GL/glext.h>

@@ -1,9 +1,9 @@
-#include "OVSliderStaticLights.h"
+#include "Stage/OVSliderStaticLights.h"
 
-#include "ModifierKeys.h"
-#include "OVStepperStaticLights.h"
-#include "SmallServices.h"
-#include "ZTStaticLightsField.h"
+#include "Application/SmallServices.h"
+#include "Platform/System/ModifierKeys.h"
+#include "Stage/OVStepperStaticLights.h"
+#include "Stage/ZTStaticLightsField.h"
 
 #include <QApplication>
 #include <QCoreApplication>

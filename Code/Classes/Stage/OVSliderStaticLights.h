@@ -1,7 +1,7 @@
 #pragma once
 
-#include "StaticLightValueControl.h"
-#include "StaticLightsUndoStep.h"
+#include "Stage/StaticLightValueControl.h"
+#include "Stage/StaticLightsUndoStep.h"
 
 #include <QPushButton>
 

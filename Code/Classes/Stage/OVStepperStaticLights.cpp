@@ -1,6 +1,6 @@
-#include "OVStepperStaticLights.h"
+#include "Stage/OVStepperStaticLights.h"
 
-#include "OVSliderStaticLights.h"
+#include "Stage/OVSliderStaticLights.h"
 
 #include <QMouseEvent>
 #include <QPainter>

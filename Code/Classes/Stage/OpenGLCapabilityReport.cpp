@@ -1,7 +1,7 @@
-#include "OpenGLCapabilityReport.h"
+#include "Stage/OpenGLCapabilityReport.h"
 
-#include "ApplicationGlobals.h"
-#include "TextureSlot.h"
+#include "Application/ApplicationGlobals.h"
+#include "Objects/TextureSlot.h"
 
 #include <QGuiApplication>
 #include <QOpenGLContext>

@@ -1,8 +1,8 @@
-#include "OpenGLReportWindow.h"
+#include "Stage/OpenGLReportWindow.h"
 
-#include "OpenGLCapabilityReport.h"
-#include "StageViewGlobals.h"
-#include "ZTGLView.h"
+#include "Stage/OpenGLCapabilityReport.h"
+#include "Stage/StageViewGlobals.h"
+#include "Stage/ZTGLView.h"
 
 #include <QFontDatabase>
 

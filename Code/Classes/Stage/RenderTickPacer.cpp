@@ -1,4 +1,4 @@
-#include "RenderTickPacer.h"
+#include "Stage/RenderTickPacer.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "RenderTickSource.h"
+#include "Stage/RenderTickSource.h"
 
 PreciseRenderTicks::PreciseRenderTicks(double ticksPerSecond) : mPacer(ticksPerSecond)
 {

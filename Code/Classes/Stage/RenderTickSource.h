@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RenderTickPacer.h"
+#include "Stage/RenderTickPacer.h"
 
 #include <QElapsedTimer>
 #include <QTimer>

@@ -1,8 +1,8 @@
-#include "SpaceNavigatorClient.h"
+#include "Stage/SpaceNavigatorClient.h"
 
-#include "Log.h"
-#include "StageViewGlobals.h"
-#include "ZTGLView.h"
+#include "Platform/System/Log.h"
+#include "Stage/StageViewGlobals.h"
+#include "Stage/ZTGLView.h"
 
 #include <QLocalSocket>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "NavigatorMotion.h"
+#include "Stage/NavigatorMotion.h"
 
 #include <QByteArray>
 #include <QObject>

@@ -1,13 +1,13 @@
-#include "SpriteCameraMoves.h"
+#include "Stage/SpriteCameraMoves.h"
 
-#include "AnimationGlobals.h"
-#include "CameraLightServices.h"
-#include "CastKind.h"
-#include "OVUndo.h"
-#include "ZTGLCamera.h"
-#include "ZTSprite.h"
-#include "ZTSprites.h"
-#include "ZTTreeNode.h"
+#include "Animation/AnimationGlobals.h"
+#include "Animation/OVUndo.h"
+#include "Animation/ZTSprite.h"
+#include "Animation/ZTSprites.h"
+#include "Animation/ZTTreeNode.h"
+#include "Objects/CameraLightServices.h"
+#include "Objects/CastKind.h"
+#include "Objects/ZTGLCamera.h"
 
 #include <QCoreApplication>
 

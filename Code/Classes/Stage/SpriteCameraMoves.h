@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CameraMoves.h"
+#include "Stage/CameraMoves.h"
 
 class ZTGLCamera;
 class ZTSprite;

@@ -1,16 +1,16 @@
-#include "StageClickSelection.h"
+#include "Stage/StageClickSelection.h"
 
-#include "AnimationGlobals.h"
-#include "CastKind.h"
-#include "PlaybackClockGlobals.h"
-#include "SpriteSelection.h"
-#include "StageGlobals.h"
-#include "StageMouseServices.h"
-#include "StageSpriteSelection.h"
-#include "ZTGLObject.h"
-#include "ZTSprite.h"
-#include "ZTSprites.h"
-#include "ZTTreeNode.h"
+#include "Animation/AnimationGlobals.h"
+#include "Animation/PlaybackClockGlobals.h"
+#include "Animation/SpriteSelection.h"
+#include "Animation/ZTSprite.h"
+#include "Animation/ZTSprites.h"
+#include "Animation/ZTTreeNode.h"
+#include "Objects/CastKind.h"
+#include "Objects/ZTGLObject.h"
+#include "Stage/StageGlobals.h"
+#include "Stage/StageMouseServices.h"
+#include "Stage/StageSpriteSelection.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "StagePicker.h"
+#include "Stage/StagePicker.h"
 
 #include <QPointF>
 

@@ -1,12 +1,12 @@
-#include "StageCommands.h"
+#include "Stage/StageCommands.h"
 
-#include "AlertService.h"
-#include "AnimationGlobals.h"
-#include "StageGlobals.h"
-#include "StageViewGlobals.h"
-#include "TextureSlot.h"
-#include "ZTGLManager.h"
-#include "ZTGLView.h"
+#include "Animation/AnimationGlobals.h"
+#include "Objects/TextureSlot.h"
+#include "Platform/System/AlertService.h"
+#include "Stage/StageGlobals.h"
+#include "Stage/StageViewGlobals.h"
+#include "Stage/ZTGLManager.h"
+#include "Stage/ZTGLView.h"
 
 #include <GL/gl.h>
 #include <GL/glext.h>

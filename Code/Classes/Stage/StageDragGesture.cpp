@@ -1,13 +1,13 @@
-#include "StageDragGesture.h"
+#include "Stage/StageDragGesture.h"
 
-#include "AnimationGlobals.h"
-#include "CameraLightServices.h"
-#include "CastKind.h"
-#include "OVUndo.h"
-#include "SpriteSelection.h"
-#include "StageMouseServices.h"
-#include "ZTGLObject.h"
-#include "ZTSprite.h"
+#include "Animation/AnimationGlobals.h"
+#include "Animation/OVUndo.h"
+#include "Animation/SpriteSelection.h"
+#include "Animation/ZTSprite.h"
+#include "Objects/CameraLightServices.h"
+#include "Objects/CastKind.h"
+#include "Objects/ZTGLObject.h"
+#include "Stage/StageMouseServices.h"
 
 #include <QCoreApplication>
 

@@ -1,10 +1,10 @@
-#include "StageDropServices.h"
+#include "Stage/StageDropServices.h"
 
-#include "ApplicationGlobals.h"
-#include "MediaFileKinds.h"
-#include "OVBackground.h"
-#include "ZTMain.h"
-#include "ZTPreferences.h"
+#include "Application/ApplicationGlobals.h"
+#include "Application/MediaFileKinds.h"
+#include "Application/ZTMain.h"
+#include "Application/ZTPreferences.h"
+#include "Stage/OVBackground.h"
 
 namespace {
 

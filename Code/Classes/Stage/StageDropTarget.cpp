@@ -1,13 +1,13 @@
-#include "StageDropTarget.h"
+#include "Stage/StageDropTarget.h"
 
-#include "AnimationGlobals.h"
-#include "RGBAColor.h"
-#include "SmallServices.h"
-#include "StageDropServices.h"
-#include "StageGlobals.h"
-#include "StageSelectionCommands.h"
-#include "ZTGLObject.h"
-#include "ZTSprite.h"
+#include "Animation/AnimationGlobals.h"
+#include "Animation/ZTSprite.h"
+#include "Application/SmallServices.h"
+#include "Objects/ZTGLObject.h"
+#include "Platform/Geometry/RGBAColor.h"
+#include "Stage/StageDropServices.h"
+#include "Stage/StageGlobals.h"
+#include "Stage/StageSelectionCommands.h"
 
 #include <QColor>
 #include <QMimeData>

@@ -1,11 +1,11 @@
-#include "StageFrameDrawing.h"
+#include "Stage/StageFrameDrawing.h"
 
-#include "CameraModelView.h"
-#include "CameraRecord.h"
-#include "PlaybackClockGlobals.h"
-#include "StageGlobals.h"
-#include "StageViewGlobals.h"
-#include "ZTStaticLights.h"
+#include "Animation/PlaybackClockGlobals.h"
+#include "Objects/CameraModelView.h"
+#include "Objects/CameraRecord.h"
+#include "Stage/StageGlobals.h"
+#include "Stage/StageViewGlobals.h"
+#include "Stage/ZTStaticLights.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>

@@ -1,4 +1,4 @@
-#include "StageGlobals.h"
+#include "Stage/StageGlobals.h"
 
 #include <QtGui/qopengl.h>
 

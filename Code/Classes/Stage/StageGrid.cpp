@@ -1,4 +1,4 @@
-#include "StageGrid.h"
+#include "Stage/StageGrid.h"
 
 #include <GL/gl.h>
 #include <GL/glext.h>

@@ -1,4 +1,4 @@
-#include "StageKeyEvent.h"
+#include "Stage/StageKeyEvent.h"
 
 #include <QKeyEvent>
 

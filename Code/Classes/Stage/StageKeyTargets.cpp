@@ -1,14 +1,14 @@
-#include "StageKeyTargets.h"
+#include "Stage/StageKeyTargets.h"
 
-#include "ApplicationGlobals.h"
-#include "PlaybackClock.h"
-#include "StageCommands.h"
-#include "StageGlobals.h"
-#include "StageViewGlobals.h"
-#include "ZTGLManager.h"
-#include "ZTGLView.h"
-#include "ZTMain.h"
-#include "ZTSprites.h"
+#include "Animation/PlaybackClock.h"
+#include "Animation/ZTSprites.h"
+#include "Application/ApplicationGlobals.h"
+#include "Application/ZTMain.h"
+#include "Stage/StageCommands.h"
+#include "Stage/StageGlobals.h"
+#include "Stage/StageViewGlobals.h"
+#include "Stage/ZTGLManager.h"
+#include "Stage/ZTGLView.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "StageKeyEvent.h"
+#include "Stage/StageKeyEvent.h"
 
 class StageCommands;
 

@@ -1,15 +1,15 @@
-#include "StageKeys.h"
+#include "Stage/StageKeys.h"
 
-#include "AnimationGlobals.h"
-#include "OVUndo.h"
-#include "OVUndoBracket.h"
-#include "PlaybackClockGlobals.h"
-#include "SpriteSelection.h"
-#include "StageCommands.h"
-#include "StageGlobals.h"
-#include "StageKeyTargets.h"
-#include "ZTGLObject.h"
-#include "ZTSprite.h"
+#include "Animation/AnimationGlobals.h"
+#include "Animation/OVUndo.h"
+#include "Animation/OVUndoBracket.h"
+#include "Animation/PlaybackClockGlobals.h"
+#include "Animation/SpriteSelection.h"
+#include "Animation/ZTSprite.h"
+#include "Objects/ZTGLObject.h"
+#include "Stage/StageCommands.h"
+#include "Stage/StageGlobals.h"
+#include "Stage/StageKeyTargets.h"
 
 #include <QCoreApplication>
 

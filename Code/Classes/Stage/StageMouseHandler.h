@@ -1,7 +1,7 @@
 #pragma once
 
-#include "StageDragGesture.h"
-#include "StageSelectionIcons.h"
+#include "Stage/StageDragGesture.h"
+#include "Stage/StageSelectionIcons.h"
 
 #include <QObject>
 #include <QPointF>

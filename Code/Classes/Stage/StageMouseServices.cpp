@@ -1,7 +1,7 @@
-#include "StageMouseServices.h"
+#include "Stage/StageMouseServices.h"
 
-#include "SmallServices.h"
-#include "StageCommands.h"
+#include "Application/SmallServices.h"
+#include "Stage/StageCommands.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "StagePicker.h"
+#include "Stage/StagePicker.h"
 
-#include "AnimationGlobals.h"
-#include "StageGlobals.h"
-#include "ZTGLObject.h"
-#include "ZTGLView.h"
-#include "ZTSprite.h"
+#include "Animation/AnimationGlobals.h"
+#include "Animation/ZTSprite.h"
+#include "Objects/ZTGLObject.h"
+#include "Stage/StageGlobals.h"
+#include "Stage/ZTGLView.h"
 
 #include <GL/gl.h>
 

@@ -1,14 +1,14 @@
-#include "StageRubberBand.h"
+#include "Stage/StageRubberBand.h"
 
-#include "AnimationGlobals.h"
-#include "SpriteSelection.h"
-#include "SpriteTreeViews.h"
-#include "StageGlobals.h"
-#include "ZTDragRect.h"
-#include "ZTGLView.h"
-#include "ZTSprite.h"
-#include "ZTSprites.h"
-#include "ZTTreeNode.h"
+#include "Animation/AnimationGlobals.h"
+#include "Animation/SpriteSelection.h"
+#include "Animation/SpriteTreeViews.h"
+#include "Animation/ZTSprite.h"
+#include "Animation/ZTSprites.h"
+#include "Animation/ZTTreeNode.h"
+#include "Stage/StageGlobals.h"
+#include "Stage/ZTDragRect.h"
+#include "Stage/ZTGLView.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

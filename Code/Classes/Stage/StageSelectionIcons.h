@@ -1,6 +1,6 @@
 #pragma once
 
-#include "StageIconDrag.h"
+#include "Objects/StageIconDrag.h"
 
 #include <QPointF>
 

@@ -1,11 +1,11 @@
-#include "StageSpriteSelection.h"
+#include "Stage/StageSpriteSelection.h"
 
-#include "SpriteSelection.h"
-#include "SpriteTreeViews.h"
-#include "TimelineHooks.h"
-#include "ZTSprite.h"
-#include "ZTSprites.h"
-#include "ZTTreeNode.h"
+#include "Animation/SpriteSelection.h"
+#include "Animation/SpriteTreeViews.h"
+#include "Animation/TimelineHooks.h"
+#include "Animation/ZTSprite.h"
+#include "Animation/ZTSprites.h"
+#include "Animation/ZTTreeNode.h"
 
 #include <algorithm>
 #include <unordered_map>

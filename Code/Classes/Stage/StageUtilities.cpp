@@ -1,4 +1,4 @@
-#include "StageUtilities.h"
+#include "Stage/StageUtilities.h"
 
 #include <QMainWindow>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "StageViewFit.h"
+#include "Stage/StageViewFit.h"
 
 #include <algorithm>
 #include <cmath>

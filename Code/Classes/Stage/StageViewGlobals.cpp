@@ -1,6 +1,6 @@
-#include "StageViewGlobals.h"
+#include "Stage/StageViewGlobals.h"
 
-#include "StageIcon.h"
+#include "Objects/StageIcon.h"
 
 ZTGLManager* glManager = nullptr;
 ZTGLView* glView = nullptr;

@@ -1,4 +1,4 @@
-#include "StaticLightColorWell.h"
+#include "Stage/StaticLightColorWell.h"
 
 #include <QColorDialog>
 

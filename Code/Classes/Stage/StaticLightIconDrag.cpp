@@ -1,7 +1,7 @@
-#include "StaticLightIconDrag.h"
+#include "Stage/StaticLightIconDrag.h"
 
-#include "StaticLightValueControl.h"
-#include "ZTStaticLights.h"
+#include "Stage/StaticLightValueControl.h"
+#include "Stage/ZTStaticLights.h"
 
 #include <QCoreApplication>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "StageDrag.h"
-#include "StaticLightIconView.h"
-#include "StaticLightsUndoStep.h"
+#include "Objects/StageDrag.h"
+#include "Stage/StaticLightIconView.h"
+#include "Stage/StaticLightsUndoStep.h"
 
 #include <QPointF>
 

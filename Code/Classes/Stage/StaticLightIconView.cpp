@@ -1,6 +1,6 @@
-#include "StaticLightIconView.h"
+#include "Stage/StaticLightIconView.h"
 
-#include "VectorMath.h"
+#include "Objects/VectorMath.h"
 
 #include <GL/gl.h>
 

@@ -1,11 +1,11 @@
 #define GL_GLEXT_PROTOTYPES
-#include "StaticLightOverlay.h"
+#include "Stage/StaticLightOverlay.h"
 
-#include "StageGlobals.h"
-#include "StageIcon.h"
-#include "VectorMath.h"
-#include "ZTGLLight.h"
-#include "ZTStaticLights.h"
+#include "Objects/StageIcon.h"
+#include "Objects/VectorMath.h"
+#include "Objects/ZTGLLight.h"
+#include "Stage/StageGlobals.h"
+#include "Stage/ZTStaticLights.h"
 
 #include <GL/gl.h>
 #include <GL/glext.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "StaticLightIconView.h"
+#include "Stage/StaticLightIconView.h"
 
 #include <QRectF>
 

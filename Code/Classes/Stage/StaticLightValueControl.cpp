@@ -1,6 +1,6 @@
-#include "StaticLightValueControl.h"
+#include "Stage/StaticLightValueControl.h"
 
-#include "ZTStaticLights.h"
+#include "Stage/ZTStaticLights.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
-#include "StaticLightsTableModel.h"
+#include "Stage/StaticLightsTableModel.h"
 
-#include "StaticLightsUndoStep.h"
-#include "ZTStaticLights.h"
+#include "Stage/StaticLightsUndoStep.h"
+#include "Stage/ZTStaticLights.h"
 
 #include <QCoreApplication>
 #include <QIcon>

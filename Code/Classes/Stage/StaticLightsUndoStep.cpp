@@ -1,7 +1,7 @@
-#include "StaticLightsUndoStep.h"
+#include "Stage/StaticLightsUndoStep.h"
 
-#include "ApplicationGlobals.h"
-#include "UndoManager.h"
+#include "Application/ApplicationGlobals.h"
+#include "Platform/Undo/UndoManager.h"
 
 namespace {
 

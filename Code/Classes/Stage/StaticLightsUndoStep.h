@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ZTStaticLights.h"
+#include "Stage/ZTStaticLights.h"
 
 #include <QString>
 

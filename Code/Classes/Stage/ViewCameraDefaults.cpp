@@ -1,4 +1,4 @@
-#include "ViewCameraDefaults.h"
+#include "Stage/ViewCameraDefaults.h"
 
 namespace {
 

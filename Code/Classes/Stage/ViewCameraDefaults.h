@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CameraRecord.h"
+#include "Objects/CameraRecord.h"
 
 // The defaults of the nine view cameras of a stage view: 0 front, 1 back, 2 left, 3 right, 4 top,
 // 5 bottom (orthographic), 6 work, 7 default (perspective), 8 the animation's camera sprites.

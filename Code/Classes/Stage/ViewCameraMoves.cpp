@@ -1,6 +1,6 @@
-#include "ViewCameraMoves.h"
+#include "Stage/ViewCameraMoves.h"
 
-#include "ViewCameras.h"
+#include "Stage/ViewCameras.h"
 
 ViewCameraMoves::ViewCameraMoves(ViewCameras& cameras, std::function<int()> viewHeight)
     : mCameras(cameras), mViewHeight(std::move(viewHeight))

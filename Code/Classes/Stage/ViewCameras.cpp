@@ -1,6 +1,6 @@
-#include "ViewCameras.h"
+#include "Stage/ViewCameras.h"
 
-#include "ViewCameraDefaults.h"
+#include "Stage/ViewCameraDefaults.h"
 
 #include <cmath>
 

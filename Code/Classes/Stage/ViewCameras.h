@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CameraRecord.h"
-#include "Value.h"
+#include "Objects/CameraRecord.h"
+#include "Platform/PropertyList/Value.h"
 
 #include <array>
 

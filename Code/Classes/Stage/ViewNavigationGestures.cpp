@@ -1,12 +1,12 @@
-#include "ViewNavigationGestures.h"
+#include "Stage/ViewNavigationGestures.h"
 
-#include "AnimationScrubGesture.h"
-#include "CameraDragGesture.h"
-#include "PlaybackClock.h"
-#include "SpriteCameraMoves.h"
-#include "ViewCameraMoves.h"
-#include "ViewCameras.h"
-#include "ZTGLView.h"
+#include "Animation/PlaybackClock.h"
+#include "Stage/AnimationScrubGesture.h"
+#include "Stage/CameraDragGesture.h"
+#include "Stage/SpriteCameraMoves.h"
+#include "Stage/ViewCameraMoves.h"
+#include "Stage/ViewCameras.h"
+#include "Stage/ZTGLView.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>

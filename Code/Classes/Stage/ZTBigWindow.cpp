@@ -1,7 +1,7 @@
-#include "ZTBigWindow.h"
+#include "Stage/ZTBigWindow.h"
 
-#include "AnimationGlobals.h"
-#include "FullScreenStageSurface.h"
+#include "Animation/AnimationGlobals.h"
+#include "Stage/FullScreenStageSurface.h"
 
 #include <QKeyEvent>
 #include <QScreen>

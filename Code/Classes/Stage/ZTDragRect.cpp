@@ -1,9 +1,9 @@
 // glActiveTexture is OpenGL 1.3, declared only with the extension prototypes.
 #define GL_GLEXT_PROTOTYPES
-#include "ZTDragRect.h"
+#include "Stage/ZTDragRect.h"
 
-#include "StageGlobals.h"
-#include "ZTGLView.h"
+#include "Stage/StageGlobals.h"
+#include "Stage/ZTGLView.h"
 
 #include <QPainter>
 

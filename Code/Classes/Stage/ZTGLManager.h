@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RenderTickSource.h"
+#include "Stage/RenderTickSource.h"
 
 #include <QCursor>
 #include <QString>

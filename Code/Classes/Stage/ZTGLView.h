@@ -1,10 +1,10 @@
 #pragma once
 
-#include "CameraRecord.h"
-#include "OVIconOnStage.h"
-#include "StageDropTarget.h"
-#include "StageGrid.h"
-#include "ViewCameras.h"
+#include "Objects/CameraRecord.h"
+#include "Stage/OVIconOnStage.h"
+#include "Stage/StageDropTarget.h"
+#include "Stage/StageGrid.h"
+#include "Stage/ViewCameras.h"
 
 #include <QImage>
 #include <QOpenGLWidget>
@@ -129,9 +129,9 @@ public:
     void CameraRotateEyeXY(float x, float y);
     void CameraRotateEyeZ(float degrees);
     void CameraRotateTargetXY(float x, float y);
-    // One wheel step (25 units per unit of delta, one notch being 1; Shift moves the target along). On the sprite-camera slot
-    // it moves the selected or only camera sprite with one undo step, or, without a camera sprite, switches
-    // the view to camera 7 and moves that.
+    // One wheel step (25 units per unit of delta, one notch being 1; Shift moves the target along). On the
+    // sprite-camera slot it moves the selected or only camera sprite with one undo step, or, without a camera
+    // sprite, switches the view to camera 7 and moves that.
     void CameraIncreaseZoom(float wheelDelta);
     // Starts the camera drag: the held key (gPressedKey) chooses orbit, distance or pan; the view's mouse
     // and key events go to the drag until a release ends it (see ViewNavigationGestures).

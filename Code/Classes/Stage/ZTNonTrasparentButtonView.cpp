@@ -1,4 +1,4 @@
-#include "ZTNonTrasparentButtonView.h"
+#include "Stage/ZTNonTrasparentButtonView.h"
 
 ZTNonTrasparentButtonView::ZTNonTrasparentButtonView(QWidget* parent) : QGroupBox(parent)
 {

@@ -1,10 +1,10 @@
-#include "ZTStageArea.h"
+#include "Stage/ZTStageArea.h"
 
-#include "OV4ViewsSplitView.h"
-#include "StageGlobals.h"
-#include "StageViewFit.h"
-#include "StageViewGlobals.h"
-#include "ZTGLView.h"
+#include "Stage/OV4ViewsSplitView.h"
+#include "Stage/StageGlobals.h"
+#include "Stage/StageViewFit.h"
+#include "Stage/StageViewGlobals.h"
+#include "Stage/ZTGLView.h"
 
 ZTStageArea::ZTStageArea(QWidget* parent) : QWidget(parent)
 {

@@ -1,14 +1,14 @@
-#include "ZTStaticLights.h"
+#include "Stage/ZTStaticLights.h"
 
-#include "AlertService.h"
-#include "GeometryStrings.h"
-#include "ObjectVersionScope.h"
-#include "OpenGLLightAllocator.h"
-#include "StageGlobals.h"
-#include "StageViewGlobals.h"
-#include "StaticLightIconDrag.h"
-#include "StaticLightOverlay.h"
-#include "VectorMath.h"
+#include "Animation/ObjectVersionScope.h"
+#include "Objects/OpenGLLightAllocator.h"
+#include "Objects/VectorMath.h"
+#include "Platform/Geometry/GeometryStrings.h"
+#include "Platform/System/AlertService.h"
+#include "Stage/StageGlobals.h"
+#include "Stage/StageViewGlobals.h"
+#include "Stage/StaticLightIconDrag.h"
+#include "Stage/StaticLightOverlay.h"
 
 #include <QCoreApplication>
 #include <QOpenGLContext>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "RGBAColor.h"
-#include "StaticLightIconView.h"
-#include "Value.h"
+#include "Platform/Geometry/RGBAColor.h"
+#include "Platform/PropertyList/Value.h"
+#include "Stage/StaticLightIconView.h"
 
 #include <QPointF>
 

@@ -1,6 +1,6 @@
-#include "ZTStaticLightsField.h"
+#include "Stage/ZTStaticLightsField.h"
 
-#include "OVSliderStaticLights.h"
+#include "Stage/OVSliderStaticLights.h"
 
 #include <QKeyEvent>
 #include <QLocale>

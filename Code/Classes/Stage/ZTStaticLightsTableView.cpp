@@ -1,4 +1,4 @@
-#include "ZTStaticLightsTableView.h"
+#include "Stage/ZTStaticLightsTableView.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>

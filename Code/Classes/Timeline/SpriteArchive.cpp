@@ -1,12 +1,12 @@
-#include "SpriteArchive.h"
+#include "Timeline/SpriteArchive.h"
 
-#include "ApplicationGlobals.h"
-#include "Archive.h"
-#include "DocumentMediaCache.h"
-#include "FileOperations.h"
-#include "ZTPreferences.h"
-#include "ZTSprite.h"
-#include "ZTTreeNode.h"
+#include "Animation/ZTSprite.h"
+#include "Animation/ZTTreeNode.h"
+#include "Application/ApplicationGlobals.h"
+#include "Application/FileOperations.h"
+#include "Application/ZTPreferences.h"
+#include "Objects/DocumentMediaCache.h"
+#include "Platform/PropertyList/Archive.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RGBAColor.h"
+#include "Platform/Geometry/RGBAColor.h"
 
 #include <QPointF>
 #include <QRectF>

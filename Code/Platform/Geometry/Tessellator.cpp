@@ -1,4 +1,4 @@
-#include "Tessellator.h"
+#include "Platform/Geometry/Tessellator.h"
 
 #include <GL/glu.h>
 

@@ -1,6 +1,6 @@
-#include "AudioQueueDevice.h"
+#include "Platform/Media/AudioQueueDevice.h"
 
-#include "AudioSampleQueue.h"
+#include "Platform/Media/AudioSampleQueue.h"
 
 #include <algorithm>
 #include <cmath>

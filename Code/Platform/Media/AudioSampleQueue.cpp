@@ -1,4 +1,4 @@
-#include "AudioSampleQueue.h"
+#include "Platform/Media/AudioSampleQueue.h"
 
 #include <algorithm>
 

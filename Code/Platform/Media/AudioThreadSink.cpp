@@ -1,7 +1,7 @@
-#include "AudioThreadSink.h"
+#include "Platform/Media/AudioThreadSink.h"
 
-#include "AudioQueueDevice.h"
-#include "AudioSampleQueue.h"
+#include "Platform/Media/AudioQueueDevice.h"
+#include "Platform/Media/AudioSampleQueue.h"
 
 #include <QAudioSink>
 #include <QTimer>

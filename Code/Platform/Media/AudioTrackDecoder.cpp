@@ -1,6 +1,6 @@
-#include "AudioTrackDecoder.h"
+#include "Platform/Media/AudioTrackDecoder.h"
 
-#include "MediaLimits.h"
+#include "Platform/Media/MediaLimits.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>

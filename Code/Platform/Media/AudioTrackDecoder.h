@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MediaStreamDecoder.h"
+#include "Platform/Media/MediaStreamDecoder.h"
 
 #include <QString>
 

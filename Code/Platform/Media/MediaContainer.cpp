@@ -1,6 +1,6 @@
-#include "MediaContainer.h"
+#include "Platform/Media/MediaContainer.h"
 
-#include "MediaLimits.h"
+#include "Platform/Media/MediaLimits.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "MediaStreamDecoder.h"
+#include "Platform/Media/MediaStreamDecoder.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -12,7 +12,8 @@ MediaStreamDecoder::~MediaStreamDecoder()
     avcodec_free_context(&mCodec);
 }
 
-bool MediaStreamDecoder::openStream(const QString& path, AVMediaType type, const QString& noun, QString* error)
+bool MediaStreamDecoder::openStream(const QString& path, AVMediaType type, const QString& noun,
+                                    QString* error)
 {
     if (!mContainer.open(path, error))
         return false;

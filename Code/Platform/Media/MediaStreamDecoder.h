@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MediaContainer.h"
+#include "Platform/Media/MediaContainer.h"
 
 #include <QString>
 
@@ -37,8 +37,8 @@ public:
     // Answers the next decoded frame into `frame`; false once the stream has ended. A damaged packet is
     // skipped like a packet that gives no frame yet.
     bool receiveFrame(AVFrame* frame);
-    // Goes to the key frame at or before `timestamp` (the stream's start when that fails) and forgets what the
-    // decoder held.
+    // Goes to the key frame at or before `timestamp` (the stream's start when that fails) and forgets what
+    // the decoder held.
     void seekBefore(std::int64_t timestamp);
     bool hasEnded() const { return mEnded; }
 

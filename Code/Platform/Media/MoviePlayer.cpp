@@ -1,4 +1,4 @@
-#include "MoviePlayer.h"
+#include "Platform/Media/MoviePlayer.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "AudioTrackDecoder.h"
-#include "SoundOutput.h"
-#include "VideoFrameDecoder.h"
+#include "Platform/Media/AudioTrackDecoder.h"
+#include "Platform/Media/SoundOutput.h"
+#include "Platform/Media/VideoFrameDecoder.h"
 
 #include <QElapsedTimer>
 #include <QSize>

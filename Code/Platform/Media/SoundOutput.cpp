@@ -1,6 +1,6 @@
-#include "SoundOutput.h"
+#include "Platform/Media/SoundOutput.h"
 
-#include "AudioThreadSink.h"
+#include "Platform/Media/AudioThreadSink.h"
 
 #include <QMediaDevices>
 #include <QMetaObject>

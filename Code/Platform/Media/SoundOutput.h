@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AudioSampleQueue.h"
+#include "Platform/Media/AudioSampleQueue.h"
 
 #include <QAudioDevice>
 #include <QAudioFormat>

@@ -1,6 +1,6 @@
-#include "VideoFrameDecoder.h"
+#include "Platform/Media/VideoFrameDecoder.h"
 
-#include "MediaLimits.h"
+#include "Platform/Media/MediaLimits.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>

@@ -1,4 +1,4 @@
-#include "HttpsTransfer.h"
+#include "Platform/Network/HttpsTransfer.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>

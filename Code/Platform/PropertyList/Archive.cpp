@@ -1,8 +1,8 @@
-#include "Archive.h"
+#include "Platform/PropertyList/Archive.h"
 
-#include "BinaryPropertyListValidator.h"
-#include "GeometryStrings.h"
-#include "PropertyListCodec.h"
+#include "Platform/Geometry/GeometryStrings.h"
+#include "Platform/PropertyList/BinaryPropertyListValidator.h"
+#include "Platform/PropertyList/PropertyListCodec.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "RGBAColor.h"
-#include "Value.h"
+#include "Platform/Geometry/RGBAColor.h"
+#include "Platform/PropertyList/Value.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "BinaryPropertyListValidator.h"
+#include "Platform/PropertyList/BinaryPropertyListValidator.h"
 
-#include "PropertyListLimits.h"
+#include "Platform/PropertyList/PropertyListLimits.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "BinaryPropertyListWriter.h"
+#include "Platform/PropertyList/BinaryPropertyListWriter.h"
 
-#include "PropertyListDate.h"
+#include "Platform/PropertyList/PropertyListDate.h"
 
 #include <algorithm>
 

@@ -1,11 +1,11 @@
-#include "PropertyListCodec.h"
+#include "Platform/PropertyList/PropertyListCodec.h"
 
-#include "BinaryPropertyListValidator.h"
-#include "BinaryPropertyListWriter.h"
-#include "PropertyListDate.h"
-#include "PropertyListLimits.h"
-#include "PropertyListWriteCheck.h"
-#include "XmlPropertyListValidator.h"
+#include "Platform/PropertyList/BinaryPropertyListValidator.h"
+#include "Platform/PropertyList/BinaryPropertyListWriter.h"
+#include "Platform/PropertyList/PropertyListDate.h"
+#include "Platform/PropertyList/PropertyListLimits.h"
+#include "Platform/PropertyList/PropertyListWriteCheck.h"
+#include "Platform/PropertyList/XmlPropertyListValidator.h"
 
 #include <QFile>
 #include <QSaveFile>

@@ -1,4 +1,4 @@
-#include "PropertyListDate.h"
+#include "Platform/PropertyList/PropertyListDate.h"
 
 #include <limits>
 

@@ -1,7 +1,7 @@
-#include "PropertyListWriteCheck.h"
+#include "Platform/PropertyList/PropertyListWriteCheck.h"
 
-#include "PropertyListDate.h"
-#include "PropertyListLimits.h"
+#include "Platform/PropertyList/PropertyListDate.h"
+#include "Platform/PropertyList/PropertyListLimits.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "PropertyListCodec.h"
-#include "Value.h"
+#include "Platform/PropertyList/PropertyListCodec.h"
+#include "Platform/PropertyList/Value.h"
 
 #include <QString>
 

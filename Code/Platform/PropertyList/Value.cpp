@@ -1,4 +1,4 @@
-#include "Value.h"
+#include "Platform/PropertyList/Value.h"
 
 #include <cmath>
 #include <limits>
@@ -94,20 +94,28 @@ Value& Value::operator=(const Value& other)
 bool Value::toBool(bool def) const
 {
     switch (type()) {
-    case Type::Bool: return std::get<bool>(mData);
-    case Type::Integer: return std::get<int64_t>(mData) != 0;
-    case Type::Real: return std::get<double>(mData) != 0.0;
-    case Type::String: return stringToBool(std::get<QString>(mData));
-    default: return def;
+    case Type::Bool:
+        return std::get<bool>(mData);
+    case Type::Integer:
+        return std::get<int64_t>(mData) != 0;
+    case Type::Real:
+        return std::get<double>(mData) != 0.0;
+    case Type::String:
+        return stringToBool(std::get<QString>(mData));
+    default:
+        return def;
     }
 }
 
 int64_t Value::toInt64(int64_t def) const
 {
     switch (type()) {
-    case Type::Bool: return std::get<bool>(mData) ? 1 : 0;
-    case Type::Integer: return std::get<int64_t>(mData);
-    case Type::Real: return clampToInt64(std::get<double>(mData));
+    case Type::Bool:
+        return std::get<bool>(mData) ? 1 : 0;
+    case Type::Integer:
+        return std::get<int64_t>(mData);
+    case Type::Real:
+        return clampToInt64(std::get<double>(mData));
     case Type::String: {
         const QString s = std::get<QString>(mData).trimmed();
         bool ok = false;
@@ -117,7 +125,8 @@ int64_t Value::toInt64(int64_t def) const
         const double d = s.toDouble(&ok);
         return ok ? clampToInt64(d) : 0;
     }
-    default: return def;
+    default:
+        return def;
     }
 }
 
@@ -136,25 +145,33 @@ int Value::toInt(int def) const
 double Value::toReal(double def) const
 {
     switch (type()) {
-    case Type::Bool: return std::get<bool>(mData) ? 1.0 : 0.0;
-    case Type::Integer: return static_cast<double>(std::get<int64_t>(mData));
-    case Type::Real: return std::get<double>(mData);
+    case Type::Bool:
+        return std::get<bool>(mData) ? 1.0 : 0.0;
+    case Type::Integer:
+        return static_cast<double>(std::get<int64_t>(mData));
+    case Type::Real:
+        return std::get<double>(mData);
     case Type::String: {
         bool ok = false;
         const double d = std::get<QString>(mData).trimmed().toDouble(&ok);
         return ok ? d : 0.0;
     }
-    default: return def;
+    default:
+        return def;
     }
 }
 
 QString Value::toString(const QString& def) const
 {
     switch (type()) {
-    case Type::String: return std::get<QString>(mData);
-    case Type::Integer: return QString::number(std::get<int64_t>(mData));
-    case Type::Real: return QString::number(std::get<double>(mData), 'g', 17);
-    default: return def;
+    case Type::String:
+        return std::get<QString>(mData);
+    case Type::Integer:
+        return QString::number(std::get<int64_t>(mData));
+    case Type::Real:
+        return QString::number(std::get<double>(mData), 'g', 17);
+    default:
+        return def;
     }
 }
 
@@ -201,9 +218,12 @@ bool Value::operator==(const Value& other) const
     if (type() != other.type())
         return false;
     switch (type()) {
-    case Type::Array: return array() == other.array();
-    case Type::Dictionary: return dict() == other.dict();
-    default: return mData == other.mData;
+    case Type::Array:
+        return array() == other.array();
+    case Type::Dictionary:
+        return dict() == other.dict();
+    default:
+        return mData == other.mData;
     }
 }
 

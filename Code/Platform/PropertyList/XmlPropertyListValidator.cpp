@@ -1,6 +1,6 @@
-#include "XmlPropertyListValidator.h"
+#include "Platform/PropertyList/XmlPropertyListValidator.h"
 
-#include "PropertyListLimits.h"
+#include "Platform/PropertyList/PropertyListLimits.h"
 
 #include <cstring>
 #include <string_view>

@@ -1,6 +1,6 @@
-#include "AlertService.h"
+#include "Platform/System/AlertService.h"
 
-#include "WidgetAlertService.h"
+#include "Platform/System/WidgetAlertService.h"
 
 namespace {
 

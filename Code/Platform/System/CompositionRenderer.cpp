@@ -1,4 +1,4 @@
-#include "CompositionRenderer.h"
+#include "Platform/System/CompositionRenderer.h"
 
 namespace {
 CompositionRenderer::Factory& installedFactory()

@@ -1,6 +1,6 @@
-#include "Log.h"
+#include "Platform/System/Log.h"
 
-#include "LogCapture.h"
+#include "Platform/System/LogCapture.h"
 
 #include <QDebug>
 

@@ -1,4 +1,4 @@
-#include "LogCapture.h"
+#include "Platform/System/LogCapture.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "ModifierKeys.h"
+#include "Platform/System/ModifierKeys.h"
 
 #include <QKeyEvent>
 

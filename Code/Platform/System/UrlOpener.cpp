@@ -1,6 +1,6 @@
-#include "UrlOpener.h"
+#include "Platform/System/UrlOpener.h"
 
-#include "Log.h"
+#include "Platform/System/Log.h"
 
 #include <QDesktopServices>
 

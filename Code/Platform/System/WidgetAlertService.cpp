@@ -1,4 +1,4 @@
-#include "WidgetAlertService.h"
+#include "Platform/System/WidgetAlertService.h"
 
 #include <QApplication>
 #include <QDir>

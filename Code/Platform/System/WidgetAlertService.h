@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AlertService.h"
+#include "Platform/System/AlertService.h"
 
 // The application's alerts and panels: modal Qt message boxes and file dialogs over the active window.
 class WidgetAlertService : public AlertService

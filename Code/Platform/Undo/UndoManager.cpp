@@ -1,6 +1,6 @@
-#include "UndoManager.h"
+#include "Platform/Undo/UndoManager.h"
 
-#include "Log.h"
+#include "Platform/System/Log.h"
 
 #include <QCoreApplication>
 

@@ -1,6 +1,6 @@
-#include "UndoRegistrationPause.h"
+#include "Platform/Undo/UndoRegistrationPause.h"
 
-#include "UndoManager.h"
+#include "Platform/Undo/UndoManager.h"
 
 UndoRegistrationPause::UndoRegistrationPause(UndoManager& manager) : mManager(manager)
 {
