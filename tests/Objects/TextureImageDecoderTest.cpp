@@ -1,4 +1,5 @@
 #include "Objects/TextureImageDecoder.h"
+#include "FifoFixture.h"
 #include "ImageFixtures.h"
 #include "Objects/ZTGLTexture.h"
 
@@ -80,6 +81,19 @@ TEST(TextureImageDecoderTest, BadImagesGiveAReasonAndNoImage)
     const auto missing = TextureImageDecoder::decodeFile(dir.filePath("missing.png"), 4096,
                                                          TextureImageDecoder::Shape::OwnSize);
     EXPECT_FALSE(missing.ok());
+}
+
+TEST(TextureImageDecoderTest, ANamedPipeIsNoImageAndNeverBlocks)
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath("x.png");
+    ASSERT_TRUE(FifoFixture::make(fifo));
+    TextureImageDecoder::Result result;
+    EXPECT_TRUE(FifoFixture::returnsWithin(fifo, [&] {
+        result = TextureImageDecoder::decodeFile(fifo, 4096, TextureImageDecoder::Shape::OwnSize);
+    }));
+    EXPECT_FALSE(result.ok());
+    EXPECT_EQ(result.error, "not a regular file");
 }
 
 TEST(TextureImageDecoderTest, ThumbnailsKeepTheAspectCentred)

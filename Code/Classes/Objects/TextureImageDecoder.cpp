@@ -1,6 +1,9 @@
 #include "Objects/TextureImageDecoder.h"
 
+#include "Platform/System/RegularFile.h"
+
 #include <QBuffer>
+#include <QFileInfo>
 #include <QImageReader>
 
 #include <algorithm>
@@ -52,7 +55,11 @@ TextureImageDecoder::Result decode(QImageReader& reader, int maxTextureSize, Tex
 TextureImageDecoder::Result TextureImageDecoder::decodeFile(const QString& path, int maxTextureSize,
                                                             Shape shape)
 {
-    QImageReader reader(path);
+    QString problem;
+    const std::unique_ptr<QFile> file = RegularFile::openForReading(path, &problem);
+    if (!file)
+        return failure(problem);
+    QImageReader reader(file.get(), QFileInfo(path).suffix().toLower().toLatin1());
     // The contents decide the format, so a file with the wrong extension still reads when it is an image.
     reader.setDecideFormatFromContent(true);
     return decode(reader, maxTextureSize, shape);

@@ -1,8 +1,19 @@
 #include "Platform/Media/MediaContainer.h"
 
 #include "Platform/Media/MediaLimits.h"
+#include "Platform/System/RegularFile.h"
+
+#include <QFile>
 
 #include <cmath>
+
+namespace {
+
+// The demuxers of the movie and sound extensions the program takes.
+constexpr const char* kFormatWhitelist =
+    "mov,avi,dv,flv,matroska,mpeg,mpegts,ogg,asf,aac,aiff,au,caf,flac,mp3,wav,w64";
+
+} // namespace
 
 MediaContainer::~MediaContainer()
 {
@@ -20,7 +31,22 @@ bool MediaContainer::open(const QString& path, QString* error)
 {
     avformat_close_input(&mFormat);
     mPath = path;
-    int result = avformat_open_input(&mFormat, path.toUtf8().constData(), nullptr, nullptr);
+    // A FIFO would block FFmpeg's open for ever; the descriptor check never waits.
+    QString problem;
+    if (!RegularFile::openForReading(path, &problem)) {
+        if (error)
+            *error = QStringLiteral("cannot open \"%1\": %2").arg(path, problem);
+        return false;
+    }
+    // A file's contents choose the demuxer, and some demuxers (playlists, concatenation lists) open
+    // further URLs that the file names: only local files, and only containers of the media kinds.
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "protocol_whitelist", "file", 0);
+    av_dict_set(&options, "format_whitelist", kFormatWhitelist, 0);
+    // A file name holding ':' must not be taken for a protocol prefix.
+    const QByteArray url = "file:" + QFile::encodeName(path);
+    int result = avformat_open_input(&mFormat, url.constData(), nullptr, &options);
+    av_dict_free(&options);
     if (result < 0) {
         if (error)
             *error = QStringLiteral("cannot open \"%1\": %2").arg(path, errorText(result));

@@ -6,6 +6,7 @@
 #include "Platform/PropertyList/PropertyListLimits.h"
 #include "Platform/PropertyList/PropertyListWriteCheck.h"
 #include "Platform/PropertyList/XmlPropertyListValidator.h"
+#include "Platform/System/RegularFile.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -67,6 +68,17 @@ plist_t toPlist(const Value& value)
     return nullptr;
 }
 
+// Binary lists and lenient XML parsers carry control characters that an XML property list cannot hold;
+// read as they are, they would make a document that opens but can never be saved. Replacing them as they
+// are read makes the reader accept exactly what the writer can write back.
+QString xmlWritable(QString text)
+{
+    for (QChar& c : text)
+        if (PropertyListWriteCheck::isCharacterXmlCannotCarry(c.unicode()))
+            c = QChar::ReplacementCharacter;
+    return text;
+}
+
 QString depthMessage()
 {
     return QStringLiteral("property list is nested deeper than %1 levels").arg(PropertyListLimits::maxDepth);
@@ -111,7 +123,7 @@ private:
         case PLIST_STRING: {
             uint64_t length = 0;
             const char* s = plist_get_string_ptr(node, &length);
-            *out = Value(QString::fromUtf8(s, static_cast<qsizetype>(length)));
+            *out = Value(xmlWritable(QString::fromUtf8(s, static_cast<qsizetype>(length))));
             return true;
         }
         case PLIST_DATA: {
@@ -188,7 +200,7 @@ private:
             Value item;
             if (!readNode(child, depth + 1, &item))
                 return false;
-            entries.set(QString::fromUtf8(key), std::move(item));
+            entries.set(xmlWritable(QString::fromUtf8(key)), std::move(item));
         }
         *out = Value(std::move(entries));
         return true;
@@ -216,6 +228,19 @@ bool fitsLibplist(const QByteArray& data, QString* error)
             error,
             QStringLiteral("property list is larger than %1 bytes").arg(PropertyListLimits::maxInputBytes));
     return true;
+}
+
+std::optional<QByteArray> readBounded(const QString& path, QString* error)
+{
+    const std::unique_ptr<QFile> file = RegularFile::openForReading(path, error);
+    if (!file)
+        return std::nullopt;
+    if (file->size() > PropertyListLimits::maxInputBytes) {
+        fail(error,
+             QStringLiteral("property list is larger than %1 bytes").arg(PropertyListLimits::maxInputBytes));
+        return std::nullopt;
+    }
+    return file->readAll();
 }
 
 } // namespace
@@ -277,16 +302,10 @@ std::optional<Value> PropertyListCodec::fromData(const QByteArray& data, QString
 
 std::optional<Value> PropertyListCodec::readFile(const QString& path, QString* error)
 {
-    QFile file(path);
     QString problem;
     std::optional<Value> value;
-    if (!file.open(QIODevice::ReadOnly))
-        problem = file.errorString();
-    else if (file.size() > PropertyListLimits::maxInputBytes)
-        problem =
-            QStringLiteral("property list is larger than %1 bytes").arg(PropertyListLimits::maxInputBytes);
-    else
-        value = fromData(file.readAll(), &problem);
+    if (const std::optional<QByteArray> bytes = readBounded(path, &problem))
+        value = fromData(*bytes, &problem);
     if (!value)
         fail(error, QStringLiteral("Cannot read \"%1\": %2").arg(path, problem));
     return value;

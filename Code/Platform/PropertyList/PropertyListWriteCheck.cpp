@@ -7,11 +7,6 @@
 
 namespace {
 
-bool isControlXmlCannotCarry(char16_t c)
-{
-    return (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || c == 0xFFFE || c == 0xFFFF;
-}
-
 // The index of the first half of a surrogate pair that stands alone, or -1.
 qsizetype loneSurrogateAt(const QString& string)
 {
@@ -26,6 +21,11 @@ qsizetype loneSurrogateAt(const QString& string)
 }
 
 } // namespace
+
+bool PropertyListWriteCheck::isCharacterXmlCannotCarry(char16_t c)
+{
+    return (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || c == 0xFFFE || c == 0xFFFF;
+}
 
 bool PropertyListWriteCheck::check(const Value& value, PropertyListCodec::Format format, QString* error)
 {
@@ -82,7 +82,7 @@ bool PropertyListWriteCheck::checkString(const QString& string, bool isKey)
     if (loneSurrogateAt(string) >= 0)
         return refuse(QStringLiteral("a string holding half of a surrogate pair has no property-list form"));
     if (mFormat == PropertyListCodec::Format::Xml && std::any_of(string.cbegin(), string.cend(), [](QChar c) {
-            return isControlXmlCannotCarry(c.unicode());
+            return isCharacterXmlCannotCarry(c.unicode());
         }))
         return refuse(QStringLiteral("a string holding a control character has no XML property-list form"));
     return true;

@@ -16,6 +16,10 @@ class PropertyListWriteCheck
 {
 public:
     static bool check(const Value& value, PropertyListCodec::Format format, QString* error);
+    // The characters XML 1.0 cannot carry: control characters other than tab, line feed and carriage
+    // return, and the non-characters U+FFFE and U+FFFF. The reader replaces them, so what it reads can
+    // always be written back.
+    static bool isCharacterXmlCannotCarry(char16_t c);
 
 private:
     explicit PropertyListWriteCheck(PropertyListCodec::Format format) : mFormat(format) {}
