@@ -221,4 +221,40 @@ TEST_F(ImportPathTest, OtherModesAndAbsolutePathsPassUnchanged)
               ":/Stage/reflection_map_default.jpg");
 }
 
+// Stored paths come from strangers' documents: whatever leaves the document folder names no file.
+TEST_F(ImportPathTest, StoredPathsStayInsideTheDocumentFolder)
+{
+    makeFile(mOutside + "/outside.png", "outside");
+    makeFile(mDocumentFolder + "/sky.png", "sky");
+    QDir().mkpath(mDocumentFolder + "/sub");
+    ASSERT_TRUE(QFile::link(mOutside, mDocumentFolder + "/escape"));
+    ASSERT_TRUE(QFile::link(mOutside + "/outside.png", mDocumentFolder + "/linked.png"));
+    const struct
+    {
+        QString stored;
+        QString absolute;
+    } cases[] = {
+        {"sky.png", mDocumentFolder + "/sky.png"},
+        {"sub/../sky.png", mDocumentFolder + "/sky.png"},
+        {"missing.png", mDocumentFolder + "/missing.png"},
+        {mDocumentFolder + "/sky.png", mDocumentFolder + "/sky.png"},
+        {"../outside/outside.png", QString()},
+        {"../../../../../../../../etc/passwd", QString()},
+        {mOutside + "/outside.png", QString()},
+        {"/etc/passwd", QString()},
+        {"escape/outside.png", QString()},
+        {"linked.png", QString()},
+        {".", QString()},
+        {"sub/..", QString()},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(mPreferences->GetAbsolutePathName(c.stored), c.absolute) << c.stored.toStdString();
+
+    // A file the user chose to use where it lies counts again.
+    mPreferences->gPrefDict().set("importFileMode", 1);
+    EXPECT_EQ(mPreferences->GetFinalPathName(mOutside + "/outside.png"), mOutside + "/outside.png");
+    EXPECT_EQ(mPreferences->GetAbsolutePathName(mOutside + "/outside.png"), mOutside + "/outside.png");
+    EXPECT_TRUE(mPreferences->GetAbsolutePathName("/etc/passwd").isNull());
+}
+
 } // namespace

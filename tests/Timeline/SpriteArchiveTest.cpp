@@ -1,4 +1,5 @@
 #include "Timeline/SpriteArchive.h"
+#include "FifoFixture.h"
 
 #include "Animation/ZTSprite.h"
 #include "Animation/ZTTreeNode.h"
@@ -7,6 +8,7 @@
 #include "ObjectKinds/NewObjectDefaults.h"
 #include "Objects/AnimatableParameterTable.h"
 #include "Objects/CastKind.h"
+#include "Objects/ObjectServices.h"
 #include "Objects/TextureSlot.h"
 #include "Platform/PropertyList/PropertyListCodec.h"
 
@@ -32,6 +34,28 @@ QByteArray contentsOf(const QString& path)
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
+
+// Media kinds by extension, as the program's lists give them for these names; stored paths resolved by
+// the preferences, as in the program.
+class ExtensionKinds : public ObjectServices
+{
+public:
+    ExtensionKinds() { install(this); }
+    ~ExtensionKinds() override { install(nullptr); }
+    QString GetAbsolutePathName(const QString& path) const override
+    {
+        return gPreferencesObj->GetAbsolutePathName(path);
+    }
+    int WhichFileKind(const QString& path) const override
+    {
+        const QString suffix = QFileInfo(path).suffix().toLower();
+        if (suffix == "png")
+            return kImageFile;
+        if (suffix == "mov")
+            return kMovieFile;
+        return kUnknownFile;
+    }
+};
 
 class SpriteArchiveTest : public ::testing::Test
 {
@@ -66,6 +90,7 @@ protected:
 
     QTemporaryDir dir;
     ZTPreferences preferences;
+    ExtensionKinds kinds;
     std::unique_ptr<ZTTreeNode> tree;
 };
 
@@ -99,6 +124,49 @@ TEST_F(SpriteArchiveTest, MissingMediaAndNoMediaLeaveTheirKeysOut)
     EXPECT_FALSE(none.contains("usedCastFiles"));
     EXPECT_FALSE(none.contains("usedCastFileContents"));
     EXPECT_TRUE(none.contains("itemDict"));
+}
+
+// Paths in a sprite come from strangers: only regular files of a media kind travel with it.
+TEST_F(SpriteArchiveTest, OnlyRegularMediaFilesAreCarriedOrCopied)
+{
+    const QString secret = dir.filePath("passwd");
+    writeBytes(secret, "root:x:0:0");
+    const QString fifo = dir.filePath("x.png");
+    ASSERT_TRUE(FifoFixture::make(fifo));
+    QDir().mkpath(dir.filePath("folder.png"));
+    const QString sky = dir.filePath("sky.png");
+    writeBytes(sky, "sky");
+    const QStringList paths{secret, fifo, dir.filePath("folder.png"), sky};
+
+    std::optional<ValueArray> contents;
+    QStringList copies;
+    const QString folder = dir.filePath("copies");
+    QDir().mkpath(folder);
+    EXPECT_TRUE(FifoFixture::returnsWithin(fifo, [&] {
+        contents = SpriteArchive::GetUsedCastFilesContents(paths);
+        copies = SpriteArchive::CopyCastFileBeforePasteToFolder(paths, folder);
+    }));
+    EXPECT_EQ(contents, (ValueArray{Dict{{"fileName", "sky.png"}, {"contentsData", QByteArray("sky")}}}));
+    EXPECT_EQ(copies, (QStringList{secret, fifo, dir.filePath("folder.png"), folder + "/sky.png"}));
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"sky.png"});
+}
+
+TEST_F(SpriteArchiveTest, ASpriteFileNeverCarriesFilesFromOutsideTheDocumentFolder)
+{
+    const QString folder = dir.filePath("doc");
+    QDir().mkpath(folder);
+    preferences.setDocumentFolderProvider([folder] { return folder; });
+    writeBytes(dir.filePath("outside.png"), "outside");
+    writeBytes(folder + "/inside.png", "inside");
+    for (const QString& stored : {QString("../outside.png"), dir.filePath("outside.png"),
+                                  QString("../../../../../../../../etc/passwd")}) {
+        const Dict archive = savedArchive(rectangleShowing(stored), true);
+        EXPECT_FALSE(archive.contains("usedCastFiles")) << stored.toStdString();
+        EXPECT_FALSE(archive.contains("usedCastFileContents")) << stored.toStdString();
+    }
+    const Dict inside = savedArchive(rectangleShowing("inside.png"), true);
+    EXPECT_EQ(inside.value("usedCastFileContents"),
+              Value(ValueArray{Dict{{"fileName", "inside.png"}, {"contentsData", QByteArray("inside")}}}));
 }
 
 TEST_F(SpriteArchiveTest, SavingLeavesTheTextAsImagePreferenceAsItWas)

@@ -1,9 +1,12 @@
 #include "Application/FileOperations.h"
 
+#include "Platform/System/RegularFile.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 #include <cerrno>
@@ -29,15 +32,15 @@ QStringList components(const QString& canonical)
 
 bool FileOperations::copyFile(const QString& source, const QString& target)
 {
-    QFile input(source);
-    if (!input.open(QIODevice::ReadOnly) || QFileInfo::exists(target))
+    const std::unique_ptr<QFile> input = RegularFile::openForReading(source, nullptr);
+    if (!input || QFileInfo::exists(target))
         return false;
     QSaveFile output(target);
     if (!output.open(QIODevice::WriteOnly))
         return false;
-    while (!input.atEnd()) {
-        const QByteArray chunk = input.read(kChunkSize);
-        if (chunk.isEmpty() && input.error() != QFileDevice::NoError) {
+    while (!input->atEnd()) {
+        const QByteArray chunk = input->read(kChunkSize);
+        if (chunk.isEmpty() && input->error() != QFileDevice::NoError) {
             output.cancelWriting();
             return false;
         }
@@ -46,23 +49,21 @@ bool FileOperations::copyFile(const QString& source, const QString& target)
             return false;
         }
     }
-    output.setPermissions(input.permissions());
+    output.setPermissions(QFileInfo(source).permissions());
     return output.commit();
 }
 
 bool FileOperations::filesEqual(const QString& a, const QString& b)
 {
-    QFile first(a);
-    QFile second(b);
-    if (!first.open(QIODevice::ReadOnly) || !second.open(QIODevice::ReadOnly))
-        return false;
-    if (first.size() != second.size())
+    const std::unique_ptr<QFile> first = RegularFile::openForReading(a, nullptr);
+    const std::unique_ptr<QFile> second = RegularFile::openForReading(b, nullptr);
+    if (!first || !second || first->size() != second->size())
         return false;
     QByteArray chunkA;
     QByteArray chunkB;
-    for (qint64 offset = 0; offset < first.size(); offset += kChunkSize) {
-        const qint64 size = qMin(kChunkSize, first.size() - offset);
-        if (!readChunk(first, size, chunkA) || !readChunk(second, size, chunkB) || chunkA != chunkB)
+    for (qint64 offset = 0; offset < first->size(); offset += kChunkSize) {
+        const qint64 size = qMin(kChunkSize, first->size() - offset);
+        if (!readChunk(*first, size, chunkA) || !readChunk(*second, size, chunkB) || chunkA != chunkB)
             return false;
     }
     return true;
@@ -133,6 +134,25 @@ bool FileOperations::removeFolder(const QString& path)
     if (canonical == "/" || canonical == canonicalPath(QDir::homePath()))
         return false;
     return QDir(path).removeRecursively();
+}
+
+int FileOperations::removeStaleSaveFiles(const QString& file)
+{
+    const QFileInfo info(file);
+    if (info.fileName().isEmpty())
+        return 0;
+    // The name pattern of QSaveFile's temporary files.
+    const QRegularExpression ours(QRegularExpression::anchoredPattern(
+        QRegularExpression::escape(info.fileName()) + "\\.[A-Za-z0-9]{6}"));
+    int removed = 0;
+    const QFileInfoList entries = info.dir().entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo& entry : entries) {
+        if (entry.isSymLink() || !entry.isFile() || !ours.match(entry.fileName()).hasMatch())
+            continue;
+        if (QFile::remove(entry.filePath()))
+            ++removed;
+    }
+    return removed;
 }
 
 QString FileOperations::canonicalPath(const QString& path)

@@ -5,6 +5,7 @@
 // File and folder operations of the document code, each safe against the failures that would lose data:
 // copies are written to a temporary name and renamed into place, a folder move across file systems
 // deletes its source only once the whole copy exists, and comparisons treat a read error as a difference.
+// Copies and comparisons read regular files only: a FIFO or a device fails them instead of blocking.
 class FileOperations
 {
 public:
@@ -22,6 +23,10 @@ public:
     static bool copyFolder(const QString& source, const QString& target);
     // Deletes a folder tree, refusing "/", the home folder and anything not a folder.
     static bool removeFolder(const QString& path);
+    // Deletes the partial copies that an atomic save of `file` leaves beside it when the program dies
+    // mid-write on a file system without anonymous temporary files: regular files named exactly
+    // "<file name>.XXXXXX" (six letters or digits). Answers how many went.
+    static int removeStaleSaveFiles(const QString& file);
 
     // The path with symbolic links resolved and "." and ".." removed, also for a path that does not
     // exist yet (its nearest existing ancestor is resolved).

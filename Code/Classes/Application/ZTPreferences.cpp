@@ -119,17 +119,29 @@ bool ZTPreferences::SavePreferences()
 QString ZTPreferences::GetAbsolutePathName(const QString& storedPath) const
 {
     // The program's own resources (":/…") are as absolute as a path from the root.
-    if (storedPath.isEmpty() || storedPath.startsWith('/') || storedPath.startsWith(QStringLiteral(":/")))
+    if (storedPath.isEmpty() || storedPath.startsWith(QStringLiteral(":/")))
         return storedPath;
     const QString folder = mDocumentFolder ? mDocumentFolder() : QString();
-    return folder + "/" + storedPath;
+    if (folder.isEmpty())
+        return storedPath.startsWith('/') ? storedPath : "/" + storedPath;
+    const bool absolute = storedPath.startsWith('/');
+    const QString cleaned = QDir::cleanPath(absolute ? storedPath : folder + "/" + storedPath);
+    if (absolute && mChosenOutsidePaths.contains(cleaned))
+        return storedPath;
+    if (!FileOperations::isSameOrInside(cleaned, folder) ||
+        FileOperations::canonicalPath(cleaned) == FileOperations::canonicalPath(folder))
+        return QString();
+    return cleaned;
 }
 
 QString ZTPreferences::GetFinalPathName(const QString& path)
 {
     const QString folder = mDocumentFolder ? mDocumentFolder() : QString();
-    if (path.isEmpty() || mPrefDict.getInt("importFileMode") != 0 || folder.isEmpty())
+    if (path.isEmpty() || mPrefDict.getInt("importFileMode") != 0 || folder.isEmpty()) {
+        if (path.startsWith('/'))
+            mChosenOutsidePaths.insert(QDir::cleanPath(path));
         return path;
+    }
 
     const QString name = QFileInfo(path).fileName();
     const QString target = folder + "/" + name;

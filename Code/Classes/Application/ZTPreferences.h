@@ -3,6 +3,7 @@
 #include "Application/PreferencesDefaults.h"
 #include "Platform/PropertyList/Value.h"
 
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -52,7 +53,10 @@ public:
     // The path to store in the document for a media file being imported: its name once it lies in the
     // document folder (with "importFileMode" 0), else the path itself. A null string after an alert.
     QString GetFinalPathName(const QString& path);
-    // A stored name inside the document folder made absolute; absolute and empty paths as they are.
+    // A stored path made absolute from the document folder. Stored paths come from strangers' documents:
+    // one that leaves the folder once cleaned and resolved (through "..", an absolute path or a link)
+    // answers the null string, which names no file, so the medium counts as missing; an absolute path
+    // the user chose by importing it in this session is kept. Without a document, paths stay as they are.
     QString GetAbsolutePathName(const QString& storedPath) const;
 
     // Whether two files have the same length and bytes; a read error answers false.
@@ -70,4 +74,6 @@ private:
     std::vector<Collector> mCollectors;
     std::function<QString()> mDocumentFolder;
     SceneMediaUsage* mMediaUsage = nullptr;
+    // Files outside the document folder that the user imported by reference (cleaned absolute paths).
+    QSet<QString> mChosenOutsidePaths;
 };

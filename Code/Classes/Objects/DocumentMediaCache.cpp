@@ -26,8 +26,9 @@ void addPath(const Value& value, QStringList& paths)
     const QString path = value.toString();
     if (path.isEmpty())
         return;
+    // A path that leaves the document folder names no file.
     const QString absolute = ObjectServices::current().GetAbsolutePathName(path);
-    if (!paths.contains(absolute))
+    if (!absolute.isEmpty() && !paths.contains(absolute))
         paths.push_back(absolute);
 }
 

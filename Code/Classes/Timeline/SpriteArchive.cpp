@@ -6,7 +6,9 @@
 #include "Application/FileOperations.h"
 #include "Application/ZTPreferences.h"
 #include "Objects/DocumentMediaCache.h"
+#include "Objects/ObjectServices.h"
 #include "Platform/PropertyList/Archive.h"
+#include "Platform/System/RegularFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -49,6 +51,14 @@ private:
     Value mRemembered;
 };
 
+// Paths in archives come from strangers (pasteboard data, sprite files, documents): only media files are
+// ever read to be carried along or copied, never a device, a FIFO or a file of any other kind.
+bool isMediaFile(const QString& path)
+{
+    return RegularFile::exists(path) &&
+           ObjectServices::current().WhichFileKind(path) != ObjectServices::kUnknownFile;
+}
+
 bool writeAtomically(const QString& path, const QByteArray& data)
 {
     QSaveFile file(path);
@@ -63,11 +73,11 @@ bool writeAtomically(const QString& path, const QByteArray& data)
 
 bool replaceWithCopy(const QString& source, const QString& target)
 {
-    QFile input(source);
-    if (!input.open(QIODevice::ReadOnly))
+    const std::unique_ptr<QFile> input = RegularFile::openForReading(source, nullptr);
+    if (!input)
         return false;
-    const QByteArray contents = input.readAll();
-    if (input.error() != QFileDevice::NoError)
+    const QByteArray contents = input->readAll();
+    if (input->error() != QFileDevice::NoError)
         return false;
     return writeAtomically(target, contents);
 }
@@ -108,16 +118,15 @@ std::optional<ValueArray> SpriteArchive::GetUsedCastFilesContents(const QStringL
 {
     ValueArray contents;
     for (const QString& path : paths) {
-        const QFileInfo info(path);
-        if (!info.isFile())
+        if (!isMediaFile(path))
             continue;
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
+        const std::unique_ptr<QFile> file = RegularFile::openForReading(path, nullptr);
+        if (!file)
             continue;
-        const QByteArray data = file.readAll();
-        if (file.error() != QFileDevice::NoError)
+        const QByteArray data = file->readAll();
+        if (file->error() != QFileDevice::NoError)
             continue;
-        contents.push_back(Dict{{"fileName", info.fileName()}, {"contentsData", data}});
+        contents.push_back(Dict{{"fileName", QFileInfo(path).fileName()}, {"contentsData", data}});
     }
     if (contents.empty())
         return std::nullopt;
@@ -132,7 +141,7 @@ QStringList SpriteArchive::CopyCastFileBeforePasteToFolder(const QStringList& pa
     for (const QString& path : paths) {
         const QFileInfo source(path);
         const QString name = source.fileName();
-        if (name.isEmpty() || name == "." || name == ".." || !source.isFile()) {
+        if (name.isEmpty() || name == "." || name == ".." || !isMediaFile(path)) {
             answer.append(path);
             continue;
         }

@@ -39,12 +39,13 @@ public:
     // The archive of one node's item dictionary.
     static Dict SpriteFileDict(const Dict& itemDict, bool includeTextures);
 
-    // One {"fileName", "contentsData"} per path naming a readable plain file; none when no file could be
-    // read.
+    // One {"fileName", "contentsData"} per path naming a readable regular file of a media kind; none when
+    // no file could be read.
     static std::optional<ValueArray> GetUsedCastFilesContents(const QStringList& paths);
 
     // For each path, the path of the file of the same name in `folder`, copied there unless it lies there
-    // already; a copy that fails is skipped and answers the source's path. One answer per path, in order.
+    // already; a copy that fails, or a path naming no regular file of a media kind, is skipped and answers
+    // the source's path. One answer per path, in order.
     static QStringList CopyCastFileBeforePasteToFolder(const QStringList& paths, const QString& folder,
                                                        SameNameInFolder sameName = SameNameInFolder::Keep);
 
