@@ -5,6 +5,7 @@
 #include "Animation/ZTSprite.h"
 #include "Animation/ZTTreeNode.h"
 #include "Application/DocumentFormat.h"
+#include "Application/DocumentReader.h"
 #include "Application/DocumentScene.h"
 #include "DocumentTestDoubles.h"
 #include "ObjectKinds/NewObjectDefaults.h"
@@ -30,6 +31,8 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include <csignal>
+#include <cstdlib>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -176,6 +179,11 @@ TEST_P(BadDocumentFileTest, IsRefusedAndTheOpenDocumentStays)
     EXPECT_FALSE(documents.ApplicationOpenFile(bad));
     ASSERT_EQ(alerts.alerts().size(), 1u);
     EXPECT_EQ(alerts.alerts()[0].title, GetParam().title);
+    if (QString(GetParam().title) == "File corrupted:") {
+        const QStringList lines = alerts.alerts()[0].text.split('\n');
+        EXPECT_TRUE(lines[0].contains(bad)) << "the alert names the file";
+        EXPECT_TRUE(lines.size() == 2 && !lines[1].isEmpty()) << "and the reason";
+    }
     EXPECT_TRUE(documents.isDocumentOpen());
     EXPECT_EQ(documents.DocumentFile(), current);
     EXPECT_EQ(world.held.GetSpritesDict(), treeBefore);
@@ -409,6 +417,105 @@ TEST_F(DocumentLifeCycleTest, AnInterruptedSaveLeavesTheDocumentReadable)
     EXPECT_TRUE(documents.ApplicationOpenFile(file));
 }
 
+Dict treeOfOneSpriteNamed(const QString& name)
+{
+    return Dict{{"kind", -2}, {"name", "Root"}, {"subItems", ValueArray{Dict{{"name", name}, {"kind", 3}}}}};
+}
+
+// A sprite tree of many sprites, so that one save takes long enough to be killed at any point of it.
+Dict largeSpriteTree()
+{
+    ValueArray sprites;
+    for (int i = 0; i < 2000; ++i)
+        sprites.push_back(Dict{{"name", QString("Sprite %1").arg(i)},
+                               {"kind", 3},
+                               {"spriteDict", Dict{{"castDict", Dict{{"gImagePaths", ValueArray{"a.png"}}}},
+                                                   {"padding", QByteArray(512, char(i))}}}});
+    return Dict{{"kind", -2}, {"name", "Root"}, {"subItems", sprites}};
+}
+
+TEST_F(DocumentLifeCycleTest, EveryKillDuringSavesLeavesACompleteDocument)
+{
+    const QString file = savedDocument("Anim");
+    world.held.LoadSpritesDict(largeSpriteTree());
+    const Dict versions[] = {scene.GetCurrentFileMainDict(), [&] {
+                                 world.held.SetEndTime(777);
+                                 return scene.GetCurrentFileMainDict();
+                             }()};
+    ASSERT_TRUE(PropertyListCodec::writeFile(file, versions[0], PropertyListCodec::Format::Xml, nullptr));
+    QElapsedTimer timer;
+    timer.start();
+    ASSERT_TRUE(PropertyListCodec::writeFile(file, versions[1], PropertyListCodec::Format::Xml, nullptr));
+    const qint64 saveMicroseconds = std::max<qint64>(timer.nsecsElapsed() / 1000, 1000);
+
+    std::srand(36);
+    for (int kill = 0; kill < 50; ++kill) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (int i = 0;; ++i)
+                PropertyListCodec::writeFile(file, versions[i % 2], PropertyListCodec::Format::Xml, nullptr);
+        }
+        usleep(static_cast<useconds_t>(std::rand() % (3 * saveMicroseconds)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        const std::optional<Value> read = PropertyListCodec::readFile(file, nullptr);
+        ASSERT_TRUE(read) << "kill " << kill;
+        ASSERT_TRUE(*read == Value(versions[0]) || *read == Value(versions[1])) << "kill " << kill;
+    }
+    ASSERT_TRUE(DocumentReader::ReadDocumentFile(file));
+    EXPECT_TRUE(alerts.alerts().empty());
+}
+
+TEST_F(DocumentLifeCycleTest, OpeningRemovesOnlyOurStaleSaveFiles)
+{
+    const QString file = savedDocument("Anim");
+    const QString name = QFileInfo(file).fileName();
+    const QString folder = QFileInfo(file).path();
+    const QStringList stale{name + ".Ab3dE9", name + ".zzzzzz"};
+    const QStringList kept{name + ".Ab3dE", name + ".Ab3dE9x", "other.ovx.Ab3dE9", name + ".Ab-dE9", "a.png"};
+    for (const QString& entry : stale + kept)
+        writeBytes(folder + "/" + entry, "partial");
+    QDir().mkpath(folder + "/" + name + ".Folder");
+    ASSERT_TRUE(QFile::link(folder + "/a.png", folder + "/" + name + ".Linked"));
+
+    ASSERT_TRUE(documents.FileClose());
+    ASSERT_TRUE(documents.ApplicationOpenFile(file));
+    for (const QString& entry : stale)
+        EXPECT_FALSE(QFileInfo::exists(folder + "/" + entry)) << entry.toStdString();
+    for (const QString& entry : kept + QStringList{name + ".Folder", name + ".Linked"})
+        EXPECT_TRUE(QFileInfo::exists(folder + "/" + entry)) << entry.toStdString();
+}
+
+TEST_F(DocumentLifeCycleTest, ADocumentWhoseNamesXmlCannotHoldOpensAndSaves)
+{
+    const QString file = world.path("Odd/Odd.ovx");
+    writeBytes(file, PropertyListCodec::toXml(Dict{
+                         {"fileVersion", 160000},
+                         {"spritesDict", Archive::archive(treeOfOneSpriteNamed(QStringLiteral("\x0b")))}}));
+    ASSERT_TRUE(documents.ApplicationOpenFile(file));
+    EXPECT_TRUE(documents.SaveTheFile());
+    EXPECT_TRUE(alerts.alerts().empty());
+    const std::optional<Value> saved = PropertyListCodec::readFile(file, nullptr);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->dict().getDict("metadata").value("spritenames"),
+              Value(ValueArray{QStringLiteral("\uFFFD")}));
+}
+
+TEST_F(DocumentLifeCycleTest, ARefusedSaveSaysWhy)
+{
+    const QString file = savedDocument("Anim");
+    world.held.LoadSpritesDict(treeOfOneSpriteNamed(QStringLiteral("\x0b")));
+    alerts.answerAlert(0);
+    EXPECT_FALSE(documents.SaveTheFile());
+    ASSERT_EQ(alerts.alerts().size(), 1u);
+    EXPECT_EQ(alerts.alerts()[0].title, "Cannot save the file:");
+    EXPECT_TRUE(alerts.alerts()[0].text.startsWith("Cannot save the file to " + file + "\n"));
+    EXPECT_TRUE(alerts.alerts()[0].text.contains("control character"))
+        << alerts.alerts()[0].text.toStdString();
+}
+
 TEST_F(DocumentLifeCycleTest, OpeningAFolderOpensItsDocumentAndRequestsBeforeLaunchAreRemembered)
 {
     const QString file = savedDocument("Anim");
@@ -506,6 +613,7 @@ protected:
         gIsExporting = false;
     }
 
+    MediaKindServices services;
     std::unique_ptr<ZTTreeNode> tree;
     ZTSprite* sprite = nullptr;
     QString media;
@@ -560,6 +668,8 @@ TEST_F(SaveSpriteTest, AFileThatCannotBeWrittenIsReported)
 class CheckPasterboardTest : public DocumentLifeCycleTest
 {
 protected:
+    MediaKindServices services;
+
     static void putOnPasteboard(const QByteArray& data)
     {
         auto* mime = new QMimeData;

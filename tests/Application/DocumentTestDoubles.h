@@ -8,10 +8,13 @@
 #include "Application/DocumentViewLayout.h"
 #include "Application/HeldDocumentParts.h"
 #include "Application/MainViewCameras.h"
+#include "Application/MediaFileKinds.h"
 #include "Application/PreferencesDefaults.h"
 #include "Application/TemporaryFolders.h"
 #include "Application/WindowLayouts.h"
 #include "Application/ZTPreferences.h"
+#include "Application/ZTUtilities.h"
+#include "Objects/ObjectServices.h"
 #include "Platform/Undo/UndoManager.h"
 
 #include <QStringList>
@@ -70,6 +73,26 @@ public:
 
     bool fourViews = false;
     ValueArray dicts = WindowLayouts::Default4ViewsDicts();
+};
+
+// Media kinds from the program's own lists, as the running program answers them; installed while it lives.
+class MediaKindServices : public ObjectServices
+{
+public:
+    MediaKindServices() { install(this); }
+    ~MediaKindServices() override { install(nullptr); }
+    MediaKindServices(const MediaKindServices&) = delete;
+    MediaKindServices& operator=(const MediaKindServices&) = delete;
+
+    int WhichFileKind(const QString& absolutePath) const override
+    {
+        return mKinds.WhichFileKind(absolutePath);
+    }
+    bool isFileMovie(const QString& path) const override { return mKinds.isFileMovie(path); }
+
+private:
+    ZTUtilities mUtilities;
+    MediaFileKinds mKinds{mUtilities};
 };
 
 // A document world in a temporary folder: preferences, this instance's temporary folders, held parts,

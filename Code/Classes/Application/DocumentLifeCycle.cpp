@@ -182,6 +182,7 @@ bool DocumentLifeCycle::ApplicationOpenFile(const QString& requested)
     mIsDocumentOpen = true;
     mIsDocumentSaved = true;
     mIsTempFile = false;
+    FileOperations::removeStaleSaveFiles(path);
     stage().SetStageWindowTitle(QFileInfo(path).completeBaseName() + " - " + tr("Stage"), path);
     if (mPreferences.gPrefDict().getBool("spritesWindowOpen"))
         stage().OpenSpritesWindow();
@@ -265,9 +266,10 @@ bool DocumentLifeCycle::IsDocumentChanged()
 bool DocumentLifeCycle::SaveTheFile()
 {
     if (!pathDocumentFile.isEmpty() && !mIsTempFile) {
-        const bool saved = mScene.SaveFileTo(pathDocumentFile);
+        QString reason;
+        const bool saved = mScene.SaveFileTo(pathDocumentFile, &reason);
         if (!saved)
-            saveAsAlert(tr("Cannot save the file to %1").arg(pathDocumentFile));
+            saveAsAlert(tr("Cannot save the file to %1").arg(pathDocumentFile), reason);
         return saved;
     }
     return mIsDocumentOpen ? SaveTheFileAs() : true;
@@ -283,16 +285,18 @@ bool DocumentLifeCycle::SaveTheFileAs()
     return SaveTheFileAsFolder(folder);
 }
 
-void DocumentLifeCycle::saveAsAlert(const QString& text)
+void DocumentLifeCycle::saveAsAlert(const QString& text, const QString& reason)
 {
-    AlertService::instance().runAlert(tr("Cannot save the file:"), text, {"OK"});
+    AlertService::instance().runAlert(tr("Cannot save the file:"),
+                                      reason.isEmpty() ? text : text + "\n" + reason, {"OK"});
 }
 
 bool DocumentLifeCycle::saveInPlace(const QString& failureFormat)
 {
-    if (mScene.SaveFileTo(pathDocumentFile))
+    QString reason;
+    if (mScene.SaveFileTo(pathDocumentFile, &reason))
         return true;
-    saveAsAlert(failureFormat.arg(pathDocumentFile));
+    saveAsAlert(failureFormat.arg(pathDocumentFile), reason);
     return false;
 }
 
@@ -377,10 +381,11 @@ bool DocumentLifeCycle::copySavedTo(const QString& folder, const QString& newFil
     }
     const QString previous = pathDocumentFile;
     setDocumentFile(newFile);
-    if (!mScene.SaveFileTo(newFile)) {
+    QString reason;
+    if (!mScene.SaveFileTo(newFile, &reason)) {
         setDocumentFile(previous);
         FileOperations::removeFolder(folder);
-        saveAsAlert(tr("Cannot save the new file to %1").arg(newFile));
+        saveAsAlert(tr("Cannot save the new file to %1").arg(newFile), reason);
         return false;
     }
     return true;

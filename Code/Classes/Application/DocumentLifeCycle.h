@@ -83,7 +83,7 @@ private:
     bool refuseSaveAsTarget(const QString& folder, const QString& currentFolder);
     void setDocumentFile(const QString& path);
     void becomeSavedDocument(const QString& path);
-    void saveAsAlert(const QString& text);
+    void saveAsAlert(const QString& text, const QString& reason = QString());
     void clearFlags();
     DocumentStage& stage() const;
     static QString scriptDocumentPath(const QString& requested);

@@ -26,7 +26,8 @@ void refuse(const char* title, const QString& text)
 void refuseDamagedPart(const QString& path, const QString& key, const QString& reason)
 {
     Log::write(QString("OpenFile %1: \"%2\" cannot be read: %3").arg(path, key, reason));
-    refuse("File corrupted:", tr("Cannot open the file %1 because its \"%2\" is damaged.").arg(path, key));
+    refuse("File corrupted:",
+           tr("Cannot open the file %1 because its \"%2\" is damaged.").arg(path, key) + "\n" + reason);
 }
 
 bool isStageSize(const Value& value)
@@ -113,8 +114,11 @@ std::optional<DocumentReader::Contents> DocumentReader::ReadDocumentFile(const Q
     QString error;
     std::optional<Value> file = PropertyListCodec::readFile(path, &error);
     if (!file || !file->isDict()) {
-        Log::write("OpenFile: " + (file ? path + " holds no dictionary" : error));
-        refuse("File corrupted:", tr("Cannot open this file because it doesn't contain a Orvanti object."));
+        const QString reason = file ? tr("The file holds no dictionary.") : error;
+        Log::write("OpenFile " + path + ": " + reason);
+        refuse("File corrupted:",
+               tr("Cannot open the file %1 because it doesn't contain an Orvanti object.").arg(path) + "\n" +
+                   reason);
         return std::nullopt;
     }
     Contents contents;

@@ -230,15 +230,17 @@ void DocumentScene::CreateNewBackgroundWithDict(const Dict* backgroundDict)
     mParts.background->SetBackgroundWithDict(backgroundDict);
 }
 
-bool DocumentScene::SaveFileTo(const QString& path)
+bool DocumentScene::SaveFileTo(const QString& path, QString* error)
 {
     Dict dict = GetCurrentFileMainDict();
     if (path != mTemporaryDocumentFile)
         AddQuickLookPreviewTo(dict);
-    QString error;
-    if (!PropertyListCodec::writeFile(path, dict, PropertyListCodec::Format::Xml, &error)) {
-        Log::write("SaveFileTo: " + error);
+    QString problem;
+    if (!PropertyListCodec::writeFile(path, dict, PropertyListCodec::Format::Xml, &problem)) {
+        Log::write("SaveFileTo: " + problem);
         AlertService::instance().beep();
+        if (error)
+            *error = problem;
         return false;
     }
     if (path != mTemporaryDocumentFile && dict.contains(DocumentFormat::kQuickLookDict))

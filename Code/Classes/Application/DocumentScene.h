@@ -26,7 +26,8 @@ public:
     // Empties the scene; nothing when no document is in it.
     void DiscardCurrentDocument();
     // Writes the current document atomically; false, with a beep, when the write fails.
-    bool SaveFileTo(const QString& path);
+    // False when the file cannot be written, with the reason in `error`.
+    bool SaveFileTo(const QString& path, QString* error = nullptr);
     Dict GetCurrentFileMainDict();
     void AddQuickLookPreviewTo(Dict& fileMainDict);
     void CreateNewBackgroundWithDict(const Dict* backgroundDict);

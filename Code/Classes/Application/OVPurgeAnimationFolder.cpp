@@ -1,6 +1,7 @@
 #include "Application/OVPurgeAnimationFolder.h"
 
 #include "Application/ApplicationGlobals.h"
+#include "Application/FileOperations.h"
 #include "Application/SceneMediaUsage.h"
 #include "Platform/System/AlertService.h"
 #include "Platform/Undo/UndoManager.h"
@@ -49,6 +50,7 @@ void OVPurgeAnimationFolder::PurgeAnimationFolder(const QString& documentFile, c
 {
     if (documentFile.isEmpty())
         return;
+    FileOperations::removeStaleSaveFiles(documentFile);
     std::vector<PurgeRow> rows = UnusedFiles(documentFile, usage);
     if (rows.empty()) {
         AlertService::instance().runAlert(tr("Purge Animation Folder:"),
