@@ -1,0 +1,28 @@
+#include "FuzzEnvironment.h"
+
+#include "Platform/System/AlertService.h"
+#include "SilentAlertService.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+void FuzzEnvironment::ensure()
+{
+    static int argc = 1;
+    static char name[] = "fuzz";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication application(argc, argv);
+    static SilentAlertService alerts;
+    AlertService::setInstance(&alerts);
+}
+
+QString FuzzEnvironment::writeScratchFile(const QString& fileName, const uint8_t* data, size_t size)
+{
+    static QTemporaryDir folder;
+    const QString path = folder.filePath(fileName);
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size));
+    return path;
+}

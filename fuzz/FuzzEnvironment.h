@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// What every fuzz target needs before its first input: a Qt core application (resources, temporary
+// folder), silent alerts, and a scratch file to hand the bytes to readers that take a path.
+class FuzzEnvironment
+{
+public:
+    // Sets everything up once; later calls do nothing.
+    static void ensure();
+    // Writes the input to a scratch file named `fileName` in a private folder and answers its path.
+    static QString writeScratchFile(const QString& fileName, const uint8_t* data, size_t size);
+};
