@@ -426,7 +426,7 @@ Dict treeOfOneSpriteNamed(const QString& name)
 Dict largeSpriteTree()
 {
     ValueArray sprites;
-    for (int i = 0; i < 2000; ++i)
+    for (int i = 0; i < 1000; ++i)
         sprites.push_back(Dict{{"name", QString("Sprite %1").arg(i)},
                                {"kind", 3},
                                {"spriteDict", Dict{{"castDict", Dict{{"gImagePaths", ValueArray{"a.png"}}}},
@@ -442,7 +442,13 @@ TEST_F(DocumentLifeCycleTest, EveryKillDuringSavesLeavesACompleteDocument)
                                  world.held.SetEndTime(777);
                                  return scene.GetCurrentFileMainDict();
                              }()};
-    ASSERT_TRUE(PropertyListCodec::writeFile(file, versions[0], PropertyListCodec::Format::Xml, nullptr));
+    // Each complete version, as written and as read back; a kill must leave exactly one of them.
+    QByteArray written[2];
+    for (int v = 0; v < 2; ++v) {
+        ASSERT_TRUE(PropertyListCodec::writeFile(file, versions[v], PropertyListCodec::Format::Xml, nullptr));
+        written[v] = contentsOf(file);
+        ASSERT_EQ(PropertyListCodec::readFile(file, nullptr), Value(versions[v]));
+    }
     QElapsedTimer timer;
     timer.start();
     ASSERT_TRUE(PropertyListCodec::writeFile(file, versions[1], PropertyListCodec::Format::Xml, nullptr));
@@ -456,13 +462,12 @@ TEST_F(DocumentLifeCycleTest, EveryKillDuringSavesLeavesACompleteDocument)
             for (int i = 0;; ++i)
                 PropertyListCodec::writeFile(file, versions[i % 2], PropertyListCodec::Format::Xml, nullptr);
         }
-        usleep(static_cast<useconds_t>(std::rand() % (3 * saveMicroseconds)));
+        usleep(static_cast<useconds_t>(std::rand() % (2 * saveMicroseconds)));
         ::kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
-        const std::optional<Value> read = PropertyListCodec::readFile(file, nullptr);
-        ASSERT_TRUE(read) << "kill " << kill;
-        ASSERT_TRUE(*read == Value(versions[0]) || *read == Value(versions[1])) << "kill " << kill;
+        const QByteArray left = contentsOf(file);
+        ASSERT_TRUE(left == written[0] || left == written[1]) << "kill " << kill;
     }
     ASSERT_TRUE(DocumentReader::ReadDocumentFile(file));
     EXPECT_TRUE(alerts.alerts().empty());

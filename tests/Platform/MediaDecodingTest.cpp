@@ -177,7 +177,7 @@ TEST_F(MediaDecodingTest, DamagedAndTruncatedMoviesFailOrDecodeWithoutCrashing)
 
 TEST_F(MediaDecodingTest, PictureSizeBeyondTheLimitIsRefusedBeforeAnyBufferIsMade)
 {
-    const QString wide = folder->path() + "/wide.nut";
+    const QString wide = folder->path() + "/wide.mov";
     ASSERT_TRUE(MediaFixtures::ffmpeg({"-f", "lavfi", "-i", "color=size=9000x2:duration=0.04:rate=25", "-c:v",
                                        "rawvideo", "-pix_fmt", "gray", wide}));
     VideoFrameDecoder decoder;
