@@ -1,16 +1,27 @@
 // Opening and saving an animation document of 1,000 animated sprites, through the document reader and
-// writer with the parts held as data (the sprite tree's own build time is measured with the tree).
+// writer with the parts held as data (the sprite tree's own build time is measured with the tree), and
+// opening a document whose one group sprite, an hour long, is placed a hundred times, with its sprite tree.
 
+#include "Animation/ZTTreeNode.h"
+#include "Application/DocumentReader.h"
 #include "Application/DocumentScene.h"
 #include "Application/DocumentStage.h"
 #include "Application/DocumentStaticLights.h"
+#include "Application/DocumentViewLayout.h"
 #include "Application/HeldDocumentParts.h"
+#include "Application/MainViewCameras.h"
 #include "Application/PreferencesDefaults.h"
 #include "Application/ZTPreferences.h"
+#include "Objects/AnimatableParameterTable.h"
+#include "Platform/PropertyList/Archive.h"
+#include "Platform/PropertyList/PropertyListCodec.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QFile>
 #include <QTemporaryDir>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -27,6 +38,19 @@ public:
 private:
     QString mAmbient = "{{0.2, 0.2}, {0.2, 1}}";
     ValueArray mLights;
+};
+
+class BenchViewLayout : public DocumentViewLayout
+{
+public:
+    bool is4Views() const override { return false; }
+    void Set4ViewsDicts(const ValueArray& viewsDicts) override { mDicts = viewsDicts; }
+    ValueArray Collect4ViewsDicts() override { return mDicts; }
+    void Choose4Views() override {}
+    void ApplyViewsDicts() override {}
+
+private:
+    ValueArray mDicts;
 };
 
 Value curve(int seed)
@@ -78,8 +102,8 @@ struct BenchDocument
         p.spriteTree = &held;
         p.background = &held;
         p.staticLights = &lights;
-        p.viewCameras = &held;
-        p.viewLayout = &held;
+        p.viewCameras = &cameras;
+        p.viewLayout = &layout;
         p.timeline = &held;
         p.stage = &stage;
         p.mediaUsage = &held;
@@ -89,6 +113,8 @@ struct BenchDocument
     QTemporaryDir dir;
     HeldDocumentParts held;
     BenchLights lights;
+    MainViewCameras cameras;
+    BenchViewLayout layout;
     DocumentStage stage;
     ZTPreferences preferences;
     DocumentScene scene;
@@ -111,5 +137,45 @@ void BM_OpenDocumentOf1000AnimatedSprites(benchmark::State& state)
         benchmark::DoNotOptimize(document.scene.OpenFile(document.path));
 }
 BENCHMARK(BM_OpenDocumentOf1000AnimatedSprites)->Unit(benchmark::kMillisecond);
+
+// The document of the memory fault: one group sprite of the longest duration with every axis constant,
+// referenced a hundred times from the root.
+void writeHourLongGroupDocument(const QString& path)
+{
+    const Dict group{
+        {"kind", 0},
+        {"name", "Hour"},
+        {"spriteDict",
+         Dict{{"start", 0}, {"duration", 216000}, {"castDict", Dict{{"className", "ZTGLGroup"}}}}}};
+    const Dict root{{"kind", -2}, {"name", "Root"}, {"subItems", ValueArray(100, Value(group))}};
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(
+            PropertyListCodec::toXml(Dict{{"fileVersion", 160000}, {"spritesDict", Archive::archive(root)}}));
+}
+
+double peakResidentMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024.0;
+}
+
+// Run alone (--benchmark_filter=BM_OpenHourLongGroupAHundredTimes) so that the peak counted is the open's.
+void BM_OpenHourLongGroupAHundredTimes(benchmark::State& state)
+{
+    AnimatableParameterTable::MakeDefaulParameterList();
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/Hour.ovx";
+    writeHourLongGroupDocument(path);
+    const double before = peakResidentMegabytes();
+    for (auto _ : state) {
+        const std::optional<DocumentReader::Contents> contents = DocumentReader::ReadDocumentFile(path);
+        std::unique_ptr<ZTTreeNode> tree = ZTTreeNode::TreeFromDictionary(contents->spritesDict);
+        benchmark::DoNotOptimize(tree.get());
+    }
+    state.counters["peakGrowthMB"] = peakResidentMegabytes() - before;
+}
+BENCHMARK(BM_OpenHourLongGroupAHundredTimes)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "Animation/ZTSprite.h"
 
+#include "Animation/FrameTableBudget.h"
 #include "Animation/ObjectVersionScope.h"
 #include "Animation/ZTTreeNode.h"
 #include "Platform/System/LogCapture.h"
@@ -85,8 +86,83 @@ TEST_F(ZTSpriteTest, TimingOfOutsideDataIsDefaultedAndClamped)
         EXPECT_EQ(sprite->start(), c.start) << c.name;
         EXPECT_EQ(sprite->duration(), c.duration) << c.name;
         EXPECT_EQ(sprite->mAnimationCodeFrames(), static_cast<int>(c.duration) + 1) << c.name;
-        EXPECT_EQ(sprite->mParametersCode()[0].size(), static_cast<size_t>(c.duration) + 1) << c.name;
+        EXPECT_EQ(sprite->mParametersCode()[0].size(), 1u) << c.name << ": a constant holds one value";
     }
+}
+
+TEST_F(ZTSpriteTest, OnlyCurvesOfSeveralKeysTakeATablePerFrame)
+{
+    ZTSprite* sprite =
+        load(groupSpriteDict(10, 1000,
+                             Dict{{"kTimeGenPosX", curveThrough({{0, 0}, {1000, 100}}).toValue()},
+                                  {"kTimeGenPosY", 7.0},
+                                  {"kTimeGenRotX", curveThrough({{500, 3}}).toValue()},
+                                  {"kTimeGenRotY", KeyFrameCurve::DefaultBezierPath().toValue()}}));
+    ASSERT_TRUE(sprite);
+    const SpriteValueTables& tables = sprite->mParametersCode();
+    EXPECT_EQ(tables[0].size(), 1001u);
+    for (int axis = 1; axis < ZTSprite::kAxisCount; ++axis)
+        EXPECT_EQ(tables[axis].size(), 1u) << "axis " << axis;
+    for (const int frame : {10, 510, 1010}) {
+        EXPECT_EQ(valueAt(*sprite, 0, frame), (frame - 10) / 10.0f) << frame;
+        EXPECT_EQ(valueAt(*sprite, 1, frame), 7.0f) << frame;
+        EXPECT_EQ(valueAt(*sprite, 3, frame), 3.0f) << frame;
+    }
+
+    // An axis that stops changing gives its frames back; one that starts changing takes them.
+    sprite->setAxisEntry(0, AxisEntry(4.0f));
+    EXPECT_EQ(tables[0].capacity(), 1u);
+    EXPECT_EQ(valueAt(*sprite, 0, 700), 4.0f);
+    sprite->setAxisEntry(1, AxisEntry(curveThrough({{0, 0}, {10, 10}})));
+    EXPECT_EQ(tables[1].size(), 1001u);
+    EXPECT_EQ(valueAt(*sprite, 1, 1010), 10.0f);
+}
+
+TEST_F(ZTSpriteTest, AnHourLongGroupAHundredTimesOverHoldsOneValuePerAxis)
+{
+    Dict root = rootItem({});
+    root.set("subItems",
+             ValueArray(100, Value(groupItem("Hour", groupSpriteDict(0, ZTSprite::kMaxDuration)))));
+    mRoot = ZTTreeNode::TreeFromDictionary(root);
+    ASSERT_TRUE(mRoot);
+    size_t entries = 0;
+    for (ZTSprite* sprite : mRoot->SpritesDescendentOfItem()) {
+        for (const std::vector<float>& table : sprite->mParametersCode())
+            entries += table.capacity();
+    }
+    EXPECT_EQ(entries, 100u * ZTSprite::kAxisCount);
+    EXPECT_EQ(FrameTableBudget::entriesOfSpriteTree(root), 0);
+}
+
+TEST_F(ZTSpriteTest, TheBudgetCountsTheEntriesTheTreeAllocates)
+{
+    const Value twoKeys = curveThrough({{0, 0}, {10, 10}}).toValue();
+    const Dict nested = groupItem("Nested", groupSpriteDict(0, 49, Dict{{"kTimeGenFade", twoKeys}}));
+    Dict deepest = groupItem("Deepest", groupSpriteDict(0, 1000, Dict{{"kTimeGenFade", twoKeys}}));
+    for (int level = 0; level < ZTTreeNode::kMaxNestingLevels; ++level)
+        deepest = groupItem("Level", groupSpriteDict(0, 0), {deepest});
+    const Dict root =
+        rootItem({groupItem("Outer",
+                            groupSpriteDict(5, 99,
+                                            Dict{{"kTimeGenPosX", twoKeys},
+                                                 {"kTimeGenPosY", twoKeys},
+                                                 {"kTimeGenPosZ", curveThrough({{3, 3}}).toValue()},
+                                                 {"kTimeGenSizX", 2.0}}),
+                            {nested}),
+                  groupItem("Untimed", Dict{{"gTimeDict", Dict{{"kTimeGenRotX", twoKeys}}},
+                                            {"castDict", Dict{{"className", "ZTGLGroup"}}}}),
+                  deepest});
+    mRoot = ZTTreeNode::TreeFromDictionary(root);
+    ASSERT_TRUE(mRoot);
+    std::int64_t allocated = 0;
+    for (ZTSprite* sprite : mRoot->SpritesDescendentOfItem()) {
+        for (int axis = 0; axis < ZTSprite::kAxisCount; ++axis) {
+            if (sprite->axisEntry(axis).isVarying())
+                allocated += static_cast<std::int64_t>(sprite->mParametersCode()[axis].size());
+        }
+    }
+    EXPECT_EQ(allocated, 2 * 100 + 50 + 301) << "the sprite nested too deep to be drawn is left out";
+    EXPECT_EQ(FrameTableBudget::entriesOfSpriteTree(root), allocated);
 }
 
 TEST_F(ZTSpriteTest, UnreadableCurveBecomesZeroWithALogLine)

@@ -33,6 +33,8 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <new>
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -191,6 +193,28 @@ TEST_P(BadDocumentFileTest, IsRefusedAndTheOpenDocumentStays)
 
 const QByteArray kValidDocument = documentBytes(Dict{{"fileVersion", 160000}});
 
+// One group sprite an hour long, animating the given number of axes, a hundred times under the root.
+QByteArray hourLongGroupAHundredTimes(int animatedAxes)
+{
+    const char* keys[] = {"kTimeGenPosX", "kTimeGenPosY", "kTimeGenRotX", "kTimeGenRotY", "kTimeGenFade"};
+    Dict timeDict;
+    for (int axis = 0; axis < animatedAxes; ++axis)
+        timeDict.set(keys[axis],
+                     Dict{{"$class", "BezierPath"},
+                          {"elements", ValueArray{ValueArray{0, 0.0, 0.0}, ValueArray{1, 216000.0, 1.0}}},
+                          {"lineWidth", 0.5},
+                          {"flatness", 1.0}});
+    const Dict group{{"kind", 0},
+                     {"name", "Hour"},
+                     {"subItems", ValueArray()},
+                     {"spriteDict", Dict{{"start", 0},
+                                         {"duration", 216000},
+                                         {"gTimeDict", timeDict},
+                                         {"castDict", Dict{{"className", "ZTGLGroup"}}}}}};
+    const Dict root{{"kind", -2}, {"name", "Root"}, {"subItems", ValueArray(100, Value(group))}};
+    return documentBytes(Dict{{"fileVersion", 160000}, {"spritesDict", Archive::archive(root)}});
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Files, BadDocumentFileTest,
     ::testing::Values(
@@ -208,8 +232,69 @@ INSTANTIATE_TEST_SUITE_P(
                     documentBytes(Dict{{"fileVersion", 160000}, {"spritesDict", "text"}}), "File corrupted:"},
         BadFileCase{"DamagedBackground",
                     documentBytes(Dict{{"fileVersion", 160000}, {"gBackground", QByteArray("junk")}}),
-                    "File corrupted:"}),
+                    "File corrupted:"},
+        BadFileCase{"AnimationsBeyondTheMemoryBudget", hourLongGroupAHundredTimes(5), "File too large:"}),
     [](const ::testing::TestParamInfo<BadFileCase>& info) { return std::string(info.param.name); });
+
+TEST_F(DocumentLifeCycleTest, AnimationsWithinTheMemoryBudgetOpenAndTooManyAreRefusedByName)
+{
+    const QString fits = world.path("Fits/Fits.ovx");
+    writeBytes(fits, hourLongGroupAHundredTimes(1));
+    EXPECT_TRUE(documents.ApplicationOpenFile(fits));
+    EXPECT_EQ(world.held.GetSpritesDict().getArray("subItems").size(), 100u);
+
+    const QString tooLarge = world.path("Large/Large.ovx");
+    writeBytes(tooLarge, hourLongGroupAHundredTimes(5));
+    alerts.answerAlert(0);
+    EXPECT_FALSE(documents.ApplicationOpenFile(tooLarge));
+    ASSERT_EQ(alerts.alerts().size(), 1u);
+    EXPECT_EQ(alerts.alerts()[0].text, "Cannot open the file " + tooLarge +
+                                           " because its animations would take 411 MB of memory; a document "
+                                           "may take at most 256 MB.");
+    EXPECT_EQ(documents.DocumentFile(), fits);
+}
+
+// A sprite tree whose building runs out of memory when asked to.
+class SpriteTreeOutOfMemory : public HeldDocumentParts
+{
+public:
+    bool LoadSpritesDict(const Dict& spritesDict) override
+    {
+        if (failing)
+            throw std::bad_alloc();
+        return HeldDocumentParts::LoadSpritesDict(spritesDict);
+    }
+
+    bool failing = false;
+};
+
+TEST(DocumentOpenOutOfMemory, FailsWithAnAlertAndTheProgramAndTheFileStay)
+{
+    DocumentWorld world;
+    SpriteTreeOutOfMemory tree;
+    world.parts.spriteTree = &tree;
+    ScriptedAlertService alerts;
+    ScopedAlertService scope(alerts);
+    DocumentScene scene(world.parts, world.preferences);
+    DocumentLifeCycle documents(scene, world.preferences, world.temporaryFolders);
+    documents.FileNew();
+    ASSERT_TRUE(documents.SaveTheFileAsFolder(world.path("Anim")));
+    const QString file = documents.DocumentFile();
+
+    tree.failing = true;
+    alerts.answerAlert(0);
+    EXPECT_FALSE(documents.ApplicationOpenFile(file));
+    ASSERT_EQ(alerts.alerts().size(), 1u);
+    EXPECT_EQ(alerts.alerts()[0].title, "Not enough memory:");
+    EXPECT_EQ(alerts.alerts()[0].text,
+              "Cannot open the file " + file + " because there is not enough memory for it.");
+    EXPECT_FALSE(documents.isDocumentOpen());
+    EXPECT_TRUE(world.stage.calls.contains("StopRenderTimer"));
+
+    tree.failing = false;
+    EXPECT_TRUE(documents.ApplicationOpenFile(file));
+    EXPECT_TRUE(documents.isDocumentOpen());
+}
 
 TEST_F(DocumentLifeCycleTest, HigherVersionAlertNamesTheVersion)
 {

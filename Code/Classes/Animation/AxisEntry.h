@@ -21,6 +21,8 @@ public:
     bool isCurve() const { return !isConstant(); }
     // A curve with at least one key.
     bool isAnimated() const { return isCurve() && !curve()->isEmpty(); }
+    // A curve of two keys or more: its value may change from frame to frame.
+    bool isVarying() const { return isCurve() && curve()->elementCount() >= 2; }
     float constant() const { return isConstant() ? std::get<float>(mContent) : 0.0f; }
     // Nullptr for a constant. The curve window edits the curve in place through this pointer.
     BezierPath* curve() { return std::get_if<BezierPath>(&mContent); }

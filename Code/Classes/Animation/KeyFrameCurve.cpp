@@ -108,17 +108,24 @@ void KeyFrameCurve::sample(const BezierPath& curve, std::span<float> table)
 {
     if (curve.isEmpty() || table.empty())
         return;
-    const int n = static_cast<int>(table.size());
     if (curve.elementCount() == 1) {
         std::fill(table.begin(), table.end(), tableValue(keyPoint(curve, 0).y()));
         return;
     }
-    const BezierPath polyline = curve.flattened(kSamplingFlatness);
-    std::vector<QPointF> points;
-    points.reserve(polyline.elementCount());
-    for (int e = 0; e < polyline.elementCount(); ++e)
-        points.push_back(polyline.elementAt(e).points[0]);
+    // Sprites sample dozens of curves in a row: one buffer serves them all, and lets go of its memory
+    // after an outsized curve.
+    thread_local std::vector<QPointF> points;
+    curve.flattenedEndPoints(kSamplingFlatness, points);
+    followPolyline(points, table);
+    if (points.capacity() > kKeptSamplingPoints) {
+        points.clear();
+        points.shrink_to_fit();
+    }
+}
 
+void KeyFrameCurve::followPolyline(std::span<const QPointF> points, std::span<float> table)
+{
+    const int n = static_cast<int>(table.size());
     int i = 0;
     const float first = tableValue(points.front().y());
     for (const int holdEnd = std::min(truncated(points.front().x()), n); i < holdEnd; ++i)

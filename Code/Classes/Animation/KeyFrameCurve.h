@@ -50,6 +50,11 @@ public:
     static void scaleX(BezierPath& curve, double factor);
 
 private:
+    // Points of the sampling buffer kept between curves (1 MiB).
+    static constexpr size_t kKeptSamplingPoints = 1 << 16;
+
+    // Fills the table from a polyline of at least two points.
+    static void followPolyline(std::span<const QPointF> points, std::span<float> table);
     static double handleLength(double fromX, double toX);
     static void setElement(BezierPath& curve, int index, const BezierPath::Element& element);
 };

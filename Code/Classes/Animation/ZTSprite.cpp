@@ -111,6 +111,13 @@ void ZTSprite::readTiming(const Dict& dict)
         setTiming(kStartWithoutTiming, kDurationWithoutTiming);
 }
 
+float ZTSprite::durationOfSpriteDict(const Dict& spriteDict)
+{
+    if (!spriteDict.contains("start"))
+        return kDurationWithoutTiming;
+    return clampedFrames(std::trunc(static_cast<float>(spriteDict.getReal("duration", 0.0))), kMaxDuration);
+}
+
 void ZTSprite::setTiming(float start, float duration)
 {
     mStart = clampedFrames(std::trunc(start), kMaxStart);
@@ -183,7 +190,13 @@ void ZTSprite::InitParametersCode()
 {
     mTableFrames = static_cast<int>(mDuration + 1.0f);
     for (std::vector<float>& table : mTables)
-        table.assign(mTableFrames, 0.0f);
+        holdOneValue(table, 0.0f);
+}
+
+void ZTSprite::holdOneValue(std::vector<float>& table, float value)
+{
+    table.assign(1, value);
+    table.shrink_to_fit();
 }
 
 Dict ZTSprite::GetUndoSpriteDict() const
@@ -260,10 +273,14 @@ void ZTSprite::sampleAxis(int axis, std::vector<float>& table)
 {
     const AxisEntry& entry = mAnimationCodeArray[axis];
     if (entry.isConstant()) {
-        std::fill(table.begin(), table.end(), entry.constant());
+        holdOneValue(table, entry.constant());
     } else if (entry.curve()->isEmpty()) {
-        std::fill(table.begin(), table.end(), mCast ? mCast->GetTimeParameter(axis) : 0.0f);
+        holdOneValue(table, mCast ? mCast->GetTimeParameter(axis) : 0.0f);
     } else {
+        if (entry.isVarying())
+            table.resize(static_cast<size_t>(mTableFrames));
+        else
+            holdOneValue(table, 0.0f);
         KeyFrameCurve::sample(*entry.curve(), table);
     }
     axisResampled(axis, entry.isCurve() && entry.curve()->elementCount() > 1);
@@ -313,8 +330,9 @@ float ZTSprite::GetTimeParameter(int tag) const
         if (!isCurrentFrameInSpan())
             return 0.0f;
         const std::vector<float>& table = mTables[tag];
-        const size_t index = static_cast<size_t>(gPlayBackTime - startFrame());
-        return index < table.size() ? table[index] : 0.0f;
+        if (table.empty())
+            return 0.0f;
+        return table[std::min(static_cast<size_t>(gPlayBackTime - startFrame()), table.size() - 1)];
     }
     switch (tag) {
     case kTagStart:

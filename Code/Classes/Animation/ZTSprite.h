@@ -19,6 +19,8 @@ class ZTTreeNode;
 // One scene object placed in time: a start frame and a duration (frames, 60 per second; the sprite covers
 // start to start + duration inclusive), one entry per animatable parameter (an axis: a constant or a
 // key-frame curve) and the per-frame tables sampled from them, so that drawing a frame only reads tables.
+// Only an axis whose curve has two keys or more has an entry per frame; every other table holds its one
+// value, which readers take for every frame (a frame past a table's end reads its last entry).
 // It owns its scene object; its tree node owns it. The timeline's bar shows it and forwards edits to it.
 class ZTSprite : public ObjectSprite
 {
@@ -31,8 +33,8 @@ public:
         kTagEnd = 1102,
         kTagDuration = 1103
     };
-    // Outside data may name any frame; tables hold duration + 1 floats per axis, so durations are bounded
-    // (one hour of frames) before anything is allocated.
+    // Outside data may name any frame; tables of animated axes hold duration + 1 floats, so durations are
+    // bounded (one hour of frames) before anything is allocated.
     static constexpr int kMaxDuration = 216000;
     static constexpr int kMaxStart = 216000;
     static constexpr float kStartWithoutTiming = 100.0f;
@@ -47,6 +49,8 @@ public:
 
     // The sprite of a tree node built from its SpriteDict, or nullptr when it cannot be built.
     static std::unique_ptr<ZTSprite> initWithItemSpriteDict(ZTTreeNode* item, const Dict& spriteDict);
+    // The duration (frames) a sprite built from the SpriteDict takes.
+    static float durationOfSpriteDict(const Dict& spriteDict);
     ~ZTSprite() override;
     ZTSprite(const ZTSprite&) = delete;
     ZTSprite& operator=(const ZTSprite&) = delete;
@@ -172,6 +176,7 @@ private:
     AxisEntry shiftedKeys(BezierPath curve, int frame, int count) const;
     void afterValuesRestored();
     void sampleAxis(int axis, std::vector<float>& table);
+    static void holdOneValue(std::vector<float>& table, float value);
     void axisResampled(int axis, bool curveOfSeveralKeys);
     bool isCurrentFrameInSpan() const;
     bool isSelectedSprite() const;

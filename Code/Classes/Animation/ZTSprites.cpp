@@ -87,9 +87,14 @@ bool ZTSprites::LoadSpritesDict(const Dict& spritesDict)
     Dict rootDict = spritesDict;
     if (!rootDict.value("subItems").isArray())
         rootDict.set("subItems", ValueArray());
-    mRoot = ZTTreeNode::TreeFromDictionary(rootDict);
-    gRootNode = mRoot.get();
     SpriteTreeViews& views = SpriteTreeViews::current();
+    try {
+        mRoot = ZTTreeNode::TreeFromDictionary(rootDict);
+    } catch (...) {
+        views.CloseLoadingFileWindow();
+        throw;
+    }
+    gRootNode = mRoot.get();
     views.CloseLoadingFileWindow();
     LinkedOwnersToSprites();
     views.ReloadOutline();

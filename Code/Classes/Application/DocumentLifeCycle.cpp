@@ -28,6 +28,8 @@
 #include <QMimeData>
 #include <QTimer>
 
+#include <new>
+
 namespace {
 
 QString tr(const char* text)
@@ -167,14 +169,20 @@ bool DocumentLifeCycle::ApplicationOpenFile(const QString& requested)
     }
     const QString path =
         QFileInfo(requested).isDir() ? DocumentFormat::documentFileOfFolder(requested) : requested;
-    const std::optional<DocumentReader::Contents> contents = DocumentReader::ReadDocumentFile(path);
+    std::optional<DocumentReader::Contents> contents;
+    try {
+        contents = DocumentReader::ReadDocumentFile(path);
+    } catch (const std::bad_alloc&) {
+        refuseForLackOfMemory(path);
+        return false;
+    }
     if (!contents)
         return false;
     if (!FileClose())
         return true;
 
     setDocumentFile(path);
-    if (!mScene.OpenFile(*contents)) {
+    if (!openContents(*contents)) {
         mScene.DiscardCurrentDocument();
         setDocumentFile(QString());
         return false;
@@ -192,6 +200,27 @@ bool DocumentLifeCycle::ApplicationOpenFile(const QString& requested)
     stage().NoteRecentDocument(path);
     mPreferences.SavePreferences();
     return true;
+}
+
+bool DocumentLifeCycle::openContents(const DocumentReader::Contents& contents)
+{
+    // Whatever was built of the document before memory ran out goes with the failed open; the program and
+    // the user's other documents and files stay.
+    try {
+        return mScene.OpenFile(contents);
+    } catch (const std::bad_alloc&) {
+        refuseForLackOfMemory(contents.path);
+        return false;
+    }
+}
+
+void DocumentLifeCycle::refuseForLackOfMemory(const QString& path)
+{
+    Log::write("OpenFile " + path + ": out of memory");
+    AlertService::instance().runAlert(tr("Not enough memory:"),
+                                      tr("Cannot open the file %1 because there is not enough memory for it.")
+                                          .arg(path),
+                                      {"OK"});
 }
 
 bool DocumentLifeCycle::FileClose()

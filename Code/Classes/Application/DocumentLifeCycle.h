@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Application/DocumentReader.h"
 #include "Application/SaveSpritePanel.h"
 #include "Platform/PropertyList/Value.h"
 
@@ -77,6 +78,8 @@ public:
     bool OpenFileFromSpriteScript(const QString& path);
 
 private:
+    bool openContents(const DocumentReader::Contents& contents);
+    static void refuseForLackOfMemory(const QString& path);
     bool saveInPlace(const QString& failureFormat);
     bool moveUntitledTo(const QString& folder, const QString& newFile);
     bool copySavedTo(const QString& folder, const QString& newFile);

@@ -1,5 +1,6 @@
 #include "Application/DocumentReader.h"
 
+#include "Animation/FrameTableBudget.h"
 #include "Application/DocumentFormat.h"
 #include "Platform/Geometry/GeometryStrings.h"
 #include "Platform/PropertyList/Archive.h"
@@ -91,6 +92,22 @@ void dropUnusableOptionalKeys(Dict& dict, const QString& path)
     }
 }
 
+// A few hundred bytes of sprite tree can ask for hours of frames on every axis of many sprites; such a
+// document is refused before anything is allocated for it.
+bool fitsFrameTableBudget(const QString& path, const Dict& spritesDict)
+{
+    const std::int64_t entries = FrameTableBudget::entriesOfSpriteTree(spritesDict);
+    if (entries <= FrameTableBudget::kMaxDocumentEntries)
+        return true;
+    const auto megabytes = [](std::int64_t floats) { return QString::number(floats * 4 / (1024 * 1024)); };
+    Log::write(QString("OpenFile %1: the animated values need %2 table entries").arg(path).arg(entries));
+    refuse("File too large:",
+           tr("Cannot open the file %1 because its animations would take %2 MB of memory; a document may take "
+              "at most %3 MB.")
+               .arg(path, megabytes(entries), megabytes(FrameTableBudget::kMaxDocumentEntries)));
+    return false;
+}
+
 std::optional<Dict> unarchiveDict(const Value& value, QString* error)
 {
     if (!value.isData()) {
@@ -149,6 +166,8 @@ std::optional<DocumentReader::Contents> DocumentReader::ReadDocumentFile(const Q
             return std::nullopt;
         }
         contents.spritesDict = std::move(*tree);
+        if (!fitsFrameTableBudget(path, contents.spritesDict))
+            return std::nullopt;
     } else if (std::optional<Dict> tree = NewDocumentSpritesDict()) {
         contents.spritesDict = std::move(*tree);
     }

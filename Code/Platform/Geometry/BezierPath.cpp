@@ -27,21 +27,63 @@ std::pair<Cubic, Cubic> halve(const Cubic& c)
     return {Cubic{c.p0, p01, p012, mid}, Cubic{mid, p123, p23, c.p3}};
 }
 
-double distanceToSegment(const QPointF& p, const QPointF& a, const QPointF& b)
+// Whether every point of the curve lies within flatness of its chord. The curve lies in the hull of its four
+// points; with both control points within the tolerance of the chord, so is the whole hull and with it the
+// curve. Squared lengths decide without a square root; only a distance too close to the tolerance to tell
+// that way is measured as a length, so every answer is exactly the one the length gives.
+class FlatnessTest
 {
-    const QPointF ab = b - a;
-    const double lengthSquared = QPointF::dotProduct(ab, ab);
-    double t = lengthSquared > 0.0 ? QPointF::dotProduct(p - a, ab) / lengthSquared : 0.0;
-    t = std::clamp(t, 0.0, 1.0);
-    const QPointF offset = p - (a + ab * t);
-    return std::hypot(offset.x(), offset.y());
-}
+public:
+    explicit FlatnessTest(double flatness)
+        : mFlatness(flatness), mBelow(flatness * flatness * (1.0 - kMargin)),
+          mAbove(flatness * flatness * (1.0 + kMargin)),
+          mSquaresDecide(flatness > 0.0 && std::isnormal(flatness * flatness))
+    {
+    }
 
-// The curve lies in the hull of its four points; with both control points within the tolerance of
-// the chord, so is the whole hull and with it the curve.
-bool isFlat(const Cubic& c, double flatness)
+    bool isFlat(const Cubic& c) const { return isNear(c.c1, c.p0, c.p3) && isNear(c.c2, c.p0, c.p3); }
+
+private:
+    // Far above the rounding of two squares and a sum, far below any distance that matters.
+    static constexpr double kMargin = 1e-9;
+
+    bool isNear(const QPointF& p, const QPointF& a, const QPointF& b) const
+    {
+        const QPointF ab = b - a;
+        const double lengthSquared = QPointF::dotProduct(ab, ab);
+        double t = lengthSquared > 0.0 ? QPointF::dotProduct(p - a, ab) / lengthSquared : 0.0;
+        t = std::clamp(t, 0.0, 1.0);
+        const QPointF offset = p - (a + ab * t);
+        const double dx = offset.x(), dy = offset.y();
+        const double squared = dx * dx + dy * dy;
+        if (mSquaresDecide && std::isfinite(squared)) {
+            if (squared < mBelow)
+                return true;
+            if (squared > mAbove)
+                return false;
+        }
+        return std::hypot(dx, dy) <= mFlatness;
+    }
+
+    double mFlatness;
+    double mBelow;
+    double mAbove;
+    bool mSquaresDecide;
+};
+
+// Appends the end of each flat piece of the curve, halving it depth first; the output's size counts toward
+// the element budget exactly as the flattened path's element count does.
+template <typename Output, typename Append>
+void appendFlattened(const Cubic& cubic, int depth, const FlatnessTest& test, Output& output, Append append)
 {
-    return distanceToSegment(c.c1, c.p0, c.p3) <= flatness && distanceToSegment(c.c2, c.p0, c.p3) <= flatness;
+    const bool budgetSpent = output.size() >= static_cast<size_t>(BezierPath::kMaxFlattenedElementCount);
+    if (depth >= BezierPath::kMaxSubdivisionDepth || budgetSpent || test.isFlat(cubic)) {
+        append(output, cubic.p3);
+        return;
+    }
+    const auto [first, second] = halve(cubic);
+    appendFlattened(first, depth + 1, test, output, append);
+    appendFlattened(second, depth + 1, test, output, append);
 }
 
 // Parameters in (0, 1) where one coordinate of the curve has a zero derivative.
@@ -271,30 +313,36 @@ BezierPath BezierPath::flattened(double flatness) const
     result.mLineWidth = mLineWidth;
     result.mFlatness = mFlatness;
     result.mElements.reserve(mElements.size());
+    const FlatnessTest test(flatness);
+    const auto appendLine = [](std::vector<Element>& elements, const QPointF& end) {
+        elements.push_back(Element{ElementType::LineTo, {end}});
+    };
     QPointF current;
-    std::vector<std::pair<Cubic, int>> pending;
     for (const Element& element : mElements) {
-        if (element.type != ElementType::CurveTo) {
+        if (element.type == ElementType::CurveTo)
+            appendFlattened(Cubic{current, element.points[0], element.points[1], element.points[2]}, 0, test,
+                            result.mElements, appendLine);
+        else
             result.mElements.push_back(element);
-            current = element.endPoint();
-            continue;
-        }
-        pending.push_back({Cubic{current, element.points[0], element.points[1], element.points[2]}, 0});
-        while (!pending.empty()) {
-            const auto [cubic, depth] = pending.back();
-            pending.pop_back();
-            const bool budgetSpent = result.elementCount() >= kMaxFlattenedElementCount;
-            if (depth >= kMaxSubdivisionDepth || budgetSpent || isFlat(cubic, flatness)) {
-                result.mElements.push_back(Element{ElementType::LineTo, {cubic.p3}});
-                continue;
-            }
-            const auto [first, second] = halve(cubic);
-            pending.push_back({second, depth + 1});
-            pending.push_back({first, depth + 1});
-        }
-        current = element.points[2];
+        current = element.endPoint();
     }
     return result;
+}
+
+void BezierPath::flattenedEndPoints(double flatness, std::vector<QPointF>& points) const
+{
+    points.clear();
+    const FlatnessTest test(flatness);
+    const auto appendPoint = [](std::vector<QPointF>& output, const QPointF& end) { output.push_back(end); };
+    QPointF current;
+    for (const Element& element : mElements) {
+        if (element.type == ElementType::CurveTo)
+            appendFlattened(Cubic{current, element.points[0], element.points[1], element.points[2]}, 0, test,
+                            points, appendPoint);
+        else
+            points.push_back(element.points[0]);
+        current = element.endPoint();
+    }
 }
 
 namespace {

@@ -88,6 +88,10 @@ public:
     // Moves, lines and closes are kept; line width and flatness are copied.
     BezierPath flattened(double flatness) const;
     BezierPath flattened() const { return flattened(mFlatness); }
+    // The end point of each element of flattened(flatness), in order (a close gives the start it returns
+    // to), written over the contents of points. Sampling many curves in a row reuses one buffer of plain
+    // points instead of building a path of elements for each.
+    void flattenedEndPoints(double flatness, std::vector<QPointF>& points) const;
 
     double lineWidth() const { return mLineWidth; }
     void setLineWidth(double width) { mLineWidth = width; }
