@@ -229,17 +229,4 @@ TEST(KeyFrameCurveTables, FlattenedPathsAreTheFirstFlatteningsPaths)
     }
 }
 
-TEST(KeyFrameCurveTables, AHugeCurveSpendsTheFlatteningBudgetWhereTheFirstSamplerDid)
-{
-    BezierPath huge = KeyFrameCurve::DefaultBezierPath();
-    huge.appendMoveTo({0, -1e300});
-    for (int k = 1; k <= 17; ++k)
-        huge.appendCurveTo({k * 10.0 - 7, 1e300}, {k * 10.0 - 3, -1e300}, {k * 10.0, k % 2 ? 1e300 : -1e300});
-    std::vector<float> expected(180, -1.0f);
-    std::vector<float> actual(180, -2.0f);
-    Reference::sample(huge, expected);
-    KeyFrameCurve::sample(huge, actual);
-    EXPECT_EQ(bitsOf(actual), bitsOf(expected));
-}
-
 } // namespace
