@@ -217,10 +217,9 @@ bool DocumentLifeCycle::openContents(const DocumentReader::Contents& contents)
 void DocumentLifeCycle::refuseForLackOfMemory(const QString& path)
 {
     Log::write("OpenFile " + path + ": out of memory");
-    AlertService::instance().runAlert(tr("Not enough memory:"),
-                                      tr("Cannot open the file %1 because there is not enough memory for it.")
-                                          .arg(path),
-                                      {"OK"});
+    AlertService::instance().runAlert(
+        tr("Not enough memory:"),
+        tr("Cannot open the file %1 because there is not enough memory for it.").arg(path), {"OK"});
 }
 
 bool DocumentLifeCycle::FileClose()

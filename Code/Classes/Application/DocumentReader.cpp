@@ -101,10 +101,11 @@ bool fitsFrameTableBudget(const QString& path, const Dict& spritesDict)
         return true;
     const auto megabytes = [](std::int64_t floats) { return QString::number(floats * 4 / (1024 * 1024)); };
     Log::write(QString("OpenFile %1: the animated values need %2 table entries").arg(path).arg(entries));
-    refuse("File too large:",
-           tr("Cannot open the file %1 because its animations would take %2 MB of memory; a document may take "
-              "at most %3 MB.")
-               .arg(path, megabytes(entries), megabytes(FrameTableBudget::kMaxDocumentEntries)));
+    refuse(
+        "File too large:",
+        tr("Cannot open the file %1 because its animations would take %2 MB of memory; a document may take "
+           "at most %3 MB.")
+            .arg(path, megabytes(entries), megabytes(FrameTableBudget::kMaxDocumentEntries)));
     return false;
 }
 
