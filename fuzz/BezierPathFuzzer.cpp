@@ -1,4 +1,4 @@
-// Key-frame curves and outlines from their tagged form, then flattened as drawing does.
+// Key-frame curves and outlines from their tagged form, then flattened as drawing and sampling do.
 #include "FuzzEnvironment.h"
 #include "Platform/Geometry/BezierPath.h"
 #include "Platform/PropertyList/PropertyListCodec.h"
@@ -14,6 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (const std::optional<BezierPath> path = BezierPath::fromValue(*value, &error)) {
         path->toValue();
         path->flattened();
+        std::vector<QPointF> points;
+        path->flattenedEndPoints(0.1, points);
     }
     return 0;
 }
