@@ -50,7 +50,7 @@ public:
     void ApplyViewsDicts() override {}
 
 private:
-    ValueArray mDicts;
+    ValueArray mDicts = ValueArray(4, Value(Dict()));
 };
 
 Value curve(int seed)
@@ -169,11 +169,17 @@ void BM_OpenHourLongGroupAHundredTimes(benchmark::State& state)
     const QString path = dir.path() + "/Hour.ovx";
     writeHourLongGroupDocument(path);
     const double before = peakResidentMegabytes();
+    size_t sprites = 0;
     for (auto _ : state) {
         const std::optional<DocumentReader::Contents> contents = DocumentReader::ReadDocumentFile(path);
+        if (!contents) {
+            state.SkipWithError("the document cannot be read");
+            return;
+        }
         std::unique_ptr<ZTTreeNode> tree = ZTTreeNode::TreeFromDictionary(contents->spritesDict);
-        benchmark::DoNotOptimize(tree.get());
+        sprites = tree ? tree->SpritesDescendentOfItem().size() : 0;
     }
+    state.counters["sprites"] = static_cast<double>(sprites);
     state.counters["peakGrowthMB"] = peakResidentMegabytes() - before;
 }
 BENCHMARK(BM_OpenHourLongGroupAHundredTimes)->Unit(benchmark::kMillisecond);
