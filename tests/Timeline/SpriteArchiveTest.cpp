@@ -163,6 +163,9 @@ TEST_F(SpriteArchiveTest, ASpriteFileNeverCarriesFilesFromOutsideTheDocumentFold
         const Dict archive = savedArchive(rectangleShowing(stored), true);
         EXPECT_FALSE(archive.contains("usedCastFiles")) << stored.toStdString();
         EXPECT_FALSE(archive.contains("usedCastFileContents")) << stored.toStdString();
+        // The stored path itself stays, so the user can choose the file again and nothing is lost.
+        EXPECT_TRUE(PropertyListCodec::toXml(archive.getDict("itemDict")).contains(stored.toUtf8()))
+            << stored.toStdString();
     }
     const Dict inside = savedArchive(rectangleShowing("inside.png"), true);
     EXPECT_EQ(inside.value("usedCastFileContents"),
