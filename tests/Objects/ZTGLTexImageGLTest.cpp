@@ -8,6 +8,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
+#include <QOpenGLContext>
 #include <QTemporaryDir>
 #include <QtEndian>
 
@@ -65,9 +66,34 @@ TEST_F(ZTGLTexImageGLTest, TwoDimensionalTexturesAreStretchedToPowersOfTwo)
         EXPECT_EQ(texture.texRatioHeight(), 1.0f);
         EXPECT_EQ(texture.texMediaPath(), path);
         EXPECT_EQ(texture.thumbnail().size(), QSize(64, 64));
+        EXPECT_EQ(texture.texBind(), 0u) << "the pixels reach OpenGL on the first draw";
+        texture.prepareForDrawing();
         EXPECT_EQ(levelZeroSize(GL_TEXTURE_2D, texture.texBind()), c.texture);
         EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
     }
+}
+
+// Documents load before any stage view has a context: the image is decoded then, sized by the limits the
+// shared context reported at start-up, and uploaded by whichever context draws it first.
+TEST_F(ZTGLTexImageGLTest, TwoDimensionalTexturesLoadWithoutAContextAndUploadOnTheirFirstDraw)
+{
+    const QString path = write("image.png", pngOf(QSize(300, 200), Qt::blue));
+    ZTGLTexture::setSharedContextLimits(256, 1024);
+    QOpenGLContext::currentContext()->doneCurrent();
+    ZTGLTexImage texture;
+    const bool made = texture.initTexture2DWithImagePath(path);
+    gl.makeCurrent();
+    ZTGLTexture::setSharedContextLimits(0, 0);
+    ASSERT_TRUE(made);
+    EXPECT_EQ(texture.getTextureSize(), QSize(256, 256)) << "sides within the shared context's maximum";
+
+    texture.prepareForDrawing();
+    ASSERT_NE(texture.texBind(), 0u);
+    EXPECT_EQ(levelZeroSize(GL_TEXTURE_2D, texture.texBind()), QSize(256, 256));
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    const unsigned name = texture.texBind();
+    texture.prepareForDrawing();
+    EXPECT_EQ(texture.texBind(), name) << "uploaded once";
 }
 
 TEST_F(ZTGLTexImageGLTest, RectangleTexturesKeepTheImageSize)

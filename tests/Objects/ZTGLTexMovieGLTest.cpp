@@ -70,8 +70,9 @@ protected:
     }
 
     // The texture's pixels in the movie's part, as the frame image.
-    static QImage textureFrame(const ZTGLTexMovie& movie)
+    static QImage textureFrame(ZTGLTexMovie& movie)
     {
+        movie.prepareForDrawing();
         const QSize texture = movie.getTextureSize();
         std::vector<std::uint8_t> pixels(static_cast<std::size_t>(texture.width() * texture.height() * 4));
         glBindTexture(GL_TEXTURE_2D, movie.texBind());
@@ -102,6 +103,9 @@ TEST_F(ZTGLTexMovieGLTest, SizesDurationAndRatiosComeFromTheMovie)
     EXPECT_EQ(movie.texKind(), MediaTexture::kMovie);
     EXPECT_EQ(movie.texTarget(), static_cast<unsigned>(GL_TEXTURE_2D));
     EXPECT_EQ(movie.texMediaPath(), moviePath);
+    EXPECT_EQ(movie.texBind(), 0u) << "the texture is made on the first draw";
+    EXPECT_TRUE(movie.hasPicture());
+    movie.prepareForDrawing();
     EXPECT_NE(movie.texBind(), 0u);
     EXPECT_FALSE(movie.thumbnail().isNull());
     EXPECT_FALSE(movie.mCastMediaIsAnimating());

@@ -32,6 +32,11 @@ public:
     virtual float texRatioWidth() const = 0;
     virtual float texRatioHeight() const = 0;
     virtual QImage thumbnail() const { return QImage(); }
+    // Whether the texture shows a picture once drawn (a sound-only movie has none).
+    virtual bool hasPicture() const { return texBind() != 0; }
+    // Called with a context current before the texture is bound for drawing: textures are made while a
+    // document loads, when no context need be current, and reach OpenGL on their first draw.
+    virtual void prepareForDrawing() {}
 
     // The wrap mode last applied to the texture.
     virtual int texWrap() const = 0;

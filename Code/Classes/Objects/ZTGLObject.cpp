@@ -622,7 +622,7 @@ std::vector<MediaTexture*> ZTGLObject::GetMovieObjArray() const
 {
     std::vector<MediaTexture*> movies;
     forEachMovieSlot([&movies](const TextureSlot& texSlot) {
-        if (texSlot.texture->texBind() != 0 &&
+        if (texSlot.texture->hasPicture() &&
             std::find(movies.begin(), movies.end(), texSlot.texture) == movies.end())
             movies.push_back(texSlot.texture);
     });
@@ -1928,6 +1928,7 @@ void ZTGLObject::applyTextureUnit(int unit, const FaceRecord& record, const Text
         state.target = target;
         glEnable(static_cast<GLenum>(target));
     }
+    texture->prepareForDrawing();
     glBindTexture(static_cast<GLenum>(target), texture->texBind());
     if (texture->texWrap() != texSlot.wrap) {
         state.wrap = texSlot.wrap;

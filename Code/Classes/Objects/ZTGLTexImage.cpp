@@ -14,6 +14,8 @@
 #include <GL/glext.h>
 #include <GL/glu.h>
 
+#include <utility>
+
 namespace {
 
 constexpr QSize kThumbnail2D(64, 64);
@@ -71,29 +73,45 @@ bool ZTGLTexImage::LoadGLTexturesFromImagePath(const QString& absolutePath)
     mTexWidth = decoded.image.width();
     mTexHeight = decoded.image.height();
     mTexSize = QSizeF(mTexWidth, mTexHeight);
+    mTexWrap = GL_CLAMP_TO_EDGE;
+    mPendingUpload = decoded.image;
+    return true;
+}
+
+void ZTGLTexImage::prepareForDrawing()
+{
+    if (mPendingUpload.isNull() || !QOpenGLContext::currentContext())
+        return;
+    const QImage pixels = std::exchange(mPendingUpload, QImage());
     mBinds.assign(1, 0);
     glGenTextures(1, mBinds.data());
     mTexBind = mBinds[0];
+    GLint previousUnit = GL_TEXTURE0;
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &previousUnit);
     glActiveTexture(GL_TEXTURE0);
+    GLint previousBinding = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &previousBinding);
     glBindTexture(GL_TEXTURE_2D, mTexBind);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, mTexWrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, mTexWrap);
     const float border[4] = {0.0f, 1.0f, 0.0f, 0.0f};
     glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, border);
-    mTexWrap = GL_CLAMP_TO_EDGE;
     const int error = gluBuild2DMipmaps(GL_TEXTURE_2D, static_cast<GLint>(texSourceChannels), mTexWidth,
-                                        mTexHeight, GL_RGBA, GL_UNSIGNED_BYTE, decoded.image.constBits());
+                                        mTexHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.constBits());
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previousBinding));
+    glActiveTexture(static_cast<GLenum>(previousUnit));
     if (error != 0) {
         Log::write(QStringLiteral("FAILED initTexture2DWithImagePath %1: gluBuild2DMipmaps error %2")
-                       .arg(absolutePath)
+                       .arg(mTexMediaPath)
                        .arg(error));
-        return false;
+        glDeleteTextures(1, mBinds.data());
+        mBinds.clear();
+        mTexBind = 0;
     }
-    return true;
 }
 
 bool ZTGLTexImage::ReloadTexture2DWithImagePath(const QString& path)
@@ -306,6 +324,7 @@ void ZTGLTexImage::ReleaseAllObjects()
     }
     mTexBind = 0;
     mImages.clear();
+    mPendingUpload = QImage();
     mSource = QImage();
     mTexMediaPath.clear();
 }

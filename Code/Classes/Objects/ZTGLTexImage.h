@@ -15,7 +15,9 @@
 //   several images of one size with a smaller ring of OpenGL names: all images stay decoded, and an image
 //   is uploaded into a ring slot when its user asks (text tiles, counter digits, stage icons).
 // Construct, then call one init operation; it answers false (and the texture holds nothing) on failure,
-// with one log line naming the file. Images decode through TextureImageDecoder.
+// with one log line naming the file. Images decode through TextureImageDecoder. A 2D texture decodes at
+// once, so a file that cannot show fails there, and reaches OpenGL on its first draw (prepareForDrawing),
+// so documents can load with no context current; its size follows the shared context's limits.
 class ZTGLTexImage : public ZTGLTexture
 {
 public:
@@ -39,6 +41,7 @@ public:
     // Empty the texture and fill it again from the file, in place (the file was replaced).
     bool ReloadTexture2DWithImagePath(const QString& path);
     bool ReloadTextureRectWithImagePath(const QString& path);
+    void prepareForDrawing() override;
     // Frees every OpenGL name and pixel; a second call does nothing.
     void ReleaseAllObjects();
 
@@ -63,4 +66,6 @@ private:
     int mImageCount = 0;
     std::vector<QImage> mImages;
     std::vector<unsigned> mBinds;
+    // A decoded 2D image waiting for its first draw.
+    QImage mPendingUpload;
 };

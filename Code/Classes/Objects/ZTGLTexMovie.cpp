@@ -119,12 +119,14 @@ bool ZTGLTexMovie::CreateOffscreenGWorld()
     mTexSize = QSizeF(mTexWidth, mTexHeight);
     mTexRatioWidth = static_cast<float>(texOriginalWidth) / static_cast<float>(mTexWidth);
     mTexRatioHeight = static_cast<float>(texOriginalHeight) / static_cast<float>(mTexHeight);
+    // Movie headers are already bounded; a renderer whose limits are still unknown takes the movie as it is.
     const int maxSize = maxTextureSize(GL_TEXTURE_2D);
-    if (maxSize <= 0 || mTexWidth > maxSize || mTexHeight > maxSize) {
-        Log::write(QStringLiteral("ZTGLTexMovie:CreateOffscreenGWorld. Can't create mOffscreenGWorld with "
-                                  "QTNewGWorldFromPtr - %1, %2")
+    if (maxSize > 0 && (mTexWidth > maxSize || mTexHeight > maxSize)) {
+        Log::write(QStringLiteral("ZTGLTexMovie:CreateOffscreenGWorld. A %1 x %2 frame buffer exceeds the "
+                                  "maximum texture size %3")
                        .arg(mTexWidth)
-                       .arg(mTexHeight));
+                       .arg(mTexHeight)
+                       .arg(maxSize));
         return false;
     }
     mGLRowBytes = mTexWidth * 4;
@@ -139,7 +141,14 @@ bool ZTGLTexMovie::CreateOffscreenGWorld()
         return false;
     }
     mPlayer->setFrameBuffer(mPixels.data(), mGLRowBytes);
+    return true;
+}
 
+// The frame buffer becomes a texture on the movie's first draw, whole, so the frame drawn so far shows.
+void ZTGLTexMovie::prepareForDrawing()
+{
+    if (mTexBind != 0 || mPixels.empty() || !QOpenGLContext::currentContext())
+        return;
     GLint previousUnit = GL_TEXTURE0;
     glGetIntegerv(GL_ACTIVE_TEXTURE, &previousUnit);
     glActiveTexture(GL_TEXTURE1);
@@ -151,11 +160,15 @@ bool ZTGLTexMovie::CreateOffscreenGWorld()
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    // A wrap chosen before the upload (ApplyWrap only records it then).
+    if (mTexWrap != 0) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, mTexWrap);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, mTexWrap);
+    }
     glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(texSourceChannels), mTexWidth, mTexHeight, 0, GL_BGRA,
                  GL_UNSIGNED_INT_8_8_8_8_REV, mPixels.data());
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previousBinding));
     glActiveTexture(static_cast<GLenum>(previousUnit));
-    return true;
 }
 
 void ZTGLTexMovie::RemoveMovie()

@@ -15,7 +15,8 @@ class MoviePlayer;
 // whenever a new frame was drawn, at most once per animation frame. Shared through the media cache: starts
 // and stops are counted, so every face and the background showing one movie start it once and stop it
 // when the last one stops. While the animation plays a started movie runs on its own clock; while stopped or
-// exporting every frame seeks it to the frame's time. Main thread, with the stage's context current.
+// exporting every frame seeks it to the frame's time. Main thread; the texture name is made on the first
+// draw (prepareForDrawing), so a movie opens with no context current.
 class ZTGLTexMovie : public ZTGLTexture
 {
 public:
@@ -55,7 +56,8 @@ public:
     float mMediaDuration() const { return mMovieDuration; }
     float mMovieTimeScale() const { return mTimeScale; }
     int mStartCount() const { return mStarts; }
-    bool hasPicture() const { return mTexBind != 0; }
+    bool hasPicture() const override { return !mPixels.empty(); }
+    void prepareForDrawing() override;
     // The movie's current time in seconds (what the last seek or its clock set).
     double movieTime() const;
 

@@ -8,16 +8,24 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <algorithm>
+
 void ZTGLTexture::ApplyWrap(int wrap)
 {
+    // A texture not uploaded yet takes its wrap with the upload.
+    mTexWrap = wrap;
+    if (mTexBind == 0)
+        return;
     glBindTexture(mTexTarget, mTexBind);
     glTexParameteri(mTexTarget, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(mTexTarget, GL_TEXTURE_WRAP_T, wrap);
-    mTexWrap = wrap;
 }
 
 void ZTGLTexture::ApplyMinFilter(int filter, int unit)
 {
+    // Faces set the filter each time they draw, so a texture not uploaded yet needs none now.
+    if (mTexBind == 0)
+        return;
     glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
     glBindTexture(mTexTarget, mTexBind);
     // Rectangle textures have no mipmaps, so they only filter linearly or nearest.
@@ -66,8 +74,23 @@ int ZTGLTexture::NextPowerOf2MaxTexture(int n)
     return TextureImageDecoder::nextPowerOf2Max(n, maxTextureSize(GL_TEXTURE_2D));
 }
 
+namespace {
+int gSharedMaxTextureSize = 0;
+int gSharedMaxRectangleTextureSize = 0;
+} // namespace
+
+void ZTGLTexture::setSharedContextLimits(int maxTextureSize2D, int maxRectangleTextureSize)
+{
+    gSharedMaxTextureSize = std::max(maxTextureSize2D, 0);
+    gSharedMaxRectangleTextureSize = std::max(maxRectangleTextureSize, 0);
+}
+
 int ZTGLTexture::maxTextureSize(unsigned target)
 {
+    const int shared =
+        target == GL_TEXTURE_RECTANGLE ? gSharedMaxRectangleTextureSize : gSharedMaxTextureSize;
+    if (shared > 0)
+        return shared;
     if (!QOpenGLContext::currentContext())
         return 0;
     GLint size = 0;

@@ -56,8 +56,12 @@ public:
     static int nextPowerOf2(int n);
     // Limited to the current context's maximum texture size.
     static int NextPowerOf2MaxTexture(int n);
-    // GL_MAX_TEXTURE_SIZE of the current context, or of the target's kind for rectangle textures.
+    // GL_MAX_TEXTURE_SIZE, or GL_MAX_RECTANGLE_TEXTURE_SIZE for rectangle textures: what the shared
+    // context reported at start-up, else what the current context reports (0 without either).
     static int maxTextureSize(unsigned target);
+    // The shared context's limits, read once at start-up; textures decoded before any view drew size
+    // themselves by them.
+    static void setSharedContextLimits(int maxTextureSize2D, int maxRectangleTextureSize);
 
 protected:
     ZTGLTexture() = default;

@@ -864,6 +864,7 @@ void OVBackground::drawTexture(int frame, float width, float height)
     MediaTexture& texture = *slot.texture;
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     glEnable(GL_TEXTURE_2D);
+    texture.prepareForDrawing();
     glBindTexture(GL_TEXTURE_2D, texture.texBind());
     if (texture.texWrap() != slot.wrap)
         texture.ApplyWrap(slot.wrap);

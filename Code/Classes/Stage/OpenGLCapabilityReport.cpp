@@ -2,6 +2,7 @@
 
 #include "Application/ApplicationGlobals.h"
 #include "Objects/TextureSlot.h"
+#include "Objects/ZTGLTexture.h"
 
 #include <QGuiApplication>
 #include <QOpenGLContext>
@@ -94,6 +95,7 @@ OpenGLCapabilityReport::Facts OpenGLCapabilityReport::probeCurrentContext()
     facts.maxSamples = glInteger(GL_MAX_SAMPLES);
     facts.maxTextureUnits = glInteger(GL_MAX_TEXTURE_UNITS);
     facts.maxTextureSize = glInteger(GL_MAX_TEXTURE_SIZE);
+    facts.maxRectangleTextureSize = glInteger(GL_MAX_RECTANGLE_TEXTURE_SIZE);
     facts.max3DTextureSize = glInteger(GL_MAX_3D_TEXTURE_SIZE);
     facts.maxCubeMapTextureSize = glInteger(GL_MAX_CUBE_MAP_TEXTURE_SIZE);
     facts.extensions = glString(GL_EXTENSIONS).split(' ', Qt::SkipEmptyParts);
@@ -108,6 +110,7 @@ void OpenGLCapabilityReport::applyLimits(const Facts& facts)
         return;
     gMaxTextureUnits = std::clamp(facts.maxTextureUnits, 1, TextureSlot::kMaxTextureUnits);
     gMaxSamples = facts.maxSamples;
+    ZTGLTexture::setSharedContextLimits(facts.maxTextureSize, facts.maxRectangleTextureSize);
 }
 
 QString OpenGLCapabilityReport::megabytes(long long bytes)

@@ -7,9 +7,10 @@
 
 class QSurfaceFormat;
 
-// The renderer's capabilities: probed once at start-up in the main stage view's context (setting
-// gMaxTextureUnits and gMaxSamples), and shown as a plain-text report on the user's command. The current
-// renderer is reported whether or not it calls itself accelerated (Mesa's software renderer does not).
+// The renderer's capabilities: probed once at start-up in the shared context (setting gMaxTextureUnits,
+// gMaxSamples and the texture size limits), and shown as a plain-text report on the user's command. The
+// current renderer is reported whether or not it calls itself accelerated (Mesa's software renderer does
+// not).
 class OpenGLCapabilityReport
 {
 public:
@@ -36,6 +37,7 @@ public:
         int maxSamples = 0;
         int maxTextureUnits = 0;
         int maxTextureSize = 0;
+        int maxRectangleTextureSize = 0;
         int max3DTextureSize = 0;
         int maxCubeMapTextureSize = 0;
         QStringList extensions;
@@ -45,7 +47,8 @@ public:
 
     // The facts of the current context and the main screen; empty renderer strings without a context.
     static Facts probeCurrentContext();
-    // Sets gMaxTextureUnits and gMaxSamples from the facts (a renderer that answered nothing keeps them).
+    // Sets gMaxTextureUnits, gMaxSamples and the textures' size limits from the facts (a renderer that
+    // answered nothing keeps them).
     static void applyLimits(const Facts& facts);
     // The report text; without `withReport` only the part up to the renderer's limits.
     static QString GetOpenGLInfo(const Facts& facts, bool withReport);

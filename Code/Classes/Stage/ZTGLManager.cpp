@@ -223,6 +223,7 @@ bool ZTGLManager::BuildReflectionMap()
         Log::write(QStringLiteral("Cannot get default reflection texture"));
         return false;
     }
+    mReflectionMap->prepareForDrawing();
     mReflectionMapName = mReflectionMap->texBind();
     glActiveTexture(GL_TEXTURE0);
     glEnable(GL_TEXTURE_2D);
