@@ -73,12 +73,23 @@ TEST_F(ZTTreeNodeTest, ItemsWithoutABuildableSpriteAreLeftOutAndTheirSiblingsRea
     Dict unknownClass = leaf("Unknown");
     unknownClass.set("spriteDict", Dict{{"castDict", Dict{{"className", "NoSuchClass"}}}});
     Dict noSprite{{"kind", 4}, {"name", "NoSprite"}};
+    Dict wrongType = leaf("WrongType");
+    wrongType.set("spriteDict", "not a dictionary");
+    Dict tree = rootItem({leaf("A"), unknownClass, noSprite, wrongType, leaf("B")});
+    ValueArray items = tree.getArray("subItems");
+    items.push_back(Value(42));
+    tree.set("subItems", items);
     LogCapture log;
-    std::unique_ptr<ZTTreeNode> root =
-        ZTTreeNode::TreeFromDictionary(rootItem({leaf("A"), unknownClass, noSprite, leaf("B")}));
-    ASSERT_EQ(root->numberOfChildren(), 2);
+    QStringList leftOut;
+    std::unique_ptr<ZTTreeNode> root = ZTTreeNode::TreeFromDictionary(tree, &leftOut);
+    ASSERT_EQ(root->numberOfChildren(), 2) << "an entry that is no dictionary is not read as a second root";
     EXPECT_EQ(root->childAtIndex(0)->name(), "A");
     EXPECT_EQ(root->childAtIndex(1)->name(), "B");
+    ASSERT_EQ(leftOut.size(), 4) << leftOut.join('\n').toStdString();
+    EXPECT_TRUE(leftOut[0].contains("Unknown"));
+    EXPECT_TRUE(leftOut[1].contains("NoSprite"));
+    EXPECT_TRUE(leftOut[2].contains("WrongType"));
+    EXPECT_TRUE(log.contains("WrongType")) << "the log says it too";
 }
 
 TEST_F(ZTTreeNodeTest, ReadingAnOffFolderKeepsTheStoredCheckBoxesOfItsChildren)

@@ -188,6 +188,23 @@ TEST_F(ApplicationMenusTest, ItemsFollowTheDocumentTheExportAndTheCommandsThatEx
     EXPECT_EQ(tree.ChildrenOfRootNode().size(), count);
 }
 
+TEST_F(ApplicationMenusTest, CutCopyAndPasteOfASelectedSpriteStayDisabledWithoutASpriteClipboard)
+{
+    launch();
+    action(4003)->trigger();
+    ASSERT_NE(gSpritesSelectedSprite, nullptr);
+    EXPECT_TRUE(enabled(MenuItemTag::kDelete));
+    EXPECT_FALSE(enabled(MenuItemTag::kCut));
+    EXPECT_FALSE(enabled(MenuItemTag::kCopy));
+    EXPECT_FALSE(enabled(MenuItemTag::kPaste));
+
+    gUndoManager->removeAllActions();
+    const std::vector<int> before = kindsOfRootChildren();
+    menus->router().performCommand(MenuItemTag::kCut);
+    EXPECT_EQ(kindsOfRootChildren(), before);
+    EXPECT_FALSE(gUndoManager->canUndo()) << "a Cut that did nothing records nothing";
+}
+
 TEST_F(ApplicationMenusTest, ShortcutsFollowTheStateWithoutOpeningTheirMenu)
 {
     QAction* newFolder = action(4011);

@@ -21,11 +21,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QClipboard>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
+#include <QImage>
 #include <QMimeData>
 #include <QProcess>
 #include <QSaveFile>
@@ -131,6 +133,43 @@ TEST_F(DocumentLifeCycleTest, NewSaveReopenSaveGivesTheSameBytes)
     EXPECT_TRUE(world.stage.calls.contains("Recent " + file));
 }
 
+TEST_F(DocumentLifeCycleTest, ATypedExtensionNamesTheFolderNotAPartOfIt)
+{
+    const struct
+    {
+        const char* typed;
+        const char* folder;
+    } cases[] = {
+        {"walk2.ovx", "walk2"}, {"walk3.OVX", "walk3"}, {"walk4", "walk4"}, {"walk5/walk5.ovx", "walk5"}};
+    for (const auto& c : cases) {
+        documents.FileNew();
+        alerts.answerPanel(ScriptedAlertService::PanelKind::Save, world.path(c.typed));
+        ASSERT_TRUE(documents.SaveTheFileAs()) << c.typed;
+        const QString folder = world.path(c.folder);
+        EXPECT_EQ(documents.DocumentFile(), folder + "/" + c.folder + ".ovx") << c.typed;
+        EXPECT_TRUE(QFileInfo(documents.DocumentFile()).isFile()) << c.typed;
+        EXPECT_EQ(QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList()) << c.typed;
+    }
+}
+
+TEST_F(DocumentLifeCycleTest, PanelsStartInTheDocumentsFolderThenWhereTheLastDocumentWas)
+{
+    documents.FileNew();
+    const QString documentsFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString expectedFirst = QFileInfo(documentsFolder).isDir() ? documentsFolder : QDir::homePath();
+    alerts.answerPanel(ScriptedAlertService::PanelKind::Save, world.path("Films/walk1"));
+    ASSERT_TRUE(QDir().mkpath(world.path("Films")));
+    ASSERT_TRUE(documents.SaveTheFileAs());
+    alerts.answerPanel(ScriptedAlertService::PanelKind::Open, world.path("Films/walk1"));
+    documents.FileOpen();
+
+    ASSERT_EQ(alerts.panels().size(), 2u);
+    EXPECT_EQ(alerts.panels()[0].directory, expectedFirst);
+    EXPECT_EQ(alerts.panels()[1].directory, world.path("Films"));
+    EXPECT_EQ(alerts.panels()[1].extensions, QStringList{"ovx"});
+    EXPECT_EQ(documents.DocumentFile(), world.path("Films/walk1/walk1.ovx")) << "a document folder opens";
+}
+
 TEST_F(DocumentLifeCycleTest, PythonPlistlibReadsTheDocument)
 {
     const QString python = QStandardPaths::findExecutable("python3");
@@ -164,6 +203,10 @@ class BadDocumentFileTest : public DocumentLifeCycleTest, public ::testing::With
 {
 };
 
+// Files of another kind are not called damaged; the alerts name the file.
+const char* const kNotADocument = "\u201cBad.ovx\u201d is not an Orvanti document.";
+const char* const kDamaged = "The document \u201cBad.ovx\u201d cannot be opened because it is damaged.";
+
 QByteArray documentBytes(const Dict& dict)
 {
     return PropertyListCodec::toXml(dict);
@@ -181,7 +224,7 @@ TEST_P(BadDocumentFileTest, IsRefusedAndTheOpenDocumentStays)
     EXPECT_FALSE(documents.ApplicationOpenFile(bad));
     ASSERT_EQ(alerts.alerts().size(), 1u);
     EXPECT_EQ(alerts.alerts()[0].title, GetParam().title);
-    if (QString(GetParam().title) == "File corrupted:") {
+    if (QString(GetParam().title) == kDamaged) {
         const QStringList lines = alerts.alerts()[0].text.split('\n');
         EXPECT_TRUE(lines[0].contains(bad)) << "the alert names the file";
         EXPECT_TRUE(lines.size() == 2 && !lines[1].isEmpty()) << "and the reason";
@@ -215,24 +258,41 @@ QByteArray hourLongGroupAHundredTimes(int animatedAxes)
     return documentBytes(Dict{{"fileVersion", 160000}, {"spritesDict", Archive::archive(root)}});
 }
 
+QByteArray pngBytes()
+{
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Files, BadDocumentFileTest,
     ::testing::Values(
-        BadFileCase{"MissingVersion", documentBytes(Dict{{"gEndTime", 10}}), "Bad version file:"},
-        BadFileCase{"VersionNotANumber", documentBytes(Dict{{"fileVersion", Dict()}}), "Bad version file:"},
-        BadFileCase{"HigherVersion", documentBytes(Dict{{"fileVersion", 160001}}), "Higher version file:"},
-        BadFileCase{"Garbage", QByteArray("\x01\x02 not a property list at all"), "File corrupted:"},
-        BadFileCase{"Truncated", kValidDocument.left(kValidDocument.size() / 2), "File corrupted:"},
-        BadFileCase{"NotADictionary", PropertyListCodec::toXml(ValueArray{1, 2}), "File corrupted:"},
+        BadFileCase{"MissingVersion", documentBytes(Dict{{"gEndTime", 10}}), kNotADocument},
+        BadFileCase{"VersionNotANumber", documentBytes(Dict{{"fileVersion", Dict()}}), kNotADocument},
+        BadFileCase{"HigherVersion", documentBytes(Dict{{"fileVersion", 160001}}),
+                    "The document \u201cBad.ovx\u201d was made by a newer version of Orvanti."},
+        BadFileCase{"Garbage", QByteArray("\x01\x02 not a property list at all"), kNotADocument},
+        BadFileCase{"Png", pngBytes(), kNotADocument},
+        BadFileCase{"Truncated", kValidDocument.left(kValidDocument.size() / 2), kDamaged},
+        BadFileCase{"NotADictionary", PropertyListCodec::toXml(ValueArray{1, 2}), kNotADocument},
         BadFileCase{
             "DamagedSpriteTree",
             documentBytes(Dict{{"fileVersion", 160000}, {"spritesDict", QByteArray("bplist00garbage")}}),
-            "File corrupted:"},
+            kDamaged},
+        BadFileCase{"SpriteTreeWithoutRoot",
+                    documentBytes(Dict{{"fileVersion", 160000},
+                                       {"spritesDict", Archive::archive(Dict{{"kind", kCastKindCube}})}}),
+                    kDamaged},
         BadFileCase{"SpriteTreeNotArchived",
-                    documentBytes(Dict{{"fileVersion", 160000}, {"spritesDict", "text"}}), "File corrupted:"},
+                    documentBytes(Dict{{"fileVersion", 160000}, {"spritesDict", "text"}}), kDamaged},
         BadFileCase{"DamagedBackground",
                     documentBytes(Dict{{"fileVersion", 160000}, {"gBackground", QByteArray("junk")}}),
-                    "File corrupted:"},
+                    kDamaged},
         BadFileCase{"AnimationsBeyondTheMemoryBudget", hourLongGroupAHundredTimes(5), "File too large:"}),
     [](const ::testing::TestParamInfo<BadFileCase>& info) { return std::string(info.param.name); });
 
@@ -326,7 +386,10 @@ TEST_F(DocumentLifeCycleTest, MinimalAndOlderDocumentsTakeTheirDefaults)
                             {"gBackground", Archive::archive(Dict{{"imagePath", "a.png"}, {"gFillMode", 2}})},
                             {"gEndTime", -5},
                             {"m4ViewsDicts", ValueArray{Dict()}}}));
+        alerts.answerAlert(0);
         ASSERT_TRUE(documents.ApplicationOpenFile(file)) << c.version;
+        EXPECT_TRUE(alerts.alerts().back().text.contains("m4ViewsDicts"))
+            << "the user hears what was left out";
         EXPECT_EQ(world.lights.lights.front().dict().getString("name"),
                   c.storedLightsUsed ? "stored" : "default");
         EXPECT_EQ(world.held.GetSpritesDict().getInt("kind"), -2) << "the tree of a new document";
@@ -885,7 +948,7 @@ TEST_F(OpenFileFromSpriteScriptTest, AnUnreadableDocumentLeavesThePreviousOneAtI
     alerts.answerAlert(0);
 
     EXPECT_TRUE(documents.OpenFileFromSpriteScript(bad));
-    EXPECT_EQ(alerts.alerts().at(0).title, "File corrupted:");
+    EXPECT_EQ(alerts.alerts().at(0).title, "\u201cBad.ovx\u201d is not an Orvanti document.");
     EXPECT_EQ(documents.DocumentFile(), current);
     EXPECT_EQ(world.held.endTime(), 5000) << "the previous document is unchanged";
     EXPECT_EQ(gPlayBackTime, 42);

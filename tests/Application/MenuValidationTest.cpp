@@ -28,6 +28,7 @@ MenuState stateOf(Situation situation)
     state.selectedKind = state.spriteSelected ? kCastKindSphere : -1;
     state.playing = situation == Situation::Playing;
     state.exporting = situation == Situation::Exporting;
+    state.spriteClipboard = true;
     state.pasteboardHoldsSprite = true;
     return state;
 }
@@ -85,6 +86,20 @@ TEST(MenuValidationTest, EnablesItemsByDocumentSelectionPlaybackAndExport)
                 << item.tag << " " << item.item << " with " << names[i];
         }
     }
+}
+
+TEST(MenuValidationTest, WithoutASpriteClipboardCutCopyAndPasteOfSpritesAreDisabled)
+{
+    MenuState state = stateOf(Situation::Selection);
+    state.spriteClipboard = false;
+    for (int tag : {MenuItemTag::kCut, MenuItemTag::kCopy, MenuItemTag::kPaste})
+        EXPECT_FALSE(MenuValidation::validateMenuItem(tag, state).enabled) << tag;
+    EXPECT_TRUE(MenuValidation::validateMenuItem(MenuItemTag::kDelete, state).enabled);
+
+    state.selectionCopiesSurfaces = true;
+    state.selectedSurfaces = 1;
+    EXPECT_TRUE(MenuValidation::validateMenuItem(MenuItemTag::kCopy, state).enabled)
+        << "surfaces have their own pasteboard";
 }
 
 TEST(MenuValidationTest, PasteNeedsSpriteDataOnThePasteboard)

@@ -7,7 +7,16 @@
 #include "Application/StageWindow.h"
 #include "Application/ZTMain.h"
 #include "DocumentTestDoubles.h"
+#include "MediaFixtures.h"
+#include "ObjectKinds/NewObjectDefaults.h"
+#include "Objects/CastKind.h"
+#include "Objects/TextureSlot.h"
+#include "Platform/PropertyList/Archive.h"
+#include "Platform/PropertyList/PropertyListCodec.h"
+#include "Platform/System/LogCapture.h"
 #include "Platform/Undo/UndoManager.h"
+#include "ScopedAlertService.h"
+#include "ScriptedAlertService.h"
 #include "Stage/RenderTickSource.h"
 #include "Stage/StageFrameDrawing.h"
 #include "Stage/ZTGLManager.h"
@@ -18,7 +27,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -85,6 +96,66 @@ protected:
     ManualTicks* ticks = nullptr;
 };
 
+// A document folder holding a cube whose six faces show `media` (a file name of the folder) on the texture
+// unit `unit`, and an item given as it is.
+class DocumentFolderFixture
+{
+public:
+    QString write(const QString& name, const QString& media, int unit, const Value& extraItem = Value())
+    {
+        Dict cube = NewObjectDefaults::ItemDictOfKind(kCastKindCube, 0, 300);
+        Dict sprite = cube.getDict("spriteDict");
+        Dict cast = sprite.getDict("castDict");
+        ValueArray surfaces;
+        for (int face = 0; face < 6; ++face) {
+            ValueArray textures(static_cast<size_t>(unit + 1), Value(Dict{{"mapOn", false}}));
+            textures[static_cast<size_t>(unit)] = Dict{{"mapPath", media}, {"mapOn", true}};
+            surfaces.push_back(Dict{{"gFaceOn", 1}, {"gFaceTexturesArray", textures}});
+        }
+        cast.set("mSurfacesArray", surfaces);
+        sprite.set("castDict", cast);
+        cube.set("spriteDict", sprite);
+        ValueArray items{cube};
+        if (!extraItem.isNull())
+            items.push_back(extraItem);
+        const Dict tree{{"kind", kCastKindRoot}, {"name", "Root"}, {"subItems", items}};
+        const QString folder = dir.filePath(name);
+        QDir().mkpath(folder);
+        const QString file = folder + "/" + name + ".ovx";
+        const Dict document{{"fileVersion", 160000}, {"spritesDict", Archive::archive(tree)}};
+        EXPECT_TRUE(PropertyListCodec::writeFile(file, document, PropertyListCodec::Format::Xml, nullptr));
+        return file;
+    }
+    QString folderOf(const QString& name) const { return dir.filePath(name); }
+
+private:
+    QTemporaryDir dir;
+};
+
+// The colour in the middle of the main view after a few frames.
+QColor middleOfTheStage(StageDocumentParts& stage, StageWindow& window, ManualTicks*& ticks)
+{
+    window.resize(800, 600);
+    window.show();
+    if (!waitFor([&stage] { return stage.manager()->rendererReady(); }) || !ticks)
+        return QColor();
+    ticks->fire(3);
+    const QImage image = stage.manager()->mainView()->grabFramebuffer();
+    image.save(QDir::temp().filePath("StageDocumentPartsTest-middle.png"));
+    return image.pixelColor(image.rect().center());
+}
+
+// Lit and blended with the faces' reflection map, the image's colour leads; an untextured face is grey.
+bool reddish(const QColor& colour)
+{
+    return colour.red() > colour.green() + 20 && colour.red() > colour.blue() + 20;
+}
+
+bool bluish(const QColor& colour)
+{
+    return colour.blue() > colour.green() + 20 && colour.blue() > colour.red() + 20;
+}
+
 TEST_F(StageDocumentPartsTest, NewDocumentShowsTheStageAndPlaysOnTicks)
 {
     main->awakeFromNib();
@@ -132,6 +203,107 @@ TEST_F(StageDocumentPartsTest, ReadingADocumentSetsTheEndFrameWithoutAnUndoRecor
     EXPECT_FALSE(gUndoManager->canUndo());
     stage.SetPlayInLoop(true);
     EXPECT_TRUE(gPlayInLoop);
+}
+
+// Documents open before the stage views have drawn, with no context current: the faces still show the image.
+TEST_F(StageDocumentPartsTest, ACubeWhoseFacesNameAPngShowsTheImage)
+{
+    main->awakeFromNib();
+    main->applicationDidFinishLaunching();
+    DocumentFolderFixture documents;
+    const QString file = documents.write("Textured", "red.png", TextureSlot::kImageUnit);
+    QImage red(64, 64, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(documents.folderOf("Textured") + "/red.png"));
+
+    ScriptedAlertService noAlerts;
+    ScopedAlertService scope(noAlerts);
+    LogCapture log;
+    ASSERT_TRUE(main->documents().ApplicationOpenFile(file));
+    EXPECT_FALSE(log.contains("FAILED initTexture2DWithImagePath")) << log.lines().join('\n').toStdString();
+    const QColor middle = middleOfTheStage(stage, window, ticks);
+    EXPECT_TRUE(reddish(middle)) << middle.name().toStdString();
+}
+
+TEST_F(StageDocumentPartsTest, ACubeWhoseFacesNameAMovieShowsItsFrames)
+{
+    main->awakeFromNib();
+    main->applicationDidFinishLaunching();
+    DocumentFolderFixture documents;
+    const QString file = documents.write("Movie", "blue.mov", TextureSlot::kMovieUnit);
+    ASSERT_TRUE(MediaFixtures::ffmpeg({"-f", "lavfi", "-i", "color=c=blue:s=64x64:r=25:d=1", "-c:v", "mjpeg",
+                                       documents.folderOf("Movie") + "/blue.mov"}));
+
+    ScriptedAlertService noAlerts;
+    ScopedAlertService scope(noAlerts);
+    LogCapture log;
+    ASSERT_TRUE(main->documents().ApplicationOpenFile(file));
+    EXPECT_FALSE(log.contains("CreateOffscreenGWorld")) << log.lines().join('\n').toStdString();
+    const QColor middle = middleOfTheStage(stage, window, ticks);
+    EXPECT_TRUE(bluish(middle)) << middle.name().toStdString();
+}
+
+// One alert after opening names the document and everything left out; the log names each file once.
+TEST_F(StageDocumentPartsTest, OpeningReportsMissingMediaAndDamagedSpritesInOneAlert)
+{
+    main->awakeFromNib();
+    main->applicationDidFinishLaunching();
+    DocumentFolderFixture documents;
+    const Dict damaged{{"name", "Broken"}, {"kind", kCastKindSphere}, {"spriteDict", "not a dictionary"}};
+    const QString file = documents.write("Walk", "missing.png", TextureSlot::kImageUnit, damaged);
+    Dict fileMainDict = PropertyListCodec::readFile(file, nullptr)->dict();
+    fileMainDict.set("gEndTime", "soon");
+    ASSERT_TRUE(PropertyListCodec::writeFile(file, fileMainDict, PropertyListCodec::Format::Xml, nullptr));
+
+    ScriptedAlertService alerts;
+    ScopedAlertService scope(alerts);
+    alerts.answerAlert(0);
+    LogCapture log;
+    ASSERT_TRUE(main->documents().ApplicationOpenFile(file));
+
+    ASSERT_EQ(alerts.alerts().size(), 1u);
+    const ScriptedAlertService::Alert& alert = alerts.alerts().front();
+    EXPECT_TRUE(alert.title.contains("Walk")) << alert.title.toStdString();
+    EXPECT_EQ(alert.text.count("missing.png"), 1) << alert.text.toStdString();
+    EXPECT_TRUE(alert.text.contains("Broken")) << alert.text.toStdString();
+    EXPECT_TRUE(alert.text.contains("gEndTime")) << alert.text.toStdString();
+    int linesNamingTheFile = 0;
+    for (const QString& line : log.lines())
+        linesNamingTheFile += line.contains("missing.png") ? 1 : 0;
+    EXPECT_EQ(linesNamingTheFile, 1) << log.lines().join('\n').toStdString();
+
+    const Dict saved = stage.GetSpritesDict();
+    const ValueArray surfaces = saved.getArray("subItems")
+                                    .at(0)
+                                    .dict()
+                                    .getDict("spriteDict")
+                                    .getDict("castDict")
+                                    .getArray("mSurfacesArray");
+    ASSERT_FALSE(surfaces.empty());
+    EXPECT_EQ(surfaces[0].dict().getArray("gFaceTexturesArray").at(0).dict().getString("mapPath"),
+              "missing.png")
+        << "the document keeps naming the file";
+}
+
+TEST_F(StageDocumentPartsTest, SavingWithPreviewsOnStoresTheStageImage)
+{
+    main->awakeFromNib();
+    main->applicationDidFinishLaunching();
+    world.preferences.gPrefDict().set("expSaveQuickLookPreview", true);
+    window.resize(800, 600);
+    window.show();
+    ASSERT_TRUE(waitFor([this] { return stage.manager()->rendererReady(); }));
+    ticks->fire(2);
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(main->documents().SaveTheFileAsFolder(dir.filePath("Preview")));
+    const std::optional<Value> file = PropertyListCodec::readFile(main->documents().DocumentFile(), nullptr);
+    ASSERT_TRUE(file);
+    const Dict preview = file->dict().getDict("quickLookDict");
+    EXPECT_EQ(preview.getInt("quickLookVersion"), 1);
+    QImage image;
+    EXPECT_TRUE(image.loadFromData(preview.value("quickLookPreview").toData(), "TIFF"));
+    EXPECT_EQ(image.size(), stage.manager()->mainView()->grabFramebuffer().size());
 }
 
 TEST_F(StageDocumentPartsTest, TheNewDocumentsSpriteTreeIsWrittenBack)

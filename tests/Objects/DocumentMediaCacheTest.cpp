@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <GL/gl.h>
 #include <GL/glext.h>
 
@@ -44,6 +46,7 @@ protected:
     {
         gImportedFiles.clear();
         cache.setImageTextureMaker([this](unsigned, const QString& path) -> std::unique_ptr<ZTGLTexture> {
+            ++imageAttempts[path];
             if (path.contains("unreadable"))
                 return nullptr;
             return std::make_unique<CountingTexture>(path, MediaTexture::kImage, &alive);
@@ -57,6 +60,7 @@ protected:
     void TearDown() override { gImportedFiles.clear(); }
 
     int alive = 0;
+    std::map<QString, int> imageAttempts;
     DocumentMediaCache cache;
 };
 
@@ -101,6 +105,29 @@ TEST_F(DocumentMediaCacheTest, UnreadableFilesLeaveNoEntry)
     EXPECT_EQ(cache.imageEntryCount(), 0);
     EXPECT_TRUE(gImportedFiles.isEmpty());
     EXPECT_EQ(cache.AllImagesArrayGetImageObjectForPath(GL_TEXTURE_2D, ""), nullptr);
+}
+
+// A cube names its image on every face and unit: one attempt, one note, one line in the alert.
+TEST_F(DocumentMediaCacheTest, AFileThatCannotShowIsTriedOnceAndNotedOnceUntilTheDocumentGoes)
+{
+    for (int face = 0; face < 6; ++face)
+        EXPECT_EQ(cache.AllImagesArrayGetImageObjectForPath(GL_TEXTURE_2D, "unreadable.png"), nullptr);
+    EXPECT_EQ(imageAttempts["unreadable.png"], 1);
+    EXPECT_TRUE(cache.isMissingMedia("unreadable.png"));
+    EXPECT_FALSE(cache.noteMissingMedia("unreadable.png")) << "already noted";
+    EXPECT_TRUE(cache.noteMissingMedia("/outside/photo.png")) << "other parts note paths they refuse";
+    EXPECT_EQ(cache.takeMissingMedia(), (QStringList{"unreadable.png", "/outside/photo.png"}));
+    EXPECT_TRUE(cache.takeMissingMedia().isEmpty()) << "each is reported once";
+    EXPECT_EQ(cache.AllImagesArrayGetImageObjectForPath(GL_TEXTURE_2D, "unreadable.png"), nullptr);
+    EXPECT_EQ(imageAttempts["unreadable.png"], 1) << "still not tried again";
+
+    cache.ReloadTexture("unreadable.png");
+    EXPECT_EQ(cache.AllImagesArrayGetImageObjectForPath(GL_TEXTURE_2D, "unreadable.png"), nullptr);
+    EXPECT_EQ(imageAttempts["unreadable.png"], 2) << "a replaced file is tried again";
+
+    cache.forgetMissingMedia();
+    EXPECT_FALSE(cache.isMissingMedia("unreadable.png")) << "another document may have such a file";
+    EXPECT_TRUE(cache.takeMissingMedia().isEmpty());
 }
 
 TEST_F(DocumentMediaCacheTest, DocumentsNameTheReflectionMapByItsFileName)

@@ -87,9 +87,10 @@ bool ZTSprites::LoadSpritesDict(const Dict& spritesDict)
     Dict rootDict = spritesDict;
     if (!rootDict.value("subItems").isArray())
         rootDict.set("subItems", ValueArray());
+    mLeftOutItems.clear();
     SpriteTreeViews& views = SpriteTreeViews::current();
     try {
-        mRoot = ZTTreeNode::TreeFromDictionary(rootDict);
+        mRoot = ZTTreeNode::TreeFromDictionary(rootDict, &mLeftOutItems);
     } catch (...) {
         views.CloseLoadingFileWindow();
         throw;

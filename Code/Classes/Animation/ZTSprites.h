@@ -59,6 +59,7 @@ public:
     void ReleaseRootNode() override;
     void ShowLoadingFileWindow(const Dict& spritesDict) override;
     QStringList TextContents() const override;
+    QStringList LeftOutItems() const override { return mLeftOutItems; }
 
     // Nodes described by the items, recursively (each counts 1 plus its own "subItems").
     static int CountChildren(const ValueArray& items);
@@ -161,6 +162,7 @@ private:
     std::vector<int> selectedRows() const;
 
     std::unique_ptr<ZTTreeNode> mRoot;
+    QStringList mLeftOutItems;
     SpriteSelection mSelection;
     ZTTreeNode* mDropParent = nullptr;
     int mDropChildIndex = -1;

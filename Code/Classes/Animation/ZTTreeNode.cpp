@@ -5,16 +5,34 @@
 #include "Objects/CastKind.h"
 #include "Platform/System/Log.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 ZTTreeNode* gRootNode = nullptr;
 
-std::unique_ptr<ZTTreeNode> ZTTreeNode::TreeFromDictionary(const Dict& itemDict)
+namespace {
+
+QString tr(const char* text)
 {
-    return initFromDictionary(itemDict, 0, 0);
+    return QCoreApplication::translate("ZTTreeNode", text);
 }
 
-std::unique_ptr<ZTTreeNode> ZTTreeNode::initFromDictionary(const Dict& itemDict, int level, int depth)
+void leaveOut(QStringList* leftOut, const QString& what)
+{
+    if (leftOut)
+        leftOut->push_back(what);
+}
+
+} // namespace
+
+std::unique_ptr<ZTTreeNode> ZTTreeNode::TreeFromDictionary(const Dict& itemDict, QStringList* leftOut)
+{
+    return initFromDictionary(itemDict, 0, 0, leftOut);
+}
+
+std::unique_ptr<ZTTreeNode> ZTTreeNode::initFromDictionary(const Dict& itemDict, int level, int depth,
+                                                           QStringList* leftOut)
 {
     std::unique_ptr<ZTTreeNode> node(new ZTTreeNode);
     node->readFlags(itemDict);
@@ -25,11 +43,17 @@ std::unique_ptr<ZTTreeNode> ZTTreeNode::initFromDictionary(const Dict& itemDict,
         node->mLevel = -1;
     } else {
         node->mLevel = level;
-        if (!node->buildSprite(itemDict))
+        if (!node->buildSprite(itemDict)) {
+            Log::write(
+                QString("ZTTreeNode - the sprite \"%1\" cannot be read and is left out").arg(node->mName));
+            leaveOut(leftOut, node->mName.isEmpty()
+                                  ? tr("an unnamed sprite, whose data is damaged")
+                                  : tr("the sprite \u201c%1\u201d, whose data is damaged").arg(node->mName));
             return nullptr;
+        }
     }
     if (itemDict.contains("subItems"))
-        node->readChildren(itemDict.getArray("subItems"), depth + 1);
+        node->readChildren(itemDict.getArray("subItems"), depth + 1, leftOut);
     return node;
 }
 
@@ -54,18 +78,26 @@ bool ZTTreeNode::buildSprite(const Dict& itemDict)
     return mSprite != nullptr;
 }
 
-void ZTTreeNode::readChildren(const ValueArray& subItems, int depth)
+void ZTTreeNode::readChildren(const ValueArray& subItems, int depth, QStringList* leftOut)
 {
     mHasChildren = true;
     if (depth > kMaxNestingLevels) {
-        if (!subItems.empty())
+        if (!subItems.empty()) {
             Log::write(QString("ZTTreeNode - sprites nested deeper than %1 levels are left out")
                            .arg(kMaxNestingLevels));
+            leaveOut(leftOut, tr("the sprites nested deeper than %1 levels").arg(kMaxNestingLevels));
+        }
         return;
     }
     mChildren.reserve(subItems.size());
     for (const Value& entry : subItems) {
-        std::unique_ptr<ZTTreeNode> child = initFromDictionary(entry.dict(), mLevel + 1, depth);
+        // An entry of another type would read as an empty dictionary, that is as a second root.
+        if (!entry.isDict()) {
+            Log::write("ZTTreeNode - an item that is not a dictionary is left out");
+            leaveOut(leftOut, tr("an item of the sprite list that is not a sprite"));
+            continue;
+        }
+        std::unique_ptr<ZTTreeNode> child = initFromDictionary(entry.dict(), mLevel + 1, depth, leftOut);
         if (!child)
             continue;
         child->mParent = this;
@@ -158,7 +190,7 @@ ZTTreeNode* ZTTreeNode::InsertChildDictAtIndex(const Dict& itemDict, int index)
 {
     if (!mHasChildren)
         return nullptr;
-    std::unique_ptr<ZTTreeNode> child = initFromDictionary(itemDict, mLevel + 1, 0);
+    std::unique_ptr<ZTTreeNode> child = initFromDictionary(itemDict, mLevel + 1, 0, nullptr);
     if (!child)
         return nullptr;
     ZTTreeNode* stored = child.get();

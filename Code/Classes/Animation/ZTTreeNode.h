@@ -3,6 +3,7 @@
 #include "Platform/PropertyList/Value.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <vector>
@@ -21,8 +22,9 @@ public:
     static constexpr int kNotFound = 0x7fffffff;
 
     // A node and its subtree built from an ItemDict; nullptr when a non-root dictionary has no sprite that
-    // can be built.
-    static std::unique_ptr<ZTTreeNode> TreeFromDictionary(const Dict& itemDict);
+    // can be built. Items left out of the subtree are described in `leftOut`, one line each, for the user.
+    static std::unique_ptr<ZTTreeNode> TreeFromDictionary(const Dict& itemDict,
+                                                          QStringList* leftOut = nullptr);
     // Climbing the parents of each node, the fewest nodes whose subtrees hold all the given nodes.
     static std::vector<ZTTreeNode*> minimumNodeCoverFromNodesInArray(const std::vector<ZTTreeNode*>& nodes);
 
@@ -84,10 +86,11 @@ public:
 private:
     ZTTreeNode() = default;
     // `depth` counts the "subItems" levels of the dictionary being read, whatever the nodes' kinds.
-    static std::unique_ptr<ZTTreeNode> initFromDictionary(const Dict& itemDict, int level, int depth);
+    static std::unique_ptr<ZTTreeNode> initFromDictionary(const Dict& itemDict, int level, int depth,
+                                                          QStringList* leftOut);
     void readFlags(const Dict& itemDict);
     bool buildSprite(const Dict& itemDict);
-    void readChildren(const ValueArray& subItems, int depth);
+    void readChildren(const ValueArray& subItems, int depth, QStringList* leftOut);
     void releaseSprite();
 
     ZTTreeNode* mParent = nullptr;

@@ -115,6 +115,7 @@ MenuState ApplicationCommandTarget::currentState() const
     state.playing = gIsPlaying;
     state.spriteSelected = gSpritesSelectedSprite != nullptr;
     state.selectedKind = gSpritesSelectedSprite ? gSpritesSelectedSprite->mSpriteKind() : -1;
+    state.spriteClipboard = mMain.hasSpriteClipboard();
     state.allowInteractivity = gAllowInteractivity;
     state.remoteControllerExists = gRemoteControlObj != nullptr;
     state.remoteInstalled = gRemoteControlObj && gRemoteControlObj->IsRemoteControlInstalled();

@@ -39,4 +39,7 @@ struct DocumentFormat
 
     // The document file of an animation folder: the folder's name plus ".ovx".
     static QString documentFileOfFolder(const QString& folder);
+    // The animation folder for a name typed or chosen in the save panel: a typed ".ovx" (any case) is no
+    // part of the folder's name, and the document file of a folder N ("N/N.ovx") stands for the folder.
+    static QString folderForSavedName(const QString& chosen);
 };

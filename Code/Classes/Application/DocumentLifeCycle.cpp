@@ -26,6 +26,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QStandardPaths>
 #include <QTimer>
 
 #include <new>
@@ -156,9 +157,32 @@ void DocumentLifeCycle::FileNew()
 void DocumentLifeCycle::FileOpen()
 {
     const QString path =
-        AlertService::instance().runOpenPanel(tr("Open"), {DocumentFormat::kExtension}, QString());
-    if (!path.isEmpty())
-        ApplicationOpenFile(path);
+        AlertService::instance().runOpenDocumentPanel(tr("Open"), documentType(), panelFolder());
+    if (path.isEmpty())
+        return;
+    notePanelChoice(path);
+    ApplicationOpenFile(path);
+}
+
+PanelDocumentType DocumentLifeCycle::documentType()
+{
+    return PanelDocumentType{tr("Orvanti Documents"), {DocumentFormat::kExtension}};
+}
+
+QString DocumentLifeCycle::panelFolder() const
+{
+    if (!mLastPanelFolder.isEmpty() && QFileInfo(mLastPanelFolder).isDir())
+        return mLastPanelFolder;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
+// A document is a folder: the panels come back to the folder that holds it.
+void DocumentLifeCycle::notePanelChoice(const QString& path)
+{
+    const QFileInfo chosen(path);
+    const QString documentFolder = chosen.isDir() ? chosen.absoluteFilePath() : chosen.absolutePath();
+    mLastPanelFolder = QFileInfo(documentFolder).absolutePath();
 }
 
 bool DocumentLifeCycle::ApplicationOpenFile(const QString& requested)
@@ -199,6 +223,7 @@ bool DocumentLifeCycle::ApplicationOpenFile(const QString& requested)
     stage().MakeStageWindowKeyAndFront();
     stage().NoteRecentDocument(path);
     mPreferences.SavePreferences();
+    mScene.openReport().show();
     return true;
 }
 
@@ -307,9 +332,12 @@ bool DocumentLifeCycle::SaveTheFileAs()
 {
     const QString suggested =
         mIsDocumentSaved ? QFileInfo(pathDocumentFile).completeBaseName() : tr("Untitled");
-    const QString folder = AlertService::instance().runSavePanel(tr("Save As"), suggested, QString());
-    if (folder.isEmpty())
+    const QString chosen = AlertService::instance().runSaveDocumentPanel(tr("Save As"), suggested,
+                                                                         documentType(), panelFolder());
+    if (chosen.isEmpty())
         return false;
+    const QString folder = DocumentFormat::folderForSavedName(chosen);
+    mLastPanelFolder = QFileInfo(folder).absolutePath();
     return SaveTheFileAsFolder(folder);
 }
 
@@ -374,10 +402,15 @@ bool DocumentLifeCycle::SaveTheFileAsFolder(const QString& chosen)
         }
     }
     QDir().mkpath(QFileInfo(folder).path());
-    const bool saved = mIsTempFile ? moveUntitledTo(folder, newFile) : copySavedTo(folder, newFile);
+    const bool wasUntitled = mIsTempFile;
+    const bool saved = wasUntitled ? moveUntitledTo(folder, newFile) : copySavedTo(folder, newFile);
     if (!saved)
         return false;
     becomeSavedDocument(newFile);
+    // The untitled document was written where no preview goes; written once more in its new place, it
+    // carries the preview the preferences ask for.
+    if (wasUntitled)
+        return saveInPlace(tr("Cannot save the file to %1"));
     return true;
 }
 

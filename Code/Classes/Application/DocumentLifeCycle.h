@@ -3,6 +3,7 @@
 #include "Application/DocumentReader.h"
 #include "Application/SaveSpritePanel.h"
 #include "Platform/PropertyList/Value.h"
+#include "Platform/System/AlertService.h"
 
 #include <QString>
 
@@ -87,6 +88,10 @@ private:
     void setDocumentFile(const QString& path);
     void becomeSavedDocument(const QString& path);
     void saveAsAlert(const QString& text, const QString& reason = QString());
+    // Panels start in the folder last chosen in one, else in the user's documents folder.
+    QString panelFolder() const;
+    void notePanelChoice(const QString& path);
+    static PanelDocumentType documentType();
     void clearFlags();
     DocumentStage& stage() const;
     static QString scriptDocumentPath(const QString& requested);
@@ -97,6 +102,7 @@ private:
     TemporaryFolders& mTemporaryFolders;
     QString pathDocumentFile;
     QString gFileToOpenAfterApplicationFinishedLaunching;
+    QString mLastPanelFolder;
     bool mIsDocumentOpen = false;
     bool mIsDocumentSaved = false;
     bool mIsTempFile = false;

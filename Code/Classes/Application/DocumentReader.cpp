@@ -2,6 +2,7 @@
 
 #include "Animation/FrameTableBudget.h"
 #include "Application/DocumentFormat.h"
+#include "Objects/CastKind.h"
 #include "Platform/Geometry/GeometryStrings.h"
 #include "Platform/PropertyList/Archive.h"
 #include "Platform/PropertyList/PropertyListCodec.h"
@@ -9,6 +10,8 @@
 #include "Platform/System/Log.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -19,16 +22,75 @@ QString tr(const char* text)
     return QCoreApplication::translate("DocumentReader", text);
 }
 
-void refuse(const char* title, const QString& text)
+void refuse(const QString& title, const QString& text)
 {
-    AlertService::instance().runAlert(tr(title), text, {"OK"});
+    AlertService::instance().runAlert(title, text, {tr("OK")});
+}
+
+QString fileName(const QString& path)
+{
+    return QFileInfo(path).fileName();
+}
+
+void refuseDamaged(const QString& path, const QString& text)
+{
+    refuse(tr("The document \u201c%1\u201d cannot be opened because it is damaged.").arg(fileName(path)),
+           text);
+}
+
+void refuseForeignFile(const QString& path)
+{
+    refuse(tr("\u201c%1\u201d is not an Orvanti document.").arg(fileName(path)),
+           tr("Orvanti opens animation documents: folders holding a file of the same name with the extension "
+              "\u201c.ovx\u201d."));
 }
 
 void refuseDamagedPart(const QString& path, const QString& key, const QString& reason)
 {
     Log::write(QString("OpenFile %1: \"%2\" cannot be read: %3").arg(path, key, reason));
-    refuse("File corrupted:",
-           tr("Cannot open the file %1 because its \"%2\" is damaged.").arg(path, key) + "\n" + reason);
+    refuseDamaged(path, tr("Cannot open the file %1 because its \"%2\" is damaged.").arg(path, key) + "\n" +
+                            reason);
+}
+
+// How a file that could not be read as a document begins: a failure to read a property list is damage, while
+// a file of another kind (an image, a movie) was chosen by mistake and is not called damaged.
+enum class FileStart
+{
+    Unreadable,
+    PropertyList,
+    Other
+};
+
+FileStart fileStart(const QString& path)
+{
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        return FileStart::Unreadable;
+    QByteArray start = file.read(256);
+    if (start.startsWith("bplist"))
+        return FileStart::PropertyList;
+    if (start.startsWith("\xEF\xBB\xBF"))
+        start.remove(0, 3);
+    start = start.trimmed();
+    const bool xml =
+        start.startsWith("<?xml") || start.startsWith("<!DOCTYPE plist") || start.startsWith("<plist");
+    return xml ? FileStart::PropertyList : FileStart::Other;
+}
+
+void refuseUnreadFile(const QString& path, const QString& reason)
+{
+    const QString text = tr("Cannot open the file %1.").arg(path) + "\n" + reason;
+    switch (fileStart(path)) {
+    case FileStart::Unreadable:
+        refuse(tr("The document \u201c%1\u201d cannot be opened.").arg(fileName(path)), text);
+        break;
+    case FileStart::PropertyList:
+        refuseDamaged(path, text);
+        break;
+    case FileStart::Other:
+        refuseForeignFile(path);
+        break;
+    }
 }
 
 bool isStageSize(const Value& value)
@@ -62,7 +124,7 @@ bool isNumber(const Value& value)
 }
 
 // Optional values that cannot be used are dropped, so that they take the defaults of missing keys.
-void dropUnusableOptionalKeys(Dict& dict, const QString& path)
+void dropUnusableOptionalKeys(Dict& dict, const QString& path, QStringList& leftOut)
 {
     const std::pair<QString, bool (*)(const Value&)> checks[] = {
         {DocumentFormat::kMetadata, [](const Value& v) { return v.isDict(); }},
@@ -84,6 +146,7 @@ void dropUnusableOptionalKeys(Dict& dict, const QString& path)
             Log::write(
                 QString("OpenFile %1: the value of \"%2\" is not usable and is left out").arg(path, key));
             dict.remove(key);
+            leftOut.push_back(key);
         }
     }
     if (const Value* endTime = dict.find(DocumentFormat::kEndTime)) {
@@ -134,9 +197,10 @@ std::optional<DocumentReader::Contents> DocumentReader::ReadDocumentFile(const Q
     if (!file || !file->isDict()) {
         const QString reason = file ? tr("The file holds no dictionary.") : error;
         Log::write("OpenFile " + path + ": " + reason);
-        refuse("File corrupted:",
-               tr("Cannot open the file %1 because it doesn't contain an Orvanti object.").arg(path) + "\n" +
-                   reason);
+        if (file)
+            refuseForeignFile(path);
+        else
+            refuseUnreadFile(path, reason);
         return std::nullopt;
     }
     Contents contents;
@@ -146,24 +210,29 @@ std::optional<DocumentReader::Contents> DocumentReader::ReadDocumentFile(const Q
 
     const Value* version = dict.find(DocumentFormat::kFileVersionKey);
     if (!version || !version->isNumber() || version->toInt64(-1) < 0) {
-        refuse("Bad version file:",
-               tr("Cannot open this file because it doesn't contain some basic object."));
+        Log::write("OpenFile: " + path + " has no usable \"fileVersion\"");
+        refuseForeignFile(path);
         return std::nullopt;
     }
     if (version->toInt64() > DocumentFormat::kFileVersion) {
-        refuse("Higher version file:",
+        refuse(tr("The document \u201c%1\u201d was made by a newer version of Orvanti.").arg(fileName(path)),
                tr("Cannot open this file because it has been created by a higher version (%1).")
                    .arg(version->toInt64()));
         return std::nullopt;
     }
     contents.fileVersion = version->toInt();
 
-    dropUnusableOptionalKeys(dict, path);
+    dropUnusableOptionalKeys(dict, path, contents.leftOutKeys);
 
     if (const Value* sprites = dict.find(DocumentFormat::kSpritesDict)) {
         std::optional<Dict> tree = unarchiveDict(*sprites, &error);
         if (!tree) {
             refuseDamagedPart(path, DocumentFormat::kSpritesDict, error);
+            return std::nullopt;
+        }
+        // Without its root item no tree can be built; found here, the open document stays.
+        if (tree->getInt("kind", kCastKindRoot) != kCastKindRoot) {
+            refuseDamagedPart(path, DocumentFormat::kSpritesDict, "the sprite list has no root item");
             return std::nullopt;
         }
         contents.spritesDict = std::move(*tree);

@@ -3,6 +3,7 @@
 #include "Platform/PropertyList/Value.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -24,6 +25,8 @@ public:
         Dict spritesDict;
         // The decoded and migrated "gBackground"; none gives the default background.
         std::optional<Dict> background;
+        // The keys removed because their values were unusable, for the alert after opening.
+        QStringList leftOutKeys;
     };
 
     // Shows the alert of the refusal and answers nothing when the file cannot be opened.

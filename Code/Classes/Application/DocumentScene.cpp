@@ -15,6 +15,7 @@
 #include "Application/QuickLookPreview.h"
 #include "Application/SceneMediaUsage.h"
 #include "Application/ZTPreferences.h"
+#include "Objects/MediaCache.h"
 #include "Objects/ZTGLCamera.h"
 #include "Platform/Geometry/GeometryStrings.h"
 #include "Platform/PropertyList/Archive.h"
@@ -69,6 +70,11 @@ bool DocumentScene::OpenFile(const QString& path)
 bool DocumentScene::OpenFile(const DocumentReader::Contents& contents)
 {
     const Dict& dict = contents.fileMainDict;
+    mOpenReport = DocumentOpenReport();
+    mOpenReport.documentPath = contents.path;
+    mOpenReport.leftOutKeys = contents.leftOutKeys;
+    // What an earlier document could not show is no concern of this one.
+    MediaCache::current().takeMissingMedia();
     // Every reader of this document converts older data by this version, and only while it reads.
     ObjectVersionScope versionScope(contents.fileVersion);
     mCurrentFileVersion = contents.fileVersion;
@@ -106,6 +112,8 @@ bool DocumentScene::OpenFile(const DocumentReader::Contents& contents)
     applyViews(dict);
     applyClock(dict);
     finishLoading();
+    mOpenReport.leftOutItems = mParts.spriteTree->LeftOutItems();
+    mOpenReport.missingMedia = MediaCache::current().takeMissingMedia();
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Application/DocumentOpenReport.h"
 #include "Application/DocumentParts.h"
 #include "Application/DocumentReader.h"
 #include "Platform/PropertyList/Value.h"
@@ -23,6 +24,8 @@ public:
     // that cannot be read changes nothing.
     bool OpenFile(const QString& path);
     bool OpenFile(const DocumentReader::Contents& contents);
+    // What the last OpenFile left out, for the alert once the document is open.
+    const DocumentOpenReport& openReport() const { return mOpenReport; }
     // Empties the scene; nothing when no document is in it.
     void DiscardCurrentDocument();
     // Writes the current document atomically; false, with a beep, when the write fails.
@@ -59,6 +62,7 @@ private:
     DocumentParts mParts;
     ZTPreferences& mPreferences;
     std::optional<Dict> mMetadata;
+    DocumentOpenReport mOpenReport;
     // The preview as it is in the document file, so that an unchanged document serialises to its bytes.
     std::optional<Value> mQuickLookDict;
     QString mDocumentFile;

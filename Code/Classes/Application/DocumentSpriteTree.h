@@ -19,6 +19,8 @@ public:
     virtual void ReleaseRootNode() = 0;
     // Shows the loading window sized to the tree about to be built.
     virtual void ShowLoadingFileWindow(const Dict& spritesDict) = 0;
+    // What the last LoadSpritesDict left out (damaged sprites, entries that are no sprites), one line each.
+    virtual QStringList LeftOutItems() const { return {}; }
     // The plain texts of the 2D and 3D text objects, in tree order.
     virtual QStringList TextContents() const = 0;
 };

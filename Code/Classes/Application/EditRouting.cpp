@@ -23,6 +23,11 @@ bool EditRouting::surfacesOfSelected3DSModel() const
     return is3DSModelSelected() && mTargets.selectedSurfaceCount() > 0;
 }
 
+bool EditRouting::hasSpriteClipboard() const
+{
+    return mTargets.hasSpriteClipboard();
+}
+
 void EditRouting::copy()
 {
     if (!hasSelectedSprite())

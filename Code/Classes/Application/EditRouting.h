@@ -18,6 +18,7 @@ public:
     void cut();
     void paste();
     void del();
+    bool hasSpriteClipboard() const;
 
 private:
     bool hasSelectedSprite() const;

@@ -28,6 +28,9 @@ public:
     virtual int selectedSurfaceCount() const { return 0; }
     virtual void editSurfaces(SurfaceEdit /*edit*/) {}
 
+    // Whether the timeline can put sprites on the pasteboard and take them back; until it can, Cut, Copy
+    // and Paste of sprites are disabled rather than doing nothing.
+    virtual bool hasSpriteClipboard() const { return false; }
     // The timeline's sprite pasteboard commands; false when the sprites cannot be put on the pasteboard.
     virtual bool CopySprite() { return false; }
     // The first type the pasteboard offers, and its sprite data when it holds "ZTSpritePboardType".

@@ -103,11 +103,11 @@ MenuItemValidation MenuValidation::validateEditItem(int tag, const MenuState& st
     case kCopy:
         if (state.spriteSelected && state.selectionCopiesSurfaces && state.selectedSurfaces > 0)
             return titled(running, severalSurfaces ? "Copy Surfaces" : "Copy Surface");
-        return titled(selection, "Copy");
+        return titled(selection && state.spriteClipboard, "Copy");
     case kCut:
         if (modelSelected && state.selectedSurfaces > 0)
             return titled(running, severalSurfaces ? "Cut Surfaces" : "Cut Surface");
-        return titled(selection, "Cut");
+        return titled(selection && state.spriteClipboard, "Cut");
     case kDelete:
         if (modelSelected && state.selectedSurfaces > 0)
             return titled(running, severalSurfaces ? "Delete Surfaces" : "Delete Surface");
@@ -115,7 +115,7 @@ MenuItemValidation MenuValidation::validateEditItem(int tag, const MenuState& st
     default: // kPaste
         if (modelSelected && state.pasteboardHoldsSurface)
             return titled(running, "Paste Surfaces");
-        return titled(running && state.pasteboardHoldsSprite, "Paste");
+        return titled(running && state.spriteClipboard && state.pasteboardHoldsSprite, "Paste");
     }
 }
 

@@ -16,6 +16,8 @@ struct MenuState
     // The selected object can copy its surfaces, and how many of them the inspector has selected.
     bool selectionCopiesSurfaces = false;
     int selectedSurfaces = 0;
+    // The timeline can copy and paste sprites.
+    bool spriteClipboard = false;
     bool pasteboardHoldsSprite = false;
     bool pasteboardHoldsSurface = false;
     bool allowInteractivity = false;

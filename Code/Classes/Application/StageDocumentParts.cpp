@@ -74,19 +74,22 @@ void StageDocumentParts::createSceneManager(Dict& preferences)
     StageFrameDrawing::install(&mFrameDrawing);
 }
 
-// The stage views have no context before they are shown; the limits come from a context of the same
-// default format made for the probe alone.
+// Every stage view, preview and export context shares with the application's global share context, so
+// its limits hold for all of them; it exists from start-up, long before any view is shown, and documents
+// opened then size their textures by it.
 void StageDocumentParts::probeRenderer()
 {
+    QOpenGLContext* shared = QOpenGLContext::globalShareContext();
     QOffscreenSurface surface;
+    surface.setFormat(shared ? shared->format() : QSurfaceFormat::defaultFormat());
     surface.create();
-    QOpenGLContext context;
-    if (!context.create() || !context.makeCurrent(&surface)) {
-        Log::write("StageDocumentParts: no OpenGL context for the capability probe; antialiasing stays off");
+    if (!shared || !shared->makeCurrent(&surface)) {
+        Log::write("StageDocumentParts: no shared OpenGL context for the capability probe; antialiasing "
+                   "stays off");
         return;
     }
     OpenGLCapabilityReport::applyLimits(OpenGLCapabilityReport::probeCurrentContext());
-    context.doneCurrent();
+    shared->doneCurrent();
 }
 
 void StageDocumentParts::attachToWindow()
@@ -114,6 +117,7 @@ void StageDocumentParts::release()
 
 bool StageDocumentParts::LoadSpritesDict(const Dict& spritesDict)
 {
+    mMediaCache.forgetMissingMedia();
     if (mMain)
         mMediaCache.setDocumentFolder(mMain->documents().DocumentFolder());
     return mSprites.LoadSpritesDict(spritesDict);

@@ -46,6 +46,7 @@ public:
     // DocumentSpriteTree: the tree resolves media names against the folder of the document being read.
     bool LoadSpritesDict(const Dict& spritesDict) override;
     Dict GetSpritesDict() const override { return mSprites.GetSpritesDict(); }
+    QStringList LeftOutItems() const override { return mSprites.LeftOutItems(); }
     void ReleaseRootNode() override { mSprites.ReleaseRootNode(); }
     void ShowLoadingFileWindow(const Dict& spritesDict) override
     {

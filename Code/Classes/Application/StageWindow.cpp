@@ -100,6 +100,12 @@ void StageWindow::PutTemporaryImage()
         glView->PutTemporaryImage();
 }
 
+QImage StageWindow::GetCurrentImageFrame()
+{
+    ZTGLView* view = gWorkingView ? gWorkingView : glView;
+    return mManager && view ? view->GetCurrentImageFrame() : QImage();
+}
+
 void StageWindow::RemoveTemporaryImage()
 {
     if (mManager && glView) {

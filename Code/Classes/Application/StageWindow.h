@@ -41,6 +41,8 @@ public:
     void UpdateFullScreen() override;
     void PutTemporaryImage() override;
     void RemoveTemporaryImage() override;
+    // The working view's image, for the document's preview.
+    QImage GetCurrentImageFrame() override;
     void ApplyStageSize(const QSizeF& size) override;
     void OpenSpritesWindow() override;
 

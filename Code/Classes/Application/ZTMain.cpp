@@ -219,6 +219,11 @@ void ZTMain::copy()
     mEditRouting->copy();
 }
 
+bool ZTMain::hasSpriteClipboard() const
+{
+    return mEditRouting->hasSpriteClipboard();
+}
+
 void ZTMain::cut()
 {
     mEditRouting->cut();

@@ -118,6 +118,7 @@ public:
 
     // Copy, Cut, Paste and Delete between the inspector's surfaces and the timeline's sprites.
     void copy();
+    bool hasSpriteClipboard() const;
     void cut();
     void paste();
     void del();

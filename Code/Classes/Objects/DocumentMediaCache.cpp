@@ -7,6 +7,8 @@
 
 #include <QFileInfo>
 
+#include <utility>
+
 #include <GL/gl.h>
 
 namespace {
@@ -114,9 +116,13 @@ MediaTexture* DocumentMediaCache::AllImagesArrayGetImageObjectForPath(unsigned t
 
 MediaTexture* DocumentMediaCache::AllImagesArrayAddImagesWithPath(unsigned target, const QString& path)
 {
-    std::unique_ptr<ZTGLTexture> texture = mImageMaker ? mImageMaker(target, path) : nullptr;
-    if (!texture)
+    if (isMissingMedia(path))
         return nullptr;
+    std::unique_ptr<ZTGLTexture> texture = mImageMaker ? mImageMaker(target, path) : nullptr;
+    if (!texture) {
+        noteMissingMedia(path);
+        return nullptr;
+    }
     mImages.push_back(Entry{std::move(texture), path, target, 1});
     addOnce(gImportedFiles, path);
     return mImages.back().texture.get();
@@ -146,9 +152,13 @@ MediaTexture* DocumentMediaCache::AllMoviesArrayAddMovieWithPath(const QString& 
         Log::write(QStringLiteral("AllMoviesArrayAddMovieWithPath: no movie textures for %1").arg(path));
         return nullptr;
     }
-    std::unique_ptr<ZTGLTexture> texture = mMovieMaker(path, ObjectServices::current().isFileQuartz(path));
-    if (!texture)
+    if (isMissingMedia(path))
         return nullptr;
+    std::unique_ptr<ZTGLTexture> texture = mMovieMaker(path, ObjectServices::current().isFileQuartz(path));
+    if (!texture) {
+        noteMissingMedia(path);
+        return nullptr;
+    }
     mMovies.push_back(Entry{std::move(texture), path, 0, 1});
     addOnce(gImportedFiles, path);
     return mMovies.back().texture.get();
@@ -269,6 +279,9 @@ void DocumentMediaCache::GetUsedCastFiles(const Dict& itemDict, QStringList& use
 
 void DocumentMediaCache::ReloadTexture(const QString& fileName)
 {
+    // A replaced file may show now: its next user tries it again.
+    mMissingMedia.removeAll(fileName);
+    mUnreportedMissingMedia.removeAll(fileName);
     for (auto entry = mImages.rbegin(); entry != mImages.rend(); ++entry) {
         if (!entry->texture || entry->path != fileName)
             continue;
@@ -301,4 +314,30 @@ void DocumentMediaCache::DiscardDocumentFiles()
 {
     mHRMovieUsers.clear();
     mSongUsers.clear();
+    forgetMissingMedia();
+}
+
+void DocumentMediaCache::forgetMissingMedia()
+{
+    mMissingMedia.clear();
+    mUnreportedMissingMedia.clear();
+}
+
+bool DocumentMediaCache::noteMissingMedia(const QString& path)
+{
+    if (path.isEmpty() || mMissingMedia.contains(path))
+        return false;
+    mMissingMedia.push_back(path);
+    mUnreportedMissingMedia.push_back(path);
+    return true;
+}
+
+bool DocumentMediaCache::isMissingMedia(const QString& path) const
+{
+    return mMissingMedia.contains(path);
+}
+
+QStringList DocumentMediaCache::takeMissingMedia()
+{
+    return std::exchange(mUnreportedMissingMedia, QStringList());
 }

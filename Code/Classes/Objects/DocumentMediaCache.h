@@ -19,7 +19,9 @@ class ZTGLTexture;
 // document's housekeeping can ask whether a file of the folder is still used.
 //
 // Paths are keys exactly as requested (Linux paths are case-sensitive): a bare file name names a file of
-// the document folder, and a relative name and an absolute path of one file are different keys.
+// the document folder, and a relative name and an absolute path of one file are different keys. A path
+// whose texture could not be made is noted as missing and not tried again until the document goes or the
+// file is replaced.
 // Textures are made with the current context current (the stage's shared context).
 class DocumentMediaCache : public MediaCache
 {
@@ -78,8 +80,15 @@ public:
     // The cached texture made from a replaced file of the folder is filled again in place: image entries
     // first; only when none matches, movie entries (keeping their start, repeat and restart settings).
     void ReloadTexture(const QString& fileName);
-    // The open document is discarded: the counts of high-resolution movies and sounds go.
+    // The open document is discarded: the counts of high-resolution movies and sounds go, and so do the
+    // missing media.
     void DiscardDocumentFiles();
+
+    // Another document is about to load: paths that named its missing media may name files of the new one.
+    void forgetMissingMedia();
+    bool noteMissingMedia(const QString& path) override;
+    bool isMissingMedia(const QString& path) const override;
+    QStringList takeMissingMedia() override;
 
 private:
     struct Entry
@@ -101,6 +110,8 @@ private:
     // Users per file name; a name leaves when its last user lets go.
     std::map<QString, int> mHRMovieUsers;
     std::map<QString, int> mSongUsers;
+    QStringList mMissingMedia;
+    QStringList mUnreportedMissingMedia;
     ImageTextureMaker mImageMaker;
     MovieTextureMaker mMovieMaker;
     QString mReflectionTexturePath;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class MediaTexture;
 
@@ -31,6 +32,15 @@ public:
     // The registry of high-resolution movies lying in the document folder.
     virtual void AddHRMoviePath(const QString& /*path*/) {}
     virtual void DeleteHRMoviePath(const QString& /*path*/) {}
+
+    // Media the open document names but cannot show: missing or unreadable files, and paths that may not
+    // be read. Each path is kept once, in the order found, and never tried again while the document is
+    // open, so a file named by many faces costs one attempt and one log line. Answers whether the path
+    // was new.
+    virtual bool noteMissingMedia(const QString& /*path*/) { return false; }
+    virtual bool isMissingMedia(const QString& /*path*/) const { return false; }
+    // The paths noted since the last call, for the alert that follows opening a document.
+    virtual QStringList takeMissingMedia() { return {}; }
 
     // The media path of the default reflection map that every new face puts on its unit 2.
     virtual QString reflectionMapPath() const { return QString(); }

@@ -3,6 +3,14 @@
 #include <QString>
 #include <QStringList>
 
+// A kind of document for the panels: its name, which the panels' filter shows, and its extensions (without
+// the dot, matched regardless of case). A document may be a folder N holding its file "N.<extension>".
+struct PanelDocumentType
+{
+    QString name;
+    QStringList extensions;
+};
+
 // Alerts, the beep and the file panels, behind one interface so that tests can script the answers.
 // Code asks `AlertService::instance()`; the application uses the widget implementation, tests install
 // their own with `setInstance`.
@@ -23,6 +31,19 @@ public:
     virtual QString runSavePanel(const QString& title, const QString& suggestedName,
                                  const QString& directory) = 0;
     virtual QString runChooseFolderPanel(const QString& title, const QString& directory) = 0;
+
+    // Panels for documents. The open panel answers a document file; choosing a document folder answers the
+    // file it holds. The save panel answers the path as typed.
+    virtual QString runOpenDocumentPanel(const QString& title, const PanelDocumentType& type,
+                                         const QString& directory)
+    {
+        return runOpenPanel(title, type.extensions, directory);
+    }
+    virtual QString runSaveDocumentPanel(const QString& title, const QString& suggestedName,
+                                         const PanelDocumentType& /*type*/, const QString& directory)
+    {
+        return runSavePanel(title, suggestedName, directory);
+    }
 
     static AlertService& instance();
     // Installs `service` (not owned); nullptr restores the widget implementation.

@@ -1,10 +1,36 @@
 #include "Platform/System/WidgetAlertService.h"
 
+#include "Platform/System/DocumentFileDialog.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
+
+#include <algorithm>
+
+namespace {
+
+// QMessageBox fixes its size to its text and reserves little for the window title, so a short alert came
+// out narrower than the window manager's title bar (its title clipped). Alerts keep at least the width of
+// a desktop's standard alert.
+constexpr int kMinimumAlertWidth = 420;
+
+void keepReadableWidth(QMessageBox& box)
+{
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid)
+        return;
+    const int titleWidth = box.fontMetrics().horizontalAdvance(box.windowTitle()) + 160;
+    grid->addItem(new QSpacerItem(std::max(kMinimumAlertWidth, titleWidth), 0, QSizePolicy::Minimum,
+                                  QSizePolicy::Expanding),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
+
+} // namespace
 
 int WidgetAlertService::runAlert(const QString& title, const QString& text, const QStringList& buttons)
 {
@@ -18,6 +44,7 @@ int WidgetAlertService::runAlert(const QString& title, const QString& text, cons
     for (const QString& buttonTitle : titles)
         pushButtons.append(box.addButton(buttonTitle, QMessageBox::ActionRole));
     box.setDefaultButton(pushButtons.first());
+    keepReadableWidth(box);
     // Escape answers a button titled "Cancel", or the only button; otherwise the alert insists on a choice.
     const int cancelIndex = titles.indexOf(QApplication::translate("AlertService", "Cancel"));
     if (cancelIndex >= 0)
@@ -39,8 +66,9 @@ void WidgetAlertService::beep()
 QString WidgetAlertService::runOpenPanel(const QString& title, const QStringList& extensions,
                                          const QString& directory)
 {
-    return QFileDialog::getOpenFileName(QApplication::activeWindow(), title, directory,
-                                        nameFilter(extensions));
+    return QFileDialog::getOpenFileName(
+        QApplication::activeWindow(), title, directory,
+        nameFilter(QApplication::translate("AlertService", "Files"), extensions));
 }
 
 QString WidgetAlertService::runSavePanel(const QString& title, const QString& suggestedName,
@@ -55,9 +83,23 @@ QString WidgetAlertService::runChooseFolderPanel(const QString& title, const QSt
     return QFileDialog::getExistingDirectory(QApplication::activeWindow(), title, directory);
 }
 
-// File names on Linux are case-sensitive while extension tests ignore case, so each extension is offered
-// in both cases.
-QString WidgetAlertService::nameFilter(const QStringList& extensions)
+QString WidgetAlertService::runOpenDocumentPanel(const QString& title, const PanelDocumentType& type,
+                                                 const QString& directory)
+{
+    DocumentFileDialog dialog(QApplication::activeWindow(), title, directory, type.extensions);
+    dialog.setNameFilter(nameFilter(type.name, type.extensions));
+    return dialog.exec() == QDialog::Accepted ? dialog.chosenPath() : QString();
+}
+
+QString WidgetAlertService::runSaveDocumentPanel(const QString& title, const QString& suggestedName,
+                                                 const PanelDocumentType& type, const QString& directory)
+{
+    const QString proposal = directory.isEmpty() ? suggestedName : QDir(directory).filePath(suggestedName);
+    return QFileDialog::getSaveFileName(QApplication::activeWindow(), title, proposal,
+                                        nameFilter(type.name, type.extensions));
+}
+
+QString WidgetAlertService::nameFilter(const QString& name, const QStringList& extensions)
 {
     if (extensions.isEmpty())
         return {};
@@ -67,5 +109,5 @@ QString WidgetAlertService::nameFilter(const QStringList& extensions)
         patterns.append("*." + extension.toUpper());
     }
     patterns.removeDuplicates();
-    return QApplication::translate("AlertService", "Files (%1)").arg(patterns.join(' '));
+    return QStringLiteral("%1 (%2)").arg(name, patterns.join(' '));
 }

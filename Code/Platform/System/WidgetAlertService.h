@@ -13,7 +13,11 @@ public:
     QString runSavePanel(const QString& title, const QString& suggestedName,
                          const QString& directory) override;
     QString runChooseFolderPanel(const QString& title, const QString& directory) override;
+    QString runOpenDocumentPanel(const QString& title, const PanelDocumentType& type,
+                                 const QString& directory) override;
+    QString runSaveDocumentPanel(const QString& title, const QString& suggestedName,
+                                 const PanelDocumentType& type, const QString& directory) override;
 
-private:
-    static QString nameFilter(const QStringList& extensions);
+    // "<name> (*.ext *.EXT …)", each extension in both cases since Linux file names are case-sensitive.
+    static QString nameFilter(const QString& name, const QStringList& extensions);
 };

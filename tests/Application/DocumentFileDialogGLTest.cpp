@@ -1,0 +1,93 @@
+#include "Platform/System/DocumentFileDialog.h"
+#include "Platform/System/WidgetAlertService.h"
+#include "WidgetTestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+auto* const gWidgetEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetTestEnvironment);
+
+class DocumentFileDialogTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(QDir().mkpath(dir.filePath("walk1")));
+        ASSERT_TRUE(QDir().mkpath(dir.filePath("plain")));
+        QFile document(dir.filePath("walk1/walk1.ovx"));
+        ASSERT_TRUE(document.open(QIODevice::WriteOnly));
+    }
+
+    // Puts the name in the panel's file name field and presses Return, as a user does (the name is set
+    // whole, so that no completion list takes the key).
+    static void choose(DocumentFileDialog& dialog, const QString& name)
+    {
+        auto* field = dialog.findChild<QLineEdit*>("fileNameEdit");
+        ASSERT_NE(field, nullptr);
+        field->setFocus();
+        field->setText(name);
+        QTest::keyClick(field, Qt::Key_Return);
+    }
+
+    QTemporaryDir dir;
+};
+
+} // namespace
+
+TEST_F(DocumentFileDialogTest, ADocumentFolderIsChosenAsTheDocumentItHolds)
+{
+    DocumentFileDialog dialog(nullptr, "Open", dir.path(), {"ovx"});
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    choose(dialog, "walk1");
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.chosenPath(), QDir(dir.path()).absoluteFilePath("walk1/walk1.ovx"));
+}
+
+TEST_F(DocumentFileDialogTest, AnOrdinaryFolderIsEnteredAndTheFileInsideCanStillBeChosen)
+{
+    DocumentFileDialog dialog(nullptr, "Open", dir.path(), {"ovx"});
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    choose(dialog, "plain");
+    EXPECT_TRUE(dialog.isVisible()) << "a folder that is no document is entered";
+    EXPECT_EQ(QDir(dialog.directory()).dirName(), "plain");
+
+    dialog.setDirectory(dir.filePath("walk1"));
+    choose(dialog, "walk1.ovx");
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(QFileInfo(dialog.chosenPath()).fileName(), "walk1.ovx");
+}
+
+TEST(DocumentPanelFilterTest, FiltersNameTheDocumentTypeInBothCases)
+{
+    EXPECT_EQ(WidgetAlertService::nameFilter("Orvanti Documents", {"ovx"}),
+              "Orvanti Documents (*.ovx *.OVX)");
+    EXPECT_EQ(DocumentFileDialog::documentFileOfFolder("/nonexistent/walk1", {"ovx"}), QString());
+}
+
+TEST(WidgetAlertTest, ShortAlertsKeepAReadableWidth)
+{
+    WidgetAlertService alerts;
+    int width = 0;
+    QTimer::singleShot(0, [&width] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        width = box->width();
+        box->buttons().first()->click();
+    });
+    EXPECT_EQ(alerts.runAlert("Oops", "No.", {"OK"}), 0);
+    EXPECT_GE(width, 420) << "the window manager's title bar shows the whole title";
+}
