@@ -283,6 +283,18 @@ TEST_F(StageDocumentPartsTest, OpeningReportsMissingMediaAndDamagedSpritesInOneA
     EXPECT_EQ(surfaces[0].dict().getArray("gFaceTexturesArray").at(0).dict().getString("mapPath"),
               "missing.png")
         << "the document keeps naming the file";
+
+    // A stored path leading out of the document folder counts as missing, whatever lies there.
+    QImage outside(8, 8, QImage::Format_RGB32);
+    outside.fill(Qt::green);
+    ASSERT_TRUE(outside.save(documents.folderOf("outside.png")));
+    const QString escaping = documents.write("Escape", "../outside.png", TextureSlot::kImageUnit);
+    alerts.answerAlert("Don't Save"); // the left-out end frame changed the first document
+    alerts.answerAlert(0);
+    ASSERT_TRUE(main->documents().ApplicationOpenFile(escaping));
+    ASSERT_EQ(alerts.alerts().size(), 3u);
+    EXPECT_TRUE(alerts.alerts().back().text.contains("../outside.png"))
+        << alerts.alerts().back().text.toStdString();
 }
 
 TEST_F(StageDocumentPartsTest, SavingWithPreviewsOnStoresTheStageImage)

@@ -646,6 +646,14 @@ void ZTGLObject::SetTexPathFaceIndexTexIndex(const QString& requestedPath, int f
     if (!path.isEmpty()) {
         const ObjectServices& services = ObjectServices::current();
         const QString absolutePath = services.GetAbsolutePathName(path);
+        // A stored path that leaves the document folder names nothing the document may show; the slot keeps
+        // it, and the user hears of it with the document's other missing media.
+        if (absolutePath.isEmpty()) {
+            if (MediaCache::current().noteMissingMedia(path))
+                Log::write(QStringLiteral("SetTexPathFaceIndexTexIndex: %1 is outside the document folder")
+                               .arg(path));
+            return;
+        }
         const int kind = services.WhichFileKind(absolutePath);
         if (kind != ObjectServices::kImageFile && kind != ObjectServices::kMovieFile)
             return;
