@@ -293,7 +293,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadFileCase{"DamagedBackground",
                     documentBytes(Dict{{"fileVersion", 160000}, {"gBackground", QByteArray("junk")}}),
                     kDamaged},
-        BadFileCase{"AnimationsBeyondTheMemoryBudget", hourLongGroupAHundredTimes(5), "File too large:"}),
+        BadFileCase{"AnimationsBeyondTheMemoryBudget", hourLongGroupAHundredTimes(5),
+                    "The document \u201cBad.ovx\u201d is too large to open."}),
     [](const ::testing::TestParamInfo<BadFileCase>& info) { return std::string(info.param.name); });
 
 TEST_F(DocumentLifeCycleTest, AnimationsWithinTheMemoryBudgetOpenAndTooManyAreRefusedByName)

@@ -165,7 +165,7 @@ bool fitsFrameTableBudget(const QString& path, const Dict& spritesDict)
     const auto megabytes = [](std::int64_t floats) { return QString::number(floats * 4 / (1024 * 1024)); };
     Log::write(QString("OpenFile %1: the animated values need %2 table entries").arg(path).arg(entries));
     refuse(
-        "File too large:",
+        tr("The document \u201c%1\u201d is too large to open.").arg(fileName(path)),
         tr("Cannot open the file %1 because its animations would take %2 MB of memory; a document may take "
            "at most %3 MB.")
             .arg(path, megabytes(entries), megabytes(FrameTableBudget::kMaxDocumentEntries)));
