@@ -1,4 +1,6 @@
+#include "Application/LaunchArguments.h"
 #include "Application/OVApp.h"
+#include "Application/ProgramVersion.h"
 
 #include <QSurfaceFormat>
 
@@ -11,14 +13,17 @@ int main(int argc, char* argv[])
     format.setProfile(QSurfaceFormat::CompatibilityProfile);
     format.setDepthBufferSize(24);
     QSurfaceFormat::setDefaultFormat(format);
+    QCoreApplication::setApplicationName("Orvanti");
+    QCoreApplication::setOrganizationDomain("orvanti.org");
+    QCoreApplication::setApplicationVersion(ProgramVersion::string());
+
+    if (const std::optional<int> answered = LaunchArguments::answerWithoutGui(argc, argv))
+        return *answered;
 
     OVApp app(argc, argv);
-    QApplication::setApplicationName("Orvanti");
-    QApplication::setOrganizationDomain("orvanti.org");
-    QApplication::setApplicationVersion(ORVANTI_VERSION_STRING);
     QGuiApplication::setDesktopFileName("org.orvanti.Orvanti");
 
-    const QStringList documents = OVApp::documentPathsFromArguments(QCoreApplication::arguments());
+    const QStringList documents = LaunchArguments::documentPaths(QCoreApplication::arguments());
     if (!documents.isEmpty() && OVApp::handOverToRunningInstance(documents))
         return 0;
     return app.run(documents);

@@ -106,7 +106,7 @@ TEST_F(DocumentLifeCycleTest, NewDocumentLivesInTheTemporaryFolder)
     EXPECT_TRUE(QFileInfo::exists(world.temporaryFolders.docFile()));
     EXPECT_FALSE(documents.IsDocumentChanged());
     EXPECT_EQ(world.held.GetSpritesDict().getInt("kind"), -2);
-    EXPECT_TRUE(world.stage.calls.contains("Title Stage - Untitled"));
+    EXPECT_TRUE(world.stage.calls.contains("Title Untitled[*] - Stage"));
 
     // The temporary document never carries a preview, whatever the preference.
     world.stage.image = QImage(64, 32, QImage::Format_ARGB32);
@@ -131,6 +131,8 @@ TEST_F(DocumentLifeCycleTest, NewSaveReopenSaveGivesTheSameBytes)
     EXPECT_EQ(contentsOf(file), first);
     EXPECT_EQ(world.held.endTime(), 1234);
     EXPECT_TRUE(world.stage.calls.contains("Recent " + file));
+    // Saved and opened documents are titled in the same order as the untitled one.
+    EXPECT_TRUE(world.stage.calls.contains("Title Anim[*] - Stage"));
 }
 
 TEST_F(DocumentLifeCycleTest, ATypedExtensionNamesTheFolderNotAPartOfIt)

@@ -40,10 +40,12 @@ public:
     void RemoveTemporaryImage() override { calls << "Unfreeze"; }
     void SetStageWindowTitle(const QString& title, const QString&) override { calls << "Title " + title; }
     void NoteRecentDocument(const QString& path) override { calls << "Recent " + path; }
+    void SetDocumentEdited(bool isEdited) override { edited = isEdited; }
     QImage GetCurrentImageFrame() override { return image; }
 
     QStringList calls;
     QImage image;
+    bool edited = false;
 };
 
 // Static lights as plain values.

@@ -63,7 +63,9 @@ TEST_F(PreferencesWindowSettingsTest, OpenShowsTheStoredValues)
     EXPECT_TRUE(values.save2DTextAsImage);
     EXPECT_FALSE(values.saveQuickLookPreview);
     EXPECT_EQ(values.updatesFrequency, 3);
-    EXPECT_EQ(values.updatesLastCheckDate, testEnvironment().applicationModified);
+    // Never checked: no date to show, whatever the installation's date.
+    EXPECT_FALSE(values.updatesLastCheckDate.isValid());
+    EXPECT_EQ(PreferencesWindowSettings::LastCheckDateText(values.updatesLastCheckDate), "");
 }
 
 TEST_F(PreferencesWindowSettingsTest, OKStoresEveryControlAndTheLiveColour)

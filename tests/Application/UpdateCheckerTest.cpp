@@ -45,11 +45,21 @@ TEST(UpdateCheckerSchedule, ChecksWhenMoreDaysThanTheFrequencyHavePassed)
     const Case cases[] = {{0, 1000, false}, {1, 0.9, false}, {1, 1.1, true}, {2, 7.0, false}, {2, 7.5, true},
                           {3, 29, false},   {4, 61, true},   {5, 89, false}, {6, 180, false}, {6, 181, true},
                           {9, 1.5, true},   {9, 0.5, false}, {-3, 1.5, true}};
+    const QDateTime installed = kNow.addDays(-1000);
     for (const Case& c : cases) {
-        EXPECT_EQ(UpdateChecker::IsTimeToCheckForUpdates(schedule(c.frequency, c.days), kNow), c.check)
+        EXPECT_EQ(UpdateChecker::IsTimeToCheckForUpdates(schedule(c.frequency, c.days), installed, kNow),
+                  c.check)
             << "frequency " << c.frequency << ", " << c.days << " days";
     }
-    EXPECT_FALSE(UpdateChecker::IsTimeToCheckForUpdates(Dict(), kNow));
+    EXPECT_FALSE(UpdateChecker::IsTimeToCheckForUpdates(Dict(), installed, kNow));
+}
+
+TEST(UpdateCheckerSchedule, WithoutACheckYetTheDaysCountFromTheInstallation)
+{
+    Dict weekly;
+    weekly.set("updatesFrequency", 2);
+    EXPECT_FALSE(UpdateChecker::IsTimeToCheckForUpdates(weekly, kNow.addDays(-6), kNow));
+    EXPECT_TRUE(UpdateChecker::IsTimeToCheckForUpdates(weekly, kNow.addDays(-8), kNow));
 }
 
 TEST(UpdateCheckerNames, DownloadNameIsASafeLastPathComponent)
@@ -176,7 +186,7 @@ TEST_F(UpdateCheckerTest, UserAskedCheckShowsWhyThereIsNoUpdate)
     const QString noInfo = "Cannot find the update info. Verify you are connected to internet.";
     const std::vector<Case> cases = {
         {"same version", Response{200, {}, PropertyListCodec::toXml(Value(sameVersion))},
-         "No updates found (3)", "Your version (v." ORVANTI_VERSION_STRING ") is the latest version."},
+         "No updates found (3)", "Your version (v.1.6.6) is the latest version."},
         {"no latest version", Response{200, {}, PropertyListCodec::toXml(Value(noVersion))},
          "No updates found (2)", "Cannot find the update info about the latest version."},
         {"not found", std::nullopt, "No updates found", noInfo},

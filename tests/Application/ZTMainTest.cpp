@@ -162,6 +162,46 @@ TEST_F(ZTMainTest, CancellingTheSavePromptCancelsTheQuit)
     EXPECT_TRUE(main->documents().isDocumentOpen());
 }
 
+TEST_F(ZTMainTest, TheCloseBoxClosesTheDocumentUnlessThePromptIsCancelled)
+{
+    ScriptedAlertService alerts;
+    ScopedAlertService scope(alerts);
+    start();
+    gUndoManager->registerUndo([] {});
+    gUndoManager->closeEventGroup();
+
+    alerts.answerAlert("Cancel");
+    EXPECT_FALSE(main->windowShouldClose());
+    EXPECT_TRUE(main->documents().isDocumentOpen());
+    EXPECT_TRUE(gUndoManager->canUndo()) << "a cancelled prompt leaves everything as it was";
+
+    alerts.answerAlert("Don't Save");
+    EXPECT_TRUE(main->windowShouldClose());
+    EXPECT_FALSE(main->documents().isDocumentOpen());
+    // With no document left the quit that follows asks nothing.
+    EXPECT_TRUE(main->applicationShouldTerminate());
+}
+
+TEST_F(ZTMainTest, TheStageWindowMarksUnsavedChangesUntilTheDocumentIsClosedOrSaved)
+{
+    ScriptedAlertService alerts;
+    ScopedAlertService scope(alerts);
+    start();
+    EXPECT_FALSE(world.stage.edited);
+
+    gUndoManager->registerUndo([] {});
+    gUndoManager->closeEventGroup();
+    EXPECT_TRUE(world.stage.edited);
+    gUndoManager->undo();
+    EXPECT_FALSE(world.stage.edited);
+    gUndoManager->registerUndo([] {});
+    gUndoManager->closeEventGroup();
+
+    alerts.answerAlert("Don't Save");
+    main->documents().FileNew();
+    EXPECT_FALSE(world.stage.edited);
+}
+
 TEST(TemporaryFoldersTest, EachInstanceHasItsOwnFoldersAndDeletesOnlyThose)
 {
     QTemporaryDir dir;

@@ -48,7 +48,7 @@ TEST_F(ZTPreferencesTest, AbsentFileGivesEveryDefault)
     EXPECT_EQ(dict.getInt64("exportMovieCompressionCodec"), 0x53565133);
     EXPECT_EQ(dict.getString("exportFrameFormat"), "JPG");
     EXPECT_EQ(dict.getString("browserScanFolder"), "/home/tester");
-    EXPECT_EQ(dict.getDate("updatesLastCheckDate"), testEnvironment().applicationModified);
+    EXPECT_FALSE(dict.contains("updatesLastCheckDate"));
     EXPECT_TRUE(dict.getBool("expSaveQuickLookPreview"));
     EXPECT_TRUE(dict.getBool("m2DTextEditorWindowTransparent"));
     EXPECT_DOUBLE_EQ(dict.getReal("masterVolume"), 255.0);

@@ -3,6 +3,7 @@
 #include "Application/ApplicationGlobals.h"
 #include "Application/ZTPreferences.h"
 #include "Objects/SelectionColors.h"
+#include "Platform/PropertyList/PropertyListCodec.h"
 #include "WidgetTestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -55,6 +57,7 @@ protected:
         dict.set("expSave2DTextAsImage", true);
         dict.set("expSaveQuickLookPreview", false);
         dict.set("updatesFrequency", 4);
+        dict.set("updatesLastCheckDate", QDateTime(QDate(2020, 5, 17), QTime(12, 0)));
         mWindow.OpenPreferencesWindow();
     }
 
@@ -111,6 +114,32 @@ TEST_F(ZTPreferencesWindowTest, OKWritesTheEditedControlsIntoThePreferences)
     EXPECT_EQ(dict.getInt("updatesFrequency"), 2);
     EXPECT_EQ(dict.getString("genSelectionColorStr"), "{{0, 0}, {1, 1}}");
     EXPECT_EQ(rulerUnits, 1);
+}
+
+TEST_F(ZTPreferencesWindowTest, AFirstStartShowsNeverWithoutALastCheckDate)
+{
+    mWindow.OpenPreferencesWindow();
+
+    EXPECT_EQ(control<QComboBox>("updatesFrequencyCheckPopUp")->currentText(), "Never");
+    EXPECT_EQ(control<QLabel>("updatesLastCheckDateField")->text(), "");
+}
+
+TEST_F(ZTPreferencesWindowTest, OKWritesThePreferencesFileAtOnceAndCancelDoesNot)
+{
+    const QString file = mPreferences.gPrefFilePath();
+    mWindow.OpenPreferencesWindow();
+    control<QCheckBox>("genScrollSpriteDuringPlaybackCheckBox")->setChecked(true);
+    mWindow.reject();
+    EXPECT_FALSE(QFileInfo::exists(file));
+
+    mWindow.OpenPreferencesWindow();
+    control<QCheckBox>("genScrollSpriteDuringPlaybackCheckBox")->setChecked(true);
+    mWindow.accept();
+
+    QString error;
+    const std::optional<Value> written = PropertyListCodec::readFile(file, &error);
+    ASSERT_TRUE(written.has_value()) << error.toStdString();
+    EXPECT_TRUE(written->dict().getDict("OrvantiPreferences").getBool("genScrollSpriteDuringPlayback"));
 }
 
 TEST_F(ZTPreferencesWindowTest, EveryWayOfClosingButOKUndoesTheLiveChanges)

@@ -18,6 +18,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QWidget>
 
 #include <GL/gl.h>
 
@@ -184,7 +185,9 @@ void ApplicationCommandTarget::performDocumentCommand(int tag)
         documents.FileOpen();
         break;
     case kCloseDocument:
-        documents.FileClose();
+        // As the close box: the window's owner closes the document, then quits.
+        if (mDialogParent)
+            mDialogParent->window()->close();
         break;
     case kQuit:
         if (mQuit)

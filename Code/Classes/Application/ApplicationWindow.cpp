@@ -36,7 +36,7 @@ void ApplicationWindow::MakeStageWindowKeyAndFront()
 
 void ApplicationWindow::closeEvent(QCloseEvent* event)
 {
-    // The quit decides, with its save prompt, whether the window may go.
+    // The document's save prompt decides whether the window may go, and the quit then takes it down.
     event->ignore();
-    Q_EMIT quitRequested();
+    Q_EMIT closeRequested();
 }

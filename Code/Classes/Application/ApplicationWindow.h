@@ -10,8 +10,9 @@ class ApplicationMenus;
 class ZTMain;
 
 // The application's main window until the stage window exists: it carries the document's title, the menus
-// and the stage toolbar, and is what the document code brings to the front. Closing it quits, through the
-// same order as the Quit command.
+// and the stage toolbar, and is what the document code brings to the front. Its close box and the Close
+// command ask to close the document and then to quit (a desktop without the window has no menu bar left);
+// the application decides, so the window never closes on its own.
 class ApplicationWindow : public QMainWindow, public DocumentStage
 {
     Q_OBJECT
@@ -24,11 +25,14 @@ public:
     void setController(ZTMain* controller);
     ApplicationMenus* menus() const { return mMenus.get(); }
 
+    // The title holds Qt's "[*]" where the unsaved-changes mark goes.
     void SetStageWindowTitle(const QString& title, const QString& representedFile) override;
+    void SetDocumentEdited(bool edited) override { setWindowModified(edited); }
     void MakeStageWindowKeyAndFront() override;
 
 Q_SIGNALS:
     void quitRequested();
+    void closeRequested();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

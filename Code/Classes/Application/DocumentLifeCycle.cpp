@@ -90,6 +90,12 @@ std::optional<QStringList> usedCastFilesOf(const Dict& archiveDict)
     return paths;
 }
 
+// Every document's window reads "name - Stage", with the unsaved-changes mark after the name.
+QString stageWindowTitle(const QString& documentName)
+{
+    return documentName + "[*] - " + tr("Stage");
+}
+
 } // namespace
 
 DocumentLifeCycle::DocumentLifeCycle(DocumentScene& scene, ZTPreferences& preferences,
@@ -147,7 +153,7 @@ void DocumentLifeCycle::FileNew()
     mIsDocumentOpen = true;
     mIsDocumentSaved = false;
     mIsTempFile = true;
-    stage().SetStageWindowTitle(tr("Stage") + " - " + tr("Untitled"), QString());
+    stage().SetStageWindowTitle(stageWindowTitle(tr("Untitled")), QString());
     if (gFullScreen)
         stage().UpdateFullScreen();
     if (gUserDocumentSwitch)
@@ -215,7 +221,7 @@ bool DocumentLifeCycle::ApplicationOpenFile(const QString& requested)
     mIsDocumentSaved = true;
     mIsTempFile = false;
     FileOperations::removeStaleSaveFiles(path);
-    stage().SetStageWindowTitle(QFileInfo(path).completeBaseName() + " - " + tr("Stage"), path);
+    stage().SetStageWindowTitle(stageWindowTitle(QFileInfo(path).completeBaseName()), path);
     if (mPreferences.gPrefDict().getBool("spritesWindowOpen"))
         stage().OpenSpritesWindow();
     if (mPreferences.gPrefDict().getBool("inspectorWindowOpen"))
@@ -458,7 +464,7 @@ void DocumentLifeCycle::becomeSavedDocument(const QString& path)
     mIsDocumentSaved = true;
     mIsDocumentOpen = true;
     mIsTempFile = false;
-    stage().SetStageWindowTitle(QFileInfo(path).completeBaseName() + " - " + tr("Stage"), path);
+    stage().SetStageWindowTitle(stageWindowTitle(QFileInfo(path).completeBaseName()), path);
     stage().NoteRecentDocument(path);
 }
 
@@ -496,9 +502,11 @@ void DocumentLifeCycle::OpenMetadataWindow()
     const std::optional<Dict> edited = mMetadataDialog(shown);
     if (!edited)
         return;
-    if (mIsDocumentOpen)
+    if (mIsDocumentOpen) {
         mScene.SetMetadataToCurrentFile(*edited);
-    else
+        // Metadata changes are not undoable, yet they are unsaved changes all the same.
+        stage().SetDocumentEdited(true);
+    } else
         preferences.set("metadata", *edited);
 }
 
@@ -592,7 +600,7 @@ void DocumentLifeCycle::reopenPreviousDocument(const QString& previous, bool pre
     if (previousWasUntitled) {
         mIsDocumentSaved = false;
         mIsTempFile = true;
-        stage().SetStageWindowTitle(tr("Stage") + " - " + tr("Untitled"), QString());
+        stage().SetStageWindowTitle(stageWindowTitle(tr("Untitled")), QString());
     }
     gPlayBackTime = frame;
     if (gPlaybackClock)

@@ -1,6 +1,7 @@
 #include "Application/DocumentMetadata.h"
 
 #include "Application/DocumentFormat.h"
+#include "Application/ProgramVersion.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ void collectNames(const Dict& item, QStringList& names)
 
 void DocumentMetadata::AddThisFileMetadataTo(Dict& metadata, const Facts& facts)
 {
-    metadata.set("version", kVersionString);
+    metadata.set("version", ProgramVersion::string());
     metadata.set("fileVersion", DocumentFormat::kFileVersion);
     metadata.set("creator", kCreator);
     metadata.set("durationSeconds", facts.endTime / 60.0);

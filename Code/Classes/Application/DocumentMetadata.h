@@ -19,7 +19,6 @@ public:
         QStringList texts;
     };
 
-    static inline const QString kVersionString = QStringLiteral("1.6.6");
     static inline const QString kCreator = QStringLiteral("ORVX");
 
     static void AddThisFileMetadataTo(Dict& metadata, const Facts& facts);

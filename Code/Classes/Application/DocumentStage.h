@@ -42,6 +42,8 @@ public:
 
     // The stage window's title and represented file (empty for the untitled document).
     virtual void SetStageWindowTitle(const QString& /*title*/, const QString& /*representedFile*/) {}
+    // Whether the stage window marks the document as having unsaved changes.
+    virtual void SetDocumentEdited(bool /*edited*/) {}
     virtual void MakeStageWindowKeyAndFront() {}
     virtual void OpenSpritesWindow() {}
     virtual void OpenInspectorWindow() {}

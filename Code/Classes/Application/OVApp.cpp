@@ -10,6 +10,7 @@
 #include "Application/HeldDocumentParts.h"
 #include "Application/InsertDeleteFramesDialog.h"
 #include "Application/OVWindowAbout.h"
+#include "Application/OpenRequestQueue.h"
 #include "Application/PreferencesWindowSettings.h"
 #include "Application/SaveSpritePanel.h"
 #include "Application/StageDocumentParts.h"
@@ -27,10 +28,13 @@
 #include "Stage/ZTStaticLights.h"
 #include "Stage/ZTStaticLightsWindow.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QProcessEnvironment>
+#include <QTextStream>
 
 #include <unistd.h>
 
@@ -40,7 +44,13 @@ constexpr int kHandOverTimeoutMs = 1000;
 
 QString serverName()
 {
-    return QString("org.orvanti.Orvanti-%1").arg(getuid());
+    return OVApp::serverName(QProcessEnvironment::systemEnvironment());
+}
+
+QString sessionDisplay(const QProcessEnvironment& environment)
+{
+    const QString wayland = environment.value("WAYLAND_DISPLAY");
+    return wayland.isEmpty() ? environment.value("DISPLAY") : wayland;
 }
 
 } // namespace
@@ -49,14 +59,14 @@ OVApp::OVApp(int& argc, char** argv) : QApplication(argc, argv) {}
 
 OVApp::~OVApp() = default;
 
-QStringList OVApp::documentPathsFromArguments(const QStringList& arguments)
+QString OVApp::serverName(const QProcessEnvironment& environment)
 {
-    QStringList paths;
-    for (const QString& argument : arguments.mid(1)) {
-        if (!argument.isEmpty() && !argument.startsWith('-'))
-            paths.append(QFileInfo(argument).absoluteFilePath());
-    }
-    return paths;
+    const QString session = QStringList{environment.value("DISPLAY"), environment.value("WAYLAND_DISPLAY"),
+                                        environment.value("XDG_RUNTIME_DIR")}
+                                .join('\n');
+    // A digest keeps the socket's path short whatever the runtime folder is called.
+    const QByteArray digest = QCryptographicHash::hash(session.toUtf8(), QCryptographicHash::Sha256).toHex();
+    return QString("org.orvanti.Orvanti-%1-%2").arg(getuid()).arg(QString::fromLatin1(digest.left(16)));
 }
 
 bool OVApp::handOverToRunningInstance(const QStringList& paths)
@@ -68,6 +78,13 @@ bool OVApp::handOverToRunningInstance(const QStringList& paths)
     socket.write(paths.join('\n').toUtf8() + '\n');
     const bool sent = socket.waitForBytesWritten(kHandOverTimeoutMs);
     socket.disconnectFromServer();
+    if (sent) {
+        // Nothing shows on this launch's side: the user learns here where the documents went.
+        QTextStream(stdout) << tr("Opened in the Orvanti already running on display %1: %2")
+                                   .arg(sessionDisplay(QProcessEnvironment::systemEnvironment()),
+                                        paths.join(", "))
+                            << Qt::endl;
+    }
     return sent;
 }
 
@@ -114,6 +131,10 @@ int OVApp::run(const QStringList& documentPaths)
         new DownloadProgressWindow([this] { mMain->updates().CancelDownload(); }, mWindow.get());
     mMain->updates().setProgressView(mDownloadProgressWindow);
     connect(mWindow.get(), &ApplicationWindow::quitRequested, this, &OVApp::quitInOrder);
+    connect(mWindow.get(), &ApplicationWindow::closeRequested, this, &OVApp::closeStageWindow);
+    mOpenRequests =
+        new OpenRequestQueue([this](const QString& path) { mMain->documents().ApplicationOpenFile(path); },
+                             [] { return QApplication::activeModalWidget() != nullptr; }, this);
 
     mMain->awakeFromNib();
     openDocuments(documentPaths);
@@ -182,12 +203,16 @@ void OVApp::receiveOtherLaunch()
     while (QLocalSocket* socket = mServer->nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
+            QStringList paths;
             while (socket->canReadLine()) {
                 const QString path = QString::fromUtf8(socket->readLine()).trimmed();
                 if (!path.isEmpty() && QFileInfo(path).isAbsolute())
-                    mMain->documents().ApplicationOpenFile(path);
+                    paths.append(path);
             }
+            if (mTerminated)
+                return;
             mWindow->MakeStageWindowKeyAndFront();
+            mOpenRequests->enqueue(paths);
         });
     }
 }
@@ -199,11 +224,25 @@ void OVApp::openPreferencesWindow()
     mPreferencesWindow->OpenPreferencesWindow();
 }
 
+void OVApp::closeStageWindow()
+{
+    // Without the stage window a desktop without a global menu bar has nothing left to offer: once the
+    // document is closed the program quits.
+    if (mTerminated || !mMain->windowShouldClose())
+        return;
+    quitInOrder();
+}
+
 void OVApp::quitInOrder()
 {
     if (mTerminated || !mMain->applicationShouldTerminate())
         return;
     mTerminated = true;
+    mOpenRequests->clear();
+    // The managers go next: nothing may draw with them any more.
+    mWindow->hide();
     mMain->applicationWillTerminate();
-    quit();
+    // quit() would first ask every window to close, and the stage window answers a close with the quit;
+    // the order has run, so the event loop simply ends.
+    exit(0);
 }

@@ -9,9 +9,11 @@ class ApplicationWindow;
 class DownloadProgressWindow;
 class HeldDocumentParts;
 class InsertDeleteFrames;
+class OpenRequestQueue;
 class OVWindowAbout;
 class PreferencesWindowSettings;
 class QLocalServer;
+class QProcessEnvironment;
 class StageDocumentParts;
 class StaticLightsDocumentPart;
 class TemporaryFolders;
@@ -23,8 +25,9 @@ class ZTStaticLights;
 
 // The application object: makes the managers in the order the start-up needs, runs the three start-up
 // stages, opens the documents named on the command line as the system's open requests, and quits in order.
-// A launch naming documents while another instance runs hands them to that instance and ends; a launch
-// naming none runs as an instance of its own, with its own temporary folders.
+// A launch naming documents while another instance of the same user in the same graphical session runs
+// hands them to that instance and ends; a launch naming none runs as an instance of its own, with its own
+// temporary folders.
 class OVApp : public QApplication
 {
     Q_OBJECT
@@ -33,10 +36,11 @@ public:
     OVApp(int& argc, char** argv);
     ~OVApp() override;
 
-    // The paths of the arguments, made absolute (a document file or an animation folder each).
-    static QStringList documentPathsFromArguments(const QStringList& arguments);
-    // True when a running instance took the paths.
+    // True when a running instance took the paths; the launch then says on standard output where they went.
     static bool handOverToRunningInstance(const QStringList& paths);
+    // The hand-over's server for this user in the graphical session that `environment` describes (display or
+    // Wayland socket, runtime folder): launches on another display or in another session never meet.
+    static QString serverName(const QProcessEnvironment& environment);
 
     // Starts the program and runs its event loop; answers the exit code.
     int run(const QStringList& documentPaths);
@@ -45,6 +49,7 @@ private:
     void listenForOtherLaunches();
     void receiveOtherLaunch();
     void openDocuments(const QStringList& paths);
+    void closeStageWindow();
     void quitInOrder();
     void openPreferencesWindow();
     void installLayoutAndCommands();
@@ -65,5 +70,6 @@ private:
     ZTPreferencesWindow* mPreferencesWindow = nullptr;
     DownloadProgressWindow* mDownloadProgressWindow = nullptr;
     QLocalServer* mServer = nullptr;
+    OpenRequestQueue* mOpenRequests = nullptr;
     bool mTerminated = false;
 };

@@ -1,5 +1,7 @@
 #include "Application/OVWindowAbout.h"
 
+#include "Application/ProgramVersion.h"
+
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -10,7 +12,7 @@ OVWindowAbout::OVWindowAbout(QWidget* parent) : QWidget(parent, Qt::Dialog)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(32, 24, 32, 24);
     auto* name = new QLabel(QStringLiteral("<h2>Orvanti</h2>"));
-    auto* version = new QLabel(tr("Version %1").arg(QStringLiteral(ORVANTI_VERSION_STRING)));
+    auto* version = new QLabel(tr("Version %1").arg(ProgramVersion::string()));
     auto* purpose = new QLabel(tr("Authoring and playing 3D animations."));
     for (QLabel* label : {name, version, purpose}) {
         label->setAlignment(Qt::AlignCenter);

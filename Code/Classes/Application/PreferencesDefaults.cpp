@@ -114,7 +114,6 @@ std::vector<PreferencesDefaults::Entry> PreferencesDefaults::table(const Environ
         {"exportFrameHeight", 320},
         {"gridDict", Dict()},
         {"m2DTextEditorWindowTransparent", true},
-        {"updatesLastCheckDate", environment.applicationModified},
         {"updatesFrequency", 0},
         {"metadata", GetDefaultMetadata(environment)},
     };

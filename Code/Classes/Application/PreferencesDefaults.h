@@ -9,8 +9,10 @@
 #include <vector>
 
 // Every key of the preferences dictionary with the value it takes when the file lacks it, in the order
-// in which missing keys are filled in. The few defaults that depend on the user and the installation
-// come from an Environment, so that tests can fix them.
+// in which missing keys are filled in. "updatesLastCheckDate" has none: it is written by the first check, so
+// that the Preferences window shows no date until one was made (the schedule counts from the installation).
+// The few defaults that depend on the user and the installation come from an Environment, so that tests can
+// fix them.
 class PreferencesDefaults
 {
 public:

@@ -72,6 +72,8 @@ void PreferencesWindowSettings::PreferencesApply(int tag, const Values& values)
     dict.set("expSave2DTextAsImage", values.save2DTextAsImage);
     dict.set("expSaveQuickLookPreview", values.saveQuickLookPreview);
     dict.set("updatesFrequency", values.updatesFrequency);
+    // What the user chose survives a crash.
+    mPreferences.SavePreferences();
 }
 
 bool PreferencesWindowSettings::validateMenuItem(int tag)

@@ -12,7 +12,7 @@ class ZTPreferences;
 // What the Preferences window shows and changes, kept apart from its widgets. The selection colour and
 // the wire-frame line width take effect on the stage while the window is open; everything reaches the
 // preferences only when the window is closed with OK, and Cancel takes the two live values back to the
-// stored ones. The file itself is written later, by SavePreferences.
+// stored ones. OK writes the preferences file at once, so a crash loses nothing chosen there.
 class PreferencesWindowSettings
 {
 public:

@@ -1,6 +1,7 @@
 #include "Application/UpdateChecker.h"
 
 #include "Application/DownloadProgressView.h"
+#include "Application/ProgramVersion.h"
 #include "Application/ZTDownload.h"
 #include "Application/ZTPreferences.h"
 #include "Application/ZTUtilities.h"
@@ -79,18 +80,21 @@ int UpdateChecker::DaysBetweenChecks(int frequencyTag)
     }
 }
 
-bool UpdateChecker::IsTimeToCheckForUpdates(const Dict& preferences, const QDateTime& now)
+bool UpdateChecker::IsTimeToCheckForUpdates(const Dict& preferences, const QDateTime& installed,
+                                            const QDateTime& now)
 {
     const int days = DaysBetweenChecks(preferences.getInt("updatesFrequency"));
     if (days < 0)
         return false;
-    const QDateTime lastCheck = preferences.getDate("updatesLastCheckDate");
+    const QDateTime stored = preferences.getDate("updatesLastCheckDate");
+    const QDateTime lastCheck = stored.isValid() ? stored : installed;
     return !lastCheck.isValid() || lastCheck.msecsTo(now) / kMsecsPerDay > days;
 }
 
 bool UpdateChecker::VerifyIsTimeToCheckForUpdates()
 {
-    if (!IsTimeToCheckForUpdates(mPreferences.gPrefDict(), QDateTime::currentDateTimeUtc()))
+    if (!IsTimeToCheckForUpdates(mPreferences.gPrefDict(), mPreferences.environment().applicationModified,
+                                 QDateTime::currentDateTimeUtc()))
         return false;
     CheckForUpdates(false);
     return true;
@@ -175,7 +179,7 @@ void UpdateChecker::answerUpdateInfo(bool fetched, const QByteArray& data)
     else if (!updateInfo.contains("latestVersion"))
         showNoUpdate(" (2)", tr("Cannot find the update info about the latest version."));
     else if (updateInfo.getInt64("latestVersion") <= kCurrentVersion)
-        showNoUpdate(" (3)", tr("Your version (v.%1) is the latest version.").arg(ORVANTI_VERSION_STRING));
+        showNoUpdate(" (3)", tr("Your version (v.%1) is the latest version.").arg(ProgramVersion::string()));
     else
         offerUpdate(updateInfo);
     mUserAsked = false;

@@ -33,7 +33,9 @@ public:
 
     // Runs CheckForUpdates (as not asked by the user) when the schedule says so, and answers whether it did.
     bool VerifyIsTimeToCheckForUpdates();
-    static bool IsTimeToCheckForUpdates(const Dict& preferences, const QDateTime& now);
+    // Without a check yet, the days count from `installed`.
+    static bool IsTimeToCheckForUpdates(const Dict& preferences, const QDateTime& installed,
+                                        const QDateTime& now);
     // Days that must have passed since the last check for the "updatesFrequency" tag; -1 for never.
     static int DaysBetweenChecks(int frequencyTag);
 

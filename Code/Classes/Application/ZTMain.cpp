@@ -4,10 +4,12 @@
 #include "Animation/PlaybackClock.h"
 #include "Animation/PlaybackClockGlobals.h"
 #include "Application/ApplicationGlobals.h"
+#include "Application/DocumentStage.h"
 #include "Application/DocumentStaticLights.h"
 #include "Application/EditRouting.h"
 #include "Application/EditTargets.h"
 #include "Application/MediaFileKinds.h"
+#include "Application/ProgramVersion.h"
 #include "Application/RemoteControlCommands.h"
 #include "Application/TemporaryFolders.h"
 #include "Application/UpdateChecker.h"
@@ -72,7 +74,7 @@ void ZTMain::awakeFromNib()
     // The preferences are read by now; the check itself answers later, on the event loop.
     mUpdateChecker->VerifyIsTimeToCheckForUpdates();
     Log::write(
-        QCoreApplication::translate("ZTMain", "Orvanti v. %1, for Tiger.").arg(ORVANTI_VERSION_STRING));
+        QCoreApplication::translate("ZTMain", "Orvanti v. %1, for Tiger.").arg(ProgramVersion::string()));
     ztManager = std::make_unique<ZTUtilities>();
     gUtilities = ztManager.get();
     runHooks(LaunchPoint::InitNavigator);
@@ -112,6 +114,12 @@ void ZTMain::applicationDidFinishLaunching()
 {
     mUndoManager = std::make_unique<UndoManager>();
     gUndoManager = mUndoManager.get();
+    // Every edit is undoable and every save or close empties the undo list: the stage window's mark of
+    // unsaved changes follows it.
+    mUndoManager->setChangeHandler([this] {
+        if (DocumentStage* stage = mScene.parts().stage)
+            stage->SetDocumentEdited(mUndoManager->canUndo());
+    });
     runHooks(LaunchPoint::AcceleratorList);
     runHooks(LaunchPoint::Layout);
     runHooks(LaunchPoint::TimelineRulers);

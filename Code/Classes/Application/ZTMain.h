@@ -79,6 +79,8 @@ public:
     // False cancels the quit (the user cancelled the save prompt).
     bool applicationShouldTerminate();
     void applicationWillTerminate();
+    // The stage window's close box closes the document; false keeps the window (the prompt was cancelled).
+    bool windowShouldClose() { return mDocuments.FileClose(); }
 
     DocumentLifeCycle& documents() { return mDocuments; }
     DocumentScene& scene() { return mScene; }

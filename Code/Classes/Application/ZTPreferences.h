@@ -39,6 +39,7 @@ public:
     void addCollector(Collector collector) { mCollectors.push_back(std::move(collector)); }
 
     Dict GetDefaultMetadata() const { return PreferencesDefaults::GetDefaultMetadata(mEnvironment); }
+    const PreferencesDefaults::Environment& environment() const { return mEnvironment; }
     Dict& gPrefDict() { return mPrefDict; }
     const Dict& gPrefDict() const { return mPrefDict; }
     const QString& gPrefFilePath() const { return mPrefFilePath; }

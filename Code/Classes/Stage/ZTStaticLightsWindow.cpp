@@ -25,7 +25,10 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -79,9 +82,27 @@ void ZTStaticLightsWindow::RefreshStageViews()
 void ZTStaticLightsWindow::OpenStaticLightsWindow()
 {
     reload();
+    if (!isVisible())
+        placeOnScreen();
     show();
     raise();
     activateWindow();
+}
+
+// The window is taller than many screens want: it opens whole within the free area of the screen the stage
+// window is on, centred there, shrunk (with its sliders) where the area is smaller.
+void ZTStaticLightsWindow::placeOnScreen()
+{
+    const QWidget* stage = QApplication::activeWindow();
+    QScreen* screen = stage && stage != this ? stage->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    // Room for the frame that the window manager adds.
+    const QRect area = screen->availableGeometry().marginsRemoved(QMargins(8, 32, 8, 8));
+    resize(sizeHint().boundedTo(area.size()));
+    // The layout's minimum may still exceed a tiny screen: then the title bar stays reachable.
+    move(area.left() + std::max(0, (area.width() - width()) / 2),
+         area.top() + std::max(0, (area.height() - height()) / 2));
 }
 
 // ---- Building ----

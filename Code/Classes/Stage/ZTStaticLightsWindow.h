@@ -62,6 +62,7 @@ private:
     OVSliderStaticLights* addSlider(int tag, const QString& title);
     void linkTriple(int firstTag);
     void reload();
+    void placeOnScreen();
     void showSelection();
     void tableViewSelectionDidChange();
     template <typename Edit> void asUndoStep(const QString& actionName, Edit edit);

@@ -43,6 +43,7 @@ void UndoManager::registerUndo(Action action)
         mRedoStack.clear();
     openEventGroupIfNeeded();
     mOpenGroups.back().actions.push_back(std::move(action));
+    noteChange();
 }
 
 void UndoManager::setActionName(const QString& name)
@@ -79,6 +80,7 @@ void UndoManager::closeEventGroup()
         return;
     }
     closeTopGroup();
+    noteChange();
 }
 
 void UndoManager::disableUndoRegistration()
@@ -152,6 +154,13 @@ void UndoManager::removeAllActions()
     mRedoStack.clear();
     for (Group& group : mOpenGroups)
         group.actions.clear();
+    noteChange();
+}
+
+void UndoManager::noteChange() const
+{
+    if (mChangeHandler)
+        mChangeHandler();
 }
 
 void UndoManager::setLevelsOfUndo(int levels)
@@ -205,9 +214,12 @@ bool UndoManager::performStep(Stack& from, Phase phase)
 {
     Group step = std::move(from.back());
     from.pop_back();
-    PhaseScope scope(*this, phase, step.actionName);
-    for (auto action = step.actions.rbegin(); action != step.actions.rend(); ++action)
-        (*action)();
+    {
+        PhaseScope scope(*this, phase, step.actionName);
+        for (auto action = step.actions.rbegin(); action != step.actions.rend(); ++action)
+            (*action)();
+    }
+    noteChange();
     return true;
 }
 

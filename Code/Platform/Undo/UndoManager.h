@@ -60,6 +60,9 @@ public:
     // disabled it will enable it again, and a reset here would unbalance them.
     void removeAllActions();
 
+    // Called whenever what canUndo() answers may have changed (a window's "unsaved changes" mark follows it).
+    void setChangeHandler(std::function<void()> handler) { mChangeHandler = std::move(handler); }
+
     // Number of undo steps kept; the oldest are dropped beyond it. 0 keeps all.
     void setLevelsOfUndo(int levels);
     int levelsOfUndo() const { return mLevelsOfUndo; }
@@ -88,6 +91,7 @@ private:
     bool performStep(Stack& from, Phase phase);
     const Group* nextUndoStep() const;
     static QString menuItemTitle(const QString& verb, const QString& actionName);
+    void noteChange() const;
 
     Stack mUndoStack;
     Stack mRedoStack;
@@ -98,4 +102,5 @@ private:
     int mDisableCount = 0;
     int mLevelsOfUndo = 0;
     Phase mPhase = Phase::Normal;
+    std::function<void()> mChangeHandler;
 };

@@ -1,0 +1,209 @@
+// The built program as a user starts it: a process of its own with a fresh home and runtime folder, its
+// window driven over X as a window manager and a keyboard would.
+#include "Application/DocumentMetadata.h"
+#include "Application/OVWindowAbout.h"
+#include "EventLoopWait.h"
+#include "X11WindowDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <QDirIterator>
+#include <QFile>
+#include <QLabel>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace {
+
+// Start-up under the sanitizers with a software renderer takes its time.
+constexpr int kStartMs = 120000;
+constexpr int kEndMs = 60000;
+// Long enough for a launch that hands over to have ended.
+constexpr int kHandOverMs = 5000;
+
+const QString kUntitledTitle = "Untitled - Stage";
+
+// A home and a runtime folder of their own, as a new user in a graphical session of their own has.
+class Session
+{
+public:
+    Session()
+    {
+        QDir(mDir.path()).mkpath("home");
+        QDir(mDir.path()).mkpath("run");
+        QFile::setPermissions(path("run"),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+
+    QString path(const QString& relative) const { return mDir.path() + "/" + relative; }
+
+    QProcessEnvironment environment() const
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* inherited : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
+            environment.remove(inherited);
+        environment.insert("HOME", path("home"));
+        environment.insert("XDG_RUNTIME_DIR", path("run"));
+        environment.insert("QT_QPA_PLATFORM", "xcb");
+        return environment;
+    }
+
+    // A file under the home folder named `name`; empty when there is none.
+    QString findInHome(const QString& name) const
+    {
+        QDirIterator files(path("home"), {name}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        return files.hasNext() ? files.next() : QString();
+    }
+
+private:
+    QTemporaryDir mDir;
+};
+
+class Program
+{
+public:
+    explicit Program(const QProcessEnvironment& environment, const QStringList& arguments = {})
+    {
+        mProcess.setProcessEnvironment(environment);
+        mProcess.start(ORVANTI_EXECUTABLE, arguments);
+    }
+    ~Program()
+    {
+        if (mProcess.state() != QProcess::NotRunning) {
+            mProcess.kill();
+            mProcess.waitForFinished();
+        }
+    }
+
+    qint64 pid() const { return mProcess.processId(); }
+    bool hasEnded() const { return mProcess.state() == QProcess::NotRunning; }
+    bool endsWithin(int ms)
+    {
+        return EventLoopWait::until([this] { return hasEnded(); }, ms);
+    }
+    int exitCode() const { return mProcess.exitStatus() == QProcess::NormalExit ? mProcess.exitCode() : -1; }
+    QString output() { return QString::fromUtf8(mProcess.readAllStandardOutput()); }
+    QString errors() { return QString::fromUtf8(mProcess.readAllStandardError()); }
+
+    // Waits for the program's window with that title.
+    X11WindowDriver::Window window(X11WindowDriver& x, const QString& title, int ms = kStartMs)
+    {
+        X11WindowDriver::Window found = 0;
+        EventLoopWait::until([&] { return hasEnded() || (found = x.findWindow(pid(), title)) != 0; }, ms);
+        return found;
+    }
+
+private:
+    QProcess mProcess;
+};
+
+class ProgramLifeCycleTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!x.isConnected())
+            GTEST_SKIP() << "no X display";
+    }
+
+    X11WindowDriver x;
+};
+
+TEST_F(ProgramLifeCycleTest, QuitCloseAndTheCloseBoxEndTheProgramInOrderWithStatusZero)
+{
+    struct Way
+    {
+        const char* name;
+        std::function<void(X11WindowDriver&, X11WindowDriver::Window)> act;
+    };
+    const Way ways[] = {
+        {"Ctrl+Q", [](X11WindowDriver& x, X11WindowDriver::Window w) { x.typeKey(w, 'q', true); }},
+        {"Ctrl+W", [](X11WindowDriver& x, X11WindowDriver::Window w) { x.typeKey(w, 'w', true); }},
+        {"close box", [](X11WindowDriver& x, X11WindowDriver::Window w) { x.requestClose(w); }},
+    };
+    for (const Way& way : ways) {
+        Session session;
+        Program program(session.environment());
+        const X11WindowDriver::Window window = program.window(x, kUntitledTitle);
+        ASSERT_NE(window, 0u) << way.name << ": " << program.errors().toStdString();
+        x.focus(window);
+        EventLoopWait::runFor(200);
+
+        way.act(x, window);
+
+        ASSERT_TRUE(program.endsWithin(kEndMs)) << way.name << " left the program running";
+        EXPECT_EQ(program.exitCode(), 0) << way.name << ": " << program.errors().toStdString();
+        // The ordered quit ran: the preferences are saved and the untitled document's folder is gone.
+        EXPECT_FALSE(session.findInHome("org.orvanti.Orvanti.plist").isEmpty()) << way.name;
+        EXPECT_TRUE(session.findInHome("OrvantiTempFile.ovx").isEmpty()) << way.name;
+    }
+}
+
+TEST_F(ProgramLifeCycleTest, ALaunchHandsItsDocumentOverOnlyWithinItsOwnSession)
+{
+    Session session;
+    Program running(session.environment());
+    const X11WindowDriver::Window window = running.window(x, kUntitledTitle);
+    ASSERT_NE(window, 0u) << running.errors().toStdString();
+    // A document to hand over: a copy of the untitled one, saved at start-up.
+    const QString document = session.path("walk/walk.ovx");
+    QDir().mkpath(session.path("walk"));
+    ASSERT_TRUE(QFile::copy(session.findInHome("OrvantiTempFile.ovx"), document));
+
+    Program second(session.environment(), {document});
+    ASSERT_TRUE(second.endsWithin(kEndMs));
+    EXPECT_EQ(second.exitCode(), 0);
+    const QString said = second.output();
+    EXPECT_EQ(said.count('\n'), 1) << said.toStdString();
+    EXPECT_TRUE(said.contains(document)) << said.toStdString();
+    EXPECT_NE(running.window(x, "walk - Stage", kEndMs), 0u) << "the running instance opened it";
+
+    // The same user in another session (its own runtime folder) runs an instance of its own.
+    Session other;
+    QProcessEnvironment elsewhere = other.environment();
+    Program third(elsewhere, {document});
+    EXPECT_FALSE(third.endsWithin(kHandOverMs)) << third.output().toStdString();
+    const X11WindowDriver::Window own = third.window(x, "walk - Stage");
+    ASSERT_NE(own, 0u) << third.errors().toStdString();
+
+    x.requestClose(own);
+    ASSERT_TRUE(third.endsWithin(kEndMs));
+    EXPECT_EQ(third.exitCode(), 0);
+    x.requestClose(running.window(x, "walk - Stage"));
+    ASSERT_TRUE(running.endsWithin(kEndMs));
+    EXPECT_EQ(running.exitCode(), 0);
+}
+
+TEST(ProgramCommandLine, HelpAndVersionAnswerWithoutStartingTheGui)
+{
+    QProcessEnvironment noDisplay = QProcessEnvironment::systemEnvironment();
+    noDisplay.remove("DISPLAY");
+    noDisplay.remove("WAYLAND_DISPLAY");
+    noDisplay.insert("QT_QPA_PLATFORM", "xcb");
+    const std::pair<const char*, const char*> cases[] = {{"--version", "Orvanti 1.6.6\n"},
+                                                         {"-v", "Orvanti 1.6.6\n"},
+                                                         {"--help", "Usage: "},
+                                                         {"-h", "Usage: "}};
+    for (const auto& [argument, expected] : cases) {
+        Program program(noDisplay, {argument});
+        ASSERT_TRUE(program.endsWithin(kEndMs)) << argument;
+        EXPECT_EQ(program.exitCode(), 0) << argument << ": " << program.errors().toStdString();
+        EXPECT_TRUE(program.output().startsWith(expected)) << argument;
+    }
+}
+
+TEST(ProgramVersion, AboutShowsTheVersionThatSavedDocumentsRecord)
+{
+    Dict metadata;
+    DocumentMetadata::AddThisFileMetadataTo(metadata, DocumentMetadata::Facts{});
+    OVWindowAbout about;
+    QStringList texts;
+    for (const QLabel* label : about.findChildren<QLabel*>())
+        texts << label->text();
+    EXPECT_TRUE(texts.contains("Version " + metadata.getString("version")))
+        << texts.join(" | ").toStdString();
+}
+
+} // namespace
