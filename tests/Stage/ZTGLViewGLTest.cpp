@@ -23,6 +23,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QKeyEvent>
+#include <QTest>
 
 #include <memory>
 
@@ -289,6 +290,39 @@ TEST(TransportBarTest, CounterShowsSevenDigitsAtTheirPlaces)
     EXPECT_EQ(bar.button(0)->imageName(), "icn_ctrl_playon_up");
     clock.PlayStopMovie();
     EXPECT_EQ(bar.button(0)->imageName(), "icn_ctrl_playoff_up");
+    clock.setDisplays(nullptr);
+    gPlayBackTime = 0;
+}
+
+TEST(TransportBarTest, AClickOnFastForwardOrRewindWindsOneStepAndAHoldWindsOn)
+{
+    gPlayBackTime = 50;
+    gEndTime = 800;
+    gPlayInLoop = false;
+    PlaybackClock clock;
+    TransportBar bar(clock);
+    clock.setDisplays(&bar);
+    struct Case
+    {
+        int tag;
+        Qt::KeyboardModifiers modifiers;
+        int frame;
+    };
+    const Case cases[] = {{OVAnimationButton::kFastForward, Qt::NoModifier, 55},
+                          {OVAnimationButton::kFastForward, Qt::AltModifier, 65},
+                          {OVAnimationButton::kRewind, Qt::NoModifier, 60},
+                          {OVAnimationButton::kRewind, Qt::AltModifier, 50}};
+    for (const Case& c : cases) {
+        QTest::mouseClick(bar.button(c.tag), Qt::LeftButton, c.modifiers);
+        EXPECT_EQ(gPlayBackTime, c.frame) << c.tag << " " << int(c.modifiers);
+    }
+
+    QTest::mousePress(bar.button(OVAnimationButton::kFastForward), Qt::LeftButton);
+    clock.UpdateAnimation();
+    clock.UpdateAnimation();
+    QTest::mouseRelease(bar.button(OVAnimationButton::kFastForward), Qt::LeftButton);
+    clock.UpdateAnimation();
+    EXPECT_EQ(gPlayBackTime, 65) << "one step at the press and one per tick while held";
     clock.setDisplays(nullptr);
     gPlayBackTime = 0;
 }

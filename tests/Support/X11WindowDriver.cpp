@@ -45,7 +45,7 @@ std::uint32_t X11WindowDriver::atom(const char* name) const
 {
     const auto answer = reply(xcb_intern_atom_reply(
         mConnection, xcb_intern_atom(mConnection, 0, std::uint16_t(std::strlen(name)), name), nullptr));
-    return answer ? answer->atom : XCB_ATOM_NONE;
+    return answer ? answer->atom : std::uint32_t(XCB_ATOM_NONE);
 }
 
 qint64 X11WindowDriver::processOf(Window window) const

@@ -74,14 +74,21 @@ void OVAnimationButton::mousePressEvent(QMouseEvent* event)
         return;
     mClock.BeginScrub();
     setWindSpeed(optionIn(event->modifiers()));
+    // The hold's first step is taken at the press, so a click winds one step; the render ticks take the
+    // next ones for as long as the button is held.
+    mClock.GoFastRewindForward(windStep(optionIn(event->modifiers())));
     // Option may change while the button is held.
     qApp->installEventFilter(this);
 }
 
+int OVAnimationButton::windStep(bool optionKeyDown) const
+{
+    return int(mTag) * (optionKeyDown ? PlaybackClock::kWindStepWithOption : PlaybackClock::kWindStep);
+}
+
 void OVAnimationButton::setWindSpeed(bool optionKeyDown)
 {
-    const int step = optionKeyDown ? PlaybackClock::kWindStepWithOption : PlaybackClock::kWindStep;
-    mClock.SetScrubSpeed(int(mTag) * step);
+    mClock.SetScrubSpeed(windStep(optionKeyDown));
 }
 
 bool OVAnimationButton::eventFilter(QObject* watched, QEvent* event)

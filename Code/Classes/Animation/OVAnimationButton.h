@@ -5,8 +5,9 @@
 class PlaybackClock;
 
 // One transport button of the timeline window, by tag: -1 rewind, 0 play/stop, 1 fast forward, 2 loop,
-// 3 go to start. Rewind and fast forward scrub while held, one step per render tick (5 frames, 10 with
-// Option, switching as Option changes); the others act on release. Nothing reacts during an export.
+// 3 go to start. Rewind and fast forward scrub while held: one step at the press, then one per render tick
+// (5 frames, 10 with Option, switching as Option changes); the others act on release. Nothing reacts during
+// an export.
 class OVAnimationButton : public QLabel
 {
     Q_OBJECT
@@ -35,6 +36,8 @@ protected:
 
 private:
     bool winds() const { return mTag == kRewind || mTag == kFastForward; }
+    // Frames of one wind step: -5 or 5, -10 or 10 with Option.
+    int windStep(bool optionKeyDown) const;
     void setWindSpeed(bool optionKeyDown);
     QString pressedImage() const;
     QString releasedImage() const;

@@ -19,15 +19,13 @@ struct Parser
     Parser()
     {
         parser.setApplicationDescription(tr("Authoring and playing 3D animations."));
-        help = parser.addHelpOption();
-        version = parser.addVersionOption();
         parser.addPositionalArgument(
             "documents", tr("Animation documents (.ovx files or their folders) to open."), "[documents...]");
     }
 
     QCommandLineParser parser;
-    QCommandLineOption help{QString()};
-    QCommandLineOption version{QString()};
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
 };
 
 } // namespace

@@ -42,7 +42,7 @@ namespace {
 
 constexpr int kHandOverTimeoutMs = 1000;
 
-QString serverName()
+QString sessionServerName()
 {
     return OVApp::serverName(QProcessEnvironment::systemEnvironment());
 }
@@ -72,7 +72,7 @@ QString OVApp::serverName(const QProcessEnvironment& environment)
 bool OVApp::handOverToRunningInstance(const QStringList& paths)
 {
     QLocalSocket socket;
-    socket.connectToServer(serverName());
+    socket.connectToServer(sessionServerName());
     if (!socket.waitForConnected(kHandOverTimeoutMs))
         return false;
     socket.write(paths.join('\n').toUtf8() + '\n');
@@ -187,12 +187,12 @@ void OVApp::listenForOtherLaunches()
 {
     mServer = new QLocalServer(this);
     mServer->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!mServer->listen(serverName())) {
+    if (!mServer->listen(sessionServerName())) {
         // A socket left by a program that died answers nobody; one of a live instance is left alone.
         QLocalSocket probe;
-        probe.connectToServer(serverName());
-        if (probe.waitForConnected(kHandOverTimeoutMs) || !QLocalServer::removeServer(serverName()) ||
-            !mServer->listen(serverName()))
+        probe.connectToServer(sessionServerName());
+        if (probe.waitForConnected(kHandOverTimeoutMs) || !QLocalServer::removeServer(sessionServerName()) ||
+            !mServer->listen(sessionServerName()))
             return;
     }
     connect(mServer, &QLocalServer::newConnection, this, &OVApp::receiveOtherLaunch);
