@@ -223,6 +223,13 @@ TEST_F(WindowLayoutsTest, InspectorColumnOpensAndClosesAndGroupingRestoresTheGro
     EXPECT_EQ(window.contentSize(), grouped);
 }
 
+TEST_F(WindowLayoutsTest, TheLaunchLeavesTheStageWindowsPlaceToTheWindowManager)
+{
+    ASSERT_TRUE(gStageWindowOneWindow);
+    EXPECT_FALSE(window.testAttribute(Qt::WA_Moved))
+        << "a position given before the window shows pins its title bar above the screen";
+}
+
 TEST_F(WindowLayoutsTest, PaneSizesAndBackStageColourGoToThePreferences)
 {
     window.setContentSize(QSize(900, 700));

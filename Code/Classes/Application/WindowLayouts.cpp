@@ -115,9 +115,11 @@ void WindowLayouts::ApplyLaunchLayout(const Dict& preferences)
         Choose4Views(kToggle);
     }
     if (preferences.getBool("stageWindowOneWindow", false)) {
-        const QRect frame = mWindow.geometry();
+        // Only the size: a window not shown yet has no place of its own, and giving it the origin would pin
+        // its title bar above the screen instead of letting the window manager place it.
+        const QSize size = mWindow.size();
         ChooseOneWindow(kToggle);
-        mWindow.setGeometry(frame);
+        mWindow.resize(size);
     }
     SetSplitViews(preferences);
 }
