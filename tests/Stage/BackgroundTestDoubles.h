@@ -76,10 +76,18 @@ public:
     void AllMoviesArrayDeleteMovie(MediaTexture* texture) override { --users[texture]; }
     void AddHRMoviePath(const QString& path) override { hrPaths.push_back(path); }
     void DeleteHRMoviePath(const QString& path) override { hrPaths.removeOne(path); }
+    bool noteMissingMedia(const QString& path) override
+    {
+        if (missing.contains(path))
+            return false;
+        missing.push_back(path);
+        return true;
+    }
 
     std::map<QString, std::unique_ptr<RecordingTexture>> textures;
     std::map<MediaTexture*, int> users;
     QStringList hrPaths;
+    QStringList missing;
 
 private:
     MediaTexture* take(int kind, const QString& path)

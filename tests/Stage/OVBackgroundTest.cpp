@@ -112,6 +112,33 @@ TEST(OVBackgroundTest, FileKindsOtherThanImageAndMovieLeaveNoTexture)
 }
 
 // Size tags mean tile counts in the grid modes and the map rect elsewhere; movie tags need a movie.
+// Stored paths that leave the document folder resolve to no file (the preferences answer a null path).
+class FolderConfinedServices : public ExtensionMediaServices
+{
+public:
+    QString GetAbsolutePathName(const QString& path) const override
+    {
+        return path.startsWith("../") ? QString() : "/doc/" + path;
+    }
+};
+
+TEST(OVBackgroundTest, AStoredPathOutsideTheFolderIsMissingAndKept)
+{
+    FolderConfinedServices services;
+    RecordingMediaCache cache;
+    ObjectServices::install(&services);
+    MediaCache::install(&cache);
+    OVBackground background;
+    const Dict stored{{"mapPath", "../outside.png"}};
+    background.SetBackgroundWithDict(&stored);
+    EXPECT_FALSE(background.IsTexture());
+    EXPECT_TRUE(cache.textures.empty()) << "nothing outside the folder is read";
+    EXPECT_EQ(cache.missing, QStringList{"../outside.png"});
+    EXPECT_EQ(background.GetCastDict().getString("mapPath"), "../outside.png");
+    MediaCache::install(nullptr);
+    ObjectServices::install(nullptr);
+}
+
 TEST(OVBackgroundTest, TextureParametersByTag)
 {
     InstalledBackgroundDoubles doubles;

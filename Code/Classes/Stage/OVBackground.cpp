@@ -11,6 +11,7 @@
 #include "Objects/ZTGLTexMovie.h"
 #include "Objects/ZTGLTexQuartz.h"
 #include "Platform/Geometry/GeometryStrings.h"
+#include "Platform/System/Log.h"
 #include "Stage/StageGlobals.h"
 #include "Stage/StageViewGlobals.h"
 
@@ -262,6 +263,14 @@ void OVBackground::SetBackgroundTexToPath(const QString& path)
         return;
     const ObjectServices& services = ObjectServices::current();
     const QString absolute = services.GetAbsolutePathName(path);
+    // A stored path that leaves the document folder names nothing to show: the background keeps it, so a
+    // save loses nothing, and the user hears of it with the document's other missing media.
+    if (absolute.isEmpty()) {
+        mTexture->path = path;
+        if (MediaCache::current().noteMissingMedia(path))
+            Log::write(QStringLiteral("SetBackgroundTexToPath: %1 is outside the document folder").arg(path));
+        return;
+    }
     const int kind = services.WhichFileKind(absolute);
     if (kind != ObjectServices::kImageFile && kind != ObjectServices::kMovieFile)
         return;
