@@ -1,17 +1,17 @@
 // Draws one frame of N textured rectangles (one shared image texture) into a 1024 x 640 framebuffer
 // object through the frame drawing, as a stage view does on every tick. Run under a display (xvfb-run);
 // the "fps" counter is frames per second.
-#include "Animation/AnimationGlobals.h"
 #include "Animation/SpriteFrameDrawing.h"
 #include "Animation/ZTSprite.h"
 #include "Animation/ZTTreeNode.h"
 #include "Objects/AnimatableParameterTable.h"
+#include "Objects/AnimationGlobals.h"
 #include "Objects/CameraRecord.h"
 #include "Objects/DocumentMediaCache.h"
+#include "Objects/FrameDrawingGlobals.h"
 #include "Objects/ObjectServices.h"
 #include "Objects/TextureSlot.h"
 #include "Objects/ZTGLObject.h"
-#include "Stage/StageGlobals.h"
 #include "Stage/StageViewGlobals.h"
 
 #include <benchmark/benchmark.h>

@@ -2,7 +2,7 @@
 // every 2 s) through the movie texture, stepping it frame by frame as an export does. Compare with
 //     ffmpeg -benchmark -i <the same file> -f null -
 // which decodes without conversion or upload. Run under a display (xvfb-run -a).
-#include "Animation/AnimationGlobals.h"
+#include "Objects/AnimationGlobals.h"
 #include "Objects/ZTGLTexMovie.h"
 
 #include <benchmark/benchmark.h>

@@ -1,11 +1,11 @@
 // Speed of the stage: frames per second drawn with 10, 100 and 1000 objects in one view and in four, and
 // the playback pace of the render loop (frames the clock advances in 10 s of wall time, 600 wanted).
 // Run under a display, e.g. `xvfb-run -a build/bench/StageRenderBench`.
-#include "Animation/AnimationGlobals.h"
 #include "Animation/PlaybackClock.h"
 #include "Animation/PlaybackClockGlobals.h"
-#include "Stage/StageFrameDrawing.h"
-#include "Stage/StageGlobals.h"
+#include "Animation/StageFrameDrawing.h"
+#include "Objects/AnimationGlobals.h"
+#include "Objects/FrameDrawingGlobals.h"
 #include "Stage/StageViewGlobals.h"
 #include "Stage/ZTGLManager.h"
 #include "Stage/ZTGLView.h"

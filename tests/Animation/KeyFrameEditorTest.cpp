@@ -1,7 +1,7 @@
 #include "Animation/KeyFrameEditor.h"
 
-#include "Animation/AnimationGlobals.h"
 #include "DocumentTreeFixture.h"
+#include "Objects/AnimationGlobals.h"
 #include "Platform/Geometry/GeometryStrings.h"
 
 #include <gtest/gtest.h>

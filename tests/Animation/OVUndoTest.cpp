@@ -1,10 +1,10 @@
 #include "Animation/OVUndo.h"
 
-#include "Animation/AnimationGlobals.h"
 #include "Animation/OVUndoBracket.h"
 #include "Animation/SpriteSelection.h"
 #include "Animation/SpriteTreeViews.h"
 #include "DocumentTreeFixture.h"
+#include "Objects/AnimationGlobals.h"
 
 #include <gtest/gtest.h>
 

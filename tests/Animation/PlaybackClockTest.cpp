@@ -1,9 +1,9 @@
 #include "Animation/PlaybackClock.h"
-#include "Animation/AnimationGlobals.h"
 #include "Animation/FrameCounter.h"
 #include "Animation/PlaybackClockGlobals.h"
+#include "Objects/AnimationGlobals.h"
+#include "Objects/FrameDrawingGlobals.h"
 #include "Platform/Undo/UndoManager.h"
-#include "Stage/StageGlobals.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Animation/AnimationGlobals.h"
 #include "Animation/KeyFrameCurve.h"
 #include "Objects/AnimatableParameterTable.h"
+#include "Objects/AnimationGlobals.h"
 #include "Platform/PropertyList/Value.h"
 
 #include <QPointF>

@@ -7,7 +7,6 @@
 #include "Objects/CameraRecord.h"
 #include "Objects/FrameDrawingGlobals.h"
 #include "SpriteFixtures.h"
-#include "Stage/StageGlobals.h"
 
 #include <gtest/gtest.h>
 

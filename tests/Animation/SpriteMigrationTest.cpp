@@ -1,9 +1,9 @@
 #include "Animation/SpriteMigration.h"
 
 #include "Animation/KeyFrameCurve.h"
-#include "Animation/ObjectVersionScope.h"
 #include "Objects/AnimatableParameterTable.h"
 #include "Objects/CastKind.h"
+#include "Objects/ObjectVersionScope.h"
 
 #include <gtest/gtest.h>
 

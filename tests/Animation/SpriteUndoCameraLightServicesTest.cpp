@@ -1,7 +1,7 @@
 #include "Animation/SpriteUndoCameraLightServices.h"
 
-#include "Animation/AnimationGlobals.h"
 #include "DocumentTreeFixture.h"
+#include "Objects/AnimationGlobals.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "Animation/AnimationGlobals.h"
 #include "Animation/KeyFrameEditor.h"
 #include "Animation/OVUndoBracket.h"
 #include "Animation/SpriteSelection.h"
 #include "DocumentTreeFixture.h"
+#include "Objects/AnimationGlobals.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "Animation/ZTSprite.h"
 
 #include "Animation/FrameTableBudget.h"
-#include "Animation/ObjectVersionScope.h"
 #include "Animation/ZTTreeNode.h"
+#include "Objects/ObjectVersionScope.h"
 #include "Platform/System/LogCapture.h"
 #include "SpriteFixtures.h"
 

@@ -1,9 +1,9 @@
 #include "Animation/ZTSprites.h"
 
-#include "Animation/AnimationGlobals.h"
 #include "Animation/SpriteSelection.h"
 #include "Animation/SpriteTreeViews.h"
 #include "DocumentTreeFixture.h"
+#include "Objects/AnimationGlobals.h"
 #include "Objects/ZTGLObject.h"
 #include "Platform/System/LogCapture.h"
 #include "ScopedAlertService.h"

@@ -1,6 +1,5 @@
 #include "Application/ApplicationMenus.h"
 
-#include "Animation/AnimationGlobals.h"
 #include "Animation/SpriteTreeObjectServices.h"
 #include "Animation/ZTSprite.h"
 #include "Animation/ZTSprites.h"
@@ -18,6 +17,7 @@
 #include "Application/ZTMain.h"
 #include "DocumentTestDoubles.h"
 #include "Objects/AnimatableParameterTable.h"
+#include "Objects/AnimationGlobals.h"
 #include "Objects/CastKind.h"
 #include "Platform/Undo/UndoManager.h"
 #include "WidgetTestEnvironment.h"

@@ -1,4 +1,4 @@
-#include "Platform/System/DocumentFileDialog.h"
+#include "Application/DocumentFileDialog.h"
 #include "Platform/System/WidgetAlertService.h"
 #include "WidgetTestEnvironment.h"
 

@@ -11,6 +11,7 @@
 #include "ObjectKinds/NewObjectDefaults.h"
 #include "Objects/AnimatableParameterTable.h"
 #include "Objects/CastKind.h"
+#include "Objects/DocumentMediaCache.h"
 #include "Objects/TextureSlot.h"
 #include "Platform/PropertyList/Archive.h"
 #include "Platform/PropertyList/PropertyListCodec.h"

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Animation/AnimationGlobals.h"
 #include "Application/ApplicationGlobals.h"
 #include "Application/DocumentParts.h"
 #include "Application/DocumentStage.h"
@@ -14,6 +13,8 @@
 #include "Application/WindowLayouts.h"
 #include "Application/ZTPreferences.h"
 #include "Application/ZTUtilities.h"
+#include "Objects/AnimationGlobals.h"
+#include "Objects/DocumentMediaCache.h"
 #include "Objects/ObjectServices.h"
 #include "Platform/Undo/UndoManager.h"
 

@@ -2,7 +2,7 @@
 
 #include "Animation/PlaybackClockGlobals.h"
 #include "Animation/SpriteFrameDrawing.h"
-#include "Animation/TransportBar.h"
+#include "Animation/StageFrameDrawing.h"
 #include "Animation/ZTTreeNode.h"
 #include "Application/StageWindow.h"
 #include "Application/ZTMain.h"
@@ -18,7 +18,7 @@
 #include "ScopedAlertService.h"
 #include "ScriptedAlertService.h"
 #include "Stage/RenderTickSource.h"
-#include "Stage/StageFrameDrawing.h"
+#include "Stage/TransportBar.h"
 #include "Stage/ZTGLManager.h"
 #include "Stage/ZTGLView.h"
 #include "Stage/ZTStageArea.h"

@@ -1,6 +1,5 @@
 #include "Application/ZTMain.h"
 
-#include "Animation/AnimationGlobals.h"
 #include "Animation/FramesEdit.h"
 #include "Animation/PlaybackClock.h"
 #include "Animation/PlaybackClockGlobals.h"
@@ -10,6 +9,7 @@
 #include "Application/OVRemoteControl.h"
 #include "Application/RemoteControlCommands.h"
 #include "DocumentTestDoubles.h"
+#include "Objects/AnimationGlobals.h"
 #include "Objects/CastKind.h"
 #include "Platform/System/UrlOpener.h"
 #include "QtTestEnvironment.h"

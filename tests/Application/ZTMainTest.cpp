@@ -3,9 +3,11 @@
 #include "Application/DocumentFormat.h"
 #include "DocumentTestDoubles.h"
 #include "Platform/PropertyList/PropertyListCodec.h"
+#include "Platform/Undo/UndoManager.h"
 #include "QtTestEnvironment.h"
 #include "ScopedAlertService.h"
 #include "ScriptedAlertService.h"
+#include "Stage/StageViewGlobals.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,8 @@
 #include "Application/ZTPreferences.h"
 
 #include "Application/ApplicationGlobals.h"
+#include "Objects/DocumentMediaCache.h"
+#include "Objects/FrameDrawingGlobals.h"
 #include "Platform/PropertyList/PropertyListCodec.h"
 #include "ScopedAlertService.h"
 #include "ScriptedAlertService.h"

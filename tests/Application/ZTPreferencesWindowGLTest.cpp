@@ -2,6 +2,7 @@
 
 #include "Application/ApplicationGlobals.h"
 #include "Application/ZTPreferences.h"
+#include "Objects/FrameDrawingGlobals.h"
 #include "Objects/SelectionColors.h"
 #include "Platform/PropertyList/PropertyListCodec.h"
 #include "WidgetTestEnvironment.h"

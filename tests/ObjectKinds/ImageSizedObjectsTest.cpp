@@ -1,10 +1,10 @@
 #include "../Objects/SceneObjectFakes.h"
 
-#include "Animation/AnimationGlobals.h"
 #include "Animation/ZTSprite.h"
 #include "Animation/ZTTreeNode.h"
 #include "ObjectKinds/NewObjectDefaults.h"
 #include "Objects/AnimatableParameterTable.h"
+#include "Objects/AnimationGlobals.h"
 #include "Objects/CastKind.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,6 @@
 #include "Objects/FrameDrawingGlobals.h"
 #include "Objects/TextureUnitState.h"
 #include "SceneObjectFakes.h"
-#include "Stage/StageGlobals.h"
 
 #include <gtest/gtest.h>
 

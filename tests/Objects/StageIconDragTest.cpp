@@ -1,9 +1,9 @@
 #include "Objects/StageIconDrag.h"
 #include "CameraLightTestSprite.h"
 #include "Objects/CameraLightServices.h"
+#include "Objects/FrameDrawingGlobals.h"
 #include "Objects/ZTGLCamera.h"
 #include "Objects/ZTGLLight.h"
-#include "Stage/StageGlobals.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "CameraLightTestSprite.h"
 #include "GLTestContext.h"
 #include "Objects/CameraRecord.h"
+#include "Objects/FrameDrawingGlobals.h"
 #include "Objects/ZTGLCamera.h"
 #include "Objects/ZTGLLight.h"
-#include "Stage/StageGlobals.h"
 
 #include <gtest/gtest.h>
 

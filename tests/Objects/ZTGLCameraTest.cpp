@@ -1,7 +1,7 @@
 #include "Objects/ZTGLCamera.h"
-#include "Animation/AnimationGlobals.h"
 #include "CameraLightTestSprite.h"
-#include "Stage/StageGlobals.h"
+#include "Objects/AnimationGlobals.h"
+#include "Objects/FrameDrawingGlobals.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "SceneObjectFakes.h"
 
-#include "Animation/ObjectVersionScope.h"
+#include "Objects/ObjectVersionScope.h"
 #include "Objects/SceneObjectRegistry.h"
 #include "Objects/ZTGLGroup.h"
 #include "Platform/Geometry/GeometryStrings.h"

@@ -1,7 +1,7 @@
-#include "Animation/AnimationGlobals.h"
 #include "GLTestContext.h"
 #include "ImageComparison.h"
 #include "MediaFixtures.h"
+#include "Objects/AnimationGlobals.h"
 #include "Objects/DocumentMediaCache.h"
 #include "Objects/MovieTextureMaker.h"
 #include "Objects/ZTGLTexMovie.h"

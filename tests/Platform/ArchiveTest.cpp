@@ -5,7 +5,7 @@
 
 TEST(ArchiveTest, ArchiveIsTheBinaryPropertyListOfTheValue)
 {
-    const Value value(Dict{{"gBackground", Dict{{"color", Archive::fromColor({1.0f, 0.5f, 0.25f, 1.0f})}}},
+    const Value value(Dict{{"gBackground", Dict{{"color", Value("{{1, 0.5}, {0.25, 1}}")}}},
                            {"selection", Archive::fromIndexSet({3, 1})}});
     QString error;
     const QByteArray bytes = Archive::archive(value, &error);
@@ -23,17 +23,6 @@ TEST(ArchiveTest, UnarchiveRefusesAnythingButABinaryPropertyList)
     EXPECT_FALSE(error.isEmpty());
     EXPECT_TRUE(Archive::archive(Dict{{"x", Value()}}, &error).isEmpty());
     EXPECT_TRUE(error.contains("null")) << error.toStdString();
-}
-
-TEST(ArchiveTest, ColourTravelsAsItsColourString)
-{
-    const RGBAColor color{1.0f, 0.5f, 0.25f, 0.0f};
-    const Value value = Archive::fromColor(color);
-    EXPECT_EQ(value, Value("{{1, 0.5}, {0.25, 0}}"));
-    EXPECT_EQ(Archive::toColor(value), color);
-    const RGBAColor fallback{0.1f, 0.2f, 0.3f, 0.4f};
-    EXPECT_EQ(Archive::toColor(Value(3), fallback), fallback);
-    EXPECT_EQ(Archive::toColor(Value(), fallback), fallback);
 }
 
 TEST(ArchiveTest, IndexSetIsWrittenSortedAndDistinct)

@@ -1,10 +1,10 @@
 #include "Stage/CameraDragGesture.h"
-#include "Animation/AnimationGlobals.h"
 #include "Animation/PlaybackClockGlobals.h"
+#include "Objects/AnimationGlobals.h"
 #include "Objects/CameraRecord.h"
+#include "Objects/FrameDrawingGlobals.h"
 #include "Stage/AnimationScrubGesture.h"
 #include "Stage/CameraMoves.h"
-#include "Stage/StageGlobals.h"
 
 #include <gtest/gtest.h>
 

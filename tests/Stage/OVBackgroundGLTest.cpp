@@ -1,14 +1,14 @@
-#include "Animation/AnimationGlobals.h"
 #include "BackgroundTestDoubles.h"
 #include "GLTestContext.h"
 #include "ImageComparison.h"
 #include "MediaFixtures.h"
+#include "Objects/AnimationGlobals.h"
 #include "Objects/DocumentMediaCache.h"
+#include "Objects/FrameDrawingGlobals.h"
 #include "Objects/MovieTextureMaker.h"
 #include "Objects/ZTGLTexMovie.h"
 #include "Platform/Geometry/GeometryStrings.h"
 #include "Stage/OVBackground.h"
-#include "Stage/StageGlobals.h"
 #include "Stage/StageViewGlobals.h"
 
 #include <gtest/gtest.h>

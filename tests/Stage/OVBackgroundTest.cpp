@@ -1,8 +1,8 @@
 #include "Stage/OVBackground.h"
-#include "Animation/ObjectVersionScope.h"
 #include "Animation/PlaybackClock.h"
 #include "Animation/PlaybackClockGlobals.h"
 #include "BackgroundTestDoubles.h"
+#include "Objects/ObjectVersionScope.h"
 #include "Platform/Geometry/GeometryStrings.h"
 #include "Stage/StageViewGlobals.h"
 

@@ -1,7 +1,7 @@
 #include "Stage/StageDropTarget.h"
 
-#include "Animation/AnimationGlobals.h"
-#include "Application/SmallServices.h"
+#include "Objects/AnimationGlobals.h"
+#include "Stage/SmallServices.h"
 #include "StageDropFixture.h"
 
 #include <QColor>

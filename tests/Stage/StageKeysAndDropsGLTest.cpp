@@ -1,7 +1,7 @@
 #include "Animation/SpriteFrameDrawing.h"
 #include "Objects/AnimatableParameterTable.h"
 #include "Objects/CastKind.h"
-#include "Stage/StageGlobals.h"
+#include "Objects/FrameDrawingGlobals.h"
 #include "Stage/StageKeyTargets.h"
 #include "Stage/StageRubberBand.h"
 #include "Stage/StageViewGlobals.h"

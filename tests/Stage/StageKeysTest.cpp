@@ -1,10 +1,10 @@
 #include "Stage/StageKeys.h"
 
-#include "Animation/AnimationGlobals.h"
 #include "Animation/PlaybackClockGlobals.h"
+#include "Objects/AnimationGlobals.h"
+#include "Objects/FrameDrawingGlobals.h"
 #include "QtTestEnvironment.h"
 #include "Stage/StageCommands.h"
-#include "Stage/StageGlobals.h"
 #include "Stage/StageKeyEvent.h"
 #include "Stage/StageKeyTargets.h"
 #include "StageDropFixture.h"

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Animation/AnimationGlobals.h"
 #include "Animation/OVUndo.h"
 #include "Animation/SpriteSelection.h"
 #include "Animation/SpriteTreeObjectServices.h"
@@ -8,6 +7,7 @@
 #include "Animation/ZTSprites.h"
 #include "Animation/ZTTreeNode.h"
 #include "Objects/AnimatableParameterTable.h"
+#include "Objects/AnimationGlobals.h"
 #include "Objects/CastKind.h"
 #include "Platform/PropertyList/Value.h"
 #include "Platform/Undo/UndoManager.h"

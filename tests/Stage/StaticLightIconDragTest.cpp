@@ -61,22 +61,22 @@ protected:
 TEST_F(StaticLightIconDragTest, APressHitsTheIconOrTheTargetIconOfTheSelectedLightThatIsOn)
 {
     const StaticLightIconView view = frontView();
-    EXPECT_TRUE(world.lights.ClickedOnSourceIcon({214, 136}, view));
-    EXPECT_FALSE(world.lights.ClickedOnSourceIcon({220, 150}, view));
+    EXPECT_TRUE(world.icons.ClickedOnSourceIcon({214, 136}, view));
+    EXPECT_FALSE(world.icons.ClickedOnSourceIcon({220, 150}, view));
     // A bulb shows no target icon, yet a press where it would be takes it.
-    EXPECT_TRUE(world.lights.ClickedOnSourceIcon({305, 155}, view));
+    EXPECT_TRUE(world.icons.ClickedOnSourceIcon({305, 155}, view));
 
     world.lights.SetSelectedRows({});
-    EXPECT_FALSE(world.lights.ClickedOnSourceIcon({200, 150}, view));
+    EXPECT_FALSE(world.icons.ClickedOnSourceIcon({200, 150}, view));
     world.lights.SetSelectedRows({0});
     world.lights.ChooseOn(false);
-    EXPECT_FALSE(world.lights.ClickedOnSourceIcon({200, 150}, view));
-    EXPECT_EQ(world.lights.CheckDragSourceIcon({200, 150}, frontDragView(), view), nullptr);
+    EXPECT_FALSE(world.icons.ClickedOnSourceIcon({200, 150}, view));
+    EXPECT_EQ(world.icons.CheckDragSourceIcon({200, 150}, frontDragView(), view), nullptr);
 }
 
 TEST_F(StaticLightIconDragTest, DraggingTheIconMovesTheLightAndTheReleaseIsOneUndoStep)
 {
-    auto drag = world.lights.CheckDragSourceIcon({205, 150}, frontDragView(), frontView());
+    auto drag = world.icons.CheckDragSourceIcon({205, 150}, frontDragView(), frontView());
     ASSERT_NE(drag, nullptr);
     EXPECT_EQ(drag->handle(), StaticLightIconDrag::Handle::Source);
     drag->mouseMove({230, 160}, false, false);
@@ -101,7 +101,7 @@ TEST_F(StaticLightIconDragTest, DraggingTheIconMovesTheLightAndTheReleaseIsOneUn
 
 TEST_F(StaticLightIconDragTest, ShiftHoldsTheTargetToTheAxisOfTheLargerMovementAndCommandRoundsToTens)
 {
-    auto drag = world.lights.CheckDragSourceIcon({300, 150}, frontDragView(), frontView());
+    auto drag = world.icons.CheckDragSourceIcon({300, 150}, frontDragView(), frontView());
     ASSERT_NE(drag, nullptr);
     EXPECT_EQ(drag->handle(), StaticLightIconDrag::Handle::Target);
     drag->mouseMove({340, 170}, true, false);

@@ -1,6 +1,6 @@
 #include "GLTestContext.h"
+#include "Objects/FrameDrawingGlobals.h"
 #include "Objects/StageIcon.h"
-#include "Stage/StageGlobals.h"
 #include "StaticLightsTestWorld.h"
 
 #include <gtest/gtest.h>
@@ -45,7 +45,7 @@ TEST(StaticLightOverlayGL, TheSelectedSpotIsDrawnAndItsIconsAreHitAsTheViewWasDr
         world.lights.SetValueToSprite(kTarX + i, target[i]);
     }
     loadFrontView();
-    world.lights.DrawIcons();
+    world.icons.DrawIcons();
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
     double modelview[16];
     glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
@@ -61,8 +61,8 @@ TEST(StaticLightOverlayGL, TheSelectedSpotIsDrawnAndItsIconsAreHitAsTheViewWasDr
     EXPECT_EQ(image.pixelColor(140, 299 - 210), QColor(0, 0, 0));
 
     // No view made current: the hit test takes the matrices the overlay kept of the view it drew in.
-    EXPECT_TRUE(world.lights.ClickedOnSourceIcon(QPointF(265, 175)));
-    EXPECT_FALSE(world.lights.ClickedOnSourceIcon(QPointF(200, 170)));
+    EXPECT_TRUE(world.icons.ClickedOnSourceIcon(QPointF(265, 175)));
+    EXPECT_FALSE(world.icons.ClickedOnSourceIcon(QPointF(200, 170)));
     gLightStageIcons[2] = savedIcon;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "Application/ApplicationGlobals.h"
+#include "Objects/ZTStaticLights.h"
 #include "Platform/Undo/UndoManager.h"
-#include "Stage/ZTStaticLights.h"
+#include "Stage/StaticLightIcons.h"
 
 // The static lights of a test with the program's undo manager and the two built-in lights; row
 // `selected` is selected.
@@ -20,4 +21,5 @@ struct StaticLightsTestWorld
 
     UndoManager undo;
     ZTStaticLights lights;
+    StaticLightIcons icons{lights};
 };

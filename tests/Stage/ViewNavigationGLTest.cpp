@@ -1,9 +1,9 @@
 #include "../Animation/DocumentTreeFixture.h"
 
-#include "Animation/AnimationGlobals.h"
 #include "Animation/PlaybackClockGlobals.h"
+#include "Objects/AnimationGlobals.h"
 #include "Objects/CastKind.h"
-#include "Stage/StageGlobals.h"
+#include "Objects/FrameDrawingGlobals.h"
 #include "Stage/ViewCameras.h"
 #include "Stage/ZTGLView.h"
 

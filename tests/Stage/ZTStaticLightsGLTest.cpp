@@ -1,6 +1,6 @@
 #include "GLTestContext.h"
 #include "ImageComparison.h"
-#include "Stage/ZTStaticLights.h"
+#include "Objects/ZTStaticLights.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "Stage/ZTStaticLights.h"
-#include "Animation/ObjectVersionScope.h"
+#include "Objects/ZTStaticLights.h"
+#include "Objects/ObjectVersionScope.h"
 #include "Objects/OpenGLLightAllocator.h"
 #include "Platform/Geometry/GeometryStrings.h"
 #include "ScopedAlertService.h"

@@ -1,11 +1,11 @@
 #include "Animation/FramesEdit.h"
 
-#include "Animation/AnimationGlobals.h"
 #include "Animation/KeyFrameEditor.h"
 #include "Animation/PlaybackClock.h"
 #include "Animation/PlaybackClockGlobals.h"
 #include "Animation/ZTSprite.h"
 #include "Animation/ZTSprites.h"
+#include "Objects/AnimationGlobals.h"
 #include "Platform/Undo/UndoManager.h"
 
 #include <QCoreApplication>

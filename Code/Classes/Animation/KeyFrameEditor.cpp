@@ -1,6 +1,5 @@
 #include "Animation/KeyFrameEditor.h"
 
-#include "Animation/AnimationGlobals.h"
 #include "Animation/AxisEntry.h"
 #include "Animation/InspectorHooks.h"
 #include "Animation/OVUndo.h"
@@ -9,6 +8,7 @@
 #include "Animation/TimelineHooks.h"
 #include "Animation/ZTSprite.h"
 #include "Objects/AnimatableParameterTable.h"
+#include "Objects/AnimationGlobals.h"
 #include "Objects/CastKind.h"
 #include "Platform/Geometry/GeometryStrings.h"
 #include "Platform/Undo/UndoManager.h"

@@ -1,12 +1,12 @@
 #include "Animation/OVUndo.h"
 
-#include "Animation/AnimationGlobals.h"
 #include "Animation/SpriteSelection.h"
 #include "Animation/SpriteTreeViews.h"
 #include "Animation/ZTSprite.h"
 #include "Animation/ZTSprites.h"
 #include "Animation/ZTTreeNode.h"
 #include "Objects/AnimatableParameterTable.h"
+#include "Objects/AnimationGlobals.h"
 #include "Platform/Undo/UndoManager.h"
 
 #include <QCoreApplication>

@@ -1,17 +1,16 @@
 #include "Animation/SpriteFrameDrawing.h"
 
-#include "Animation/AnimationGlobals.h"
 #include "Animation/PlaybackClockGlobals.h"
 #include "Animation/ZTSprite.h"
 #include "Animation/ZTTreeNode.h"
+#include "Objects/AnimationGlobals.h"
 #include "Objects/CameraModelView.h"
 #include "Objects/CameraRecord.h"
 #include "Objects/FrameDrawingGlobals.h"
 #include "Objects/TextureUnitState.h"
 #include "Objects/VectorMath.h"
 #include "Objects/ZTGLGroup.h"
-#include "Stage/StageGlobals.h"
-#include "Stage/ZTStaticLights.h"
+#include "Objects/ZTStaticLights.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>

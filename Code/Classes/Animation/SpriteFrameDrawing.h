@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Stage/StageFrameDrawing.h"
+#include "Animation/StageFrameDrawing.h"
 
 #include <functional>
 

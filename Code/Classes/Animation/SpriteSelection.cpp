@@ -1,9 +1,9 @@
 #include "Animation/SpriteSelection.h"
 
-#include "Animation/AnimationGlobals.h"
 #include "Animation/SpriteTreeViews.h"
 #include "Animation/ZTSprite.h"
 #include "Animation/ZTTreeNode.h"
+#include "Objects/AnimationGlobals.h"
 #include "Objects/CastKind.h"
 
 #include <algorithm>

@@ -1,18 +1,18 @@
 #include "Animation/ZTSprite.h"
 
-#include "Animation/AnimationGlobals.h"
 #include "Animation/InspectorHooks.h"
 #include "Animation/KeyFrameCurve.h"
-#include "Animation/ObjectVersionScope.h"
 #include "Animation/SpriteMigration.h"
-#include "Animation/SpriteObjectHooks.h"
 #include "Animation/TimelineHooks.h"
 #include "Animation/ZTTreeNode.h"
 #include "Objects/AnimatableParameterTable.h"
+#include "Objects/AnimationGlobals.h"
 #include "Objects/CameraRecord.h"
+#include "Objects/FrameDrawingGlobals.h"
+#include "Objects/ObjectVersionScope.h"
 #include "Objects/SceneObjectRegistry.h"
+#include "Objects/SpriteObjectHooks.h"
 #include "Platform/System/Log.h"
-#include "Stage/StageGlobals.h"
 
 #include <GL/gl.h>
 

@@ -1,11 +1,11 @@
 #include "Animation/ZTSprites.h"
 
-#include "Animation/AnimationGlobals.h"
 #include "Animation/OVUndo.h"
 #include "Animation/SpriteTreeViews.h"
 #include "Animation/TextContentSource.h"
 #include "Animation/ZTSprite.h"
 #include "Animation/ZTTreeNode.h"
+#include "Objects/AnimationGlobals.h"
 #include "Objects/CastKind.h"
 #include "Objects/ZTGLObject.h"
 #include "Platform/System/AlertService.h"

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Animation/DocumentSpriteTree.h"
 #include "Animation/SpriteSelection.h"
-#include "Application/DocumentSpriteTree.h"
 #include "Objects/HierarchicalIndex.h"
 #include "Platform/PropertyList/Value.h"
 

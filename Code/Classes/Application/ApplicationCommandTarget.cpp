@@ -1,6 +1,5 @@
 #include "Application/ApplicationCommandTarget.h"
 
-#include "Animation/AnimationGlobals.h"
 #include "Animation/OVUndo.h"
 #include "Animation/ZTSprite.h"
 #include "Animation/ZTSprites.h"
@@ -10,7 +9,9 @@
 #include "Application/OVRemoteControl.h"
 #include "Application/PurgeAnimationFolderDialog.h"
 #include "Application/ZTMain.h"
-#include "Stage/StageGlobals.h"
+#include "Objects/AnimationGlobals.h"
+#include "Objects/FrameDrawingGlobals.h"
+#include "Platform/Undo/UndoManager.h"
 #include "Stage/StageViewGlobals.h"
 #include "Stage/ZTGLView.h"
 #include "Stage/ZTStaticLightsWindow.h"

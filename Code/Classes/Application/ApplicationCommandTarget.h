@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Application/CommandTarget.h"
-#include "ObjectKinds/NewObjectCommands.h"
+#include "Application/NewObjectCommands.h"
 #include "Stage/StageCommands.h"
 
 #include <functional>

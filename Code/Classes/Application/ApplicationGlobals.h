@@ -1,8 +1,5 @@
 #pragma once
 
-#include <QStringList>
-
-class UndoManager;
 class ZTMain;
 class ZTPreferences;
 class ZTUtilities;
@@ -17,8 +14,6 @@ extern ZTUtilities* gUtilities;
 extern ZTPreferences* gPreferencesObj;
 // The application controller.
 extern ZTMain* mainManagerObj;
-// The program's one undo manager.
-extern UndoManager* gUndoManager;
 
 // False until the third start-up stage has run: until then requests to open documents are only
 // remembered, and a quit terminates at once.
@@ -26,13 +21,3 @@ extern bool gLaunchFinished;
 // False only while a script action replaces the open document: no save prompt, no loading window, and
 // the tool windows stay as they are.
 extern bool gUserDocumentSwitch;
-
-// Names of the media files brought into the animation folder since the document was opened, and those of
-// them that were new in the folder and are not saved yet ("Don't Save" deletes these).
-extern QStringList gImportedFiles;
-extern QStringList gUnsavedImportedFiles;
-
-// Line width of wire-frame drawing (preference "genWireframeLineWidth").
-extern float gWireframeLineWidth;
-// The renderer's largest multisample count, set by the OpenGL report at start-up.
-extern int gMaxSamples;

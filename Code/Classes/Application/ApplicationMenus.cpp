@@ -7,7 +7,7 @@
 #include "Application/StageToolbar.h"
 #include "Application/StageWindowCommandTarget.h"
 #include "Application/ZTMain.h"
-#include "Stage/StageGlobals.h"
+#include "Objects/FrameDrawingGlobals.h"
 #include "Stage/StageKeyTargets.h"
 #include "Stage/StageViewGlobals.h"
 

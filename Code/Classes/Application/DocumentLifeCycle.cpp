@@ -1,6 +1,5 @@
 #include "Application/DocumentLifeCycle.h"
 
-#include "Animation/AnimationGlobals.h"
 #include "Animation/PlaybackClock.h"
 #include "Animation/ZTSprite.h"
 #include "Application/ApplicationGlobals.h"
@@ -8,15 +7,16 @@
 #include "Application/DocumentReader.h"
 #include "Application/DocumentScene.h"
 #include "Application/DocumentStage.h"
-#include "Application/FileOperations.h"
 #include "Application/SceneMediaUsage.h"
 #include "Application/TemporaryFolders.h"
 #include "Application/ZTPreferences.h"
+#include "Objects/AnimationGlobals.h"
+#include "Objects/FrameDrawingGlobals.h"
 #include "Platform/PropertyList/PropertyListCodec.h"
 #include "Platform/System/AlertService.h"
+#include "Platform/System/FileOperations.h"
 #include "Platform/System/Log.h"
 #include "Platform/Undo/UndoManager.h"
-#include "Stage/StageGlobals.h"
 #include "Timeline/SpriteArchive.h"
 
 #include <QClipboard>

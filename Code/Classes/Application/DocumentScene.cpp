@@ -1,12 +1,9 @@
 #include "Application/DocumentScene.h"
 
-#include "Animation/AnimationGlobals.h"
-#include "Animation/ObjectVersionScope.h"
+#include "Animation/DocumentSpriteTree.h"
 #include "Application/ApplicationGlobals.h"
-#include "Application/DocumentBackground.h"
 #include "Application/DocumentFormat.h"
 #include "Application/DocumentMetadata.h"
-#include "Application/DocumentSpriteTree.h"
 #include "Application/DocumentStage.h"
 #include "Application/DocumentStaticLights.h"
 #include "Application/DocumentTimeline.h"
@@ -15,7 +12,11 @@
 #include "Application/QuickLookPreview.h"
 #include "Application/SceneMediaUsage.h"
 #include "Application/ZTPreferences.h"
+#include "Objects/AnimationGlobals.h"
+#include "Objects/DocumentMediaCache.h"
+#include "Objects/FrameDrawingGlobals.h"
 #include "Objects/MediaCache.h"
+#include "Objects/ObjectVersionScope.h"
 #include "Objects/ZTGLCamera.h"
 #include "Platform/Geometry/GeometryStrings.h"
 #include "Platform/PropertyList/Archive.h"
@@ -23,7 +24,7 @@
 #include "Platform/System/AlertService.h"
 #include "Platform/System/Log.h"
 #include "Platform/Undo/UndoManager.h"
-#include "Stage/StageGlobals.h"
+#include "Stage/DocumentBackground.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -3,6 +3,7 @@
 #include "Application/DocumentOpenReport.h"
 #include "Application/DocumentParts.h"
 #include "Application/DocumentReader.h"
+#include "Objects/DocumentMediaCache.h"
 #include "Platform/PropertyList/Value.h"
 
 #include <QString>

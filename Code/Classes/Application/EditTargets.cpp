@@ -1,8 +1,8 @@
 #include "Application/EditTargets.h"
 
-#include "Animation/AnimationGlobals.h"
 #include "Animation/ZTSprite.h"
 #include "Animation/ZTSprites.h"
+#include "Objects/AnimationGlobals.h"
 
 void EditTargets::DeleteSelectedItems()
 {

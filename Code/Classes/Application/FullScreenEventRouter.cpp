@@ -2,9 +2,9 @@
 
 #include "Application/ApplicationGlobals.h"
 #include "Application/ZTMain.h"
+#include "Objects/FrameDrawingGlobals.h"
 #include "Platform/Undo/UndoManager.h"
 #include "Stage/FullScreenStageSurface.h"
-#include "Stage/StageGlobals.h"
 #include "Stage/StageViewGlobals.h"
 #include "Stage/ZTBigWindow.h"
 #include "Stage/ZTGLView.h"

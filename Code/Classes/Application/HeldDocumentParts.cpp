@@ -1,6 +1,6 @@
 #include "Application/HeldDocumentParts.h"
 
-#include "Animation/AnimationGlobals.h"
+#include "Objects/AnimationGlobals.h"
 
 #include <QFileInfo>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Application/DocumentBackground.h"
-#include "Application/DocumentSpriteTree.h"
+#include "Animation/DocumentSpriteTree.h"
 #include "Application/DocumentTimeline.h"
 #include "Application/SceneMediaUsage.h"
+#include "Stage/DocumentBackground.h"
 
 // The parts of a document that the program keeps as data while it has no live owner for them (no sprite
 // tree, background or stage views yet): whatever a document holds is written back unchanged, and every

@@ -1,11 +1,11 @@
 #include "Application/InsertDeleteFrames.h"
 
-#include "Animation/AnimationGlobals.h"
 #include "Animation/FramesEdit.h"
 #include "Animation/PlaybackClockGlobals.h"
 #include "Animation/ZTSprite.h"
 #include "Animation/ZTSprites.h"
 #include "Animation/ZTTreeNode.h"
+#include "Objects/AnimationGlobals.h"
 #include "Platform/System/AlertService.h"
 
 #include <QCoreApplication>

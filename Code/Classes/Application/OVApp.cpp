@@ -23,9 +23,13 @@
 #include "Application/ZTMetadataWindow.h"
 #include "Application/ZTPreferences.h"
 #include "Application/ZTPreferencesWindow.h"
+#include "ObjectKinds/ObjectKindRegistration.h"
+#include "Objects/ZTStaticLights.h"
+#include "Platform/System/AlertService.h"
 #include "Platform/System/Log.h"
+#include "Platform/Undo/UndoManager.h"
+#include "Stage/StaticLightIcons.h"
 #include "Stage/ZTGLManager.h"
-#include "Stage/ZTStaticLights.h"
 #include "Stage/ZTStaticLightsWindow.h"
 
 #include <QCryptographicHash>
@@ -55,9 +59,16 @@ QString sessionDisplay(const QProcessEnvironment& environment)
 
 } // namespace
 
-OVApp::OVApp(int& argc, char** argv) : QApplication(argc, argv) {}
+OVApp::OVApp(int& argc, char** argv) : QApplication(argc, argv)
+{
+    AlertService::setProgramService(&mAlerts);
+    ObjectKindRegistration::registerAll();
+}
 
-OVApp::~OVApp() = default;
+OVApp::~OVApp()
+{
+    AlertService::setProgramService(nullptr);
+}
 
 QString OVApp::serverName(const QProcessEnvironment& environment)
 {
@@ -100,6 +111,8 @@ int OVApp::run(const QStringList& documentPaths)
     mHeldParts = std::make_unique<HeldDocumentParts>();
     mStaticLights = std::make_unique<ZTStaticLights>();
     gStaticLightsObj = mStaticLights.get();
+    mStaticLightIcons = std::make_unique<StaticLightIcons>(*mStaticLights);
+    gStaticLightIcons = mStaticLightIcons.get();
     mStaticLights->setStageNeedsLightsHandler(&ZTStaticLightsWindow::RefreshStageViews);
     mStaticLightsPart = std::make_unique<StaticLightsDocumentPart>(*mStaticLights);
     auto window = std::make_unique<StageWindow>();

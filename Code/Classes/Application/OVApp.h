@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Application/WidgetAlertService.h"
+
 #include <QApplication>
 #include <QStringList>
 
@@ -15,6 +17,7 @@ class PreferencesWindowSettings;
 class QLocalServer;
 class QProcessEnvironment;
 class StageDocumentParts;
+class StaticLightIcons;
 class StaticLightsDocumentPart;
 class TemporaryFolders;
 class WindowLayouts;
@@ -46,6 +49,8 @@ public:
     int run(const QStringList& documentPaths);
 
 private:
+    // Alerts and panels in windows, first made and last gone.
+    WidgetAlertService mAlerts;
     void listenForOtherLaunches();
     void receiveOtherLaunch();
     void openDocuments(const QStringList& paths);
@@ -60,6 +65,7 @@ private:
     std::unique_ptr<TemporaryFolders> mTemporaryFolders;
     std::unique_ptr<HeldDocumentParts> mHeldParts;
     std::unique_ptr<ZTStaticLights> mStaticLights;
+    std::unique_ptr<StaticLightIcons> mStaticLightIcons;
     std::unique_ptr<StaticLightsDocumentPart> mStaticLightsPart;
     std::unique_ptr<ApplicationWindow> mWindow;
     std::unique_ptr<StageDocumentParts> mStageParts;

@@ -1,6 +1,6 @@
 #include "Application/OVBackStageView.h"
 
-#include "Animation/AnimationGlobals.h"
+#include "Objects/AnimationGlobals.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>

@@ -1,8 +1,9 @@
 #include "Application/PreferencesWindowSettings.h"
 
-#include "Animation/AnimationGlobals.h"
 #include "Application/ApplicationGlobals.h"
 #include "Application/ZTPreferences.h"
+#include "Objects/AnimationGlobals.h"
+#include "Objects/FrameDrawingGlobals.h"
 #include "Objects/SelectionColors.h"
 #include "Platform/Geometry/GeometryStrings.h"
 

@@ -1,10 +1,10 @@
 #include "Application/ProgramObjectServices.h"
 
-#include "Animation/AnimationGlobals.h"
 #include "Application/ApplicationGlobals.h"
 #include "Application/MediaFileKinds.h"
 #include "Application/ZTMain.h"
 #include "Application/ZTPreferences.h"
+#include "Objects/AnimationGlobals.h"
 
 namespace {
 

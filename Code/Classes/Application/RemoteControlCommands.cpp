@@ -1,8 +1,8 @@
 #include "Application/RemoteControlCommands.h"
 
-#include "Animation/AnimationGlobals.h"
 #include "Animation/PlaybackClock.h"
 #include "Application/OVRemoteControl.h"
+#include "Objects/AnimationGlobals.h"
 #include "Platform/PropertyList/Value.h"
 
 namespace {

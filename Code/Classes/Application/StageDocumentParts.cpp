@@ -1,19 +1,19 @@
 #include "Application/StageDocumentParts.h"
 
-#include "Animation/AnimationGlobals.h"
 #include "Animation/PlaybackClockGlobals.h"
-#include "Animation/TransportBar.h"
+#include "Animation/StageFrameDrawing.h"
 #include "Application/ApplicationGlobals.h"
 #include "Application/DocumentParts.h"
 #include "Application/HeldDocumentParts.h"
 #include "Application/StageWindow.h"
 #include "Application/ZTMain.h"
+#include "Objects/AnimationGlobals.h"
 #include "Objects/MovieTextureMaker.h"
 #include "Objects/ZTGLTexture.h"
 #include "Platform/System/Log.h"
 #include "Platform/Undo/UndoManager.h"
 #include "Stage/OpenGLCapabilityReport.h"
-#include "Stage/StageFrameDrawing.h"
+#include "Stage/TransportBar.h"
 #include "Stage/ZTGLManager.h"
 
 #include <QOffscreenSurface>
@@ -27,12 +27,16 @@ StageDocumentParts::StageDocumentParts(StageWindow& window) : mWindow(window)
     MediaCache::install(&mMediaCache);
     ObjectServices::install(&mObjectServices);
     CameraLightServices::install(&mCameraLightServices);
+    StageDropServices::install(&mDropServices);
+    StageKeyTargets::install(&mKeyTargets);
     mFrameDrawing.setBackgroundPlacement([this](int frame) { mBackground.PlaceObjectAtTime(frame); });
 }
 
 StageDocumentParts::~StageDocumentParts()
 {
     release();
+    StageKeyTargets::install(nullptr);
+    StageDropServices::install(nullptr);
     CameraLightServices::install(nullptr);
     ObjectServices::install(nullptr);
     MediaCache::install(nullptr);

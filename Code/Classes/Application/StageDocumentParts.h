@@ -1,13 +1,15 @@
 #pragma once
 
+#include "Animation/DocumentSpriteTree.h"
 #include "Animation/PlaybackClock.h"
 #include "Animation/SpriteFrameDrawing.h"
 #include "Animation/SpriteUndoCameraLightServices.h"
 #include "Animation/ZTSprites.h"
-#include "Application/DocumentSpriteTree.h"
 #include "Application/DocumentTimeline.h"
 #include "Application/MainViewCameras.h"
 #include "Application/ProgramObjectServices.h"
+#include "Application/ProgramStageDropServices.h"
+#include "Application/ProgramStageKeyTargets.h"
 #include "Application/SceneMediaUsage.h"
 #include "Objects/DocumentMediaCache.h"
 #include "Stage/OVBackground.h"
@@ -83,6 +85,8 @@ private:
     ZTSprites mSprites;
     ProgramObjectServices mObjectServices{mSprites};
     SpriteUndoCameraLightServices mCameraLightServices;
+    ProgramStageDropServices mDropServices;
+    ProgramStageKeyTargets mKeyTargets;
     OVBackground mBackground;
     SpriteFrameDrawing mFrameDrawing;
     PlaybackClock mClock;

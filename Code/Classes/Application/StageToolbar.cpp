@@ -4,8 +4,8 @@
 #include "Application/MenuItemTag.h"
 #include "Application/OVToolbarButton.h"
 #include "Application/StageToolbarCustomizeDialog.h"
+#include "Objects/FrameDrawingGlobals.h"
 #include "Stage/StageCommands.h"
-#include "Stage/StageGlobals.h"
 #include "Stage/StageViewGlobals.h"
 
 #include <QAction>

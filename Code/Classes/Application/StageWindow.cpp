@@ -1,8 +1,8 @@
 #include "Application/StageWindow.h"
 
-#include "Animation/TransportBar.h"
 #include "Application/WindowLayouts.h"
 #include "Stage/StageViewGlobals.h"
+#include "Stage/TransportBar.h"
 #include "Stage/ZTGLManager.h"
 #include "Stage/ZTGLView.h"
 #include "Stage/ZTStageArea.h"

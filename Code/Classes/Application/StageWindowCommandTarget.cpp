@@ -1,8 +1,8 @@
 #include "Application/StageWindowCommandTarget.h"
 
-#include "Animation/AnimationGlobals.h"
 #include "Application/ApplicationGlobals.h"
 #include "Application/MenuItemTag.h"
+#include "Objects/AnimationGlobals.h"
 #include "Platform/Undo/UndoManager.h"
 
 bool StageWindowCommandTarget::respondsToCommand(int tag) const

@@ -1,6 +1,6 @@
 #include "Application/StaticLightsDocumentPart.h"
 
-#include "Stage/ZTStaticLights.h"
+#include "Objects/ZTStaticLights.h"
 
 void StaticLightsDocumentPart::SetDefaultColorGlobalAmbient()
 {

@@ -1,7 +1,7 @@
 #include "Application/TemporaryFolders.h"
 
 #include "Application/DocumentFormat.h"
-#include "Application/FileOperations.h"
+#include "Platform/System/FileOperations.h"
 
 #include <QDir>
 #include <QFileInfo>

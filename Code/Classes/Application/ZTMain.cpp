@@ -1,6 +1,5 @@
 #include "Application/ZTMain.h"
 
-#include "Animation/AnimationGlobals.h"
 #include "Animation/PlaybackClock.h"
 #include "Animation/PlaybackClockGlobals.h"
 #include "Application/ApplicationGlobals.h"
@@ -16,12 +15,14 @@
 #include "Application/ZTPreferences.h"
 #include "Application/ZTUtilities.h"
 #include "Objects/AnimatableParameterTable.h"
+#include "Objects/AnimationGlobals.h"
+#include "Objects/FrameDrawingGlobals.h"
 #include "Objects/ZTGLCamera.h"
 #include "Platform/Geometry/GeometryStrings.h"
 #include "Platform/System/Log.h"
 #include "Platform/System/UrlOpener.h"
 #include "Platform/Undo/UndoManager.h"
-#include "Stage/StageGlobals.h"
+#include "Stage/StageViewGlobals.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -1,13 +1,16 @@
 #include "Application/ZTPreferences.h"
 
 #include "Application/ApplicationGlobals.h"
-#include "Application/FileOperations.h"
 #include "Application/SceneMediaUsage.h"
+#include "Objects/DocumentMediaCache.h"
+#include "Objects/FrameDrawingGlobals.h"
 #include "Objects/SelectionColors.h"
 #include "Platform/Geometry/GeometryStrings.h"
 #include "Platform/PropertyList/PropertyListCodec.h"
 #include "Platform/System/AlertService.h"
+#include "Platform/System/FileOperations.h"
 #include "Platform/System/Log.h"
+#include "Stage/StageViewGlobals.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -52,13 +55,16 @@ ZTPreferences::ZTPreferences(const QString& filePath, const PreferencesDefaults:
     : mPrefFilePath(filePath), mEnvironment(environment)
 {
     gPreferencesObj = this;
+    gSaveStagePreferences = [this] { SavePreferences(); };
     ReadPreferences(ignoreFile);
 }
 
 ZTPreferences::~ZTPreferences()
 {
-    if (gPreferencesObj == this)
+    if (gPreferencesObj == this) {
         gPreferencesObj = nullptr;
+        gSaveStagePreferences = nullptr;
+    }
 }
 
 QString ZTPreferences::defaultFilePath()

@@ -1,6 +1,5 @@
 #include "Objects/DocumentMediaCache.h"
 
-#include "Application/ApplicationGlobals.h"
 #include "Objects/ObjectServices.h"
 #include "Objects/ZTGLTexImage.h"
 #include "Platform/System/Log.h"
@@ -10,6 +9,9 @@
 #include <utility>
 
 #include <GL/gl.h>
+
+QStringList gImportedFiles;
+QStringList gUnsavedImportedFiles;
 
 namespace {
 

@@ -117,3 +117,8 @@ private:
     QString mReflectionTexturePath;
     QString mDocumentFolder;
 };
+
+// Names of the media files brought into the animation folder since the document was opened, and those of
+// them that were new in the folder and are not saved yet ("Don't Save" deletes these).
+extern QStringList gImportedFiles;
+extern QStringList gUnsavedImportedFiles;

@@ -1,47 +1,23 @@
 #include "Objects/SceneObjectRegistry.h"
 
-#include "ObjectKinds/ZTGLCake.h"
-#include "ObjectKinds/ZTGLCone.h"
-#include "ObjectKinds/ZTGLCube.h"
-#include "ObjectKinds/ZTGLCylinder.h"
-#include "ObjectKinds/ZTGLDisk.h"
-#include "ObjectKinds/ZTGLImage.h"
-#include "ObjectKinds/ZTGLSphere.h"
-#include "ObjectKinds/ZTGLStar.h"
-#include "ObjectKinds/ZTGLTorus.h"
-#include "ObjectKinds/ZTGLTube.h"
 #include "Objects/ObjectSprite.h"
 #include "Objects/ZTGLCamera.h"
 #include "Objects/ZTGLGroup.h"
 #include "Objects/ZTGLLight.h"
 #include "Platform/System/Log.h"
 
-#include <array>
+#include <cstring>
+#include <vector>
 
 namespace {
 
-template <class ObjectClass> std::unique_ptr<ZTGLObject> makeObject()
+// The classes of this library; the object kinds add theirs at start-up (ObjectKindRegistration).
+std::vector<SceneObjectRegistry::Entry>& entries()
 {
-    return std::make_unique<ObjectClass>();
-}
-
-template <class ObjectClass> SceneObjectRegistry::Entry entryOf(const char* className)
-{
-    return {className, ObjectClass::GetCastKind(), &ObjectClass::GetCastParameterFlags,
-            &makeObject<ObjectClass>};
-}
-
-// One row per scene-object class of the program; a new class adds its row here.
-const auto& entries()
-{
-    static const std::array table = {
-        entryOf<ZTGLGroup>("ZTGLGroup"),       entryOf<ZTGLSphere>("ZTGLSphere"),
-        entryOf<ZTGLImage>("ZTGLImage"),       entryOf<ZTGLCube>("ZTGLCube"),
-        entryOf<ZTGLCylinder>("ZTGLCylinder"), entryOf<ZTGLTube>("ZTGLTube"),
-        entryOf<ZTGLCake>("ZTGLCake"),         entryOf<ZTGLCone>("ZTGLCone"),
-        entryOf<ZTGLTorus>("ZTGLTorus"),       entryOf<ZTGLDisk>("ZTGLDisk"),
-        entryOf<ZTGLStar>("ZTGLStar"),         entryOf<ZTGLCamera>("ZTGLCamera"),
-        entryOf<ZTGLLight>("ZTGLLight"),
+    static std::vector<SceneObjectRegistry::Entry> table = {
+        SceneObjectRegistry::entryOf<ZTGLGroup>("ZTGLGroup"),
+        SceneObjectRegistry::entryOf<ZTGLCamera>("ZTGLCamera"),
+        SceneObjectRegistry::entryOf<ZTGLLight>("ZTGLLight"),
     };
     return table;
 }
@@ -52,6 +28,16 @@ QString nameOf(ObjectSprite* sprite)
 }
 
 } // namespace
+
+void SceneObjectRegistry::add(const Entry& entry)
+{
+    for (Entry& row : entries())
+        if (std::strcmp(row.className, entry.className) == 0) {
+            row = entry;
+            return;
+        }
+    entries().push_back(entry);
+}
 
 const SceneObjectRegistry::Entry* SceneObjectRegistry::find(const QString& className)
 {

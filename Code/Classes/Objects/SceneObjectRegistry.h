@@ -11,8 +11,10 @@
 class ObjectSprite;
 class ZTGLObject;
 
-// The closed list of the program's scene-object classes. The "className" of a CastDict comes from outside
-// files, so it only ever selects a row of this table: a name that is not in it makes nothing.
+// The closed list of the program's scene-object classes: the group, camera and light of this library, and
+// the kinds that the program adds at start-up before any document is read. The "className" of a CastDict
+// comes from outside files, so it only ever selects a row of this table: a name that is not in it makes
+// nothing.
 class SceneObjectRegistry
 {
 public:
@@ -23,6 +25,14 @@ public:
         void (*parameterFlags)(CastParameterFlags& flags);
         std::unique_ptr<ZTGLObject> (*make)();
     };
+
+    template <class ObjectClass> static Entry entryOf(const char* className)
+    {
+        return {className, ObjectClass::GetCastKind(), &ObjectClass::GetCastParameterFlags,
+                [] { return std::unique_ptr<ZTGLObject>(std::make_unique<ObjectClass>()); }};
+    }
+    // Adds a class, or replaces the row of the same name (adding twice is harmless).
+    static void add(const Entry& entry);
 
     // The row of the class, or null for a name no class of the program has (compared exactly).
     static const Entry* find(const QString& className);

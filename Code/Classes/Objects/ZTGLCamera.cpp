@@ -1,17 +1,17 @@
 #define GL_GLEXT_PROTOTYPES
 #include "Objects/ZTGLCamera.h"
 
-#include "Animation/AnimationGlobals.h"
+#include "Objects/AnimationGlobals.h"
 #include "Objects/CameraLightServices.h"
 #include "Objects/CameraModelView.h"
 #include "Objects/FloatValue.h"
+#include "Objects/FrameDrawingGlobals.h"
 #include "Objects/LinkedPointProvider.h"
 #include "Objects/ObjectServices.h"
 #include "Objects/ObjectSprite.h"
 #include "Objects/VectorMath.h"
+#include "Objects/ZTStaticLights.h"
 #include "Platform/Geometry/GeometryStrings.h"
-#include "Stage/StageGlobals.h"
-#include "Stage/ZTStaticLights.h"
 
 #include <GL/gl.h>
 #include <GL/glext.h>

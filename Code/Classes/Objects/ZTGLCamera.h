@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Animation/SpriteObjectHooks.h"
 #include "Objects/AimedSpriteLinks.h"
 #include "Objects/CameraRecord.h"
+#include "Objects/SpriteObjectHooks.h"
 #include "Objects/StageIcon.h"
 #include "Objects/ZTGLObject.h"
 #include "Platform/Geometry/RGBAColor.h"

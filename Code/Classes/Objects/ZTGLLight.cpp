@@ -1,16 +1,16 @@
 #define GL_GLEXT_PROTOTYPES
 #include "Objects/ZTGLLight.h"
 
-#include "Animation/AnimationGlobals.h"
+#include "Objects/AnimationGlobals.h"
 #include "Objects/CameraLightServices.h"
 #include "Objects/CameraModelView.h"
+#include "Objects/FrameDrawingGlobals.h"
 #include "Objects/LinkedPointProvider.h"
 #include "Objects/ObjectServices.h"
 #include "Objects/ObjectSprite.h"
 #include "Objects/StageDrag.h"
 #include "Objects/StageIcon.h"
 #include "Objects/VectorMath.h"
-#include "Stage/StageGlobals.h"
 
 #include <QOpenGLContext>
 

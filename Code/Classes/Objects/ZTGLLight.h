@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Animation/SpriteObjectHooks.h"
 #include "Objects/AimedSpriteLinks.h"
 #include "Objects/LightRecord.h"
 #include "Objects/OpenGLLightAllocator.h"
+#include "Objects/SpriteObjectHooks.h"
 #include "Objects/ZTGLObject.h"
 
 #include <QPointF>

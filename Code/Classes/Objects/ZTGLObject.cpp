@@ -1,9 +1,7 @@
 #include "Objects/ZTGLObject.h"
 
-#include "Animation/AnimationGlobals.h"
-#include "Animation/ObjectVersionScope.h"
-#include "Application/ApplicationGlobals.h"
 #include "Objects/AimedSpriteLinks.h"
+#include "Objects/AnimationGlobals.h"
 #include "Objects/CameraModelView.h"
 #include "Objects/CameraRecord.h"
 #include "Objects/FloatValue.h"
@@ -12,6 +10,7 @@
 #include "Objects/MediaTexture.h"
 #include "Objects/ObjectServices.h"
 #include "Objects/ObjectSprite.h"
+#include "Objects/ObjectVersionScope.h"
 #include "Objects/SceneObjectRegistry.h"
 #include "Objects/SelectionColors.h"
 #include "Objects/TextureUnitState.h"
@@ -19,7 +18,6 @@
 #include "Objects/ZTGLGroup.h"
 #include "Platform/Geometry/GeometryStrings.h"
 #include "Platform/System/Log.h"
-#include "Stage/StageGlobals.h"
 
 #include <QOpenGLContext>
 

@@ -1,6 +1,6 @@
 #include "Objects/ZTGLTexMovie.h"
 
-#include "Animation/AnimationGlobals.h"
+#include "Objects/AnimationGlobals.h"
 #include "Objects/ObjectServices.h"
 #include "Objects/TextureSlot.h"
 #include "Platform/Media/MoviePlayer.h"

@@ -1,6 +1,6 @@
 #include "Objects/ZTGLTexQuartz.h"
 
-#include "Animation/AnimationGlobals.h"
+#include "Objects/AnimationGlobals.h"
 #include "Objects/MediaBrowserThumbnails.h"
 #include "Objects/ObjectServices.h"
 #include "Platform/System/CompositionRenderer.h"

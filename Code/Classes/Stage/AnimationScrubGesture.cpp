@@ -1,8 +1,8 @@
 #include "Stage/AnimationScrubGesture.h"
 
-#include "Animation/AnimationGlobals.h"
 #include "Animation/PlaybackClock.h"
 #include "Animation/PlaybackClockGlobals.h"
+#include "Objects/AnimationGlobals.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 #include "Stage/CameraDragGesture.h"
 
 #include "Objects/CameraRecord.h"
+#include "Objects/FrameDrawingGlobals.h"
 #include "Stage/CameraMoves.h"
-#include "Stage/StageGlobals.h"
 
 #include <cmath>
 

@@ -1,11 +1,11 @@
 #include "Stage/FullScreenStageSurface.h"
 
+#include "Objects/FrameDrawingGlobals.h"
+#include "Objects/ZTStaticLights.h"
 #include "Stage/FullScreenLetterbox.h"
-#include "Stage/StageGlobals.h"
 #include "Stage/StageViewFit.h"
 #include "Stage/StageViewGlobals.h"
 #include "Stage/ZTGLView.h"
-#include "Stage/ZTStaticLights.h"
 
 #include <GL/gl.h>
 

@@ -1,18 +1,17 @@
 #include "Stage/OVBackground.h"
 
-#include "Animation/AnimationGlobals.h"
-#include "Animation/ObjectVersionScope.h"
 #include "Animation/PlaybackClock.h"
+#include "Objects/AnimationGlobals.h"
 #include "Objects/FloatValue.h"
 #include "Objects/FrameDrawingGlobals.h"
 #include "Objects/MediaCache.h"
 #include "Objects/MediaTexture.h"
 #include "Objects/ObjectServices.h"
+#include "Objects/ObjectVersionScope.h"
 #include "Objects/ZTGLTexMovie.h"
 #include "Objects/ZTGLTexQuartz.h"
 #include "Platform/Geometry/GeometryStrings.h"
 #include "Platform/System/Log.h"
-#include "Stage/StageGlobals.h"
 #include "Stage/StageViewGlobals.h"
 
 #include <QOpenGLContext>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Application/DocumentBackground.h"
 #include "Objects/TextureSlot.h"
 #include "Platform/Geometry/RGBAColor.h"
+#include "Stage/DocumentBackground.h"
 
 #include <QImage>
 #include <QRectF>

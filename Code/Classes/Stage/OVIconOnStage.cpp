@@ -1,10 +1,10 @@
 #include "Stage/OVIconOnStage.h"
 
-#include "Animation/AnimationGlobals.h"
 #include "Animation/ZTSprite.h"
+#include "Objects/AnimationGlobals.h"
+#include "Objects/FrameDrawingGlobals.h"
 #include "Objects/StageIcon.h"
 #include "Objects/ZTGLCamera.h"
-#include "Stage/StageGlobals.h"
 #include "Stage/StageViewGlobals.h"
 
 #include <GL/gl.h>

@@ -1,8 +1,8 @@
 #include "Stage/OVSliderStaticLights.h"
 
-#include "Application/SmallServices.h"
 #include "Platform/System/ModifierKeys.h"
 #include "Stage/OVStepperStaticLights.h"
+#include "Stage/SmallServices.h"
 #include "Stage/ZTStaticLightsField.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
 #include "Stage/OpenGLCapabilityReport.h"
 
-#include "Application/ApplicationGlobals.h"
 #include "Objects/TextureSlot.h"
 #include "Objects/ZTGLTexture.h"
+#include "Stage/StageViewGlobals.h"
 
 #include <QGuiApplication>
 #include <QOpenGLContext>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Stage/StageViewGlobals.h"
 #include <QString>
 #include <QStringList>
 

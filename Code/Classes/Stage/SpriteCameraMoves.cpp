@@ -1,10 +1,10 @@
 #include "Stage/SpriteCameraMoves.h"
 
-#include "Animation/AnimationGlobals.h"
 #include "Animation/OVUndo.h"
 #include "Animation/ZTSprite.h"
 #include "Animation/ZTSprites.h"
 #include "Animation/ZTTreeNode.h"
+#include "Objects/AnimationGlobals.h"
 #include "Objects/CameraLightServices.h"
 #include "Objects/CastKind.h"
 #include "Objects/ZTGLCamera.h"

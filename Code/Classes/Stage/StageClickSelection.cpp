@@ -1,14 +1,14 @@
 #include "Stage/StageClickSelection.h"
 
-#include "Animation/AnimationGlobals.h"
 #include "Animation/PlaybackClockGlobals.h"
 #include "Animation/SpriteSelection.h"
 #include "Animation/ZTSprite.h"
 #include "Animation/ZTSprites.h"
 #include "Animation/ZTTreeNode.h"
+#include "Objects/AnimationGlobals.h"
 #include "Objects/CastKind.h"
+#include "Objects/FrameDrawingGlobals.h"
 #include "Objects/ZTGLObject.h"
-#include "Stage/StageGlobals.h"
 #include "Stage/StageMouseServices.h"
 #include "Stage/StageSpriteSelection.h"
 

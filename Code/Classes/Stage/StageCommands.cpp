@@ -1,9 +1,9 @@
 #include "Stage/StageCommands.h"
 
-#include "Animation/AnimationGlobals.h"
+#include "Objects/AnimationGlobals.h"
+#include "Objects/FrameDrawingGlobals.h"
 #include "Objects/TextureSlot.h"
 #include "Platform/System/AlertService.h"
-#include "Stage/StageGlobals.h"
 #include "Stage/StageViewGlobals.h"
 #include "Stage/ZTGLManager.h"
 #include "Stage/ZTGLView.h"

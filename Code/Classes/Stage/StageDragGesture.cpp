@@ -1,9 +1,9 @@
 #include "Stage/StageDragGesture.h"
 
-#include "Animation/AnimationGlobals.h"
 #include "Animation/OVUndo.h"
 #include "Animation/SpriteSelection.h"
 #include "Animation/ZTSprite.h"
+#include "Objects/AnimationGlobals.h"
 #include "Objects/CameraLightServices.h"
 #include "Objects/CastKind.h"
 #include "Objects/ZTGLObject.h"

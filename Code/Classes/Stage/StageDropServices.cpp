@@ -1,9 +1,5 @@
 #include "Stage/StageDropServices.h"
 
-#include "Application/ApplicationGlobals.h"
-#include "Application/MediaFileKinds.h"
-#include "Application/ZTMain.h"
-#include "Application/ZTPreferences.h"
 #include "Stage/OVBackground.h"
 
 namespace {
@@ -23,15 +19,16 @@ void StageDropServices::install(StageDropServices* services)
     gInstalledServices = services;
 }
 
-int StageDropServices::WhichFileKind(const QString& path) const
+// Media kinds and the preferences' choice of path belong to the application, which installs services that
+// know them; the stage alone takes every file for an ordinary one.
+int StageDropServices::WhichFileKind(const QString&) const
 {
-    const MediaFileKinds* kinds = mainManagerObj ? mainManagerObj->mediaFileKinds() : nullptr;
-    return kinds ? kinds->WhichFileKind(path) : kOtherFile;
+    return kOtherFile;
 }
 
-QString StageDropServices::GetFinalPathName(const QString& path) const
+QString StageDropServices::GetFinalPathName(const QString&) const
 {
-    return gPreferencesObj ? gPreferencesObj->GetFinalPathName(path) : QString();
+    return QString();
 }
 
 void StageDropServices::SetBackgroundTexToPath(const QString& path)

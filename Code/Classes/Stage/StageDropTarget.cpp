@@ -1,12 +1,12 @@
 #include "Stage/StageDropTarget.h"
 
-#include "Animation/AnimationGlobals.h"
 #include "Animation/ZTSprite.h"
-#include "Application/SmallServices.h"
+#include "Objects/AnimationGlobals.h"
+#include "Objects/FrameDrawingGlobals.h"
 #include "Objects/ZTGLObject.h"
 #include "Platform/Geometry/RGBAColor.h"
+#include "Stage/SmallServices.h"
 #include "Stage/StageDropServices.h"
-#include "Stage/StageGlobals.h"
 #include "Stage/StageSelectionCommands.h"
 
 #include <QColor>

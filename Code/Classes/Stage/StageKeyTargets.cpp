@@ -2,10 +2,8 @@
 
 #include "Animation/PlaybackClock.h"
 #include "Animation/ZTSprites.h"
-#include "Application/ApplicationGlobals.h"
-#include "Application/ZTMain.h"
+#include "Objects/FrameDrawingGlobals.h"
 #include "Stage/StageCommands.h"
-#include "Stage/StageGlobals.h"
 #include "Stage/StageViewGlobals.h"
 #include "Stage/ZTGLManager.h"
 #include "Stage/ZTGLView.h"
@@ -60,12 +58,8 @@ void StageKeyTargets::ChoosePolygonMode()
     commands().ChoosePolygonMode(false);
 }
 
-void StageKeyTargets::Choose4Views()
-{
-    if (gFullScreen || !mainManagerObj)
-        return;
-    mainManagerObj->Choose4Views();
-}
+// The layouts belong to the application, which installs key targets that switch them.
+void StageKeyTargets::Choose4Views() {}
 
 void StageKeyTargets::ChooseShowCameraIcon()
 {

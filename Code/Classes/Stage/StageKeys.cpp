@@ -1,14 +1,14 @@
 #include "Stage/StageKeys.h"
 
-#include "Animation/AnimationGlobals.h"
 #include "Animation/OVUndo.h"
 #include "Animation/OVUndoBracket.h"
 #include "Animation/PlaybackClockGlobals.h"
 #include "Animation/SpriteSelection.h"
 #include "Animation/ZTSprite.h"
+#include "Objects/AnimationGlobals.h"
+#include "Objects/FrameDrawingGlobals.h"
 #include "Objects/ZTGLObject.h"
 #include "Stage/StageCommands.h"
-#include "Stage/StageGlobals.h"
 #include "Stage/StageKeyTargets.h"
 
 #include <QCoreApplication>

@@ -1,20 +1,21 @@
 #include "Stage/StageMouseHandler.h"
 
-#include "Animation/AnimationGlobals.h"
 #include "Animation/PlaybackClockGlobals.h"
 #include "Animation/ZTSprite.h"
+#include "Objects/AnimationGlobals.h"
 #include "Objects/CastKind.h"
+#include "Objects/FrameDrawingGlobals.h"
 #include "Objects/StageDrag.h"
 #include "Objects/StageIconDrag.h"
+#include "Objects/ZTStaticLights.h"
 #include "Platform/System/ModifierKeys.h"
 #include "Stage/StageClickSelection.h"
-#include "Stage/StageGlobals.h"
 #include "Stage/StageMouseServices.h"
 #include "Stage/StagePicker.h"
 #include "Stage/StageViewGlobals.h"
 #include "Stage/StaticLightIconDrag.h"
+#include "Stage/StaticLightIcons.h"
 #include "Stage/ZTGLView.h"
-#include "Stage/ZTStaticLights.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -167,7 +168,7 @@ bool StageMouseHandler::pressHitsIcon(QPointF point)
             return true;
         }
     }
-    if (gStaticLightsObj && gStaticLightsObj->ClickedOnSourceIcon(point)) {
+    if (gStaticLightIcons && gStaticLightIcons->ClickedOnSourceIcon(point)) {
         mPressed = Pressed::StaticLightIcon;
         return true;
     }
@@ -230,14 +231,14 @@ bool StageMouseHandler::startIconDrag()
 {
     if (mPressed == Pressed::ObjectIcon && mIconHit) {
         mIconDrag = StageSelectionIcons::StartDrag(mView, *mIconHit, mPressPoint);
-    } else if (mPressed == Pressed::StaticLightIcon && gStaticLightsObj) {
+    } else if (mPressed == Pressed::StaticLightIcon && gStaticLightIcons) {
         StageDragView dragView;
         dragView.viewportWidth = gViewportWidth;
         dragView.viewportHeight = gViewportHeight;
         dragView.viewCamera = mView.mCurrentCamera();
         dragView.orthographic = mView.camera(gDrawCameraIndex).ho != 0;
         dragView.pressedKey = gPressedKey;
-        mStaticLightDrag = gStaticLightsObj->CheckDragSourceIcon(mPressPoint, dragView);
+        mStaticLightDrag = gStaticLightIcons->CheckDragSourceIcon(mPressPoint, dragView);
     }
     return mIconDrag || mStaticLightDrag;
 }

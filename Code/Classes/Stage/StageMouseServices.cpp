@@ -1,6 +1,6 @@
 #include "Stage/StageMouseServices.h"
 
-#include "Application/SmallServices.h"
+#include "Stage/SmallServices.h"
 #include "Stage/StageCommands.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include "Stage/StagePicker.h"
 
-#include "Animation/AnimationGlobals.h"
 #include "Animation/ZTSprite.h"
+#include "Objects/AnimationGlobals.h"
+#include "Objects/FrameDrawingGlobals.h"
 #include "Objects/ZTGLObject.h"
-#include "Stage/StageGlobals.h"
 #include "Stage/ZTGLView.h"
 
 #include <GL/gl.h>

@@ -1,12 +1,12 @@
 #include "Stage/StageRubberBand.h"
 
-#include "Animation/AnimationGlobals.h"
 #include "Animation/SpriteSelection.h"
 #include "Animation/SpriteTreeViews.h"
 #include "Animation/ZTSprite.h"
 #include "Animation/ZTSprites.h"
 #include "Animation/ZTTreeNode.h"
-#include "Stage/StageGlobals.h"
+#include "Objects/AnimationGlobals.h"
+#include "Objects/FrameDrawingGlobals.h"
 #include "Stage/ZTDragRect.h"
 #include "Stage/ZTGLView.h"
 

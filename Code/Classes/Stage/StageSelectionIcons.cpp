@@ -1,17 +1,18 @@
 #include "Stage/StageSelectionIcons.h"
 
-#include "Animation/AnimationGlobals.h"
 #include "Animation/SpriteSelection.h"
 #include "Animation/ZTSprite.h"
+#include "Objects/AnimationGlobals.h"
 #include "Objects/CastKind.h"
+#include "Objects/FrameDrawingGlobals.h"
 #include "Objects/StageDrag.h"
 #include "Objects/StageIcon.h"
 #include "Objects/VectorMath.h"
 #include "Objects/ZTGLCamera.h"
 #include "Objects/ZTGLLight.h"
-#include "Stage/StageGlobals.h"
+#include "Objects/ZTStaticLights.h"
+#include "Stage/StaticLightIcons.h"
 #include "Stage/ZTGLView.h"
-#include "Stage/ZTStaticLights.h"
 
 #include <GL/gl.h>
 
@@ -66,8 +67,8 @@ void StageSelectionIcons::DrawIcons()
         else if (auto* light = dynamic_cast<ZTGLLight*>(object))
             light->DrawIcons();
     }
-    if (gStaticLightsObj)
-        gStaticLightsObj->DrawIcons();
+    if (gStaticLightIcons)
+        gStaticLightIcons->DrawIcons();
 }
 
 StageSelectionIcons::ViewMatrices StageSelectionIcons::redraw(ZTGLView& view, ZTGLObject* lightToPlace)

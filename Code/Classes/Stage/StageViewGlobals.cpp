@@ -8,7 +8,6 @@ std::array<ZTGLView*, 4> gGLViews{};
 ZTGLView* gWorkingView = nullptr;
 ZTGLView* gCurrentGLView = nullptr;
 
-double gViewportAspect = 1.0;
 bool gStageWindowOneWindow = false;
 
 std::array<float, 4> gBackColor{0.0f, 0.0f, 0.0f, 1.0f};
@@ -21,9 +20,11 @@ float gLastMouseY = 0.0f;
 QPointF gMouseLocation;
 
 Dict* gStagePreferences = nullptr;
+std::function<void()> gSaveStagePreferences;
 
 bool gHasTextureRange = false;
 bool gHasClientStorage = false;
 unsigned gBoundingBoxList = 0;
 unsigned gBoundingBoxList2D = 0;
 StageIcon gSelectorIcons[9];
+int gMaxSamples = 0;

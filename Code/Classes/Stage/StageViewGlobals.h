@@ -3,6 +3,7 @@
 #include <QPointF>
 
 #include <array>
+#include <functional>
 
 class Dict;
 class ZTGLManager;
@@ -22,8 +23,6 @@ extern ZTGLView* gWorkingView;
 // The view whose context was made current last.
 extern ZTGLView* gCurrentGLView;
 
-// Width / height of the viewport being drawn.
-extern double gViewportAspect;
 // One window holding stage, timeline and inspector.
 extern bool gStageWindowOneWindow;
 
@@ -44,6 +43,8 @@ extern QPointF gMouseLocation;
 
 // The preferences dictionary (PreferencesDict), set by the application at start-up; null until then.
 extern Dict* gStagePreferences;
+// Writes the preferences file at once; set by the preferences object of the application.
+extern std::function<void()> gSaveStagePreferences;
 
 // Renderer capabilities probed by the scene manager.
 extern bool gHasTextureRange;
@@ -53,3 +54,6 @@ extern unsigned gBoundingBoxList;
 extern unsigned gBoundingBoxList2D;
 // The icons of the nine view cameras (front .. sprite camera).
 extern StageIcon gSelectorIcons[9];
+
+// The renderer's largest multisample count, set by the OpenGL report at start-up.
+extern int gMaxSamples;

@@ -1,7 +1,7 @@
 #include "Stage/StaticLightIconDrag.h"
 
+#include "Objects/ZTStaticLights.h"
 #include "Stage/StaticLightValueControl.h"
-#include "Stage/ZTStaticLights.h"
 
 #include <QCoreApplication>
 

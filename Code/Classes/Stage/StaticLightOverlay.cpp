@@ -1,11 +1,11 @@
 #define GL_GLEXT_PROTOTYPES
 #include "Stage/StaticLightOverlay.h"
 
+#include "Objects/FrameDrawingGlobals.h"
 #include "Objects/StageIcon.h"
 #include "Objects/VectorMath.h"
 #include "Objects/ZTGLLight.h"
-#include "Stage/StageGlobals.h"
-#include "Stage/ZTStaticLights.h"
+#include "Objects/ZTStaticLights.h"
 
 #include <GL/gl.h>
 #include <GL/glext.h>

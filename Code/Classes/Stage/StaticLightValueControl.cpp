@@ -1,6 +1,6 @@
 #include "Stage/StaticLightValueControl.h"
 
-#include "Stage/ZTStaticLights.h"
+#include "Objects/ZTStaticLights.h"
 
 #include <algorithm>
 #include <cmath>

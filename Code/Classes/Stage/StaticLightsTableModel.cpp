@@ -1,7 +1,7 @@
 #include "Stage/StaticLightsTableModel.h"
 
+#include "Objects/ZTStaticLights.h"
 #include "Stage/StaticLightsUndoStep.h"
-#include "Stage/ZTStaticLights.h"
 
 #include <QCoreApplication>
 #include <QIcon>

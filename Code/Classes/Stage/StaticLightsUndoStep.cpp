@@ -1,6 +1,5 @@
 #include "Stage/StaticLightsUndoStep.h"
 
-#include "Application/ApplicationGlobals.h"
 #include "Platform/Undo/UndoManager.h"
 
 namespace {

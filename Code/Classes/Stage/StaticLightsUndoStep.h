@@ -1,6 +1,7 @@
 #pragma once
 
-#include "Stage/ZTStaticLights.h"
+#include "Objects/ZTStaticLights.h"
+#include "Platform/Undo/UndoManager.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "Stage/ZTBigWindow.h"
 
-#include "Animation/AnimationGlobals.h"
+#include "Objects/AnimationGlobals.h"
 #include "Stage/FullScreenStageSurface.h"
 
 #include <QKeyEvent>

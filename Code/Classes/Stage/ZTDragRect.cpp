@@ -2,7 +2,7 @@
 #define GL_GLEXT_PROTOTYPES
 #include "Stage/ZTDragRect.h"
 
-#include "Stage/StageGlobals.h"
+#include "Objects/FrameDrawingGlobals.h"
 #include "Stage/ZTGLView.h"
 
 #include <QPainter>

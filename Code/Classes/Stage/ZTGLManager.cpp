@@ -1,8 +1,9 @@
 #include "Stage/ZTGLManager.h"
 
-#include "Animation/AnimationGlobals.h"
 #include "Animation/PlaybackClock.h"
 #include "Animation/ZTSprites.h"
+#include "Objects/AnimationGlobals.h"
+#include "Objects/FrameDrawingGlobals.h"
 #include "Objects/MediaCache.h"
 #include "Objects/MediaTexture.h"
 #include "Objects/SelectionColors.h"
@@ -14,7 +15,6 @@
 #include "Stage/FullScreenStageSurface.h"
 #include "Stage/GridSettingsDialog.h"
 #include "Stage/StageCommands.h"
-#include "Stage/StageGlobals.h"
 #include "Stage/StageKeys.h"
 #include "Stage/StageSpriteSelection.h"
 #include "Stage/StageViewGlobals.h"

@@ -2,14 +2,15 @@
 #define GL_GLEXT_PROTOTYPES
 #include "Stage/ZTGLView.h"
 
+#include "Animation/StageFrameDrawing.h"
+#include "Objects/FrameDrawingGlobals.h"
 #include "Objects/StageIcon.h"
 #include "Objects/VectorMath.h"
+#include "Objects/ZTStaticLights.h"
 #include "Platform/Geometry/GeometryStrings.h"
 #include "Platform/System/Log.h"
 #include "Stage/SpriteCameraMoves.h"
 #include "Stage/StageCommands.h"
-#include "Stage/StageFrameDrawing.h"
-#include "Stage/StageGlobals.h"
 #include "Stage/StageKeys.h"
 #include "Stage/StageMouseHandler.h"
 #include "Stage/StagePicker.h"
@@ -19,7 +20,6 @@
 #include "Stage/StageViewGlobals.h"
 #include "Stage/ViewNavigationGestures.h"
 #include "Stage/ZTDragRect.h"
-#include "Stage/ZTStaticLights.h"
 
 #include <QApplication>
 #include <QDropEvent>

@@ -1,7 +1,7 @@
 #include "Stage/ZTStageArea.h"
 
+#include "Objects/FrameDrawingGlobals.h"
 #include "Stage/OV4ViewsSplitView.h"
-#include "Stage/StageGlobals.h"
 #include "Stage/StageViewFit.h"
 #include "Stage/StageViewGlobals.h"
 #include "Stage/ZTGLView.h"

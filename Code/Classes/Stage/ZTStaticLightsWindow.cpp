@@ -1,7 +1,6 @@
 #include "Stage/ZTStaticLightsWindow.h"
 
-#include "Application/ApplicationGlobals.h"
-#include "Application/ZTPreferences.h"
+#include "Objects/ZTStaticLights.h"
 #include "Platform/Geometry/GeometryStrings.h"
 #include "Stage/OVSliderStaticLights.h"
 #include "Stage/OVStepperStaticLights.h"
@@ -10,7 +9,6 @@
 #include "Stage/StaticLightsTableModel.h"
 #include "Stage/StaticLightsUndoStep.h"
 #include "Stage/ZTGLView.h"
-#include "Stage/ZTStaticLights.h"
 #include "Stage/ZTStaticLightsField.h"
 #include "Stage/ZTStaticLightsTableView.h"
 
@@ -379,16 +377,17 @@ void ZTStaticLightsWindow::DeleteStaticLight()
 
 void ZTStaticLightsWindow::ChooseSaveToDefault()
 {
-    if (!gPreferencesObj)
+    if (!gStagePreferences)
         return;
-    mLights.ChooseSaveToDefault(gPreferencesObj->gPrefDict());
-    gPreferencesObj->SavePreferences();
+    mLights.ChooseSaveToDefault(*gStagePreferences);
+    if (gSaveStagePreferences)
+        gSaveStagePreferences();
 }
 
 void ZTStaticLightsWindow::ChooseRestoreDefaultStaticLights(bool optionKeyDown)
 {
     const Dict noPreferences;
-    const Dict& preferences = gPreferencesObj ? gPreferencesObj->gPrefDict() : noPreferences;
+    const Dict& preferences = gStagePreferences ? *gStagePreferences : noPreferences;
     asUndoStep(tr("Restore Default Static Lights"),
                [&] { mLights.ChooseRestoreDefaultStaticLights(preferences, optionKeyDown); });
 }

@@ -2,13 +2,12 @@
 
 #include "Animation/ZTSprite.h"
 #include "Animation/ZTTreeNode.h"
-#include "Application/ApplicationGlobals.h"
-#include "Application/FileOperations.h"
-#include "Application/ZTPreferences.h"
 #include "Objects/DocumentMediaCache.h"
 #include "Objects/ObjectServices.h"
 #include "Platform/PropertyList/Archive.h"
+#include "Platform/System/FileOperations.h"
 #include "Platform/System/RegularFile.h"
+#include "Stage/StageViewGlobals.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,8 +23,7 @@ const QString kTextAsImagePreference = QStringLiteral("expSave2DTextAsImage");
 class TextAsImageOverride
 {
 public:
-    explicit TextAsImageOverride(bool asImage)
-        : mPreferences(gPreferencesObj ? &gPreferencesObj->gPrefDict() : nullptr)
+    explicit TextAsImageOverride(bool asImage) : mPreferences(gStagePreferences)
     {
         if (!mPreferences)
             return;

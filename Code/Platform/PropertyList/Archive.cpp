@@ -1,6 +1,5 @@
 #include "Platform/PropertyList/Archive.h"
 
-#include "Platform/Geometry/GeometryStrings.h"
 #include "Platform/PropertyList/BinaryPropertyListValidator.h"
 #include "Platform/PropertyList/PropertyListCodec.h"
 
@@ -30,16 +29,6 @@ std::optional<Value> Archive::unarchive(const QByteArray& data, QString* error)
         return std::nullopt;
     }
     return PropertyListCodec::fromData(data, error);
-}
-
-Value Archive::fromColor(const RGBAColor& color)
-{
-    return Value(GeometryStrings::colorString(color));
-}
-
-RGBAColor Archive::toColor(const Value& value, const RGBAColor& def)
-{
-    return value.isString() ? GeometryStrings::colorFromString(value.toString()) : def;
 }
 
 Value Archive::fromIndexSet(const std::vector<int>& indexes)

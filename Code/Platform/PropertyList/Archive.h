@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Platform/Geometry/RGBAColor.h"
 #include "Platform/PropertyList/Value.h"
 
 #include <QByteArray>
@@ -22,10 +21,6 @@ public:
     static QByteArray archive(const Value& value, QString* error = nullptr);
     // Only the binary form is an archive; anything else is refused.
     static std::optional<Value> unarchive(const QByteArray& data, QString* error);
-
-    static Value fromColor(const RGBAColor& color);
-    // Anything but a string reads as `def`; a string is read leniently as colour strings are.
-    static RGBAColor toColor(const Value& value, const RGBAColor& def = {});
 
     // A set has no order and no repeats, so the indexes are written sorted and once each; negative
     // numbers are not indexes and are left out.

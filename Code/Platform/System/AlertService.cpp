@@ -1,10 +1,11 @@
 #include "Platform/System/AlertService.h"
 
-#include "Platform/System/WidgetAlertService.h"
+#include "Platform/System/LogAlertService.h"
 
 namespace {
 
 AlertService* gInstalledAlertService = nullptr;
+AlertService* gProgramAlertService = nullptr;
 
 } // namespace
 
@@ -12,11 +13,18 @@ AlertService& AlertService::instance()
 {
     if (gInstalledAlertService)
         return *gInstalledAlertService;
-    static WidgetAlertService widgetService;
-    return widgetService;
+    if (gProgramAlertService)
+        return *gProgramAlertService;
+    static LogAlertService logService;
+    return logService;
 }
 
 void AlertService::setInstance(AlertService* service)
 {
     gInstalledAlertService = service;
+}
+
+void AlertService::setProgramService(AlertService* service)
+{
+    gProgramAlertService = service;
 }

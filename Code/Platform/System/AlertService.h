@@ -46,6 +46,9 @@ public:
     }
 
     static AlertService& instance();
-    // Installs `service` (not owned); nullptr restores the widget implementation.
+    // Installs `service` (not owned) in place of the program's own; nullptr restores the program's own.
     static void setInstance(AlertService* service);
+    // The program's own service (not owned): the application's windows. Until one is set, and with
+    // nullptr, alerts go to the log (LogAlertService).
+    static void setProgramService(AlertService* service);
 };

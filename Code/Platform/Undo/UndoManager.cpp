@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+UndoManager* gUndoManager = nullptr;
+
 // Sets the phase for the duration of one undo or redo and opens the group that collects its reversal.
 // The group is closed and stored even when an action throws: what was reversed up to then can be
 // reversed again, and the manager never stays in the undoing or redoing phase.

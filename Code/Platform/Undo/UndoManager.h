@@ -104,3 +104,6 @@ private:
     Phase mPhase = Phase::Normal;
     std::function<void()> mChangeHandler;
 };
+
+// The program's one undo manager, set by the application at start-up.
+extern UndoManager* gUndoManager;

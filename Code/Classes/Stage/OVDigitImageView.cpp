@@ -1,4 +1,4 @@
-#include "Animation/OVDigitImageView.h"
+#include "Stage/OVDigitImageView.h"
 
 OVDigitImageView::OVDigitImageView(QWidget* parent) : QLabel(parent)
 {

@@ -1,14 +1,11 @@
-#include "Stage/ZTStaticLights.h"
+#include "Objects/ZTStaticLights.h"
 
-#include "Animation/ObjectVersionScope.h"
+#include "Objects/FrameDrawingGlobals.h"
+#include "Objects/ObjectVersionScope.h"
 #include "Objects/OpenGLLightAllocator.h"
 #include "Objects/VectorMath.h"
 #include "Platform/Geometry/GeometryStrings.h"
 #include "Platform/System/AlertService.h"
-#include "Stage/StageGlobals.h"
-#include "Stage/StageViewGlobals.h"
-#include "Stage/StaticLightIconDrag.h"
-#include "Stage/StaticLightOverlay.h"
 
 #include <QCoreApplication>
 #include <QOpenGLContext>
@@ -681,74 +678,7 @@ const Dict* ZTStaticLights::lightWithIcons() const
     return light;
 }
 
-void ZTStaticLights::DrawIcons()
+void ZTStaticLights::readPoint(const Dict& light, const QString& key, float* out)
 {
-    if (!hasContext())
-        return;
-    mIconViews[gCurrentGLView] = StaticLightIconView::fromCurrentContext();
-    const Dict* light = lightWithIcons();
-    if (!light)
-        return;
-    float position[4];
-    float target[4];
-    readFour(*light, "position", position);
-    readFour(*light, "target", target);
-    const StaticLightRecord& r = mGLLights[selectedRow()];
-    StaticLightOverlay::draw(position, target, r.kind, r.spotAngle);
-}
-
-const StaticLightIconView* ZTStaticLights::iconViewOf(const ZTGLView* view) const
-{
-    const auto found = mIconViews.find(view);
-    return found == mIconViews.end() ? nullptr : &found->second;
-}
-
-bool ZTStaticLights::iconHit(QPointF point, const StaticLightIconView& view, bool* onSource) const
-{
-    const Dict* light = lightWithIcons();
-    if (!light)
-        return false;
-    float position[4];
-    float target[4];
-    readFour(*light, "position", position);
-    readFour(*light, "target", target);
-    *onSource = StaticLightOverlay::sourceIconRect(position, light->getInt("kind"), view).contains(point);
-    return *onSource || StaticLightOverlay::targetIconRect(target, view).contains(point);
-}
-
-bool ZTStaticLights::ClickedOnSourceIcon(QPointF point, const StaticLightIconView& view) const
-{
-    bool onSource = false;
-    return iconHit(point, view, &onSource);
-}
-
-bool ZTStaticLights::ClickedOnSourceIcon(QPointF point) const
-{
-    const StaticLightIconView* view = iconViewOf(gWorkingView);
-    return view && ClickedOnSourceIcon(point, *view);
-}
-
-std::unique_ptr<StaticLightIconDrag> ZTStaticLights::CheckDragSourceIcon(QPointF point,
-                                                                         const StageDragView& dragView,
-                                                                         const StaticLightIconView& view)
-{
-    bool onSource = false;
-    if (!iconHit(point, view, &onSource))
-        return nullptr;
-    const Dict* light = GetSelectedLightDict();
-    float position[4];
-    float target[4];
-    readFour(*light, "position", position);
-    readFour(*light, "target", target);
-    const QRectF rect = onSource ? StaticLightOverlay::sourceIconRect(position, light->getInt("kind"), view)
-                                 : StaticLightOverlay::targetIconRect(target, view);
-    const auto handle = onSource ? StaticLightIconDrag::Handle::Source : StaticLightIconDrag::Handle::Target;
-    return std::make_unique<StaticLightIconDrag>(*this, handle, point, rect.center(), view, dragView);
-}
-
-std::unique_ptr<StaticLightIconDrag> ZTStaticLights::CheckDragSourceIcon(QPointF point,
-                                                                         const StageDragView& dragView)
-{
-    const StaticLightIconView* view = iconViewOf(gWorkingView);
-    return view ? CheckDragSourceIcon(point, dragView, *view) : nullptr;
+    readFour(light, key, out);
 }

@@ -1,11 +1,10 @@
-#include "Stage/StageFrameDrawing.h"
+#include "Animation/StageFrameDrawing.h"
 
 #include "Animation/PlaybackClockGlobals.h"
 #include "Objects/CameraModelView.h"
 #include "Objects/CameraRecord.h"
-#include "Stage/StageGlobals.h"
-#include "Stage/StageViewGlobals.h"
-#include "Stage/ZTStaticLights.h"
+#include "Objects/FrameDrawingGlobals.h"
+#include "Objects/ZTStaticLights.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>

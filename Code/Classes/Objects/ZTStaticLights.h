@@ -2,19 +2,10 @@
 
 #include "Platform/Geometry/RGBAColor.h"
 #include "Platform/PropertyList/Value.h"
-#include "Stage/StaticLightIconView.h"
-
-#include <QPointF>
 
 #include <array>
 #include <functional>
-#include <map>
-#include <memory>
 #include <set>
-
-class StaticLightIconDrag;
-class ZTGLView;
-struct StageDragView;
 
 // The OpenGL form of one static light (index = list index = GL_LIGHT0 + index).
 struct StaticLightRecord
@@ -164,20 +155,10 @@ public:
 
     // ---- The selected light on the stage ----
 
-    // In the stage view being drawn, after its camera is placed: the line to the target, the spot's cone
-    // and the icons of the selected light. Keeps the view's matrices for the hit test and the drags.
-    void DrawIcons();
-    // Whether the point (view pixels, y up) of a press in the working view lies on the selected light's
-    // icon or target icon, as that view was last drawn (or as `view` gives it).
-    bool ClickedOnSourceIcon(QPointF point) const;
-    bool ClickedOnSourceIcon(QPointF point, const StaticLightIconView& view) const;
-    // The drag of the icon the press hit, the light's icon before its target's; null when neither was
-    // hit. The stage view feeds it the gesture's moves and its release.
-    std::unique_ptr<StaticLightIconDrag> CheckDragSourceIcon(QPointF point, const StageDragView& dragView);
-    std::unique_ptr<StaticLightIconDrag> CheckDragSourceIcon(QPointF point, const StageDragView& dragView,
-                                                             const StaticLightIconView& view);
-    // The matrices the view was last drawn with, when the overlay has drawn there.
-    const StaticLightIconView* iconViewOf(const ZTGLView* view) const;
+    // The selected light when its icons show: a row below kMaxLights whose light is on.
+    const Dict* lightWithIcons() const;
+    // A light's point under `key` ("position", "target") as four floats.
+    static void readPoint(const Dict& light, const QString& key, float* out);
 
     // The window reloads its table and runs its selection change.
     void setListChangedHandler(std::function<void()> handler) { mListChanged = std::move(handler); }
@@ -199,9 +180,6 @@ private:
     void lightsChangedInCurrentContext();
     void lightsEdited();
     Dict* selectedLight();
-    // The selected light when its icons show: a row below kMaxLights whose light is on.
-    const Dict* lightWithIcons() const;
-    bool iconHit(QPointF point, const StaticLightIconView& view, bool* onSource) const;
 
     ValueArray gTableArray;
     std::array<StaticLightRecord, kMaxLights> mGLLights{};
@@ -210,7 +188,6 @@ private:
     std::set<int> mSelectedRows;
     std::function<void()> mListChanged;
     std::function<void()> mStageNeedsLights;
-    std::map<const ZTGLView*, StaticLightIconView> mIconViews;
 };
 
 // The one controller of the program (set by the application at start-up), used by cameras to send the

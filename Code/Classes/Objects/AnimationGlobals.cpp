@@ -1,4 +1,4 @@
-#include "Animation/AnimationGlobals.h"
+#include "Objects/AnimationGlobals.h"
 
 int gPlayBackTime = 0;
 bool gIsPlaying = false;

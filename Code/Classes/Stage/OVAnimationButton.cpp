@@ -1,8 +1,8 @@
-#include "Animation/OVAnimationButton.h"
+#include "Stage/OVAnimationButton.h"
 
-#include "Animation/AnimationGlobals.h"
 #include "Animation/PlaybackClock.h"
 #include "Animation/PlaybackClockGlobals.h"
+#include "Objects/AnimationGlobals.h"
 
 #include <QApplication>
 #include <QKeyEvent>

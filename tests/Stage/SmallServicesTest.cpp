@@ -1,4 +1,4 @@
-#include "Application/SmallServices.h"
+#include "Stage/SmallServices.h"
 
 #include "Platform/PropertyList/PropertyListCodec.h"
 

@@ -1,4 +1,4 @@
-#include "Animation/ObjectVersionScope.h"
+#include "Objects/ObjectVersionScope.h"
 
 int gCurrentObjectVersion = ObjectVersionScope::kCurrentObjectVersion;
 

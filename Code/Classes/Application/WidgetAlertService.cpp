@@ -1,6 +1,6 @@
-#include "Platform/System/WidgetAlertService.h"
+#include "Application/WidgetAlertService.h"
 
-#include "Platform/System/DocumentFileDialog.h"
+#include "Application/DocumentFileDialog.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "Application/FileOperations.h"
+#include "Platform/System/FileOperations.h"
 
 #include "Platform/System/RegularFile.h"
 

@@ -1,12 +1,12 @@
-#include "ObjectKinds/NewObjectCommands.h"
+#include "Application/NewObjectCommands.h"
 
-#include "Animation/AnimationGlobals.h"
 #include "Animation/SpriteTreeViews.h"
 #include "Animation/TimelineHooks.h"
 #include "Animation/ZTSprite.h"
 #include "Animation/ZTSprites.h"
 #include "Animation/ZTTreeNode.h"
 #include "ObjectKinds/NewObjectDefaults.h"
+#include "Objects/AnimationGlobals.h"
 #include "Objects/CastKind.h"
 #include "Stage/StageCommands.h"
 

@@ -1,9 +1,9 @@
-#include "Animation/OVDisplayCounterFrameImageView.h"
+#include "Stage/OVDisplayCounterFrameImageView.h"
 
-#include "Animation/AnimationGlobals.h"
-#include "Animation/OVDigitImageView.h"
 #include "Animation/PlaybackClock.h"
 #include "Animation/PlaybackClockGlobals.h"
+#include "Objects/AnimationGlobals.h"
+#include "Stage/OVDigitImageView.h"
 
 #include <QApplication>
 #include <QKeyEvent>

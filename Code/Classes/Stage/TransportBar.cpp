@@ -1,8 +1,8 @@
-#include "Animation/TransportBar.h"
+#include "Stage/TransportBar.h"
 
-#include "Animation/OVAnimationButton.h"
-#include "Animation/OVDisplayCounterFrameImageView.h"
 #include "Animation/PlaybackClock.h"
+#include "Stage/OVAnimationButton.h"
+#include "Stage/OVDisplayCounterFrameImageView.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

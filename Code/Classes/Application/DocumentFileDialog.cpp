@@ -1,4 +1,4 @@
-#include "Platform/System/DocumentFileDialog.h"
+#include "Application/DocumentFileDialog.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,0 +1,27 @@
+#include "ObjectKinds/ObjectKindRegistration.h"
+
+#include "ObjectKinds/ZTGLCake.h"
+#include "ObjectKinds/ZTGLCone.h"
+#include "ObjectKinds/ZTGLCube.h"
+#include "ObjectKinds/ZTGLCylinder.h"
+#include "ObjectKinds/ZTGLDisk.h"
+#include "ObjectKinds/ZTGLImage.h"
+#include "ObjectKinds/ZTGLSphere.h"
+#include "ObjectKinds/ZTGLStar.h"
+#include "ObjectKinds/ZTGLTorus.h"
+#include "ObjectKinds/ZTGLTube.h"
+#include "Objects/SceneObjectRegistry.h"
+
+void ObjectKindRegistration::registerAll()
+{
+    SceneObjectRegistry::add(SceneObjectRegistry::entryOf<ZTGLSphere>("ZTGLSphere"));
+    SceneObjectRegistry::add(SceneObjectRegistry::entryOf<ZTGLImage>("ZTGLImage"));
+    SceneObjectRegistry::add(SceneObjectRegistry::entryOf<ZTGLCube>("ZTGLCube"));
+    SceneObjectRegistry::add(SceneObjectRegistry::entryOf<ZTGLCylinder>("ZTGLCylinder"));
+    SceneObjectRegistry::add(SceneObjectRegistry::entryOf<ZTGLTube>("ZTGLTube"));
+    SceneObjectRegistry::add(SceneObjectRegistry::entryOf<ZTGLCake>("ZTGLCake"));
+    SceneObjectRegistry::add(SceneObjectRegistry::entryOf<ZTGLCone>("ZTGLCone"));
+    SceneObjectRegistry::add(SceneObjectRegistry::entryOf<ZTGLTorus>("ZTGLTorus"));
+    SceneObjectRegistry::add(SceneObjectRegistry::entryOf<ZTGLDisk>("ZTGLDisk"));
+    SceneObjectRegistry::add(SceneObjectRegistry::entryOf<ZTGLStar>("ZTGLStar"));
+}

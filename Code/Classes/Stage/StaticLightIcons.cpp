@@ -1,0 +1,90 @@
+#include "Stage/StaticLightIcons.h"
+
+#include "Objects/ZTStaticLights.h"
+#include "Stage/StageViewGlobals.h"
+#include "Stage/StaticLightIconDrag.h"
+#include "Stage/StaticLightOverlay.h"
+
+#include <QOpenGLContext>
+
+StaticLightIcons* gStaticLightIcons = nullptr;
+
+StaticLightIcons::StaticLightIcons(ZTStaticLights& lights) : mLights(lights) {}
+
+StaticLightIcons::~StaticLightIcons()
+{
+    if (gStaticLightIcons == this)
+        gStaticLightIcons = nullptr;
+}
+
+void StaticLightIcons::DrawIcons()
+{
+    if (!QOpenGLContext::currentContext())
+        return;
+    mIconViews[gCurrentGLView] = StaticLightIconView::fromCurrentContext();
+    const Dict* light = mLights.lightWithIcons();
+    if (!light)
+        return;
+    float position[4];
+    float target[4];
+    ZTStaticLights::readPoint(*light, "position", position);
+    ZTStaticLights::readPoint(*light, "target", target);
+    const StaticLightRecord& r = mLights.record(mLights.selectedRow());
+    StaticLightOverlay::draw(position, target, r.kind, r.spotAngle);
+}
+
+const StaticLightIconView* StaticLightIcons::iconViewOf(const ZTGLView* view) const
+{
+    const auto found = mIconViews.find(view);
+    return found == mIconViews.end() ? nullptr : &found->second;
+}
+
+bool StaticLightIcons::iconHit(QPointF point, const StaticLightIconView& view, bool* onSource) const
+{
+    const Dict* light = mLights.lightWithIcons();
+    if (!light)
+        return false;
+    float position[4];
+    float target[4];
+    ZTStaticLights::readPoint(*light, "position", position);
+    ZTStaticLights::readPoint(*light, "target", target);
+    *onSource = StaticLightOverlay::sourceIconRect(position, light->getInt("kind"), view).contains(point);
+    return *onSource || StaticLightOverlay::targetIconRect(target, view).contains(point);
+}
+
+bool StaticLightIcons::ClickedOnSourceIcon(QPointF point, const StaticLightIconView& view) const
+{
+    bool onSource = false;
+    return iconHit(point, view, &onSource);
+}
+
+bool StaticLightIcons::ClickedOnSourceIcon(QPointF point) const
+{
+    const StaticLightIconView* view = iconViewOf(gWorkingView);
+    return view && ClickedOnSourceIcon(point, *view);
+}
+
+std::unique_ptr<StaticLightIconDrag> StaticLightIcons::CheckDragSourceIcon(QPointF point,
+                                                                           const StageDragView& dragView,
+                                                                           const StaticLightIconView& view)
+{
+    bool onSource = false;
+    if (!iconHit(point, view, &onSource))
+        return nullptr;
+    const Dict* light = mLights.GetSelectedLightDict();
+    float position[4];
+    float target[4];
+    ZTStaticLights::readPoint(*light, "position", position);
+    ZTStaticLights::readPoint(*light, "target", target);
+    const QRectF rect = onSource ? StaticLightOverlay::sourceIconRect(position, light->getInt("kind"), view)
+                                 : StaticLightOverlay::targetIconRect(target, view);
+    const auto handle = onSource ? StaticLightIconDrag::Handle::Source : StaticLightIconDrag::Handle::Target;
+    return std::make_unique<StaticLightIconDrag>(mLights, handle, point, rect.center(), view, dragView);
+}
+
+std::unique_ptr<StaticLightIconDrag> StaticLightIcons::CheckDragSourceIcon(QPointF point,
+                                                                           const StageDragView& dragView)
+{
+    const StaticLightIconView* view = iconViewOf(gWorkingView);
+    return view ? CheckDragSourceIcon(point, dragView, *view) : nullptr;
+}
