@@ -1,9 +1,9 @@
 #include "Application/OVPurgeAnimationFolder.h"
 
 #include "Application/ApplicationGlobals.h"
-#include "Application/FileOperations.h"
 #include "Application/SceneMediaUsage.h"
 #include "Platform/System/AlertService.h"
+#include "Platform/System/FileOperations.h"
 #include "Platform/Undo/UndoManager.h"
 
 #include <QCoreApplication>
