@@ -1,5 +1,5 @@
 #include "Application/DocumentFileDialog.h"
-#include "Platform/System/WidgetAlertService.h"
+#include "Application/WidgetAlertService.h"
 #include "WidgetTestEnvironment.h"
 
 #include <gtest/gtest.h>
