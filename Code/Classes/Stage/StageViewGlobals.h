@@ -11,7 +11,7 @@ class ZTGLView;
 struct StageIcon;
 
 // Program state of the stage views, the scene manager and the stage commands (the drawing state shared
-// with scene objects is in StageGlobals.h). Main thread only.
+// with scene objects is in Objects/FrameDrawingGlobals.h). Main thread only.
 
 // The scene manager (one for the whole run) and the main stage view.
 extern ZTGLManager* glManager;
