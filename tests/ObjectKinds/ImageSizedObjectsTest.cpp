@@ -1,4 +1,4 @@
-#include "../Objects/SceneObjectFakes.h"
+#include "SceneObjectFakes.h"
 
 #include "Animation/ZTSprite.h"
 #include "Animation/ZTTreeNode.h"

@@ -1,5 +1,4 @@
 #include "Objects/DocumentMediaCache.h"
-#include "Application/ApplicationGlobals.h"
 #include "Objects/ZTGLTexture.h"
 #include "SceneObjectFakes.h"
 

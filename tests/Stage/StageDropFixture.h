@@ -1,7 +1,7 @@
 #pragma once
 
-#include "../Animation/DocumentTreeFixture.h"
 #include "BackgroundTestDoubles.h"
+#include "DocumentTreeFixture.h"
 #include "ObjectKinds/NewObjectDefaults.h"
 #include "Objects/CastKind.h"
 #include "Objects/MediaCache.h"

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Application/ApplicationGlobals.h"
 #include "Objects/ZTStaticLights.h"
 #include "Platform/Undo/UndoManager.h"
 #include "Stage/StaticLightIcons.h"

@@ -1,4 +1,4 @@
-#include "../Animation/DocumentTreeFixture.h"
+#include "DocumentTreeFixture.h"
 
 #include "Animation/PlaybackClockGlobals.h"
 #include "Objects/AnimationGlobals.h"

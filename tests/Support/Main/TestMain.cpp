@@ -1,11 +1,11 @@
-#include "ObjectKinds/ObjectKindRegistration.h"
+#include "SuitePreparation.h"
 
 #include <gtest/gtest.h>
 
-// The main of the model suites: the object kinds are known, as in the program, before any test runs.
+// The main of the model suites.
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
-    ObjectKindRegistration::registerAll();
+    prepareSuite();
     return RUN_ALL_TESTS();
 }

@@ -26,18 +26,25 @@ inline BezierPath curveThrough(std::initializer_list<QPointF> keys)
     return curve;
 }
 
-inline Dict groupSpriteDict(int start, int duration, Dict timeDict = {})
+// A sprite of the object class `className` shown from `start` for `duration` frames.
+inline Dict spriteDict(const QString& className, int start, int duration, Dict timeDict = {})
 {
     return Dict{{"start", start},
                 {"duration", duration},
                 {"gTimeDict", std::move(timeDict)},
-                {"castDict", Dict{{"className", "ZTGLGroup"}}}};
+                {"castDict", Dict{{"className", className}}}};
 }
 
-inline Dict groupItem(const QString& name, Dict spriteDict, std::initializer_list<Dict> children = {},
-                      bool withSubItems = false)
+inline Dict groupSpriteDict(int start, int duration, Dict timeDict = {})
 {
-    Dict item{{"kind", 0},
+    return spriteDict("ZTGLGroup", start, duration, std::move(timeDict));
+}
+
+// A tree item of the cast kind `kind` holding `spriteDict`; with children (or `withSubItems`) it is a folder.
+inline Dict spriteItem(const QString& name, int kind, Dict spriteDict,
+                       std::initializer_list<Dict> children = {}, bool withSubItems = false)
+{
+    Dict item{{"kind", kind},
               {"name", name},
               {"onOff", true},
               {"checkBoxEnabled", true},
@@ -51,6 +58,12 @@ inline Dict groupItem(const QString& name, Dict spriteDict, std::initializer_lis
         item.set("subItems", std::move(subItems));
     }
     return item;
+}
+
+inline Dict groupItem(const QString& name, Dict spriteDict, std::initializer_list<Dict> children = {},
+                      bool withSubItems = false)
+{
+    return spriteItem(name, 0, std::move(spriteDict), children, withSubItems);
 }
 
 inline Dict rootItem(std::initializer_list<Dict> children)

@@ -1,0 +1,31 @@
+#include "Animation/KeyFrameEditor.h"
+#include "Animation/OVUndo.h"
+#include "Animation/PlaybackClock.h"
+#include "Animation/PlaybackClockGlobals.h"
+#include "Animation/SpriteSelection.h"
+#include "Animation/ZTSprites.h"
+#include "Animation/ZTTreeNode.h"
+#include "Globals/ProgramGlobals.h"
+#include "ProgramGlobalsGuard.h"
+
+void ProgramGlobals::keepAnimation(ProgramGlobalsGuard& guard)
+{
+    keepObjects(guard);
+    guard.keep(gFrameValuesClipboard);
+    guard.keep(gSpriteValuesClipboard);
+    guard.keep(gUndoObj);
+    guard.keep(gPlaybackClock);
+    guard.keep(gPendingPlayBackTime);
+    guard.keep(gEndTime);
+    guard.keep(gPlayInLoop);
+    guard.keep(gSpriteRulerUnits);
+    guard.keep(gPlaybackVisibleMinX);
+    guard.keep(gPlaybackVisibleMaxX);
+    guard.keep(gScriptKeyCharacter);
+    guard.keep(gPlaybackMouseDown);
+    guard.keep(gClickedSprite);
+    guard.keep(gMultiSelectedSprites);
+    guard.keep(gMultiSelectedCasts);
+    guard.keep(gSpritesObj);
+    guard.keep(gRootNode);
+}
