@@ -65,15 +65,16 @@ bool pointOnIcon(QPointF point, const double* window, const StageIcon& icon)
 
 } // namespace
 
-ZTGLCamera::ZTGLCamera() = default;
+ZTGLCamera::ZTGLCamera()
+    : mAimedLinks([this] { return mSprite; },
+                  [this](AimedLinkPair::End end, ObjectSprite* sprite) { aimedLinkChanged(end, sprite); })
+{
+}
 
 ZTGLCamera::~ZTGLCamera()
 {
     mCanDraw = false;
-    if (mEyeLink)
-        LinkEyeToSprite(nullptr);
-    if (mTargetLink)
-        LinkTargetToSprite(nullptr);
+    mAimedLinks.unlinkAll();
 }
 
 // ---- Life cycle and dictionaries ----
@@ -101,11 +102,7 @@ bool ZTGLCamera::initWithSpriteCastDict(ObjectSprite* sprite, const Dict& castDi
     }
     std::copy_n(&mCamera.ex, 3, &mTimeParameters[kEyeX]);
     std::copy_n(&mCamera.tx, 3, &mTimeParameters[kTargetX]);
-    if (dict.contains("eyeSpriteHierarchicalIndex"))
-        mEyeSpriteHierarchicalIndex = HierarchicalIndex::fromValue(dict.value("eyeSpriteHierarchicalIndex"));
-    if (dict.contains("targetSpriteHierarchicalIndex"))
-        mTargetSpriteHierarchicalIndex =
-            HierarchicalIndex::fromValue(dict.value("targetSpriteHierarchicalIndex"));
+    mAimedLinks.readStoredIndexes(dict);
     mWriteBackAllowed = true;
     return true;
 }
@@ -142,14 +139,6 @@ bool ZTGLCamera::AcceptsValuesOnPos(int indexOrTag) const
     return (indexOrTag >= kEyeX && indexOrTag <= kCamFade) || indexOrTag == kRoll;
 }
 
-Value ZTGLCamera::linkValue(ObjectSprite* link) const
-{
-    if (!link)
-        return Value();
-    const auto index = ObjectServices::current().HierarchicalIndexOfSprite(link);
-    return index ? index->toValue() : Value();
-}
-
 Dict ZTGLCamera::GetCastDict() const
 {
     Dict dict = ZTGLObject::GetCastDict();
@@ -163,12 +152,7 @@ Dict ZTGLCamera::GetCastDict() const
     dict.set("depth", mCamera.de != 0);
     dict.set("clearDepthBuffer", mCamera.cd != 0);
     dict.set("borderColorStr", GeometryStrings::colorString(mBorderColor));
-    const Value eye = linkValue(mEyeLink);
-    if (!eye.isNull())
-        dict.set("eyeSpriteHierarchicalIndex", eye);
-    const Value target = linkValue(mTargetLink);
-    if (!target.isNull())
-        dict.set("targetSpriteHierarchicalIndex", target);
+    mAimedLinks.writeCastKeys(dict);
     return dict;
 }
 
@@ -180,10 +164,7 @@ Dict ZTGLCamera::GetUndoCastDictWithKeys(const QStringList& keys) const
     for (const QString& key : cameraKeys())
         if (keys.contains(key))
             dict.set(key, full.value(key));
-    if (keys.contains("eyeSpriteHierarchicalIndex"))
-        dict.set("eyeSpriteHierarchicalIndex", linkValue(mEyeLink));
-    if (keys.contains("targetSpriteHierarchicalIndex"))
-        dict.set("targetSpriteHierarchicalIndex", linkValue(mTargetLink));
+    mAimedLinks.writeUndoKeys(dict, keys);
     return dict;
 }
 
@@ -193,66 +174,48 @@ void ZTGLCamera::SetUndoCastDictWithDict(const Dict& undoDict)
     if (undoDict.getString("className") != QLatin1String("ZTGLCamera"))
         return;
     readSettings(undoDict);
-    restoreLink(undoDict, "eyeSpriteHierarchicalIndex", mEyeSpriteHierarchicalIndex, true);
-    restoreLink(undoDict, "targetSpriteHierarchicalIndex", mTargetSpriteHierarchicalIndex, false);
-}
-
-void ZTGLCamera::restoreLink(const Dict& undoDict, const QString& key,
-                             std::optional<HierarchicalIndex>& stored, bool eye)
-{
-    if (!undoDict.contains(key))
-        return;
-    stored = HierarchicalIndex::fromValue(undoDict.value(key));
-    ObjectSprite* sprite = spriteAtStoredIndex(stored);
-    if (eye)
-        LinkEyeToSprite(sprite);
-    else
-        LinkTargetToSprite(sprite);
+    mAimedLinks.restoreUndoKeys(undoDict);
 }
 
 // ---- Links ----
 
-void ZTGLCamera::replaceLink(ObjectSprite*& link, ObjectSprite* sprite, int field)
+void ZTGLCamera::aimedLinkChanged(AimedLinkPair::End end, ObjectSprite* sprite)
 {
-    moveOwnedLink(link, sprite);
-    CameraLightServices::current().SetCameraSpriteLinkOutletsToField(link, field);
+    const int field = end == AimedLinkPair::kAimEnd ? kTagEyeLinkField : kTagTargetLinkField;
+    CameraLightServices::current().SetCameraSpriteLinkOutletsToField(sprite, field);
     mSpriteTime = -1;
 }
 
 void ZTGLCamera::LinkEyeToSprite(ObjectSprite* sprite)
 {
-    replaceLink(mEyeLink, sprite, kTagEyeLinkField);
+    mAimedLinks.link(AimedLinkPair::kAimEnd, sprite);
 }
 
 void ZTGLCamera::LinkTargetToSprite(ObjectSprite* sprite)
 {
-    replaceLink(mTargetLink, sprite, kTagTargetLinkField);
+    mAimedLinks.link(AimedLinkPair::kTargetEnd, sprite);
 }
 
 QString ZTGLCamera::GetEyeLinkedSpriteName() const
 {
-    return mEyeLink ? mEyeLink->spriteName() : QString();
+    return mAimedLinks.spriteName(AimedLinkPair::kAimEnd);
 }
 
 QString ZTGLCamera::GetTargetLinkedSpriteName() const
 {
-    return mTargetLink ? mTargetLink->spriteName() : QString();
+    return mAimedLinks.spriteName(AimedLinkPair::kTargetEnd);
 }
 
 void ZTGLCamera::LinkMeToSpritesWithDict(const HierarchicalIndex* index)
 {
     ZTGLObject::LinkMeToSpritesWithDict(index);
-    LinkEyeToSprite(spriteAtStoredIndex(mEyeSpriteHierarchicalIndex));
-    LinkTargetToSprite(spriteAtStoredIndex(mTargetSpriteHierarchicalIndex));
+    mAimedLinks.relinkStored();
 }
 
 void ZTGLCamera::RemoveAllLinksToMe(ObjectSprite* sprite)
 {
     ZTGLObject::RemoveAllLinksToMe(sprite);
-    if (mEyeLink && (sprite == mEyeLink || sprite == mSprite))
-        LinkEyeToSprite(nullptr);
-    if (mTargetLink && (sprite == mTargetLink || sprite == mSprite))
-        LinkTargetToSprite(nullptr);
+    mAimedLinks.unlinkSprite(sprite);
     mSpriteTime = -1;
 }
 
@@ -560,15 +523,6 @@ void ZTGLCamera::PlaceObjectWithSpriteCodeAndTime(const SpriteValueTables* table
     PlaceObjectAtSpriteTime(tables, frame);
 }
 
-void ZTGLCamera::addLinkedPoint(ObjectSprite* linked, int globalFrame, float* point)
-{
-    auto* provider = linked ? dynamic_cast<LinkedPointProvider*>(linked->castObject()) : nullptr;
-    float linkedPoint[3] = {};
-    if (provider && provider->GetLinkedPointAtGlobalTimeOffsetLoopMode(
-                        linkedPoint, globalFrame, static_cast<int>(mTimeParameters[kLinkOffset]), 0))
-        Vec3Add(point, linkedPoint);
-}
-
 void ZTGLCamera::CalculatePositionAtSpriteTime(const SpriteValueTables* tables, int frame)
 {
     if (frame == mSpriteTime || !mCanDraw || !tables)
@@ -579,9 +533,10 @@ void ZTGLCamera::CalculatePositionAtSpriteTime(const SpriteValueTables* tables, 
             mTimeParameters[i] = tableValue(*tables, i, frame);
     const int globalFrame = static_cast<int>(frame + (mSprite ? mSprite->start() : 0.0f));
     std::copy_n(&mTimeParameters[kEyeX], 3, mEyePoint);
-    addLinkedPoint(mEyeLink, globalFrame, mEyePoint);
+    const int offset = static_cast<int>(mTimeParameters[kLinkOffset]);
+    mAimedLinks.addLinkedPoint(AimedLinkPair::kAimEnd, globalFrame, offset, mEyePoint);
     std::copy_n(&mTimeParameters[kTargetX], 3, mTargetPoint);
-    addLinkedPoint(mTargetLink, globalFrame, mTargetPoint);
+    mAimedLinks.addLinkedPoint(AimedLinkPair::kTargetEnd, globalFrame, offset, mTargetPoint);
     mCamera.fo = tableValue(*tables, kLens, frame);
 }
 

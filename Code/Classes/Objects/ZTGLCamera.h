@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Objects/AimedLinkPair.h"
 #include "Objects/AimedSpriteLinks.h"
 #include "Objects/CameraRecord.h"
 #include "Objects/SpriteObjectHooks.h"
@@ -65,14 +66,14 @@ public:
 
     void LinkEyeToSprite(ObjectSprite* sprite);
     void LinkTargetToSprite(ObjectSprite* sprite);
-    ObjectSprite* mEyeSprite() const { return mEyeLink; }
-    ObjectSprite* mTargetSprite() const { return mTargetLink; }
+    ObjectSprite* mEyeSprite() const { return mAimedLinks.sprite(AimedLinkPair::kAimEnd); }
+    ObjectSprite* mTargetSprite() const { return mAimedLinks.sprite(AimedLinkPair::kTargetEnd); }
     QString GetEyeLinkedSpriteName() const;
     QString GetTargetLinkedSpriteName() const;
     void LinkMeToSpritesWithDict(const HierarchicalIndex* index) override;
     void RemoveAllLinksToMe(ObjectSprite* sprite) override;
-    ObjectSprite* eyeSprite() const override { return mEyeLink; }
-    ObjectSprite* targetSprite() const override { return mTargetLink; }
+    ObjectSprite* eyeSprite() const override { return mEyeSprite(); }
+    ObjectSprite* targetSprite() const override { return mTargetSprite(); }
 
     // ---- Values and moves ----
 
@@ -140,18 +141,13 @@ private:
     void writeBackEye();
     void writeBackTarget();
     void rotateAngles(float x, float y);
-    void addLinkedPoint(ObjectSprite* linked, int globalFrame, float* point);
-    void replaceLink(ObjectSprite*& link, ObjectSprite* sprite, int field);
-    void restoreLink(const Dict& undoDict, const QString& key, std::optional<HierarchicalIndex>& stored,
-                     bool eye);
-    Value linkValue(ObjectSprite* link) const;
+    void aimedLinkChanged(AimedLinkPair::End end, ObjectSprite* sprite);
     bool isPicking() const;
     void loadProjection();
     bool isInSpriteSpan() const;
     void drawIcon(const StageIcon& icon, const double* window, float z, int markParameter);
 
-    ObjectSprite* mEyeLink = nullptr;
-    ObjectSprite* mTargetLink = nullptr;
+    AimedLinkPair mAimedLinks;
     float mEyePoint[3] = {};
     float mTargetPoint[3] = {};
     float mBorderWidth = 0.0f;
@@ -164,8 +160,6 @@ private:
     float pox = 0, poy = 0, pwi = 0, phe = 0;
     float nOriginX = 0, nOriginY = 0;
     int nWidth = 0, nHeight = 0;
-    std::optional<HierarchicalIndex> mEyeSpriteHierarchicalIndex;
-    std::optional<HierarchicalIndex> mTargetSpriteHierarchicalIndex;
     double mCurrModelMatrix[16] = {};
     double mObjectMatrix[16] = {};
     float mAbsolutePoint[3] = {};

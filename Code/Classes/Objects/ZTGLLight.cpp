@@ -62,15 +62,20 @@ bool windowPointOf(const float* p, const double* modelview, const double* projec
 
 } // namespace
 
-ZTGLLight::ZTGLLight() = default;
+ZTGLLight::ZTGLLight()
+    : mAimedLinks([this] { return mSprite; },
+                  [](AimedLinkPair::End end, ObjectSprite* sprite) {
+                      const int field =
+                          end == AimedLinkPair::kAimEnd ? kTagSourceLinkField : kTagTargetLinkField;
+                      CameraLightServices::current().SetLightSpriteLinkOutletsToField(sprite, field);
+                  })
+{
+}
 
 ZTGLLight::~ZTGLLight()
 {
     mCanDraw = false;
-    if (mSourceLink)
-        LinkSourceToSprite(nullptr);
-    if (mTargetLink)
-        LinkTargetToSprite(nullptr);
+    mAimedLinks.unlinkAll();
     SetLigthOnOff(false);
     if (mLightHandle)
         OpenGLLightAllocator::shared().UnregisterObjectLight(*mLightHandle);
@@ -88,11 +93,7 @@ bool ZTGLLight::initWithSpriteCastDict(ObjectSprite* sprite, const Dict& castDic
         return false;
     mRecord = LightRecord();
     setKind(dict.contains("kind") ? dict.getInt("kind") : kDirectional);
-    if (dict.contains("eyeSpriteHierarchicalIndex"))
-        mEyeSpriteHierarchicalIndex = HierarchicalIndex::fromValue(dict.value("eyeSpriteHierarchicalIndex"));
-    if (dict.contains("targetSpriteHierarchicalIndex"))
-        mTargetSpriteHierarchicalIndex =
-            HierarchicalIndex::fromValue(dict.value("targetSpriteHierarchicalIndex"));
+    mAimedLinks.readStoredIndexes(dict);
     // Lit once its sprite plays: a light lit from its creation would shine with the values of no frame.
     mSwitchedOn = true;
     return true;
@@ -110,25 +111,12 @@ bool ZTGLLight::AcceptsValuesOnPos(int indexOrTag) const
     return indexOrTag >= kSourceX && indexOrTag <= kLastLightParameter;
 }
 
-Value ZTGLLight::linkValue(ObjectSprite* link) const
-{
-    if (!link)
-        return Value();
-    const auto index = ObjectServices::current().HierarchicalIndexOfSprite(link);
-    return index ? index->toValue() : Value();
-}
-
 Dict ZTGLLight::GetCastDict() const
 {
     Dict dict = ZTGLObject::GetCastDict();
     dict.set("className", "ZTGLLight");
     dict.set("kind", mRecord.kind);
-    const Value source = linkValue(mSourceLink);
-    if (!source.isNull())
-        dict.set("eyeSpriteHierarchicalIndex", source);
-    const Value target = linkValue(mTargetLink);
-    if (!target.isNull())
-        dict.set("targetSpriteHierarchicalIndex", target);
+    mAimedLinks.writeCastKeys(dict);
     return dict;
 }
 
@@ -138,10 +126,7 @@ Dict ZTGLLight::GetUndoCastDictWithKeys(const QStringList& keys) const
     dict.set("className", "ZTGLLight");
     if (keys.contains("kind"))
         dict.set("kind", mRecord.kind);
-    if (keys.contains("eyeSpriteHierarchicalIndex"))
-        dict.set("eyeSpriteHierarchicalIndex", linkValue(mSourceLink));
-    if (keys.contains("targetSpriteHierarchicalIndex"))
-        dict.set("targetSpriteHierarchicalIndex", linkValue(mTargetLink));
+    mAimedLinks.writeUndoKeys(dict, keys);
     return dict;
 }
 
@@ -152,65 +137,41 @@ void ZTGLLight::SetUndoCastDictWithDict(const Dict& undoDict)
         return;
     if (undoDict.contains("kind"))
         setKind(undoDict.getInt("kind"));
-    restoreLink(undoDict, "eyeSpriteHierarchicalIndex", mEyeSpriteHierarchicalIndex, true);
-    restoreLink(undoDict, "targetSpriteHierarchicalIndex", mTargetSpriteHierarchicalIndex, false);
-}
-
-void ZTGLLight::restoreLink(const Dict& undoDict, const QString& key,
-                            std::optional<HierarchicalIndex>& stored, bool source)
-{
-    if (!undoDict.contains(key))
-        return;
-    stored = HierarchicalIndex::fromValue(undoDict.value(key));
-    ObjectSprite* sprite = spriteAtStoredIndex(stored);
-    if (source)
-        LinkSourceToSprite(sprite);
-    else
-        LinkTargetToSprite(sprite);
+    mAimedLinks.restoreUndoKeys(undoDict);
 }
 
 // ---- Links ----
 
-void ZTGLLight::replaceLink(ObjectSprite*& link, ObjectSprite* sprite, int field)
-{
-    moveOwnedLink(link, sprite);
-    CameraLightServices::current().SetLightSpriteLinkOutletsToField(link, field);
-}
-
 void ZTGLLight::LinkSourceToSprite(ObjectSprite* sprite)
 {
-    replaceLink(mSourceLink, sprite, kTagSourceLinkField);
+    mAimedLinks.link(AimedLinkPair::kAimEnd, sprite);
 }
 
 void ZTGLLight::LinkTargetToSprite(ObjectSprite* sprite)
 {
-    replaceLink(mTargetLink, sprite, kTagTargetLinkField);
+    mAimedLinks.link(AimedLinkPair::kTargetEnd, sprite);
 }
 
 QString ZTGLLight::GetSourceLinkedSpriteName() const
 {
-    return mSourceLink ? mSourceLink->spriteName() : QString();
+    return mAimedLinks.spriteName(AimedLinkPair::kAimEnd);
 }
 
 QString ZTGLLight::GetTargetLinkedSpriteName() const
 {
-    return mTargetLink ? mTargetLink->spriteName() : QString();
+    return mAimedLinks.spriteName(AimedLinkPair::kTargetEnd);
 }
 
 void ZTGLLight::LinkMeToSpritesWithDict(const HierarchicalIndex* index)
 {
     ZTGLObject::LinkMeToSpritesWithDict(index);
-    LinkSourceToSprite(spriteAtStoredIndex(mEyeSpriteHierarchicalIndex));
-    LinkTargetToSprite(spriteAtStoredIndex(mTargetSpriteHierarchicalIndex));
+    mAimedLinks.relinkStored();
 }
 
 void ZTGLLight::RemoveAllLinksToMe(ObjectSprite* sprite)
 {
     ZTGLObject::RemoveAllLinksToMe(sprite);
-    if (mSourceLink && (sprite == mSourceLink || sprite == mSprite))
-        LinkSourceToSprite(nullptr);
-    if (mTargetLink && (sprite == mTargetLink || sprite == mSprite))
-        LinkTargetToSprite(nullptr);
+    mAimedLinks.unlinkSprite(sprite);
 }
 
 // ---- Parameters ----
@@ -326,12 +287,9 @@ void ZTGLLight::PlaceObjectWithSpriteCodeAndTime(const SpriteValueTables* tables
     PlaceObjectAtSpriteTime(tables, frame);
 }
 
-void ZTGLLight::addLinkedPoint(ObjectSprite* linked, int globalFrame, float* point)
+void ZTGLLight::addLinkedPoint(AimedLinkPair::End end, int globalFrame, float* point) const
 {
-    auto* provider = linked ? dynamic_cast<LinkedPointProvider*>(linked->castObject()) : nullptr;
-    if (provider && provider->GetLinkedPointAtGlobalTimeOffsetLoopMode(
-                        linkPoint, globalFrame, static_cast<int>(mTimeParameters[kLinkOffset]), 0))
-        Vec3Add(point, linkPoint);
+    mAimedLinks.addLinkedPoint(end, globalFrame, static_cast<int>(mTimeParameters[kLinkOffset]), point);
 }
 
 void ZTGLLight::CalculatePositionAtSpriteTime(const SpriteValueTables* tables, int frame)
@@ -343,10 +301,10 @@ void ZTGLLight::CalculatePositionAtSpriteTime(const SpriteValueTables* tables, i
     mSpriteTime = frame;
     for (int i = 0; i < 3; ++i)
         mRecord.position[i] = mSourcePos[i] = tableValue(*tables, kSourceX + i, frame);
-    addLinkedPoint(mSourceLink, gPlayBackTime, mSourcePos);
+    addLinkedPoint(AimedLinkPair::kAimEnd, gPlayBackTime, mSourcePos);
     for (int i = 0; i < 3; ++i)
         mRecord.target[i] = mTargetPos[i] = tableValue(*tables, kTargetX + i, frame);
-    addLinkedPoint(mTargetLink, gPlayBackTime, mTargetPos);
+    addLinkedPoint(AimedLinkPair::kTargetEnd, gPlayBackTime, mTargetPos);
 }
 
 void ZTGLLight::PlaceObjectAtSpriteTime(const SpriteValueTables* tables, int frame)
@@ -449,7 +407,7 @@ float ZTGLLight::coneRadius(float distance, float spotAngle)
     return distance * std::tan(halfAngle / kRadiansToDegrees);
 }
 
-void ZTGLLight::drawPath(const SpriteValueTables& tables, int firstParameter, ObjectSprite* linked)
+void ZTGLLight::drawPath(const SpriteValueTables& tables, int firstParameter, AimedLinkPair::End end)
 {
     const int frames = mSprite ? static_cast<int>(mSprite->duration()) : 0;
     const int start = mSprite ? static_cast<int>(mSprite->start()) : 0;
@@ -458,7 +416,7 @@ void ZTGLLight::drawPath(const SpriteValueTables& tables, int firstParameter, Ob
         float point[3];
         for (int i = 0; i < 3; ++i)
             point[i] = tableValue(tables, firstParameter + i, k);
-        addLinkedPoint(linked, start + k, point);
+        addLinkedPoint(end, start + k, point);
         glVertex3fv(point);
     }
     glEnd();
@@ -504,9 +462,9 @@ void ZTGLLight::DrawPathsAndTime(const SpriteValueTables* tables)
     glEnable(GL_DEPTH_TEST);
     glLineWidth(1);
     glColor4f(1, 0, 0, 1);
-    drawPath(*tables, kSourceX, mSourceLink);
+    drawPath(*tables, kSourceX, AimedLinkPair::kAimEnd);
     glColor4f(0.2f, 1, 1, 1);
-    drawPath(*tables, kTargetX, mTargetLink);
+    drawPath(*tables, kTargetX, AimedLinkPair::kTargetEnd);
     if (mRecord.kind != kPoint) {
         glColor4f(1, 1, 0, 1);
         glBegin(GL_LINES);

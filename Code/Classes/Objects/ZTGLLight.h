@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Objects/AimedLinkPair.h"
 #include "Objects/AimedSpriteLinks.h"
 #include "Objects/LightRecord.h"
 #include "Objects/OpenGLLightAllocator.h"
@@ -64,14 +65,14 @@ public:
 
     void LinkSourceToSprite(ObjectSprite* sprite);
     void LinkTargetToSprite(ObjectSprite* sprite);
-    ObjectSprite* mSourceSprite() const { return mSourceLink; }
-    ObjectSprite* mTargetSprite() const { return mTargetLink; }
+    ObjectSprite* mSourceSprite() const { return mAimedLinks.sprite(AimedLinkPair::kAimEnd); }
+    ObjectSprite* mTargetSprite() const { return mAimedLinks.sprite(AimedLinkPair::kTargetEnd); }
     QString GetSourceLinkedSpriteName() const;
     QString GetTargetLinkedSpriteName() const;
     void LinkMeToSpritesWithDict(const HierarchicalIndex* index) override;
     void RemoveAllLinksToMe(ObjectSprite* sprite) override;
-    ObjectSprite* sourceSprite() const override { return mSourceLink; }
-    ObjectSprite* targetSprite() const override { return mTargetLink; }
+    ObjectSprite* sourceSprite() const override { return mSourceSprite(); }
+    ObjectSprite* targetSprite() const override { return mTargetSprite(); }
 
     // ---- Switching ----
 
@@ -123,27 +124,19 @@ public:
 private:
     void setKind(int kind);
     void applySwitch();
-    void replaceLink(ObjectSprite*& link, ObjectSprite* sprite, int field);
-    void restoreLink(const Dict& undoDict, const QString& key, std::optional<HierarchicalIndex>& stored,
-                     bool source);
-    Value linkValue(ObjectSprite* link) const;
-    void addLinkedPoint(ObjectSprite* linked, int globalFrame, float* point);
+    void addLinkedPoint(AimedLinkPair::End end, int globalFrame, float* point) const;
     void sendToOpenGL(int number);
-    void drawPath(const SpriteValueTables& tables, int firstParameter, ObjectSprite* linked);
+    void drawPath(const SpriteValueTables& tables, int firstParameter, AimedLinkPair::End end);
     void drawCone();
     bool isInSpriteSpan() const;
 
-    ObjectSprite* mSourceLink = nullptr;
-    ObjectSprite* mTargetLink = nullptr;
+    AimedLinkPair mAimedLinks;
     bool mSwitchedOn = false;
     LightRecord mRecord;
     float mSourcePos[4] = {};
     float mTargetPos[3] = {};
-    float linkPoint[3] = {};
     double mSourceScreenCoords[3] = {};
     double mTargetScreenCoords[3] = {};
-    std::optional<HierarchicalIndex> mEyeSpriteHierarchicalIndex;
-    std::optional<HierarchicalIndex> mTargetSpriteHierarchicalIndex;
     std::optional<OpenGLLightAllocator::Handle> mLightHandle;
     int mViewport[4] = {};
     double mModelMatrix[16] = {};

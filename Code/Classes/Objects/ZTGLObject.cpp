@@ -2155,17 +2155,3 @@ void ZTGLObject::Point3DToScreen2D(const float* point, double* window) const
     const double p[3] = {point[0], point[1], point[2]};
     projectPoint(p, mModelMatrix, mProjMatrix, mViewport, window);
 }
-
-void ZTGLObject::moveOwnedLink(ObjectSprite*& link, ObjectSprite* sprite)
-{
-    if (link)
-        link->RemoveOwner(mSprite);
-    link = sprite;
-    if (link)
-        link->AddOwner(mSprite);
-}
-
-ObjectSprite* ZTGLObject::spriteAtStoredIndex(const std::optional<HierarchicalIndex>& index)
-{
-    return index ? ObjectServices::current().SpriteOfHierarchicalIndex(*index) : nullptr;
-}

@@ -409,11 +409,6 @@ public:
     const double* boundingBoxModelViewMatrix() const { return mBoundingBoxModelViewMatrix; }
 
 protected:
-    // Points `link` at `sprite`, moving this object's owner mark from the sprite it followed to the new one.
-    void moveOwnedLink(ObjectSprite*& link, ObjectSprite* sprite);
-    // The sprite a stored link index names in the loaded tree; nullptr without an index.
-    static ObjectSprite* spriteAtStoredIndex(const std::optional<HierarchicalIndex>& index);
-
     bool isFaceInRange(int face) const;
     bool isSlotInRange(int face, int unit) const;
     TextureSlot* mutableSlot(int face, int unit);
