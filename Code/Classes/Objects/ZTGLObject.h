@@ -2,7 +2,7 @@
 
 #include "Objects/AnimatableParameterTable.h"
 #include "Objects/CastKind.h"
-#include "Objects/FaceRecord.h"
+#include "Objects/FaceSet.h"
 #include "Objects/HierarchicalIndex.h"
 #include "Objects/LinkedPointProvider.h"
 #include "Objects/TextureSlot.h"
@@ -430,7 +430,7 @@ protected:
     float mParameter3 = 0.0f;
     float mParameter4 = 0.0f;
     float mParameter5 = 0.0f;
-    std::vector<FaceRecord> mFaces;
+    FaceSet mFaces;
     int mTotSurfaces = 0;
     bool mReceiveLights = true;
     RGBAColor mBlendColor{1.0f, 0.0f, 0.0f, 0.25f};
@@ -499,13 +499,10 @@ private:
     void returnTexture(TextureSlot& slot);
     void replaceHRMoviePath(TextureSlot& slot, const QString& path);
     void setSlotOn(int face, int unit, float value);
-    void forEachMovieSlot(const std::function<void(TextureSlot&)>& visit);
-    void forEachMovieSlot(const std::function<void(const TextureSlot&)>& visit) const;
     void swapMovies(bool toHighResolution);
     bool moveSelectedMap(int index, float delta);
     void clearFaceSelection();
     void selectFaceWithTextureKind(int face, int unit, int kind);
-    void rememberLinkedSpriteIndex(ObjectSprite* sprite);
     bool hasFollowers() const;
     void takeLinkedPoint();
     void applyLinkTransformation();

@@ -1,0 +1,419 @@
+#include "Objects/ZTGLObject.h"
+
+#include "Objects/FloatValue.h"
+#include "Objects/ObjectServices.h"
+#include "Objects/ObjectSprite.h"
+#include "Objects/ObjectVersionScope.h"
+#include "Objects/SceneObjectRegistry.h"
+#include "Platform/Geometry/GeometryStrings.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kMovieStartInSecondsVersion = 153000;
+constexpr int kOldMovieFramesVersion = 124000;
+
+RGBAColor colourOf(const Value& value)
+{
+    return GeometryStrings::colorFromString(value.toString());
+}
+
+// Entries of an old per-face array that name an existing face.
+int entriesForFaces(const Value& array, int faces)
+{
+    return std::min(static_cast<int>(array.array().size()), faces);
+}
+
+} // namespace
+
+void ZTGLObject::SetCastDict(const Dict& castDict)
+{
+    readRenderSettings(castDict);
+    SetSlices(mSlices);
+    SetRadius(mRadius);
+    SetSmoothSurface(mSmoothSurface);
+    SetFrontFace();
+    if (castDict.contains("mSurfacesArray"))
+        SetSurfacesArray(castDict.getArray("mSurfacesArray"));
+    else
+        SetSurfacesWithOldDict(castDict);
+    if (castDict.contains("linkedPosSpriteHierarchicalIndex"))
+        readLinkIndex(castDict.value("linkedPosSpriteHierarchicalIndex"));
+    if (castDict.contains("scriptCastDict"))
+        attachScriptFromDict(castDict.getDict("scriptCastDict"));
+}
+
+void ZTGLObject::readRenderSettings(const Dict& dict)
+{
+    if (dict.contains("mDepth"))
+        mDepth = dict.getBool("mDepth");
+    if (dict.contains("mShowInternalFaces"))
+        mShowInternalFaces = dict.getBool("mShowInternalFaces");
+    if (dict.contains("mReceiveLights"))
+        mReceiveLights = dict.getBool("mReceiveLights");
+    if (dict.contains("mWireFrame"))
+        SetWireFrame(dict.getBool("mWireFrame"));
+    if (dict.contains("mInvertNormals"))
+        mInvertNormals = dict.getBool("mInvertNormals");
+    if (dict.contains("mSmoothSurface"))
+        mSmoothSurface = dict.getBool("mSmoothSurface");
+    if (dict.contains("mSlices"))
+        mSlices = dict.getInt("mSlices", kDefaultSlices);
+    if (dict.contains("mRadius"))
+        mRadius = dict.getFloat("mRadius");
+    if (dict.contains("mLookAhead"))
+        mLookAhead = dict.getInt("mLookAhead", -1);
+    if (dict.contains("mLinkedSpriteLoopMode"))
+        SetLinkedSpriteLoopMode(dict.getInt("mLinkedSpriteLoopMode"));
+}
+
+void ZTGLObject::readLinkIndex(const Value& value)
+{
+    mLinkedPosSpriteHierarchicalIndex = HierarchicalIndex::fromValue(value);
+}
+
+void ZTGLObject::attachScriptFromDict(const Dict& scriptDict)
+{
+    static const QString scriptClass = QStringLiteral("ZTGLScript");
+    mCastScript.reset();
+    mUnbuiltScriptDict.reset();
+    if (!SceneObjectRegistry::find(scriptClass)) {
+        mUnbuiltScriptDict = scriptDict;
+        return;
+    }
+    mCastScript = SceneObjectRegistry::CreateCastOfClass(scriptClass, mSprite, scriptDict);
+}
+
+Value ZTGLObject::scriptDictValue() const
+{
+    if (mCastScript)
+        return Value(mCastScript->GetCastDict());
+    if (mUnbuiltScriptDict)
+        return Value(*mUnbuiltScriptDict);
+    return Value();
+}
+
+Value ZTGLObject::linkIndexValue() const
+{
+    if (!mLinkedSprite)
+        return Value();
+    if (auto index = ObjectServices::current().HierarchicalIndexOfSprite(mLinkedSprite))
+        return index->toValue();
+    return mLinkedPosSpriteHierarchicalIndex ? mLinkedPosSpriteHierarchicalIndex->toValue() : Value();
+}
+
+Dict ZTGLObject::GetCastDict() const
+{
+    Dict dict;
+    dict.set("newObject", false);
+    dict.set("mDepth", mDepth);
+    dict.set("mShowInternalFaces", mShowInternalFaces);
+    dict.set("mReceiveLights", mReceiveLights);
+    dict.set("mWireFrame", wireFrame());
+    dict.set("mInvertNormals", mInvertNormals);
+    dict.set("mLookAhead", mLookAhead);
+    dict.set("mLinkedSpriteLoopMode", mLinkedSpriteLoopMode);
+    if (mTotSurfaces > 0) {
+        dict.set("mSurfacesArray", Value(GetSurfacesArray()));
+        dict.set("mSmoothSurface", mSmoothSurface);
+        dict.set("mSlices", mSlices);
+        dict.set("mRadius", FloatValue::of(mRadius));
+    }
+    const Value link = linkIndexValue();
+    if (!link.isNull())
+        dict.set("linkedPosSpriteHierarchicalIndex", link);
+    const Value script = scriptDictValue();
+    if (!script.isNull())
+        dict.set("scriptCastDict", script);
+    return dict;
+}
+
+Dict ZTGLObject::GetUndoCastDictWithKeys(const QStringList& keys) const
+{
+    Dict dict;
+    if (keys.isEmpty())
+        return dict;
+    const Dict full = GetCastDict();
+    static const QStringList settingKeys = {
+        "mDepth",         "mShowInternalFaces", "mReceiveLights",       "mWireFrame",
+        "mInvertNormals", "mLookAhead",         "mLinkedSpriteLoopMode"};
+    static const QStringList faceKeys = {"mSurfacesArray", "mSmoothSurface", "mSlices", "mRadius"};
+    for (const QString& key : settingKeys)
+        if (keys.contains(key))
+            dict.set(key, full.value(key));
+    if (mTotSurfaces > 0)
+        for (const QString& key : faceKeys)
+            if (keys.contains(key))
+                dict.set(key, full.value(key));
+    if (keys.contains("linkedPosSpriteHierarchicalIndex"))
+        dict.set("linkedPosSpriteHierarchicalIndex", linkIndexValue());
+    if (keys.contains("scriptCastDict"))
+        dict.set("scriptCastDict", scriptDictValue());
+    return dict;
+}
+
+void ZTGLObject::SetUndoCastDictWithDict(const Dict& undoDict)
+{
+    if (undoDict.contains("mDepth"))
+        mDepth = undoDict.getBool("mDepth");
+    if (undoDict.contains("mShowInternalFaces"))
+        mShowInternalFaces = undoDict.getBool("mShowInternalFaces");
+    if (undoDict.contains("mReceiveLights"))
+        mReceiveLights = undoDict.getBool("mReceiveLights");
+    if (undoDict.contains("mWireFrame"))
+        SetWireFrame(undoDict.getBool("mWireFrame"));
+    if (undoDict.contains("mInvertNormals"))
+        SetInvertNormals(undoDict.getBool("mInvertNormals"));
+    if (undoDict.contains("mLookAhead"))
+        SetLookAhead(undoDict.getInt("mLookAhead", -1));
+    if (undoDict.contains("mLinkedSpriteLoopMode"))
+        SetLinkedSpriteLoopMode(undoDict.getInt("mLinkedSpriteLoopMode"));
+    if (mTotSurfaces > 0) {
+        if (undoDict.contains("mSurfacesArray"))
+            SetSurfacesArray(undoDict.getArray("mSurfacesArray"));
+        if (undoDict.contains("mSmoothSurface"))
+            SetSmoothSurface(undoDict.getBool("mSmoothSurface"));
+        if (undoDict.contains("mSlices"))
+            SetSlices(undoDict.getInt("mSlices", kDefaultSlices));
+        if (undoDict.contains("mRadius"))
+            SetRadius(undoDict.getFloat("mRadius"));
+    }
+    if (undoDict.contains("linkedPosSpriteHierarchicalIndex")) {
+        mLinkedPosSpriteHierarchicalIndex.reset();
+        readLinkIndex(undoDict.value("linkedPosSpriteHierarchicalIndex"));
+        LinkMeToSpritesWithDict(nullptr);
+    }
+    if (undoDict.contains("scriptCastDict")) {
+        mCastScript.reset();
+        mUnbuiltScriptDict.reset();
+        if (undoDict.value("scriptCastDict").isDict())
+            attachScriptFromDict(undoDict.getDict("scriptCastDict"));
+    }
+}
+
+ValueArray ZTGLObject::GetSurfacesArray() const
+{
+    return mFaces.surfacesArray();
+}
+
+bool ZTGLObject::SetSurfacesArray(const ValueArray& surfaces)
+{
+    if (surfaces.empty())
+        return true;
+    for (int f = 0; f < mTotSurfaces; ++f) {
+        const Value& entry = f < static_cast<int>(surfaces.size()) ? surfaces[f] : surfaces[0];
+        readSurfaceDict(entry.dict(), f);
+    }
+    return true;
+}
+
+void ZTGLObject::readSurfaceDict(const Dict& surface, int f)
+{
+    FaceRecord& record = mFaces[f];
+    if (surface.contains("gFaceOn"))
+        record.on = surface.getBool("gFaceOn");
+    if (surface.contains("gFaceColor"))
+        record.colour = colourOf(surface.value("gFaceColor"));
+    if (surface.contains("gFaceMatAmbient"))
+        record.ambient = colourOf(surface.value("gFaceMatAmbient"));
+    if (surface.contains("gFaceMatDiffuse"))
+        record.diffuse = colourOf(surface.value("gFaceMatDiffuse"));
+    if (surface.contains("gFaceMatSpecular"))
+        record.specular = colourOf(surface.value("gFaceMatSpecular"));
+    if (surface.contains("gFaceMatShininess"))
+        record.shininess = surface.getFloat("gFaceMatShininess");
+    if (surface.contains("gFaceMatEmission"))
+        record.emission = colourOf(surface.value("gFaceMatEmission"));
+    SetEmissionToFace(record.emissionLevel(), f);
+    if (surface.contains("mFaceProjection"))
+        record.projection = static_cast<unsigned>(surface.getInt("mFaceProjection"));
+    if (surface.contains("mDrawPrimitive"))
+        record.drawPrimitive = static_cast<unsigned>(surface.getInt("mDrawPrimitive", 4));
+    if (!surface.contains("gFaceTexturesArray"))
+        return;
+    const ValueArray& textures = surface.getArray("gFaceTexturesArray");
+    const int units = static_cast<int>(record.slots.size());
+    const int read = std::min(static_cast<int>(textures.size()), units);
+    record.mappedUnits.clear();
+    for (int k = 0; k < read; ++k) {
+        Dict textureDict = textures[k].dict();
+        if (gCurrentObjectVersion < kMovieStartInSecondsVersion && textureDict.contains("movieStartAt"))
+            textureDict.set("movieStartAt", textureDict.getReal("movieStartAt") / 100.0);
+        SetTexDictFaceIndexTexIndex(textureDict, f, k);
+    }
+    for (int k = read; k < units; ++k) {
+        mFaces[f].slots[k].path.clear();
+        SetTexPathFaceIndexTexIndex(QString(), f, k);
+    }
+}
+
+void ZTGLObject::SetSurfacesWithOldDict(const Dict& castDict)
+{
+    SetMapOnArray(castDict.value("gMapOnArray"));
+    SetColorFaceArray(castDict.value("gColorFaceArray"));
+    SetPlasticValueArray(castDict.value("gPlasticValuesArray"));
+    SetPlasticFlagArray(castDict.value("gPlasticFlagsArray"));
+    SetSpecularArray(castDict.value("gMatSpecular"));
+    SetShininessArray(castDict.value("gMatShininess"));
+    if (castDict.contains("gMatAmbient")) {
+        const RGBAColor ambient = colourOf(castDict.value("gMatAmbient"));
+        for (FaceRecord& record : mFaces)
+            record.ambient = ambient;
+    }
+    if (castDict.contains("gMatDiffuse")) {
+        const RGBAColor diffuse = colourOf(castDict.value("gMatDiffuse"));
+        for (FaceRecord& record : mFaces)
+            record.diffuse = diffuse;
+    }
+    if (castDict.contains("mReceiveLights"))
+        SetReceiveLights(castDict.getBool("mReceiveLights"));
+    SetImagePathsArray(castDict.value("gImagePaths"));
+    SetImageFramesArray(castDict.value("gImageFrames"));
+    SetMoviePathsArray(castDict.value("gMoviePaths"));
+    SetMovieFramesArray(castDict.value("gMovieFrames"));
+    SetMoviePathsHRArray(castDict.value("gMoviePathsHR"));
+    SetMovieStartArray(castDict.value("gMovieStartArray"));
+    SetMovieAutorepeatArray(castDict.value("gMovieAutorepeatArray"));
+    SetMovieDontRestartWhenLoopArray(castDict.value("gMovieDontRestartWhenLoopArray"));
+    SetDefaultFillMode();
+    for (int f = 0; f < mTotSurfaces; ++f) {
+        for (int k = 0; k < static_cast<int>(mFaces[f].slots.size()); ++k) {
+            if (mFaces[f].slots[k].path.isEmpty())
+                continue;
+            SetTexPathFaceIndexTexIndex(mFaces[f].slots[k].path, f, k);
+            applyStoredMovieSettings(f, k);
+        }
+        MakeTexUnitMappedIndexesOfFace(f);
+    }
+}
+
+void ZTGLObject::SetMapOnArray(const Value& array)
+{
+    for (int f = 0; f < entriesForFaces(array, mTotSurfaces); ++f)
+        mFaces[f].on = array.array()[f].toBool();
+}
+
+void ZTGLObject::SetColorFaceArray(const Value& array)
+{
+    for (int f = 0; f < entriesForFaces(array, mTotSurfaces); ++f)
+        SetColorToFace(colourOf(array.array()[f]), f);
+}
+
+void ZTGLObject::SetPlasticValueArray(const Value& array)
+{
+    for (int f = 0; f < entriesForFaces(array, mTotSurfaces); ++f)
+        if (TextureSlot* reflection = mutableSlot(f, TextureSlot::kReflectionUnit))
+            reflection->opacity = array.array()[f].toFloat();
+}
+
+void ZTGLObject::SetPlasticFlagArray(const Value& array)
+{
+    for (int f = 0; f < entriesForFaces(array, mTotSurfaces); ++f)
+        if (!array.array()[f].toBool())
+            if (TextureSlot* reflection = mutableSlot(f, TextureSlot::kReflectionUnit))
+                reflection->opacity = 0.0f;
+}
+
+void ZTGLObject::SetSpecularArray(const Value& specular)
+{
+    if (specular.isNull())
+        return;
+    if (!specular.isArray()) {
+        const RGBAColor colour = colourOf(specular);
+        for (FaceRecord& record : mFaces)
+            record.specular = colour;
+        return;
+    }
+    for (int f = 0; f < mTotSurfaces; ++f)
+        mFaces[f].specular = f < static_cast<int>(specular.array().size())
+                                 ? colourOf(specular.array()[f])
+                                 : RGBAColor{0.0f, 0.0f, 0.0f, 1.0f};
+}
+
+void ZTGLObject::SetShininessArray(const Value& shininess)
+{
+    if (shininess.isNull())
+        return;
+    if (!shininess.isArray()) {
+        for (FaceRecord& record : mFaces)
+            record.shininess = shininess.toFloat();
+        return;
+    }
+    for (int f = 0; f < mTotSurfaces; ++f)
+        mFaces[f].shininess =
+            f < static_cast<int>(shininess.array().size()) ? shininess.array()[f].toFloat() : 1.0f;
+}
+
+void ZTGLObject::SetImagePathsArray(const Value& array)
+{
+    for (int f = 0; f < entriesForFaces(array, mTotSurfaces); ++f)
+        if (TextureSlot* image = mutableSlot(f, TextureSlot::kImageUnit))
+            image->path = array.array()[f].toString();
+}
+
+void ZTGLObject::SetImageFramesArray(const Value& array)
+{
+    for (int f = 0; f < entriesForFaces(array, mTotSurfaces); ++f)
+        SetMapRectToTextureOfFace(GeometryStrings::rectFromString(array.array()[f].toString()),
+                                  TextureSlot::kImageUnit, f);
+}
+
+void ZTGLObject::SetMoviePathsArray(const Value& array)
+{
+    for (int f = 0; f < entriesForFaces(array, mTotSurfaces); ++f)
+        if (TextureSlot* movie = mutableSlot(f, TextureSlot::kMovieUnit))
+            movie->path = array.array()[f].toString();
+}
+
+void ZTGLObject::SetMovieFramesArray(const Value& array)
+{
+    const int kind = mSprite ? mSprite->spriteKind() : -1;
+    const bool keepsFrames = gCurrentObjectVersion < kOldMovieFramesVersion &&
+                             (kind == kCastKindRectangle || kind == kCastKindCube);
+    for (int f = 0; f < entriesForFaces(array, mTotSurfaces); ++f) {
+        QRectF rect(0.0, 0.0, 1.0, 1.0);
+        if (keepsFrames) {
+            rect = GeometryStrings::rectFromString(array.array()[f].toString());
+            if (rect.x() != 0.0)
+                rect.moveLeft(rect.x() + 0.5);
+            if (rect.y() != 0.0)
+                rect.moveTop(rect.y() + 0.5);
+            if (rect.width() == 0.0)
+                rect.setWidth(1.0);
+            if (rect.height() == 0.0)
+                rect.setHeight(1.0);
+        }
+        SetMapRectToTextureOfFace(rect, TextureSlot::kMovieUnit, f);
+    }
+}
+
+void ZTGLObject::SetMoviePathsHRArray(const Value& array)
+{
+    for (int f = 0; f < entriesForFaces(array, mTotSurfaces); ++f)
+        SetHRMoviePathNameToFaceToTexture(array.array()[f].toString(), f, TextureSlot::kMovieUnit);
+}
+
+// The movie settings of the oldest documents are stored on every face's movie slot: the movies are only
+// loaded after all keys are read, and they then take the stored settings.
+void ZTGLObject::SetMovieStartArray(const Value& array)
+{
+    const float divisor = gCurrentObjectVersion < kMovieStartInSecondsVersion ? 100.0f : 1.0f;
+    for (int f = 0; f < entriesForFaces(array, mTotSurfaces); ++f)
+        if (TextureSlot* movie = mutableSlot(f, TextureSlot::kMovieUnit))
+            movie->movieStart = array.array()[f].toFloat() / divisor;
+}
+
+void ZTGLObject::SetMovieAutorepeatArray(const Value& array)
+{
+    for (int f = 0; f < entriesForFaces(array, mTotSurfaces); ++f)
+        if (TextureSlot* movie = mutableSlot(f, TextureSlot::kMovieUnit))
+            movie->loop = array.array()[f].toBool();
+}
+
+void ZTGLObject::SetMovieDontRestartWhenLoopArray(const Value& array)
+{
+    for (int f = 0; f < entriesForFaces(array, mTotSurfaces); ++f)
+        if (TextureSlot* movie = mutableSlot(f, TextureSlot::kMovieUnit))
+            movie->restart = !array.array()[f].toBool();
+}

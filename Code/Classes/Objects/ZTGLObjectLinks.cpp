@@ -1,0 +1,183 @@
+#include "Objects/ZTGLObject.h"
+
+#include "Objects/AimedSpriteLinks.h"
+#include "Objects/AnimationGlobals.h"
+#include "Objects/ObjectServices.h"
+#include "Objects/ObjectSprite.h"
+#include "Objects/TruncatedNumbers.h"
+#include "Objects/VectorMath.h"
+#include "Platform/System/Log.h"
+
+#include <algorithm>
+#include <set>
+
+bool ZTGLObject::LinkPositionsToSprite(ObjectSprite* sprite)
+{
+    if (sprite && wouldCloseLoop(sprite)) {
+        Log::write(QStringLiteral(
+                       "ZTGLObject - LinkPositionsToSprite: link of %1 to %2 refused, it would close a loop")
+                       .arg(mSprite ? mSprite->spriteName() : QString(), sprite->spriteName()));
+        return false;
+    }
+    ObjectServices& services = ObjectServices::current();
+    if (mLinkedSprite && mSprite)
+        mLinkedSprite->RemoveOwner(mSprite);
+    if (sprite) {
+        mLinkedSprite = sprite;
+        mLinkedCast = sprite->castObject();
+        if (mSprite)
+            sprite->AddOwner(mSprite);
+        services.SetPositionsSpriteLinkOutlets(sprite);
+        if (auto index = services.HierarchicalIndexOfSprite(sprite))
+            mLinkedPosSpriteHierarchicalIndex = index;
+    } else {
+        mLinkedSprite = nullptr;
+        mLinkedCast = nullptr;
+        services.SetPositionsSpriteLinkOutlets(nullptr);
+        mLinkedPosSpriteHierarchicalIndex.reset();
+        mOutOfLink = false;
+    }
+    mSpriteTime = -1;
+    return true;
+}
+
+void ZTGLObject::LinkMeToSpritesWithDict(const HierarchicalIndex* index)
+{
+    if (index)
+        mLinkedPosSpriteHierarchicalIndex = *index;
+    ObjectSprite* sprite =
+        mLinkedPosSpriteHierarchicalIndex
+            ? ObjectServices::current().SpriteOfHierarchicalIndex(*mLinkedPosSpriteHierarchicalIndex)
+            : nullptr;
+    // Links read from documents and undo records are checked like new ones.
+    if (!LinkPositionsToSprite(sprite))
+        LinkPositionsToSprite(nullptr);
+}
+
+void ZTGLObject::RemoveAllLinksToMe(ObjectSprite* sprite)
+{
+    if (mLinkedSprite && sprite && (sprite == mLinkedSprite || sprite == mSprite)) {
+        if (mSprite)
+            mLinkedSprite->RemoveOwner(mSprite);
+        mLinkedSprite = nullptr;
+        mLinkedCast = nullptr;
+        mLinkedPosSpriteHierarchicalIndex.reset();
+    }
+    mSpriteTime = -1;
+}
+
+bool ZTGLObject::IsCircularLinkedSprite(ObjectSprite* sprite) const
+{
+    std::set<const ZTGLObject*> visited;
+    return followsSpriteVisiting(sprite, visited);
+}
+
+bool ZTGLObject::followsSpriteVisiting(ObjectSprite* sprite, std::set<const ZTGLObject*>& visited) const
+{
+    if (!sprite || !visited.insert(this).second)
+        return false;
+    if (sprite == mSprite)
+        return true;
+    std::vector<ObjectSprite*> links;
+    if (const auto* aimed = dynamic_cast<const AimedSpriteLinks*>(this))
+        links = {aimed->eyeSprite(), aimed->targetSprite(), aimed->sourceSprite()};
+    links.push_back(mLinkedSprite);
+    for (ObjectSprite* linked : links) {
+        const ZTGLObject* object = linked ? linked->castObject() : nullptr;
+        if (object && object->followsSpriteVisiting(sprite, visited))
+            return true;
+    }
+    return false;
+}
+
+bool ZTGLObject::wouldCloseLoop(ObjectSprite* sprite) const
+{
+    if (mSprite && sprite == mSprite)
+        return true;
+    const ZTGLObject* followed = sprite->castObject();
+    if (followed == this)
+        return true;
+    return followed && mSprite && followed->IsCircularLinkedSprite(mSprite);
+}
+
+void ZTGLObject::SetLookAhead(int lookAhead)
+{
+    mLookAhead = lookAhead;
+    mSpriteTime = -1;
+}
+
+void ZTGLObject::SetLinkedSpriteLoopMode(int mode)
+{
+    // The placement indexes the followed sprite's tables by the mode's rule; other modes have none.
+    if (mode < 0 || mode > 2)
+        return;
+    mLinkedSpriteLoopMode = mode;
+    mSpriteTime = -1;
+}
+
+QString ZTGLObject::GetPositionsLinkedSpriteName() const
+{
+    return mLinkedSprite ? mLinkedSprite->spriteName() : QString();
+}
+
+bool ZTGLObject::hasFollowers() const
+{
+    return mSprite && !mSprite->mOwners().empty();
+}
+
+void ZTGLObject::takeLinkedPoint()
+{
+    mOutOfLink = false;
+    if (!mLinkedSprite)
+        return;
+    ZTGLObject* followed = mLinkedSprite->castObject();
+    mOutOfLink = !followed || !followed->GetLinkedPointAtGlobalTimeOffsetLoopMode(
+                                  mAbsoluteLinkedPoint, gPlayBackTime,
+                                  truncatedInt(mTimeParameters[kLinkOffset]), mLinkedSpriteLoopMode);
+    if (followed && mLookAhead >= 0) {
+        Mat4dCopy(mLinkedSpriteRotationMatrix, followed->rotationMatrix());
+        mLinkedSpriteRotationMatrix[12] = mLinkedSpriteRotationMatrix[13] = mLinkedSpriteRotationMatrix[14] =
+            0.0;
+    }
+}
+
+std::optional<int> ZTGLObject::LinkedLocalFrame(int globalFrame, int start, int length, int loopMode)
+{
+    const long long local = static_cast<long long>(globalFrame) - start;
+    switch (loopMode) {
+    case kLinkLoopClamp:
+        return static_cast<int>(std::clamp<long long>(local, 0, std::max(length, 0)));
+    case kLinkLoopRepeat:
+        // A sprite without length repeats its first frame; frames before the start repeat too.
+        if (length <= 0)
+            return 0;
+        return static_cast<int>(((local % length) + length) % length);
+    default:
+        if (local < 0 || local > length)
+            return std::nullopt;
+        return static_cast<int>(local);
+    }
+}
+
+bool ZTGLObject::GetLinkedPointAtGlobalTimeOffsetLoopMode(float* point, int globalFrame, int /*offset*/,
+                                                          int loopMode)
+{
+    if (!mSprite)
+        return false;
+    const int start = truncatedInt(mSprite->start());
+    const std::optional<int> local =
+        LinkedLocalFrame(globalFrame, start, truncatedInt(mSprite->duration()), loopMode);
+    if (!local)
+        return false;
+    // Enclosing folders take their values at the frame first, outermost first.
+    const std::vector<ObjectSprite*> folders = mSprite->ancestorSprites();
+    for (auto folder = folders.rbegin(); folder != folders.rend(); ++folder) {
+        if (ZTGLObject* object = (*folder)->castObject())
+            object->CalculatePositionAtSpriteTime(&(*folder)->mParametersCode(),
+                                                  globalFrame - truncatedInt((*folder)->start()));
+    }
+    CalculatePositionAtSpriteTime(&mSprite->mParametersCode(),
+                                  folders.empty() ? *local : globalFrame - start);
+    std::copy_n(absolutePoint(), 3, point);
+    return true;
+}
