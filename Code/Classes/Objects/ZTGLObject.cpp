@@ -18,9 +18,9 @@ ZTGLObject::~ZTGLObject()
 {
     mCanDraw = false;
     ReleaseTextures();
-    if (mLinkedSprite)
+    if (mPositionLink.sprite())
         LinkPositionsToSprite(nullptr);
-    mLinkedPosSpriteHierarchicalIndex.reset();
+    mPositionLink.setStoredIndex(std::nullopt);
     mCastScript.reset();
     mBoundingBoxFolder = nullptr;
 }
@@ -50,8 +50,7 @@ void ZTGLObject::InitDefault()
     gFaceSelectedKind = kNoFaceSelected;
     mBoundingBoxFolder = nullptr;
     mCastMediaIsAnimating = false;
-    mLookAhead = -1;
-    mLinkedSpriteLoopMode = 0;
+    mPositionLink.resetSettings();
     mFrontFaceCounterClockWise = true;
     mInvertNormals = false;
     SetFrontFace();

@@ -5,6 +5,7 @@
 #include "Objects/FaceSet.h"
 #include "Objects/HierarchicalIndex.h"
 #include "Objects/LinkedPointProvider.h"
+#include "Objects/PositionLink.h"
 #include "Objects/TextureSlot.h"
 #include "Platform/Geometry/RGBAColor.h"
 #include "Platform/PropertyList/Value.h"
@@ -208,9 +209,9 @@ public:
     const double* rotationMatrix() const { return mObjectMatrix; }
     virtual const float* absolutePoint() const { return mAbsolutePoint; }
     // The followed sprite's rotation without translation, taken while the look-ahead is set.
-    const double* linkedSpriteRotationMatrix() const { return mLinkedSpriteRotationMatrix; }
-    const float* absoluteLinkedPoint() const { return mAbsoluteLinkedPoint; }
-    bool outOfLink() const { return mOutOfLink; }
+    const double* linkedSpriteRotationMatrix() const { return mPositionLink.rotationMatrix(); }
+    const float* absoluteLinkedPoint() const { return mPositionLink.linkedPoint(); }
+    bool outOfLink() const { return mPositionLink.outOfLink(); }
     // The placement computed for followers in the last CalculatePositionAtSpriteTime; null when no
     // object follows this one.
     const double* transformationMatrix() const
@@ -342,13 +343,13 @@ public:
     bool IsCircularLinkedSprite(ObjectSprite* sprite) const;
     void SetLookAhead(int lookAhead);
     void SetLinkedSpriteLoopMode(int mode);
-    int lookAhead() const { return mLookAhead; }
-    int linkedSpriteLoopMode() const { return mLinkedSpriteLoopMode; }
-    ObjectSprite* linkedSprite() const { return mLinkedSprite; }
-    ZTGLObject* linkedCast() const { return mLinkedCast; }
+    int lookAhead() const { return mPositionLink.lookAhead(); }
+    int linkedSpriteLoopMode() const { return mPositionLink.loopMode(); }
+    ObjectSprite* linkedSprite() const { return mPositionLink.sprite(); }
+    ZTGLObject* linkedCast() const { return mPositionLink.cast(); }
     const std::optional<HierarchicalIndex>& linkedPosSpriteHierarchicalIndex() const
     {
-        return mLinkedPosSpriteHierarchicalIndex;
+        return mPositionLink.storedIndex();
     }
     QString GetPositionsLinkedSpriteName() const;
 
@@ -417,7 +418,6 @@ protected:
 
     bool mCanDraw = false;
     bool gEndMakeObject = true;
-    bool mOutOfLink = false;
     ObjectSprite* mSprite = nullptr;
     int mMaxTextureUnits = 0;
     std::array<float, kParameterCount> mTimeParameters{};
@@ -458,11 +458,7 @@ protected:
     std::unique_ptr<ZTGLObject> mCastScript;
     // A script dictionary kept as read while the script kind cannot be built, so it is written back.
     std::optional<Dict> mUnbuiltScriptDict;
-    ObjectSprite* mLinkedSprite = nullptr;
-    ZTGLObject* mLinkedCast = nullptr;
-    std::optional<HierarchicalIndex> mLinkedPosSpriteHierarchicalIndex;
-    int mLookAhead = -1;
-    int mLinkedSpriteLoopMode = 0;
+    PositionLink mPositionLink;
     bool mDetectClickOnPoint = false;
     QPointF mMouseDownPoint;
     int mSpriteTime = -1;
@@ -473,10 +469,8 @@ protected:
     // Placement for followers and for the stage.
     double mCurrModelMatrix[16] = {};
     double mObjectMatrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    double mLinkedSpriteRotationMatrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     bool mHasTransformationMatrix = false;
     float mAbsolutePoint[3] = {};
-    float mAbsoluteLinkedPoint[3] = {};
     bool mShowSelectedSpriteOnlyHasDrawn = true;
     int mViewport[4] = {};
     double mModelMatrix[16] = {};
@@ -504,8 +498,6 @@ private:
     void clearFaceSelection();
     void selectFaceWithTextureKind(int face, int unit, int kind);
     bool hasFollowers() const;
-    void takeLinkedPoint();
-    void applyLinkTransformation();
     void applyRenderSettings();
     void drawFacesInObjectPolygonMode();
     void applyMaterial(const FaceRecord& record);

@@ -1,7 +1,6 @@
 #include "Objects/ZTGLObject.h"
 
 #include "Objects/FloatValue.h"
-#include "Objects/ObjectServices.h"
 #include "Objects/ObjectSprite.h"
 #include "Objects/ObjectVersionScope.h"
 #include "Objects/SceneObjectRegistry.h"
@@ -63,14 +62,14 @@ void ZTGLObject::readRenderSettings(const Dict& dict)
     if (dict.contains("mRadius"))
         mRadius = dict.getFloat("mRadius");
     if (dict.contains("mLookAhead"))
-        mLookAhead = dict.getInt("mLookAhead", -1);
+        mPositionLink.setLookAhead(dict.getInt("mLookAhead", -1));
     if (dict.contains("mLinkedSpriteLoopMode"))
         SetLinkedSpriteLoopMode(dict.getInt("mLinkedSpriteLoopMode"));
 }
 
 void ZTGLObject::readLinkIndex(const Value& value)
 {
-    mLinkedPosSpriteHierarchicalIndex = HierarchicalIndex::fromValue(value);
+    mPositionLink.setStoredIndex(HierarchicalIndex::fromValue(value));
 }
 
 void ZTGLObject::attachScriptFromDict(const Dict& scriptDict)
@@ -96,11 +95,7 @@ Value ZTGLObject::scriptDictValue() const
 
 Value ZTGLObject::linkIndexValue() const
 {
-    if (!mLinkedSprite)
-        return Value();
-    if (auto index = ObjectServices::current().HierarchicalIndexOfSprite(mLinkedSprite))
-        return index->toValue();
-    return mLinkedPosSpriteHierarchicalIndex ? mLinkedPosSpriteHierarchicalIndex->toValue() : Value();
+    return mPositionLink.indexValue();
 }
 
 Dict ZTGLObject::GetCastDict() const
@@ -112,8 +107,8 @@ Dict ZTGLObject::GetCastDict() const
     dict.set("mReceiveLights", mReceiveLights);
     dict.set("mWireFrame", wireFrame());
     dict.set("mInvertNormals", mInvertNormals);
-    dict.set("mLookAhead", mLookAhead);
-    dict.set("mLinkedSpriteLoopMode", mLinkedSpriteLoopMode);
+    dict.set("mLookAhead", mPositionLink.lookAhead());
+    dict.set("mLinkedSpriteLoopMode", mPositionLink.loopMode());
     if (mTotSurfaces > 0) {
         dict.set("mSurfacesArray", Value(GetSurfacesArray()));
         dict.set("mSmoothSurface", mSmoothSurface);
@@ -180,7 +175,6 @@ void ZTGLObject::SetUndoCastDictWithDict(const Dict& undoDict)
             SetRadius(undoDict.getFloat("mRadius"));
     }
     if (undoDict.contains("linkedPosSpriteHierarchicalIndex")) {
-        mLinkedPosSpriteHierarchicalIndex.reset();
         readLinkIndex(undoDict.value("linkedPosSpriteHierarchicalIndex"));
         LinkMeToSpritesWithDict(nullptr);
     }

@@ -14,7 +14,7 @@
 
 void ZTGLObject::PlaceObjectAtSpriteTime(const SpriteValueTables* tables, int frame)
 {
-    if (!mCanDraw || !tables || mOutOfLink)
+    if (!mCanDraw || !tables || mPositionLink.outOfLink())
         return;
     gFadeFactor *= mTimeParameters[kFade] / 100.0f;
     gVolumeFactor *= mTimeParameters[kVolume] / 255.0f;

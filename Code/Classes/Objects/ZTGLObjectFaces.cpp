@@ -7,7 +7,6 @@
 #include "Objects/TruncatedNumbers.h"
 
 #include <algorithm>
-#include <functional>
 
 namespace {
 

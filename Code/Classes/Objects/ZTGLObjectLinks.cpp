@@ -1,11 +1,9 @@
 #include "Objects/ZTGLObject.h"
 
 #include "Objects/AimedSpriteLinks.h"
-#include "Objects/AnimationGlobals.h"
 #include "Objects/ObjectServices.h"
 #include "Objects/ObjectSprite.h"
 #include "Objects/TruncatedNumbers.h"
-#include "Objects/VectorMath.h"
 #include "Platform/System/Log.h"
 
 #include <algorithm>
@@ -19,24 +17,7 @@ bool ZTGLObject::LinkPositionsToSprite(ObjectSprite* sprite)
                        .arg(mSprite ? mSprite->spriteName() : QString(), sprite->spriteName()));
         return false;
     }
-    ObjectServices& services = ObjectServices::current();
-    if (mLinkedSprite && mSprite)
-        mLinkedSprite->RemoveOwner(mSprite);
-    if (sprite) {
-        mLinkedSprite = sprite;
-        mLinkedCast = sprite->castObject();
-        if (mSprite)
-            sprite->AddOwner(mSprite);
-        services.SetPositionsSpriteLinkOutlets(sprite);
-        if (auto index = services.HierarchicalIndexOfSprite(sprite))
-            mLinkedPosSpriteHierarchicalIndex = index;
-    } else {
-        mLinkedSprite = nullptr;
-        mLinkedCast = nullptr;
-        services.SetPositionsSpriteLinkOutlets(nullptr);
-        mLinkedPosSpriteHierarchicalIndex.reset();
-        mOutOfLink = false;
-    }
+    mPositionLink.follow(sprite, mSprite);
     mSpriteTime = -1;
     return true;
 }
@@ -44,11 +25,9 @@ bool ZTGLObject::LinkPositionsToSprite(ObjectSprite* sprite)
 void ZTGLObject::LinkMeToSpritesWithDict(const HierarchicalIndex* index)
 {
     if (index)
-        mLinkedPosSpriteHierarchicalIndex = *index;
-    ObjectSprite* sprite =
-        mLinkedPosSpriteHierarchicalIndex
-            ? ObjectServices::current().SpriteOfHierarchicalIndex(*mLinkedPosSpriteHierarchicalIndex)
-            : nullptr;
+        mPositionLink.setStoredIndex(*index);
+    const std::optional<HierarchicalIndex>& stored = mPositionLink.storedIndex();
+    ObjectSprite* sprite = stored ? ObjectServices::current().SpriteOfHierarchicalIndex(*stored) : nullptr;
     // Links read from documents and undo records are checked like new ones.
     if (!LinkPositionsToSprite(sprite))
         LinkPositionsToSprite(nullptr);
@@ -56,13 +35,7 @@ void ZTGLObject::LinkMeToSpritesWithDict(const HierarchicalIndex* index)
 
 void ZTGLObject::RemoveAllLinksToMe(ObjectSprite* sprite)
 {
-    if (mLinkedSprite && sprite && (sprite == mLinkedSprite || sprite == mSprite)) {
-        if (mSprite)
-            mLinkedSprite->RemoveOwner(mSprite);
-        mLinkedSprite = nullptr;
-        mLinkedCast = nullptr;
-        mLinkedPosSpriteHierarchicalIndex.reset();
-    }
+    mPositionLink.dropFor(sprite, mSprite);
     mSpriteTime = -1;
 }
 
@@ -81,7 +54,7 @@ bool ZTGLObject::followsSpriteVisiting(ObjectSprite* sprite, std::set<const ZTGL
     std::vector<ObjectSprite*> links;
     if (const auto* aimed = dynamic_cast<const AimedSpriteLinks*>(this))
         links = {aimed->eyeSprite(), aimed->targetSprite(), aimed->sourceSprite()};
-    links.push_back(mLinkedSprite);
+    links.push_back(mPositionLink.sprite());
     for (ObjectSprite* linked : links) {
         const ZTGLObject* object = linked ? linked->castObject() : nullptr;
         if (object && object->followsSpriteVisiting(sprite, visited))
@@ -102,43 +75,25 @@ bool ZTGLObject::wouldCloseLoop(ObjectSprite* sprite) const
 
 void ZTGLObject::SetLookAhead(int lookAhead)
 {
-    mLookAhead = lookAhead;
+    mPositionLink.setLookAhead(lookAhead);
     mSpriteTime = -1;
 }
 
 void ZTGLObject::SetLinkedSpriteLoopMode(int mode)
 {
-    // The placement indexes the followed sprite's tables by the mode's rule; other modes have none.
-    if (mode < 0 || mode > 2)
+    if (!mPositionLink.setLoopMode(mode))
         return;
-    mLinkedSpriteLoopMode = mode;
     mSpriteTime = -1;
 }
 
 QString ZTGLObject::GetPositionsLinkedSpriteName() const
 {
-    return mLinkedSprite ? mLinkedSprite->spriteName() : QString();
+    return mPositionLink.sprite() ? mPositionLink.sprite()->spriteName() : QString();
 }
 
 bool ZTGLObject::hasFollowers() const
 {
     return mSprite && !mSprite->mOwners().empty();
-}
-
-void ZTGLObject::takeLinkedPoint()
-{
-    mOutOfLink = false;
-    if (!mLinkedSprite)
-        return;
-    ZTGLObject* followed = mLinkedSprite->castObject();
-    mOutOfLink = !followed || !followed->GetLinkedPointAtGlobalTimeOffsetLoopMode(
-                                  mAbsoluteLinkedPoint, gPlayBackTime,
-                                  truncatedInt(mTimeParameters[kLinkOffset]), mLinkedSpriteLoopMode);
-    if (followed && mLookAhead >= 0) {
-        Mat4dCopy(mLinkedSpriteRotationMatrix, followed->rotationMatrix());
-        mLinkedSpriteRotationMatrix[12] = mLinkedSpriteRotationMatrix[13] = mLinkedSpriteRotationMatrix[14] =
-            0.0;
-    }
 }
 
 std::optional<int> ZTGLObject::LinkedLocalFrame(int globalFrame, int start, int length, int loopMode)

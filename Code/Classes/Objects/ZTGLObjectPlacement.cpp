@@ -1,6 +1,8 @@
 #include "Objects/ZTGLObject.h"
 
+#include "Objects/AnimationGlobals.h"
 #include "Objects/CameraModelView.h"
+#include "Objects/TruncatedNumbers.h"
 #include "Objects/VectorMath.h"
 #include "Objects/ZTGLGroup.h"
 
@@ -29,7 +31,7 @@ void ZTGLObject::CalculatePositionAtSpriteTime(const SpriteValueTables* tables, 
         mTimeParameters[i] = table[entry];
     }
     updateHalfSizes();
-    takeLinkedPoint();
+    mPositionLink.takeLinkedPoint(gPlayBackTime, truncatedInt(mTimeParameters[kLinkOffset]));
     mHasTransformationMatrix = false;
     if (hasFollowers() && QOpenGLContext::currentContext()) {
         glPushMatrix();
@@ -67,8 +69,8 @@ void ZTGLObject::MakeBoundingBox(const double* currentModelView)
 void ZTGLObject::ApplyTransformation()
 {
     const float* p = mTimeParameters.data();
-    if (mLinkedSprite)
-        applyLinkTransformation();
+    if (mPositionLink.sprite())
+        mPositionLink.applyTransformation();
     glTranslatef(p[0], p[1], p[2]);
     glTranslatef(p[kRotationCentreX], p[kRotationCentreX + 1], p[kRotationCentreX + 2]);
     glRotatef(p[4], 0.0f, 1.0f, 0.0f);
@@ -80,33 +82,6 @@ void ZTGLObject::ApplyTransformation()
     glTranslatef((p[kAnchorX] - 50.0f) / -100.0f * p[kSizeX], (p[kAnchorX + 1] - 50.0f) / -100.0f * p[kSizeY],
                  (p[kAnchorX + 2] - 50.0f) / -100.0f * p[kSizeZ]);
     glScalef(mSizeW2, mSizeH2, mSizeD2);
-}
-
-void ZTGLObject::applyLinkTransformation()
-{
-    glTranslatef(mAbsoluteLinkedPoint[0], mAbsoluteLinkedPoint[1], mAbsoluteLinkedPoint[2]);
-    if (mLookAhead == -1)
-        return;
-    glMultMatrixd(mLinkedSpriteRotationMatrix);
-    switch (mLookAhead) {
-    case 0:
-        glRotatef(90.0f, 0.0f, 1.0f, 0.0f);
-        break;
-    case 1:
-        glRotatef(-90.0f, 0.0f, 1.0f, 0.0f);
-        break;
-    case 2:
-        glRotatef(-180.0f, 0.0f, 1.0f, 0.0f);
-        break;
-    case 4:
-        glRotatef(-90.0f, 0.0f, 0.0f, 1.0f);
-        break;
-    case 5:
-        glRotatef(90.0f, 0.0f, 0.0f, 1.0f);
-        break;
-    default:
-        break;
-    }
 }
 
 void ZTGLObject::CalculateABSMatrix()
