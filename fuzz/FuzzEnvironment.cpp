@@ -1,8 +1,5 @@
 #include "FuzzEnvironment.h"
 
-#include "Platform/System/AlertService.h"
-#include "SilentAlertService.h"
-
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
@@ -12,9 +9,8 @@ void FuzzEnvironment::ensure()
     static int argc = 1;
     static char name[] = "fuzz";
     static char* argv[] = {name, nullptr};
+    // No alert service is installed: alerts go to the log and take their default button.
     static QCoreApplication application(argc, argv);
-    static SilentAlertService alerts;
-    AlertService::setInstance(&alerts);
 }
 
 QString FuzzEnvironment::writeScratchFile(const QString& fileName, const uint8_t* data, size_t size)

@@ -1,6 +1,0 @@
-#include "SilentAlertService.h"
-
-int SilentAlertService::runAlert(const QString&, const QString&, const QStringList&)
-{
-    return 0;
-}
