@@ -65,6 +65,7 @@ FaceMesh CubeMeshBuilder::buildBevel(const PrimitiveInputs& inputs)
     const float e = 1.0f - b;
     const int slices = clampSlices(inputs.slices);
     const bool smooth = inputs.smoothSurface;
+    mesh.reserve(bevelVertexCount(slices, smooth));
     MeshWriter w(mesh);
     // The four edges and four corners around the front, then around the back.
     for (int k = 0; k < 2; ++k) {
@@ -99,6 +100,15 @@ FaceMesh CubeMeshBuilder::buildBevel(const PrimitiveInputs& inputs)
     return mesh;
 }
 
+// Twelve edges of one vertex pair per sweep step (two per step when flat) and eight corners of quads.
+size_t CubeMeshBuilder::bevelVertexCount(int slices, bool smooth)
+{
+    const auto n = static_cast<size_t>(slices);
+    const size_t edge = smooth ? 2 * (n + 1) : 4 * n;
+    const size_t corner = 4 * n * static_cast<size_t>((slices + 1) / 2);
+    return 12 * edge + 8 * corner;
+}
+
 // A quarter cylinder of radius b along x from -e to e, about the line y = e, z = 0: the rounded edge
 // between the side at z = b and the side at y = e + b. The texture runs along the edge in the
 // direction that the turn `angleDegrees` about z gives it.
@@ -128,18 +138,17 @@ void CubeMeshBuilder::makeCorner(MeshWriter& w, float b, float e, int slices)
     const float dP = -kHalfPi / static_cast<float>(rows);
     w.pushMatrix();
     w.translate(-e, e, 0.0f);
+    const AngleSamples t = sampleAngles(slices, [&](int i) { return kPi + static_cast<float>(i) * dT; });
+    const AngleSamples p = sampleAngles(rows, [&](int j) { return static_cast<float>(j) * dP + kHalfPi; });
     w.begin(MeshPrimitive::Quads);
-    for (int i = 0; i < slices; ++i) {
-        const float t[2] = {kPi + static_cast<float>(i) * dT, kPi + static_cast<float>(i + 1) * dT};
-        for (int j = 0; j < rows; ++j) {
-            const float p[2] = {static_cast<float>(j) * dP + kHalfPi,
-                                static_cast<float>(j + 1) * dP + kHalfPi};
-            static constexpr int kCorners[4][2] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+    for (size_t i = 0; i < static_cast<size_t>(slices); ++i) {
+        for (size_t j = 0; j < static_cast<size_t>(rows); ++j) {
+            static constexpr size_t kCorners[4][2] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
             for (const auto& corner : kCorners) {
-                const float tc = t[corner[0]], pc = p[corner[1]];
-                const float n[3] = {std::cos(pc) * std::cos(tc), std::sin(pc), -std::cos(pc) * std::sin(tc)};
+                const size_t tc = i + corner[0], pc = j + corner[1];
+                const float n[3] = {p.cos[pc] * t.cos[tc], p.sin[pc], -p.cos[pc] * t.sin[tc]};
                 w.normal(n);
-                w.texCoord(tc / kTwoPi - 0.25f, (pc + kHalfPi) / kPi);
+                w.texCoord(t.angle[tc] / kTwoPi - 0.25f, (p.angle[pc] + kHalfPi) / kPi);
                 w.vertex(b * n[0], b * n[1], b * n[2]);
             }
         }

@@ -23,3 +23,11 @@ void FaceMesh::clear()
     indexes.clear();
     runs.clear();
 }
+
+void FaceMesh::reserve(size_t vertices)
+{
+    positions.reserve(positions.size() + 3 * vertices);
+    normals.reserve(normals.size() + 3 * vertices);
+    texCoords.reserve(texCoords.size() + 2 * vertices);
+    indexes.reserve(indexes.size() + vertices);
+}

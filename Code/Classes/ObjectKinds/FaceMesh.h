@@ -48,4 +48,6 @@ public:
     std::array<float, 3> normal(size_t vertex) const;
     std::array<float, 2> texCoord(size_t vertex) const;
     void clear();
+    // Room for `vertices` more vertices and indexes, so that a builder that knows its size grows no array.
+    void reserve(size_t vertices);
 };

@@ -3,6 +3,7 @@
 #include "ObjectKinds/FaceMesh.h"
 #include "ObjectKinds/PrimitiveInputs.h"
 
+#include <cmath>
 #include <vector>
 
 // The geometry of one kind of primitive solid, face by face, in the unit box of its object. Plain
@@ -52,6 +53,28 @@ protected:
             emitPair(a, middle);
             emitPair(next, middle);
         }
+    }
+
+    // The angles angleOf(i) for i = 0 .. count with their sines and cosines, each evaluated once: a grid
+    // of quads then shares the exact values of its corners instead of computing them four times.
+    struct AngleSamples
+    {
+        std::vector<float> angle, sin, cos;
+    };
+    template <typename AngleOf> static AngleSamples sampleAngles(int count, AngleOf angleOf)
+    {
+        AngleSamples samples;
+        const auto size = static_cast<size_t>(count) + 1;
+        samples.angle.reserve(size);
+        samples.sin.reserve(size);
+        samples.cos.reserve(size);
+        for (int i = 0; i <= count; ++i) {
+            const float a = angleOf(i);
+            samples.angle.push_back(a);
+            samples.sin.push_back(std::sin(a));
+            samples.cos.push_back(std::cos(a));
+        }
+        return samples;
     }
 
     // Texture u of a side vertex at angle a around the axis by the face's projection.

@@ -58,25 +58,26 @@ FaceMesh SphereMeshBuilder::buildSurface(const PrimitiveInputs& inputs)
     const unsigned projection = inputs.projection(External);
     const size_t vertexCount = 4u * static_cast<size_t>(f.columns) * static_cast<size_t>(f.rows);
     FaceMesh mesh;
-    mesh.positions.reserve(3 * vertexCount);
-    mesh.normals.reserve(3 * vertexCount);
-    mesh.texCoords.reserve(2 * vertexCount);
-    mesh.indexes.reserve(vertexCount);
+    mesh.reserve(vertexCount);
 
-    for (int i = 0; i < f.columns; ++i) {
-        const float h[2] = {f.h0 + static_cast<float>(i) * f.dH, f.h0 + static_cast<float>(i + 1) * f.dH};
-        const float u[2] = {h[0] / kTwoPi - 0.25f, h[1] / kTwoPi - 0.25f};
-        for (int j = 0; j < f.rows; ++j) {
-            const float p[2] = {(static_cast<float>(j) * f.dV + kHalfPi) - f.v0,
-                                (static_cast<float>(j + 1) * f.dV + kHalfPi) - f.v0};
-            const float v[2] = {(p[0] + kHalfPi) / kPi, (p[1] + kHalfPi) / kPi};
+    const AngleSamples h =
+        sampleAngles(f.columns, [&](int i) { return f.h0 + static_cast<float>(i) * f.dH; });
+    const AngleSamples p =
+        sampleAngles(f.rows, [&](int j) { return (static_cast<float>(j) * f.dV + kHalfPi) - f.v0; });
+    for (size_t i = 0; i < static_cast<size_t>(f.columns); ++i) {
+        const float u[2] = {h.angle[i] / kTwoPi - 0.25f, h.angle[i + 1] / kTwoPi - 0.25f};
+        for (size_t j = 0; j < static_cast<size_t>(f.rows); ++j) {
+            const float v[2] = {(p.angle[j] + kHalfPi) / kPi, (p.angle[j + 1] + kHalfPi) / kPi};
             // The quad's corners as (column, row) offsets, in drawing order.
             static constexpr int kCorners[4][2] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
             float quadPositions[4][3], quadNormals[4][3], quadTex[4][2];
             for (int n = 0; n < 4; ++n) {
                 const int c = kCorners[n][0], r = kCorners[n][1];
                 float* pos = quadPositions[n];
-                surfacePoint(pos, h[c], p[r]);
+                const size_t hc = i + static_cast<size_t>(c), pr = j + static_cast<size_t>(r);
+                pos[0] = h.cos[hc] * p.cos[pr];
+                pos[1] = p.sin[pr];
+                pos[2] = -h.sin[hc] * p.cos[pr];
                 switch (projection) {
                 case 1:
                     quadTex[n][0] = pos[2] * 0.5f + 0.5f;
