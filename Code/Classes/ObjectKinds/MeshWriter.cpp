@@ -66,15 +66,15 @@ void MeshWriter::vertex(float x, float y, float z)
     if (!mInRun)
         return;
     const Matrix& m = mMatrix;
-    mMesh.positions.push_back(m[0] * x + m[4] * y + m[8] * z + m[12]);
-    mMesh.positions.push_back(m[1] * x + m[5] * y + m[9] * z + m[13]);
-    mMesh.positions.push_back(m[2] * x + m[6] * y + m[10] * z + m[14]);
     const auto& n = mNormal;
-    mMesh.normals.push_back(m[0] * n[0] + m[4] * n[1] + m[8] * n[2]);
-    mMesh.normals.push_back(m[1] * n[0] + m[5] * n[1] + m[9] * n[2]);
-    mMesh.normals.push_back(m[2] * n[0] + m[6] * n[1] + m[10] * n[2]);
-    mMesh.texCoords.push_back(mTexCoord[0]);
-    mMesh.texCoords.push_back(mTexCoord[1]);
+    // One append per array: the builders issue hundreds of thousands of vertices.
+    const float position[3] = {m[0] * x + m[4] * y + m[8] * z + m[12], m[1] * x + m[5] * y + m[9] * z + m[13],
+                               m[2] * x + m[6] * y + m[10] * z + m[14]};
+    const float normal[3] = {m[0] * n[0] + m[4] * n[1] + m[8] * n[2], m[1] * n[0] + m[5] * n[1] + m[9] * n[2],
+                             m[2] * n[0] + m[6] * n[1] + m[10] * n[2]};
+    mMesh.positions.insert(mMesh.positions.end(), position, position + 3);
+    mMesh.normals.insert(mMesh.normals.end(), normal, normal + 3);
+    mMesh.texCoords.insert(mMesh.texCoords.end(), mTexCoord.begin(), mTexCoord.end());
     mMesh.indexes.push_back(static_cast<uint32_t>(mMesh.indexes.size()));
     ++mMesh.runs.back().count;
 }
