@@ -47,6 +47,10 @@ public:
         environment.insert("HOME", path("home"));
         environment.insert("XDG_RUNTIME_DIR", path("run"));
         environment.insert("QT_QPA_PLATFORM", "xcb");
+        // Under the sanitizers the program's exit unloads the GL driver, whose remaining allocations can then
+        // be neither named nor suppressed; the leak check would turn the exit status this test reads into 1.
+        const QString asan = environment.value("ASAN_OPTIONS");
+        environment.insert("ASAN_OPTIONS", (asan.isEmpty() ? QString() : asan + ":") + "detect_leaks=0");
         return environment;
     }
 
