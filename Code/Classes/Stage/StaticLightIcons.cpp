@@ -27,8 +27,7 @@ void StaticLightIcons::DrawIcons()
         return;
     float position[4];
     float target[4];
-    ZTStaticLights::readPoint(*light, "position", position);
-    ZTStaticLights::readPoint(*light, "target", target);
+    readEnds(*light, position, target);
     const StaticLightRecord& r = mLights.record(mLights.selectedRow());
     StaticLightOverlay::draw(position, target, r.kind, r.spotAngle);
 }
@@ -39,23 +38,35 @@ const StaticLightIconView* StaticLightIcons::iconViewOf(const ZTGLView* view) co
     return found == mIconViews.end() ? nullptr : &found->second;
 }
 
-bool StaticLightIcons::iconHit(QPointF point, const StaticLightIconView& view, bool* onSource) const
+std::optional<QRectF> StaticLightIcons::hitIconRect(QPointF point, const StaticLightIconView& view,
+                                                    bool* onSource) const
 {
     const Dict* light = mLights.lightWithIcons();
     if (!light)
-        return false;
+        return std::nullopt;
     float position[4];
     float target[4];
-    ZTStaticLights::readPoint(*light, "position", position);
-    ZTStaticLights::readPoint(*light, "target", target);
-    *onSource = StaticLightOverlay::sourceIconRect(position, light->getInt("kind"), view).contains(point);
-    return *onSource || StaticLightOverlay::targetIconRect(target, view).contains(point);
+    readEnds(*light, position, target);
+    const QRectF source = StaticLightOverlay::sourceIconRect(position, light->getInt("kind"), view);
+    *onSource = source.contains(point);
+    if (*onSource)
+        return source;
+    const QRectF targetRect = StaticLightOverlay::targetIconRect(target, view);
+    if (targetRect.contains(point))
+        return targetRect;
+    return std::nullopt;
+}
+
+void StaticLightIcons::readEnds(const Dict& light, float* position, float* target)
+{
+    ZTStaticLights::readPoint(light, "position", position);
+    ZTStaticLights::readPoint(light, "target", target);
 }
 
 bool StaticLightIcons::ClickedOnSourceIcon(QPointF point, const StaticLightIconView& view) const
 {
     bool onSource = false;
-    return iconHit(point, view, &onSource);
+    return hitIconRect(point, view, &onSource).has_value();
 }
 
 bool StaticLightIcons::ClickedOnSourceIcon(QPointF point) const
@@ -69,17 +80,11 @@ std::unique_ptr<StaticLightIconDrag> StaticLightIcons::CheckDragSourceIcon(QPoin
                                                                            const StaticLightIconView& view)
 {
     bool onSource = false;
-    if (!iconHit(point, view, &onSource))
+    const std::optional<QRectF> rect = hitIconRect(point, view, &onSource);
+    if (!rect)
         return nullptr;
-    const Dict* light = mLights.GetSelectedLightDict();
-    float position[4];
-    float target[4];
-    ZTStaticLights::readPoint(*light, "position", position);
-    ZTStaticLights::readPoint(*light, "target", target);
-    const QRectF rect = onSource ? StaticLightOverlay::sourceIconRect(position, light->getInt("kind"), view)
-                                 : StaticLightOverlay::targetIconRect(target, view);
     const auto handle = onSource ? StaticLightIconDrag::Handle::Source : StaticLightIconDrag::Handle::Target;
-    return std::make_unique<StaticLightIconDrag>(mLights, handle, point, rect.center(), view, dragView);
+    return std::make_unique<StaticLightIconDrag>(mLights, handle, point, rect->center(), view, dragView);
 }
 
 std::unique_ptr<StaticLightIconDrag> StaticLightIcons::CheckDragSourceIcon(QPointF point,

@@ -3,10 +3,13 @@
 #include "Stage/StaticLightIconView.h"
 
 #include <QPointF>
+#include <QRectF>
 
 #include <map>
 #include <memory>
+#include <optional>
 
+class Dict;
 class StaticLightIconDrag;
 class ZTGLView;
 class ZTStaticLights;
@@ -36,7 +39,9 @@ public:
     const StaticLightIconView* iconViewOf(const ZTGLView* view) const;
 
 private:
-    bool iconHit(QPointF point, const StaticLightIconView& view, bool* onSource) const;
+    // The rectangle of the icon the point lies on, the light's icon before its target's.
+    std::optional<QRectF> hitIconRect(QPointF point, const StaticLightIconView& view, bool* onSource) const;
+    static void readEnds(const Dict& light, float* position, float* target);
 
     ZTStaticLights& mLights;
     std::map<const ZTGLView*, StaticLightIconView> mIconViews;
