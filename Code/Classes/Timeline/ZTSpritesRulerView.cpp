@@ -1,0 +1,304 @@
+#include "Timeline/ZTSpritesRulerView.h"
+
+#include "Objects/AnimationGlobals.h"
+#include "Timeline/RulerClient.h"
+#include "Timeline/RulerMarks.h"
+#include "Timeline/RulerUnit.h"
+
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace {
+
+// Length of a mark across the ruler by level, labelled marks first.
+constexpr double kMarkLengths[] = {10.0, 7.0, 5.0, 3.0};
+constexpr double kLabelFontSize = 9.0;
+
+QBrush defaultBackground()
+{
+    QLinearGradient gradient(0.0, 0.0, 0.0, 1.0);
+    gradient.setCoordinateMode(QGradient::ObjectMode);
+    gradient.setColorAt(0.0, QColor(236, 236, 236));
+    gradient.setColorAt(1.0, QColor(200, 200, 200));
+    return QBrush(gradient);
+}
+
+} // namespace
+
+ZTSpritesRulerView::ZTSpritesRulerView(Qt::Orientation orientation, QWidget* parent)
+    : QWidget(parent), mOrientation(orientation), mUnitName("Points"), mBackground(defaultBackground())
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    if (horizontal())
+        setFixedHeight(kMarkerThickness + kRuleThickness);
+    else
+        setFixedWidth(kMarkerThickness + kRuleThickness + 24);
+}
+
+ZTSpritesRulerView::~ZTSpritesRulerView() = default;
+
+void ZTSpritesRulerView::setMeasurementUnits(const QString& unitName)
+{
+    mUnitName = unitName;
+    update();
+}
+
+const RulerUnit& ZTSpritesRulerView::unit() const
+{
+    return RulerUnit::named(mUnitName);
+}
+
+void ZTSpritesRulerView::setOriginOffset(double location)
+{
+    mOriginOffset = location;
+    update();
+}
+
+void ZTSpritesRulerView::setScale(double pointsPerClientUnit)
+{
+    if (pointsPerClientUnit > 0.0 && std::isfinite(pointsPerClientUnit))
+        mScale = pointsPerClientUnit;
+    update();
+}
+
+void ZTSpritesRulerView::setVisibleStart(double location)
+{
+    mVisibleStart = location;
+    update();
+}
+
+void ZTSpritesRulerView::setBackground(const QBrush& brush)
+{
+    mBackground = brush;
+    update();
+}
+
+double ZTSpritesRulerView::length() const
+{
+    return horizontal() ? width() : height();
+}
+
+double ZTSpritesRulerView::thickness() const
+{
+    return horizontal() ? height() : width();
+}
+
+double ZTSpritesRulerView::locationAt(QPointF point) const
+{
+    const double along = horizontal() ? point.x() : height() - point.y();
+    return mVisibleStart + along / mScale;
+}
+
+double ZTSpritesRulerView::positionOf(double location) const
+{
+    const double along = (location - mVisibleStart) * mScale;
+    return horizontal() ? along : height() - along;
+}
+
+double ZTSpritesRulerView::distanceOffRuler(QPointF point) const
+{
+    const double across = horizontal() ? point.y() : point.x();
+    return std::max({0.0, -across, across - thickness()});
+}
+
+ZTRulerMarker* ZTSpritesRulerView::addMarker(std::unique_ptr<ZTRulerMarker> marker)
+{
+    ZTRulerMarker* added = marker.get();
+    if (added)
+        mMarkers.push_back(std::move(marker));
+    update();
+    return added;
+}
+
+void ZTSpritesRulerView::removeMarker(ZTRulerMarker* marker)
+{
+    if (mTracked == marker)
+        mTracked = nullptr;
+    if (mFollowMarker == marker)
+        mFollowMarker = nullptr;
+    std::erase_if(mMarkers,
+                  [marker](const std::unique_ptr<ZTRulerMarker>& held) { return held.get() == marker; });
+    update();
+}
+
+QRectF ZTSpritesRulerView::imageRectOfMarker(const ZTRulerMarker& marker) const
+{
+    const QSizeF size = marker.image().size();
+    const QPointF origin = marker.imageOrigin();
+    const double position = positionOf(marker.markerLocation());
+    if (horizontal())
+        return {position - origin.x(), height() - (size.height() - origin.y()), size.width(), size.height()};
+    return {width() - size.width(), position - (size.height() - origin.y()), size.width(), size.height()};
+}
+
+ZTRulerMarker* ZTSpritesRulerView::markerAt(QPointF point) const
+{
+    for (auto marker = mMarkers.rbegin(); marker != mMarkers.rend(); ++marker) {
+        if (imageRectOfMarker(**marker).contains(point))
+            return marker->get();
+    }
+    return nullptr;
+}
+
+QSize ZTSpritesRulerView::sizeHint() const
+{
+    return horizontal() ? QSize(400, height()) : QSize(width(), 300);
+}
+
+void ZTSpritesRulerView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), mBackground);
+    painter.setPen(QColor(110, 110, 110));
+    if (horizontal())
+        painter.drawLine(QPointF(0.0, height() - 0.5), QPointF(width(), height() - 0.5));
+    else
+        painter.drawLine(QPointF(width() - 0.5, 0.0), QPointF(width() - 0.5, height()));
+    paintMarks(painter);
+    paintMarkers(painter);
+}
+
+void ZTSpritesRulerView::paintMarks(QPainter& painter) const
+{
+    const RulerMarks marks(unit(), mScale, mOriginOffset);
+    const double first = mVisibleStart;
+    const double last = mVisibleStart + length() / mScale;
+    QFont font = painter.font();
+    font.setPointSizeF(kLabelFontSize);
+    painter.setFont(font);
+    const double ascent = painter.fontMetrics().ascent();
+    painter.setPen(QColor(60, 60, 60));
+    // Labels a little before the visible start still show their right part.
+    for (const RulerMarks::Mark& mark : marks.marksBetween(first - 60.0 / mScale, last)) {
+        const double position = std::floor(positionOf(mark.location)) + 0.5;
+        const double markLength = kMarkLengths[std::clamp(mark.level, 0, RulerMarks::kFinestLevel)];
+        if (horizontal()) {
+            painter.drawLine(QPointF(position, height() - markLength), QPointF(position, height()));
+            if (!mark.label.isEmpty())
+                painter.drawText(QPointF(position + 2.0, ascent + 1.0), mark.label);
+        } else {
+            painter.drawLine(QPointF(width() - markLength, position), QPointF(width(), position));
+            if (!mark.label.isEmpty())
+                painter.drawText(QPointF(2.0, position - 2.0), mark.label);
+        }
+    }
+}
+
+void ZTSpritesRulerView::paintMarkers(QPainter& painter) const
+{
+    for (const std::unique_ptr<ZTRulerMarker>& marker : mMarkers) {
+        if (marker.get() == mTracked && mRemoval == Removal::Removing)
+            continue;
+        painter.drawImage(imageRectOfMarker(*marker).topLeft(), marker->image());
+    }
+}
+
+void ZTSpritesRulerView::mousePressEvent(QMouseEvent* event)
+{
+    if (gIsExporting || event->button() != Qt::LeftButton || mPressed)
+        return;
+    mPressed = true;
+    if (mClient)
+        mClient->rulerViewMousePressed(*this);
+    const QPointF point = event->position();
+    if (ZTRulerMarker* marker = markerAt(point)) {
+        if (marker->isMovable() && (!mClient || mClient->rulerViewShouldMoveMarker(*this, *marker)))
+            beginTracking(marker, locationAt(point) - marker->markerLocation());
+        update();
+        return;
+    }
+    if (mClient)
+        mClient->rulerViewHandleMouseDown(*this, locationAt(point), event->modifiers());
+    update();
+    if (mFollowMarker && (!mClient || mClient->rulerViewShouldMoveMarker(*this, *mFollowMarker)))
+        beginTracking(mFollowMarker, 0.0);
+}
+
+void ZTSpritesRulerView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (mPressed && mTracked && !gIsExporting)
+        trackTo(event->position(), event->modifiers());
+}
+
+void ZTSpritesRulerView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!mPressed || event->button() != Qt::LeftButton)
+        return;
+    endTracking();
+    endGesture();
+}
+
+void ZTSpritesRulerView::beginTracking(ZTRulerMarker* marker, double grabOffset)
+{
+    mTracked = marker;
+    mGrabOffset = grabOffset;
+    mMoved = false;
+    mRemoval = Removal::OnRuler;
+}
+
+void ZTSpritesRulerView::trackTo(QPointF point, Qt::KeyboardModifiers modifiers)
+{
+    ZTRulerMarker& marker = *mTracked;
+    if (marker.isRemovable() && distanceOffRuler(point) > kRemovalDistance) {
+        if (mRemoval == Removal::OnRuler) {
+            const bool removing = mClient && mClient->rulerViewShouldRemoveMarker(*this, marker, modifiers);
+            mRemoval = removing ? Removal::Removing : Removal::Kept;
+            update();
+        }
+        if (mRemoval == Removal::Removing)
+            return;
+    } else if (mRemoval != Removal::OnRuler) {
+        mRemoval = Removal::OnRuler;
+        update();
+    }
+    const double proposed = locationAt(point) - mGrabOffset;
+    const double location =
+        mClient ? mClient->rulerViewWillMoveMarkerToLocation(*this, marker, proposed, modifiers) : proposed;
+    // The client may have removed the marker in its callback.
+    if (mTracked != &marker)
+        return;
+    marker.setMarkerLocation(location);
+    mMoved = true;
+    update();
+}
+
+void ZTSpritesRulerView::endTracking()
+{
+    ZTRulerMarker* marker = std::exchange(mTracked, nullptr);
+    const bool removing = mRemoval == Removal::Removing;
+    mRemoval = Removal::OnRuler;
+    if (!marker)
+        return;
+    if (!removing) {
+        if (mMoved && mClient)
+            mClient->rulerViewDidMoveMarker(*this, *marker);
+        return;
+    }
+    if (mClient)
+        mClient->rulerViewWillRemoveMarker(*this, *marker);
+    const auto held =
+        std::find_if(mMarkers.begin(), mMarkers.end(),
+                     [marker](const std::unique_ptr<ZTRulerMarker>& m) { return m.get() == marker; });
+    if (held == mMarkers.end())
+        return;
+    std::unique_ptr<ZTRulerMarker> removed = std::move(*held);
+    mMarkers.erase(held);
+    if (mFollowMarker == marker)
+        mFollowMarker = nullptr;
+    if (mClient)
+        mClient->rulerViewDidRemoveMarker(*this, *removed);
+    update();
+}
+
+void ZTSpritesRulerView::endGesture()
+{
+    mPressed = false;
+    if (mClient)
+        mClient->rulerViewMouseReleased(*this);
+    update();
+}
