@@ -819,7 +819,10 @@ TEST_F(SaveSpriteTest, AFileThatCannotBeWrittenIsReported)
     documents.SaveSprite();
     ASSERT_EQ(alerts.alerts().size(), 1u);
     EXPECT_EQ(alerts.alerts()[0].title, "Cannot save the sprite:");
-    EXPECT_EQ(alerts.alerts()[0].text, "Cannot save the sprite to " + file);
+    const QStringList lines = alerts.alerts()[0].text.split('\n');
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0], "Cannot save the sprite to " + file);
+    EXPECT_FALSE(lines[1].isEmpty()) << "the reason";
 }
 
 class CheckPasterboardTest : public DocumentLifeCycleTest

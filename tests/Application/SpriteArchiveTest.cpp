@@ -183,12 +183,17 @@ TEST_F(SpriteArchiveTest, SavingLeavesTheTextAsImagePreferenceAsItWas)
     EXPECT_FALSE(preferences.gPrefDict().contains("expSave2DTextAsImage"));
 }
 
-TEST_F(SpriteArchiveTest, NothingIsWrittenWithoutANodeOrAWritableFile)
+TEST_F(SpriteArchiveTest, NothingIsWrittenWithoutANodeOrAWritableFileAndTheReasonIsGiven)
 {
-    EXPECT_FALSE(SpriteArchive::SaveSpriteToFileIncludeTextures(nullptr, dir.filePath("none.ovxobj"), true));
+    QString error;
+    EXPECT_FALSE(
+        SpriteArchive::SaveSpriteToFileIncludeTextures(nullptr, dir.filePath("none.ovxobj"), true, &error));
     EXPECT_FALSE(QFile::exists(dir.filePath("none.ovxobj")));
+    EXPECT_EQ(error, "the sprite is not in the document");
+    error.clear();
     EXPECT_FALSE(SpriteArchive::SaveSpriteToFileIncludeTextures(
-        rectangleShowing(QString()), dir.filePath("no/such/folder/a.ovxobj"), false));
+        rectangleShowing(QString()), dir.filePath("no/such/folder/a.ovxobj"), false, &error));
+    EXPECT_FALSE(error.isEmpty());
 }
 
 TEST_F(SpriteArchiveTest, CopiesIntoAFolderAnswerOnePathPerFile)

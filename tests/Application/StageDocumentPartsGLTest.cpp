@@ -13,6 +13,7 @@
 #include "Objects/TextureSlot.h"
 #include "Platform/PropertyList/Archive.h"
 #include "Platform/PropertyList/PropertyListCodec.h"
+#include "Platform/System/BackgroundWork.h"
 #include "Platform/System/LogCapture.h"
 #include "Platform/Undo/UndoManager.h"
 #include "ScopedAlertService.h"
@@ -139,6 +140,8 @@ QColor middleOfTheStage(StageDocumentParts& stage, StageWindow& window, ManualTi
     window.show();
     if (!waitFor([&stage] { return stage.manager()->rendererReady(); }) || !ticks)
         return QColor();
+    // Images, the reflection map among them, decode in the background; the frames are drawn with them.
+    BackgroundWork::waitUntilIdle();
     ticks->fire(3);
     const QImage image = stage.manager()->mainView()->grabFramebuffer();
     image.save(QDir::temp().filePath("StageDocumentPartsTest-middle.png"));

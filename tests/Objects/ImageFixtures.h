@@ -1,6 +1,7 @@
 #pragma once
 
-// Small images made by the tests: a PNG of one colour, and a PNG whose header declares another size.
+// Small images made by the tests: a PNG of one colour, and a PNG or a GIF whose header declares another
+// size.
 
 #include <QBuffer>
 #include <QByteArray>
@@ -40,5 +41,29 @@ inline QByteArray pngDeclaring(quint32 width, quint32 height)
     qToBigEndian(width, data.data() + 16);
     qToBigEndian(height, data.data() + 20);
     qToBigEndian(pngCrc(data.constData() + 12, 17), data.data() + 29);
+    return data;
+}
+
+// A GIF of a few dozen bytes whose screen and only image declare width x height: one colour, one LZW code
+// then the end code, so decoding it allocates the whole declared size.
+inline QByteArray gifDeclaring(quint16 width, quint16 height)
+{
+    QByteArray data("GIF89a");
+    const auto appendSize = [&data](quint16 w, quint16 h) {
+        char bytes[4];
+        qToLittleEndian(w, bytes);
+        qToLittleEndian(h, bytes + 2);
+        data.append(bytes, 4);
+    };
+    appendSize(width, height);
+    // A global table of two colours, red and black.
+    data.append("\x80\x00\x00\xff\x00\x00\x00\x00\x00", 9);
+    // The image descriptor: at the screen's corner, as large as the screen.
+    data.append(',');
+    data.append(QByteArray(4, '\0'));
+    appendSize(width, height);
+    data.append('\0');
+    // Minimum code size 2: clear (4), colour 0, end (5), packed into one data sub-block.
+    data.append("\x02\x02\x44\x01\x00\x3b", 6);
     return data;
 }

@@ -4,6 +4,7 @@
 #include "Objects/DocumentMediaCache.h"
 #include "Objects/FrameDrawingGlobals.h"
 #include "Objects/TextureUnitState.h"
+#include "Platform/System/BackgroundWork.h"
 #include "SceneObjectFakes.h"
 
 #include <gtest/gtest.h>
@@ -72,6 +73,8 @@ protected:
         object().initWithSpriteCastDict(&sprite,
                                         Dict{{"mTotSurfaces", 1}, {"faceNames", ValueArray{"Face"}}});
         object().SetTexPathFaceIndexTexIndex(imagePath, 0, TextureSlot::kImageUnit);
+        // The image decodes in the background; the placements are drawn with it.
+        BackgroundWork::waitUntilIdle();
         object().SetReceiveLights(false);
         object().SetCanDraw(true);
         gMaxTextureUnits = 4;

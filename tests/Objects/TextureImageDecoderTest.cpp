@@ -11,6 +11,18 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 
+namespace {
+
+QString writeTo(const QString& path, const QByteArray& contents)
+{
+    QFile out(path);
+    if (out.open(QIODevice::WriteOnly))
+        out.write(contents);
+    return path;
+}
+
+} // namespace
+
 TEST(TextureImageDecoderTest, PowersOfTwo)
 {
     const struct
@@ -81,6 +93,37 @@ TEST(TextureImageDecoderTest, BadImagesGiveAReasonAndNoImage)
     const auto missing = TextureImageDecoder::decodeFile(dir.filePath("missing.png"), 4096,
                                                          TextureImageDecoder::Shape::OwnSize);
     EXPECT_FALSE(missing.ok());
+}
+
+// A GIF decodes whole before it could be scaled: one declaring a side beyond the largest texture is refused
+// from its header, before its pixels are decoded; formats that scale while reading decode at the texture
+// size.
+TEST(TextureImageDecoderTest, WholeDecodesAreBoundedByTheDeclaredSize)
+{
+    using Shape = TextureImageDecoder::Shape;
+    QTemporaryDir dir;
+    const QString wide = dir.filePath("wide.gif");
+    writeTo(wide, gifDeclaring(16384, 772));
+
+    const TextureImageDecoder::Header header =
+        TextureImageDecoder::inspectFile(wide, 4096, Shape::PowerOfTwo);
+    EXPECT_EQ(header.error, "declared size 16384 x 772 exceeds the largest texture, 4096 pixels a side, and "
+                            "this format cannot be scaled while it is read");
+    EXPECT_EQ(TextureImageDecoder::decodeFile(wide, 4096, Shape::PowerOfTwo).error, header.error);
+
+    const TextureImageDecoder::Result small =
+        TextureImageDecoder::decodeData(gifDeclaring(40, 20), 32, Shape::OwnSize);
+    EXPECT_FALSE(small.ok()) << "a side beyond the maximum";
+    const TextureImageDecoder::Result fits =
+        TextureImageDecoder::decodeData(gifDeclaring(40, 20), 64, Shape::PowerOfTwo);
+    ASSERT_TRUE(fits.ok()) << fits.error.toStdString();
+    EXPECT_EQ(fits.image.size(), QSize(64, 32));
+
+    const TextureImageDecoder::Header png = TextureImageDecoder::inspectFile(
+        writeTo(dir.filePath("wide.png"), pngOf(QSize(3000, 20))), 1024, Shape::PowerOfTwo);
+    EXPECT_TRUE(png.ok()) << png.error.toStdString();
+    EXPECT_EQ(png.originalSize, QSize(3000, 20));
+    EXPECT_EQ(png.textureSize, QSize(1024, 32));
 }
 
 TEST(TextureImageDecoderTest, ANamedPipeIsNoImageAndNeverBlocks)

@@ -1,6 +1,7 @@
 #include "GLTestContext.h"
 #include "ImageFixtures.h"
 #include "Objects/ZTGLTexImage.h"
+#include "Platform/System/BackgroundWork.h"
 #include "Platform/System/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,9 @@
 #include <QOpenGLContext>
 #include <QTemporaryDir>
 #include <QtEndian>
+
+#include <future>
+#include <vector>
 
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -65,6 +69,7 @@ TEST_F(ZTGLTexImageGLTest, TwoDimensionalTexturesAreStretchedToPowersOfTwo)
         EXPECT_EQ(texture.texRatioWidth(), 1.0f);
         EXPECT_EQ(texture.texRatioHeight(), 1.0f);
         EXPECT_EQ(texture.texMediaPath(), path);
+        BackgroundWork::waitUntilIdle();
         EXPECT_EQ(texture.thumbnail().size(), QSize(64, 64));
         EXPECT_EQ(texture.texBind(), 0u) << "the pixels reach OpenGL on the first draw";
         texture.prepareForDrawing();
@@ -87,6 +92,7 @@ TEST_F(ZTGLTexImageGLTest, TwoDimensionalTexturesLoadWithoutAContextAndUploadOnT
     ASSERT_TRUE(made);
     EXPECT_EQ(texture.getTextureSize(), QSize(256, 256)) << "sides within the shared context's maximum";
 
+    BackgroundWork::waitUntilIdle();
     texture.prepareForDrawing();
     ASSERT_NE(texture.texBind(), 0u);
     EXPECT_EQ(levelZeroSize(GL_TEXTURE_2D, texture.texBind()), QSize(256, 256));
@@ -110,23 +116,101 @@ TEST_F(ZTGLTexImageGLTest, RectangleTexturesKeepTheImageSize)
     EXPECT_EQ(texture.texBind(), 0u);
 }
 
+// Files whose header cannot show fail at once; a file whose pixels are damaged fails when they decode,
+// and its faces draw as if it had none.
 TEST_F(ZTGLTexImageGLTest, BadImagesLogTheFileAndMakeNoTexture)
 {
     const QByteArray png = pngOf(QSize(8, 8), Qt::red);
-    const QString files[] = {write("truncated.png", png.left(png.size() / 2)),
-                             write("huge.png", pngDeclaring(300000, 300000)),
-                             write("words.jpg", "plain words")};
-    for (const QString& path : files) {
+    const struct
+    {
+        QString path;
+        bool headerReads;
+    } files[] = {{write("truncated.png", png.left(png.size() - 16)), true},
+                 {write("huge.png", pngDeclaring(300000, 300000)), false},
+                 {write("words.jpg", "plain words"), false}};
+    for (const auto& file : files) {
         LogCapture log;
         ZTGLTexImage flat;
-        EXPECT_FALSE(flat.initTexture2DWithImagePath(path));
+        EXPECT_EQ(flat.initTexture2DWithImagePath(file.path), file.headerReads);
+        BackgroundWork::waitUntilIdle();
+        flat.prepareForDrawing();
         EXPECT_EQ(flat.texBind(), 0u);
-        EXPECT_TRUE(log.contains("FAILED initTexture2DWithImagePath " + path))
+        EXPECT_TRUE(flat.thumbnail().isNull());
+        EXPECT_TRUE(log.contains("FAILED initTexture2DWithImagePath " + file.path))
             << log.lines().join('\n').toStdString();
         ZTGLTexImage rectangle;
-        EXPECT_FALSE(rectangle.initTextureRectWithImagePath(path));
-        EXPECT_TRUE(log.contains("initTextureRectWithImagePath - Cannot load image " + path));
+        EXPECT_FALSE(rectangle.initTextureRectWithImagePath(file.path));
+        EXPECT_TRUE(log.contains("initTextureRectWithImagePath - Cannot load image " + file.path));
     }
+}
+
+// Holds the background threads until released, so a test sees a texture before its image is decoded.
+class BlockedBackgroundWork
+{
+public:
+    BlockedBackgroundWork()
+    {
+        for (int i = 0; i < BackgroundWork::kMaxThreads; ++i)
+            BackgroundWork::run([released = mReleased] { released.wait(); });
+    }
+    ~BlockedBackgroundWork() { release(); }
+    void release()
+    {
+        if (!mDone) {
+            mDone = true;
+            mRelease.set_value();
+        }
+        BackgroundWork::waitUntilIdle();
+    }
+
+private:
+    std::promise<void> mRelease;
+    std::shared_future<void> mReleased = mRelease.get_future().share();
+    bool mDone = false;
+};
+
+TEST_F(ZTGLTexImageGLTest, ImagesDecodeInTheBackgroundAndShowOnTheFirstDrawAfter)
+{
+    const QString path = write("image.png", pngOf(QSize(300, 200), Qt::blue));
+    BlockedBackgroundWork blocked;
+    ZTGLTexImage texture;
+    ASSERT_TRUE(texture.initTexture2DWithImagePath(path)) << "the header alone is read here";
+    EXPECT_EQ(texture.getTextureSize(), QSize(512, 256));
+    EXPECT_EQ(texture.OriginalSize(), QSize(300, 200));
+    texture.prepareForDrawing();
+    EXPECT_EQ(texture.texBind(), 0u) << "nothing to draw while decoding";
+    EXPECT_TRUE(texture.thumbnail().isNull());
+
+    blocked.release();
+    EXPECT_EQ(texture.thumbnail().size(), QSize(64, 64)) << "shown before any draw";
+    texture.prepareForDrawing();
+    ASSERT_NE(texture.texBind(), 0u);
+    glBindTexture(GL_TEXTURE_2D, texture.texBind());
+    std::vector<unsigned char> pixels(512 * 256 * 4);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glBindTexture(GL_TEXTURE_2D, 0);
+    EXPECT_EQ(std::vector<unsigned char>(pixels.begin(), pixels.begin() + 4),
+              (std::vector<unsigned char>{0, 0, 255, 255}));
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+// The decode of a texture that goes, or reloads, before its image is decoded is abandoned; nothing it
+// started touches the texture afterwards.
+TEST_F(ZTGLTexImageGLTest, ATextureThatGoesWhileItsImageDecodesLeavesNothingBehind)
+{
+    const QString path = write("image.png", pngOf(QSize(64, 64), Qt::green));
+    BlockedBackgroundWork blocked;
+    {
+        ZTGLTexImage gone;
+        ASSERT_TRUE(gone.initTexture2DWithImagePath(path));
+    }
+    ZTGLTexImage reloaded;
+    ASSERT_TRUE(reloaded.initTexture2DWithImagePath(path));
+    ASSERT_TRUE(reloaded.ReloadTexture2DWithImagePath(path));
+    blocked.release();
+    reloaded.prepareForDrawing();
+    EXPECT_NE(reloaded.texBind(), 0u) << "the reload's own decode";
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
 TEST_F(ZTGLTexImageGLTest, TilesShareARingOfNamesAndUploadOnRequest)

@@ -8,6 +8,7 @@
 #include "Objects/MovieTextureMaker.h"
 #include "Objects/ZTGLTexMovie.h"
 #include "Platform/Geometry/GeometryStrings.h"
+#include "Platform/System/BackgroundWork.h"
 #include "Stage/OVBackground.h"
 #include "Stage/StageViewGlobals.h"
 
@@ -88,6 +89,8 @@ protected:
     {
         background = std::make_unique<OVBackground>();
         background->SetBackgroundWithDict(&dict);
+        // Images decode in the background; the tests draw them decoded.
+        BackgroundWork::waitUntilIdle();
         return *background;
     }
 

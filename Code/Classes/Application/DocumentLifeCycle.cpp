@@ -519,10 +519,12 @@ void DocumentLifeCycle::SaveSprite()
     const std::optional<SpriteSaveChoice> choice = mSpriteSavePanel(name);
     if (!choice || choice->path.isEmpty())
         return;
+    QString error;
     if (!SpriteArchive::SaveSpriteToFileIncludeTextures(sprite, choice->path,
-                                                        !choice->texturesAsPathReferences))
+                                                        !choice->texturesAsPathReferences, &error))
         AlertService::instance().runAlert(tr("Cannot save the sprite:"),
-                                          tr("Cannot save the sprite to %1").arg(choice->path), {"OK"});
+                                          tr("Cannot save the sprite to %1\n%2").arg(choice->path, error),
+                                          {"OK"});
 }
 
 void DocumentLifeCycle::CheckPasterboard()

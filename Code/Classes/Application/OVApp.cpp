@@ -26,6 +26,7 @@
 #include "ObjectKinds/ObjectKindRegistration.h"
 #include "Objects/ZTStaticLights.h"
 #include "Platform/System/AlertService.h"
+#include "Platform/System/BackgroundWork.h"
 #include "Platform/System/Log.h"
 #include "Platform/Undo/UndoManager.h"
 #include "Stage/StaticLightIcons.h"
@@ -155,6 +156,8 @@ int OVApp::run(const QStringList& documentPaths)
     mMain->applicationDidFinishLaunching();
     mWindow->show();
     const int code = exec();
+    // Decodes still running read through the image plugins, which go with the application object.
+    BackgroundWork::waitUntilIdle();
     gStaticLightsObj = nullptr;
     return code;
 }

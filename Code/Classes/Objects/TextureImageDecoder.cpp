@@ -18,23 +18,51 @@ TextureImageDecoder::Result failure(const QString& error)
     return result;
 }
 
-TextureImageDecoder::Result decode(QImageReader& reader, int maxTextureSize, TextureImageDecoder::Shape shape)
+TextureImageDecoder::Header headerFailure(const QString& error)
+{
+    TextureImageDecoder::Header header;
+    header.error = error;
+    return header;
+}
+
+QString sizeText(const QSize& size)
+{
+    return QStringLiteral("%1 x %2").arg(size.width()).arg(size.height());
+}
+
+TextureImageDecoder::Header inspect(QImageReader& reader, int maxTextureSize,
+                                    TextureImageDecoder::Shape shape)
 {
     // Transformations stored in the file are applied to the header's size only after decoding.
     reader.setAutoTransform(false);
     const QSize declared = reader.size();
     if (!declared.isValid() || declared.isEmpty())
-        return failure(QStringLiteral("not a readable image (%1)").arg(reader.errorString()));
+        return headerFailure(QStringLiteral("not a readable image (%1)").arg(reader.errorString()));
     if (maxTextureSize < 1)
-        return failure(QStringLiteral("no maximum texture size"));
+        return headerFailure(QStringLiteral("no maximum texture size"));
     const size_t fullBytes = size_t(declared.width()) * size_t(declared.height()) * 4;
-    const QSize target = TextureImageDecoder::textureSizeFor(declared, maxTextureSize, shape);
     // Some formats decode the whole image before scaling even when asked for a scaled decode.
     if (fullBytes > TextureImageDecoder::kMaxDecodeBytes)
-        return failure(QStringLiteral("declared size %1 x %2 is too large")
-                           .arg(declared.width())
-                           .arg(declared.height()));
-    if (reader.supportsOption(QImageIOHandler::ScaledSize) && target != declared)
+        return headerFailure(QStringLiteral("declared size %1 is too large").arg(sizeText(declared)));
+    if (!reader.supportsOption(QImageIOHandler::ScaledSize) &&
+        std::max(declared.width(), declared.height()) > maxTextureSize)
+        return headerFailure(QStringLiteral("declared size %1 exceeds the largest texture, %2 pixels a side, "
+                                            "and this format cannot be scaled while it is read")
+                                 .arg(sizeText(declared))
+                                 .arg(maxTextureSize));
+    TextureImageDecoder::Header header;
+    header.originalSize = declared;
+    header.textureSize = TextureImageDecoder::textureSizeFor(declared, maxTextureSize, shape);
+    return header;
+}
+
+TextureImageDecoder::Result decode(QImageReader& reader, int maxTextureSize, TextureImageDecoder::Shape shape)
+{
+    const TextureImageDecoder::Header header = inspect(reader, maxTextureSize, shape);
+    if (!header.ok())
+        return failure(header.error);
+    const QSize target = header.textureSize;
+    if (reader.supportsOption(QImageIOHandler::ScaledSize) && target != header.originalSize)
         reader.setScaledSize(target);
     QImage image = reader.read();
     if (image.isNull())
@@ -43,14 +71,33 @@ TextureImageDecoder::Result decode(QImageReader& reader, int maxTextureSize, Tex
         image = image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     TextureImageDecoder::Result result;
     result.image = image.convertToFormat(QImage::Format_RGBA8888);
-    result.originalSize = declared;
+    result.originalSize = header.originalSize;
     if (result.image.isNull())
-        return failure(
-            QStringLiteral("no memory for %1 x %2 pixels").arg(target.width()).arg(target.height()));
+        return failure(QStringLiteral("no memory for %1 pixels").arg(sizeText(target)));
     return result;
 }
 
+// The contents decide the format, so a file with the wrong extension still reads when it is an image.
+void readByContent(QImageReader& reader, QFile& file, const QString& path)
+{
+    reader.setDevice(&file);
+    reader.setFormat(QFileInfo(path).suffix().toLower().toLatin1());
+    reader.setDecideFormatFromContent(true);
+}
+
 } // namespace
+
+TextureImageDecoder::Header TextureImageDecoder::inspectFile(const QString& path, int maxTextureSize,
+                                                             Shape shape)
+{
+    QString problem;
+    const std::unique_ptr<QFile> file = RegularFile::openForReading(path, &problem);
+    if (!file)
+        return headerFailure(problem);
+    QImageReader reader;
+    readByContent(reader, *file, path);
+    return inspect(reader, maxTextureSize, shape);
+}
 
 TextureImageDecoder::Result TextureImageDecoder::decodeFile(const QString& path, int maxTextureSize,
                                                             Shape shape)
@@ -59,9 +106,8 @@ TextureImageDecoder::Result TextureImageDecoder::decodeFile(const QString& path,
     const std::unique_ptr<QFile> file = RegularFile::openForReading(path, &problem);
     if (!file)
         return failure(problem);
-    QImageReader reader(file.get(), QFileInfo(path).suffix().toLower().toLatin1());
-    // The contents decide the format, so a file with the wrong extension still reads when it is an image.
-    reader.setDecideFormatFromContent(true);
+    QImageReader reader;
+    readByContent(reader, *file, path);
     return decode(reader, maxTextureSize, shape);
 }
 

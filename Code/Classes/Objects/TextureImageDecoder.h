@@ -7,7 +7,9 @@
 
 // Still images decoded for textures through QImageReader. Image files are outside data: the size a file
 // declares is checked before anything is decoded, every texture side is kept within the renderer's
-// maximum, and a file whose full decode would need more memory than kMaxDecodeBytes is refused.
+// maximum (formats that can scale while reading decode at the texture size), a file whose full decode
+// would need more memory than kMaxDecodeBytes is refused, and so is a file of a format that decodes whole
+// (GIF) while declaring a side beyond the maximum, which no texture could use.
 class TextureImageDecoder
 {
 public:
@@ -30,9 +32,21 @@ public:
         bool ok() const { return !image.isNull(); }
     };
 
+    // What a file declares and the texture it would give, from its header alone.
+    struct Header
+    {
+        QSize originalSize;
+        QSize textureSize;
+        // Why the file would not decode; empty when it may.
+        QString error;
+        bool ok() const { return error.isEmpty(); }
+    };
+
     // No decode allocates more than this (about 67 million pixels).
     static constexpr size_t kMaxDecodeBytes = size_t(256) * 1024 * 1024;
 
+    // The checks made before any pixel is decoded, cheap enough for the user interface's thread.
+    static Header inspectFile(const QString& path, int maxTextureSize, Shape shape);
     static Result decodeFile(const QString& path, int maxTextureSize, Shape shape);
     static Result decodeData(const QByteArray& data, int maxTextureSize, Shape shape);
 

@@ -51,38 +51,87 @@ bool ZTGLTexImage::initTexture2DWithImagePath(const QString& path)
         ReleaseAllObjects();
         return false;
     }
-    MakeThumbnail(mSource, kThumbnail2D);
     return true;
 }
 
 bool ZTGLTexImage::LoadGLTexturesFromImagePath(const QString& absolutePath)
 {
+    using Shape = TextureImageDecoder::Shape;
     const int maximum = maxTextureSize(GL_TEXTURE_2D);
-    const TextureImageDecoder::Result decoded =
-        TextureImageDecoder::decodeFile(absolutePath, maximum, TextureImageDecoder::Shape::PowerOfTwo);
-    if (!decoded.ok()) {
+    const TextureImageDecoder::Header header =
+        TextureImageDecoder::inspectFile(absolutePath, maximum, Shape::PowerOfTwo);
+    if (!header.ok()) {
         Log::write(
-            QStringLiteral("FAILED initTexture2DWithImagePath %1: %2").arg(absolutePath, decoded.error));
+            QStringLiteral("FAILED initTexture2DWithImagePath %1: %2").arg(absolutePath, header.error));
         return false;
     }
-    // The thumbnail shows the image as drawn, not its stretched texture.
-    mSource = decoded.image.scaled(decoded.originalSize.boundedTo(QSize(maximum, maximum)),
-                                   Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    texOriginalWidth = decoded.originalSize.width();
-    texOriginalHeight = decoded.originalSize.height();
-    mTexWidth = decoded.image.width();
-    mTexHeight = decoded.image.height();
+    texOriginalWidth = header.originalSize.width();
+    texOriginalHeight = header.originalSize.height();
+    mTexWidth = header.textureSize.width();
+    mTexHeight = header.textureSize.height();
     mTexSize = QSizeF(mTexWidth, mTexHeight);
     mTexWrap = GL_CLAMP_TO_EDGE;
-    mPendingUpload = decoded.image;
+    mDecode = TextureDecodeJob::start([absolutePath, maximum] {
+        TextureDecodeJob::Decoded decoded;
+        const TextureImageDecoder::Result result =
+            TextureImageDecoder::decodeFile(absolutePath, maximum, Shape::PowerOfTwo);
+        decoded.error = result.error;
+        if (!result.ok())
+            return decoded;
+        decoded.pixels = result.image;
+        // The thumbnail shows the image as drawn, not its stretched texture.
+        decoded.source = result.image.scaled(result.originalSize.boundedTo(QSize(maximum, maximum)),
+                                             Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        decoded.thumbnail = thumbnailOf(decoded.source, kThumbnail2D);
+        return decoded;
+    });
     return true;
+}
+
+// The decoded image becomes the texture's, unless the file changed between its header and its pixels.
+void ZTGLTexImage::takeDecodedImage()
+{
+    if (!mDecode || !mDecode->isFinished())
+        return;
+    const TextureDecodeJob::Decoded decoded = mDecode->decoded();
+    mDecode.reset();
+    QString error = decoded.error;
+    if (error.isEmpty() && decoded.pixels.size() != QSize(mTexWidth, mTexHeight))
+        error = QStringLiteral("the file changed while it was read");
+    if (!error.isEmpty()) {
+        Log::write(QStringLiteral("FAILED initTexture2DWithImagePath %1: %2").arg(mTexMediaPath, error));
+        return;
+    }
+    mPendingUpload = decoded.pixels;
+    mSource = decoded.source;
+    mThumbnail = decoded.thumbnail;
+}
+
+// Thumbnails show as soon as the pixels are decoded, drawn or not.
+QImage ZTGLTexImage::thumbnail() const
+{
+    if (mThumbnail.isNull() && mDecode && mDecode->isFinished())
+        return mDecode->decoded().thumbnail;
+    return mThumbnail;
+}
+
+QImage ZTGLTexImage::mSourceImage() const
+{
+    if (mSource.isNull() && mDecode && mDecode->isFinished())
+        return mDecode->decoded().source;
+    return mSource;
 }
 
 void ZTGLTexImage::prepareForDrawing()
 {
+    takeDecodedImage();
     if (mPendingUpload.isNull() || !QOpenGLContext::currentContext())
         return;
-    const QImage pixels = std::exchange(mPendingUpload, QImage());
+    upload2D(std::exchange(mPendingUpload, QImage()));
+}
+
+void ZTGLTexImage::upload2D(const QImage& pixels)
+{
     mBinds.assign(1, 0);
     glGenTextures(1, mBinds.data());
     mTexBind = mBinds[0];
@@ -324,6 +373,9 @@ void ZTGLTexImage::ReleaseAllObjects()
     }
     mTexBind = 0;
     mImages.clear();
+    if (mDecode)
+        mDecode->abandon();
+    mDecode.reset();
     mPendingUpload = QImage();
     mSource = QImage();
     mTexMediaPath.clear();

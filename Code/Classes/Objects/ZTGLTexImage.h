@@ -1,11 +1,13 @@
 #pragma once
 
+#include "Objects/TextureDecodeJob.h"
 #include "Objects/ZTGLTexture.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QStringList>
 
+#include <memory>
 #include <vector>
 
 // Still images as textures, in two forms:
@@ -15,9 +17,12 @@
 //   several images of one size with a smaller ring of OpenGL names: all images stay decoded, and an image
 //   is uploaded into a ring slot when its user asks (text tiles, counter digits, stage icons).
 // Construct, then call one init operation; it answers false (and the texture holds nothing) on failure,
-// with one log line naming the file. Images decode through TextureImageDecoder. A 2D texture decodes at
-// once, so a file that cannot show fails there, and reaches OpenGL on its first draw (prepareForDrawing),
-// so documents can load with no context current; its size follows the shared context's limits.
+// with one log line naming the file. Images decode through TextureImageDecoder. A 2D texture comes from a
+// document's files: its init reads the file's header only (a file whose declared size cannot show fails
+// there), the pixels decode on a background thread, and the first draw after decoding uploads them
+// (prepareForDrawing); until then the texture has no name and faces draw without it. Documents thus load
+// with no context current and the user interface never waits for a decode; sizes follow the shared
+// context's limits. Rectangle textures decode at once.
 class ZTGLTexImage : public ZTGLTexture
 {
 public:
@@ -42,6 +47,8 @@ public:
     bool ReloadTexture2DWithImagePath(const QString& path);
     bool ReloadTextureRectWithImagePath(const QString& path);
     void prepareForDrawing() override;
+    QImage thumbnail() const override;
+    QImage mSourceImage() const override;
     // Frees every OpenGL name and pixel; a second call does nothing.
     void ReleaseAllObjects();
 
@@ -60,12 +67,15 @@ public:
 private:
     bool loadRectangle(std::vector<QImage> images, int ringSize);
     bool LoadGLTexturesFromImagePath(const QString& absolutePath);
+    void takeDecodedImage();
+    void upload2D(const QImage& pixels);
     bool CreateAndLoadTextures(int ringSize);
     static QString absoluteResolvedPath(const QString& path);
 
     int mImageCount = 0;
     std::vector<QImage> mImages;
     std::vector<unsigned> mBinds;
-    // A decoded 2D image waiting for its first draw.
+    // A 2D image being decoded, then its pixels waiting for their first draw.
+    std::shared_ptr<TextureDecodeJob> mDecode;
     QImage mPendingUpload;
 };

@@ -50,6 +50,14 @@ QRectF ZTGLTexture::thumbnailRect(const QSize& imageSize, const QSize& box)
 
 QImage ZTGLTexture::MakeThumbnail(const QImage& image, const QSize& box)
 {
+    const QImage thumbnail = thumbnailOf(image, box);
+    if (!thumbnail.isNull())
+        mThumbnail = thumbnail;
+    return thumbnail;
+}
+
+QImage ZTGLTexture::thumbnailOf(const QImage& image, const QSize& box)
+{
     if (image.isNull() || box.isEmpty())
         return QImage();
     QImage thumbnail(box, QImage::Format_ARGB32_Premultiplied);
@@ -60,8 +68,7 @@ QImage ZTGLTexture::MakeThumbnail(const QImage& image, const QSize& box)
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.drawImage(thumbnailRect(image.size(), box), image);
     painter.end();
-    mThumbnail = thumbnail;
-    return mThumbnail;
+    return thumbnail;
 }
 
 int ZTGLTexture::nextPowerOf2(int n)

@@ -42,7 +42,7 @@ public:
     virtual bool dontRestartWhenLoop() const { return false; }
 
     const QString& mMediaPath() const { return mTexMediaPath; }
-    const QImage& mSourceImage() const { return mSource; }
+    virtual QImage mSourceImage() const { return mSource; }
     QSize getTextureSize() const { return QSize(mTexWidth, mTexHeight); }
     QSizeF size() const { return mTexSize; }
     // Used by image planes and cubes to size themselves to their image.
@@ -51,6 +51,8 @@ public:
     // The image fitted, aspect kept and centred, into a transparent box of `box`; a null image answers a
     // null image and keeps the old thumbnail.
     QImage MakeThumbnail(const QImage& image, const QSize& box);
+    // The same image without keeping it; any thread may make one.
+    static QImage thumbnailOf(const QImage& image, const QSize& box);
     // Where MakeThumbnail draws an image of `imageSize` in `box`.
     static QRectF thumbnailRect(const QSize& imageSize, const QSize& box);
     static int nextPowerOf2(int n);

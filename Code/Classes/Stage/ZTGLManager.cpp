@@ -223,18 +223,14 @@ bool ZTGLManager::BuildReflectionMap()
         Log::write(QStringLiteral("Cannot get default reflection texture"));
         return false;
     }
+    // The map decodes in the background and uploads, clamped and mipmapped, when a face first draws it.
     mReflectionMap->prepareForDrawing();
-    mReflectionMapName = mReflectionMap->texBind();
-    glActiveTexture(GL_TEXTURE0);
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, mReflectionMapName);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glDisable(GL_TEXTURE_2D);
     return true;
+}
+
+unsigned ZTGLManager::mReflectionMapBind() const
+{
+    return mReflectionMap ? mReflectionMap->texBind() : 0;
 }
 
 void ZTGLManager::LoadCameraStageIcons()
@@ -301,7 +297,6 @@ void ZTGLManager::releaseRendererObjects()
     if (mReflectionMap)
         MediaCache::current().AllImagesArrayDeleteImage(mReflectionMap);
     mReflectionMap = nullptr;
-    mReflectionMapName = 0;
     if (gBoundingBoxList)
         glDeleteLists(gBoundingBoxList, 1);
     if (gBoundingBoxList2D)

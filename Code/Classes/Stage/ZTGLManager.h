@@ -50,7 +50,8 @@ public:
 
     bool BuildReflectionMap();
     MediaTexture* mReflectionMapObj() const { return mReflectionMap; }
-    unsigned mReflectionMapBind() const { return mReflectionMapName; }
+    // No name until the map's image is decoded and drawn once.
+    unsigned mReflectionMapBind() const;
 
     // ---- Render loop ----
 
@@ -112,7 +113,6 @@ private:
     QCursor mPenCursor;
     bool mRendererReady = false;
     MediaTexture* mReflectionMap = nullptr;
-    unsigned mReflectionMapName = 0;
     QString mReflectionTexturePath;
     TickSourceFactory mTickSources;
     std::unique_ptr<RenderTickSource> renderTimer;

@@ -57,16 +57,13 @@ bool isMediaFile(const QString& path)
            ObjectServices::current().WhichFileKind(path) != ObjectServices::kUnknownFile;
 }
 
-bool writeAtomically(const QString& path, const QByteArray& data)
+bool writeAtomically(const QString& path, const QByteArray& data, QString* error = nullptr)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(data) != data.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    const bool written = file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.commit();
+    if (!written && error)
+        *error = file.errorString();
+    return written;
 }
 
 bool replaceWithCopy(const QString& source, const QString& target)
@@ -98,18 +95,21 @@ Dict SpriteArchive::SpriteFileDict(const Dict& itemDict, bool includeTextures)
 }
 
 bool SpriteArchive::SaveSpriteToFileIncludeTextures(const ZTSprite* sprite, const QString& path,
-                                                    bool includeTextures)
+                                                    bool includeTextures, QString* error)
 {
     const ZTTreeNode* node = sprite ? sprite->mItem() : nullptr;
-    if (!node)
+    if (!node) {
+        if (error)
+            *error = QStringLiteral("the sprite is not in the document");
         return false;
+    }
     Dict itemDict;
     {
         TextAsImageOverride textAsImage(includeTextures);
         itemDict = node->GetDict();
     }
-    const QByteArray data = archive(SpriteFileDict(itemDict, includeTextures));
-    return !data.isEmpty() && writeAtomically(path, data);
+    const QByteArray data = Archive::archive(SpriteFileDict(itemDict, includeTextures), error);
+    return !data.isEmpty() && writeAtomically(path, data, error);
 }
 
 std::optional<ValueArray> SpriteArchive::GetUsedCastFilesContents(const QStringList& paths)

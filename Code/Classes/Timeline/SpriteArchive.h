@@ -33,9 +33,9 @@ public:
 
     // Writes the sprite file of the sprite's tree node atomically: with `includeTextures` the media files'
     // contents go into the file, otherwise only their absolute paths. False when the sprite has no tree node
-    // or the file cannot be written.
+    // or the file cannot be written, with the reason in `error` when given.
     static bool SaveSpriteToFileIncludeTextures(const ZTSprite* sprite, const QString& path,
-                                                bool includeTextures);
+                                                bool includeTextures, QString* error = nullptr);
     // The archive of one node's item dictionary.
     static Dict SpriteFileDict(const Dict& itemDict, bool includeTextures);
 
