@@ -15,6 +15,7 @@
 #include "Stage/StageViewGlobals.h"
 #include "Stage/ZTGLView.h"
 #include "Stage/ZTStaticLightsWindow.h"
+#include "Timeline/ZTBeziers.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -72,7 +73,8 @@ bool isDocumentTag(int tag)
 bool isApplicationTag(int tag)
 {
     return tag == kAbout || tag == kCheckForUpdates || tag == kSupportPage || tag == kOneOrFourViews ||
-           tag == kInspectorDrawer || tag == kUseRemoteControl || tag == kStaticLightsWindow;
+           tag == kInspectorDrawer || tag == kUseRemoteControl || tag == kStaticLightsWindow ||
+           tag == kCurveWindow;
 }
 
 bool isEditTag(int tag)
@@ -232,6 +234,10 @@ void ApplicationCommandTarget::performApplicationCommand(int tag)
         break;
     case kStaticLightsWindow:
         ZTStaticLightsWindow::ShowStaticLightsWindow();
+        break;
+    case kCurveWindow:
+        if (gBeziersObj)
+            gBeziersObj->OpenBezierWindow();
         break;
     default: // kUseRemoteControl
         mMain.ChooseUseRemoteControl();

@@ -190,6 +190,7 @@ void MainMenuBar::addViewMenu(QMenuBar& bar, CommandRouter& router)
               {nullptr, 0},
               {"Timeline", kShowTimeline},
               {"Static Lights…", kStaticLightsWindow},
+              {"Curves", kCurveWindow},
               {"Inspector", kInspectorDrawer}});
 }
 

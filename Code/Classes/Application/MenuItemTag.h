@@ -56,6 +56,7 @@ enum : int
 
     kShowTimeline = 8001,
     kStaticLightsWindow = 8002,
+    kCurveWindow = 8004,
     kFullScreen = 8008,
     kInspectorDrawer = 8010,
 

@@ -128,6 +128,7 @@ MenuItemValidation MenuValidation::validateViewItem(int tag, const MenuState& st
     switch (tag) {
     case kShowTimeline:
     case kStaticLightsWindow:
+    case kCurveWindow:
         return enabledWhen(usable);
     case kFullScreen:
         return titled(usable, state.fullScreen ? "Normal Size" : "Full Screen");

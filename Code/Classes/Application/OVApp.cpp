@@ -5,6 +5,7 @@
 #include "Animation/ZTSprites.h"
 #include "Application/ApplicationGlobals.h"
 #include "Application/ApplicationWindow.h"
+#include "Application/CurveWindowPart.h"
 #include "Application/DownloadProgressWindow.h"
 #include "Application/FullScreenEventRouter.h"
 #include "Application/HeldDocumentParts.h"
@@ -133,6 +134,8 @@ int OVApp::run(const QStringList& documentPaths)
     mStageParts->installInto(parts);
     mMain = std::make_unique<ZTMain>(*mPreferences, parts, *mTemporaryFolders);
     mStageParts->registerHooks(*mMain);
+    mCurveWindow = std::make_unique<CurveWindowPart>();
+    mCurveWindow->registerHooks(*mMain, *mPreferences);
     installLayoutAndCommands();
     mWindow->setController(mMain.get());
     mPreferencesWindowSettings = std::make_unique<PreferencesWindowSettings>(*mPreferences);

@@ -8,6 +8,7 @@
 #include <memory>
 
 class ApplicationWindow;
+class CurveWindowPart;
 class DownloadProgressWindow;
 class HeldDocumentParts;
 class InsertDeleteFrames;
@@ -65,6 +66,7 @@ private:
     std::unique_ptr<TemporaryFolders> mTemporaryFolders;
     std::unique_ptr<HeldDocumentParts> mHeldParts;
     std::unique_ptr<ZTStaticLights> mStaticLights;
+    std::unique_ptr<CurveWindowPart> mCurveWindow;
     std::unique_ptr<StaticLightIcons> mStaticLightIcons;
     std::unique_ptr<StaticLightsDocumentPart> mStaticLightsPart;
     std::unique_ptr<ApplicationWindow> mWindow;

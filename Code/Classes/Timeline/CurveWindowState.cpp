@@ -1,0 +1,120 @@
+#include "Timeline/CurveWindowState.h"
+
+#include "Animation/CurveColorTables.h"
+#include "Animation/ZTSprite.h"
+
+#include <algorithm>
+
+CurveWindowState::CurveWindowState() : mColors(CurveColorTables::CreateBezierColorsArray())
+{
+    mVisible.fill(true);
+}
+
+void CurveWindowState::setSprite(ZTSprite* sprite)
+{
+    mSprite = sprite;
+    if (!mSprite)
+        CleanSpotsForAllCurves();
+}
+
+BezierPath* CurveWindowState::curve(int axis) const
+{
+    return mSprite ? mSprite->axisCurve(axis) : nullptr;
+}
+
+void CurveWindowState::setVisible(int axis, bool visible)
+{
+    if (axis >= 0 && axis < kAxisCount)
+        mVisible[axis] = visible;
+}
+
+void CurveWindowState::setColors(std::vector<RGBAColor> colors)
+{
+    if (colors.size() >= static_cast<size_t>(kAxisCount))
+        mColors = std::move(colors);
+}
+
+void CurveWindowState::setColor(int axis, const RGBAColor& color)
+{
+    if (axis >= 0 && axis < static_cast<int>(mColors.size()))
+        mColors[axis] = color;
+}
+
+void CurveWindowState::MakeSpotsForAllCurves()
+{
+    CleanSpotsForAllCurves();
+    for (int axis = 0; axis < kAxisCount; ++axis) {
+        const BezierPath* path = curve(axis);
+        if (!mVisible[axis] || !path || path->isEmpty())
+            continue;
+        CurveRecord record{axis, {}};
+        record.mSpots.reserve(path->elementCount());
+        for (int element = 0; element < path->elementCount(); ++element)
+            record.mSpots.push_back(std::make_unique<ZTSpot>(*path, axis, element));
+        mRecords.push_back(std::move(record));
+    }
+}
+
+void CurveWindowState::CleanSpotsForAllCurves()
+{
+    mSelectedSpots.clear();
+    mSelectedCurves.clear();
+    mRecords.clear();
+}
+
+void CurveWindowState::UpdateSpotPositionsOfCurve(int axis)
+{
+    const BezierPath* path = curve(axis);
+    for (CurveRecord& record : mRecords) {
+        if (record.mBPIndex != axis || !path)
+            continue;
+        for (auto& spot : record.mSpots)
+            spot->UpdatePosition(*path);
+        return;
+    }
+}
+
+void CurveWindowState::UpdateAllSpotPositions()
+{
+    for (const CurveRecord& record : mRecords)
+        UpdateSpotPositionsOfCurve(record.mBPIndex);
+}
+
+ZTSpot* CurveWindowState::spot(int axis, int element) const
+{
+    for (const CurveRecord& record : mRecords) {
+        if (record.mBPIndex == axis && element >= 0 && element < static_cast<int>(record.mSpots.size()))
+            return record.mSpots[element].get();
+    }
+    return nullptr;
+}
+
+void CurveWindowState::selectSpot(ZTSpot& spot, bool selected)
+{
+    spot.SetSelected(selected);
+    const auto found = std::find(mSelectedSpots.begin(), mSelectedSpots.end(), &spot);
+    if (selected && found == mSelectedSpots.end())
+        mSelectedSpots.push_back(&spot);
+    else if (!selected && found != mSelectedSpots.end())
+        mSelectedSpots.erase(found);
+}
+
+void CurveWindowState::deselectAllSpots()
+{
+    for (ZTSpot* spot : mSelectedSpots)
+        spot->SetSelected(false);
+    mSelectedSpots.clear();
+}
+
+bool CurveWindowState::isCurveSelected(int axis) const
+{
+    return std::find(mSelectedCurves.begin(), mSelectedCurves.end(), axis) != mSelectedCurves.end();
+}
+
+void CurveWindowState::setCurveSelected(int axis, bool selected)
+{
+    if (selected && !isCurveSelected(axis))
+        mSelectedCurves.push_back(axis);
+    else if (!selected)
+        std::erase(mSelectedCurves, axis);
+}

@@ -1,0 +1,307 @@
+#include "Animation/CurvePasteboard.h"
+#include "Animation/CurveSpotEdit.h"
+#include "DocumentTreeFixture.h"
+#include "ImageComparison.h"
+#include "Objects/AnimationGlobals.h"
+#include "Timeline/CurveParameterList.h"
+#include "Timeline/ZTBezierView.h"
+#include "Timeline/ZTBeziers.h"
+#include "Timeline/ZTBeziersWindow.h"
+#include "WidgetTestEnvironment.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace SpriteFixtures;
+
+namespace {
+
+auto* const gWidgetEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetTestEnvironment);
+
+// Sprite "A" (frames 100 to 400) animates fade through keys (0, 20), (150, 90), (300, 40) and position x
+// through (0, 0), (150, 50), (300, 0); sprite "B" has no curves.
+class CurveWindowTest : public DocumentTreeFixture
+{
+protected:
+    void SetUp() override
+    {
+        DocumentTreeFixture::SetUp();
+        AnimatableParameterTable::MakeDefaulParameterList();
+        Dict timeDict{
+            {AnimatableParameterTable::TimeKeyFromIndex(15),
+             smooth({{0, 20}, {150, 90}, {300, 40}}).toValue()},
+            {AnimatableParameterTable::TimeKeyFromIndex(0), smooth({{0, 0}, {150, 50}, {300, 0}}).toValue()}};
+        load({leaf("A", 100, 300, timeDict), leaf("B", 0, 200)});
+        gSpritesSelectedSprite = sprite({0});
+        beziers = std::make_unique<ZTBeziers>();
+        beziers->beziersWindow().resize(900, 520);
+        beziers->OpenBezierWindow();
+        view().ChooseZoomBeziersView(1.0);
+        view().scrollToCanvas({-10, 150});
+    }
+
+    void TearDown() override
+    {
+        beziers.reset();
+        gSpritesSelectedSprite = nullptr;
+        DocumentTreeFixture::TearDown();
+    }
+
+    static BezierPath smooth(std::initializer_list<QPointF> keys)
+    {
+        BezierPath curve = KeyFrameCurve::DefaultBezierPath();
+        for (const QPointF& key : keys)
+            KeyFrameCurve::InsertPoint(key, curve);
+        return curve;
+    }
+
+    ZTBezierView& view() const { return beziers->beziersView(); }
+    ZTSprite& a() const { return *sprite({0}); }
+    QPointF keyOf(int axis, int element) const
+    {
+        return CurveSpotEdit::spotPoint(*a().axisCurve(axis), element);
+    }
+
+    void mouse(QEvent::Type type, const QPointF& canvas, Qt::KeyboardModifiers modifiers = {},
+               Qt::MouseButtons buttons = Qt::LeftButton)
+    {
+        const QPointF at = view().geometry().toView(canvas);
+        QMouseEvent event(type, at, view().viewport()->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : buttons, modifiers);
+        QApplication::sendEvent(view().viewport(), &event);
+    }
+    // Presses at `from`, moves through the points, releases at the last.
+    void drag(const QPointF& from, std::initializer_list<QPointF> through,
+              Qt::KeyboardModifiers modifiers = {})
+    {
+        mouse(QEvent::MouseButtonPress, from, modifiers);
+        QPointF last = from;
+        for (const QPointF& point : through) {
+            mouse(QEvent::MouseMove, point, modifiers);
+            last = point;
+        }
+        mouse(QEvent::MouseButtonRelease, last, modifiers);
+    }
+    void click(const QPointF& at, Qt::KeyboardModifiers modifiers = {})
+    {
+        mouse(QEvent::MouseButtonPress, at, modifiers);
+        mouse(QEvent::MouseButtonRelease, at, modifiers);
+    }
+    void key(int qtKey, const QString& text, Qt::KeyboardModifiers modifiers = {})
+    {
+        QKeyEvent event(QEvent::KeyPress, qtKey, modifiers, text);
+        QApplication::sendEvent(&view(), &event);
+    }
+    std::vector<int> shownAxes() const
+    {
+        std::vector<int> axes;
+        for (const CurveRecord& record : beziers->state().records())
+            axes.push_back(record.mBPIndex);
+        return axes;
+    }
+
+    std::unique_ptr<ZTBeziers> beziers;
+};
+
+TEST_F(CurveWindowTest, TheWindowShowsTheSelectedSpriteOnlyWhileOpen)
+{
+    EXPECT_EQ(QString("Bezier - A"), beziers->beziersWindow().windowTitle());
+    EXPECT_EQ((std::vector<int>{0, 15}), shownAxes());
+    EXPECT_DOUBLE_EQ(-100.0, beziers->state().originOffset());
+    EXPECT_DOUBLE_EQ(300.0, beziers->state().width());
+
+    beziers->CloseBeziersWindow();
+    gSpritesSelectedSprite = sprite({1});
+    beziers->SetContentsWithSelectedSprite();
+    EXPECT_EQ(QString("Bezier - A"), beziers->beziersWindow().windowTitle());
+    beziers->OpenBezierWindow();
+    EXPECT_EQ(QString("Bezier - B"), beziers->beziersWindow().windowTitle());
+    EXPECT_TRUE(shownAxes().empty());
+    gSpritesSelectedSprite = nullptr;
+    beziers->SetContentsWithSelectedSprite();
+    EXPECT_EQ(QString("Bezier"), beziers->beziersWindow().windowTitle());
+}
+
+TEST_F(CurveWindowTest, DraggedKeysStopAtTheirLimitsAtEveryZoom)
+{
+    for (const double scale : {0.5, 1.0, 3.0}) {
+        SCOPED_TRACE(scale);
+        view().ChooseZoomBeziersView(scale);
+        view().scrollToCanvas({-20, 120});
+        const QPointF fadeKey = keyOf(15, 1);
+        drag(fadeKey, {fadeKey + QPointF(0, 10), fadeKey + QPointF(0, 40)});
+        EXPECT_EQ(QPointF(150, 100), keyOf(15, 1));
+        const QPointF first = keyOf(15, 0);
+        drag(first, {first + QPointF(-5, 0), first + QPointF(-60, 0)});
+        EXPECT_EQ(0.0, keyOf(15, 0).x());
+        const QPointF last = keyOf(15, 2);
+        view().scrollToCanvas({200, 120});
+        drag(last, {last + QPointF(5, 0), last + QPointF(150, 0)});
+        EXPECT_EQ(300.0, keyOf(15, 2).x());
+        view().scrollToCanvas({-20, 120});
+        undoManager.undo();
+        undoManager.undo();
+        undoManager.undo();
+        EXPECT_EQ(QPointF(150, 90), keyOf(15, 1));
+        beziers->SetContentsWithSelectedSprite();
+    }
+    // Fade is sampled from the edited curve at once.
+    const QPointF fadeKey = keyOf(15, 1);
+    drag(fadeKey, {fadeKey + QPointF(0, 30)});
+    EXPECT_FLOAT_EQ(100.0f, a().mParametersCode()[15][150]);
+    EXPECT_EQ(QString("Undo Move Key Point"), undoManager.undoMenuItemTitle());
+}
+
+TEST_F(CurveWindowTest, CommandSnapsTheDraggedKeyToTensTowardsZero)
+{
+    const QPointF key = keyOf(0, 1);
+    drag(key, {key + QPointF(3, -30), QPointF(153, -25)}, Qt::ControlModifier);
+    EXPECT_EQ(QPointF(150, -20), keyOf(0, 1));
+}
+
+TEST_F(CurveWindowTest, TwoSelectedKeysOnTwoCurvesMoveTogether)
+{
+    click(keyOf(0, 1));
+    click(keyOf(15, 1), Qt::ShiftModifier);
+    ASSERT_EQ(2u, beziers->state().selectedSpots().size());
+    const QPointF fadeKey = keyOf(15, 1);
+    drag(fadeKey, {fadeKey + QPointF(10, 5), fadeKey + QPointF(10, 20)});
+    EXPECT_EQ(QPointF(160, 100), keyOf(15, 1));
+    EXPECT_EQ(QPointF(160, 60), keyOf(0, 1));
+    EXPECT_EQ(2u, beziers->state().selectedSpots().size());
+}
+
+TEST_F(CurveWindowTest, DeletingTwoKeysIsOneUndoStepNamedRemovePoints)
+{
+    drag({140, -30}, {{160, 95}});
+    ASSERT_EQ(2u, beziers->state().selectedSpots().size());
+    key(Qt::Key_Delete, {});
+    EXPECT_EQ(2, a().axisCurve(0)->elementCount());
+    EXPECT_EQ(2, a().axisCurve(15)->elementCount());
+    EXPECT_EQ(QString("Undo Remove Points"), undoManager.undoMenuItemTitle());
+    undoManager.undo();
+    EXPECT_EQ(3, sprite({0})->axisCurve(0)->elementCount());
+    EXPECT_EQ(3, sprite({0})->axisCurve(15)->elementCount());
+}
+
+TEST_F(CurveWindowTest, ArrowKeysMoveSelectedKeysWithinTheirLimitsAsUndoSteps)
+{
+    click(keyOf(15, 1));
+    key(Qt::Key_Up, {}, Qt::ShiftModifier);
+    EXPECT_EQ(QPointF(150, 100), keyOf(15, 1));
+    key(Qt::Key_Right, {});
+    EXPECT_EQ(QPointF(151, 100), keyOf(15, 1));
+    EXPECT_EQ(QString("Undo Move Key Point"), undoManager.undoMenuItemTitle());
+    undoManager.undo();
+    EXPECT_EQ(QPointF(150, 100), sprite({0})->axisCurve(15)->elementAt(1).endPoint());
+}
+
+TEST_F(CurveWindowTest, VisibilityKeysShowTheirParameters)
+{
+    gSpritesSelectedSprite = sprite({0});
+    key(Qt::Key_R, "r");
+    EXPECT_TRUE(shownAxes().empty());
+    EXPECT_FALSE(beziers->beziersWindow().parameterList().checkBox(0)->isChecked());
+    key(Qt::Key_A, "a");
+    EXPECT_EQ((std::vector<int>{0, 15}), shownAxes());
+    key(Qt::Key_X, "X", Qt::ShiftModifier);
+    EXPECT_TRUE(shownAxes().empty());
+    EXPECT_TRUE(beziers->beziersWindow().parameterList().checkBox(9)->isChecked());
+    key(Qt::Key_F, "f");
+    EXPECT_EQ((std::vector<int>{15}), shownAxes());
+}
+
+TEST_F(CurveWindowTest, CommandClickOnACurveInsertsAKeyAtTheTruncatedFrame)
+{
+    const float value = a().mParametersCode()[0][75];
+    click({75.6, value}, Qt::ControlModifier);
+    const BezierPath& curve = *a().axisCurve(0);
+    ASSERT_EQ(4, curve.elementCount());
+    EXPECT_EQ(75.0, curve.elementAt(1).endPoint().x());
+    EXPECT_EQ(QString("Undo Insert Point"), undoManager.undoMenuItemTitle());
+    EXPECT_EQ(4u, beziers->state().records()[0].mSpots.size());
+}
+
+TEST_F(CurveWindowTest, HandleModesCollapseAndRestoreTheHandles)
+{
+    click(keyOf(0, 1));
+    beziers->ChangeSpotHandles(0);
+    EXPECT_TRUE(CurveSpotEdit::isCollapsed(*a().axisCurve(0), 1, CurveSpotEdit::Side::Incoming));
+    EXPECT_TRUE(CurveSpotEdit::isCollapsed(*a().axisCurve(0), 1, CurveSpotEdit::Side::Outgoing));
+    beziers->ChangeSpotHandles(3);
+    EXPECT_EQ(QPointF(100, 50),
+              CurveSpotEdit::handlePoint(*a().axisCurve(0), 1, CurveSpotEdit::Side::Incoming));
+    EXPECT_EQ(QPointF(200, 50),
+              CurveSpotEdit::handlePoint(*a().axisCurve(0), 1, CurveSpotEdit::Side::Outgoing));
+}
+
+TEST_F(CurveWindowTest, ACopiedCurvePastesOverAConstantOfAnotherSpriteAsOneUndoStep)
+{
+    beziers->beziersWindow().parameterList().nameButton(0)->click();
+    ASSERT_TRUE(beziers->copy());
+    ASSERT_TRUE(QApplication::clipboard()->mimeData()->hasFormat(CurvePasteboard::kPboardType));
+    gSpritesSelectedSprite = sprite({1});
+    beziers->SetContentsWithSelectedSprite();
+    ASSERT_TRUE(beziers->paste());
+    EXPECT_EQ(*sprite({0})->axisCurve(0), *sprite({1})->axisCurve(0));
+    EXPECT_EQ((std::vector<int>{0}), beziers->state().selectedCurves());
+    EXPECT_EQ(QString("color: red;"), beziers->beziersWindow().parameterList().nameButton(0)->styleSheet());
+    undoManager.undo();
+    EXPECT_TRUE(sprite({1})->axisEntry(0).isConstant());
+
+    auto* damaged = new QMimeData;
+    damaged->setData(CurvePasteboard::kPboardType, QByteArray("bplist00 garbage"));
+    QApplication::clipboard()->setMimeData(damaged);
+    EXPECT_FALSE(beziers->paste());
+    EXPECT_TRUE(sprite({1})->axisEntry(0).isConstant());
+}
+
+TEST_F(CurveWindowTest, OptionClickOnAVisibilityBoxSolosItsCurve)
+{
+    CurveParameterList& list = beziers->beziersWindow().parameterList();
+    QTest::mouseClick(list.checkBox(15), Qt::LeftButton, Qt::AltModifier);
+    EXPECT_EQ((std::vector<int>{15}), shownAxes());
+    QTest::mouseClick(list.checkBox(15), Qt::LeftButton, Qt::AltModifier);
+    EXPECT_EQ((std::vector<int>{0, 15}), shownAxes());
+}
+
+// The drawn curve and the sprite's samples agree: in the column of frame f the curve's pixel lies at the
+// value the sprite plays at f.
+TEST_F(CurveWindowTest, TheDrawnCurveLiesAtTheSampledValues)
+{
+    key(Qt::Key_X, "x");
+    view().ChooseZoomBeziersView(2.0);
+    view().scrollToCanvas({-5, 80});
+    const QImage image = view().viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const CurveCanvasGeometry geometry = view().geometry();
+    const float* table = a().mParametersCode()[0].data();
+    for (const int frame : {30, 40, 75, 110, 130, 170, 200, 250}) {
+        const QPointF expected = geometry.toView({double(frame), table[frame]});
+        const int x = static_cast<int>(std::floor(expected.x()));
+        int best = -1;
+        int bestRed = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            const QColor pixel = image.pixelColor(x, y);
+            const int redness = pixel.red() - std::max(pixel.green(), pixel.blue());
+            if (redness > bestRed) {
+                bestRed = redness;
+                best = y;
+            }
+        }
+        ASSERT_GT(bestRed, 60) << "no curve pixel at frame " << frame;
+        EXPECT_NEAR(expected.y(), best + 0.5, 1.5) << "frame " << frame;
+    }
+    EXPECT_TRUE(
+        ImageComparison::imageMatchesFile(image.copy(0, 0, 400, 300), ORVANTI_FIXTURES_DIR "/Timeline/curve_canvas.png", 24));
+}
+
+} // namespace
