@@ -1,0 +1,104 @@
+// Dragging a key in the curve window of a sprite whose 76 parameters are all animated by curves of 200 keys:
+// what one drag step costs, from the mouse event (the key moves, its curve is sampled again) to the canvas
+// repainted at 1280x720 points. Runs on the offscreen platform unless QT_QPA_PLATFORM names another.
+#include "Animation/KeyFrameCurve.h"
+#include "Animation/ZTSprite.h"
+#include "Animation/ZTTreeNode.h"
+#include "Objects/AnimatableParameterTable.h"
+#include "Objects/AnimationGlobals.h"
+#include "Timeline/ZTBezierView.h"
+#include "Timeline/ZTBeziers.h"
+#include "Timeline/ZTBeziersWindow.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+constexpr int kAxes = 76;
+constexpr int kKeys = 200;
+constexpr int kKeySpacing = 10;
+constexpr int kDuration = kKeys * kKeySpacing;
+
+void ensureApplication()
+{
+    static int argc = 1;
+    static char name[] = "CurveWindowBench";
+    static char* argv[] = {name, nullptr};
+    if (QApplication::instance())
+        return;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    new QApplication(argc, argv);
+}
+
+BezierPath curveOfAxis(int axis)
+{
+    BezierPath curve = KeyFrameCurve::DefaultBezierPath();
+    for (int key = 0; key < kKeys; ++key)
+        KeyFrameCurve::InsertPoint(QPointF(key * kKeySpacing, 60.0 * std::sin(0.05 * key + axis)), curve);
+    return curve;
+}
+
+std::unique_ptr<ZTTreeNode> animatedTree()
+{
+    AnimatableParameterTable::MakeDefaulParameterList();
+    Dict timeDict;
+    for (int axis = 0; axis < kAxes; ++axis)
+        timeDict.set(AnimatableParameterTable::TimeKeyFromIndex(axis), curveOfAxis(axis).toValue());
+    const Dict spriteDict{{"start", 0},
+                          {"duration", kDuration},
+                          {"gTimeDict", timeDict},
+                          {"castDict", Dict{{"className", "ZTGLGroup"}}}};
+    return ZTTreeNode::TreeFromDictionary(
+        Dict{{"kind", -2},
+             {"subItems", ValueArray{Dict{{"kind", 0}, {"name", "Busy"}, {"spriteDict", spriteDict}}}}});
+}
+
+void send(QWidget& target, QEvent::Type type, const QPointF& at, Qt::MouseButtons buttons)
+{
+    QMouseEvent event(type, at, target.mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+    QApplication::sendEvent(&target, &event);
+}
+
+void DragKeyAndRepaint(benchmark::State& state)
+{
+    ensureApplication();
+    const std::unique_ptr<ZTTreeNode> tree = animatedTree();
+    gSpritesSelectedSprite = tree->childAtIndex(0)->sprite();
+    ZTBeziers beziers;
+    beziers.OpenBezierWindow();
+    ZTBezierView& view = beziers.beziersView();
+    view.viewport()->setFixedSize(1280, 720);
+    beziers.beziersWindow().adjustSize();
+    view.ChooseZoomBeziersView(1.0);
+    view.scrollToCanvas({0, 100});
+    QWidget& canvas = *view.viewport();
+
+    // Key 60 of the position x curve, grabbed where it is drawn.
+    const QPointF key(600, 60.0 * std::sin(0.05 * 60));
+    const QPointF grab = view.geometry().toView(key);
+    send(canvas, QEvent::MouseButtonPress, grab, Qt::LeftButton);
+    QImage frame(canvas.size(), QImage::Format_RGB32);
+    double step = 1.0;
+    for (auto _ : state) {
+        step = -step;
+        send(canvas, QEvent::MouseMove, grab + QPointF(0, 20 * step), Qt::LeftButton);
+        frame.fill(Qt::black);
+        canvas.render(&frame);
+        benchmark::DoNotOptimize(frame.constBits());
+    }
+    send(canvas, QEvent::MouseButtonRelease, grab, Qt::NoButton);
+    state.counters["curves"] = static_cast<double>(beziers.state().records().size());
+    gSpritesSelectedSprite = nullptr;
+}
+BENCHMARK(DragKeyAndRepaint)->Unit(benchmark::kMillisecond);
+
+} // namespace
