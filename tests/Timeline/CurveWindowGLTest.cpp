@@ -1,12 +1,17 @@
 #include "Animation/CurvePasteboard.h"
 #include "Animation/CurveSpotEdit.h"
+#include "Animation/SpriteSelection.h"
 #include "DocumentTreeFixture.h"
 #include "ImageComparison.h"
 #include "Objects/AnimationGlobals.h"
 #include "Timeline/CurveParameterList.h"
+#include "Timeline/CurveRulers.h"
+#include "Timeline/RulerUnit.h"
 #include "Timeline/ZTBezierView.h"
 #include "Timeline/ZTBeziers.h"
 #include "Timeline/ZTBeziersWindow.h"
+#include "Timeline/ZTRulerMarker.h"
+#include "Timeline/ZTSpritesRulerView.h"
 #include "WidgetTestEnvironment.h"
 
 #include <QApplication>
@@ -300,8 +305,50 @@ TEST_F(CurveWindowTest, TheDrawnCurveLiesAtTheSampledValues)
         ASSERT_GT(bestRed, 60) << "no curve pixel at frame " << frame;
         EXPECT_NEAR(expected.y(), best + 0.5, 1.5) << "frame " << frame;
     }
-    EXPECT_TRUE(
-        ImageComparison::imageMatchesFile(image.copy(0, 0, 400, 300), ORVANTI_FIXTURES_DIR "/Timeline/curve_canvas.png", 24));
+    EXPECT_TRUE(ImageComparison::imageMatchesFile(image.copy(0, 0, 400, 300),
+                                                  ORVANTI_FIXTURES_DIR "/Timeline/curve_canvas.png", 24));
+}
+
+TEST_F(CurveWindowTest, AClickOnTheTimeRulerSetsTheAbsoluteFrameWithinTheSprite)
+{
+    ZTSpritesRulerView& ruler = beziers->beziersWindow().timeRuler();
+    EXPECT_EQ(QString("Seconds"), ruler.measurementUnits());
+    EXPECT_DOUBLE_EQ(60.0, ruler.unit().pointsPerUnit);
+    EXPECT_DOUBLE_EQ(-100.0, ruler.originOffset());
+    const auto clickAt = [&](double local) {
+        const QPointF at(ruler.positionOf(local), ruler.height() / 2.0);
+        QTest::mouseClick(&ruler, Qt::LeftButton, {}, at.toPoint());
+    };
+    clickAt(30);
+    EXPECT_EQ(130, gPlayBackTime);
+    EXPECT_DOUBLE_EQ(30.0, beziers->rulers().gTimeMarker()->markerLocation());
+    view().scrollToCanvas({200, 150});
+    clickAt(ruler.locationAt(QPointF(ruler.width() - 2, 5)));
+    EXPECT_EQ(400, gPlayBackTime);
+}
+
+TEST_F(CurveWindowTest, KeyFrameMarkersStandAtTheKeysOfTheVisibleCurvesAndMoveThemWithinTheirNeighbours)
+{
+    CurveRulers& rulers = beziers->rulers();
+    ASSERT_EQ(3u, rulers.keyFramesMarkers().size());
+    ZTSpritesRulerView& ruler = beziers->beziersWindow().timeRuler();
+    ZTRulerMarker& middle = *rulers.keyFramesMarkers()[1];
+    ASSERT_TRUE(rulers.rulerViewShouldMoveMarker(ruler, middle));
+    EXPECT_DOUBLE_EQ(299.0, rulers.rulerViewWillMoveMarkerToLocation(ruler, middle, 340.0, {}));
+    rulers.rulerViewDidMoveMarker(ruler, middle);
+    EXPECT_EQ(299.0, keyOf(0, 1).x());
+    EXPECT_EQ(299.0, keyOf(15, 1).x());
+    EXPECT_EQ(QString("Undo Move KeyFrame"), undoManager.undoMenuItemTitle());
+
+    ZTRulerMarker& last = *rulers.keyFramesMarkers()[2];
+    gMultiSelectedSprites = {&a()};
+    ASSERT_TRUE(rulers.rulerViewShouldMoveMarker(ruler, last));
+    EXPECT_FALSE(rulers.rulerViewShouldRemoveMarker(ruler, last, {}));
+    ASSERT_TRUE(rulers.rulerViewShouldRemoveMarker(ruler, last, Qt::ControlModifier));
+    rulers.rulerViewDidRemoveMarker(ruler, last);
+    EXPECT_EQ(2, a().axisCurve(0)->elementCount());
+    EXPECT_EQ(QString("Undo Delete KeyFrame"), undoManager.undoMenuItemTitle());
+    gMultiSelectedSprites.clear();
 }
 
 } // namespace

@@ -80,6 +80,7 @@ void ZTBezierView::scrollToCanvas(const QPointF& topLeft)
     verticalScrollBar()->setValue(
         static_cast<int>(std::lround((CurveWindowState::kCanvasHalfHeight - topLeft.y()) * mScale)));
     viewport()->update();
+    Q_EMIT viewScrolled();
 }
 
 void ZTBezierView::applyScale(double scale, const QPointF& canvasAnchor, const QPointF& viewAnchor)
@@ -109,6 +110,7 @@ void ZTBezierView::SetWidth(double frames)
     mState.setWidth(std::max(0.0, frames));
     updateScrollBars();
     viewport()->update();
+    Q_EMIT viewScrolled();
 }
 
 void ZTBezierView::ScrollView(double localFrame)
@@ -119,10 +121,35 @@ void ZTBezierView::ScrollView(double localFrame)
         scrollToCanvas(QPointF(localFrame, now.top));
 }
 
+void ZTBezierView::setRulers(QWidget* timeRuler, QWidget* valueRuler)
+{
+    mTimeRuler = timeRuler;
+    mValueRuler = valueRuler;
+    mTimeRuler->setParent(this);
+    mValueRuler->setParent(this);
+    setViewportMargins(mValueRuler->sizeHint().width(), mTimeRuler->sizeHint().height(), 0, 0);
+    placeRulers();
+}
+
+void ZTBezierView::placeRulers()
+{
+    if (!mTimeRuler)
+        return;
+    const QRect view = viewport()->geometry();
+    mTimeRuler->setGeometry(view.left(), view.top() - mTimeRuler->sizeHint().height(), view.width(),
+                            mTimeRuler->sizeHint().height());
+    mValueRuler->setGeometry(view.left() - mValueRuler->sizeHint().width(), view.top(),
+                             mValueRuler->sizeHint().width(), view.height());
+    mTimeRuler->show();
+    mValueRuler->show();
+}
+
 void ZTBezierView::resizeEvent(QResizeEvent* event)
 {
     QAbstractScrollArea::resizeEvent(event);
     updateScrollBars();
+    placeRulers();
+    Q_EMIT viewScrolled();
 }
 
 void ZTBezierView::scrollContentsBy(int, int)

@@ -50,6 +50,8 @@ public:
     void TurnOnBezierPathsFromIndex(int first, int last);
     void TranslateSelectedCurveXY(double dx, double dy);
     void removeSelectedSpots();
+    // Puts the time ruler above the canvas and the value ruler left of it.
+    void setRulers(QWidget* timeRuler, QWidget* valueRuler);
 
 Q_SIGNALS:
     void viewScrolled();
@@ -82,6 +84,7 @@ private:
     };
 
     void updateScrollBars();
+    void placeRulers();
     QPointF canvasPoint(const QPointF& viewPoint) const;
     ZTSpot* spotAt(const QPointF& canvas) const;
     std::optional<HandleHit> handleAt(const QPointF& canvas) const;
@@ -126,4 +129,6 @@ private:
     std::unique_ptr<OVUndoBracket> mBracket;
     double mZoomStartScale = 1.0;
     CurveCanvasPainter::Overlays mOverlays;
+    QWidget* mTimeRuler = nullptr;
+    QWidget* mValueRuler = nullptr;
 };

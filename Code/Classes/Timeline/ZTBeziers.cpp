@@ -11,6 +11,7 @@
 #include "Objects/AnimationGlobals.h"
 #include "Platform/Undo/UndoManager.h"
 #include "Timeline/CurveParameterList.h"
+#include "Timeline/CurveRulers.h"
 #include "Timeline/ZTBezierView.h"
 #include "Timeline/ZTBeziersWindow.h"
 
@@ -40,6 +41,12 @@ ZTBeziers::ZTBeziers()
     for (int mode = 0; mode < 4; ++mode)
         mSpotMenu->addAction(tr(modes[mode]), this, [this, mode] { ChangeSpotHandles(mode); });
     addEditShortcuts();
+    mRulers =
+        std::make_unique<CurveRulers>(mState, beziersView(), mWindow->timeRuler(), mWindow->valueRuler());
+    connect(mRulers.get(), &CurveRulers::keysChanged, this, [this] {
+        SetContentsWithSelectedSprite();
+        editEnded();
+    });
     mState.setWidth(TimelineHooks::current().defaultSpriteDuration());
     beziersView().SetWidth(mState.width());
     gBeziersObj = this;
@@ -131,6 +138,9 @@ void ZTBeziers::SetContentsWithSelectedSprite()
         beziersView().SetWidth(gEndTime);
     }
     FillUpDrawer();
+    mRulers->RefreshRulers();
+    mRulers->ShowKeyFramesMarkers();
+    mRulers->SetTimeMarkerTo(gPlayBackTime + mState.originOffset());
     RedrawCurveCanvas();
 }
 
@@ -261,6 +271,7 @@ void ZTBeziers::editEnded()
 {
     if (ZTSprite* sprite = mState.sprite())
         sprite->CollectKeyFrameMarkerLocations();
+    mRulers->ShowKeyFramesMarkers();
     SpriteTreeViews::current().ShowKeyFramesMarkers();
     SpriteTreeViews::current().ActiveParameterOutlets_UpdateToCurrentTime();
 }
@@ -284,6 +295,7 @@ void ZTBeziers::visibilityChanged()
 {
     for (int axis = 0; axis < CurveWindowState::kAxisCount; ++axis)
         mWindow->parameterList().setChecked(axis, mState.isVisible(axis));
+    mRulers->ShowKeyFramesMarkers();
     SpriteTreeViews::current().ShowKeyFramesMarkers();
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 class CurveParameterList;
+class CurveRulers;
 class QMenu;
 class ZTBezierView;
 class ZTBeziersWindow;
@@ -30,6 +31,7 @@ public:
     ZTBeziersWindow& beziersWindow() const { return *mWindow; }
     ZTBezierView& beziersView() const;
     CurveWindowState& state() { return mState; }
+    CurveRulers& rulers() const { return *mRulers; }
 
     void OpenBezierWindow();
     void CloseBeziersWindow();
@@ -83,6 +85,7 @@ private:
     std::vector<RGBAColor> mSpriteLightColors;
     std::unique_ptr<ZTBeziersWindow> mWindow;
     std::unique_ptr<QMenu> mSpotMenu;
+    std::unique_ptr<CurveRulers> mRulers;
 };
 
 extern ZTBeziers* gBeziersObj;

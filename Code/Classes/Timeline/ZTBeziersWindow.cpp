@@ -2,6 +2,7 @@
 
 #include "Timeline/CurveParameterList.h"
 #include "Timeline/ZTBezierView.h"
+#include "Timeline/ZTSpritesRulerView.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -35,6 +36,9 @@ ZTBeziersWindow::ZTBeziersWindow(CurveWindowState& state, CurveCanvasClient& cli
     mListScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     mView = new ZTBezierView(state, client);
+    mTimeRuler = new ZTSpritesRulerView(Qt::Horizontal);
+    mValueRuler = new ZTSpritesRulerView(Qt::Vertical);
+    mView->setRulers(mTimeRuler, mValueRuler);
     mSlider = new QSlider(Qt::Horizontal);
     mSlider->setRange(-kSliderSteps, kSliderSteps);
     mSlider->setValue(0);

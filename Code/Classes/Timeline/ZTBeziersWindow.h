@@ -10,6 +10,7 @@ class QScrollArea;
 class QSlider;
 class QSplitter;
 class ZTBezierView;
+class ZTSpritesRulerView;
 
 // The curve window: the parameter list on the left of a split view, the curve canvas on the right, the
 // zoom slider and the scale field below the canvas. Its background is a light grey.
@@ -25,6 +26,8 @@ public:
     CurveParameterList& parameterList() const { return *mList; }
     QSlider& zoomSlider() const { return *mSlider; }
     QSplitter& splitView() const { return *mSplit; }
+    ZTSpritesRulerView& timeRuler() const { return *mTimeRuler; }
+    ZTSpritesRulerView& valueRuler() const { return *mValueRuler; }
 
     // The slider's positions run on a logarithmic scale from 0.05 to 20, 1 in the middle.
     static int sliderPosition(double scale);
@@ -48,4 +51,6 @@ private:
     QSplitter* mSplit;
     QSlider* mSlider;
     QLabel* mScaleField;
+    ZTSpritesRulerView* mTimeRuler;
+    ZTSpritesRulerView* mValueRuler;
 };

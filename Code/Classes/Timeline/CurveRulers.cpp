@@ -1,0 +1,243 @@
+#include "Timeline/CurveRulers.h"
+
+#include "Animation/CurveRulerMarkers.h"
+#include "Animation/KeyFrameEditor.h"
+#include "Animation/OVUndo.h"
+#include "Animation/PlaybackClock.h"
+#include "Animation/PlaybackClockGlobals.h"
+#include "Animation/SpriteSelection.h"
+#include "Animation/SpriteTreeViews.h"
+#include "Animation/ZTSprite.h"
+#include "Objects/AnimationGlobals.h"
+#include "Platform/Undo/UndoManager.h"
+#include "Timeline/CurveWindowState.h"
+#include "Timeline/ZTBezierView.h"
+#include "Timeline/ZTRulerMarker.h"
+#include "Timeline/ZTSpritesRulerView.h"
+
+#include <QScrollBar>
+
+#include <algorithm>
+
+namespace {
+
+constexpr QPointF kTimeMarkerOrigin(8, 3);
+constexpr QPointF kKeyFrameMarkerOrigin(4, 2);
+
+} // namespace
+
+CurveRulers::CurveRulers(CurveWindowState& state, ZTBezierView& view, ZTSpritesRulerView& timeRuler,
+                         ZTSpritesRulerView& valueRuler)
+    : mState(state), mView(view), mTimeRuler(timeRuler), mValueRuler(valueRuler)
+{
+    mTimeRuler.setClient(this);
+    mValueRuler.setClient(this);
+    mValueRuler.setMeasurementUnits("Points");
+    auto marker = std::make_unique<ZTRulerMarker>(ZTRulerMarker::Kind::Time, 0.0,
+                                                  ZTRulerMarker::timeMarkerImage(), kTimeMarkerOrigin);
+    mTimeMarker = mTimeRuler.addMarker(std::move(marker));
+    mTimeRuler.setFollowMarker(mTimeMarker);
+    connect(&mView, &ZTBezierView::viewScrolled, this, &CurveRulers::RefreshRulers);
+    connect(&mFollow, &QTimer::timeout, this, &CurveRulers::followCurrentFrame);
+    mFollow.start(kFollowInterval);
+    RefreshRulers();
+}
+
+CurveRulers::~CurveRulers()
+{
+    mTimeRuler.setClient(nullptr);
+    mValueRuler.setClient(nullptr);
+}
+
+void CurveRulers::RefreshRulers()
+{
+    const CurveCanvasGeometry geometry = mView.geometry();
+    mTimeRuler.setMeasurementUnits(gSpriteRulerUnits == 0 ? "Ticks" : "Seconds");
+    mTimeRuler.setScale(geometry.scale);
+    mTimeRuler.setVisibleStart(geometry.left);
+    mTimeRuler.setOriginOffset(mState.originOffset());
+    mValueRuler.setScale(geometry.scale);
+    mValueRuler.setVisibleStart(geometry.top - mView.viewport()->height() / geometry.scale);
+    mTimeRuler.update();
+    mValueRuler.update();
+}
+
+// ---- Markers ----
+
+std::vector<int> CurveRulers::keyFrameLocations() const
+{
+    ZTSprite* sprite = mState.sprite();
+    if (!sprite)
+        return {};
+    std::array<bool, 76> visible{};
+    for (int axis = 0; axis < CurveWindowState::kAxisCount; ++axis)
+        visible[axis] = mState.isVisible(axis);
+    return KeyFrameEditor(*sprite).CollectKeyFrameMarkerLocationsOfVisibleBeziers(visible);
+}
+
+void CurveRulers::ShowKeyFramesMarkers()
+{
+    HideKeyFramesMarkers();
+    for (int location : keyFrameLocations()) {
+        auto marker =
+            std::make_unique<ZTRulerMarker>(ZTRulerMarker::Kind::KeyFrame, location,
+                                            ZTRulerMarker::keyFrameMarkerImage(), kKeyFrameMarkerOrigin);
+        marker->setRemovable(true);
+        mKeyFramesMarkers.push_back(mTimeRuler.addMarker(std::move(marker)));
+    }
+    mTimeRuler.update();
+}
+
+void CurveRulers::HideKeyFramesMarkers()
+{
+    for (ZTRulerMarker* marker : mKeyFramesMarkers)
+        mTimeRuler.removeMarker(marker);
+    mKeyFramesMarkers.clear();
+    mTimeRuler.update();
+}
+
+void CurveRulers::SetTimeMarkerTo(double localFrame)
+{
+    mTimeMarker->setMarkerLocation(localFrame);
+    mTimeRuler.update();
+}
+
+// The current frame changes in many places (the clock, the timeline, the stage's transport); the marker
+// follows it while the window is shown.
+void CurveRulers::followCurrentFrame()
+{
+    if (!mTimeRuler.isVisible() || mTimeRuler.trackedMarker() == mTimeMarker || gPlayBackTime == mShownFrame)
+        return;
+    mShownFrame = gPlayBackTime;
+    SetTimeMarkerTo(gPlayBackTime + mState.originOffset());
+}
+
+void CurveRulers::setCurrentFrame(int frame)
+{
+    gPlayBackTime = frame;
+    mShownFrame = frame;
+    if (gPlaybackClock)
+        gPlaybackClock->SetTimeMarkerTo(static_cast<float>(frame));
+    SpriteTreeViews::current().ActiveParameterOutlets_UpdateToCurrentTime();
+}
+
+// ---- Ruler callbacks ----
+
+void CurveRulers::rulerViewHandleMouseDown(ZTSpritesRulerView& ruler, double location, Qt::KeyboardModifiers)
+{
+    if (&ruler != &mTimeRuler)
+        return;
+    gPlayBackTime = CurveRulerMarkers::frameOfClick(location, mState.width(), mState.originOffset());
+    mShownFrame = gPlayBackTime;
+    SetTimeMarkerTo(gPlayBackTime + mState.originOffset());
+    if (gPlaybackClock)
+        gPlaybackClock->UpdateWithPlayBackTimer();
+}
+
+bool CurveRulers::rulerViewShouldMoveMarker(ZTSpritesRulerView& ruler, ZTRulerMarker& marker)
+{
+    if (&ruler != &mTimeRuler || &marker == mTimeMarker)
+        return true;
+    ZTSprite* sprite = mState.sprite();
+    if (!sprite || sprite->GetLocked() ||
+        std::find(mKeyFramesMarkers.begin(), mKeyFramesMarkers.end(), &marker) == mKeyFramesMarkers.end())
+        return false;
+    const int frame = static_cast<int>(marker.markerLocation() + sprite->start());
+    mBracket = std::make_unique<OVUndoBracket>(gUndoObj, gMultiSelectedSprites);
+    mKeysMoved = false;
+    sprite->PrepareBezierResample();
+    sprite->CollectKeyFrameElementsAtGlobalTime(frame);
+    gLastMovedKeyFramePoint = static_cast<int>(marker.markerLocation());
+    return true;
+}
+
+double CurveRulers::rulerViewWillMoveMarkerToLocation(ZTSpritesRulerView& ruler, ZTRulerMarker& marker,
+                                                      double location, Qt::KeyboardModifiers modifiers)
+{
+    if (&ruler != &mTimeRuler)
+        return location;
+    if (&marker == mTimeMarker) {
+        const std::vector<int> markers = keyFrameLocations();
+        const int local = CurveRulerMarkers::timeMarkerLocation(location, CurveModifiers::fromQt(modifiers),
+                                                                markers, mState.sprite() != nullptr);
+        setCurrentFrame(static_cast<int>(local - mState.originOffset()));
+        return local;
+    }
+    ZTSprite* sprite = mState.sprite();
+    if (!sprite || !mBracket)
+        return marker.markerLocation();
+    const int to =
+        static_cast<int>(keyFrameMarkerFrame(marker, location, modifiers.testFlag(Qt::ControlModifier)));
+    if (to != gLastMovedKeyFramePoint) {
+        KeyFrameEditor(*sprite).MoveKeyFrameElementsToGlobalTime(
+            static_cast<float>(to - mState.originOffset()));
+        mKeysMoved = true;
+    }
+    gLastMovedKeyFramePoint = to;
+    SpriteTreeViews::current().ActiveParameterOutlets_UpdateToCurrentTime();
+    return to;
+}
+
+double CurveRulers::keyFrameMarkerFrame(const ZTRulerMarker& marker, double location, bool command) const
+{
+    const auto found = std::find(mKeyFramesMarkers.begin(), mKeyFramesMarkers.end(), &marker);
+    const size_t index = static_cast<size_t>(found - mKeyFramesMarkers.begin());
+    const int previous = index > 0 ? static_cast<int>(mKeyFramesMarkers[index - 1]->markerLocation()) : -1;
+    const int next = index + 1 < mKeyFramesMarkers.size()
+                         ? static_cast<int>(mKeyFramesMarkers[index + 1]->markerLocation())
+                         : -1;
+    return CurveRulerMarkers::keyFrameMarkerLocation(location, command, mState.width(), previous, next);
+}
+
+void CurveRulers::rulerViewDidMoveMarker(ZTSpritesRulerView& ruler, ZTRulerMarker& marker)
+{
+    if (&ruler != &mTimeRuler || &marker == mTimeMarker || !mBracket)
+        return;
+    mBracket->commit(mKeysMoved ? tr("Move KeyFrame") : QString());
+    mBracket.reset();
+    if (gUndoObj)
+        gUndoObj->undoManager().closeEventGroup();
+    if (ZTSprite* sprite = mState.sprite()) {
+        sprite->CollectKeyFrameElementsAtGlobalTime(-1);
+        sprite->MakeParametersCode();
+    }
+    Q_EMIT keysChanged();
+}
+
+bool CurveRulers::rulerViewShouldRemoveMarker(ZTSpritesRulerView& ruler, ZTRulerMarker& marker,
+                                              Qt::KeyboardModifiers modifiers)
+{
+    ZTSprite* sprite = mState.sprite();
+    if (&ruler != &mTimeRuler || &marker == mTimeMarker || !sprite || sprite->GetLocked() ||
+        !modifiers.testFlag(Qt::ControlModifier))
+        return false;
+    // A move made before the marker left the ruler stays a step of its own, so undoing the deletion puts the
+    // keys back where they were moved.
+    if (mBracket) {
+        mBracket->commit(mKeysMoved ? tr("Move KeyFrame") : QString());
+        mBracket.reset();
+        if (gUndoObj)
+            gUndoObj->undoManager().closeEventGroup();
+    }
+    for (ZTSprite* selected : gMultiSelectedSprites)
+        selected->CollectKeyFrameElementsAtGlobalTime(
+            static_cast<int>(gLastMovedKeyFramePoint + sprite->start()));
+    return true;
+}
+
+void CurveRulers::rulerViewDidRemoveMarker(ZTSpritesRulerView& ruler, ZTRulerMarker& marker)
+{
+    if (&ruler != &mTimeRuler || !mState.sprite())
+        return;
+    std::erase(mKeyFramesMarkers, &marker);
+    for (ZTSprite* selected : gMultiSelectedSprites)
+        KeyFrameEditor(*selected).RemoveAllPointsFromKeyFrame();
+    if (gUndoObj)
+        gUndoObj->undoManager().closeEventGroup();
+    Q_EMIT keysChanged();
+}
+
+void CurveRulers::rulerViewMouseReleased(ZTSpritesRulerView&)
+{
+    mBracket.reset();
+}
