@@ -76,6 +76,34 @@ TEST(HostileFilesTest, MoviesOpenOnlyAsContainersOfTheMediaKinds)
     EXPECT_TRUE(container.open(named, &error)) << "a colon in a name is no protocol: " << error.toStdString();
 }
 
+// A movie reads the file it checked, through the descriptor it checked: when the path is swapped for a FIFO,
+// the open movie reads on to its end and opening the path again is refused at once.
+TEST(HostileFilesTest, AMovieWhosePathIsSwappedForAPipeReadsOnAndIsNotOpenedAgain)
+{
+    QTemporaryDir dir;
+    const QString movie = MediaFixtures::makeMovie(dir.path(), "real.mov", QSize(32, 32), 10, 0.5, 5, false);
+    ASSERT_FALSE(movie.isEmpty());
+    MediaContainer container;
+    QString error;
+    ASSERT_TRUE(container.open(movie, &error)) << error.toStdString();
+    ASSERT_TRUE(QFile::rename(movie, dir.filePath("moved.mov")));
+    ASSERT_TRUE(FifoFixture::make(movie));
+
+    int packets = 0;
+    MediaContainer reopened;
+    EXPECT_TRUE(FifoFixture::returnsWithin(movie, [&] {
+        AVPacket* packet = av_packet_alloc();
+        while (av_read_frame(container.format(), packet) >= 0) {
+            ++packets;
+            av_packet_unref(packet);
+        }
+        av_packet_free(&packet);
+        EXPECT_FALSE(reopened.open(movie, &error));
+    }));
+    EXPECT_EQ(packets, 5) << "every frame of the file opened";
+    EXPECT_TRUE(error.contains("not a regular file")) << error.toStdString();
+}
+
 // What the reader accepts, the XML writer can write back: a document never opens only to refuse every save.
 TEST(HostileFilesTest, CharactersXmlCannotHoldAreReplacedOnReading)
 {

@@ -1,7 +1,6 @@
 #include "Platform/Media/MediaContainer.h"
 
 #include "Platform/Media/MediaLimits.h"
-#include "Platform/System/RegularFile.h"
 
 #include <QFile>
 
@@ -13,11 +12,18 @@ namespace {
 constexpr const char* kFormatWhitelist =
     "mov,avi,dv,flv,matroska,mpeg,mpegts,ogg,asf,aac,aiff,au,caf,flac,mp3,wav,w64";
 
+// Some demuxers open further files that a file names (movie references, playlists); ours read only the one
+// file they were given.
+int refuseFurtherFiles(AVFormatContext*, AVIOContext**, const char*, int, AVDictionary**)
+{
+    return AVERROR(EPERM);
+}
+
 } // namespace
 
 MediaContainer::~MediaContainer()
 {
-    avformat_close_input(&mFormat);
+    close();
 }
 
 QString MediaContainer::errorText(int error)
@@ -29,37 +35,56 @@ QString MediaContainer::errorText(int error)
 
 bool MediaContainer::open(const QString& path, QString* error)
 {
-    avformat_close_input(&mFormat);
+    close();
     mPath = path;
     // A FIFO would block FFmpeg's open for ever; the descriptor check never waits.
     QString problem;
-    if (!RegularFile::openForReading(path, &problem)) {
+    mInput = std::make_unique<MediaFileInput>();
+    if (!mInput->open(path, &problem)) {
         if (error)
             *error = QStringLiteral("cannot open \"%1\": %2").arg(path, problem);
+        close();
         return false;
     }
-    // A file's contents choose the demuxer, and some demuxers (playlists, concatenation lists) open
-    // further URLs that the file names: only local files, and only containers of the media kinds.
+    mFormat = avformat_alloc_context();
+    if (!mFormat) {
+        if (error)
+            *error = QStringLiteral("cannot open \"%1\": not enough memory").arg(path);
+        close();
+        return false;
+    }
+    mFormat->pb = mInput->context();
+    mFormat->flags |= AVFMT_FLAG_CUSTOM_IO;
+    mFormat->io_open = refuseFurtherFiles;
+    // A file's contents choose the demuxer: only containers of the media kinds, and should one still ask
+    // for a URL, only local files.
     AVDictionary* options = nullptr;
     av_dict_set(&options, "protocol_whitelist", "file", 0);
     av_dict_set(&options, "format_whitelist", kFormatWhitelist, 0);
-    // A file name holding ':' must not be taken for a protocol prefix.
-    const QByteArray url = "file:" + QFile::encodeName(path);
-    int result = avformat_open_input(&mFormat, url.constData(), nullptr, &options);
+    // The name only hints at the format; the bytes come from the opened file.
+    int result = avformat_open_input(&mFormat, QFile::encodeName(path).constData(), nullptr, &options);
     av_dict_free(&options);
     if (result < 0) {
         if (error)
             *error = QStringLiteral("cannot open \"%1\": %2").arg(path, errorText(result));
+        close();
         return false;
     }
     result = avformat_find_stream_info(mFormat, nullptr);
     if (result < 0) {
         if (error)
             *error = QStringLiteral("cannot read the streams of \"%1\": %2").arg(path, errorText(result));
-        avformat_close_input(&mFormat);
+        close();
         return false;
     }
     return true;
+}
+
+void MediaContainer::close()
+{
+    // The format context reads through the input, so it goes first.
+    avformat_close_input(&mFormat);
+    mInput.reset();
 }
 
 int MediaContainer::bestStream(AVMediaType type) const

@@ -1,13 +1,18 @@
 #pragma once
 
+#include "Platform/Media/MediaFileInput.h"
+
 #include <QString>
+
+#include <memory>
 
 extern "C" {
 #include <libavformat/avformat.h>
 }
 
-// An opened media file (FFmpeg demuxer) with its streams probed. Owns the format context; one per decoder, so
-// that seeking the picture never disturbs the sound and the other way round.
+// An opened media file (FFmpeg demuxer) with its streams probed. Owns the format context and the file it
+// reads (see MediaFileInput); one per decoder, so that seeking the picture never disturbs the sound and the
+// other way round.
 class MediaContainer
 {
 public:
@@ -30,6 +35,9 @@ public:
     static QString errorText(int error);
 
 private:
+    void close();
+
+    std::unique_ptr<MediaFileInput> mInput;
     AVFormatContext* mFormat = nullptr;
     QString mPath;
 };
