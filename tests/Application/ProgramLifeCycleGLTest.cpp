@@ -3,17 +3,23 @@
 #include "Application/DocumentMetadata.h"
 #include "Application/OVWindowAbout.h"
 #include "EventLoopWait.h"
+#include "Platform/PropertyList/Archive.h"
+#include "Platform/PropertyList/PropertyListCodec.h"
 #include "X11WindowDriver.h"
 
 #include <gtest/gtest.h>
 
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <iostream>
 #include <memory>
+
+#include <signal.h>
 
 namespace {
 
@@ -68,10 +74,15 @@ private:
 class Program
 {
 public:
-    explicit Program(const QProcessEnvironment& environment, const QStringList& arguments = {})
+    // With a launcher (a program and its options), the launcher starts the program.
+    explicit Program(const QProcessEnvironment& environment, const QStringList& arguments = {},
+                     const QStringList& launcher = {})
     {
         mProcess.setProcessEnvironment(environment);
-        mProcess.start(ORVANTI_EXECUTABLE, arguments);
+        if (launcher.isEmpty())
+            mProcess.start(ORVANTI_EXECUTABLE, arguments);
+        else
+            mProcess.start(launcher.front(), launcher.mid(1) + QStringList{ORVANTI_EXECUTABLE} + arguments);
     }
     ~Program()
     {
@@ -178,6 +189,68 @@ TEST_F(ProgramLifeCycleTest, ALaunchHandsItsDocumentOverOnlyWithinItsOwnSession)
     x.requestClose(running.window(x, "walk - Stage"));
     ASSERT_TRUE(running.endsWithin(kEndMs));
     EXPECT_EQ(running.exitCode(), 0);
+}
+
+// The peak memory /usr/bin/time reports for the program started on the arguments, once its window of that
+// title shows; -1 when it could not be measured.
+qint64 peakKilobytes(X11WindowDriver& x, const Session& session, const QStringList& arguments,
+                     const QString& title)
+{
+    Program timed(session.environment(), arguments, {"/usr/bin/time", "-v"});
+    // The window belongs to the program, the child of the launcher.
+    qint64 program = 0;
+    EventLoopWait::until(
+        [&] {
+            QFile children(QString("/proc/%1/task/%1/children").arg(timed.pid()));
+            if (children.open(QIODevice::ReadOnly))
+                program = children.readAll().split(' ').front().toLongLong();
+            return program > 0 || timed.hasEnded();
+        },
+        kStartMs);
+    X11WindowDriver::Window window = 0;
+    EventLoopWait::until([&] { return timed.hasEnded() || (window = x.findWindow(program, title)) != 0; },
+                         kStartMs);
+    if (window == 0)
+        return -1;
+    // A few frames drawn with the document open; then the program ends at once, with no question about
+    // the document, and the launcher reports.
+    EventLoopWait::runFor(1000);
+    ::kill(pid_t(program), SIGKILL);
+    if (!timed.endsWithin(kEndMs))
+        return -1;
+    const QString report = timed.errors();
+    const QString key = "Maximum resident set size (kbytes): ";
+    const qsizetype at = report.indexOf(key);
+    return at < 0 ? -1 : report.mid(at + key.size()).section('\n', 0, 0).toLongLong();
+}
+
+// The document of one group sprite an hour long, placed a hundred times: a file of a few hundred bytes that
+// must not take gigabytes.
+TEST_F(ProgramLifeCycleTest, TheHundredPlacementDocumentTakesLittleMoreMemoryThanTheEmptyProgram)
+{
+    if (!QFileInfo("/usr/bin/time").isExecutable())
+        GTEST_SKIP() << "/usr/bin/time is not installed";
+    Session session;
+    const Dict group{
+        {"kind", 0},
+        {"name", "Hour"},
+        {"subItems", ValueArray()},
+        {"spriteDict",
+         Dict{{"start", 0}, {"duration", 216000}, {"castDict", Dict{{"className", "ZTGLGroup"}}}}}};
+    const Dict root{{"kind", -2}, {"name", "Root"}, {"subItems", ValueArray(100, Value(group))}};
+    QDir().mkpath(session.path("Hour"));
+    const QString document = session.path("Hour/Hour.ovx");
+    ASSERT_TRUE(PropertyListCodec::writeFile(
+        document, Dict{{"fileVersion", 160000}, {"spritesDict", Archive::archive(root)}},
+        PropertyListCodec::Format::Xml, nullptr));
+
+    const qint64 empty = peakKilobytes(x, session, {}, kUntitledTitle);
+    const qint64 opened = peakKilobytes(x, session, {document}, "Hour - Stage");
+    ASSERT_GT(empty, 0);
+    ASSERT_GT(opened, 0);
+    std::cout << "peak memory: empty program " << empty / 1024 << " MB, with the document " << opened / 1024
+              << " MB\n";
+    EXPECT_LT(opened - empty, 300 * 1024);
 }
 
 TEST(ProgramCommandLine, HelpAndVersionAnswerWithoutStartingTheGui)
