@@ -23,6 +23,7 @@
 #include "Stage/ZTGLManager.h"
 #include "Stage/ZTGLView.h"
 #include "Stage/ZTStageArea.h"
+#include "Timeline/SpriteArchive.h"
 #include "WidgetTestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +32,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace {
 
@@ -298,6 +302,95 @@ TEST_F(StageDocumentPartsTest, OpeningReportsMissingMediaAndDamagedSpritesInOneA
     ASSERT_EQ(alerts.alerts().size(), 3u);
     EXPECT_TRUE(alerts.alerts().back().text.contains("../outside.png"))
         << alerts.alerts().back().text.toStdString();
+}
+
+// Opens of the files in one folder, as the kernel reports them.
+class FolderOpenWatch
+{
+public:
+    explicit FolderOpenWatch(const QString& folder) : mFd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        if (mFd >= 0)
+            mWatching =
+                inotify_add_watch(mFd, QFile::encodeName(folder).constData(), IN_OPEN | IN_ACCESS) >= 0;
+    }
+    ~FolderOpenWatch()
+    {
+        if (mFd >= 0)
+            ::close(mFd);
+    }
+    bool isWatching() const { return mWatching; }
+    // The names opened or read since the watch began ("." for the folder itself).
+    QStringList namesOpened() const
+    {
+        QStringList names;
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t length; (length = ::read(mFd, buffer, sizeof(buffer))) > 0;) {
+            for (char* at = buffer; at < buffer + length;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(at);
+                names << (event->len > 0 ? QString::fromLocal8Bit(event->name) : QStringLiteral("."));
+                at += sizeof(inotify_event) + event->len;
+            }
+        }
+        return names;
+    }
+
+private:
+    int mFd;
+    bool mWatching = false;
+};
+
+// Stored paths that lead out of the document folder, absolute or relative, and a name missing from the
+// folder that a file of the current folder bears: opening, drawing, saving, saving elsewhere and carrying
+// the media in a sprite file read none of those files.
+TEST_F(StageDocumentPartsTest, NoFileOutsideTheDocumentFolderIsRead)
+{
+    main->awakeFromNib();
+    main->applicationDidFinishLaunching();
+    DocumentFolderFixture documents;
+    const QString outside = documents.folderOf("outside");
+    QDir().mkpath(outside);
+    QImage red(16, 16, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    for (const char* name : {"red.png", "sky.png", "song.wav"})
+        ASSERT_TRUE(red.save(outside + "/" + name, "PNG"));
+    Dict cube = NewObjectDefaults::ItemDictOfKind(kCastKindCube, 0, 300);
+    Dict sprite = cube.getDict("spriteDict");
+    Dict cast = sprite.getDict("castDict");
+    ValueArray faces;
+    for (const QString& path :
+         {outside + "/red.png", QString("sky.png"), QString("../outside/../outside/red.png")})
+        faces.push_back(Dict{{"gFaceOn", 1},
+                             {"gFaceTexturesArray", ValueArray{Dict{{"mapPath", path}, {"mapOn", true}}}}});
+    cast.set("mSurfacesArray", faces);
+    cast.set("gImagePaths", ValueArray{outside + "/sky.png"});
+    cast.set("songPath", "../outside/song.wav");
+    sprite.set("castDict", cast);
+    cube.set("spriteDict", sprite);
+    const QString file = documents.write("Walk", "../outside/red.png", TextureSlot::kImageUnit, cube);
+    // A name resolved against the current folder instead of the document's would find the file.
+    const QString previousCurrent = QDir::currentPath();
+    QDir::setCurrent(outside);
+
+    FolderOpenWatch watch(outside);
+    ASSERT_TRUE(watch.isWatching());
+    ScriptedAlertService alerts;
+    ScopedAlertService scope(alerts);
+    alerts.answerAlert(0);
+    ASSERT_TRUE(main->documents().ApplicationOpenFile(file));
+    middleOfTheStage(stage, window, ticks);
+    EXPECT_TRUE(main->documents().SaveTheFile());
+    QTemporaryDir elsewhere;
+    EXPECT_TRUE(main->documents().SaveTheFileAsFolder(elsewhere.filePath("Copy")));
+    const Dict spriteFile = SpriteArchive::SpriteFileDict(stage.GetSpritesDict(), true);
+    QDir::setCurrent(previousCurrent);
+
+    EXPECT_EQ(watch.namesOpened(), QStringList());
+    EXPECT_FALSE(spriteFile.contains("usedCastFileContents"));
+    ASSERT_FALSE(alerts.alerts().empty());
+    const QString report = alerts.alerts().front().text;
+    for (const QString& named : {QString("../outside/red.png"), outside + "/red.png", QString("sky.png")})
+        EXPECT_TRUE(report.contains(named)) << named.toStdString() << " in " << report.toStdString();
 }
 
 TEST_F(StageDocumentPartsTest, SavingWithPreviewsOnStoresTheStageImage)
