@@ -64,13 +64,25 @@ TEST_F(FramesEditTest, DeletingRemovesTheKeysInsideAndNeverCutsBeforeTheFrame)
 {
     FramesEdit(*tree, clock, &undoManager).DeleteFrames(30, everySprite(40, false));
 
-    EXPECT_EQ(timings(), "0+70 20+30 90+20");
+    // "Inside" started within the deleted frames: it now starts at the frame.
+    EXPECT_EQ(timings(), "0+70 40+30 90+20");
     EXPECT_EQ(keyFrames(), (std::vector<int>{10, 60}));
     EXPECT_EQ(gEndTime, 200);
 
     // A sprite ending inside the deleted frames keeps what it has before the frame.
     FramesEdit(*tree, clock, &undoManager).DeleteFrames(50, everySprite(60, false));
     EXPECT_EQ(sprite({0})->durationFrames(), 60);
+}
+
+// Deleting across the whole of a short sprite leaves it the shortest bar, its keys inside the span gone.
+TEST_F(FramesEditTest, ADeletionNeverMakesASpanningSpriteShorterThanFourFrames)
+{
+    FramesEdit(*tree, clock, &undoManager).DeleteFrames(150, everySprite(1, false));
+
+    EXPECT_EQ(timings(), "0+4 1+30 1+20");
+    EXPECT_TRUE(keyFrames().empty());
+    FramesEdit(*tree, clock, &undoManager).DeleteFrames(10, everySprite(2, false));
+    EXPECT_EQ(sprite({0})->durationFrames(), 4);
 }
 
 TEST_F(FramesEditTest, OnlyTheRequestedSpritesChange)

@@ -249,6 +249,34 @@ TEST_F(PlaybackClockTest, ScrubbingStepsOncePerTickAndResumesPlayback)
     EXPECT_EQ(gPlayBackTime, 100) << "in a loop a rewind wraps to the end frame";
 }
 
+// The transport's steps: clamped without loop, wrapping with it, the end frame itself being frame 0 again.
+TEST_F(PlaybackClockTest, TransportStepsClampOrWrapAtTheEnds)
+{
+    struct Case
+    {
+        bool loop;
+        int from;
+        int step;
+        int expected;
+    };
+    gEndTime = 800;
+    for (const Case& c : {Case{true, 790, 10, 0}, Case{false, 790, 10, 800}, Case{true, 790, 9, 799},
+                          Case{true, 3, -5, 800}, Case{false, 3, -5, 0}, Case{false, 0, 2147483647, 800}}) {
+        gPlayInLoop = c.loop;
+        gPlayBackTime = c.from;
+        clock.GoFastRewindForward(c.step);
+        EXPECT_EQ(gPlayBackTime, c.expected)
+            << c.from << (c.step < 0 ? "" : "+") << c.step << " loop " << c.loop;
+        EXPECT_EQ(displays.markers.back(), float(c.expected));
+    }
+    clock.GoToFrame(5000);
+    EXPECT_EQ(gPlayBackTime, 800);
+    clock.GoToFrame(-3);
+    EXPECT_EQ(gPlayBackTime, 0);
+    clock.GoToTheEnd();
+    EXPECT_EQ(gPlayBackTime, 800);
+}
+
 TEST_F(PlaybackClockTest, StartClearsSelectionAndGoesFullScreenWithOption)
 {
     int fullScreenRequests = 0;

@@ -103,26 +103,31 @@ void FramesEdit::editSprites(int count, const FramesEditRequest& request)
     mClock.UpdateWithPlayBackTimer();
 }
 
-// A deletion takes from a spanning sprite only the frames it has after the edit frame, so no duration
-// becomes shorter than the part before that frame.
+// A deletion takes from a spanning sprite only the frames it has after the edit frame, and never leaves it
+// shorter than the shortest bar; a sprite after the frame moves back no further than the frame, so no start
+// lands inside the frames that went.
 void FramesEdit::editSprite(ZTSprite& sprite, int count, int frame)
 {
     const int start = sprite.startFrame();
-    const int end = start + sprite.durationFrames();
+    const int duration = sprite.durationFrames();
+    const int end = start + duration;
     if (frame <= start) {
-        setTiming(sprite, std::max(0, start + count), sprite.durationFrames());
+        const int moved = count < 0 ? std::max(start + count, frame) : start + count;
+        setTiming(sprite, std::max(0, moved), duration);
         return;
     }
     if (frame >= end)
         return;
     if (count > 0) {
-        setTiming(sprite, start, sprite.durationFrames() + count);
+        setTiming(sprite, start, duration + count);
         KeyFrameEditor(sprite).ShiftPointsAfterTo(frame, count);
         return;
     }
-    const int removed = std::min(-count, end - frame);
+    const int removed = std::clamp(std::min(-count, end - frame), 0, std::max(0, duration - kMinDuration));
+    if (removed == 0)
+        return;
     KeyFrameEditor(sprite).ShiftPointsAfterTo(frame, -removed);
-    setTiming(sprite, start, sprite.durationFrames() - removed);
+    setTiming(sprite, start, duration - removed);
 }
 
 void FramesEdit::setTiming(ZTSprite& sprite, int start, int duration)

@@ -19,6 +19,9 @@ class ZTSprites;
 class FramesEdit
 {
 public:
+    // A deletion leaves every spanning sprite at least this many frames long.
+    static constexpr int kMinDuration = 4;
+
     // `undoManager` may be null: nothing is recorded.
     FramesEdit(ZTSprites& sprites, PlaybackClock& clock, UndoManager* undoManager);
 

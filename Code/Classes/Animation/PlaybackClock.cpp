@@ -285,8 +285,9 @@ void PlaybackClock::SetTimeMarkerTo(float frame)
 void PlaybackClock::GoFastRewindForward(int frames)
 {
     const long long target = (long long)gPlayBackTime + frames;
+    // In a loop the end frame is frame 0 again, so a step landing on it wraps.
     if (gPlayInLoop)
-        gPlayBackTime = target < 0 ? gEndTime : (target > gEndTime ? 0 : int(target));
+        gPlayBackTime = target < 0 ? gEndTime : (target >= gEndTime ? 0 : int(target));
     else
         gPlayBackTime = int(std::clamp<long long>(target, 0, gEndTime));
     UpdateWithPlayBackTimer();
@@ -295,6 +296,16 @@ void PlaybackClock::GoFastRewindForward(int frames)
 void PlaybackClock::GoToTheBeginning()
 {
     seekTo(0);
+}
+
+void PlaybackClock::GoToTheEnd()
+{
+    seekTo(gEndTime);
+}
+
+void PlaybackClock::GoToFrame(long long frame)
+{
+    seekTo(int(std::clamp<long long>(frame, 0, gEndTime)));
 }
 
 void PlaybackClock::ChoosePlayInLoop()

@@ -49,9 +49,11 @@ public:
     void SetTimeMarkerTo(float frame);
 
     // Timeline commands of the transport: move by a number of frames (clamped, or wrapping in a loop), go
-    // to frame 0, toggle the loop.
+    // to frame 0, to the end frame or to a frame (clamped to 0 .. gEndTime), toggle the loop.
     void GoFastRewindForward(int frames);
     void GoToTheBeginning();
+    void GoToTheEnd();
+    void GoToFrame(long long frame);
     void ChoosePlayInLoop();
 
     // Scrubbing (a held wind button, a drag on the counter): the clock pauses, and each render tick moves

@@ -1,5 +1,6 @@
 #include "Animation/SpriteSelection.h"
 
+#include "Animation/PlaybackClock.h"
 #include "Animation/SpriteTreeViews.h"
 #include "Animation/ZTSprite.h"
 #include "Animation/ZTTreeNode.h"
@@ -25,12 +26,13 @@ SpriteSelection::~SpriteSelection()
 {
     // The globals must not outlive the nodes they name.
     mNodes.clear();
+    mCurrent = nullptr;
     gMultiSelectedSprites.clear();
     gMultiSelectedCasts.clear();
     gSpritesSelectedSprite = nullptr;
 }
 
-void SpriteSelection::SelectNodes(const std::vector<ZTTreeNode*>& nodes)
+void SpriteSelection::SelectNodes(const std::vector<ZTTreeNode*>& nodes, const ZTTreeNode* current)
 {
     std::vector<ZTTreeNode*> unique;
     for (ZTTreeNode* node : nodes) {
@@ -41,8 +43,11 @@ void SpriteSelection::SelectNodes(const std::vector<ZTTreeNode*>& nodes)
         sprite->SetSelectedMultiSprite(false);
     if (gSpritesSelectedSprite)
         gSpritesSelectedSprite->SetSelected(false);
+    const auto currentAt = std::find(unique.begin(), unique.end(), current);
+    mCurrent = currentAt != unique.end() ? *currentAt : (unique.empty() ? nullptr : unique.front());
     mNodes = std::move(unique);
     publish();
+    SetTimeMarkerToStartSelectedSprite();
     SpriteTreeViews::current().SelectionChanged();
 }
 
@@ -55,14 +60,28 @@ void SpriteSelection::publish()
         if (!sprite)
             continue;
         gMultiSelectedSprites.push_back(sprite);
-        if (hasHandlesOnStage(*sprite) && sprite->gCastOfSprite())
+        // A row switched off shows no handles on the stage.
+        if (node->onOff() && hasHandlesOnStage(*sprite) && sprite->gCastOfSprite())
             gMultiSelectedCasts.push_back(sprite->gCastOfSprite());
     }
-    gSpritesSelectedSprite = mNodes.empty() ? nullptr : mNodes.front()->sprite();
+    gSpritesSelectedSprite = mCurrent ? mCurrent->sprite() : nullptr;
     for (ZTSprite* sprite : gMultiSelectedSprites)
         sprite->SetSelectedMultiSprite(gMultiSelectedSprites.size() > 1);
     if (gSpritesSelectedSprite)
         gSpritesSelectedSprite->SetSelected(true);
+}
+
+void SpriteSelection::SetTimeMarkerToStartSelectedSprite()
+{
+    const ZTSprite* sprite = gSpritesSelectedSprite;
+    if (!sprite)
+        return;
+    const int start = sprite->startFrame();
+    if (gPlayBackTime >= start && gPlayBackTime <= start + sprite->durationFrames())
+        return;
+    gPlayBackTime = start;
+    if (gPlaybackClock)
+        gPlaybackClock->SetTimeMarkerTo(float(start));
 }
 
 void SpriteSelection::RemoveSubtree(const ZTTreeNode* node)
@@ -73,7 +92,7 @@ void SpriteSelection::RemoveSubtree(const ZTTreeNode* node)
     std::vector<ZTTreeNode*> kept;
     std::copy_if(mNodes.begin(), mNodes.end(), std::back_inserter(kept),
                  [&inSubtree](const ZTTreeNode* selected) { return !inSubtree(selected); });
-    SelectNodes(kept);
+    SelectNodes(kept, mCurrent);
 }
 
 bool SpriteSelection::isSelected(const ZTTreeNode* node) const

@@ -21,20 +21,26 @@ public:
     SpriteSelection(const SpriteSelection&) = delete;
     SpriteSelection& operator=(const SpriteSelection&) = delete;
 
-    // The nodes of the selected rows in row order; the first one's sprite becomes the selected sprite
-    // (gSpritesSelectedSprite). A node named twice is kept once.
-    void SelectNodes(const std::vector<ZTTreeNode*>& nodes);
+    // The nodes of the selected rows in row order. The sprite of `current` (the row last clicked) becomes
+    // the selected sprite (gSpritesSelectedSprite), or the first node's when `current` is not among them. A
+    // node named twice is kept once. When the current frame lies outside the selected sprite's span, it
+    // moves to the sprite's start.
+    void SelectNodes(const std::vector<ZTTreeNode*>& nodes, const ZTTreeNode* current = nullptr);
     void Clear() { SelectNodes({}); }
     // A subtree is leaving the tree: its nodes leave the selection, so it never names a destroyed sprite.
     void RemoveSubtree(const ZTTreeNode* node);
 
     const std::vector<ZTTreeNode*>& selectedNodes() const { return mNodes; }
     ZTTreeNode* firstSelectedNode() const { return mNodes.empty() ? nullptr : mNodes.front(); }
+    // The node of the selected sprite.
+    ZTTreeNode* currentNode() const { return mCurrent; }
     bool isEmpty() const { return mNodes.empty(); }
     bool isSelected(const ZTTreeNode* node) const;
 
 private:
     void publish();
+    static void SetTimeMarkerToStartSelectedSprite();
 
     std::vector<ZTTreeNode*> mNodes;
+    ZTTreeNode* mCurrent = nullptr;
 };

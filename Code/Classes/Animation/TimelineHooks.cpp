@@ -1,5 +1,6 @@
 #include "Animation/TimelineHooks.h"
 
+#include "Animation/SpriteRulerUnits.h"
 #include "Animation/ZTTreeNode.h"
 
 namespace {
@@ -20,4 +21,9 @@ void TimelineHooks::install(TimelineHooks* hooks)
 bool TimelineHooks::isItemExpanded(const ZTTreeNode& node) const
 {
     return node.isItemExpanded();
+}
+
+int TimelineHooks::defaultSpriteDuration() const
+{
+    return gDefaultSpriteDuration;
 }

@@ -18,8 +18,6 @@ struct CurveSpot
 class TimelineHooks
 {
 public:
-    static constexpr int kDefaultSpriteDuration = 800;
-
     virtual ~TimelineHooks() = default;
 
     // The installed hooks, or a shared instance of this class when none is installed.
@@ -27,8 +25,9 @@ public:
     // Installs hooks that outlive their use; nullptr goes back to the defaults.
     static void install(TimelineHooks* hooks);
 
-    // The width in frames given to a new sprite bar (720 while the rulers show seconds).
-    virtual int defaultSpriteDuration() const { return kDefaultSpriteDuration; }
+    // The width in frames given to a new sprite bar (gDefaultSpriteDuration: 720 while the rulers show
+    // seconds).
+    virtual int defaultSpriteDuration() const;
     // The expanded state the outline shows now for a node; the node's stored state without an outline.
     virtual bool isItemExpanded(const ZTTreeNode& node) const;
 

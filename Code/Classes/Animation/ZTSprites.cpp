@@ -1,6 +1,7 @@
 #include "Animation/ZTSprites.h"
 
 #include "Animation/OVUndo.h"
+#include "Animation/SpriteTreeObserver.h"
 #include "Animation/SpriteTreeViews.h"
 #include "Animation/TextContentSource.h"
 #include "Animation/ZTSprite.h"
@@ -89,13 +90,17 @@ bool ZTSprites::LoadSpritesDict(const Dict& spritesDict)
         rootDict.set("subItems", ValueArray());
     mLeftOutItems.clear();
     SpriteTreeViews& views = SpriteTreeViews::current();
+    std::unique_ptr<ZTTreeNode> root;
     try {
-        mRoot = ZTTreeNode::TreeFromDictionary(rootDict, &mLeftOutItems);
+        root = ZTTreeNode::TreeFromDictionary(rootDict, &mLeftOutItems);
     } catch (...) {
         views.CloseLoadingFileWindow();
         throw;
     }
+    SpriteTreeObserver::current().treeWillBeReplaced();
+    mRoot = std::move(root);
     gRootNode = mRoot.get();
+    SpriteTreeObserver::current().treeReplaced();
     views.CloseLoadingFileWindow();
     LinkedOwnersToSprites();
     views.ReloadOutline();
@@ -123,9 +128,11 @@ void ZTSprites::ReleaseRootNode()
         UnlinkSpriteFromOwners(*sprite);
         UnlinkDeletedSpriteFromCastScripts(*sprite);
     }
+    SpriteTreeObserver::current().treeWillBeReplaced();
     if (gRootNode == mRoot.get())
         gRootNode = nullptr;
     mRoot.reset();
+    SpriteTreeObserver::current().treeReplaced();
     SpriteTreeViews::current().ReloadOutline();
 }
 

@@ -1,5 +1,6 @@
 #include "Animation/ZTTreeNode.h"
 
+#include "Animation/SpriteTreeObserver.h"
 #include "Animation/TimelineHooks.h"
 #include "Animation/ZTSprite.h"
 #include "Objects/CastKind.h"
@@ -165,10 +166,16 @@ ZTTreeNode* ZTTreeNode::InsertChildAtIndex(std::unique_ptr<ZTTreeNode> child, in
     if (!child || !mHasChildren)
         return nullptr;
     ZTTreeNode* stored = child.get();
-    stored->setParent(this);
     const bool append = index < 0 || static_cast<size_t>(index) >= mChildren.size();
-    mChildren.insert(append ? mChildren.end() : mChildren.begin() + index, std::move(child));
+    const int position = append ? static_cast<int>(mChildren.size()) : index;
+    const bool told = isInDocumentTree();
+    if (told)
+        SpriteTreeObserver::current().childrenWillBeInserted(*this, position, position);
+    stored->setParent(this);
+    mChildren.insert(mChildren.begin() + position, std::move(child));
     stored->SetCheckBoxOnOffEnabled(mOnOff);
+    if (told)
+        SpriteTreeObserver::current().childrenInserted(*this);
     return stored;
 }
 
@@ -177,6 +184,12 @@ void ZTTreeNode::InsertChildrenAtIndex(std::vector<std::unique_ptr<ZTTreeNode>> 
     if (!mHasChildren)
         return;
     size_t position = std::clamp<size_t>(static_cast<size_t>(std::max(index, 0)), 0, mChildren.size());
+    const auto count =
+        std::count_if(nodes.begin(), nodes.end(), [](const auto& node) { return node != nullptr; });
+    const bool told = count > 0 && isInDocumentTree();
+    if (told)
+        SpriteTreeObserver::current().childrenWillBeInserted(*this, static_cast<int>(position),
+                                                             static_cast<int>(position + count) - 1);
     for (auto& node : nodes) {
         if (!node)
             continue;
@@ -184,6 +197,8 @@ void ZTTreeNode::InsertChildrenAtIndex(std::vector<std::unique_ptr<ZTTreeNode>> 
         mChildren.insert(mChildren.begin() + position++, std::move(node));
     }
     SetCheckBoxOnOffEnabled(mCheckBoxEnabled);
+    if (told)
+        SpriteTreeObserver::current().childrenInserted(*this);
 }
 
 ZTTreeNode* ZTTreeNode::InsertChildDictAtIndex(const Dict& itemDict, int index)
@@ -194,9 +209,15 @@ ZTTreeNode* ZTTreeNode::InsertChildDictAtIndex(const Dict& itemDict, int index)
     if (!child)
         return nullptr;
     ZTTreeNode* stored = child.get();
-    stored->setParent(this);
     size_t position = std::clamp<size_t>(static_cast<size_t>(std::max(index, 0)), 0, mChildren.size());
+    const bool told = isInDocumentTree();
+    if (told)
+        SpriteTreeObserver::current().childrenWillBeInserted(*this, static_cast<int>(position),
+                                                             static_cast<int>(position));
+    stored->setParent(this);
     mChildren.insert(mChildren.begin() + position, std::move(child));
+    if (told)
+        SpriteTreeObserver::current().childrenInserted(*this);
     return stored;
 }
 
@@ -206,9 +227,22 @@ std::unique_ptr<ZTTreeNode> ZTTreeNode::RemoveChild(const ZTTreeNode* child)
                               [child](const auto& entry) { return entry.get() == child; });
     if (found == mChildren.end())
         return nullptr;
+    const bool told = isInDocumentTree();
+    if (told)
+        SpriteTreeObserver::current().childWillBeRemoved(*this, static_cast<int>(found - mChildren.begin()));
     std::unique_ptr<ZTTreeNode> removed = std::move(*found);
     mChildren.erase(found);
+    if (told)
+        SpriteTreeObserver::current().childRemoved(*this);
     return removed;
+}
+
+bool ZTTreeNode::isInDocumentTree() const
+{
+    const ZTTreeNode* top = this;
+    while (top->mParent)
+        top = top->mParent;
+    return gRootNode && top == gRootNode;
 }
 
 int ZTTreeNode::numberOfChildren() const

@@ -61,6 +61,8 @@ public:
     int mHierarchyLevel() const { return mLevel; }
     bool IsRoot() const { return gIsRoot; }
     bool isDescendantOfNode(const ZTTreeNode* node) const;
+    // Whether the node belongs to the document's tree (the tree under gRootNode).
+    bool isInDocumentTree() const;
     bool isDescendantOfNodeInArray(const std::vector<ZTTreeNode*>& nodes) const;
     ZTTreeNode* ChildOfMaxParent(const ZTTreeNode* maxParent);
     std::vector<ZTTreeNode*> Family();

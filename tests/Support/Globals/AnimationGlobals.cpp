@@ -2,7 +2,9 @@
 #include "Animation/OVUndo.h"
 #include "Animation/PlaybackClock.h"
 #include "Animation/PlaybackClockGlobals.h"
+#include "Animation/SpriteRulerUnits.h"
 #include "Animation/SpriteSelection.h"
+#include "Animation/TimelineZoom.h"
 #include "Animation/ZTSprites.h"
 #include "Animation/ZTTreeNode.h"
 #include "Globals/ProgramGlobals.h"
@@ -19,6 +21,9 @@ void ProgramGlobals::keepAnimation(ProgramGlobalsGuard& guard)
     guard.keep(gEndTime);
     guard.keep(gPlayInLoop);
     guard.keep(gSpriteRulerUnits);
+    guard.keep(gDefaultSpriteDuration);
+    guard.keep(gZoomSpriteViewSlider);
+    guard.keep(gZoomSpriteViewFactor);
     guard.keep(gPlaybackVisibleMinX);
     guard.keep(gPlaybackVisibleMaxX);
     guard.keep(gScriptKeyCharacter);

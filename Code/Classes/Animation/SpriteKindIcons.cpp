@@ -1,0 +1,24 @@
+#include "Animation/SpriteKindIcons.h"
+
+#include <array>
+
+namespace {
+
+constexpr int kKinds = 29;
+
+// By kind; empty entries take the rectangle.
+constexpr std::array<const char*, kKinds> kIcons = {
+    "icn_folder",  "icn_song",    "icn_sphere", nullptr,      "icn_cube",    "icn_cylinder",
+    "icn_tube",    nullptr,       "icn_pie",    "icn_cone",   "icn_3d_text", nullptr,
+    "icn_2d_text", "icn_torus",   "icn_circle", "icn_script", "icn_extrude", "icn_revolve",
+    "icn_camera",  "icn_counter", "icn_star",   "icn_light",  "icn_chart",   "icn_path",
+    "icn_extrude", "icn_extrude", nullptr,      nullptr,      "icn_filter"};
+
+} // namespace
+
+QString SpriteKindIcons::IconForSpriteKind(int kind)
+{
+    if (kind < 0 || kind >= kKinds || !kIcons[static_cast<size_t>(kind)])
+        return QStringLiteral("icn_rectangle");
+    return QString::fromLatin1(kIcons[static_cast<size_t>(kind)]);
+}
