@@ -67,6 +67,20 @@ TEST_F(SpriteSelectionTest, ASpriteOutsideTheCurrentFrameBringsTheFrameToItsStar
     gPlaybackClock = nullptr;
 }
 
+TEST_F(SpriteSelectionTest, ArrowsMoveTheSelectionOneRowWithinTheRows)
+{
+    tree->MoveSelectionRowTo(-1);
+    EXPECT_EQ(gSpritesSelectedSprite, sprite({3})) << "nothing selected: up takes the last row";
+    tree->MoveSelectionRowTo(1);
+    EXPECT_EQ(gSpritesSelectedSprite, sprite({3})) << "no row after the last";
+    tree->selection().SelectNodes({node({0}), node({2})}, node({2}));
+    tree->MoveSelectionRowTo(-1);
+    EXPECT_EQ(gMultiSelectedSprites, std::vector<ZTSprite*>{sprite({1})});
+    tree->selection().Clear();
+    tree->MoveSelectionRowTo(1);
+    EXPECT_EQ(gSpritesSelectedSprite, sprite({0}));
+}
+
 // What a view holding the tree's nodes is told, and when: the nodes exist while the view hears of them.
 class RecordingObserver : public SpriteTreeObserver
 {

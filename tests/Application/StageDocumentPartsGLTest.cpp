@@ -149,7 +149,8 @@ QColor middleOfTheStage(StageDocumentParts& stage, StageWindow& window, ManualTi
     ticks->fire(3);
     const QImage image = stage.manager()->mainView()->grabFramebuffer();
     image.save(QDir::temp().filePath("StageDocumentPartsTest-middle.png"));
-    return image.pixelColor(image.rect().center());
+    // Beside the centre: the grid's axes cross there.
+    return image.pixelColor(image.rect().center() + QPoint(10, 10));
 }
 
 // Lit and blended with the faces' reflection map, the image's colour leads; an untextured face is grey.

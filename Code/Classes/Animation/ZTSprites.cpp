@@ -410,6 +410,18 @@ void ZTSprites::SelectSprite(ZTSprite* sprite)
         mSelection.Clear();
 }
 
+void ZTSprites::MoveSelectionRowTo(int step)
+{
+    const std::vector<ZTTreeNode*> rows = outlineRows();
+    if (rows.empty() || (step != 1 && step != -1))
+        return;
+    const int current = rowForItem(mSelection.currentNode());
+    const int target = current < 0 ? (step < 0 ? int(rows.size()) - 1 : 0) : current + step;
+    if (target < 0 || target >= int(rows.size()))
+        return;
+    mSelection.SelectNodes({rows[size_t(target)]});
+}
+
 // ---- Addresses ----
 
 HierarchicalIndex ZTSprites::NestedIndexesOfItem(const ZTTreeNode* node) const

@@ -145,6 +145,9 @@ public:
 
     // Selects the node's sprite as the stage does (the outline selects its row alone); none clears.
     void SelectSprite(ZTSprite* sprite);
+    // The up and down arrows: the row `step` (+1 or -1) from the selected sprite's row, alone; without a
+    // selected row, -1 takes the last row and +1 the first. Nothing past the first or last row.
+    void MoveSelectionRowTo(int step);
 
     // ---- Changes without undo, for the undo model ----
 

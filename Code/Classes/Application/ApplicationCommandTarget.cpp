@@ -1,6 +1,9 @@
 #include "Application/ApplicationCommandTarget.h"
 
 #include "Animation/OVUndo.h"
+#include "Animation/PlaybackClock.h"
+#include "Animation/PlaybackClockGlobals.h"
+#include "Animation/TimelineZoom.h"
 #include "Animation/ZTSprite.h"
 #include "Animation/ZTSprites.h"
 #include "Application/ApplicationGlobals.h"
@@ -15,6 +18,7 @@
 #include "Stage/StageViewGlobals.h"
 #include "Stage/ZTGLView.h"
 #include "Stage/ZTStaticLightsWindow.h"
+#include "Timeline/TimelineViews.h"
 #include "Timeline/ZTBeziers.h"
 
 #include <QClipboard>
@@ -82,10 +86,16 @@ bool isEditTag(int tag)
     return tag >= kCut && tag <= kDelete;
 }
 
+bool isTimelineTag(int tag)
+{
+    return (tag >= kPlayInLoop && tag <= kGoToFrame) ||
+           (tag >= kTimelineZoomIn && tag <= kTimelineZoomOneToOne);
+}
+
 bool isTransportTag(int tag)
 {
     return tag == kPlayStop || tag == kPlayFromStart || tag == kNextKeyFrame || tag == kPreviousKeyFrame ||
-           tag == kInsertFrames || tag == kDeleteFrames || tag == kAllowInteractivity;
+           tag == kInsertFrames || tag == kDeleteFrames || tag == kAllowInteractivity || isTimelineTag(tag);
 }
 
 } // namespace
@@ -117,6 +127,7 @@ MenuState ApplicationCommandTarget::currentState() const
     state.documentOpen = mMain.documents().isDocumentOpen();
     state.exporting = gIsExporting;
     state.playing = gIsPlaying;
+    state.playInLoop = gPlayInLoop;
     state.spriteSelected = gSpritesSelectedSprite != nullptr;
     state.selectedKind = gSpritesSelectedSprite ? gSpritesSelectedSprite->mSpriteKind() : -1;
     state.spriteClipboard = mMain.hasSpriteClipboard();
@@ -263,8 +274,37 @@ void ApplicationCommandTarget::performEditCommand(int tag)
     }
 }
 
+void ApplicationCommandTarget::performTimelineCommand(int tag)
+{
+    TimelineViews* timeline = TimelineViews::live();
+    if (tag >= kTimelineZoomIn && tag <= kTimelineZoomOneToOne) {
+        const int zoomTags[] = {TimelineZoom::kTagZoomIn, TimelineZoom::kTagZoomOut,
+                                TimelineZoom::kTagOneToOne};
+        if (timeline)
+            timeline->ChooseZoomSpriteViewOne(zoomTags[tag - kTimelineZoomIn]);
+        return;
+    }
+    if (tag == kGoToFrame) {
+        if (timeline)
+            timeline->ChooseGoToFrame();
+        return;
+    }
+    if (!gPlaybackClock)
+        return;
+    if (tag == kPlayInLoop)
+        gPlaybackClock->ChoosePlayInLoop();
+    else if (tag == kGoToBeginning)
+        gPlaybackClock->GoToTheBeginning();
+    else
+        gPlaybackClock->GoToTheEnd();
+}
+
 void ApplicationCommandTarget::performTransportCommand(int tag)
 {
+    if (isTimelineTag(tag)) {
+        performTimelineCommand(tag);
+        return;
+    }
     switch (tag) {
     case kPlayStop:
     case kPlayFromStart:

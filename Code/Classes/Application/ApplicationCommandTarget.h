@@ -46,6 +46,7 @@ private:
     void performApplicationCommand(int tag);
     void performEditCommand(int tag);
     void performTransportCommand(int tag);
+    void performTimelineCommand(int tag);
     void performStageCommand(int tag);
     void purgeAnimationFolder();
 

@@ -71,6 +71,16 @@ MenuItemValidation MenuValidation::validateMenuItem(int tag, const MenuState& st
         return titled(usable, state.playing ? "Stop\tSpace" : "Play\tSpace");
     case kPlayFromStart:
         return enabledWhen(usable && !state.playing);
+    case kPlayInLoop:
+        return checkedWhen(running, state.playInLoop);
+    case kGoToBeginning:
+    case kGoToEnd:
+    case kGoToFrame:
+        return enabledWhen(usable);
+    case kTimelineZoomIn:
+    case kTimelineZoomOut:
+    case kTimelineZoomOneToOne:
+        return enabledWhen(running);
     case kNextKeyFrame:
     case kPreviousKeyFrame:
         return enabledWhen(selection);

@@ -10,6 +10,7 @@ struct MenuState
     bool documentOpen = false;
     bool exporting = false;
     bool playing = false;
+    bool playInLoop = false;
     bool spriteSelected = false;
     // Kind of the selected sprite's object (CastKind), -1 without a selection.
     int selectedKind = -1;

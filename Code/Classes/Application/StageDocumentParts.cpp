@@ -15,6 +15,8 @@
 #include "Stage/OpenGLCapabilityReport.h"
 #include "Stage/TransportBar.h"
 #include "Stage/ZTGLManager.h"
+#include "Timeline/TimelineViews.h"
+#include "Timeline/ZTSpritesWindow.h"
 
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
@@ -99,9 +101,10 @@ void StageDocumentParts::probeRenderer()
 void StageDocumentParts::attachToWindow()
 {
     mClock.setUndoManager(gUndoManager);
-    mTransport = new TransportBar(mClock);
-    mClock.setDisplays(mTransport);
-    mWindow.attachStage(*mManager, *mTransport);
+    mTimeline = new ZTSpritesWindow(mSprites, mClock);
+    mTransport = mTimeline->transport();
+    mClock.setDisplays(&mTimeline->views());
+    mWindow.attachStage(*mManager, *mTimeline);
 }
 
 void StageDocumentParts::release()
@@ -112,6 +115,9 @@ void StageDocumentParts::release()
     mWindow.detachStage();
     StageFrameDrawing::install(nullptr);
     mClock.setDisplays(nullptr);
+    delete mTimeline;
+    mTimeline = nullptr;
+    mTransport = nullptr;
     mClock.setStageActions({}, {});
     mClock.setUndoManager(nullptr);
     if (gPlaybackClock == &mClock)

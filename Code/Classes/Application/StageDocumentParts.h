@@ -20,6 +20,7 @@
 struct DocumentParts;
 class StageWindow;
 class TransportBar;
+class ZTSpritesWindow;
 class ZTGLManager;
 class ZTMain;
 
@@ -44,6 +45,7 @@ public:
     ZTSprites& sprites() { return mSprites; }
     OVBackground& background() { return mBackground; }
     TransportBar* transport() const { return mTransport; }
+    ZTSpritesWindow* timeline() const { return mTimeline; }
 
     // DocumentSpriteTree: the tree resolves media names against the folder of the document being read.
     bool LoadSpritesDict(const Dict& spritesDict) override;
@@ -93,5 +95,8 @@ private:
     MainViewCameras mViewCameras;
     SpaceNavigatorClient mNavigator;
     std::unique_ptr<ZTGLManager> mManager;
+    // The timeline window's content, made with the stage and deleted with it: its views show this tree and
+    // this clock.
+    ZTSpritesWindow* mTimeline = nullptr;
     TransportBar* mTransport = nullptr;
 };

@@ -2,7 +2,6 @@
 
 #include "Application/WindowLayouts.h"
 #include "Stage/StageViewGlobals.h"
-#include "Stage/TransportBar.h"
 #include "Stage/ZTGLManager.h"
 #include "Stage/ZTGLView.h"
 #include "Stage/ZTStageArea.h"
@@ -20,11 +19,11 @@ StageWindow::StageWindow() : mContentHost(new QWidget)
     setPalette(backdrop);
 }
 
-void StageWindow::attachStage(ZTGLManager& manager, TransportBar& transport)
+void StageWindow::attachStage(ZTGLManager& manager, QWidget& timeline)
 {
     mManager = &manager;
     if (mLayouts) {
-        mLayouts->attachStage(manager, transport);
+        mLayouts->attachStage(manager, timeline);
         return;
     }
     auto* column = new QWidget;
@@ -32,7 +31,7 @@ void StageWindow::attachStage(ZTGLManager& manager, TransportBar& transport)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(manager.stageArea(), 1);
-    layout->addWidget(&transport);
+    layout->addWidget(&timeline);
     setContent(column);
 }
 

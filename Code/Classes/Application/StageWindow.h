@@ -2,13 +2,12 @@
 
 #include "Application/ApplicationWindow.h"
 
-class TransportBar;
 class WindowLayouts;
 class ZTGLManager;
 
 // The stage window: below the menu bar and toolbar it shows one content widget, which the window layouts
 // choose (the stage alone, or the panes of the one-window layout); without layouts the stage views fill it
-// with the transport strip below them. The document's render-timer requests drive the scene manager's
+// with the timeline below them. The document's render-timer requests drive the scene manager's
 // windowed loop. It records the aspect of its content after each resize.
 class StageWindow : public ApplicationWindow
 {
@@ -19,8 +18,8 @@ public:
 
     // Not owned; set before the stage is attached.
     void setLayouts(WindowLayouts* layouts) { mLayouts = layouts; }
-    // Both outlive the window's use of them; the stage area and the bar become the window's children.
-    void attachStage(ZTGLManager& manager, TransportBar& transport);
+    // Both outlive the window's use of them; the stage area and the timeline become the window's children.
+    void attachStage(ZTGLManager& manager, QWidget& timeline);
     // The manager is going: the render-timer requests do nothing from now on.
     void detachStage() { mManager = nullptr; }
     ZTGLManager* manager() const { return mManager; }

@@ -3,6 +3,7 @@
 #include "Application/DocumentViewLayout.h"
 #include "Application/StageLayoutCommands.h"
 
+#include <QPointer>
 #include <QSize>
 
 class Dict;
@@ -34,7 +35,7 @@ public:
     // The panes and the timeline window become children of the window.
     explicit WindowLayouts(StageWindow& window);
 
-    // The scene manager's stage and the timeline's content (the transport) enter the layouts; until then
+    // The scene manager's stage and the timeline's content enter the layouts; until then
     // the switches change only the flags and the dictionaries.
     void attachStage(ZTGLManager& manager, QWidget& timelineContent);
     void detachStage() { mManager = nullptr; }
@@ -87,7 +88,8 @@ private:
 
     StageWindow& mWindow;
     ZTGLManager* mManager = nullptr;
-    QWidget* mTimelineContent = nullptr;
+    // The timeline goes with the document's parts, which may leave before the layouts.
+    QPointer<QWidget> mTimelineContent;
     OVBackStageView* mBackStage;
     QWidget* mTimelinePane;
     QWidget* mInspectorPane;

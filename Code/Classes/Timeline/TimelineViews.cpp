@@ -1,0 +1,581 @@
+#include "Timeline/TimelineViews.h"
+
+#include "Animation/PlaybackClock.h"
+#include "Animation/PlaybackClockGlobals.h"
+#include "Animation/SpriteItemCommands.h"
+#include "Animation/SpriteRulerUnits.h"
+#include "Animation/TimelineZoom.h"
+#include "Animation/ZTSprite.h"
+#include "Animation/ZTSprites.h"
+#include "Animation/ZTTreeNode.h"
+#include "Objects/AnimationGlobals.h"
+#include "Platform/System/ModifierKeys.h"
+#include "Stage/TransportBar.h"
+#include "Timeline/SpriteOutlineModel.h"
+#include "Timeline/ZTRulerMarker.h"
+#include "Timeline/ZTSpriteOutlineView.h"
+#include "Timeline/ZTSpritesRulerView.h"
+#include "Timeline/ZTSpritesScrollView.h"
+#include "Timeline/ZTSpritesView.h"
+#include "Timeline/ZTSpritesWindow.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+bool gResumePlaybackAfterRulerDrag = false;
+
+namespace {
+
+TimelineViews* gLiveTimelineViews = nullptr;
+
+// A time marker dragged with Control lands on a key frame nearer than this.
+constexpr double kKeyFrameSnapDistance = 7.0;
+constexpr int kCommandSnapFrames = 10;
+
+QString localized(const char* text)
+{
+    return QCoreApplication::translate("TimelineViews", text);
+}
+
+std::unique_ptr<ZTRulerMarker> makeMarker(ZTRulerMarker::Kind kind, double location)
+{
+    switch (kind) {
+    case ZTRulerMarker::Kind::Time:
+        return std::make_unique<ZTRulerMarker>(kind, location, ZTRulerMarker::timeMarkerImage(),
+                                               QPointF(8, 3));
+    case ZTRulerMarker::Kind::End:
+        return std::make_unique<ZTRulerMarker>(kind, location, ZTRulerMarker::endMarkerImage(),
+                                               QPointF(0, 0));
+    default: {
+        auto marker = std::make_unique<ZTRulerMarker>(kind, location, ZTRulerMarker::keyFrameMarkerImage(),
+                                                      QPointF(4, 2));
+        marker->setRemovable(true);
+        return marker;
+    }
+    }
+}
+
+bool modalWindowUp()
+{
+    return QApplication::activeModalWidget() != nullptr;
+}
+
+} // namespace
+
+TimelineViews::TimelineViews(ZTSprites& tree, PlaybackClock& clock, ZTSpritesWindow& window)
+    : mTree(tree), mClock(clock), mWindow(window)
+{
+    ZTSpritesRulerView& ruler = *mWindow.rulerView();
+    ruler.setClient(this);
+    ruler.setMeasurementUnits(SpriteRulerUnits::rulerUnitName());
+    mEndMarker = ruler.addMarker(makeMarker(ZTRulerMarker::Kind::End, gEndTime));
+    mTimeMarker = ruler.addMarker(makeMarker(ZTRulerMarker::Kind::Time, gPlayBackTime));
+    ruler.setFollowMarker(mTimeMarker);
+    connectViews();
+    SpriteTreeViews::install(this);
+    TimelineHooks::install(this);
+    gLiveTimelineViews = this;
+    ApplyTimelineZoom();
+}
+
+TimelineViews* TimelineViews::live()
+{
+    return gLiveTimelineViews;
+}
+
+TimelineViews::~TimelineViews()
+{
+    if (&SpriteTreeViews::current() == this)
+        SpriteTreeViews::install(nullptr);
+    if (&TimelineHooks::current() == this)
+        TimelineHooks::install(nullptr);
+    if (gLiveTimelineViews == this)
+        gLiveTimelineViews = nullptr;
+}
+
+void TimelineViews::connectViews()
+{
+    ZTSpriteOutlineView* outline = mWindow.outlineView();
+    QObject::connect(outline->selectionModel(), &QItemSelectionModel::selectionChanged, outline,
+                     [this] { outlineSelectionChanged(); });
+    QObject::connect(outline, &QTreeView::expanded, outline, [this] { relayout(); });
+    QObject::connect(outline, &QTreeView::collapsed, outline, [this] { relayout(); });
+    QObject::connect(outline->verticalScrollBar(), &QScrollBar::valueChanged, outline,
+                     [this](int value) { scrollBarsToOutline(value); });
+    ZTSpritesScrollView* scroll = mWindow.spritesScrollView();
+    QObject::connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, scroll,
+                     [this](int value) { scrollOutlineToBars(value); });
+    QObject::connect(scroll->horizontalScrollBar(), &QScrollBar::valueChanged, scroll,
+                     [this] { followHorizontalScroll(); });
+    QObject::connect(scroll->horizontalScrollBar(), &QScrollBar::rangeChanged, scroll,
+                     [this] { followHorizontalScroll(); });
+}
+
+// ---- Selection ----
+
+void TimelineViews::outlineSelectionChanged()
+{
+    const SpriteOutlineModel& model = mWindow.outlineView()->outlineModel();
+    if (mShowingModelSelection || model.isChangingStructure())
+        return;
+    ZTSpriteOutlineView* outline = mWindow.outlineView();
+    std::unordered_map<const ZTTreeNode*, int> order;
+    const std::vector<ZTTreeNode*> rows = mTree.outlineRows();
+    for (size_t i = 0; i < rows.size(); ++i)
+        order.emplace(rows[i], int(i));
+    std::vector<ZTTreeNode*> nodes;
+    for (const QModelIndex& index : outline->selectionModel()->selectedRows()) {
+        if (ZTTreeNode* node = model.nodeOf(index); node && order.contains(node))
+            nodes.push_back(node);
+    }
+    std::sort(nodes.begin(), nodes.end(),
+              [&order](const ZTTreeNode* a, const ZTTreeNode* b) { return order.at(a) < order.at(b); });
+    mTree.selection().SelectNodes(nodes, model.nodeOf(outline->currentIndex()));
+}
+
+void TimelineViews::SelectionChanged()
+{
+    showModelSelection();
+    UpdateAllWindowsWithSelectedSprite();
+}
+
+void TimelineViews::showModelSelection()
+{
+    ZTSpriteOutlineView* outline = mWindow.outlineView();
+    const SpriteOutlineModel& model = outline->outlineModel();
+    QItemSelection selection;
+    for (const ZTTreeNode* node : mTree.selection().selectedNodes()) {
+        const QModelIndex first = model.indexOf(node, SpriteOutlineModel::kColumnOnOff);
+        if (first.isValid())
+            selection.select(first, first.siblingAtColumn(SpriteOutlineModel::kColumnName));
+    }
+    mShowingModelSelection = true;
+    outline->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    const QModelIndex current =
+        model.indexOf(mTree.selection().currentNode(), SpriteOutlineModel::kColumnName);
+    outline->selectionModel()->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
+    mShowingModelSelection = false;
+    if (current.isValid())
+        outline->scrollTo(current);
+}
+
+void TimelineViews::UpdateAllWindowsWithSelectedSprite()
+{
+    RefreshKeyFramesMarkersInRulerView();
+    mWindow.spritesView()->update();
+    mWindow.outlineView()->viewport()->update();
+}
+
+void TimelineViews::clearSelection()
+{
+    if (!gIsExporting)
+        mTree.selection().Clear();
+}
+
+void TimelineViews::selectRow(ZTTreeNode* node, bool shift)
+{
+    if (!node)
+        return;
+    std::vector<ZTTreeNode*> nodes;
+    if (shift) {
+        nodes = mTree.selection().selectedNodes();
+        if (mTree.selection().isSelected(node)) {
+            std::erase(nodes, node);
+            mTree.selection().SelectNodes(nodes, mTree.selection().currentNode());
+            return;
+        }
+    }
+    nodes.push_back(node);
+    std::unordered_map<const ZTTreeNode*, int> order;
+    const std::vector<ZTTreeNode*>& rows = mWindow.spritesView()->rows();
+    for (size_t i = 0; i < rows.size(); ++i)
+        order.emplace(rows[i], int(i));
+    std::erase_if(nodes, [&order](const ZTTreeNode* n) { return !order.contains(n); });
+    std::sort(nodes.begin(), nodes.end(),
+              [&order](const ZTTreeNode* a, const ZTTreeNode* b) { return order.at(a) < order.at(b); });
+    mTree.selection().SelectNodes(nodes, node);
+}
+
+void TimelineViews::selectAll()
+{
+    if (gIsExporting)
+        return;
+    const std::vector<ZTTreeNode*> rows = mTree.outlineRows();
+    if (!rows.empty())
+        mTree.selection().SelectNodes(rows, mTree.selection().currentNode());
+}
+
+void TimelineViews::switchOnOff(ZTTreeNode* node)
+{
+    SpriteItemCommands::SetSpriteOnOffFromCheckBox(node);
+}
+
+void TimelineViews::toggleLock(ZTTreeNode* node)
+{
+    SpriteItemCommands::ToggleSpriteLock(node);
+}
+
+// ---- Keys ----
+
+bool TimelineViews::timelineKey(QKeyEvent& event)
+{
+    if (gIsExporting)
+        return true;
+    const Qt::KeyboardModifiers modifiers = event.modifiers();
+    const bool option = modifiers.testFlag(ModifierKeys::kOption);
+    const bool control = modifiers.testFlag(ModifierKeys::kControl);
+    switch (event.key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        if (option)
+            mTree.MoveSelectionRowTo(event.key() == Qt::Key_Backtab ? -1 : 1);
+        else if (event.key() == Qt::Key_Backtab || modifiers.testFlag(Qt::ShiftModifier))
+            mClock.GoToPreviousKeyFrame();
+        else
+            mClock.GoToNextKeyFrame();
+        return true;
+    case Qt::Key_Space:
+    case Qt::Key_Enter:
+        if (!option && !control)
+            mClock.PlayStopMovie();
+        return true;
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+        mTree.DeleteSelectedItems();
+        mWindow.spritesView()->update();
+        return true;
+    case Qt::Key_Home:
+        mClock.GoToTheBeginning();
+        return true;
+    case Qt::Key_End:
+        mClock.GoToTheEnd();
+        return true;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        mClock.MovePlayBackTime(event.key(), control, option);
+        return true;
+    case Qt::Key_Down:
+        mTree.MoveSelectionRowTo(1);
+        return true;
+    case Qt::Key_Up:
+        mTree.MoveSelectionRowTo(-1);
+        return true;
+    default:
+        return false;
+    }
+}
+
+// ---- Commands ----
+
+void TimelineViews::ChooseZoomSpriteViewOne(int tag)
+{
+    if (TimelineZoom::ChooseZoomSpriteViewOne(tag))
+        ApplyTimelineZoom();
+}
+
+void TimelineViews::ApplyTimelineZoom()
+{
+    if (!TimelineZoom::SetZoomSpriteView())
+        return;
+    mWindow.zoomLabel()->setText(TimelineZoom::ScaleOfSlider(gZoomSpriteViewSlider).label);
+    mWindow.rulerView()->setScale(1.0 / gZoomSpriteViewFactor);
+    relayout();
+}
+
+void TimelineViews::ChooseGoToFrame()
+{
+    if (gIsExporting)
+        return;
+    bool ok = false;
+    const int frame = QInputDialog::getInt(&mWindow, localized("Go to Frame"), localized("Frame:"),
+                                           gPlayBackTime, 0, gEndTime, 1, &ok);
+    if (ok)
+        mClock.GoToFrame(frame);
+}
+
+void TimelineViews::SetSpriteRulerUnits(int units)
+{
+    if (!SpriteRulerUnits::SetSpriteRulerUnits(units))
+        return;
+    mWindow.rulerView()->setMeasurementUnits(SpriteRulerUnits::rulerUnitName());
+    mClock.InitCounterDisplay();
+}
+
+void TimelineViews::relayout()
+{
+    ZTSpritesScrollView* scroll = mWindow.spritesScrollView();
+    mWindow.spritesView()->relayout(scroll->viewport()->width());
+    followHorizontalScroll();
+}
+
+// ---- Scrolling ----
+
+void TimelineViews::scrollBarsToOutline(int value)
+{
+    if (mScrollSyncInProgress)
+        return;
+    mScrollSyncInProgress = true;
+    mWindow.spritesScrollView()->verticalScrollBar()->setValue(value);
+    mScrollSyncInProgress = false;
+}
+
+void TimelineViews::scrollOutlineToBars(int value)
+{
+    if (mScrollSyncInProgress)
+        return;
+    mScrollSyncInProgress = true;
+    mWindow.outlineView()->verticalScrollBar()->setValue(value);
+    mScrollSyncInProgress = false;
+}
+
+void TimelineViews::followHorizontalScroll()
+{
+    const int x = mWindow.spritesScrollView()->horizontalScrollBar()->value();
+    mWindow.rulerView()->setVisibleStart(mWindow.spritesView()->frameAtX(x));
+}
+
+PlaybackClockDisplays::FrameRange TimelineViews::visibleFrameRange() const
+{
+    const ZTSpritesScrollView* scroll = mWindow.spritesScrollView();
+    const ZTSpritesView* bars = mWindow.spritesView();
+    const int x = scroll->horizontalScrollBar()->value();
+    return {float(bars->frameAtX(x)), float(bars->frameAtX(x + scroll->viewport()->width()))};
+}
+
+void TimelineViews::ScrollSpriteViewDuringAnimation()
+{
+    mWindow.spritesScrollView()->horizontalScrollBar()->setValue(
+        int(mWindow.spritesView()->xOfFrame(gPlayBackTime)));
+    gPlaybackVisibleMinX = visibleFrameRange().minX;
+    gPlaybackVisibleMaxX = visibleFrameRange().maxX;
+}
+
+// ---- Outline and bars ----
+
+void TimelineViews::ReloadOutline()
+{
+    mWindow.outlineView()->outlineModel().refreshAll();
+    relayout();
+}
+
+void TimelineViews::RefreshRowsFromRow(int)
+{
+    relayout();
+}
+
+void TimelineViews::SetBarsHeight(float)
+{
+    relayout();
+}
+
+void TimelineViews::RedrawBars()
+{
+    mWindow.spritesView()->update();
+}
+
+void TimelineViews::UpdateRow(ZTSprite&)
+{
+    mWindow.spritesView()->update();
+}
+
+void TimelineViews::ShowBar(ZTSprite&)
+{
+    mWindow.spritesView()->update();
+}
+
+void TimelineViews::SetSpriteNameFieldScale(ZTSprite&)
+{
+    mWindow.spritesView()->update();
+}
+
+void TimelineViews::spriteBarChanged(ZTSprite&)
+{
+    relayout();
+}
+
+void TimelineViews::spriteLockChanged(ZTSprite&)
+{
+    mWindow.outlineView()->viewport()->update();
+}
+
+void TimelineViews::ExpandItems(ZTTreeNode& node)
+{
+    expandStored(node);
+    relayout();
+}
+
+void TimelineViews::expandStored(ZTTreeNode& node)
+{
+    const SpriteOutlineModel& model = mWindow.outlineView()->outlineModel();
+    for (int i = 0; i < node.numberOfChildren(); ++i) {
+        ZTTreeNode* child = node.childAtIndex(i);
+        if (!child->isGroup())
+            continue;
+        mWindow.outlineView()->setExpanded(model.indexOf(child), child->isItemExpanded());
+        expandStored(*child);
+    }
+}
+
+void TimelineViews::ExpandItem(ZTTreeNode& node)
+{
+    mWindow.outlineView()->expand(mWindow.outlineView()->outlineModel().indexOf(&node));
+}
+
+void TimelineViews::ReopenItem(ZTTreeNode& node)
+{
+    const QModelIndex index = mWindow.outlineView()->outlineModel().indexOf(&node);
+    mWindow.outlineView()->collapse(index);
+    mWindow.outlineView()->expand(index);
+}
+
+bool TimelineViews::isItemExpanded(const ZTTreeNode& node) const
+{
+    const QModelIndex index = mWindow.outlineView()->outlineModel().indexOf(&node);
+    return index.isValid() && mWindow.outlineView()->isExpanded(index);
+}
+
+// ---- Markers ----
+
+void TimelineViews::SetTimeMarkerTo(float frame)
+{
+    mTimeMarker->setMarkerLocation(frame);
+    mWindow.rulerView()->update();
+}
+
+void TimelineViews::EndTimeChanged(int endTime)
+{
+    mEndMarker->setMarkerLocation(endTime);
+    relayout();
+}
+
+void TimelineViews::ShowKeyFramesMarkers()
+{
+    RefreshKeyFramesMarkersInRulerView();
+}
+
+void TimelineViews::HideKeyFramesMarkers()
+{
+    for (ZTRulerMarker* marker : mKeyFramesMarkers)
+        mWindow.rulerView()->removeMarker(marker);
+    mKeyFramesMarkers.clear();
+}
+
+void TimelineViews::RefreshKeyFramesMarkersInRulerView()
+{
+    HideKeyFramesMarkers();
+    ZTSprite* sprite = gSpritesSelectedSprite;
+    if (!sprite)
+        return;
+    for (int location : sprite->CollectKeyFrameMarkerLocations()) {
+        mKeyFramesMarkers.push_back(mWindow.rulerView()->addMarker(
+            makeMarker(ZTRulerMarker::Kind::KeyFrame, double(sprite->startFrame() + location))));
+    }
+}
+
+std::vector<float> TimelineViews::keyFrameMarkers() const
+{
+    std::vector<float> locations;
+    for (const ZTRulerMarker* marker : mKeyFramesMarkers)
+        locations.push_back(float(marker->markerLocation()));
+    std::sort(locations.begin(), locations.end());
+    return locations;
+}
+
+void TimelineViews::ShowPlayButton(bool playing)
+{
+    mWindow.transport()->ShowPlayButton(playing);
+}
+
+void TimelineViews::ShowLoopButton(bool looping)
+{
+    mWindow.transport()->ShowLoopButton(looping);
+}
+
+void TimelineViews::GiveKeysToTimeline()
+{
+    mWindow.spritesView()->setFocus(Qt::OtherFocusReason);
+}
+
+// ---- The time ruler ----
+
+// Scrubbing pauses playback; the release resumes it at the frame reached.
+void TimelineViews::rulerViewMousePressed(ZTSpritesRulerView&)
+{
+    mWindow.spritesView()->setFocus(Qt::MouseFocusReason);
+    gResumePlaybackAfterRulerDrag = gIsPlaying;
+    if (gIsPlaying)
+        mClock.PlayStopMovie();
+}
+
+void TimelineViews::rulerViewMouseReleased(ZTSpritesRulerView&)
+{
+    if (!gResumePlaybackAfterRulerDrag)
+        return;
+    gResumePlaybackAfterRulerDrag = false;
+    if (!gIsPlaying)
+        mClock.PlayStopMovie();
+}
+
+void TimelineViews::rulerViewHandleMouseDown(ZTSpritesRulerView&, double location, Qt::KeyboardModifiers)
+{
+    seekFromRuler(int(std::clamp(std::trunc(location), 0.0, double(gEndTime))));
+}
+
+void TimelineViews::seekFromRuler(int frame)
+{
+    gPendingPlayBackTime = frame;
+    gPlayBackTime = frame;
+    mClock.UpdateWithPlayBackTimer();
+}
+
+bool TimelineViews::rulerViewShouldMoveMarker(ZTSpritesRulerView&, ZTRulerMarker& marker)
+{
+    if (gIsExporting || modalWindowUp())
+        return false;
+    return marker.kind() == ZTRulerMarker::Kind::Time || marker.kind() == ZTRulerMarker::Kind::End;
+}
+
+double TimelineViews::snappedTimeLocation(double location, Qt::KeyboardModifiers modifiers) const
+{
+    if (!modifiers.testFlag(ModifierKeys::kControl))
+        return location;
+    for (const ZTRulerMarker* marker : mKeyFramesMarkers) {
+        const double key = marker->markerLocation();
+        if (key - kKeyFrameSnapDistance < location && location < key + kKeyFrameSnapDistance)
+            return key;
+    }
+    return location;
+}
+
+double TimelineViews::rulerViewWillMoveMarkerToLocation(ZTSpritesRulerView&, ZTRulerMarker& marker,
+                                                        double location, Qt::KeyboardModifiers modifiers)
+{
+    double frame = std::trunc(location);
+    if (modifiers.testFlag(ModifierKeys::kCommand))
+        frame = std::trunc(frame / kCommandSnapFrames) * kCommandSnapFrames;
+    if (marker.kind() == ZTRulerMarker::Kind::Time) {
+        frame = std::clamp(snappedTimeLocation(frame, modifiers), 0.0, double(gEndTime));
+        seekFromRuler(int(frame));
+        return frame;
+    }
+    frame = std::clamp(frame, 0.0, double(PlaybackClock::kMaxEndTime));
+    // The bars widen ahead of an end marker dragged past them.
+    ZTSpritesView* bars = mWindow.spritesView();
+    if (bars->xOfFrame(frame) >= bars->width())
+        bars->resize(int(std::min(bars->xOfFrame(frame + 1000.0), 1.0e7)), bars->height());
+    return frame;
+}
+
+void TimelineViews::rulerViewDidMoveMarker(ZTSpritesRulerView&, ZTRulerMarker& marker)
+{
+    if (marker.kind() == ZTRulerMarker::Kind::End)
+        mClock.SetEndTime(float(marker.markerLocation()));
+}

@@ -1,0 +1,108 @@
+#include "Timeline/ZTSpriteOutlineView.h"
+
+#include "Objects/AnimationGlobals.h"
+#include "Timeline/SpriteOutlineDelegate.h"
+#include "Timeline/SpriteOutlineModel.h"
+#include "Timeline/TimelineColors.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include <utility>
+
+namespace {
+
+constexpr int kToggleColumnWidth = 20;
+
+bool isToggleColumn(int column)
+{
+    return column == SpriteOutlineModel::kColumnOnOff || column == SpriteOutlineModel::kColumnLocked;
+}
+
+} // namespace
+
+ZTSpriteOutlineView::ZTSpriteOutlineView(SpriteOutlineModel& model, Actions actions, QWidget* parent)
+    : QTreeView(parent), mModel(model), mActions(std::move(actions))
+{
+    setModel(&model);
+    setItemDelegate(new SpriteOutlineDelegate(this));
+    setHeaderHidden(true);
+    setUniformRowHeights(true);
+    setTreePosition(SpriteOutlineModel::kColumnName);
+    setIndentation(14);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setFrameShape(QFrame::NoFrame);
+    setAllColumnsShowFocus(true);
+    setExpandsOnDoubleClick(false);
+    QPalette colors = palette();
+    colors.setColor(QPalette::Base, TimelineColors::white70());
+    setPalette(colors);
+    header()->setStretchLastSection(false);
+    header()->setSectionResizeMode(SpriteOutlineModel::kColumnOnOff, QHeaderView::Fixed);
+    header()->setSectionResizeMode(SpriteOutlineModel::kColumnLocked, QHeaderView::Fixed);
+    header()->setSectionResizeMode(SpriteOutlineModel::kColumnName, QHeaderView::Stretch);
+    header()->resizeSection(SpriteOutlineModel::kColumnOnOff, kToggleColumnWidth);
+    header()->resizeSection(SpriteOutlineModel::kColumnLocked, kToggleColumnWidth);
+}
+
+void ZTSpriteOutlineView::mousePressEvent(QMouseEvent* event)
+{
+    if (gIsExporting)
+        return;
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (!index.isValid()) {
+        if (event->button() == Qt::LeftButton && mActions.clearSelection)
+            mActions.clearSelection();
+        return;
+    }
+    if (event->button() == Qt::LeftButton && isToggleColumn(index.column())) {
+        ZTTreeNode* node = mModel.nodeOf(index);
+        if (index.column() == SpriteOutlineModel::kColumnOnOff && mActions.switchOnOff)
+            mActions.switchOnOff(node);
+        else if (index.column() == SpriteOutlineModel::kColumnLocked && mActions.toggleLock)
+            mActions.toggleLock(node);
+        return;
+    }
+    QTreeView::mousePressEvent(event);
+}
+
+void ZTSpriteOutlineView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (gIsExporting)
+        return;
+    // A double click on a check box is two switches, not a rename.
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (index.isValid() && isToggleColumn(index.column())) {
+        mousePressEvent(event);
+        return;
+    }
+    QTreeView::mouseDoubleClickEvent(event);
+}
+
+void ZTSpriteOutlineView::keyPressEvent(QKeyEvent* event)
+{
+    if (gIsExporting)
+        return;
+    if (state() != QAbstractItemView::EditingState && mActions.timelineKey && mActions.timelineKey(*event))
+        return;
+    QTreeView::keyPressEvent(event);
+}
+
+// Return ends the rename on the same row, which stays selected, with the focus back here.
+void ZTSpriteOutlineView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    const QModelIndex current = currentIndex();
+    const bool keepRow =
+        hint == QAbstractItemDelegate::SubmitModelCache || hint == QAbstractItemDelegate::NoHint;
+    QTreeView::closeEditor(editor, keepRow ? QAbstractItemDelegate::NoHint : hint);
+    if (keepRow && current.isValid()) {
+        setCurrentIndex(current);
+        setFocus(Qt::OtherFocusReason);
+    }
+}

@@ -1,0 +1,145 @@
+#include "Timeline/ZTSpritesWindow.h"
+
+#include "Animation/TimelineZoom.h"
+#include "Objects/AnimationGlobals.h"
+#include "Platform/System/ModifierKeys.h"
+#include "Stage/TransportBar.h"
+#include "Timeline/OVSpritesSplitView.h"
+#include "Timeline/SpriteOutlineModel.h"
+#include "Timeline/TimelineColors.h"
+#include "Timeline/TimelineViews.h"
+#include "Timeline/ZTSpriteOutlineView.h"
+#include "Timeline/ZTSpritesRulerView.h"
+#include "Timeline/ZTSpritesScrollView.h"
+#include "Timeline/ZTSpritesView.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+bool gOptionKeyDown = false;
+
+namespace {
+
+constexpr int kOutlineWidth = 220;
+
+QVBoxLayout* stackedLayout(QWidget* pane)
+{
+    auto* layout = new QVBoxLayout(pane);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    return layout;
+}
+
+// The band over the outline, level with the ruler, so the outline's rows start level with the bars.
+QWidget* rulerBand(int height)
+{
+    auto* band = new QWidget;
+    band->setFixedHeight(height);
+    band->setAutoFillBackground(true);
+    QLinearGradient gradient(0.0, 0.0, 0.0, 1.0);
+    gradient.setCoordinateMode(QGradient::ObjectMode);
+    gradient.setColorAt(0.0, QColor(236, 236, 236));
+    gradient.setColorAt(1.0, QColor(200, 200, 200));
+    QPalette colors = band->palette();
+    colors.setBrush(QPalette::Window, QBrush(gradient));
+    band->setPalette(colors);
+    return band;
+}
+
+} // namespace
+
+ZTSpritesWindow::ZTSpritesWindow(ZTSprites& tree, PlaybackClock& clock, QWidget* parent)
+    : QWidget(parent), mModel(std::make_unique<SpriteOutlineModel>(tree))
+{
+    setWindowTitle(tr("Timeline"));
+    setAutoFillBackground(true);
+    QPalette colors = palette();
+    colors.setColor(QPalette::Window, TimelineColors::white70());
+    setPalette(colors);
+    QVBoxLayout* layout = stackedLayout(this);
+    layout->addWidget(makeTopRow(clock));
+    QWidget* outlinePane = makeOutlinePane();
+    QWidget* barsPane = makeBarsPane();
+    mSplit = new OVSpritesSplitView(outlinePane, barsPane, mRuler->height(), this);
+    mSplit->setSizes({kOutlineWidth, 600});
+    layout->addWidget(mSplit, 1);
+    mBars = new ZTSpritesView(tree, {[this](ZTTreeNode* node, bool shift) { mViews->selectRow(node, shift); },
+                                     [this] { mViews->clearSelection(); },
+                                     [this](QKeyEvent& event) { return mViews->timelineKey(event); }});
+    mScroll->setWidget(mBars);
+    mViews = std::make_unique<TimelineViews>(tree, clock, *this);
+}
+
+// The controller goes first: nothing it installed may call into widgets being destroyed.
+ZTSpritesWindow::~ZTSpritesWindow()
+{
+    mViews.reset();
+    delete mSplit;
+    mSplit = nullptr;
+}
+
+QWidget* ZTSpritesWindow::makeTopRow(PlaybackClock& clock)
+{
+    auto* row = new QWidget(this);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 6, 0);
+    mTransport = new TransportBar(clock, row);
+    layout->addWidget(mTransport, 1);
+    const std::pair<const char*, int> zooms[] = {{"\u2212", TimelineZoom::kTagZoomIn},
+                                                 {"1:1", TimelineZoom::kTagOneToOne},
+                                                 {"+", TimelineZoom::kTagZoomOut}};
+    for (const auto& [title, tag] : zooms) {
+        auto* button = new QToolButton(row);
+        button->setText(QString::fromUtf8(title));
+        button->setAutoRaise(true);
+        connect(button, &QToolButton::clicked, this,
+                [this, tag = tag] { mViews->ChooseZoomSpriteViewOne(tag); });
+        layout->addWidget(button);
+    }
+    mZoomLabel = new QLabel(row);
+    mZoomLabel->setMinimumWidth(80);
+    layout->addWidget(mZoomLabel);
+    return row;
+}
+
+QWidget* ZTSpritesWindow::makeOutlinePane()
+{
+    auto* pane = new QWidget;
+    QVBoxLayout* layout = stackedLayout(pane);
+    mRuler = new ZTSpritesRulerView(Qt::Horizontal);
+    layout->addWidget(rulerBand(mRuler->height()));
+    mOutline =
+        new ZTSpriteOutlineView(*mModel, {[this](ZTTreeNode* node) { mViews->switchOnOff(node); },
+                                          [this](ZTTreeNode* node) { mViews->toggleLock(node); },
+                                          [this] { mViews->clearSelection(); },
+                                          [this](QKeyEvent& event) { return mViews->timelineKey(event); }});
+    layout->addWidget(mOutline, 1);
+    return pane;
+}
+
+QWidget* ZTSpritesWindow::makeBarsPane()
+{
+    auto* pane = new QWidget;
+    QVBoxLayout* layout = stackedLayout(pane);
+    layout->addWidget(mRuler);
+    mScroll = new ZTSpritesScrollView([this] { mViews->clearSelection(); });
+    layout->addWidget(mScroll, 1);
+    return pane;
+}
+
+void ZTSpritesWindow::keyPressEvent(QKeyEvent* event)
+{
+    gOptionKeyDown = ModifierKeys::afterKeyEvent(*event).testFlag(ModifierKeys::kOption);
+    if (!mViews->timelineKey(*event))
+        QWidget::keyPressEvent(event);
+}
+
+void ZTSpritesWindow::keyReleaseEvent(QKeyEvent* event)
+{
+    gOptionKeyDown = ModifierKeys::afterKeyEvent(*event).testFlag(ModifierKeys::kOption);
+    QWidget::keyReleaseEvent(event);
+}
