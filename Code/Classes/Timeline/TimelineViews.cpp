@@ -71,7 +71,8 @@ bool modalWindowUp()
 } // namespace
 
 TimelineViews::TimelineViews(ZTSprites& tree, PlaybackClock& clock, ZTSpritesWindow& window)
-    : mTree(tree), mClock(clock), mWindow(window)
+    : mNextViews(SpriteTreeViews::current()), mNextHooks(TimelineHooks::current()), mTree(tree),
+      mClock(clock), mWindow(window)
 {
     ZTSpritesRulerView& ruler = *mWindow.rulerView();
     ruler.setClient(this);
@@ -94,9 +95,9 @@ TimelineViews* TimelineViews::live()
 TimelineViews::~TimelineViews()
 {
     if (&SpriteTreeViews::current() == this)
-        SpriteTreeViews::install(nullptr);
+        SpriteTreeViews::install(&mNextViews);
     if (&TimelineHooks::current() == this)
-        TimelineHooks::install(nullptr);
+        TimelineHooks::install(&mNextHooks);
     if (gLiveTimelineViews == this)
         gLiveTimelineViews = nullptr;
 }
@@ -143,6 +144,7 @@ void TimelineViews::outlineSelectionChanged()
 
 void TimelineViews::SelectionChanged()
 {
+    mNextViews.SelectionChanged();
     showModelSelection();
     UpdateAllWindowsWithSelectedSprite();
 }
@@ -169,6 +171,7 @@ void TimelineViews::showModelSelection()
 
 void TimelineViews::UpdateAllWindowsWithSelectedSprite()
 {
+    mNextViews.UpdateAllWindowsWithSelectedSprite();
     RefreshKeyFramesMarkersInRulerView();
     mWindow.spritesView()->update();
     mWindow.outlineView()->viewport()->update();
@@ -362,6 +365,7 @@ void TimelineViews::ScrollSpriteViewDuringAnimation()
 
 void TimelineViews::ReloadOutline()
 {
+    mNextViews.ReloadOutline();
     mWindow.outlineView()->outlineModel().refreshAll();
     relayout();
 }
@@ -396,13 +400,15 @@ void TimelineViews::SetSpriteNameFieldScale(ZTSprite&)
     mWindow.spritesView()->update();
 }
 
-void TimelineViews::spriteBarChanged(ZTSprite&)
+void TimelineViews::spriteBarChanged(ZTSprite& sprite)
 {
+    mNextHooks.spriteBarChanged(sprite);
     relayout();
 }
 
-void TimelineViews::spriteLockChanged(ZTSprite&)
+void TimelineViews::spriteLockChanged(ZTSprite& sprite)
 {
+    mNextHooks.spriteLockChanged(sprite);
     mWindow.outlineView()->viewport()->update();
 }
 
@@ -446,6 +452,7 @@ bool TimelineViews::isItemExpanded(const ZTTreeNode& node) const
 
 void TimelineViews::SetTimeMarkerTo(float frame)
 {
+    mNextHooks.SetTimeMarkerTo(frame);
     mTimeMarker->setMarkerLocation(frame);
     mWindow.rulerView()->update();
 }
@@ -458,11 +465,13 @@ void TimelineViews::EndTimeChanged(int endTime)
 
 void TimelineViews::ShowKeyFramesMarkers()
 {
+    mNextViews.ShowKeyFramesMarkers();
     RefreshKeyFramesMarkersInRulerView();
 }
 
 void TimelineViews::HideKeyFramesMarkers()
 {
+    mNextHooks.HideKeyFramesMarkers();
     for (ZTRulerMarker* marker : mKeyFramesMarkers)
         mWindow.rulerView()->removeMarker(marker);
     mKeyFramesMarkers.clear();
@@ -470,6 +479,7 @@ void TimelineViews::HideKeyFramesMarkers()
 
 void TimelineViews::RefreshKeyFramesMarkersInRulerView()
 {
+    mNextHooks.RefreshKeyFramesMarkersInRulerView();
     HideKeyFramesMarkers();
     ZTSprite* sprite = gSpritesSelectedSprite;
     if (!sprite)
@@ -578,4 +588,126 @@ void TimelineViews::rulerViewDidMoveMarker(ZTSpritesRulerView&, ZTRulerMarker& m
 {
     if (marker.kind() == ZTRulerMarker::Kind::End)
         mClock.SetEndTime(float(marker.markerLocation()));
+}
+
+// ---- Notices passed on to the views and hooks installed before ----
+
+void TimelineViews::ShowLoadingFileWindow(int total)
+{
+    mNextViews.ShowLoadingFileWindow(total);
+}
+
+void TimelineViews::UpdateLoadingFileWindow(int current, int total)
+{
+    mNextViews.UpdateLoadingFileWindow(current, total);
+}
+
+void TimelineViews::CloseLoadingFileWindow()
+{
+    mNextViews.CloseLoadingFileWindow();
+}
+
+void TimelineViews::EnableOutlets()
+{
+    mNextViews.EnableOutlets();
+}
+
+void TimelineViews::ActiveParameterOutlets_UpdateToCurrentTime()
+{
+    mNextViews.ActiveParameterOutlets_UpdateToCurrentTime();
+}
+
+void TimelineViews::SetSpriteNameInInspector(const QString& name)
+{
+    mNextViews.SetSpriteNameInInspector(name);
+}
+
+void TimelineViews::RedrawCurveCanvas()
+{
+    mNextViews.RedrawCurveCanvas();
+}
+
+void TimelineViews::UpdateHandlesOfSpotOfCurve(int element, int axis)
+{
+    mNextViews.UpdateHandlesOfSpotOfCurve(element, axis);
+}
+
+void TimelineViews::SetCurveWindowTitle(const QString& title)
+{
+    mNextViews.SetCurveWindowTitle(title);
+}
+
+void TimelineViews::SelectCurveSpots(const std::vector<CurveSpot>& spots)
+{
+    mNextViews.SelectCurveSpots(spots);
+}
+
+bool TimelineViews::DeleteSelectedPartOfSprite(ZTSprite& sprite)
+{
+    return mNextViews.DeleteSelectedPartOfSprite(sprite);
+}
+
+int TimelineViews::defaultSpriteDuration() const
+{
+    return mNextHooks.defaultSpriteDuration();
+}
+
+void TimelineViews::ClearBarDragState()
+{
+    mNextHooks.ClearBarDragState();
+}
+
+void TimelineViews::HideSpriteToolTip()
+{
+    mNextHooks.HideSpriteToolTip();
+}
+
+void TimelineViews::HideInsertFramesSpriteToolTip()
+{
+    mNextHooks.HideInsertFramesSpriteToolTip();
+}
+
+void TimelineViews::UpdateLoadingFileWindow()
+{
+    mNextHooks.UpdateLoadingFileWindow();
+}
+
+void TimelineViews::SetContentsWithSelectedSprite()
+{
+    mNextHooks.SetContentsWithSelectedSprite();
+}
+
+void TimelineViews::UpdateAllSpotPositions()
+{
+    mNextHooks.UpdateAllSpotPositions();
+}
+
+void TimelineViews::UpdateSpotPositionsOfCurve(int axis)
+{
+    mNextHooks.UpdateSpotPositionsOfCurve(axis);
+}
+
+void TimelineViews::SetCurveCanvasWidth(float frames)
+{
+    mNextHooks.SetCurveCanvasWidth(frames);
+}
+
+void TimelineViews::SetCurveRulerOriginOffset(float offset)
+{
+    mNextHooks.SetCurveRulerOriginOffset(offset);
+}
+
+std::vector<CurveSpot> TimelineViews::beziersSelectedSpots() const
+{
+    return mNextHooks.beziersSelectedSpots();
+}
+
+void TimelineViews::UnlinkSpriteFromOwners(ZTSprite& sprite)
+{
+    mNextHooks.UnlinkSpriteFromOwners(sprite);
+}
+
+void TimelineViews::UnlinkDeletedSpriteFromCastScripts(ZTSprite& sprite)
+{
+    mNextHooks.UnlinkDeletedSpriteFromCastScripts(sprite);
 }

@@ -24,6 +24,8 @@ extern bool gResumePlaybackAfterRulerDrag;
 // operations. It is what the tree, the clock and the sprites tell (SpriteTreeViews, TimelineHooks,
 // PlaybackClockDisplays) while the window exists. The outline's selection and the model's are kept equal:
 // a click selects in the model, and every change of the model's selection is shown in the outline.
+// The tree views and hooks installed before it (the curve window's, the inspector's) keep hearing every
+// notice: it passes each one on, and puts them back when it goes.
 class TimelineViews : public SpriteTreeViews,
                       public TimelineHooks,
                       public PlaybackClockDisplays,
@@ -61,6 +63,17 @@ public:
     const std::vector<ZTRulerMarker*>& keyFramesMarkers() const { return mKeyFramesMarkers; }
 
     // ---- SpriteTreeViews ----
+    void ShowLoadingFileWindow(int total) override;
+    void UpdateLoadingFileWindow(int current, int total) override;
+    void CloseLoadingFileWindow() override;
+    void EnableOutlets() override;
+    void ActiveParameterOutlets_UpdateToCurrentTime() override;
+    void SetSpriteNameInInspector(const QString& name) override;
+    void RedrawCurveCanvas() override;
+    void UpdateHandlesOfSpotOfCurve(int element, int axis) override;
+    void SetCurveWindowTitle(const QString& title) override;
+    void SelectCurveSpots(const std::vector<CurveSpot>& spots) override;
+    bool DeleteSelectedPartOfSprite(ZTSprite& sprite) override;
     void ReloadOutline() override;
     void RefreshRowsFromRow(int row) override;
     void SetBarsHeight(float points) override;
@@ -77,6 +90,19 @@ public:
     void ShowKeyFramesMarkers() override;
 
     // ---- TimelineHooks ----
+    int defaultSpriteDuration() const override;
+    void ClearBarDragState() override;
+    void HideSpriteToolTip() override;
+    void HideInsertFramesSpriteToolTip() override;
+    void UpdateLoadingFileWindow() override;
+    void SetContentsWithSelectedSprite() override;
+    void UpdateAllSpotPositions() override;
+    void UpdateSpotPositionsOfCurve(int axis) override;
+    void SetCurveCanvasWidth(float frames) override;
+    void SetCurveRulerOriginOffset(float offset) override;
+    std::vector<CurveSpot> beziersSelectedSpots() const override;
+    void UnlinkSpriteFromOwners(ZTSprite& sprite) override;
+    void UnlinkDeletedSpriteFromCastScripts(ZTSprite& sprite) override;
     bool isItemExpanded(const ZTTreeNode& node) const override;
     void HideKeyFramesMarkers() override;
     void RefreshKeyFramesMarkersInRulerView() override;
@@ -115,6 +141,8 @@ private:
     void seekFromRuler(int frame);
     double snappedTimeLocation(double location, Qt::KeyboardModifiers modifiers) const;
 
+    SpriteTreeViews& mNextViews;
+    TimelineHooks& mNextHooks;
     ZTSprites& mTree;
     PlaybackClock& mClock;
     ZTSpritesWindow& mWindow;
