@@ -1,13 +1,22 @@
 #include "Timeline/ZTSpriteOutlineView.h"
 
+#include "Animation/ZTSprite.h"
+#include "Animation/ZTTreeNode.h"
 #include "Objects/AnimationGlobals.h"
+#include "Platform/System/ModifierKeys.h"
+#include "Timeline/SpriteFileDrag.h"
 #include "Timeline/SpriteOutlineDelegate.h"
 #include "Timeline/SpriteOutlineModel.h"
 #include "Timeline/TimelineColors.h"
 
+#include <QDrag>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
+#include <QTemporaryDir>
+#include <QUrl>
 
 #include <utility>
 
@@ -49,6 +58,31 @@ ZTSpriteOutlineView::ZTSpriteOutlineView(SpriteOutlineModel& model, Actions acti
     header()->setSectionResizeMode(SpriteOutlineModel::kColumnName, QHeaderView::Stretch);
     header()->resizeSection(SpriteOutlineModel::kColumnOnOff, kToggleColumnWidth);
     header()->resizeSection(SpriteOutlineModel::kColumnLocked, kToggleColumnWidth);
+    setDragEnabled(true);
+    setDragDropMode(QAbstractItemView::DragOnly);
+}
+
+ZTSpriteOutlineView::~ZTSpriteOutlineView() = default;
+
+// Linux has no promised files: the sprite file is written when the drag starts and offered as a file URL.
+void ZTSpriteOutlineView::startDrag(Qt::DropActions)
+{
+    const ZTTreeNode* node = mModel.nodeOf(currentIndex());
+    if (gIsExporting || !node || !node->sprite() || node->sprite() != gSpritesSelectedSprite)
+        return;
+    mDragFolder = std::make_unique<QTemporaryDir>();
+    if (!mDragFolder->isValid())
+        return;
+    const bool includeTextures = QGuiApplication::queryKeyboardModifiers().testFlag(ModifierKeys::kOption);
+    const QString path =
+        SpriteFileDrag::WriteSpriteFile(*node->sprite(), node->name(), mDragFolder->path(), includeTextures);
+    if (path.isEmpty())
+        return;
+    auto* data = new QMimeData;
+    data->setUrls({QUrl::fromLocalFile(path)});
+    auto* drag = new QDrag(this);
+    drag->setMimeData(data);
+    drag->exec(Qt::CopyAction, Qt::CopyAction);
 }
 
 void ZTSpriteOutlineView::mousePressEvent(QMouseEvent* event)
