@@ -33,6 +33,7 @@
 #include "Stage/StaticLightIcons.h"
 #include "Stage/ZTGLManager.h"
 #include "Stage/ZTStaticLightsWindow.h"
+#include "Timeline/TimelineViews.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -139,6 +140,10 @@ int OVApp::run(const QStringList& documentPaths)
     installLayoutAndCommands();
     mWindow->setController(mMain.get());
     mPreferencesWindowSettings = std::make_unique<PreferencesWindowSettings>(*mPreferences);
+    mPreferencesWindowSettings->setSpriteRulerUnitsReceiver([](int units) {
+        if (TimelineViews* timeline = TimelineViews::live())
+            timeline->SetSpriteRulerUnits(units);
+    });
     mMain->setPreferencesWindowOpener([this] { openPreferencesWindow(); });
     mMain->documents().setMetadataDialog(
         [this](const Dict& shown) { return ZTMetadataWindow::run(shown, mWindow.get()); });

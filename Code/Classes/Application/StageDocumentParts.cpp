@@ -64,6 +64,10 @@ void StageDocumentParts::registerHooks(ZTMain& main)
                  [this](Dict& preferences) { createSceneManager(preferences); });
     main.addHook(ZTMain::LaunchPoint::OpenGLInfo, [this](Dict&) { probeRenderer(); });
     main.addHook(ZTMain::LaunchPoint::Layout, [this](Dict&) { attachToWindow(); });
+    main.addHook(ZTMain::LaunchPoint::TimelineRulers, [this](Dict& preferences) {
+        if (mTimeline)
+            mTimeline->views().SetSpriteRulerUnits(preferences.getInt("genSpritesRulerUnits", 0));
+    });
     main.addHook(ZTMain::LaunchPoint::ReleaseManagers, [this](Dict&) { release(); });
     main.addHook(ZTMain::LaunchPoint::InitNavigator,
                  [this](Dict&) { mNavigator.InitNavigator(&SpaceNavigatorClient::moveWorkingView); });
