@@ -121,6 +121,61 @@ TEST(StageDragTest, PerspectiveDragMovesThePointUnderTheMouseInWholeUnits)
     }
 }
 
+// A point with fractions keeps them on every axis the drag does not move: only the coordinates where the
+// mouse ray meets the drag plane are truncated to whole units.
+TEST(StageDragTest, PerspectiveDragMovesOnlyTheAxesItComputes)
+{
+    const double raisedEye[3] = {0, 300, 928};
+    const float p[3] = {10.25f, 20.75f, 3.5f};
+    const struct
+    {
+        const char* name;
+        Camera camera;
+        int viewCamera;
+        unsigned char key;
+        double target[3];
+        float expected[3];
+    } cases[] = {
+        {"front view, x held",
+         perspectiveFrom(kFrontEye, kUp),
+         0,
+         'x',
+         {137.5, 20.75, 0},
+         {137 - 10.25f, 0, 0}},
+        {"front view, y held",
+         perspectiveFrom(kFrontEye, kUp),
+         0,
+         'y',
+         {10.25, -42.5, 0},
+         {0, -42 - 20.75f, 0}},
+        {"default view from above, z held",
+         perspectiveFrom(raisedEye, kUp),
+         7,
+         'z',
+         {10.25, 0, 60.5},
+         {0, 0, 60 - 3.5f}},
+        {"default view, no key",
+         perspectiveFrom(kFrontEye, kUp),
+         7,
+         0xFF,
+         {137.5, -42.5, 0},
+         {137 - 10.25f, -42 - 20.75f, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        float window[2];
+        c.camera.windowOf(c.target[0], c.target[1], c.target[2], window);
+        float out[3] = {99, 99, 99};
+        c.camera.drag(c.camera.view(c.viewCamera, c.key), p, window, out);
+        for (int i = 0; i < 3; ++i) {
+            if (c.expected[i] == 0)
+                EXPECT_EQ(out[i], 0.0f) << "axis " << i;
+            else
+                EXPECT_NEAR(out[i], c.expected[i], 1e-4) << "axis " << i;
+        }
+    }
+}
+
 TEST(StageDragTest, OrthographicDragFollowsTheMouseExactlyWithoutAKey)
 {
     Camera camera;

@@ -74,26 +74,31 @@ double rayPlaneCoordinate(const double* near, const double* direction, int axis,
     return near[axis] - near[across] * (direction[axis] / direction[across]);
 }
 
+// Where the ray meets the drag plane along `axis`; stage positions move in whole units, so the coordinate
+// is truncated (std::trunc keeps huge values out of integer conversion).
+void setCrossing(double* q, const double* near, const double* direction, int axis, int across)
+{
+    q[axis] = std::trunc(rayPlaneCoordinate(near, direction, axis, across));
+}
+
+// Only the coordinates the drag computes change; the others keep p's value, fraction included.
 void perspectiveDrag(const StageDragView& view, const double* near, const double* direction, double* q)
 {
     const int axis = constrainedAxis(view);
     if (axis == X || axis == Y) {
-        q[axis] = rayPlaneCoordinate(near, direction, axis, Z);
+        setCrossing(q, near, direction, axis, Z);
     } else if (axis == Z) {
-        q[Z] = rayPlaneCoordinate(near, direction, Z, Y);
+        setCrossing(q, near, direction, Z, Y);
     } else if (isSideView(view.viewCamera)) {
-        q[Y] = rayPlaneCoordinate(near, direction, Y, X);
-        q[Z] = rayPlaneCoordinate(near, direction, Z, X);
+        setCrossing(q, near, direction, Y, X);
+        setCrossing(q, near, direction, Z, X);
     } else if (isTopOrBottomView(view.viewCamera)) {
-        q[X] = rayPlaneCoordinate(near, direction, X, Y);
-        q[Z] = rayPlaneCoordinate(near, direction, Z, Y);
+        setCrossing(q, near, direction, X, Y);
+        setCrossing(q, near, direction, Z, Y);
     } else {
-        q[X] = rayPlaneCoordinate(near, direction, X, Z);
-        q[Y] = rayPlaneCoordinate(near, direction, Y, Z);
+        setCrossing(q, near, direction, X, Z);
+        setCrossing(q, near, direction, Y, Z);
     }
-    // Stage positions move in whole units. std::trunc keeps huge values out of integer conversion.
-    for (int i = 0; i < 3; ++i)
-        q[i] = std::trunc(q[i]);
 }
 
 void orthographicDrag(const StageDragView& view, const double* far, const double* direction, double* q)
