@@ -170,6 +170,38 @@ TEST_F(DocumentMediaCacheTest, AMovieSharedByTwoSlotsStaysInUseWhenOneLetsGo)
     MediaCache::install(nullptr);
 }
 
+// Export swaps in a slot's high-resolution movie: once the face shows another movie, the old one's must be
+// gone from the slot and from the folder's registry, while an undo step read into the live face keeps it.
+TEST_F(DocumentMediaCacheTest, ReplacingAFacesMovieEmptiesTheSlotOfTheOldHighResolutionMovie)
+{
+    FakeServices services;
+    MediaCache::install(&cache);
+    FakeSprite sprite("screen", kCastKindRectangle);
+    sprite.object = std::make_unique<ZTGLObject>();
+    ZTGLObject& screen = *sprite.object;
+    screen.initWithSpriteCastDict(&sprite, Dict{{"mTotSurfaces", 1}, {"faceNames", ValueArray{"Front"}}});
+    const int unit = TextureSlot::kMovieUnit;
+    screen.SetTexPathFaceIndexTexIndex("clip.mov", 0, unit);
+    screen.SetMoviePathHRToFace("/docs/Film/clip-hd.mov", 0);
+    ASSERT_TRUE(cache.IsMovieHRFileInUse("clip-hd.mov"));
+
+    const Dict snapshot = screen.GetUndoCastDictWithKeys({"mSurfacesArray"});
+    screen.SetUndoCastDictWithDict(snapshot);
+    EXPECT_EQ(screen.GetMoviePathHR(0), "/docs/Film/clip-hd.mov") << "re-reading the same face keeps it";
+    EXPECT_TRUE(cache.IsMovieHRFileInUse("clip-hd.mov"));
+
+    screen.SetTexPathFaceIndexTexIndex("other.mov", 0, unit);
+    EXPECT_EQ(screen.GetMoviePathHR(0), "");
+    EXPECT_EQ(screen.GetTexFromFaceTexIndex(0, unit).dict().getString("movieHRPath"), "");
+    EXPECT_FALSE(cache.IsMovieHRFileInUse("clip-hd.mov"));
+    EXPECT_FALSE(cache.IsMovieFileInUse("clip.mov"));
+    EXPECT_EQ(screen.GetTexFromFaceTexIndex(0, unit).dict().getString("mapPath"), "other.mov");
+
+    sprite.object.reset();
+    EXPECT_EQ(alive, 0);
+    MediaCache::install(nullptr);
+}
+
 TEST_F(DocumentMediaCacheTest, HighResolutionMoviesAndSongsCountTheirUsers)
 {
     cache.AddHRMoviePath("/docs/Film/big.mov");

@@ -490,6 +490,7 @@ private:
     void readSurfaceDict(const Dict& surface, int face);
     void applyStoredMovieSettings(int face, int unit);
     void applyMovieSettingsToTexture(TextureSlot& slot);
+    void replaceMedia(int face, int unit, const QString& path, int kind);
     void returnTexture(TextureSlot& slot);
     void replaceHRMoviePath(TextureSlot& slot, const QString& path);
     void setSlotOn(int face, int unit, float value);

@@ -39,25 +39,35 @@ void ZTGLObject::SetTexPathFaceIndexTexIndex(const QString& requestedPath, int f
         if (kind != ObjectServices::kImageFile && kind != ObjectServices::kMovieFile)
             return;
         mQuartzComposition = services.isFileQuartz(absolutePath);
-        TextureSlot& texSlot = mFaces[f].slots[k];
-        returnTexture(texSlot);
-        MediaCache& cache = MediaCache::current();
-        MediaTexture* texture = kind == ObjectServices::kImageFile
-                                    ? cache.AllImagesArrayGetImageObjectForPath(GL_TEXTURE_2D, path)
-                                    : cache.AllMoviesArrayGetMovieObjectForPath(path);
-        if (texture) {
-            texSlot.path = path;
-            texSlot.texture = texture;
-            if (kind == ObjectServices::kMovieFile)
-                applyMovieSettingsToTexture(texSlot);
-            SetMinFilterTexIndex(texSlot, k);
-        }
+        replaceMedia(f, k, path, kind);
     } else {
         EmptyTextureOfFace(k, f);
     }
     SetTexUVOfFace(k, f);
     MakeTexUnitMappedIndexesOfFace(f);
     CreateLists();
+}
+
+void ZTGLObject::replaceMedia(int f, int k, const QString& path, int kind)
+{
+    TextureSlot& texSlot = mFaces[f].slots[k];
+    const QString storedPath = texSlot.path;
+    // New media replace the old whole: the old high-resolution movie must not be swapped in for export.
+    if (texSlot.texture)
+        EmptyTextureOfFace(k, f);
+    MediaCache& cache = MediaCache::current();
+    texSlot.texture = kind == ObjectServices::kImageFile
+                          ? cache.AllImagesArrayGetImageObjectForPath(GL_TEXTURE_2D, path)
+                          : cache.AllMoviesArrayGetMovieObjectForPath(path);
+    // Media that cannot show leave the slot empty, still naming what it named, so nothing is lost on saving.
+    if (!texSlot.texture) {
+        texSlot.path = storedPath;
+        return;
+    }
+    texSlot.path = path;
+    if (kind == ObjectServices::kMovieFile)
+        applyMovieSettingsToTexture(texSlot);
+    SetMinFilterTexIndex(texSlot, k);
 }
 
 void ZTGLObject::applyMovieSettingsToTexture(TextureSlot& texSlot)
@@ -329,9 +339,11 @@ bool ZTGLObject::SetTexDictFaceIndexTexIndex(const Dict& textureDict, int f, int
         texSlot->loop = textureDict.getBool("movieLoop");
     if (textureDict.contains("movieRestart"))
         texSlot->restart = textureDict.getBool("movieRestart");
+    // The high-resolution movie is named after the slot took its media, which would empty it again when
+    // the slot already showed some (an undo step read into a live object).
+    SetTexPathFaceIndexTexIndex(texSlot->path, f, k);
     if (textureDict.contains("movieHRPath"))
         SetHRMoviePathNameToFaceToTexture(textureDict.getString("movieHRPath"), f, k);
-    SetTexPathFaceIndexTexIndex(texSlot->path, f, k);
     applyStoredMovieSettings(f, k);
     SetTextureSourceChannelsOfFaceSourceChannels(k, f, texSlot->sourceChannels);
     return true;
