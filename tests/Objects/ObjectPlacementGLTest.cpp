@@ -1,9 +1,11 @@
+#include "CameraLightTestSprite.h"
 #include "GLTestContext.h"
 #include "ImageComparison.h"
 #include "Objects/CameraModelView.h"
 #include "Objects/DocumentMediaCache.h"
 #include "Objects/FrameDrawingGlobals.h"
 #include "Objects/TextureUnitState.h"
+#include "Objects/ZTGLCamera.h"
 #include "Platform/System/BackgroundWork.h"
 #include "SceneObjectFakes.h"
 
@@ -213,4 +215,104 @@ TEST_F(ObjectPlacementGLTest, WireFrameObjectsSwitchTheProgramToLinesForTheirFac
     EXPECT_EQ(modes[0], GL_FILL);
     // No texture was set for the face while lines were drawn.
     EXPECT_EQ(gTextureUnitStates[0].environment, -1);
+}
+
+namespace {
+
+// The modelview the follower's placement leaves: its link, then its own (zero) position and its size.
+void followerModelView(ZTGLObject& follower, const SpriteValueTables& tables, double* modelview)
+{
+    follower.SetSpriteTime(-1);
+    follower.CalculatePositionAtSpriteTime(&tables, 0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    follower.ApplyTransformation();
+    glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
+}
+
+struct LookAheadTurn
+{
+    int mode;
+    float degrees;
+    float axis[3];
+};
+
+// Each look-ahead mode turns the follower from the followed orientation; -1 does not align at all.
+const LookAheadTurn kLookAheadTurns[] = {
+    {0, 90, {0, 1, 0}}, {1, -90, {0, 1, 0}}, {2, -180, {0, 1, 0}},
+    {3, 0, {0, 0, 1}},  {4, -90, {0, 0, 1}}, {5, 90, {0, 0, 1}},
+};
+
+} // namespace
+
+// A camera orients its followers by where it looks, not by a world matrix it does not keep: the camera at
+// (300, 0, 0) looking at the origin has the columns u = (0, 0, -1), s = (0, 1, 0), d = (1, 0, 0).
+TEST_F(ObjectPlacementGLTest, LookAheadAlignsAFollowerToTheCameraItFollows)
+{
+    CameraLightTestSprite cameraSprite;
+    for (int p : {18, 19, 20, 21, 22, 68})
+        cameraSprite.setConstant(p, 0);
+    cameraSprite.setConstant(17, 300);
+    cameraSprite.setConstant(23, 45);
+    cameraSprite.setConstant(24, 100);
+    ZTGLCamera camera;
+    ASSERT_TRUE(camera.initWithSpriteCastDict(&cameraSprite, Dict()));
+    camera.SetCanDraw(true);
+    cameraSprite.mCast = &camera;
+    ASSERT_TRUE(object().LinkPositionsToSprite(&cameraSprite));
+    beginFrame(1.0f);
+
+    const double orientation[16] = {0, 0, -1, 0, 0, 1, 0, 0, 1, 0, 0, 0, 0, 0, 0, 1};
+    for (const LookAheadTurn& turn : kLookAheadTurns) {
+        SCOPED_TRACE(turn.mode);
+        object().SetLookAhead(turn.mode);
+        double placed[16];
+        followerModelView(object(), tables, placed);
+        for (int i = 0; i < 16; ++i)
+            EXPECT_NEAR(object().linkedSpriteRotationMatrix()[i], orientation[i], 1e-6) << i;
+        glLoadMatrixd(orientation);
+        glRotatef(turn.degrees, turn.axis[0], turn.axis[1], turn.axis[2]);
+        glScalef(32, 32, 32);
+        double expected[16];
+        glGetDoublev(GL_MODELVIEW_MATRIX, expected);
+        for (int i = 0; i < 16; ++i)
+            EXPECT_NEAR(placed[i], expected[i], 1e-4) << i;
+    }
+
+    object().SetLookAhead(-1);
+    double unaligned[16];
+    followerModelView(object(), tables, unaligned);
+    EXPECT_NEAR(unaligned[0], 32, 1e-4) << "without look-ahead the follower keeps its own orientation";
+    EXPECT_NEAR(unaligned[10], 32, 1e-4);
+    object().LinkPositionsToSprite(nullptr);
+}
+
+// Another object hands its followers its world rotation, without its position.
+TEST_F(ObjectPlacementGLTest, LookAheadAlignsAFollowerToTheRotationOfAnObject)
+{
+    CameraLightTestSprite followedSprite;
+    for (int p = 0; p < 76; ++p)
+        followedSprite.setConstant(p, 0);
+    followedSprite.setConstant(0, 40);
+    followedSprite.setConstant(5, 90);
+    for (int p : {6, 7, 8})
+        followedSprite.setConstant(p, 10);
+    for (int p : {12, 13, 14})
+        followedSprite.setConstant(p, 50);
+    ZTGLObject followed;
+    ASSERT_TRUE(followed.initWithSpriteCastDict(&followedSprite, Dict()));
+    followed.SetCanDraw(true);
+    followedSprite.mCast = &followed;
+    ASSERT_TRUE(object().LinkPositionsToSprite(&followedSprite));
+    object().SetLookAhead(3);
+    beginFrame(1.0f);
+
+    double placed[16];
+    followerModelView(object(), tables, placed);
+    const double turnedAboutZ[16] = {0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    for (int i = 0; i < 16; ++i)
+        EXPECT_NEAR(object().linkedSpriteRotationMatrix()[i], turnedAboutZ[i], 1e-6) << i;
+    EXPECT_NEAR(placed[12], 40, 1e-4) << "the followed point is where the follower stands";
+    EXPECT_NEAR(placed[1], 32, 1e-4) << "its x axis turned onto y";
+    object().LinkPositionsToSprite(nullptr);
 }

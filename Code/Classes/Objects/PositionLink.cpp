@@ -72,7 +72,7 @@ void PositionLink::takeLinkedPoint(int globalFrame, int offset)
     mOutOfLink = !followed || !followed->GetLinkedPointAtGlobalTimeOffsetLoopMode(mLinkedPoint, globalFrame,
                                                                                   offset, mLoopMode);
     if (followed && mLookAhead >= 0) {
-        Mat4dCopy(mRotationMatrix, followed->rotationMatrix());
+        followed->GetRotationMatrix(mRotationMatrix);
         mRotationMatrix[12] = mRotationMatrix[13] = mRotationMatrix[14] = 0.0;
     }
 }

@@ -118,10 +118,10 @@ public:
     void CalculatePositionAtSpriteTime(const SpriteValueTables* tables, int frame) override;
     // Takes over the view being drawn (stage globals) while it looks through the animation cameras.
     void PlaceObjectAtSpriteTime(const SpriteValueTables* tables, int frame);
-    void CalculateABSMatrix();
-    const float* absolutePoint() const { return mAbsolutePoint; }
+    // Followers follow the eye.
+    void CalculateABSMatrix() override;
     // The orientation of the camera (columns u, s, d), for objects that follow it with alignment.
-    void GetRotationMatrix(double* matrix) const;
+    void GetRotationMatrix(double* matrix) const override;
     void DrawBorder();
 
     // ---- Stage icons (the drags are StageIconDrag gestures) ----
@@ -160,7 +160,4 @@ private:
     float pox = 0, poy = 0, pwi = 0, phe = 0;
     float nOriginX = 0, nOriginY = 0;
     int nWidth = 0, nHeight = 0;
-    double mCurrModelMatrix[16] = {};
-    double mObjectMatrix[16] = {};
-    float mAbsolutePoint[3] = {};
 };

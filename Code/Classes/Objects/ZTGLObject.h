@@ -204,10 +204,12 @@ public:
     void GetMatrices();
     // Window coordinates of an object-space point through the matrices kept by GetMatrices.
     void Point3DToScreen2D(const float* point, double* window) const;
-    // World matrix of the object (also its rotation matrix), refreshed while others follow it.
+    // World matrix and point of the object, refreshed while others follow it.
     const double* objectMatrix() const { return mObjectMatrix; }
-    const double* rotationMatrix() const { return mObjectMatrix; }
-    virtual const float* absolutePoint() const { return mAbsolutePoint; }
+    const float* absolutePoint() const { return mAbsolutePoint; }
+    // The orientation that followers aligned to this object take (its world matrix unless the kind
+    // orients itself otherwise).
+    virtual void GetRotationMatrix(double* matrix) const;
     // The followed sprite's rotation without translation, taken while the look-ahead is set.
     const double* linkedSpriteRotationMatrix() const { return mPositionLink.rotationMatrix(); }
     const float* absoluteLinkedPoint() const { return mPositionLink.linkedPoint(); }

@@ -92,6 +92,11 @@ void ZTGLObject::CalculateABSMatrix()
     Mat4dTransformPoint(mObjectMatrix, origin, mAbsolutePoint);
 }
 
+void ZTGLObject::GetRotationMatrix(double* matrix) const
+{
+    Mat4dCopy(matrix, mObjectMatrix);
+}
+
 void ZTGLObject::GetMatrices()
 {
     glGetIntegerv(GL_VIEWPORT, mViewport);
