@@ -4,6 +4,7 @@
 #include "Objects/CameraLightServices.h"
 #include "Objects/FrameDrawingGlobals.h"
 #include "Objects/ZTGLCamera.h"
+#include "Objects/ZTGLLight.h"
 #include "Stage/StageMouseHandler.h"
 #include "Stage/StageMouseServices.h"
 #include "Stage/StagePicker.h"
@@ -236,6 +237,55 @@ TEST_F(StageMouseGLTest, ACameraIconDragEndsOnAReleaseOutsideTheView)
     EXPECT_EQ(undoRecord.registered, QStringList({"Change Camera Eye"}));
     send(QEvent::MouseMove, eye + QPointF(60, 0), Qt::NoButton, Qt::NoButton);
     EXPECT_FLOAT_EQ(camera->GetTimeParameter(17), movedX) << "nothing follows the mouse after the release";
+}
+
+// In a perspective view, "z" held limits a light source's drag to the view's depth turned into the light's
+// coordinates: the source moves along that one direction.
+TEST_F(StageMouseGLTest, ALightSourceDraggedWithZHeldInAPerspectiveViewMovesInDepth)
+{
+    load({item("light", kCastKindLight, "ZTGLLight",
+               timeDict({{25, 0},
+                         {26, 0},
+                         {27, 0},
+                         {28, 300},
+                         {29, 0},
+                         {30, 0},
+                         {31, 360},
+                         {32, 64},
+                         {33, 1},
+                         {38, 100},
+                         {39, 100},
+                         {40, 100},
+                         {41, 100}}))});
+    ZTSprite* light = sprite({0});
+    selectOnly({light});
+    undoManager.removeAllActions();
+    // The work camera looks at the origin from above, in perspective.
+    useCamera(6, 1.0f);
+    view()->repaint();
+    const QPointF source(kWidth / 2.0, kHeight / 2.0);
+    send(QEvent::MouseButtonPress, source, Qt::LeftButton, Qt::LeftButton);
+    EXPECT_EQ(gSpritesSelectedSprite, light) << "a press on the icon picks nothing";
+    gPressedKey = 'z';
+    send(QEvent::MouseMove, source + QPointF(0, 20), Qt::NoButton, Qt::LeftButton);
+    ASSERT_TRUE(view()->mouseHandler().isDragging());
+    gPressedKey = 0xFF;
+    send(QEvent::MouseButtonRelease, source + QPointF(0, 20), Qt::LeftButton, Qt::NoButton);
+
+    const double moved[3] = {light->GetTimeParameter(25), light->GetTimeParameter(26),
+                             light->GetTimeParameter(27)};
+    EXPECT_GT(std::hypot(moved[0], moved[1], moved[2]), 1.0) << "the source follows the mouse";
+    const auto* object = dynamic_cast<ZTGLLight*>(light->gCastOfSprite());
+    ASSERT_NE(object, nullptr);
+    const double* m = object->basicModelMatrix();
+    const double depth[3] = {m[2], m[6], m[10]};
+    const double across[3] = {moved[1] * depth[2] - moved[2] * depth[1],
+                              moved[2] * depth[0] - moved[0] * depth[2],
+                              moved[0] * depth[1] - moved[1] * depth[0]};
+    EXPECT_NEAR(std::hypot(across[0], across[1], across[2]), 0.0,
+                1e-3 * std::hypot(moved[0], moved[1], moved[2]))
+        << "along the view's depth only";
+    EXPECT_EQ(undoRecord.registered, QStringList({"Change Light Source"}));
 }
 
 TEST_F(StageMouseGLTest, AfterAWheelTurnTheViewReturnsToTheCameraItShowed)

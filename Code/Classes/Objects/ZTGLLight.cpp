@@ -362,21 +362,26 @@ void ZTGLLight::CalculateBasicMatrix()
     glGetDoublev(GL_MODELVIEW_MATRIX, mModelMatrix);
     glGetDoublev(GL_PROJECTION_MATRIX, mProjMatrix);
     Mat4dMultiply(mModelInvMatrix, GetCameraModelViewInverse(), mModelMatrix);
-    Mat4dIdentity(mLocModelMatrix);
+    // The followed rotation is taken only while the look-ahead aligns the light; otherwise it is stale.
+    if (linkedSprite() && lookAhead() >= 0)
+        Mat4dCopy(mLocModelMatrix, linkedSpriteRotationMatrix());
+    else
+        Mat4dIdentity(mLocModelMatrix);
     Mat4dInvert(mLocModelMatrix, mLocModelInvMatrix);
 }
 
-void ZTGLLight::AddLocalOffsetDP(float* p, QPointF d, QPointF mouse, bool orthographic, float zoom,
-                                 unsigned char pressedKey) const
+void ZTGLLight::AddLocalOffsetDP(float* p, QPointF d, QPointF mouse, const StageDragView& view,
+                                 float zoom) const
 {
-    const bool axisHeld = pressedKey == 'x' || pressedKey == 'y' || pressedKey == 'z';
+    const unsigned char key = view.pressedKey;
+    const bool axisHeld = key == 'x' || key == 'y' || key == 'z';
     auto keepHeldAxis = [&](float* v) {
         for (int i = 0; i < 3; ++i)
-            if (axisHeld && i != pressedKey - 'x')
+            if (axisHeld && i != key - 'x')
                 v[i] = 0.0f;
     };
     float o[3];
-    if (orthographic) {
+    if (view.orthographic) {
         const float z = std::max(zoom, 0.0001f);
         const float v[3] = {static_cast<float>(d.x()) / z, static_cast<float>(d.y()) / z, 0.0f};
         Mat4dInverseRotateVec3(mModelMatrix, v, o);
@@ -384,12 +389,14 @@ void ZTGLLight::AddLocalOffsetDP(float* p, QPointF d, QPointF mouse, bool orthog
     } else {
         float w[3];
         Mat4dTransformPoint(mModelInvMatrix, p, w);
-        StageDragView view;
-        view.viewportWidth = mViewport[2];
-        view.viewportHeight = mViewport[3];
+        // The drag plane is the view's, limited by the held axis; the viewport is the one the matrices
+        // were kept with.
+        StageDragView dragView = view;
+        dragView.viewportWidth = mViewport[2];
+        dragView.viewportHeight = mViewport[3];
         float v[3] = {};
-        StageDragDeltaWithMatrices(view, w, static_cast<float>(mouse.x()), static_cast<float>(mouse.y()), v,
-                                   mViewport, mModelMatrix, mProjMatrix);
+        StageDragDeltaWithMatrices(dragView, w, static_cast<float>(mouse.x()), static_cast<float>(mouse.y()),
+                                   v, mViewport, mModelMatrix, mProjMatrix);
         keepHeldAxis(v);
         Mat4dInverseRotateVec3(mModelMatrix, v, o);
     }

@@ -5,6 +5,7 @@
 #include "Objects/LightRecord.h"
 #include "Objects/OpenGLLightAllocator.h"
 #include "Objects/SpriteObjectHooks.h"
+#include "Objects/StageDrag.h"
 #include "Objects/ZTGLObject.h"
 
 #include <QPointF>
@@ -98,10 +99,10 @@ public:
     void PlaceObjectAtSpriteTime(const SpriteValueTables* tables, int frame);
     // Keeps the matrices of the frame for the source drag.
     void CalculateBasicMatrix();
-    // Moves p by a mouse displacement d (pixels) in the light's coordinate system. `orthographic` and
-    // `zoom` describe the working view's camera; for a perspective view `mouse` is the pointer position.
-    void AddLocalOffsetDP(float* p, QPointF d, QPointF mouse, bool orthographic, float zoom,
-                          unsigned char pressedKey) const;
+    // Moves p by a mouse displacement d (pixels) in the light's coordinate system. `view` is the working
+    // view's (its camera, whether that is orthographic, the axis key held) and `zoom` its camera's zoom;
+    // for a perspective view `mouse` is the pointer position.
+    void AddLocalOffsetDP(float* p, QPointF d, QPointF mouse, const StageDragView& view, float zoom) const;
     void SetDetectClickOnPoint(bool detect) { mDetectClickOnPoint = detect; }
     // The matrices CalculateBasicMatrix kept: those the source and target icons are projected with.
     const double* basicModelMatrix() const { return mModelMatrix; }

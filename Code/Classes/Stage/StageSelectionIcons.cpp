@@ -154,11 +154,14 @@ std::unique_ptr<StageIconDrag> StageSelectionIcons::StartDrag(ZTGLView& view, co
         break;
     case StageIconDrag::Handle::LightSource: {
         auto* light = static_cast<ZTGLLight*>(object);
+        // Whether the camera is orthographic, and its zoom, are those of the drag's start.
         const CameraRecord record = view.camera(gDrawCameraIndex);
-        displacement = [light, record](const float* point, const StageIconDrag::Move& move, float* v) {
+        displacement = [light, record, drawn](const float* point, const StageIconDrag::Move& move, float* v) {
+            StageDragView dragView = dragViewOf(*drawn, move.axisKey);
+            dragView.orthographic = record.ho != 0;
             float moved[3] = {point[0], point[1], point[2]};
-            light->AddLocalOffsetDP(moved, move.pointer - move.lastPointer, move.pointer, record.ho != 0,
-                                    record.zo, move.axisKey);
+            light->AddLocalOffsetDP(moved, move.pointer - move.lastPointer, move.pointer, dragView,
+                                    record.zo);
             for (int i = 0; i < 3; ++i)
                 v[i] = moved[i] - point[i];
         };
