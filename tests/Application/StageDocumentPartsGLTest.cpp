@@ -3,6 +3,7 @@
 #include "Animation/PlaybackClockGlobals.h"
 #include "Animation/SpriteFrameDrawing.h"
 #include "Animation/StageFrameDrawing.h"
+#include "Animation/ZTSprite.h"
 #include "Animation/ZTTreeNode.h"
 #include "Application/StageWindow.h"
 #include "Application/ZTMain.h"
@@ -11,6 +12,7 @@
 #include "ObjectKinds/NewObjectDefaults.h"
 #include "Objects/CastKind.h"
 #include "Objects/TextureSlot.h"
+#include "Objects/ZTGLObject.h"
 #include "Platform/PropertyList/Archive.h"
 #include "Platform/PropertyList/PropertyListCodec.h"
 #include "Platform/System/BackgroundWork.h"
@@ -231,6 +233,60 @@ TEST_F(StageDocumentPartsTest, ACubeWhoseFacesNameAPngShowsTheImage)
     EXPECT_FALSE(log.contains("FAILED initTexture2DWithImagePath")) << log.lines().join('\n').toStdString();
     const QColor middle = middleOfTheStage(stage, window, ticks);
     EXPECT_TRUE(reddish(middle)) << middle.name().toStdString();
+}
+
+// The first face of the document's first sprite.
+const TextureSlot* reflectionSlotOfFirstSprite()
+{
+    ZTTreeNode* node = gRootNode ? gRootNode->childAtIndex(0) : nullptr;
+    ZTGLObject* object = node && node->sprite() ? node->sprite()->gCastOfSprite() : nullptr;
+    return object ? object->slot(0, TextureSlot::kReflectionUnit) : nullptr;
+}
+
+// Documents name the reflection map by its file name and get the program's own, which new faces show too;
+// a face reflecting it looks different from one that does not.
+TEST_F(StageDocumentPartsTest, FacesReflectTheProgramsReflectionMap)
+{
+    main->awakeFromNib();
+    main->applicationDidFinishLaunching();
+    DocumentFolderFixture documents;
+    const QString reflected =
+        documents.write("Reflected", "reflection_map_default.jpg", TextureSlot::kReflectionUnit);
+    const QString plain = documents.write("Plain", "", TextureSlot::kReflectionUnit);
+
+    ScriptedAlertService alerts;
+    ScopedAlertService scope(alerts);
+    ASSERT_TRUE(main->documents().ApplicationOpenFile(plain));
+    ASSERT_NE(reflectionSlotOfFirstSprite(), nullptr);
+    EXPECT_EQ(reflectionSlotOfFirstSprite()->texture, nullptr);
+    const QColor withoutReflection = middleOfTheStage(stage, window, ticks);
+
+    alerts.answerAlert("Don't Save"); // reading the written document changed its form
+    LogCapture log;
+    ASSERT_TRUE(main->documents().ApplicationOpenFile(reflected));
+    EXPECT_EQ(alerts.alerts().size(), 1u) << "nothing is missing";
+    EXPECT_FALSE(log.contains("reflection_map_default.jpg")) << log.lines().join('\n').toStdString();
+    const TextureSlot* slot = reflectionSlotOfFirstSprite();
+    ASSERT_NE(slot, nullptr);
+    ASSERT_NE(slot->texture, nullptr);
+    EXPECT_EQ(slot->path, "reflection_map_default.jpg") << "the document keeps naming it as it did";
+    const QColor withReflection = middleOfTheStage(stage, window, ticks);
+    EXPECT_NE(withReflection.rgb(), withoutReflection.rgb())
+        << withReflection.name().toStdString() << " " << withoutReflection.name().toStdString();
+    EXPECT_EQ(slot->texture, stage.manager()->mReflectionMapObj()) << "one texture for the whole program";
+
+    ZTTreeNode* added =
+        stage.sprites().AddNewDataToSelection(NewObjectDefaults::ItemDictOfKind(kCastKindCube, 0, 10));
+    ASSERT_TRUE(added && added->sprite() && added->sprite()->gCastOfSprite());
+    const ZTGLObject& cube = *added->sprite()->gCastOfSprite();
+    for (int face = 0; face < cube.totSurfaces(); ++face) {
+        const TextureSlot* newSlot = cube.slot(face, TextureSlot::kReflectionUnit);
+        ASSERT_NE(newSlot, nullptr);
+        EXPECT_EQ(newSlot->texture, stage.manager()->mReflectionMapObj()) << face;
+        EXPECT_EQ(newSlot->projection, 1u) << face;
+        EXPECT_EQ(newSlot->blendMode, 2u) << face;
+        EXPECT_FLOAT_EQ(newSlot->opacity, 0.25f) << face;
+    }
 }
 
 TEST_F(StageDocumentPartsTest, ACubeWhoseFacesNameAMovieShowsItsFrames)

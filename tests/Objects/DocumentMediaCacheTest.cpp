@@ -248,7 +248,8 @@ TEST_F(DocumentMediaCacheTest, ReloadReachesImageEntriesBeforeMovies)
 TEST_F(DocumentMediaCacheTest, UsedCastFilesListDescendantsFirstAndEachOnce)
 {
     const Dict texture{{"mapPath", "child.png"}, {"movieHRPath", "/abs/big.mov"}};
-    const Dict surface{{"gFaceTexturesArray", ValueArray{texture, Dict{{"mapPath", ""}}}}};
+    const Dict reflection{{"mapPath", ":/Stage/reflection_map_default.jpg"}};
+    const Dict surface{{"gFaceTexturesArray", ValueArray{texture, Dict{{"mapPath", ""}}, reflection}}};
     const Dict childCast{{"mSurfacesArray", ValueArray{surface}}};
     const Dict child{{"spriteDict", Dict{{"castDict", childCast}}}};
     const Dict parentCast{{"songPath", "song.mp3"}, {"gImagePaths", ValueArray{"child.png", "old.png"}}};

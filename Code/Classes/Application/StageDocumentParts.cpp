@@ -26,6 +26,7 @@ StageDocumentParts::StageDocumentParts(StageWindow& window) : mWindow(window)
     gSpritesObj = &mSprites;
     gBackgroundObj = &mBackground;
     mMediaCache.setMovieTextureMaker(&MovieTextureMaker::make);
+    mMediaCache.setReflectionTexturePath(ZTGLManager::ReflectionTexturePath());
     MediaCache::install(&mMediaCache);
     ObjectServices::install(&mObjectServices);
     CameraLightServices::install(&mCameraLightServices);

@@ -28,7 +28,8 @@ std::unique_ptr<ZTGLTexture> makeImageTexture(unsigned target, const QString& pa
 void addPath(const Value& value, QStringList& paths)
 {
     const QString path = value.toString();
-    if (path.isEmpty())
+    // The program's own resources (the reflection map of every new face) travel with no document.
+    if (path.isEmpty() || path.startsWith(QStringLiteral(":/")))
         return;
     // A path that leaves the document folder names no file.
     const QString absolute = ObjectServices::current().GetAbsolutePathName(path);

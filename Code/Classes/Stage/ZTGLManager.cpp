@@ -211,14 +211,17 @@ bool ZTGLManager::OpenGLExtensionIsSupported(const char* name)
     return OpenGLExtensionIsSupported(name, extensions);
 }
 
+QString ZTGLManager::ReflectionTexturePath()
+{
+    return stageResource("reflection_map_default.jpg");
+}
+
 bool ZTGLManager::BuildReflectionMap()
 {
     if (mReflectionMap)
         return true;
-    if (mReflectionTexturePath.isEmpty())
-        mReflectionTexturePath = stageResource("reflection_map_default.jpg");
     mReflectionMap =
-        MediaCache::current().AllImagesArrayGetImageObjectForPath(GL_TEXTURE_2D, mReflectionTexturePath);
+        MediaCache::current().AllImagesArrayGetImageObjectForPath(GL_TEXTURE_2D, ReflectionTexturePath());
     if (!mReflectionMap) {
         Log::write(QStringLiteral("Cannot get default reflection texture"));
         return false;

@@ -48,6 +48,9 @@ public:
     static bool OpenGLExtensionIsSupported(const char* name);
     bool rendererReady() const { return mRendererReady; }
 
+    // The program's default reflection map, which every new face shows on its unit 2 and documents name by
+    // its file name; the document's media cache must know it before any face is made.
+    static QString ReflectionTexturePath();
     bool BuildReflectionMap();
     MediaTexture* mReflectionMapObj() const { return mReflectionMap; }
     // No name until the map's image is decoded and drawn once.
@@ -113,7 +116,6 @@ private:
     QCursor mPenCursor;
     bool mRendererReady = false;
     MediaTexture* mReflectionMap = nullptr;
-    QString mReflectionTexturePath;
     TickSourceFactory mTickSources;
     std::unique_ptr<RenderTickSource> renderTimer;
     std::unique_ptr<RenderTickSource> renderTimeFulScreen;
