@@ -77,8 +77,9 @@ void ZTGLCube::ResizeObjectFromImages()
             texture = GetTexObjOfFaceOfTexture(f, 1);
         if (!texture)
             continue;
-        const float halfWidth = static_cast<float>(texture->texWidth() / 2);
-        const float halfHeight = static_cast<float>(texture->texHeight() / 2);
+        const QSize picture = texture->OriginalSize();
+        const float halfWidth = static_cast<float>(picture.width() / 2);
+        const float halfHeight = static_cast<float>(picture.height() / 2);
         switch (f) {
         case CubeMeshBuilder::Front:
         case CubeMeshBuilder::Back:

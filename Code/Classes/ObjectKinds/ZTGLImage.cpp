@@ -98,8 +98,9 @@ void ZTGLImage::ResizeObjectFromImages()
             texture = GetTexObjOfFaceOfTexture(f, 1);
         if (!texture)
             continue;
-        mSizeW2 = static_cast<float>(texture->texWidth()) / 2.0f;
-        mSizeH2 = static_cast<float>(texture->texHeight()) / 2.0f;
+        const QSize picture = texture->OriginalSize();
+        mSizeW2 = static_cast<float>(picture.width()) / 2.0f;
+        mSizeH2 = static_cast<float>(picture.height()) / 2.0f;
     }
 }
 

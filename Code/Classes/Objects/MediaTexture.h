@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QSize>
 #include <QString>
 
 // What a face's texture slot needs of a shared texture (image, movie or composition). The texture
@@ -28,6 +29,8 @@ public:
     // Pixel size of the texture.
     virtual int texWidth() const = 0;
     virtual int texHeight() const = 0;
+    // Pixel size of the picture it shows, which a texture padded to powers of two exceeds.
+    virtual QSize OriginalSize() const { return QSize(texWidth(), texHeight()); }
     // Texture coordinate of the source's right and top edge.
     virtual float texRatioWidth() const = 0;
     virtual float texRatioHeight() const = 0;

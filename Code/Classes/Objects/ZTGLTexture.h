@@ -46,7 +46,7 @@ public:
     QSize getTextureSize() const { return QSize(mTexWidth, mTexHeight); }
     QSizeF size() const { return mTexSize; }
     // Used by image planes and cubes to size themselves to their image.
-    QSize OriginalSize() const { return QSize(texOriginalWidth, texOriginalHeight); }
+    QSize OriginalSize() const override { return QSize(texOriginalWidth, texOriginalHeight); }
 
     // The image fitted, aspect kept and centred, into a transparent box of `box`; a null image answers a
     // null image and keeps the old thumbnail.
