@@ -13,4 +13,7 @@ public:
 
     // Shows a timing value (frames) in the field of tag 1101 start, 1102 end or 1103 duration.
     virtual void SetTimingFieldTo(int /*tag*/, float /*frames*/) {}
+    // A face's picture or movie was deleted: no image well keeps the focus (-1), and editing ends.
+    virtual void SelectImageField(int /*face*/) {}
+    virtual void EndEditing() {}
 };

@@ -60,8 +60,8 @@ public:
     // Selects again the key points an undo record lists; the curve window ignores pairs it does not show.
     virtual void SelectCurveSpots(const std::vector<CurveSpot>& /*spots*/) {}
 
-    // The Delete command reaches the selected sprite's own selection first: an image or movie face of the
-    // inspector, or a point of a path. Answers true when it was deleted there (and recorded for undo), so
-    // that the sprite itself stays.
+    // The Delete command reaches the selected sprite's own selection first: after a selected face's media,
+    // a point of a path. Answers true when it was deleted there (and recorded for undo), so that the sprite
+    // itself stays.
     virtual bool DeleteSelectedPartOfSprite(ZTSprite&) { return false; }
 };

@@ -1,5 +1,6 @@
 #include "Animation/ZTSprites.h"
 
+#include "Animation/FaceMediaDeletion.h"
 #include "Animation/OVUndo.h"
 #include "Animation/SpriteTreeObserver.h"
 #include "Animation/SpriteTreeViews.h"
@@ -290,7 +291,8 @@ void ZTSprites::DeleteSelectedItems()
 {
     if (!gSpritesSelectedSprite || !mRoot)
         return;
-    if (SpriteTreeViews::current().DeleteSelectedPartOfSprite(*gSpritesSelectedSprite))
+    if (FaceMediaDeletion::DeleteSelectedFaceMedia(*gSpritesSelectedSprite) ||
+        SpriteTreeViews::current().DeleteSelectedPartOfSprite(*gSpritesSelectedSprite))
         return;
     const std::vector<int> rowsToDelete = selectedRows();
     if (rowsToDelete.empty())
