@@ -1,12 +1,13 @@
 #include "Objects/AnimatableParameterTable.h"
 #include "Platform/System/AlertService.h"
+#include "Platform/System/LogCapture.h"
+#include "ScopedAlertService.h"
+#include "ScriptedAlertService.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QTemporaryDir>
-
-#include <cstdio>
 
 namespace {
 
@@ -200,21 +201,10 @@ TEST_F(AnimatableParameterTableTest, OldKeysMapToTheirPositionsAndBack)
     EXPECT_TRUE(AnimatableParameterTable::OldKeyFromPosIndex(-1).isNull());
 }
 
-// Beeps are written where the death test reads them, next to the log line.
-class PrintingBeeps : public AlertService
+// A damaged installation must not end the program (the user's open work would be lost with it): the table
+// stays empty and the user is told, besides the beeps and the log line.
+TEST_F(AnimatableParameterTableTest, DamagedOrMissingListKeepsRunningWithEmptyTablesAndAlerts)
 {
-public:
-    int runAlert(const QString&, const QString&, const QStringList&) override { return 0; }
-    void beep() override { std::fprintf(stderr, "beep\n"); }
-    QString runOpenPanel(const QString&, const QStringList&, const QString&) override { return {}; }
-    QString runSavePanel(const QString&, const QString&, const QString&) override { return {}; }
-    QString runChooseFolderPanel(const QString&, const QString&) override { return {}; }
-};
-
-// A damaged list must stop the program loudly rather than let it save documents without curves.
-TEST(AnimatableParameterTableDeathTest, DamagedOrMissingListStopsTheProgram)
-{
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const QString damaged = folder.filePath("ParametersList");
@@ -223,13 +213,30 @@ TEST(AnimatableParameterTableDeathTest, DamagedOrMissingListStopsTheProgram)
     file.write(listText(76).toUtf8() + "\n");
     file.close();
 
-    auto load = [](const QString& path) {
-        PrintingBeeps beeps;
-        AlertService::setInstance(&beeps);
-        AnimatableParameterTable::MakeDefaulParameterList(path);
+    struct Case
+    {
+        QString path;
+        QString logLine;
     };
-    EXPECT_DEATH(load(damaged), "beep\nbeep\nbeep\n.*MakeDefaulParameterList totNames = 77 != 76");
-    EXPECT_DEATH(load(folder.filePath("missing")), "MakeDefaulParameterList totNames = 0 != 76");
+    const Case cases[] = {{damaged, "MakeDefaulParameterList totNames = 77 != 76"},
+                          {folder.filePath("missing"), "MakeDefaulParameterList totNames = 0 != 76"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        AnimatableParameterTable::MakeDefaulParameterList();
+        ScriptedAlertService alerts;
+        ScopedAlertService scope(alerts);
+        alerts.answerAlert(0);
+        LogCapture log;
+        AnimatableParameterTable::MakeDefaulParameterList(c.path);
+        EXPECT_EQ(alerts.beepCount(), 3);
+        EXPECT_TRUE(log.contains(c.logLine));
+        ASSERT_EQ(alerts.alerts().size(), 1u);
+        EXPECT_EQ(alerts.alerts()[0].title, "The installation is damaged");
+        EXPECT_TRUE(alerts.alerts()[0].text.contains(c.path));
+        EXPECT_TRUE(gParameterKeys.isEmpty());
+        EXPECT_TRUE(gParameterNames.isEmpty());
+        EXPECT_EQ(AnimatableParameterTable::TimeKeyFromIndex(0), QString());
+    }
 }
 
 } // namespace

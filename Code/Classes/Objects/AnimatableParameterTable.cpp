@@ -5,7 +5,6 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QtGlobal>
 
 #include <array>
 
@@ -36,14 +35,21 @@ QString displayNameForKey(const QString& nameKey)
                                        nameKey.toUtf8().constData());
 }
 
-// Without the table no curve could be named in a document, and running on would save documents that
-// silently lose every animation; so after the usual beeps and log line the program stops.
-[[noreturn]] void refuseToRun(const QString& resourcePath, const QString& logLine)
+// Without the table no curve can be named in a document. The program still runs, so that what the user has
+// open is not lost, but it says plainly that the installation must be repaired.
+void reportDamagedList(const QString& resourcePath, const QString& logLine)
 {
     for (int i = 0; i < 3; ++i)
         AlertService::instance().beep();
     Log::write(logLine);
-    qFatal("The parameter list %s is damaged: %s", qPrintable(resourcePath), qPrintable(logLine));
+    AlertService::instance().runAlert(
+        QCoreApplication::translate("AnimatableParameterTable", "The installation is damaged"),
+        QCoreApplication::translate(
+            "AnimatableParameterTable",
+            "The parameter list %1 could not be read (%2). Animation curves cannot be "
+            "saved in documents until the program is installed again.")
+            .arg(resourcePath, logLine),
+        {});
 }
 
 } // namespace
@@ -81,11 +87,14 @@ QString AnimatableParameterTable::loadFromText(const QString& text)
 void AnimatableParameterTable::MakeDefaulParameterList(const QString& resourcePath)
 {
     QFile resource(resourcePath);
-    if (!resource.open(QIODevice::ReadOnly))
-        refuseToRun(resourcePath, wrongLineCountMessage(0));
+    if (!resource.open(QIODevice::ReadOnly)) {
+        clear();
+        reportDamagedList(resourcePath, wrongLineCountMessage(0));
+        return;
+    }
     const QString failure = loadFromText(QString::fromUtf8(resource.readAll()));
     if (!failure.isEmpty())
-        refuseToRun(resourcePath, failure);
+        reportDamagedList(resourcePath, failure);
 }
 
 void AnimatableParameterTable::clear()

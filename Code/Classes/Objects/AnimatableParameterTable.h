@@ -19,8 +19,8 @@ public:
     // Context of the display names for translators (the localisation table "Parameters").
     static constexpr const char* kTranslationContext = "Parameters";
 
-    // Loads the resource into gParameterKeys and gParameterNames. A bad resource would let the program
-    // save documents without any curve, so a failure ends the program after logging why.
+    // Loads the resource into gParameterKeys and gParameterNames. A missing or bad resource leaves both
+    // empty after three beeps, a log line and an alert that the installation is damaged.
     static void MakeDefaulParameterList(const QString& resourcePath = QString::fromLatin1(kResourcePath));
 
     // Fills both globals from the text of a parameter list. Answers an empty string on success; otherwise
