@@ -3,6 +3,7 @@
 #include "Animation/InspectorHooks.h"
 #include "Animation/KeyFrameCurve.h"
 #include "Animation/SpriteMigration.h"
+#include "Animation/SpriteTreeViews.h"
 #include "Animation/TimelineHooks.h"
 #include "Animation/ZTTreeNode.h"
 #include "Objects/AnimatableParameterTable.h"
@@ -12,6 +13,8 @@
 #include "Objects/ObjectVersionScope.h"
 #include "Objects/SceneObjectRegistry.h"
 #include "Objects/SpriteObjectHooks.h"
+#include "Objects/StyledTextObject.h"
+#include "Platform/Geometry/GeometryStrings.h"
 #include "Platform/System/Log.h"
 
 #include <GL/gl.h>
@@ -762,6 +765,48 @@ void ZTSprite::CreateTextureFromText()
 {
     if (SpriteObjectHooks* hooks = kindHooks(mCast.get()))
         hooks->CreateTextureFromText();
+}
+
+bool ZTSprite::SetColorToAllFaces(const RGBAColor& colour)
+{
+    if (!mCast)
+        return false;
+    mCast->SetColorToAllFaces(colour);
+    return true;
+}
+
+void ZTSprite::SetSpriteReceiveLights(bool receive)
+{
+    if (mCast)
+        mCast->SetReceiveLights(receive);
+}
+
+void ZTSprite::SetColorForUndo(const Dict& undoDict)
+{
+    if (mCast)
+        mCast->SetColorToFace(GeometryStrings::colorFromString(undoDict.getString("color")),
+                              undoDict.getInt("face"));
+    SpriteTreeViews::current().UpdateAllWindowsWithSelectedSprite();
+}
+
+bool ZTSprite::SetTextFont(const SpriteTextStyling::FontConversion& convertFont)
+{
+    StyledTextObject* text = dynamic_cast<StyledTextObject*>(mCast.get());
+    return text && SpriteTextStyling::SetTextFont(*text, convertFont);
+}
+
+bool ZTSprite::SetTextForeColor(const RGBAColor& colour)
+{
+    StyledTextObject* text = dynamic_cast<StyledTextObject*>(mCast.get());
+    return text && SpriteTextStyling::SetTextForeColor(*text, colour);
+}
+
+bool ZTSprite::SetTextAlignment(int alignmentTag)
+{
+    if (mKind != kCastKind2DText && mKind != kCastKindCounter)
+        return false;
+    StyledTextObject* text = dynamic_cast<StyledTextObject*>(mCast.get());
+    return text && SpriteTextStyling::SetTextAlignment(*text, alignmentTag);
 }
 
 void ZTSprite::SetLatestSize()

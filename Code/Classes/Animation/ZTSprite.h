@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Animation/AxisEntry.h"
+#include "Animation/SpriteTextStyling.h"
 #include "Objects/CastKind.h"
 #include "Objects/ObjectSprite.h"
 #include "Objects/ZTGLObject.h"
@@ -149,6 +150,16 @@ public:
     void SetLigthOnOff(bool on);
     void UpdatePathTimeCodeLength(int granularity);
     void CreateTextureFromText();
+    // False without a scene object.
+    bool SetColorToAllFaces(const RGBAColor& colour);
+    void SetSpriteReceiveLights(bool receive);
+    // Restores a face colour from {"color": colour string, "face": index} and refreshes the sprite's windows.
+    void SetColorForUndo(const Dict& undoDict);
+    // The text panel's restyling; false when the object shows no text or the text did not change.
+    bool SetTextFont(const SpriteTextStyling::FontConversion& convertFont);
+    bool SetTextForeColor(const RGBAColor& colour);
+    // Only 2D texts and counters take an alignment.
+    bool SetTextAlignment(int alignmentTag);
     const std::array<float, 4>& GetLatestSize() const { return mLatestSize; }
     void SetLatestSize();
     float GetRealPos(int tag) const;
