@@ -2,11 +2,13 @@
 
 #include "Animation/PlaybackClockGlobals.h"
 #include "Objects/AnimationGlobals.h"
+#include "Objects/CameraLightServices.h"
 #include "Objects/FrameDrawingGlobals.h"
 #include "QtTestEnvironment.h"
 #include "Stage/StageCommands.h"
 #include "Stage/StageKeyEvent.h"
 #include "Stage/StageKeyTargets.h"
+#include "Stage/StageMouseServices.h"
 #include "StageDropFixture.h"
 
 #include <QKeyEvent>
@@ -231,6 +233,48 @@ TEST_F(StageKeysTest, NudgesMoveOrTurnTheSelectionAsOneUndoStepEach)
         EXPECT_FLOAT_EQ(sprite({1})->GetTimeParameter(c.parameter), before) << c.name;
         EXPECT_FALSE(undoManager.canUndo()) << c.name;
     }
+}
+
+// The inspector and the texture options window show the nudged values as they do after a drag.
+class RefreshRecorder : public CameraLightServices, public StageMouseServices
+{
+public:
+    RefreshRecorder()
+    {
+        CameraLightServices::install(this);
+        StageMouseServices::install(this);
+    }
+    ~RefreshRecorder() override
+    {
+        CameraLightServices::install(nullptr);
+        StageMouseServices::install(nullptr);
+    }
+    void SetCurrentValueToParameterOutletWithTag(int tag) override { shownTags.push_back(tag); }
+    void UpdateMapAreaOutletsWithCurrentTexture() override { ++mapAreaRefreshes; }
+
+    std::vector<int> shownTags;
+    int mapAreaRefreshes = 0;
+};
+
+TEST_F(StageKeysTest, NudgesRefreshTheInspectorValuesAndTheTextureMapArea)
+{
+    load({cube("Cube")});
+    select({node({0})});
+    {
+        RefreshRecorder shown;
+        StageKeys::keyDown(keyEvent(Qt::Key_Right, StageKeyEvent::kNoKey, Qt::AltModifier));
+        endEvent();
+        StageKeys::keyDown(keyEvent(Qt::Key_Up, StageKeyEvent::kNoKey, Qt::AltModifier));
+        endEvent();
+        EXPECT_EQ(shown.shownTags, (std::vector<int>{0, 2}));
+        EXPECT_EQ(shown.mapAreaRefreshes, 0);
+    }
+    objectOf({0}).SelectTextureOfFace(0, 2);
+    RefreshRecorder shown;
+    StageKeys::keyDown(keyEvent(Qt::Key_Left, StageKeyEvent::kNoKey));
+    endEvent();
+    EXPECT_EQ(shown.mapAreaRefreshes, 1);
+    EXPECT_TRUE(shown.shownTags.empty());
 }
 
 TEST_F(StageKeysTest, ALockedSelectedSpriteIsNotNudged)

@@ -6,10 +6,12 @@
 #include "Animation/SpriteSelection.h"
 #include "Animation/ZTSprite.h"
 #include "Objects/AnimationGlobals.h"
+#include "Objects/CameraLightServices.h"
 #include "Objects/FrameDrawingGlobals.h"
 #include "Objects/ZTGLObject.h"
 #include "Stage/StageCommands.h"
 #include "Stage/StageKeyTargets.h"
+#include "Stage/StageMouseServices.h"
 
 #include <QCoreApplication>
 
@@ -199,6 +201,7 @@ void StageKeys::nudgeTextureMaps(float dx, float dy, Qt::KeyboardModifiers modif
                 object->IncrementParameterTo(kMapY, dy);
         }
     }
+    StageMouseServices::current().UpdateMapAreaOutletsWithCurrentTexture();
 }
 
 void StageKeys::nudgeSprites(float dx, float dy, Qt::KeyboardModifiers modifiers)
@@ -222,13 +225,18 @@ void StageKeys::nudgeSprites(float dx, float dy, Qt::KeyboardModifiers modifiers
         vertical = kPosZ;
         verticalSign = -1.0f;
     }
+    // As after a drag, the inspector shows each changed value, the horizontal one first.
     const std::vector<ZTSprite*> sprites = gMultiSelectedSprites;
-    if (dx != 0.0f)
+    if (dx != 0.0f) {
         for (ZTSprite* sprite : sprites)
             if (sprite)
                 addToParameter(*sprite, horizontal, horizontalSign * dx);
-    if (dy != 0.0f)
+        CameraLightServices::current().SetCurrentValueToParameterOutletWithTag(horizontal);
+    }
+    if (dy != 0.0f) {
         for (ZTSprite* sprite : sprites)
             if (sprite)
                 addToParameter(*sprite, vertical, verticalSign * dy);
+        CameraLightServices::current().SetCurrentValueToParameterOutletWithTag(vertical);
+    }
 }
