@@ -41,10 +41,10 @@ TEST(StageUtilitiesTest, SpriteNamesAndCleanedTexts)
     EXPECT_EQ(StageUtilities::ToolbarHeight(nullptr), 0.0);
 }
 
-TEST(OpenGLCapabilityReportTest, SizesAreRealDecimals)
+TEST(OpenGLCapabilityReportTest, FreeMemoryShowsWholeMegabytesAndTheBytesModulo1024)
 {
     EXPECT_EQ(OpenGLCapabilityReport::megabytes(134217728), "128.0");
-    EXPECT_EQ(OpenGLCapabilityReport::megabytes(134217728 + 272629), "128.26");
+    EXPECT_EQ(OpenGLCapabilityReport::megabytes(134218000), "128.272");
 }
 
 TEST(OpenGLCapabilityReportTest, ReportListsTheCurrentRendererAndItsLimits)
@@ -62,6 +62,8 @@ TEST(OpenGLCapabilityReportTest, ReportListsTheCurrentRendererAndItsLimits)
     facts.displayDepth = 24;
     facts.refreshRate = 59.94;
     facts.videoMemoryBytes = 268435456;
+    facts.textureMemoryBytes = 134218000;
+    facts.maxSampleBuffers = 1;
     facts.maxTextureUnits = 8;
     facts.maxSamples = 8;
     facts.extensions = {"GL_EXT_bgra", "GL_ARB_multitexture"};
@@ -71,7 +73,9 @@ TEST(OpenGLCapabilityReportTest, ReportListsTheCurrentRendererAndItsLimits)
     const QString startUp = OpenGLCapabilityReport::GetOpenGLInfo(facts, false);
     EXPECT_TRUE(startUp.contains("\tModel:\t\tllvmpipe")) << startUp.toStdString();
     EXPECT_TRUE(startUp.contains("\tRefresh:\t60\n"));
-    EXPECT_TRUE(startUp.contains("\tVRAM:\t\t256\n"));
+    EXPECT_TRUE(startUp.contains("\tVRAM:\t\t256\n\tVRAM free:\t\t128.272\n\tMax Samples Buffers:\t\t1\n"
+                                 "\tMax Samples:\t\t8\n\tVideo Memory:\t\t256\n"))
+        << startUp.toStdString();
     EXPECT_TRUE(startUp.contains("\tMax Texture Units:\t\t8\n"));
     EXPECT_FALSE(startUp.contains("Supported Extension"));
 

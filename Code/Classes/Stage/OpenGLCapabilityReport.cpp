@@ -47,18 +47,25 @@ void appendSystem(QString& text, const OpenGLCapabilityReport::Facts& facts)
     text += "\n\tCurrent User: " + facts.userFullName + " (" + facts.userName + ")\n\n";
 }
 
+QString memoryLine(const char* label, const std::optional<long long>& bytes, QString (*format)(long long))
+{
+    return QStringLiteral("\t%1:\t\t%2\n")
+        .arg(QLatin1String(label), bytes ? format(*bytes) : QStringLiteral("Not Reported"));
+}
+
+QString wholeMegabytes(long long bytes)
+{
+    return QString::number(bytes / 1048576);
+}
+
 void appendRendererLimits(QString& text, const OpenGLCapabilityReport::Facts& facts)
 {
     text += "\tFull Screen Capable:\t\t" + yesNo(true) + "\n";
-    if (facts.videoMemoryBytes)
-        text += QStringLiteral("\tVRAM:\t\t%1\n").arg(*facts.videoMemoryBytes / 1048576);
-    else
-        text += QStringLiteral("\tVRAM:\t\tNot Reported\n");
-    if (facts.textureMemoryBytes)
-        text += "\tVRAM free:\t\t" + OpenGLCapabilityReport::megabytes(*facts.textureMemoryBytes) + "\n";
-    else
-        text += QStringLiteral("\tVRAM free:\t\tNot Reported\n");
+    text += memoryLine("VRAM", facts.videoMemoryBytes, wholeMegabytes);
+    text += memoryLine("VRAM free", facts.textureMemoryBytes, OpenGLCapabilityReport::megabytes);
+    text += QStringLiteral("\tMax Samples Buffers:\t\t%1\n").arg(facts.maxSampleBuffers);
     text += QStringLiteral("\tMax Samples:\t\t%1\n").arg(facts.maxSamples);
+    text += memoryLine("Video Memory", facts.videoMemoryBytes, wholeMegabytes);
     text += QStringLiteral("\tMax Texture Units:\t\t%1\n").arg(facts.maxTextureUnits);
     text += QStringLiteral("\tMax Texture Size:\t\t%1\n").arg(facts.maxTextureSize);
     text += QStringLiteral("\tMax 3D Texture Size:\t\t%1\n").arg(facts.max3DTextureSize);
@@ -93,6 +100,8 @@ OpenGLCapabilityReport::Facts OpenGLCapabilityReport::probeCurrentContext()
     facts.maxViewportWidth = viewport[0];
     facts.maxViewportHeight = viewport[1];
     facts.maxSamples = glInteger(GL_MAX_SAMPLES);
+    // A framebuffer holds at most one multisample buffer; the renderer has one to offer when it can sample.
+    facts.maxSampleBuffers = facts.maxSamples > 1 ? 1 : 0;
     facts.maxTextureUnits = glInteger(GL_MAX_TEXTURE_UNITS);
     facts.maxTextureSize = glInteger(GL_MAX_TEXTURE_SIZE);
     facts.maxRectangleTextureSize = glInteger(GL_MAX_RECTANGLE_TEXTURE_SIZE);
@@ -115,11 +124,7 @@ void OpenGLCapabilityReport::applyLimits(const Facts& facts)
 
 QString OpenGLCapabilityReport::megabytes(long long bytes)
 {
-    const double value = double(bytes) / 1048576.0;
-    QString text = QString::number(value, 'f', 2);
-    if (text.endsWith('0'))
-        text.chop(1);
-    return text;
+    return QStringLiteral("%1.%2").arg(bytes / 1048576).arg(bytes % 1024);
 }
 
 QString OpenGLCapabilityReport::GetOpenGLInfo(const Facts& facts, bool withReport)

@@ -35,6 +35,7 @@ public:
         // Memory of the renderer in bytes, when the renderer tells it.
         std::optional<long long> videoMemoryBytes;
         std::optional<long long> textureMemoryBytes;
+        int maxSampleBuffers = 0;
         int maxSamples = 0;
         int maxTextureUnits = 0;
         int maxTextureSize = 0;
@@ -53,7 +54,7 @@ public:
     static void applyLimits(const Facts& facts);
     // The report text; without `withReport` only the part up to the renderer's limits.
     static QString GetOpenGLInfo(const Facts& facts, bool withReport);
-    // Megabytes as a real decimal with one or more decimals, e.g. "128.0" or "128.26".
+    // Whole megabytes, a point and the bytes modulo 1024 (not a decimal fraction): 134218000 gives "128.272".
     static QString megabytes(long long bytes);
 
     static QString PrintFormatInfo(const QSurfaceFormat& format);
