@@ -6,6 +6,7 @@
 #include "Stage/ZTGLView.h"
 #include "Stage/ZTStageArea.h"
 
+#include <QGuiApplication>
 #include <QVBoxLayout>
 
 StageWindow::StageWindow() : mContentHost(new QWidget)
@@ -72,7 +73,19 @@ void StageWindow::SetLastAspectRatio()
 void StageWindow::resizeEvent(QResizeEvent* event)
 {
     ApplicationWindow::resizeEvent(event);
-    SetLastAspectRatio();
+    const Qt::KeyboardModifiers held = mModifiers ? mModifiers() : QGuiApplication::queryKeyboardModifiers();
+    if (held.testFlag(Qt::ShiftModifier))
+        keepAspectRatio();
+    else
+        SetLastAspectRatio();
+}
+
+void StageWindow::keepAspectRatio()
+{
+    const QSize content = contentSize();
+    const int wantedHeight = qRound(mLastAspectRatio * float(content.width()));
+    if (content.width() > 0 && wantedHeight != content.height())
+        setContentSize(QSize(content.width(), wantedHeight));
 }
 
 void StageWindow::StartRenderTimer()

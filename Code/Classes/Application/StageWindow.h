@@ -2,13 +2,15 @@
 
 #include "Application/ApplicationWindow.h"
 
+#include <functional>
+
 class WindowLayouts;
 class ZTGLManager;
 
 // The stage window: below the menu bar and toolbar it shows one content widget, which the window layouts
 // choose (the stage alone, or the panes of the one-window layout); without layouts the stage views fill it
 // with the timeline below them. The document's render-timer requests drive the scene manager's
-// windowed loop. It records the aspect of its content after each resize.
+// windowed loop. It records the aspect of its content after each resize, and keeps it while Shift is held.
 class StageWindow : public ApplicationWindow
 {
     Q_OBJECT
@@ -31,9 +33,11 @@ public:
     QSize contentSize() const;
     // Resizes the window so that its content takes `size`.
     void setContentSize(const QSize& size);
-    // Content height divided by content width, after the last resize.
+    // Content height divided by content width, after the last resize made without Shift.
     float gLastAspectRatio() const { return mLastAspectRatio; }
     void SetLastAspectRatio();
+    // Where the held modifiers are read during a resize; the keyboard's state by default.
+    void setModifiersQuery(std::function<Qt::KeyboardModifiers()> query) { mModifiers = std::move(query); }
 
     void StartRenderTimer() override;
     void StopRenderTimer() override;
@@ -49,9 +53,13 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // With Shift held a resize keeps the content's aspect: the height follows the width.
+    void keepAspectRatio();
+
     ZTGLManager* mManager = nullptr;
     WindowLayouts* mLayouts = nullptr;
     QWidget* mContentHost;
     QWidget* mContent = nullptr;
     float mLastAspectRatio = 0.75f;
+    std::function<Qt::KeyboardModifiers()> mModifiers;
 };

@@ -105,7 +105,7 @@ void StageCommands::SetSelector(int tool)
         mToolChanged(tool);
     for (ZTGLView* view : gGLViews)
         if (view)
-            view->setCursor(glManager && tool == kPenTool ? glManager->mCursorPen() : QCursor());
+            view->resetCursorRects();
 }
 
 int StageCommands::GetSelector() const

@@ -20,6 +20,7 @@
 #include "Stage/StageViewGlobals.h"
 #include "Stage/ViewNavigationGestures.h"
 #include "Stage/ZTDragRect.h"
+#include "Stage/ZTGLManager.h"
 
 #include <QApplication>
 #include <QDropEvent>
@@ -121,12 +122,21 @@ ZTGLView::ZTGLView(QWidget* parent) : QOpenGLWidget(parent), mIcon(this)
         return name < 0 ? -1 : name / StagePicker::kFaceNameStep;
     });
     setMinimumSize(16, 16);
+    resetCursorRects();
     gWorkingView = this;
     gDrawGridOfCurrentView = [] {
         if (gCurrentGLView)
             gCurrentGLView->DrawGrid();
     };
     gOtherStageViewsNeedLights = &ZTGLView::markOtherViewsLightsStale;
+}
+
+void ZTGLView::resetCursorRects()
+{
+    if (gSelector == StageCommands::kPenTool && glManager)
+        setCursor(glManager->mCursorPen());
+    else
+        unsetCursor();
 }
 
 ZTGLView::~ZTGLView()

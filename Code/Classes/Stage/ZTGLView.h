@@ -55,6 +55,8 @@ public:
     void ResetProjection();
     // The view's size or layout changed: viewport and projection again, and a redraw.
     void reshape();
+    // The pen cursor over the whole view while the pen tool is chosen, the ordinary cursor otherwise.
+    void resetCursorRects();
     int pixelWidth() const;
     int pixelHeight() const;
 
