@@ -20,6 +20,9 @@
 #include "Objects/AnimationGlobals.h"
 #include "Objects/CastKind.h"
 #include "Platform/Undo/UndoManager.h"
+#include "Stage/OVBackground.h"
+#include "Stage/OVWindowBackgroundOptions.h"
+#include "Stage/OpenGLReportWindow.h"
 #include "WidgetTestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +30,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -186,6 +190,40 @@ TEST_F(ApplicationMenusTest, ItemsFollowTheDocumentTheExportAndTheCommandsThatEx
     const size_t count = tree.ChildrenOfRootNode().size();
     EXPECT_FALSE(menus->router().performCommand(4003)) << "a stale item runs nothing while exporting";
     EXPECT_EQ(tree.ChildrenOfRootNode().size(), count);
+}
+
+TEST_F(ApplicationMenusTest, OpenGLReportItemShowsTheReportWindow)
+{
+    launch();
+    ASSERT_NE(action(MenuItemTag::kOpenGLReport), nullptr);
+    ASSERT_TRUE(enabled(MenuItemTag::kOpenGLReport));
+    action(MenuItemTag::kOpenGLReport)->trigger();
+    const QList<OpenGLReportWindow*> reports = window.findChildren<OpenGLReportWindow*>();
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_TRUE(reports[0]->isVisible());
+    EXPECT_TRUE(
+        reports[0]->toPlainText().contains("OpenGL Parameters ========================\nVideo Card:\n"));
+    action(MenuItemTag::kOpenGLReport)->trigger();
+    EXPECT_EQ(window.findChildren<OpenGLReportWindow*>().size(), 1) << "the same window comes back";
+    for (int tag : {MenuItemTag::kStageWindow, MenuItemTag::kStageWindowOnly})
+        EXPECT_TRUE(enabled(tag)) << tag;
+}
+
+TEST_F(ApplicationMenusTest, BackgroundOptionsItemOpensTheOptionsWindowOfTheProgramsBackground)
+{
+    launch();
+    OVBackground background;
+    background.SetBackgroundWithDict(nullptr);
+    OVBackground* const previous = gBackgroundObj;
+    gBackgroundObj = &background;
+    ASSERT_TRUE(enabled(MenuItemTag::kBackgroundOptions));
+    action(MenuItemTag::kBackgroundOptions)->trigger();
+    const QList<OVWindowBackgroundOptions*> windows = window.findChildren<OVWindowBackgroundOptions*>();
+    ASSERT_EQ(windows.size(), 1);
+    EXPECT_TRUE(windows[0]->isVisible());
+    EXPECT_EQ(windows[0]->textureSourceKind()->text(), "None");
+    windows[0]->close();
+    gBackgroundObj = previous;
 }
 
 TEST_F(ApplicationMenusTest, CutCopyAndPasteOfASelectedSpriteStayDisabledWithoutASpriteClipboard)

@@ -15,6 +15,8 @@
 #include "Platform/PropertyList/PropertyListCodec.h"
 #include "Stage/FullScreenStageSurface.h"
 #include "Stage/RenderTickSource.h"
+#include "Stage/StageCommands.h"
+#include "Stage/StageKeyTargets.h"
 #include "Stage/StageViewGlobals.h"
 #include "Stage/TransportBar.h"
 #include "Stage/ZTBigWindow.h"
@@ -221,6 +223,75 @@ TEST_F(WindowLayoutsTest, InspectorColumnOpensAndClosesAndGroupingRestoresTheGro
     main->ChooseOneWindow();
     QCoreApplication::processEvents();
     EXPECT_EQ(window.contentSize(), grouped);
+}
+
+TEST_F(WindowLayoutsTest, ShiftHeldWhileResizingKeepsTheStageAspect)
+{
+    Qt::KeyboardModifiers held = Qt::NoModifier;
+    window.setModifiersQuery([&held] { return held; });
+    window.setContentSize(QSize(800, 600));
+    ASSERT_TRUE(waitFor([this] { return window.contentSize() == QSize(800, 600); }));
+    ASSERT_FLOAT_EQ(window.gLastAspectRatio(), 0.75f);
+
+    held = Qt::ShiftModifier;
+    window.setContentSize(QSize(1000, 500));
+    EXPECT_TRUE(waitFor([this] { return window.contentSize() == QSize(1000, 750); }))
+        << window.contentSize().width() << " x " << window.contentSize().height();
+    EXPECT_FLOAT_EQ(window.gLastAspectRatio(), 0.75f);
+
+    held = Qt::NoModifier;
+    window.setContentSize(QSize(1000, 500));
+    ASSERT_TRUE(waitFor([this] { return window.contentSize() == QSize(1000, 500); }));
+    EXPECT_FLOAT_EQ(window.gLastAspectRatio(), 0.5f);
+}
+
+// The tool buttons and the views' cursors follow the stage commands; a layout switch that chooses the arrow
+// must go through them, and a view made while the pen is chosen shows the pen at once.
+TEST_F(WindowLayoutsTest, FourViewsChooseTheArrowForTheButtonsAndCursorsAndNewViewsShowThePen)
+{
+    StageCommands commands;
+    int shownTool = -1;
+    commands.setToolButtonsHandler([&shownTool](int tool) { shownTool = tool; });
+    StageKeyTargets::current().setStageCommands(&commands);
+    const Qt::CursorShape pen = stage.manager()->mCursorPen().shape();
+    ASSERT_NE(pen, Qt::ArrowCursor);
+
+    commands.SetSelector(StageCommands::kPenTool);
+    EXPECT_EQ(glView->cursor().shape(), pen);
+    main->Choose4Views(1);
+    EXPECT_EQ(gSelector, StageCommands::kArrowTool);
+    EXPECT_EQ(shownTool, StageCommands::kArrowTool);
+    for (ZTGLView* view : shownViews())
+        EXPECT_EQ(view->cursor().shape(), Qt::ArrowCursor);
+
+    commands.SetSelector(StageCommands::kPenTool);
+    {
+        ZTGLView later;
+        EXPECT_EQ(later.cursor().shape(), pen);
+    }
+    commands.SetSelector(StageCommands::kArrowTool);
+    StageKeyTargets::current().setStageCommands(nullptr);
+}
+
+TEST_F(WindowLayoutsTest, StageWindowCommandsShowTheStageAndStageOnlyClosesTheOtherWindows)
+{
+    window.hide();
+    gFullScreen = true;
+    main->OpenStageWindow();
+    EXPECT_FALSE(window.isVisible()) << "nothing in full screen";
+    gFullScreen = false;
+    main->OpenStageWindow();
+    EXPECT_TRUE(window.isVisible());
+
+    main->ChooseOneWindow(0);
+    layouts.OpenSpritesWindow();
+    ASSERT_TRUE(layouts.timelineWindow()->isVisible());
+    layouts.splitViewMain()->setInspectorWidth(OVStageSplitView::kInspectorWidth);
+    window.hide();
+    main->OpenStageWindowOnly();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_FALSE(layouts.timelineWindow()->isVisible());
+    EXPECT_EQ(layouts.splitViewMain()->inspectorWidth(), 0);
 }
 
 TEST_F(WindowLayoutsTest, TheLaunchLeavesTheStageWindowsPlaceToTheWindowManager)

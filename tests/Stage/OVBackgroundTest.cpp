@@ -231,4 +231,22 @@ TEST(OVBackgroundTest, GridTilesWithExternalGaps)
     EXPECT_NEAR(inner[2].x(), 220.0, 1e-4);
 }
 
+// A control at 0 has no ratio to its partner: the partner stays rather than becoming infinite or 0.
+TEST(OVBackgroundTest, ALockedPartnerOfAControlAtZeroStaysWhereItIs)
+{
+    InstalledBackgroundDoubles doubles;
+    const Dict stored = dictOf({{"mapFillMode", 5}, {"mapScale", "{0, 2}"}, {"mapPath", "pic.png"}});
+    OVBackground background;
+    background.SetBackgroundWithDict(&stored);
+    ASSERT_TRUE(background.mScaleLock());
+    const float ratio = background.brotherValueRatio(OVBackground::kTagScaleX);
+    EXPECT_EQ(ratio, 0.0f);
+    EXPECT_EQ(background.SetValueToSprite(OVBackground::kTagScaleX, 3.0f, ratio), 0);
+    EXPECT_FLOAT_EQ(background.GetTextureParameter(OVBackground::kTagScaleX), 3.0f);
+    EXPECT_FLOAT_EQ(background.GetTextureParameter(OVBackground::kTagScaleY), 2.0f);
+    EXPECT_EQ(background.SetValueToSprite(OVBackground::kTagFillMode, 1.0f, 1.0f), 0)
+        << "not a value control";
+    EXPECT_FLOAT_EQ(background.GetTextureParameter(OVBackground::kTagFillMode), 5.0f);
+}
+
 } // namespace

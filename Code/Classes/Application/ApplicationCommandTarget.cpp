@@ -15,6 +15,9 @@
 #include "Objects/AnimationGlobals.h"
 #include "Objects/FrameDrawingGlobals.h"
 #include "Platform/Undo/UndoManager.h"
+#include "Stage/OVBackground.h"
+#include "Stage/OVWindowBackgroundOptions.h"
+#include "Stage/OpenGLReportWindow.h"
 #include "Stage/StageViewGlobals.h"
 #include "Stage/ZTGLView.h"
 #include "Stage/ZTStaticLightsWindow.h"
@@ -78,7 +81,10 @@ bool isApplicationTag(int tag)
 {
     return tag == kAbout || tag == kCheckForUpdates || tag == kSupportPage || tag == kOneOrFourViews ||
            tag == kInspectorDrawer || tag == kUseRemoteControl || tag == kStaticLightsWindow ||
-           tag == kCurveWindow;
+           tag == kCurveWindow ||
+
+           tag == kStageWindow || tag == kStageWindowOnly || tag == kOpenGLReport ||
+           tag == kBackgroundOptions;
 }
 
 bool isEditTag(int tag)
@@ -250,10 +256,36 @@ void ApplicationCommandTarget::performApplicationCommand(int tag)
         if (gBeziersObj)
             gBeziersObj->OpenBezierWindow();
         break;
+    case kStageWindow:
+        mMain.OpenStageWindow();
+        break;
+    case kStageWindowOnly:
+        mMain.OpenStageWindowOnly();
+        break;
+    case kOpenGLReport:
+        if (!mOpenGLReport)
+            mOpenGLReport = new OpenGLReportWindow(mDialogParent);
+        mOpenGLReport->GetOpenGLParameters();
+        break;
+    case kBackgroundOptions:
+        openBackgroundOptions();
+        break;
     default: // kUseRemoteControl
         mMain.ChooseUseRemoteControl();
         break;
     }
+}
+
+void ApplicationCommandTarget::openBackgroundOptions()
+{
+    if (!gBackgroundObj)
+        return;
+    if (!mBackgroundOptions || mBackgroundOptionsOf != gBackgroundObj) {
+        delete mBackgroundOptions;
+        mBackgroundOptions = new OVWindowBackgroundOptions(*gBackgroundObj, mDialogParent);
+        mBackgroundOptionsOf = gBackgroundObj;
+    }
+    mBackgroundOptions->OpenOptionWindow();
 }
 
 void ApplicationCommandTarget::performEditCommand(int tag)

@@ -4,10 +4,15 @@
 #include "Application/NewObjectCommands.h"
 #include "Stage/StageCommands.h"
 
+#include <QPointer>
+
 #include <functional>
 #include <memory>
 
 class OVUndo;
+class OpenGLReportWindow;
+class OVBackground;
+class OVWindowBackgroundOptions;
 class QWidget;
 class ZTMain;
 class ZTSprites;
@@ -49,6 +54,7 @@ private:
     void performTimelineCommand(int tag);
     void performStageCommand(int tag);
     void purgeAnimationFolder();
+    void openBackgroundOptions();
 
     ZTMain& mMain;
     ZTSprites* mTree;
@@ -57,4 +63,9 @@ private:
     std::unique_ptr<NewObjectCommands> mNewObjects;
     std::function<void()> mQuit;
     std::unique_ptr<OVUndo> mOwnUndoModel;
+    // Made on first use; a child of the dialog parent.
+    QPointer<OpenGLReportWindow> mOpenGLReport;
+    // Made on first use for the program's background; made again should the background be another.
+    QPointer<OVWindowBackgroundOptions> mBackgroundOptions;
+    const OVBackground* mBackgroundOptionsOf = nullptr;
 };

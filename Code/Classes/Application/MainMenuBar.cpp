@@ -199,7 +199,9 @@ void MainMenuBar::addViewMenu(QMenuBar& bar, CommandRouter& router)
               {"Timeline at 1:1", kTimelineZoomOneToOne},
               {"Static Lights…", kStaticLightsWindow},
               {"Curves", kCurveWindow},
-              {"Inspector", kInspectorDrawer}});
+              {"Inspector", kInspectorDrawer},
+              {nullptr, 0},
+              {"Background Options…", kBackgroundOptions}});
 }
 
 void MainMenuBar::addSpriteMenu(QMenuBar& bar, CommandRouter& router)
@@ -225,7 +227,14 @@ void MainMenuBar::addSpriteMenu(QMenuBar& bar, CommandRouter& router)
 
 QMenu* MainMenuBar::addWindowMenu(QMenuBar& bar, CommandRouter& router)
 {
-    return addMenu(bar, router, "&Window");
+    QMenu* window = addMenu(bar, router, "&Window");
+    addItems(*window, router,
+             {{"Stage", kStageWindow},
+              {"Stage Only", kStageWindowOnly},
+              {nullptr, 0},
+              {"OpenGL Parameters…", kOpenGLReport},
+              {nullptr, 0}});
+    return window;
 }
 
 void MainMenuBar::addHelpMenu(QMenuBar& bar, CommandRouter& router)

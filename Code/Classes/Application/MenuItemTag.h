@@ -63,7 +63,11 @@ enum : int
 
     kShowTimeline = 8001,
     kStaticLightsWindow = 8002,
+    kStageWindow = 8003,
     kCurveWindow = 8004,
+    kStageWindowOnly = 8005,
+    kOpenGLReport = 8006,
+    kBackgroundOptions = 8007,
     kFullScreen = 8008,
     kInspectorDrawer = 8010,
 

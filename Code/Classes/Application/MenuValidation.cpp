@@ -139,6 +139,7 @@ MenuItemValidation MenuValidation::validateViewItem(int tag, const MenuState& st
     case kShowTimeline:
     case kStaticLightsWindow:
     case kCurveWindow:
+    case kBackgroundOptions:
         return enabledWhen(usable);
     case kFullScreen:
         return titled(usable, state.fullScreen ? "Normal Size" : "Full Screen");

@@ -16,4 +16,8 @@ public:
     // +1 or -1 among the four views; nothing in the one-view layout.
     virtual void SetNextWorkingView(int step) = 0;
     virtual void ToggleInspectorSplitView() = 0;
+    // Shows the stage window and lays its views out again; nothing in full screen.
+    virtual void OpenStageWindow() = 0;
+    // Closes the inspector, the timeline window and the curve window first, leaving the stage alone.
+    virtual void OpenStageWindowOnly() = 0;
 };

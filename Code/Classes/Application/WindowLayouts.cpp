@@ -8,10 +8,13 @@
 #include "Application/ZTPreferences.h"
 #include "Objects/FrameDrawingGlobals.h"
 #include "Platform/Geometry/GeometryStrings.h"
+#include "Stage/StageCommands.h"
+#include "Stage/StageKeyTargets.h"
 #include "Stage/StageViewGlobals.h"
 #include "Stage/ZTGLManager.h"
 #include "Stage/ZTGLView.h"
 #include "Stage/ZTStageArea.h"
+#include "Timeline/ZTBeziers.h"
 
 #include <QVBoxLayout>
 
@@ -235,7 +238,8 @@ void WindowLayouts::fourViewsOn()
     ZTStageArea* area = stageArea();
     for (int slot = 1; slot < 4; ++slot)
         area->view(slot)->SetCamerasDict(m4ViewsDicts[size_t(slot)].dict());
-    gSelector = 0;
+    // Through the stage commands, so that the tool buttons and every view's cursor follow the arrow tool.
+    StageKeyTargets::current().SetSelector(StageCommands::kArrowTool);
     for (ZTGLView* view : gGLViews)
         view->NeedLightsAgain();
     area->splitEvenly();
@@ -283,6 +287,29 @@ void WindowLayouts::ToggleInspectorSplitView()
     constexpr int kClosedBelow = 2;
     mInspectorWidth = mSplitMain->inspectorWidth() < kClosedBelow ? OVStageSplitView::kInspectorWidth : 0;
     mSplitMain->setInspectorWidth(mInspectorWidth);
+}
+
+void WindowLayouts::OpenStageWindow()
+{
+    if (gFullScreen)
+        return;
+    mWindow.show();
+    mWindow.raise();
+    mWindow.activateWindow();
+    for (ZTGLView* view : gGLViews)
+        if (view)
+            view->reshape();
+}
+
+void WindowLayouts::OpenStageWindowOnly()
+{
+    mInspectorWidth = 0;
+    mSplitMain->setInspectorWidth(0);
+    if (!gStageWindowOneWindow)
+        mTimelineWindow->hide();
+    if (gBeziersObj)
+        gBeziersObj->CloseBeziersWindow();
+    OpenStageWindow();
 }
 
 // ---- Sizes ----

@@ -51,6 +51,8 @@ public:
     void Choose4Views(int wantedState) override;
     void SetNextWorkingView(int step) override;
     void ToggleInspectorSplitView() override;
+    void OpenStageWindow() override;
+    void OpenStageWindowOnly() override;
 
     // DocumentViewLayout: a document's layout switch keeps the document's dictionaries.
     bool is4Views() const override;

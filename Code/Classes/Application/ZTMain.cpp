@@ -289,6 +289,18 @@ void ZTMain::ToggleInspectorSplitView()
         mLayout->ToggleInspectorSplitView();
 }
 
+void ZTMain::OpenStageWindow()
+{
+    if (mLayout)
+        mLayout->OpenStageWindow();
+}
+
+void ZTMain::OpenStageWindowOnly()
+{
+    if (mLayout)
+        mLayout->OpenStageWindowOnly();
+}
+
 void ZTMain::ChooseUseRemoteControl()
 {
     mRemoteControl->ChooseUseRemoteControl(mPreferences.gPrefDict());

@@ -139,6 +139,8 @@ public:
     void Choose4Views(int wantedState = StageLayoutCommands::kToggle);
     void SetNextWorkingView(int step);
     void ToggleInspectorSplitView();
+    void OpenStageWindow();
+    void OpenStageWindowOnly();
 
     // The infrared remote (none on this system: gRemoteControlObj stays null).
     RemoteControlCommands& remoteControl() { return *mRemoteControl; }

@@ -433,6 +433,47 @@ void OVBackground::SetTextureParameterToValue(int tag, float value)
     SetUVTexture();
 }
 
+int OVBackground::SetValueToSprite(int tag, float value, float brotherRatio)
+{
+    static constexpr int kValueTags[] = {kTagOriginX,    kTagOriginY, kTagSizeX,         kTagSizeY,
+                                         kTagMovieStart, kTagAngle,   kTagMovieDuration, kTagTileGap,
+                                         kTagScaleX,     kTagScaleY,  kTagMovieVolume};
+    if (std::find(std::begin(kValueTags), std::end(kValueTags), tag) == std::end(kValueTags))
+        return 0;
+    SetTextureParameterToValue(tag, value);
+    const bool scalePair = tag == kTagScaleX || tag == kTagScaleY;
+    const bool repeatPair = tag == kTagSizeX || tag == kTagSizeY;
+    const bool locked = (scalePair && mScaleLocked) || (repeatPair && mRepetitionsLocked);
+    if (!locked || brotherRatio == 0.0f || !std::isfinite(brotherRatio))
+        return 0;
+    SetTextureParameterToValue(brotherTag(tag), value * brotherRatio);
+    return brotherTag(tag);
+}
+
+int OVBackground::brotherTag(int tag)
+{
+    switch (tag) {
+    case kTagScaleX:
+        return kTagScaleY;
+    case kTagScaleY:
+        return kTagScaleX;
+    case kTagSizeX:
+        return kTagSizeY;
+    case kTagSizeY:
+        return kTagSizeX;
+    default:
+        return 0;
+    }
+}
+
+float OVBackground::brotherValueRatio(int tag) const
+{
+    const float own = GetTextureParameter(tag);
+    if (brotherTag(tag) == 0 || own == 0.0f)
+        return 0.0f;
+    return GetTextureParameter(brotherTag(tag)) / own;
+}
+
 float OVBackground::GetTextureParameter(int tag) const
 {
     if (!mTexture)

@@ -73,6 +73,15 @@ public:
     void SetTextureParameterToValue(int tag, float value);
     float GetTextureParameter(int tag) const;
     void SetFillMode(int mode);
+    // What a value control of the options window sets. With the scale lock (tags 2020, 2021) or the
+    // repetitions lock (2006, 2007) on, the partner follows at `brotherRatio` times the value. Answers the
+    // partner's tag when it followed, else 0.
+    int SetValueToSprite(int tag, float value, float brotherRatio);
+    // The other control of a scale or repeat pair; 0 for any other tag.
+    static int brotherTag(int tag);
+    // The partner's value divided by the control's own, as a drag of the control notes it when it begins;
+    // 0 when there is no partner or the control's own value is 0 (the partner then stays where it is).
+    float brotherValueRatio(int tag) const;
     void SetUVTexture();
     void CreateLists();
     void SetColorFillMode(int mode);
