@@ -81,9 +81,7 @@ bool isApplicationTag(int tag)
 {
     return tag == kAbout || tag == kCheckForUpdates || tag == kSupportPage || tag == kOneOrFourViews ||
            tag == kInspectorDrawer || tag == kUseRemoteControl || tag == kStaticLightsWindow ||
-           tag == kCurveWindow ||
-
-           tag == kStageWindow || tag == kStageWindowOnly || tag == kOpenGLReport ||
+           tag == kCurveWindow || tag == kStageWindow || tag == kStageWindowOnly || tag == kOpenGLReport ||
            tag == kBackgroundOptions;
 }
 
