@@ -18,6 +18,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -349,6 +350,38 @@ TEST_F(CurveWindowTest, KeyFrameMarkersStandAtTheKeysOfTheVisibleCurvesAndMoveTh
     EXPECT_EQ(2, a().axisCurve(0)->elementCount());
     EXPECT_EQ(QString("Undo Delete KeyFrame"), undoManager.undoMenuItemTitle());
     gMultiSelectedSprites.clear();
+}
+
+TEST_F(CurveWindowTest, AValueTypedForTheSelectedKeyMovesItWithinItsLimits)
+{
+    click(keyOf(15, 1));
+    QLineEdit* field = beziers->beziersWindow().parameterList().valueField(15);
+    ASSERT_TRUE(field->isEnabled());
+    EXPECT_EQ(QString("90"), field->text());
+    EXPECT_FALSE(beziers->beziersWindow().parameterList().valueField(0)->isEnabled());
+    field->selectAll();
+    QTest::keyClicks(field, "250");
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(QPointF(150, 100), keyOf(15, 1));
+    EXPECT_EQ(QString("Undo Move Key Point"), undoManager.undoMenuItemTitle());
+}
+
+TEST_F(CurveWindowTest, AColourDroppedOnTheCanvasGoesToTheGridOrTheBackground)
+{
+    const auto drop = [&](const QColor& color, Qt::KeyboardModifiers modifiers) {
+        QMimeData data;
+        data.setColorData(color);
+        QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &data, Qt::LeftButton, modifiers);
+        QApplication::sendEvent(view().viewport(), &enter);
+        QDropEvent event(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton, modifiers);
+        QApplication::sendEvent(view().viewport(), &event);
+    };
+    drop(Qt::cyan, Qt::AltModifier);
+    drop(Qt::magenta, Qt::ControlModifier);
+    drop(Qt::darkBlue, {});
+    EXPECT_EQ(QColor(Qt::cyan), view().colors().smallGrid);
+    EXPECT_EQ(QColor(Qt::magenta), view().colors().bigGrid);
+    EXPECT_EQ(QColor(Qt::darkBlue), view().colors().background);
 }
 
 } // namespace

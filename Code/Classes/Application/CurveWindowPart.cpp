@@ -2,9 +2,32 @@
 
 #include "Application/ZTMain.h"
 #include "Application/ZTPreferences.h"
+#include "Platform/Geometry/GeometryStrings.h"
 #include "Timeline/CurveWindowNotices.h"
+#include "Timeline/ZTBezierView.h"
 #include "Timeline/ZTBeziers.h"
 #include "Timeline/ZTBeziersWindow.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+std::array<std::pair<QString, QColor*>, 3> canvasColors(CurveCanvasPainter::Colors& colors)
+{
+    return {{{"beziersBackgroundColor", &colors.background},
+             {"beziersSmallGridColor", &colors.smallGrid},
+             {"beziersBigGridColor", &colors.bigGrid}}};
+}
+
+QColor colorOf(const QString& colorString)
+{
+    const RGBAColor color = GeometryStrings::colorFromString(colorString);
+    return QColor::fromRgbF(std::clamp(color.r, 0.0f, 1.0f), std::clamp(color.g, 0.0f, 1.0f),
+                            std::clamp(color.b, 0.0f, 1.0f), std::clamp(color.a, 0.0f, 1.0f));
+}
+
+} // namespace
 
 CurveWindowPart::CurveWindowPart()
     : mBeziers(std::make_unique<ZTBeziers>()), mNotices(std::make_unique<CurveWindowNotices>(*mBeziers))
@@ -39,6 +62,11 @@ void CurveWindowPart::applyPreferences(const Dict& preferences)
     mBeziers->SetBezierColorsForAnySpriteArray(preferences.getData("gBezierAnySpriteColors"));
     mBeziers->SetBezierColorsForSpriteLighArray(preferences.getData("gBezierSpriteLightColors"));
     mBeziers->beziersWindow().SetDrawer(preferences.getInt("beziersLeftSplitViewWidth", 210));
+    CurveCanvasPainter::Colors& colors = mBeziers->beziersView().colors();
+    for (const auto& [key, color] : canvasColors(colors)) {
+        if (preferences.contains(key))
+            *color = colorOf(preferences.getString(key));
+    }
     if (preferences.getBool("beziersWindowOpen"))
         mBeziers->OpenBezierWindow();
 }
@@ -49,4 +77,8 @@ void CurveWindowPart::writePreferences(Dict& preferences) const
     preferences.set("beziersLeftSplitViewWidth", mBeziers->beziersWindow().GetBeziersLeftSplitViewWidth());
     preferences.set("gBezierAnySpriteColors", mBeziers->gBezierAnySpriteColors());
     preferences.set("gBezierSpriteLightColors", mBeziers->gBezierSpriteLightColors());
+    for (const auto& [key, color] : canvasColors(mBeziers->beziersView().colors()))
+        preferences.set(key, GeometryStrings::colorString(
+                                 {static_cast<float>(color->redF()), static_cast<float>(color->greenF()),
+                                  static_cast<float>(color->blueF()), static_cast<float>(color->alphaF())}));
 }

@@ -74,7 +74,14 @@ void CurveParameterList::addRow(int axis, int row, bool visible, const RGBAColor
     mNames[axis] = name;
 
     auto* field = new QLineEdit(this);
-    field->setReadOnly(true);
+    field->setEnabled(false);
+    connect(field, &QLineEdit::editingFinished, this, [this, axis, field] {
+        bool number = false;
+        const double value = field->text().toDouble(&number);
+        if (number && field->isModified())
+            mActions.setValue(axis, value);
+        field->setModified(false);
+    });
     field->setGeometry(108, top, 50, 19);
     field->setFont(small);
     mFields[axis] = field;

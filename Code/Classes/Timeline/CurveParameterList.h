@@ -29,6 +29,8 @@ public:
         std::function<void(int axis, bool shift)> selectCurve;
         std::function<void(int axis, bool visible, bool solo)> turnOnOff;
         std::function<void(int axis)> chooseColor;
+        // A value typed into the field of the curve whose key point is selected.
+        std::function<void(int axis, double value)> setValue;
     };
 
     explicit CurveParameterList(Actions actions, QWidget* parent = nullptr);

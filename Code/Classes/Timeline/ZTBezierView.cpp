@@ -15,7 +15,10 @@
 #include "Timeline/CurveCanvasClient.h"
 #include "Timeline/CurveWindowState.h"
 
+#include <QApplication>
+#include <QDragEnterEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -43,6 +46,8 @@ ZTBezierView::ZTBezierView(CurveWindowState& state, CurveCanvasClient& client, Q
     setFrameShape(QFrame::NoFrame);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     viewport()->setMouseTracking(false);
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
     updateScrollBars();
 }
 
@@ -473,6 +478,38 @@ void ZTBezierView::mouseDoubleClickEvent(QMouseEvent* event)
     }
     applyScale(1.0, canvasPoint(event->position()), event->position());
     mClient.zoomApplied(mScale);
+}
+
+// ---- Colour drops ----
+
+void ZTBezierView::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (gIsExporting || QApplication::activeModalWidget() || !event->mimeData()->hasColor())
+        return;
+    mOverlays.highlight = true;
+    event->acceptProposedAction();
+    viewport()->update();
+}
+
+void ZTBezierView::dragLeaveEvent(QDragLeaveEvent*)
+{
+    mOverlays.highlight = false;
+    viewport()->update();
+}
+
+void ZTBezierView::dropEvent(QDropEvent* event)
+{
+    mOverlays.highlight = false;
+    const QColor color = qvariant_cast<QColor>(event->mimeData()->colorData());
+    if (!gIsExporting && color.isValid()) {
+        const Qt::KeyboardModifiers modifiers = event->modifiers();
+        QColor& target = modifiers.testFlag(Qt::AltModifier)       ? mColors.smallGrid
+                         : modifiers.testFlag(Qt::ControlModifier) ? mColors.bigGrid
+                                                                   : mColors.background;
+        target = color;
+        event->acceptProposedAction();
+    }
+    viewport()->update();
 }
 
 // ---- Selections, curve moves, zooms ----

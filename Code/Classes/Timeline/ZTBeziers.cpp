@@ -1,6 +1,7 @@
 #include "Timeline/ZTBeziers.h"
 
 #include "Animation/CurveColorTables.h"
+#include "Animation/CurveKeyDrag.h"
 #include "Animation/CurvePasteboard.h"
 #include "Animation/KeyFrameEditor.h"
 #include "Animation/OVUndo.h"
@@ -93,6 +94,7 @@ CurveParameterList* ZTBeziers::makeParameterList()
     actions.selectCurve = [this](int axis, bool shift) { SelectBezierPathFromLabel(axis, shift); };
     actions.turnOnOff = [this](int axis, bool visible, bool solo) { TurnBezierOnOff(axis, visible, solo); };
     actions.chooseColor = [this](int axis) { SetBezierColor(axis); };
+    actions.setValue = [this](int axis, double value) { setSelectedKeysValue(axis, value); };
     return new CurveParameterList(std::move(actions));
 }
 
@@ -358,6 +360,36 @@ void ZTBeziers::SetBezierColor(int axis)
                           static_cast<float>(chosen.blueF()), static_cast<float>(chosen.alphaF())};
     mState.setColor(axis, color);
     mWindow->parameterList().setColor(axis, color);
+    RedrawCurveCanvas();
+}
+
+// The selected keys of the curve take the value, within the parameter's limits, as one undo step.
+void ZTBeziers::setSelectedKeysValue(int axis, double value)
+{
+    ZTSprite* sprite = mState.sprite();
+    BezierPath* curve = mState.curve(axis);
+    if (!sprite || !curve || sprite->GetLocked())
+        return;
+    if (const auto limits = CurveKeyDrag::valueLimits(axis))
+        value = std::clamp(value, limits->first, limits->second);
+    OVUndoBracket bracket(gUndoObj, {sprite});
+    bool changed = false;
+    for (ZTSpot* spot : mState.selectedSpots()) {
+        if (spot->mPathIndex() != axis)
+            continue;
+        const QPointF key = CurveSpotEdit::spotPoint(*curve, spot->mElemIndex());
+        CurveSpotEdit::DragSpotAndHandlesTo(*curve, spot->mElemIndex(), QPointF(key.x(), value), 0.0, 0.0);
+        changed = true;
+    }
+    if (!changed)
+        return;
+    sprite->MakeParametersCodeForAxis(axis);
+    mState.UpdateSpotPositionsOfCurve(axis);
+    bracket.commit(tr("Move Key Point"));
+    if (gUndoObj)
+        gUndoObj->undoManager().closeEventGroup();
+    mWindow->parameterList().UpdateDrawerField(axis, value);
+    editEnded();
     RedrawCurveCanvas();
 }
 

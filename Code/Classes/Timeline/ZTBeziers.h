@@ -80,6 +80,7 @@ private:
     void SelectBezierPathFromLabel(int axis, bool shift);
     void TurnBezierOnOff(int axis, bool visible, bool solo);
     void SetBezierColor(int axis);
+    void setSelectedKeysValue(int axis, double value);
 
     CurveWindowState mState;
     std::vector<RGBAColor> mSpriteLightColors;
