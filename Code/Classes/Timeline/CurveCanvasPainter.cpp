@@ -17,6 +17,13 @@ QColor colorOf(const RGBAColor& color)
 
 using ElementType = BezierPath::ElementType;
 
+// Cosmetic pens are stroked as lines one device pixel wide, far cheaper than outlining a wide pen.
+QPen cosmetic(QPen pen)
+{
+    pen.setCosmetic(true);
+    return pen;
+}
+
 } // namespace
 
 CurveCanvasPainter::CurveCanvasPainter(const CurveWindowState& state, const CurveCanvasGeometry& geometry,
@@ -67,9 +74,9 @@ void CurveCanvasPainter::DrawBeziers(QPainter& painter, const QRectF& canvas) co
         if (!mState.isVisible(axis) || !curve || curve->isEmpty())
             continue;
         const QColor color = colorOf(mState.colors()[axis]);
-        painter.setPen(QPen(color, 1, Qt::DashLine, Qt::FlatCap));
+        painter.setPen(cosmetic(QPen(color, 1, Qt::DashLine, Qt::FlatCap)));
         drawHoldLines(painter, *curve);
-        painter.setPen(QPen(color, 1));
+        painter.setPen(cosmetic(QPen(color, 1)));
         drawCurve(painter, *curve, canvas);
     }
     drawSpots(painter, canvas);
@@ -135,13 +142,12 @@ void CurveCanvasPainter::drawSpots(QPainter& painter, const QRectF& canvas) cons
                                                   : QColor(40, 110, 255);
             const QPointF centre = mGeometry.toView(spot->mSpotOrigin());
             const double half = ZTSpot::kScreenSide / 2;
-            painter.setPen(QPen(Qt::black, 0));
-            painter.setBrush(fill);
-            painter.drawRect(QRectF(std::round(centre.x() - half), std::round(centre.y() - half),
-                                    ZTSpot::kScreenSide - 1, ZTSpot::kScreenSide - 1));
+            const QRectF square(std::round(centre.x() - half), std::round(centre.y() - half),
+                                ZTSpot::kScreenSide, ZTSpot::kScreenSide);
+            painter.fillRect(square, Qt::black);
+            painter.fillRect(square.adjusted(1, 1, -1, -1), fill);
         }
     }
-    painter.setBrush(Qt::NoBrush);
 }
 
 void CurveCanvasPainter::DrawHandleBeams(QPainter& painter) const
@@ -153,7 +159,7 @@ void CurveCanvasPainter::DrawHandleBeams(QPainter& painter) const
             if (!*handle || (*handle)->isCollapsed())
                 continue;
             const QPointF point = mGeometry.toView((*handle)->mHandleOrigin());
-            painter.setPen(QPen(Qt::white, 0.5));
+            painter.setPen(cosmetic(QPen(Qt::white, 1)));
             painter.drawLine(key, point);
             const double half = ZTHandle::kScreenSide / 2;
             painter.fillRect(
