@@ -61,7 +61,8 @@ void CurveWindowPart::applyPreferences(const Dict& preferences)
 {
     mBeziers->SetBezierColorsForAnySpriteArray(preferences.getData("gBezierAnySpriteColors"));
     mBeziers->SetBezierColorsForSpriteLighArray(preferences.getData("gBezierSpriteLightColors"));
-    mBeziers->beziersWindow().SetDrawer(preferences.getInt("beziersLeftSplitViewWidth", 210));
+    if (preferences.contains("beziersLeftSplitViewWidth"))
+        mBeziers->beziersWindow().SetDrawer(preferences.getInt("beziersLeftSplitViewWidth"));
     CurveCanvasPainter::Colors& colors = mBeziers->beziersView().colors();
     for (const auto& [key, color] : canvasColors(colors)) {
         if (preferences.contains(key))

@@ -31,7 +31,7 @@ CurveParameterList::CurveParameterList(Actions actions, QWidget* parent)
     QPalette shade = palette();
     shade.setColor(QPalette::Window, QColor::fromRgbF(0.6, 0.6, 0.6));
     setPalette(shade);
-    setFixedSize(210, kRowHeight * kAxisCount);
+    setFixedSize(kWidth, kRowHeight * kAxisCount);
 }
 
 void CurveParameterList::FillUpDrawer(const std::vector<int>& axes,
@@ -64,7 +64,7 @@ void CurveParameterList::addRow(int axis, int row, bool visible, const RGBAColor
     auto* name = new QToolButton(this);
     name->setText(axis < gParameterNames.size() ? gParameterNames[axis] : QString::number(axis));
     name->setAutoRaise(true);
-    name->setGeometry(22, top, 84, 18);
+    name->setGeometry(22, top, 118, 18);
     QFont small = name->font();
     small.setPointSize(8);
     name->setFont(small);
@@ -82,13 +82,13 @@ void CurveParameterList::addRow(int axis, int row, bool visible, const RGBAColor
             mActions.setValue(axis, value);
         field->setModified(false);
     });
-    field->setGeometry(108, top, 50, 19);
+    field->setGeometry(142, top, 56, 19);
     field->setFont(small);
     mFields[axis] = field;
 
     auto* check = new QCheckBox(this);
     check->setChecked(visible);
-    check->setGeometry(163, top, 18, 18);
+    check->setGeometry(202, top, 18, 18);
     check->setToolTip(
         tr("Set visible/invisible this path. Hold down the ALT key and click to deactivate the other "
            "paths"));
@@ -99,7 +99,7 @@ void CurveParameterList::addRow(int axis, int row, bool visible, const RGBAColor
 
     auto* well = new QToolButton(this);
     well->setIcon(wellIcon(color));
-    well->setGeometry(185, top, 19, 19);
+    well->setGeometry(224, top, 19, 19);
     well->setToolTip(tr("Set a color to this path."));
     connect(well, &QToolButton::clicked, this, [this, axis] { mActions.chooseColor(axis); });
     mWells[axis] = well;

@@ -22,6 +22,7 @@ class CurveParameterList : public QWidget
 public:
     static constexpr int kRowHeight = 26;
     static constexpr int kAxisCount = 76;
+    static constexpr int kWidth = 250;
 
     struct Actions
     {

@@ -104,7 +104,14 @@ void ZTBeziers::OpenBezierWindow()
 {
     if (gIsExporting)
         return;
+    const bool firstShow = !mWindow->isVisible() && !mShownOnce;
     mWindow->show();
+    if (firstShow) {
+        // Value 0 starts in the middle of the canvas.
+        mShownOnce = true;
+        const double scale = beziersView().scale();
+        beziersView().scrollToCanvas({0, beziersView().viewport()->height() / 2.0 / scale});
+    }
     SetContentsWithSelectedSprite();
     mWindow->raise();
     mWindow->activateWindow();

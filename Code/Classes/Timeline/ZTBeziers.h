@@ -87,6 +87,7 @@ private:
     std::unique_ptr<ZTBeziersWindow> mWindow;
     std::unique_ptr<QMenu> mSpotMenu;
     std::unique_ptr<CurveRulers> mRulers;
+    bool mShownOnce = false;
 };
 
 extern ZTBeziers* gBeziersObj;

@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QSplitter>
 #include <QVBoxLayout>
@@ -34,6 +35,8 @@ ZTBeziersWindow::ZTBeziersWindow(CurveWindowState& state, CurveCanvasClient& cli
     mListScroll->setWidget(mList);
     mListScroll->setFrameShape(QFrame::NoFrame);
     mListScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The rows are never cut: the list is as wide as its widest row.
+    mListScroll->setMinimumWidth(mList->width() + mListScroll->verticalScrollBar()->sizeHint().width());
 
     mView = new ZTBezierView(state, client);
     mTimeRuler = new ZTSpritesRulerView(Qt::Horizontal);
@@ -69,7 +72,7 @@ ZTBeziersWindow::ZTBeziersWindow(CurveWindowState& state, CurveCanvasClient& cli
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(mSplit);
     showScale(1.0);
-    resize(900, 520);
+    resize(1000, 560);
 }
 
 int ZTBeziersWindow::sliderPosition(double scale)
