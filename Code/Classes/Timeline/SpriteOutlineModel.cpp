@@ -49,8 +49,25 @@ QModelIndex SpriteOutlineModel::indexOf(const ZTTreeNode* node, int column) cons
 {
     if (!node || !node->parent())
         return {};
-    const int row = node->parent()->indexOfChild(node);
+    const int row = rowOfChild(*node);
     return row < 0 ? QModelIndex() : createIndex(row, column, const_cast<ZTTreeNode*>(node));
+}
+
+int SpriteOutlineModel::rowOfChild(const ZTTreeNode& node) const
+{
+    if (const auto found = mRows.find(&node); found != mRows.end())
+        return found->second;
+    const ZTTreeNode* parent = node.parent();
+    for (int i = 0; i < parent->numberOfChildren(); ++i)
+        mRows[parent->childAtIndex(i)] = i;
+    const auto found = mRows.find(&node);
+    return found == mRows.end() ? -1 : found->second;
+}
+
+void SpriteOutlineModel::structureChanges()
+{
+    mChangingStructure = true;
+    mRows.clear();
 }
 
 QModelIndex SpriteOutlineModel::index(int row, int column, const QModelIndex& parent) const
@@ -154,36 +171,39 @@ void SpriteOutlineModel::refreshChildren(const ZTTreeNode& parent)
 
 void SpriteOutlineModel::childrenWillBeInserted(const ZTTreeNode& parent, int first, int last)
 {
-    mChangingStructure = true;
+    structureChanges();
     beginInsertRows(indexOf(&parent), first, last);
 }
 
 void SpriteOutlineModel::childrenInserted(const ZTTreeNode&)
 {
+    mRows.clear();
     endInsertRows();
     mChangingStructure = false;
 }
 
 void SpriteOutlineModel::childWillBeRemoved(const ZTTreeNode& parent, int index)
 {
-    mChangingStructure = true;
+    structureChanges();
     beginRemoveRows(indexOf(&parent), index, index);
 }
 
 void SpriteOutlineModel::childRemoved(const ZTTreeNode&)
 {
+    mRows.clear();
     endRemoveRows();
     mChangingStructure = false;
 }
 
 void SpriteOutlineModel::treeWillBeReplaced()
 {
-    mChangingStructure = true;
+    structureChanges();
     beginResetModel();
 }
 
 void SpriteOutlineModel::treeReplaced()
 {
+    mRows.clear();
     endResetModel();
     mChangingStructure = false;
 }

@@ -4,6 +4,8 @@
 
 #include <QAbstractItemModel>
 
+#include <unordered_map>
+
 class ZTSprites;
 class ZTTreeNode;
 
@@ -56,8 +58,14 @@ public:
 
 private:
     ZTTreeNode* parentNodeOf(const QModelIndex& parent) const;
+    // The node's position among its parent's children; the views ask for parents all the time, and a
+    // folder may hold thousands of children.
+    int rowOfChild(const ZTTreeNode& node) const;
+    void structureChanges();
     void refreshChildren(const ZTTreeNode& parent);
 
     ZTSprites& mTree;
     bool mChangingStructure = false;
+    // Positions of children, filled a parent at a time and emptied at every change of the tree.
+    mutable std::unordered_map<const ZTTreeNode*, int> mRows;
 };

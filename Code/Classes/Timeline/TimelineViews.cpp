@@ -216,6 +216,12 @@ void TimelineViews::selectAll()
         mTree.selection().SelectNodes(rows, mTree.selection().currentNode());
 }
 
+void TimelineViews::ExpandAll()
+{
+    mWindow.outlineView()->expandAll();
+    relayout();
+}
+
 void TimelineViews::switchOnOff(ZTTreeNode* node)
 {
     SpriteItemCommands::SetSpriteOnOffFromCheckBox(node);

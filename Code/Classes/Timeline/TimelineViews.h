@@ -49,6 +49,8 @@ public:
     // A click on a bar's row: that row alone, or with Shift added or taken out.
     void selectRow(ZTTreeNode* node, bool shift);
     void selectAll();
+    // Every folder of the outline open, the bars following.
+    void ExpandAll();
     // Zoom tags of TimelineZoom; nothing during an export.
     void ChooseZoomSpriteViewOne(int tag);
     // The go-to-frame dialog.
