@@ -53,8 +53,8 @@ protected:
               shape("Wall", "ZTGLStar", 100, 250), shape("Sky", "ZTGLSphere", 0, 400)});
         window->resize(760, 260);
         window->show();
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        // Exposed, not necessarily active: other suites' windows share the display. Events go to the widgets.
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         QTest::qWait(kPastDoubleClickMs);
     }
 
@@ -127,7 +127,7 @@ TEST_F(ZTSpritesWindowTest, ReturnAfterARenameKeepsTheRowAndTheFocus)
     QApplication::processEvents();
     EXPECT_EQ(node({1})->name(), "Brick Wall");
     EXPECT_EQ(selectedNames(), QStringList{"Brick Wall"});
-    EXPECT_TRUE(outline()->hasFocus());
+    EXPECT_EQ(window->focusWidget(), outline());
     undoManager.closeEventGroup();
     EXPECT_EQ(undoManager.undoActionName(), "Set Sprite Name Brick Wall");
 }

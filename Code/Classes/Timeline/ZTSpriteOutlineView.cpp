@@ -51,6 +51,11 @@ ZTSpriteOutlineView::ZTSpriteOutlineView(SpriteOutlineModel& model, Actions acti
     setExpandsOnDoubleClick(false);
     QPalette colors = palette();
     colors.setColor(QPalette::Base, TimelineColors::white70());
+    // The selection is the program's, not the window's: it looks the same whether the window is active.
+    colors.setColor(QPalette::Inactive, QPalette::Highlight,
+                    colors.color(QPalette::Active, QPalette::Highlight));
+    colors.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                    colors.color(QPalette::Active, QPalette::HighlightedText));
     setPalette(colors);
     header()->setStretchLastSection(false);
     header()->setSectionResizeMode(SpriteOutlineModel::kColumnOnOff, QHeaderView::Fixed);
