@@ -34,7 +34,7 @@ TEST(OVUndoTagTest, TagsChooseTheSnapshotAndItsKeys)
     const TagRoute routes[] = {
         {0, true, {}},
         {75, true, {}},
-        {76, true, {}},
+        {76, false, {}},
         {7001, true, {}},
         {1101, true, {}},
         {1103, true, {}},

@@ -10,6 +10,7 @@
 #include "Objects/AnimatableParameterTable.h"
 #include "Objects/AnimationGlobals.h"
 #include "Objects/CastKind.h"
+#include "Objects/InspectorTag.h"
 #include "Platform/Geometry/GeometryStrings.h"
 #include "Platform/Undo/UndoManager.h"
 
@@ -39,9 +40,12 @@ struct AxisGroup
     int last;
 };
 
-constexpr AxisGroup kAxisGroups[] = {{7103, 0, 2},   {7104, 3, 5},   {7105, 6, 8},   {7106, 9, 11},
-                                     {7107, 12, 14}, {7108, 17, 19}, {7109, 20, 22}, {7110, 25, 27},
-                                     {7111, 28, 30}, {34, 34, 37},   {38, 38, 41},   {42, 42, 45}};
+namespace Tag = InspectorTag;
+constexpr AxisGroup kAxisGroups[] = {
+    {Tag::kGroupPosition, 0, 2},        {Tag::kGroupRotation, 3, 5},      {Tag::kGroupSize, 6, 8},
+    {Tag::kGroupRotationCentre, 9, 11}, {Tag::kGroupAnchor, 12, 14},      {Tag::kGroupCameraEye, 17, 19},
+    {Tag::kGroupCameraTarget, 20, 22},  {Tag::kGroupLightSource, 25, 27}, {Tag::kGroupLightTarget, 28, 30},
+    {Tag::kLightAmbientRed, 34, 37},    {Tag::kLightDiffuseRed, 38, 41},  {Tag::kLightSpecularRed, 42, 45}};
 
 int truncated(double x)
 {

@@ -7,6 +7,7 @@
 #include "Animation/ZTTreeNode.h"
 #include "Objects/AnimatableParameterTable.h"
 #include "Objects/AnimationGlobals.h"
+#include "Objects/InspectorTag.h"
 #include "Platform/Undo/UndoManager.h"
 
 #include <QCoreApplication>
@@ -35,40 +36,42 @@ struct TagKey
 };
 
 // Control tags of the inspector and the scene-object keys a cast snapshot of them keeps.
+namespace Tag = InspectorTag;
+
 constexpr TagKey kUndoKeys[] = {
-    {200, 202, "scriptCastDict"},
-    {1120, 1120, "linkedPosSpriteHierarchicalIndex"},
-    {1121, 1121, "mLookAhead"},
-    {1122, 1122, "mLinkedSpriteLoopMode"},
-    {1301, 1301, "mSlices"},
-    {1302, 1302, "mRadius"},
-    {1303, 1303, "mDepth"},
-    {1304, 1304, "mSmoothSurface"},
-    {1305, 1305, "mShowInternalFaces"},
-    {1306, 1306, "mReceiveLights"},
-    {1307, 1307, "mWireFrame"},
-    {1308, 1308, "mInvertNormals"},
-    {1400, 1400, "mScrollingDirection"},
-    {1401, 1401, "mScrollingSpeed"},
-    {1402, 1402, "mScrollingOffset"},
-    {1404, 1404, "gParameterScale"},
-    {1405, 1405, "gParameterOffset"},
-    {5001, 5001, "kind"},
-    {5002, 5002, "eyeSpriteHierarchicalIndex"},
-    {7011, 7011, "eyeSpriteHierarchicalIndex"},
-    {5003, 5003, "targetSpriteHierarchicalIndex"},
-    {7012, 7012, "targetSpriteHierarchicalIndex"},
-    {6001, 6001, "mSurfacesArray"},
-    {7002, 7002, "originX"},
-    {7003, 7003, "originY"},
-    {7004, 7004, "width"},
-    {7005, 7005, "height"},
-    {7006, 7006, "border"},
-    {7007, 7007, "borderColorStr"},
-    {7008, 7008, "ortho"},
-    {7009, 7009, "depth"},
-    {7010, 7010, "clearDepthBuffer"},
-    {8000, 8011, "mPathsArray"},
+    {Tag::kScriptWhole, Tag::kScriptWholeLast, "scriptCastDict"},
+    {Tag::kLinkedPosSprite, Tag::kLinkedPosSprite, "linkedPosSpriteHierarchicalIndex"},
+    {Tag::kLookAhead, Tag::kLookAhead, "mLookAhead"},
+    {Tag::kLinkLoopMode, Tag::kLinkLoopMode, "mLinkedSpriteLoopMode"},
+    {Tag::kSlices, Tag::kSlices, "mSlices"},
+    {Tag::kRadius, Tag::kRadius, "mRadius"},
+    {Tag::kDepth, Tag::kDepth, "mDepth"},
+    {Tag::kSmoothSurface, Tag::kSmoothSurface, "mSmoothSurface"},
+    {Tag::kShowInternalFaces, Tag::kShowInternalFaces, "mShowInternalFaces"},
+    {Tag::kReceiveLights, Tag::kReceiveLights, "mReceiveLights"},
+    {Tag::kWireFrame, Tag::kWireFrame, "mWireFrame"},
+    {Tag::kInvertNormals, Tag::kInvertNormals, "mInvertNormals"},
+    {Tag::kScrollDirection, Tag::kScrollDirection, "mScrollingDirection"},
+    {Tag::kScrollSpeed, Tag::kScrollSpeed, "mScrollingSpeed"},
+    {Tag::kScrollOffset, Tag::kScrollOffset, "mScrollingOffset"},
+    {Tag::kCounterScale, Tag::kCounterScale, "gParameterScale"},
+    {Tag::kCounterOffset, Tag::kCounterOffset, "gParameterOffset"},
+    {Tag::kLightKind, Tag::kLightKind, "kind"},
+    {Tag::kLightSourceLink, Tag::kLightSourceLink, "eyeSpriteHierarchicalIndex"},
+    {Tag::kCameraEyeLink, Tag::kCameraEyeLink, "eyeSpriteHierarchicalIndex"},
+    {Tag::kLightTargetLink, Tag::kLightTargetLink, "targetSpriteHierarchicalIndex"},
+    {Tag::kCameraTargetLink, Tag::kCameraTargetLink, "targetSpriteHierarchicalIndex"},
+    {Tag::kAllFaces, Tag::kAllFaces, "mSurfacesArray"},
+    {Tag::kCameraOriginX, Tag::kCameraOriginX, "originX"},
+    {Tag::kCameraOriginY, Tag::kCameraOriginY, "originY"},
+    {Tag::kCameraWidth, Tag::kCameraWidth, "width"},
+    {Tag::kCameraHeight, Tag::kCameraHeight, "height"},
+    {Tag::kCameraBorder, Tag::kCameraBorder, "border"},
+    {Tag::kCameraBorderColor, Tag::kCameraBorderColor, "borderColorStr"},
+    {Tag::kCameraOrtho, Tag::kCameraOrtho, "ortho"},
+    {Tag::kCameraDepth, Tag::kCameraDepth, "depth"},
+    {Tag::kCameraClearDepthBuffer, Tag::kCameraClearDepthBuffer, "clearDepthBuffer"},
+    {Tag::kPathNodeFirst, Tag::kPathNodeLast, "mPathsArray"},
 };
 
 std::vector<CurveSpot> curveSpotsOf(const Dict& record)
@@ -99,7 +102,8 @@ OVUndo::~OVUndo()
 
 bool OVUndo::takesSpriteSnapshot(int tag)
 {
-    return static_cast<unsigned>(tag) <= 76u || tag == 7001 || (tag >= 1101 && tag <= 1103);
+    return InspectorTag::isParameter(tag) || tag == InspectorTag::kCameraDistance ||
+           InspectorTag::isTiming(tag);
 }
 
 QStringList OVUndo::GetUndoKeys(int tag)

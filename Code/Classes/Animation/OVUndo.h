@@ -71,7 +71,7 @@ public:
 
     // ---- Snapshots ----
 
-    // The sprite snapshot route: parameter indexes and 76, 7001 and the timing tags 1101-1103.
+    // The sprite snapshot route: parameter indexes 0-75, 7001 and the timing tags 1101-1103.
     static bool takesSpriteSnapshot(int tag);
     // The scene-object keys of a control tag; empty for a tag without keys.
     static QStringList GetUndoKeys(int tag);

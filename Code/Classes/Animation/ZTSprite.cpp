@@ -10,6 +10,7 @@
 #include "Objects/AnimationGlobals.h"
 #include "Objects/CameraRecord.h"
 #include "Objects/FrameDrawingGlobals.h"
+#include "Objects/InspectorTag.h"
 #include "Objects/ObjectVersionScope.h"
 #include "Objects/SceneObjectRegistry.h"
 #include "Objects/SpriteObjectHooks.h"
@@ -814,8 +815,8 @@ void ZTSprite::SetLatestSize()
     // Sizes divide later ratios, so none may be 0.
     auto nonZero = [](float size) { return size == 0.0f ? 0.000001f : size; };
     if (mKind == kCastKindCamera) {
-        mLatestSize[0] = nonZero(GetTimeParameter(7004));
-        mLatestSize[1] = nonZero(GetTimeParameter(7005));
+        mLatestSize[0] = nonZero(GetTimeParameter(InspectorTag::kCameraWidth));
+        mLatestSize[1] = nonZero(GetTimeParameter(InspectorTag::kCameraHeight));
         return;
     }
     mLatestSize = {nonZero(GetTimeParameter(6)), nonZero(GetTimeParameter(7)), nonZero(GetTimeParameter(8)),

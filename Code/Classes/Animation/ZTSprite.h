@@ -3,6 +3,7 @@
 #include "Animation/AxisEntry.h"
 #include "Animation/SpriteTextStyling.h"
 #include "Objects/CastKind.h"
+#include "Objects/InspectorTag.h"
 #include "Objects/ObjectSprite.h"
 #include "Objects/ZTGLObject.h"
 #include "Platform/PropertyList/Value.h"
@@ -30,9 +31,9 @@ public:
     // Timing tags of the inspector.
     enum TimingTag
     {
-        kTagStart = 1101,
-        kTagEnd = 1102,
-        kTagDuration = 1103
+        kTagStart = InspectorTag::kStart,
+        kTagEnd = InspectorTag::kEnd,
+        kTagDuration = InspectorTag::kDuration
     };
     // Outside data may name any frame; tables of animated axes hold duration + 1 floats, so durations are
     // bounded (one hour of frames) before anything is allocated.

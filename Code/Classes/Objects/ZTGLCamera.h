@@ -3,6 +3,7 @@
 #include "Objects/AimedLinkPair.h"
 #include "Objects/AimedSpriteLinks.h"
 #include "Objects/CameraRecord.h"
+#include "Objects/InspectorTag.h"
 #include "Objects/SpriteObjectHooks.h"
 #include "Objects/StageIcon.h"
 #include "Objects/ZTGLObject.h"
@@ -32,14 +33,14 @@ public:
     };
     enum CameraParameterTag
     {
-        kTagDistance = 7001,
-        kTagOriginX = 7002,
-        kTagOriginY = 7003,
-        kTagWidth = 7004,
-        kTagHeight = 7005,
-        kTagBorder = 7006,
-        kTagEyeLinkField = 7011,
-        kTagTargetLinkField = 7012,
+        kTagDistance = InspectorTag::kCameraDistance,
+        kTagOriginX = InspectorTag::kCameraOriginX,
+        kTagOriginY = InspectorTag::kCameraOriginY,
+        kTagWidth = InspectorTag::kCameraWidth,
+        kTagHeight = InspectorTag::kCameraHeight,
+        kTagBorder = InspectorTag::kCameraBorder,
+        kTagEyeLinkField = InspectorTag::kCameraEyeLink,
+        kTagTargetLinkField = InspectorTag::kCameraTargetLink,
     };
     // The distance of a new camera from the origin.
     static constexpr float kNewCameraDistance = 928.0f;

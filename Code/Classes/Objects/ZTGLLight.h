@@ -2,6 +2,7 @@
 
 #include "Objects/AimedLinkPair.h"
 #include "Objects/AimedSpriteLinks.h"
+#include "Objects/InspectorTag.h"
 #include "Objects/LightRecord.h"
 #include "Objects/OpenGLLightAllocator.h"
 #include "Objects/SpriteObjectHooks.h"
@@ -39,9 +40,9 @@ public:
     };
     enum LightTag
     {
-        kTagKind = 5001,
-        kTagSourceLinkField = 5002,
-        kTagTargetLinkField = 5003
+        kTagKind = InspectorTag::kLightKind,
+        kTagSourceLinkField = InspectorTag::kLightSourceLink,
+        kTagTargetLinkField = InspectorTag::kLightTargetLink
     };
 
     ZTGLLight();

@@ -4,6 +4,7 @@
 #include "Objects/CastKind.h"
 #include "Objects/FaceSet.h"
 #include "Objects/HierarchicalIndex.h"
+#include "Objects/InspectorTag.h"
 #include "Objects/LinkedPointProvider.h"
 #include "Objects/PositionLink.h"
 #include "Objects/TextureSlot.h"
@@ -77,32 +78,32 @@ public:
     // Surface parameter tags of SetSurfaceParameterOfFaceToValue.
     enum SurfaceTag
     {
-        kTagReflection = 1211,
-        kTagSpecular = 1212,
-        kTagShininess = 1213,
-        kTagAmbient = 1214,
-        kTagDiffuse = 1215,
-        kTagEmission = 1216,
-        kTagFaceProjection = 2023,
+        kTagReflection = InspectorTag::kReflection,
+        kTagSpecular = InspectorTag::kSpecular,
+        kTagShininess = InspectorTag::kShininess,
+        kTagAmbient = InspectorTag::kAmbient,
+        kTagDiffuse = InspectorTag::kDiffuse,
+        kTagEmission = InspectorTag::kEmission,
+        kTagFaceProjection = InspectorTag::kFaceProjection,
     };
     // Texture parameter tags of SetTextureParameterOfFaceOfTextureToValue.
     enum TextureTag
     {
-        kTagTexProjection = 2000,
-        kTagTexBlendMode = 2001,
-        kTagTexOpacity = 2002,
-        kTagTexFillMode = 2003,
-        kTagTexMapX = 2004,
-        kTagTexMapY = 2005,
-        kTagTexMapWidth = 2006,
-        kTagTexMapHeight = 2007,
-        kTagTexKind = 2008,
-        kTagTexOn = 2009,
-        kTagMovieStart = 2010,
-        kTagMovieLoop = 2011,
-        kTagMovieRestart = 2012,
-        kTagTexAngle = 2015,
-        kTagTexSourceChannels = 2024,
+        kTagTexProjection = InspectorTag::kTexProjection,
+        kTagTexBlendMode = InspectorTag::kTexBlendMode,
+        kTagTexOpacity = InspectorTag::kTexOpacity,
+        kTagTexFillMode = InspectorTag::kTexFillMode,
+        kTagTexMapX = InspectorTag::kTexMapX,
+        kTagTexMapY = InspectorTag::kTexMapY,
+        kTagTexMapWidth = InspectorTag::kTexMapWidth,
+        kTagTexMapHeight = InspectorTag::kTexMapHeight,
+        kTagTexKind = InspectorTag::kTexKind,
+        kTagTexOn = InspectorTag::kTexOn,
+        kTagMovieStart = InspectorTag::kMovieStart,
+        kTagMovieLoop = InspectorTag::kMovieLoop,
+        kTagMovieRestart = InspectorTag::kMovieRestart,
+        kTagTexAngle = InspectorTag::kTexAngle,
+        kTagTexSourceChannels = InspectorTag::kTexSourceChannels,
     };
     // Kinds of the selected texture (gFaceSelectedKind).
     enum FaceSelectedKind

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Objects/InspectorTag.h"
 #include "Platform/Geometry/RGBAColor.h"
 #include "Platform/PropertyList/Value.h"
 
@@ -37,16 +38,16 @@ class ZTStaticLights
 public:
     enum StaticLightTag
     {
-        kTagPositionX = 1600,
-        kTagTargetX = 1603,
-        kTagSpotAngle = 1606,
-        kTagFocus = 1607,
-        kTagDecayConstant = 1608,
-        kTagColorAmbient = 1609,
-        kTagColorDiffuse = 1610,
-        kTagColorSpecular = 1611,
-        kTagDecayLinear = 1613,
-        kTagDecayQuadratic = 1614,
+        kTagPositionX = InspectorTag::kStaticLightPositionX,
+        kTagTargetX = InspectorTag::kStaticLightTargetX,
+        kTagSpotAngle = InspectorTag::kStaticLightSpotAngle,
+        kTagFocus = InspectorTag::kStaticLightFocus,
+        kTagDecayConstant = InspectorTag::kStaticLightDecayConstant,
+        kTagColorAmbient = InspectorTag::kStaticLightAmbient,
+        kTagColorDiffuse = InspectorTag::kStaticLightDiffuse,
+        kTagColorSpecular = InspectorTag::kStaticLightSpecular,
+        kTagDecayLinear = InspectorTag::kStaticLightDecayLinear,
+        kTagDecayQuadratic = InspectorTag::kStaticLightDecayQuadratic,
     };
     enum LightKind
     {

@@ -8,6 +8,7 @@
 #include "Objects/AnimationGlobals.h"
 #include "Objects/CameraLightServices.h"
 #include "Objects/FrameDrawingGlobals.h"
+#include "Objects/InspectorTag.h"
 #include "Objects/ZTGLObject.h"
 #include "Stage/StageCommands.h"
 #include "Stage/StageKeyTargets.h"
@@ -30,7 +31,7 @@ constexpr int kMapAngle = 5;
 constexpr int kMapWidth = 6;
 constexpr int kMapHeight = 7;
 // The undo tag whose snapshot is the objects' faces ("mSurfacesArray").
-constexpr int kSurfacesUndoTag = 6001;
+constexpr int kSurfacesUndoTag = InspectorTag::kAllFaces;
 
 // Camera slots of the single-key table: front, back, left, right, top, bottom, work, default, sprite camera.
 constexpr char kCameraKeys[] = "fklrtbwds";
