@@ -1,7 +1,11 @@
 #pragma once
 
-// What sprites tell the inspector. The inspector installs its own implementation; until then (and in
-// tests) every notice is ignored.
+#include <vector>
+
+// What the model tells the inspector and asks of it. The inspector installs its own implementation; until
+// then (and in tests) every notice is ignored and every question gets the answer of a program without an
+// inspector. The defaults of the other view seams (SpriteTreeViews, PlaybackClockDisplays,
+// CameraLightServices) pass their inspector notices on to these hooks.
 class InspectorHooks
 {
 public:
@@ -16,4 +20,23 @@ public:
     // A face's picture or movie was deleted: no image well keeps the focus (-1), and editing ends.
     virtual void SelectImageField(int /*face*/) {}
     virtual void EndEditing() {}
+    // The selection or the make-up of the selected sprite changed: every control is filled again.
+    virtual void EnableOutlets() {}
+    // The current frame or an animated value changed: the parameter controls follow.
+    virtual void ActiveParameterOutlets_UpdateToCurrentTime() {}
+    virtual void ActiveParameterOutlets_UpdateValues() {}
+    // The parameter control of a tag shows the selected sprite's present value.
+    virtual void SetCurrentValueToParameterOutletWithTag(int /*tag*/) {}
+    // Whether the key-frame button of a parameter shows "on".
+    virtual bool IsKeyFrameOnNow(int /*parameter*/) const { return false; }
+
+    // The camera pane's fields: the eye-target distance, and a viewport width (7004) or height (7005).
+    virtual void SetCameraDistanceField(float /*distance*/) {}
+    virtual void SetCameraViewportField(int /*tag*/, float /*pixels*/) {}
+    // A path-node control (8000-8011) shows a value.
+    virtual void SetPointSliderTo(int /*tag*/, float /*value*/) {}
+    // The faces of the surfaces table's selected rows, ascending; and a face row's control of a surface
+    // tag (1211-1213) showing a value.
+    virtual std::vector<int> selectedSurfaceRows() const { return {}; }
+    virtual void SetSurfaceRowValue(int /*face*/, int /*tag*/, float /*value*/) {}
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Animation/InspectorHooks.h"
+
 #include <vector>
 
 // What the playback clock shows and asks outside the model: the timeline's markers, bars and play button,
@@ -25,7 +27,10 @@ public:
     virtual void SetCurveCanvasWidth(float /*frames*/) {}
     virtual void SetAnimationDurationField(int /*frames*/) {}
     // The inspector's controls of the selected sprite follow the current frame.
-    virtual void ActiveParameterOutlets_UpdateToCurrentTime() {}
+    virtual void ActiveParameterOutlets_UpdateToCurrentTime()
+    {
+        InspectorHooks::current().ActiveParameterOutlets_UpdateToCurrentTime();
+    }
 
     // The frames visible in the bars area; everything when there is no timeline.
     virtual FrameRange visibleFrameRange() const { return {0.0f, 1.0e9f}; }

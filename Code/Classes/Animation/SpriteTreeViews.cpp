@@ -1,5 +1,7 @@
 #include "Animation/SpriteTreeViews.h"
 
+#include "Animation/InspectorHooks.h"
+
 namespace {
 SpriteTreeViews gDefaultSpriteTreeViews;
 SpriteTreeViews* gInstalledSpriteTreeViews = nullptr;
@@ -13,4 +15,24 @@ SpriteTreeViews& SpriteTreeViews::current()
 void SpriteTreeViews::install(SpriteTreeViews* views)
 {
     gInstalledSpriteTreeViews = views;
+}
+
+void SpriteTreeViews::SelectionChanged()
+{
+    InspectorHooks::current().EnableOutlets();
+}
+
+void SpriteTreeViews::UpdateAllWindowsWithSelectedSprite()
+{
+    InspectorHooks::current().EnableOutlets();
+}
+
+void SpriteTreeViews::EnableOutlets()
+{
+    InspectorHooks::current().EnableOutlets();
+}
+
+void SpriteTreeViews::ActiveParameterOutlets_UpdateToCurrentTime()
+{
+    InspectorHooks::current().ActiveParameterOutlets_UpdateToCurrentTime();
 }

@@ -11,8 +11,10 @@ class ZTTreeNode;
 
 // What the document's sprite tree, the undo model and key-frame editing tell the outline, the bars view,
 // the curve window, the inspector and the stage after they changed the model. The timeline installs its
-// own implementation; until then (and in tests) every notice is ignored. The model never waits for an
-// answer from a view, except where a view owns a selection of its own (a face texture, a path point).
+// own implementation; until then (and in tests) every notice is ignored, but for the inspector's, which go
+// to InspectorHooks (an override of them calls the base, so the inspector keeps following). The model never
+// waits for an answer from a view, except where a view owns a selection of its own (a face texture, a path
+// point).
 class SpriteTreeViews
 {
 public:
@@ -44,12 +46,12 @@ public:
     virtual void ReopenItem(ZTTreeNode&) {}
     virtual void ApplyTimelineZoom() {}
     // The rows the outline selects now changed; the inspector and the curve window follow.
-    virtual void SelectionChanged() {}
+    virtual void SelectionChanged();
 
     // The selected sprite, in every window (key-frame markers, curve window, inspector, bars, outline).
-    virtual void UpdateAllWindowsWithSelectedSprite() {}
-    virtual void EnableOutlets() {}
-    virtual void ActiveParameterOutlets_UpdateToCurrentTime() {}
+    virtual void UpdateAllWindowsWithSelectedSprite();
+    virtual void EnableOutlets();
+    virtual void ActiveParameterOutlets_UpdateToCurrentTime();
     virtual void SetSpriteNameInInspector(const QString& /*name*/) {}
 
     // The key-frame markers of the timeline ruler and the curve window.

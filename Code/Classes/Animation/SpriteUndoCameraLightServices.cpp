@@ -1,5 +1,6 @@
 #include "Animation/SpriteUndoCameraLightServices.h"
 
+#include "Animation/InspectorHooks.h"
 #include "Animation/OVUndo.h"
 #include "Animation/ZTSprite.h"
 
@@ -19,4 +20,19 @@ void SpriteUndoCameraLightServices::RegisterUndoSpritesWithActionName(const QStr
 {
     if (gUndoObj)
         gUndoObj->RegisterUndoSpritesWithActionName(actionName);
+}
+
+void SpriteUndoCameraLightServices::SetCurrentValueToParameterOutletWithTag(int tag)
+{
+    InspectorHooks::current().SetCurrentValueToParameterOutletWithTag(tag);
+}
+
+void SpriteUndoCameraLightServices::ActiveParameterOutlets_UpdateValues()
+{
+    InspectorHooks::current().ActiveParameterOutlets_UpdateValues();
+}
+
+bool SpriteUndoCameraLightServices::IsKeyFrameOnNow(int parameter) const
+{
+    return InspectorHooks::current().IsKeyFrameOnNow(parameter);
 }

@@ -31,4 +31,8 @@ std::function<void()> gOtherStageViewsNeedLights;
 float gFadeFactor = 1.0f;
 float gVolumeFactor = 255.0f;
 float gMasterVolume = 255.0f;
+bool gShowAnchorPoint = false;
+bool gShowCenterPoint = false;
+bool gShowPathLinkPoint = true;
+bool gLockPathControlPoints = true;
 float gWireframeLineWidth = 0.5f;

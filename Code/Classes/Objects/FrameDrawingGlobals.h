@@ -63,5 +63,13 @@ extern float gVolumeFactor;
 // The program's master volume, 0-255.
 extern float gMasterVolume;
 
+// The reference points the stage draws for the selection, switched in the inspector's geometry pane
+// (preferences "showAnchorPoint", "showCenterPoint", "showPathLinkPoint").
+extern bool gShowAnchorPoint;
+extern bool gShowCenterPoint;
+extern bool gShowPathLinkPoint;
+// A path node's two control points move together (preference "LockPathControlPoints").
+extern bool gLockPathControlPoints;
+
 // Line width of wire-frame drawing (preference "genWireframeLineWidth").
 extern float gWireframeLineWidth;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Objects/FrameDrawingGlobals.h"
 #include "Objects/HierarchicalIndex.h"
 
 #include <QList>
@@ -63,8 +64,8 @@ public:
     virtual float ticksPerSecond() const { return 60.0f; }
 
     // The stage's display of anchor and rotation-centre points.
-    virtual bool showAnchorPoint() const { return false; }
-    virtual bool showCenterPoint() const { return false; }
+    virtual bool showAnchorPoint() const { return gShowAnchorPoint; }
+    virtual bool showCenterPoint() const { return gShowCenterPoint; }
     // The stage shows only the selected sprites (and what lies inside them).
     virtual bool showSelectedSpriteOnly() const { return false; }
     // The faces selected in the inspector's surface table when it shows the sprite; empty otherwise.

@@ -57,6 +57,10 @@ void ProgramGlobals::keepObjects(ProgramGlobalsGuard& guard)
     guard.keep(gFadeFactor);
     guard.keep(gVolumeFactor);
     guard.keep(gMasterVolume);
+    guard.keep(gShowAnchorPoint);
+    guard.keep(gShowCenterPoint);
+    guard.keep(gShowPathLinkPoint);
+    guard.keep(gLockPathControlPoints);
     guard.keep(gWireframeLineWidth);
 
     guard.keep(gCurrentObjectVersion);
