@@ -1,0 +1,165 @@
+#include "Inspector/InspectorValueControls.h"
+
+#include "Animation/OVUndo.h"
+#include "Animation/OVUndoBracket.h"
+#include "Animation/SpriteSelection.h"
+#include "Animation/ZTSprite.h"
+#include "Animation/ZTSprites.h"
+#include "Inspector/OVSlider.h"
+#include "Objects/AnimatableParameterTable.h"
+#include "Objects/AnimationGlobals.h"
+#include "Objects/InspectorTag.h"
+#include "Objects/SpriteObjectHooks.h"
+#include "Objects/ZTGLCamera.h"
+#include "Platform/Undo/UndoManager.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+
+namespace Tag = InspectorTag;
+
+namespace {
+
+bool samplesPathsCoarsely(int tag)
+{
+    return Tag::isTiming(tag) || Tag::isPathNode(tag) || Tag::isPathParameter(tag);
+}
+
+} // namespace
+
+InspectorValueControls::InspectorValueControls(std::function<SizeLocks()> locks,
+                                               std::function<bool()> seconds)
+    : mLocks(std::move(locks)), mSeconds(std::move(seconds))
+{
+}
+
+InspectorValueControls::~InspectorValueControls() = default;
+
+bool InspectorValueControls::acceptsEdits(const OVSlider& control) const
+{
+    return !gIsExporting && (gSpritesSelectedSprite || control.tag() == Tag::kTextStrokeWidth);
+}
+
+std::vector<ZTSprite*> InspectorValueControls::spritesOfEdit(int tag) const
+{
+    if (Tag::isTiming(tag) && gSpritesObj)
+        return gSpritesObj->GetMultiSelectionSpritesWithUniqueSprite();
+    return gMultiSelectedSprites;
+}
+
+float InspectorValueControls::startingValue(const OVSlider& control) const
+{
+    const int tag = control.tag();
+    ZTSprite* sprite = gSpritesSelectedSprite;
+    if (!sprite)
+        return control.floatValue();
+    ZTGLObject* object = sprite->gCastOfSprite();
+    if (auto* hooks = dynamic_cast<SpriteObjectHooks*>(object))
+        hooks->CameraUpdateValues();
+    if (Tag::isParameter(tag))
+        return sprite->GetTimeParameter(tag);
+    if (!object)
+        return control.floatValue();
+    if (Tag::isSurfaceSlider(tag))
+        return object->GetSurfaceParameterOfFace(tag, control.faceRow());
+    if (tag == Tag::kSlices)
+        return static_cast<float>(object->GetSlices());
+    if (tag == Tag::kRadius)
+        return object->GetRadius();
+    if (tag == Tag::kCameraDistance) {
+        if (auto* camera = dynamic_cast<ZTGLCamera*>(object))
+            return camera->CameraGetDistance();
+    }
+    return control.floatValue();
+}
+
+ValueControlArithmetic::Limits InspectorValueControls::limitsAtPress(const OVSlider& control) const
+{
+    ValueControlArithmetic::PressContext context;
+    if (ZTSprite* sprite = gSpritesSelectedSprite) {
+        context.spriteStart = sprite->start();
+        if (const ZTGLObject* object = sprite->gCastOfSprite()) {
+            context.parameter6 = object->GetTimeParameter(Tag::kSizeX);
+            context.parameter48 = object->GetTimeParameter(48);
+            context.parameter49 = object->GetTimeParameter(49);
+            context.scrollExtent = object->GetTimeParameter(Tag::kScrollExtent);
+        }
+    }
+    return ValueControlArithmetic::limitsAtPress(control.tag(), context, control.limits());
+}
+
+void InspectorValueControls::beginEdit(OVSlider& control)
+{
+    const int tag = control.tag();
+    mEditSprites = spritesOfEdit(tag);
+    if (samplesPathsCoarsely(tag)) {
+        for (ZTSprite* sprite : mEditSprites)
+            sprite->UpdatePathTimeCodeLength(10);
+    }
+    if (Tag::isSize(tag) || Tag::isCameraViewportSize(tag)) {
+        for (ZTSprite* sprite : mEditSprites)
+            sprite->SetLatestSize();
+    }
+    mBracket = std::make_unique<OVUndoBracket>(gUndoObj, mEditSprites, tag);
+}
+
+void InspectorValueControls::valueChanged(OVSlider& control)
+{
+    const bool shift = QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
+    SetValueToSprite(control.tag(), control.floatValue(), control.faceRow(), shift);
+}
+
+void InspectorValueControls::SetValueToSprite(int tag, float value, int row, bool shift)
+{
+    if (mOwnTags && mOwnTags(tag, value))
+        return;
+    InspectorValueWriter(mLocks(), mSeconds()).SetValueToSprite({tag, value, row, shift});
+}
+
+QString InspectorValueControls::actionNameOf(const OVSlider& control)
+{
+    const int tag = control.tag();
+    const QString name =
+        Tag::isParameter(tag) && tag < gParameterNames.size() ? gParameterNames[tag] : control.title();
+    return QCoreApplication::translate("ZTInspector", "Set") + " " + name;
+}
+
+void InspectorValueControls::endEdit(OVSlider& control)
+{
+    if (!mBracket)
+        return;
+    const int tag = control.tag();
+    const bool changed = gSpritesSelectedSprite && control.oldValue() != control.floatValue();
+    // A selection changed during the edit no longer matches the snapshot: nothing is recorded.
+    const bool sameSprites = gUndoObj && gUndoObj->UndoDictsCount() == static_cast<int>(mEditSprites.size());
+    if (Tag::isSize(tag)) {
+        for (ZTSprite* sprite : gMultiSelectedSprites)
+            sprite->CreateTextureFromText();
+    }
+    if (samplesPathsCoarsely(tag)) {
+        for (ZTSprite* sprite : mEditSprites)
+            sprite->UpdatePathTimeCodeLength(1);
+    }
+    mBracket->commit(changed && (sameSprites || !OVUndo::takesSpriteSnapshot(tag)) ? actionNameOf(control)
+                                                                                   : QString());
+    mBracket.reset();
+    mEditSprites.clear();
+    if (gUndoManager)
+        gUndoManager->closeEventGroup();
+}
+
+void InspectorValueControls::doubleClicked(OVSlider& control, bool shift)
+{
+    if (!shift) {
+        control.resetToZeroAndSend();
+        return;
+    }
+    const int first = InspectorTag::axisGroupFirstAxis(control.tag());
+    if (first < 0 || !mGroupControls)
+        return;
+    const std::vector<OVSlider*> group = mGroupControls(first);
+    for (OVSlider* member : group)
+        member->setFloatValue(0.0f);
+    for (OVSlider* member : group)
+        SetValueToSprite(member->tag(), member->floatValue(), member->faceRow(), false);
+}

@@ -1,0 +1,214 @@
+#include "Inspector/InspectorWindow.h"
+
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+const char* const kPaneTitles[] = {"Stage",         "Geometry", "Surfaces",       "Parameters",  "Alignment",
+                                   "Static Lights", "Script",   "Sprite Library", "File Browser"};
+const char* const kPaneGlyphs[] = {"▭", "⬚", "◧", "☰", "⊞", "☀", "✎", "▦", "▤"};
+
+QWidget* makeFilledPage()
+{
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    return page;
+}
+
+} // namespace
+
+InspectorWindow::InspectorWindow(QWidget* parent)
+    : QWidget(parent, Qt::Tool), mTabView(new QStackedWidget(this))
+{
+    setObjectName("inspectorWindow");
+    setWindowTitle(tr("Inspector"));
+    setAutoFillBackground(true);
+    QPalette grey = palette();
+    grey.setColor(QPalette::Window, QColor::fromRgbF(0.7, 0.7, 0.7));
+    setPalette(grey);
+    for (int index = 0; index < kPaneCount; ++index) {
+        mPanes[size_t(index)] = makeFilledPage();
+        auto* scroll = new QScrollArea(mTabView);
+        scroll->setWidgetResizable(true);
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidget(mPanes[size_t(index)]);
+        mTabView->addWidget(scroll);
+    }
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(makeHeader());
+    layout->addWidget(makeSelector());
+    layout->addWidget(mTabView, 1);
+    resize(kDetachedWidth + 40, 720);
+}
+
+InspectorWindow::~InspectorWindow()
+{
+    for (int index = 0; index < kPaneCount; ++index)
+        dock(index);
+}
+
+QString InspectorWindow::paneTitle(int index)
+{
+    return tr(kPaneTitles[std::clamp(index, 0, kPaneCount - 1)]);
+}
+
+QWidget* InspectorWindow::makeHeader()
+{
+    auto* header = new QWidget(this);
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(5, 4, 5, 4);
+    mSpriteIcon = new QLabel(header);
+    mCastIcon = new QLabel(header);
+    mName = new QLabel(header);
+    mName->setObjectName("inspectorSpriteName");
+    row->addWidget(mSpriteIcon);
+    row->addWidget(mCastIcon);
+    row->addWidget(mName, 1);
+    return header;
+}
+
+QWidget* InspectorWindow::makeSelector()
+{
+    auto* selector = new QWidget(this);
+    auto* row = new QHBoxLayout(selector);
+    row->setContentsMargins(2, 0, 2, 2);
+    row->setSpacing(1);
+    mButtonGroup = new QButtonGroup(this);
+    mButtonGroup->setExclusive(true);
+    for (int index = 0; index < kPaneCount; ++index) {
+        auto* button = new QToolButton(selector);
+        button->setObjectName(QString("paneButton%1").arg(index));
+        button->setText(QString::fromUtf8(kPaneGlyphs[index]));
+        button->setToolTip(paneTitle(index));
+        button->setCheckable(true);
+        button->setFixedSize(26, 24);
+        mButtonGroup->addButton(button, index);
+        mButtons[size_t(index)] = button;
+        row->addWidget(button);
+        connect(button, &QToolButton::clicked, this, [this, index] {
+            if (QGuiApplication::keyboardModifiers().testFlag(Qt::ControlModifier))
+                PutTabViewInAWindow(index);
+            else
+                Q_EMIT paneChosen(index);
+        });
+    }
+    row->addStretch(1);
+    return selector;
+}
+
+void InspectorWindow::setPane(int index, QWidget* content)
+{
+    mPanes[size_t(index)]->layout()->addWidget(content);
+}
+
+void InspectorWindow::showPane(int index)
+{
+    index = std::clamp(index, 0, kPaneCount - 1);
+    mTabView->setCurrentIndex(index);
+    mButtons[size_t(index)]->setChecked(true);
+}
+
+int InspectorWindow::shownPane() const
+{
+    return mTabView->currentIndex();
+}
+
+void InspectorWindow::showTitle(const QString& title)
+{
+    mSpriteIcon->clear();
+    mCastIcon->clear();
+    mName->setText(title);
+    mName->setStyleSheet("color: #d0d0d0;");
+}
+
+void InspectorWindow::showSprite(const QString& name, const QString& kindCaption)
+{
+    mCastIcon->setText(kindCaption);
+    mName->setText(name);
+    mName->setStyleSheet("color: black; font-weight: bold;");
+}
+
+void InspectorWindow::setPanesEnabled(bool enabled)
+{
+    mTabView->setVisible(enabled);
+    for (QWidget* window : mDetached) {
+        if (window)
+            window->setEnabled(enabled);
+    }
+}
+
+// ---- Torn-off panes ----
+
+QWidget* InspectorWindow::makeDetachedWindow(int index)
+{
+    auto* window = new QWidget(this, Qt::Tool);
+    window->setObjectName(QString("Inspector_DetachedWindow_%1").arg(paneTitle(index)));
+    window->setWindowTitle(paneTitle(index));
+    window->setAutoFillBackground(true);
+    window->setPalette(palette());
+    window->setMinimumWidth(kDetachedWidth);
+    window->setMaximumWidth(kDetachedWidth);
+    auto* layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    window->installEventFilter(this);
+    return window;
+}
+
+void InspectorWindow::PutTabViewInAWindow(int index)
+{
+    if (index < 0 || index >= kPaneCount)
+        return;
+    if (QWidget* window = mDetached[size_t(index)]) {
+        window->raise();
+        window->activateWindow();
+        return;
+    }
+    QWidget* window = makeDetachedWindow(index);
+    QWidget* content = static_cast<QScrollArea*>(mTabView->widget(index))->takeWidget();
+    const QPoint place = mButtons[size_t(index)]->mapToGlobal(QPoint(0, mButtons[size_t(index)]->height()));
+    window->layout()->addWidget(content);
+    content->show();
+    window->resize(kDetachedWidth, std::max(content->sizeHint().height(), 200));
+    window->move(place);
+    mDetached[size_t(index)] = window;
+    window->show();
+}
+
+void InspectorWindow::dock(int index)
+{
+    QWidget* window = mDetached[size_t(index)];
+    if (!window)
+        return;
+    mDetached[size_t(index)] = nullptr;
+    window->hide();
+    auto* scroll = static_cast<QScrollArea*>(mTabView->widget(index));
+    scroll->setWidget(mPanes[size_t(index)]);
+    window->removeEventFilter(this);
+    window->deleteLater();
+}
+
+bool InspectorWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Close) {
+        for (int index = 0; index < kPaneCount; ++index) {
+            if (mDetached[size_t(index)] == watched) {
+                dock(index);
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}

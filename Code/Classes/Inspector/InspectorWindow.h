@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QWidget>
+
+#include <array>
+#include <functional>
+
+class QButtonGroup;
+class QLabel;
+class QStackedWidget;
+class QToolButton;
+
+// The inspector's window: a header with the shown sprite's icons and name, the row of nine pane buttons
+// and the pane area. A Ctrl-click on a pane's button tears the pane off into a window of its own (a
+// second one brings that window to the front); closing that window docks the pane back.
+class InspectorWindow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kPaneCount = 9;
+    static constexpr int kDetachedWidth = 252;
+
+    explicit InspectorWindow(QWidget* parent = nullptr);
+    ~InspectorWindow() override;
+
+    // The pane's content; the inspector puts its panes here once.
+    void setPane(int index, QWidget* content);
+    QWidget* pane(int index) const { return mPanes[size_t(index)]; }
+    QStackedWidget* tabView() const { return mTabView; }
+    QToolButton* paneButton(int index) const { return mButtons[size_t(index)]; }
+    static QString paneTitle(int index);
+
+    void showPane(int index);
+    int shownPane() const;
+    void PutTabViewInAWindow(int index);
+    bool isDetached(int index) const { return mDetached[size_t(index)] != nullptr; }
+    QWidget* detachedWindow(int index) const { return mDetached[size_t(index)]; }
+    void dock(int index);
+
+    // The header: a pane title in grey, or the sprite's name (and its kind's caption).
+    void showTitle(const QString& title);
+    void showSprite(const QString& name, const QString& kindCaption);
+    QLabel* spriteNameLabel() const { return mName; }
+    void setPanesEnabled(bool enabled);
+
+Q_SIGNALS:
+    void paneChosen(int index);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* makeHeader();
+    QWidget* makeSelector();
+    QWidget* makeDetachedWindow(int index);
+
+    QLabel* mSpriteIcon = nullptr;
+    QLabel* mCastIcon = nullptr;
+    QLabel* mName = nullptr;
+    std::array<QToolButton*, kPaneCount> mButtons{};
+    QButtonGroup* mButtonGroup = nullptr;
+    QStackedWidget* mTabView;
+    std::array<QWidget*, kPaneCount> mPanes{};
+    std::array<QWidget*, kPaneCount> mDetached{};
+};

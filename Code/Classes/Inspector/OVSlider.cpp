@@ -1,0 +1,261 @@
+#include "Inspector/OVSlider.h"
+
+#include "Inspector/OVStepper.h"
+#include "Inspector/ValueControlOwner.h"
+#include "Inspector/ZTInspectorField.h"
+
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QToolButton>
+
+namespace Arithmetic = ValueControlArithmetic;
+
+namespace {
+
+constexpr int kStripWidth = 90;
+constexpr int kFieldWidth = 62;
+
+} // namespace
+
+OVSlider::OVSlider(const Config& config, QWidget* parent)
+    : QWidget(nullptr), mConfig(config), mRow(new QWidget(parent)),
+      mLimits(Arithmetic::limitsAtLoad(config.tag))
+{
+    Q_ASSERT(config.owner);
+    setParent(mRow);
+    setObjectName(QString("slider%1").arg(config.tag));
+    setFixedSize(kStripWidth, 20);
+    setFocusPolicy(Qt::ClickFocus);
+    setCursor(Qt::SizeHorCursor);
+    setToolTip(config.title);
+    mField = new ZTInspectorField(*this, mRow);
+    mField->setFixedWidth(kFieldWidth);
+    mArrow = new OVStepper(*this, mRow);
+
+    auto* layout = new QHBoxLayout(mRow);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(3);
+    if (config.keyFrameButton) {
+        mKeyFrame = new QToolButton(mRow);
+        mKeyFrame->setObjectName(QString("keyFrame%1").arg(config.tag));
+        mKeyFrame->setFixedSize(14, 14);
+        mKeyFrame->setFocusPolicy(Qt::NoFocus);
+        mKeyFrame->setToolTip(tr("Add or remove a key frame"));
+        showKeyFrameState(*mKeyFrame, false);
+        connect(mKeyFrame, &QToolButton::clicked, this,
+                [this] { Q_EMIT keyFrameClicked(tag(), QGuiApplication::queryKeyboardModifiers()); });
+        layout->addWidget(mKeyFrame);
+    }
+    layout->addWidget(this);
+    layout->addWidget(mField);
+    layout->addWidget(mArrow);
+    if (config.secondsField) {
+        mSecondsField = new QLabel(mRow);
+        mSecondsField->setFixedWidth(40);
+        layout->addWidget(mSecondsField);
+    }
+    layout->addStretch(1);
+}
+
+OVSlider::~OVSlider()
+{
+    EndMouseDown();
+}
+
+bool OVSlider::secondsUnit() const
+{
+    return mConfig.owner->secondsUnit();
+}
+
+// ---- Showing ----
+
+void OVSlider::setFloatValue(float value)
+{
+    gNewValue = Arithmetic::clampedValue(tag(), value, mLimits, secondsUnit());
+    showValue();
+}
+
+void OVSlider::showValue()
+{
+    mField->setText(Arithmetic::fieldText(tag(), gNewValue, secondsUnit()));
+    if (mSecondsField)
+        mSecondsField->setText(secondsUnit() ? QString() : QString::number(gNewValue / 60.0f, 'f', 2));
+    update();
+}
+
+void OVSlider::SetMinMax()
+{
+    mLimits = mConfig.owner->limitsAtPress(*this);
+}
+
+void OVSlider::setControlEnabled(bool enabled)
+{
+    if (enabled == isEnabled())
+        return;
+    if (!enabled)
+        EndMouseDown();
+    setEnabled(enabled);
+    mField->setEnabled(enabled);
+    mArrow->setEnabled(enabled);
+    if (mKeyFrame)
+        mKeyFrame->setEnabled(enabled);
+    if (!enabled) {
+        mField->clear();
+        if (mSecondsField)
+            mSecondsField->clear();
+    }
+}
+
+void OVSlider::SetKeyFrameButtonState(bool on)
+{
+    if (!mKeyFrame || on == mKeyFrameState)
+        return;
+    mKeyFrameState = on;
+    showKeyFrameState(*mKeyFrame, on);
+}
+
+void OVSlider::showKeyFrameState(QToolButton& button, bool on)
+{
+    button.setProperty("image", on ? "icnKeyFrameInspectorOn" : "icnKeyFrameInspectorOff");
+    button.setStyleSheet(
+        on ? "QToolButton { background: #e03020; border: 1px solid #701010; border-radius: 6px; }"
+           : "QToolButton { background: #c8c8c8; border: 1px solid #808080; border-radius: 6px; }");
+}
+
+void OVSlider::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    QStyleOptionButton option;
+    option.initFrom(this);
+    option.text = mConfig.title;
+    style()->drawControl(QStyle::CE_PushButton, &option, &painter, this);
+    if (mLimits.wraps || !isEnabled())
+        return;
+    QRectF bar = QRectF(rect()).adjusted(2, 2, -2, -2);
+    bar.setTop(bar.top() + 2);
+    bar.setWidth(bar.width() * Arithmetic::levelFraction(gNewValue, mLimits));
+    painter.fillRect(bar, QColor(0, 0, 0, 51));
+}
+
+// ---- Press, drag, release ----
+
+void OVSlider::press(bool doubleClick, Qt::KeyboardModifiers modifiers)
+{
+    if (!isEnabled() || !mConfig.owner->acceptsEdits(*this))
+        return;
+    EndMouseDown();
+    gOldValue = gNewValue = mConfig.owner->startingValue(*this);
+    SetMinMax();
+    mEditing = true;
+    mConfig.owner->beginEdit(*this);
+    if (doubleClick && mConfig.doubleClickResets)
+        mConfig.owner->doubleClicked(*this, modifiers.testFlag(Qt::ShiftModifier));
+}
+
+void OVSlider::mouseDownNoDoubleClick()
+{
+    press(false, Qt::NoModifier);
+}
+
+void OVSlider::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton && event->button() != Qt::RightButton)
+        return;
+    mPressX = mCurrentX = event->position().x();
+    mDragging = false;
+    press(false, event->modifiers());
+}
+
+void OVSlider::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    mPressX = mCurrentX = event->position().x();
+    mDragging = false;
+    press(true, event->modifiers());
+}
+
+void OVSlider::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!mEditing)
+        return;
+    if (!mDragging) {
+        // The reference is where the first drag event finds the pointer.
+        mDragging = true;
+        mPressX = event->position().x();
+    }
+    mCurrentX = event->position().x();
+    dragTo(event->modifiers());
+}
+
+void OVSlider::dragTo(Qt::KeyboardModifiers modifiers)
+{
+    const float d = static_cast<float>(mCurrentX - mPressX);
+    const bool seconds = Arithmetic::isTimingInSeconds(tag(), secondsUnit());
+    const float base = seconds ? gOldValue * 60.0f : gOldValue;
+    float value = Arithmetic::draggedValue(tag(), base, d, modifiers);
+    if (seconds)
+        value /= 60.0f;
+    // A pointer back where the drag began gives the starting value again; an unchanged value is not sent.
+    const float shown = gNewValue;
+    setFloatValue(value);
+    if (gNewValue != shown)
+        mConfig.owner->valueChanged(*this);
+}
+
+void OVSlider::keyPressEvent(QKeyEvent* event)
+{
+    if (mDragging && event->key() >= Qt::Key_Shift && event->key() <= Qt::Key_Alt)
+        dragTo(QGuiApplication::queryKeyboardModifiers());
+    else
+        QWidget::keyPressEvent(event);
+}
+
+void OVSlider::keyReleaseEvent(QKeyEvent* event)
+{
+    if (mDragging && !event->isAutoRepeat() && event->key() >= Qt::Key_Shift && event->key() <= Qt::Key_Alt)
+        dragTo(QGuiApplication::queryKeyboardModifiers());
+    else
+        QWidget::keyReleaseEvent(event);
+}
+
+void OVSlider::mouseReleaseEvent(QMouseEvent*)
+{
+    mDragging = false;
+    EndMouseDown();
+}
+
+void OVSlider::hideEvent(QHideEvent* event)
+{
+    // A control hidden mid-press (its window closed, its pane swapped) still closes its edit.
+    EndMouseDown();
+    QWidget::hideEvent(event);
+}
+
+void OVSlider::EndMouseDown()
+{
+    if (!mEditing)
+        return;
+    mEditing = false;
+    mDragging = false;
+    mConfig.owner->endEdit(*this);
+    update();
+}
+
+// ---- Arrows and reset ----
+
+void OVSlider::ArrowChangedValue(float value)
+{
+    setFloatValue(value);
+    mConfig.owner->valueChanged(*this);
+}
+
+void OVSlider::resetToZeroAndSend()
+{
+    setFloatValue(0.0f);
+    mConfig.owner->valueChanged(*this);
+}

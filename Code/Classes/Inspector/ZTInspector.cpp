@@ -1,0 +1,616 @@
+#include "Inspector/ZTInspector.h"
+
+#include "Animation/KeyFrameEditor.h"
+#include "Animation/PlaybackClock.h"
+#include "Animation/PlaybackClockGlobals.h"
+#include "Animation/SpriteSelection.h"
+#include "Animation/ZTSprite.h"
+#include "Inspector/GeometryPane.h"
+#include "Inspector/InspectorWindow.h"
+#include "Inspector/OVSlider.h"
+#include "Inspector/ZTInspectorField.h"
+#include "Objects/AnimationGlobals.h"
+#include "Objects/CastKind.h"
+#include "Objects/FrameDrawingGlobals.h"
+#include "Objects/InspectorTag.h"
+#include "Objects/SpriteObjectHooks.h"
+#include "Platform/PropertyList/Value.h"
+#include "Platform/Undo/UndoManager.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QStackedWidget>
+#include <QToolButton>
+
+#include <algorithm>
+
+namespace Tag = InspectorTag;
+
+ZTInspector* inspectorManagerObj = nullptr;
+int gInspectorSpriteKind = -1;
+
+namespace {
+
+struct SwitchKey
+{
+    int tag;
+    const char* key;
+};
+
+constexpr SwitchKey kLockKeys[] = {{Tag::kSizeX, "LockSizeX"},
+                                   {Tag::kSizeY, "LockSizeY"},
+                                   {Tag::kSizeZ, "LockSizeZ"},
+                                   {Tag::kCameraWidth, "LockSizeCamera"},
+                                   {Tag::kPathNodeInX, "LockPathControlPoints"}};
+constexpr SwitchKey kShowPointKeys[] = {{Tag::kAnchorX, "showAnchorPoint"},
+                                        {Tag::kRotationCentreX, "showCenterPoint"},
+                                        {Tag::kPathFirst, "showPathLinkPoint"}};
+
+template <size_t N> const char* keyOf(const SwitchKey (&table)[N], int tag)
+{
+    for (const SwitchKey& entry : table) {
+        if (entry.tag == tag)
+            return entry.key;
+    }
+    return nullptr;
+}
+
+bool* showPointGlobal(int tag)
+{
+    switch (tag) {
+    case Tag::kAnchorX:
+        return &gShowAnchorPoint;
+    case Tag::kRotationCentreX:
+        return &gShowCenterPoint;
+    case Tag::kPathFirst:
+        return &gShowPathLinkPoint;
+    default:
+        return nullptr;
+    }
+}
+
+bool isPaneWithTitle(int pane)
+{
+    return pane == ZTInspector::kStagePane || pane == ZTInspector::kStaticLightsPane ||
+           pane == ZTInspector::kLibraryPane || pane == ZTInspector::kBrowserPane;
+}
+
+QString kindCaption(int kind)
+{
+    switch (kind) {
+    case kCastKindGroup:
+        return QObject::tr("Folder");
+    case kCastKindCamera:
+        return QObject::tr("Camera");
+    case kCastKindLight:
+        return QObject::tr("Light");
+    default:
+        return QString();
+    }
+}
+
+} // namespace
+
+ZTInspector::ZTInspector(Dict* preferences, QObject* parent)
+    : QObject(parent), mPreferences(preferences),
+      mValueControls([this] { return sizeLocks(); }, [] { return secondsUnit(); }),
+      mWindow(new InspectorWindow), mGeometry(new GeometryPane(mValueControls))
+{
+    mWindow->setPane(kGeometryPane, mGeometry);
+    mValueControls.setGroupControls([this](int firstAxis) { return groupControls(firstAxis); });
+    mValueControls.setOwnTagHandler([](int tag, float value) {
+        if (tag != Tag::kAnimationDuration)
+            return false;
+        if (gPlaybackClock)
+            gPlaybackClock->SetEndTime(secondsUnit() ? ValueControlArithmetic::wholeFramesOfSeconds(value)
+                                                     : value);
+        return true;
+    });
+    connect(mWindow, &InspectorWindow::paneChosen, this, &ZTInspector::SelectTabViewWithTag);
+    connect(mGeometry, &GeometryPane::keyFrameClicked, this, &ZTInspector::AddKeyFrame);
+    connect(mGeometry, &GeometryPane::lockClicked, this, &ZTInspector::ChooseLockSize);
+    connect(mGeometry, &GeometryPane::showPointClicked, this, &ZTInspector::ChooseToggleShowPoints);
+    CollectsParameterSliders();
+    SetKFNextKeyView();
+    InspectorHooks::install(this);
+    inspectorManagerObj = this;
+    SelectTabViewWithTag(kGeometryPane);
+    EnableOutlets();
+}
+
+ZTInspector::~ZTInspector()
+{
+    if (&InspectorHooks::current() == this)
+        InspectorHooks::install(nullptr);
+    if (inspectorManagerObj == this)
+        inspectorManagerObj = nullptr;
+    delete mWindow;
+}
+
+bool ZTInspector::secondsUnit()
+{
+    return gSpriteRulerUnits == 1;
+}
+
+// ---- Preferences ----
+
+bool ZTInspector::preference(const char* key, bool missing) const
+{
+    return mPreferences ? mPreferences->getBool(key, missing) : missing;
+}
+
+void ZTInspector::setPreference(const char* key, bool value)
+{
+    if (mPreferences)
+        mPreferences->set(key, value);
+}
+
+SizeLocks ZTInspector::sizeLocks() const
+{
+    return {preference("LockSizeX", false), preference("LockSizeY", false), preference("LockSizeZ", false),
+            preference("LockSizeCamera", false)};
+}
+
+void ZTInspector::InitVariables(const Dict& preferences)
+{
+    SelectTabViewWithTag(preferences.getInt("inspectorSelectedTabViewTag", kGeometryPane));
+    SetLockSizeIcons(preferences);
+    ChooseToggleShowPoints(0);
+    EnableOutlets();
+}
+
+void ZTInspector::SetInspectorDetachedWindowsPrefs(const Dict& preferences)
+{
+    if (!preferences.contains("inspectorDetachedWindowsOpenIndexes"))
+        return;
+    for (const Value& index : preferences.getArray("inspectorDetachedWindowsOpenIndexes")) {
+        const int pane = index.toInt(-1);
+        // The stage pane is never torn off at launch.
+        if (pane > 0 && pane < kPaneCount)
+            mWindow->PutTabViewInAWindow(pane);
+    }
+}
+
+std::vector<int> ZTInspector::GetInspectorDetachedWindowsPrefs() const
+{
+    std::vector<int> detached;
+    for (int pane = 0; pane < kPaneCount; ++pane) {
+        if (mWindow->isDetached(pane))
+            detached.push_back(pane);
+    }
+    return detached;
+}
+
+void ZTInspector::writePreferences(Dict& preferences) const
+{
+    preferences.set("inspectorSelectedTabViewTag", SelectedTabViewTag());
+    const std::vector<int> detached = GetInspectorDetachedWindowsPrefs();
+    if (detached.empty()) {
+        preferences.remove("inspectorDetachedWindowsOpenIndexes");
+        return;
+    }
+    ValueArray indexes;
+    for (int pane : detached)
+        indexes.emplace_back(pane);
+    preferences.set("inspectorDetachedWindowsOpenIndexes", indexes);
+}
+
+// ---- Window and panes ----
+
+void ZTInspector::OpenInspectorWindow()
+{
+    if (mWindow->isWindow()) {
+        mWindow->show();
+        mWindow->raise();
+        mWindow->activateWindow();
+    }
+}
+
+void ZTInspector::CloseInspectorWindow()
+{
+    if (mWindow->isWindow())
+        mWindow->close();
+}
+
+void ZTInspector::SelectTabViewWithTag(int pane)
+{
+    mWindow->showPane(std::clamp(pane, 0, kPaneCount - 1));
+    SetSpriteAreaInfo();
+}
+
+int ZTInspector::SelectedTabViewTag() const
+{
+    return mWindow->shownPane();
+}
+
+void ZTInspector::SetTabViewEnabled(bool enabled)
+{
+    if (!enabled) {
+        if (QWidget* focus = QApplication::focusWidget(); focus && mWindow->isAncestorOf(focus))
+            focus->clearFocus();
+    }
+    mWindow->setPanesEnabled(enabled);
+}
+
+// ---- The table of parameter controls ----
+
+void ZTInspector::CollectsParameterSliders()
+{
+    mParameterControls.fill(nullptr);
+    std::vector<OVSlider*> sorted = mGeometry->controls();
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](OVSlider* a, OVSlider* b) { return a->tag() < b->tag(); });
+    for (OVSlider* control : sorted) {
+        if (Tag::isParameter(control->tag()))
+            mParameterControls[size_t(control->tag())] = control;
+    }
+}
+
+void ZTInspector::SetKFNextKeyView()
+{
+    // Position, rotation, size, fade, volume, anchor, rotation centre, then the start time.
+    constexpr int kOrder[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 15, 16, 12, 13, 14, 9, 10, 11};
+    QWidget* previous = nullptr;
+    for (int parameter : kOrder) {
+        QWidget* field = parameterControl(parameter)->field();
+        if (previous)
+            QWidget::setTabOrder(previous, field);
+        previous = field;
+    }
+    QWidget::setTabOrder(previous, mGeometry->timingControl(Tag::kStart)->field());
+}
+
+OVSlider* ZTInspector::parameterControl(int parameter) const
+{
+    return Tag::isParameter(parameter) ? mParameterControls[size_t(parameter)] : nullptr;
+}
+
+std::vector<OVSlider*> ZTInspector::groupControls(int firstAxis) const
+{
+    std::vector<OVSlider*> group;
+    for (int axis = firstAxis; axis < firstAxis + 3; ++axis) {
+        if (OVSlider* control = parameterControl(axis))
+            group.push_back(control);
+    }
+    return group;
+}
+
+std::vector<OVSlider*> ZTInspector::cameraFields() const
+{
+    std::vector<OVSlider*> fields;
+    for (OVSlider* control : mGeometry->controls()) {
+        if (control->tag() >= Tag::kCameraDistance && control->tag() <= Tag::kCameraBorder)
+            fields.push_back(control);
+    }
+    return fields;
+}
+
+// ---- Showing the selection ----
+
+void ZTInspector::EnableOutlets()
+{
+    ZTSprite* sprite = gSpritesSelectedSprite;
+    gInspectorSpriteKind = sprite ? sprite->mSpriteKind() : -1;
+    gSelectedSpriteIsCamera = gInspectorSpriteKind == kCastKindCamera;
+    SetSpriteAreaInfo();
+    gParametersFlags.fill(0);
+    gParametersActive.clear();
+    if (sprite) {
+        std::copy(sprite->GetParametersFlags().begin(), sprite->GetParametersFlags().end(),
+                  gParametersFlags.begin());
+        gParametersActive = sprite->GetParametersActive();
+    }
+    const bool editable = sprite && !sprite->GetLocked();
+    for (int tag = Tag::kStart; tag <= Tag::kDuration; ++tag)
+        mGeometry->timingControl(tag)->setControlEnabled(editable);
+    UpdateTimingFields();
+    gMarkerFallsWithinSprite = -1;
+    mGeometry->sizeLabel()->setText(gInspectorSpriteKind == kCastKindGroup ? tr("Scale (%)") : tr("Size"));
+    if (sprite) {
+        if (auto* hooks = dynamic_cast<SpriteObjectHooks*>(sprite->gCastOfSprite()))
+            hooks->CameraUpdateValues();
+    }
+    AllParameterOutlets_Disable();
+    AllKeyFrameIndicators_SetStateToOff();
+    ActiveParameterOutlets_UpdateToCurrentTime();
+    if (gSelectedSpriteIsCamera)
+        enableCameraFields();
+    // A half-typed number is committed before the controls show another sprite.
+    if (QWidget* focus = QApplication::focusWidget(); focus && mWindow->isAncestorOf(focus))
+        focus->clearFocus();
+}
+
+void ZTInspector::enableCameraFields()
+{
+    ZTSprite* sprite = gSpritesSelectedSprite;
+    const bool editable = !sprite->GetLocked();
+    for (OVSlider* field : cameraFields()) {
+        field->setControlEnabled(editable);
+        field->setFloatValue(sprite->GetTimeParameter(field->tag()));
+    }
+}
+
+void ZTInspector::ActiveParameterOutlets_UpdateToCurrentTime()
+{
+    ZTSprite* sprite = gSpritesSelectedSprite;
+    if (!sprite)
+        return;
+    const int local = gPlayBackTime - sprite->startFrame();
+    const int inside = local >= 0 && local <= sprite->durationFrames() ? 1 : 0;
+    if (inside != gMarkerFallsWithinSprite) {
+        gMarkerFallsWithinSprite = inside;
+        ActiveParameterOutlets_SetEnabled(inside == 1);
+    }
+    if (inside) {
+        ActiveParameterOutlets_UpdateValues();
+        ActiveKeyFrameIndicators_UpdateState();
+    }
+}
+
+void ZTInspector::ActiveParameterOutlets_SetEnabled(bool inside)
+{
+    ZTSprite* sprite = gSpritesSelectedSprite;
+    if (!sprite)
+        return;
+    const bool off = sprite->GetLocked() || !inside;
+    const ZTGLObject* object = sprite->gCastOfSprite();
+    const bool followsPath =
+        object && object->linkedSprite() && object->linkedSprite()->spriteKind() == kCastKindPath;
+    // Spot angle and focus mean nothing but for a spot light.
+    const bool spot = gInspectorSpriteKind != kCastKindLight ||
+                      (object && static_cast<int>(object->GetTimeParameter(Tag::kLightKind)) == 2);
+    for (int parameter : gParametersActive) {
+        OVSlider* control = parameterControl(parameter);
+        if (!control)
+            continue;
+        bool enabled = !off;
+        if (parameter == Tag::kLinkOffset)
+            enabled = enabled && followsPath;
+        if (parameter == Tag::kLightSpotAngle || parameter == Tag::kLightFocus)
+            enabled = enabled && spot;
+        control->setControlEnabled(enabled);
+    }
+    for (int group = 0; group < Tag::kAxisGroupCount; ++group) {
+        if (QToolButton* button = mGeometry->groupButtons()[size_t(group)])
+            button->setEnabled(!off && gParametersFlags[size_t(Tag::kAxisGroupFirstAxes[group])]);
+    }
+}
+
+void ZTInspector::ActiveParameterOutlets_UpdateValues()
+{
+    ZTSprite* sprite = gSpritesSelectedSprite;
+    if (!sprite)
+        return;
+    for (int parameter : gParametersActive) {
+        if (OVSlider* control = parameterControl(parameter); control && !control->isEditing())
+            control->setFloatValue(sprite->GetTimeParameter(parameter));
+        if (parameter == Tag::kCameraTargetZ)
+            SetCameraDistanceField(sprite->GetTimeParameter(Tag::kCameraDistance));
+    }
+}
+
+void ZTInspector::ActiveKeyFrameIndicators_UpdateState()
+{
+    ZTSprite* sprite = gSpritesSelectedSprite;
+    const int local = gPlayBackTime - sprite->startFrame();
+    const std::vector<int>& locations = sprite->gKeyFramesLocations();
+    if (!std::binary_search(locations.begin(), locations.end(), local)) {
+        if (gOneKeyFrameIndicatorIsOn)
+            ActiveKeyFrameIndicators_SetStateToOff();
+        return;
+    }
+    const std::array<bool, 76> keys = KeyFrameEditor(*sprite).CollectKeyFrameOnOff(gPlayBackTime);
+    std::array<int, Tag::kAxisGroupCount> groupKeys{};
+    for (int axis = 0; axis < Tag::kParameterCount; ++axis) {
+        if (!gParametersFlags[size_t(axis)])
+            continue;
+        if (OVSlider* control = parameterControl(axis))
+            control->SetKeyFrameButtonState(keys[size_t(axis)]);
+        if (!keys[size_t(axis)])
+            continue;
+        gOneKeyFrameIndicatorIsOn = true;
+        const int first = Tag::axisGroupFirstAxis(axis);
+        for (int group = 0; group < Tag::kAxisGroupCount; ++group) {
+            if (Tag::kAxisGroupFirstAxes[group] == first)
+                ++groupKeys[size_t(group)];
+        }
+    }
+    for (int group = 0; group < Tag::kAxisGroupCount; ++group) {
+        if (QToolButton* button = mGeometry->groupButtons()[size_t(group)])
+            OVSlider::showKeyFrameState(*button, groupKeys[size_t(group)] == 3);
+    }
+}
+
+void ZTInspector::ActiveKeyFrameIndicators_SetStateToOff()
+{
+    for (int parameter : gParametersActive) {
+        if (OVSlider* control = parameterControl(parameter))
+            control->SetKeyFrameButtonState(false);
+    }
+    for (QToolButton* button : mGeometry->groupButtons()) {
+        if (button)
+            OVSlider::showKeyFrameState(*button, false);
+    }
+    gOneKeyFrameIndicatorIsOn = false;
+}
+
+void ZTInspector::AllKeyFrameIndicators_SetStateToOff()
+{
+    for (OVSlider* control : mParameterControls) {
+        if (control)
+            control->SetKeyFrameButtonState(false);
+    }
+    for (QToolButton* button : mGeometry->groupButtons()) {
+        if (button)
+            OVSlider::showKeyFrameState(*button, false);
+    }
+    gOneKeyFrameIndicatorIsOn = false;
+}
+
+void ZTInspector::AllParameterOutlets_Disable()
+{
+    for (OVSlider* control : mParameterControls) {
+        if (control)
+            control->setControlEnabled(false);
+    }
+    for (QToolButton* button : mGeometry->groupButtons()) {
+        if (button)
+            button->setEnabled(false);
+    }
+    if (!gSelectedSpriteIsCamera) {
+        for (OVSlider* field : cameraFields())
+            field->setControlEnabled(false);
+    }
+}
+
+void ZTInspector::SetCurrentValueToParameterOutletWithTag(int tag)
+{
+    OVSlider* control = parameterControl(tag);
+    if (gSpritesSelectedSprite && control)
+        control->setFloatValue(gSpritesSelectedSprite->GetTimeParameter(tag));
+}
+
+bool ZTInspector::IsKeyFrameOnNow(int parameter) const
+{
+    OVSlider* control = parameterControl(parameter);
+    return control && control->gKeyFrameState();
+}
+
+void ZTInspector::SetSpriteAreaInfo()
+{
+    const int pane = SelectedTabViewTag();
+    ZTSprite* sprite = gSpritesSelectedSprite;
+    if (isPaneWithTitle(pane))
+        mWindow->showTitle(InspectorWindow::paneTitle(pane));
+    else if (sprite)
+        mWindow->showSprite(sprite->name(), kindCaption(sprite->mSpriteKind()));
+    else
+        mWindow->showTitle(tr("Nothing Selected"));
+    const int item = gInspectorSpriteKind == kCastKindCamera  ? GeometryPane::kCameraItem
+                     : gInspectorSpriteKind == kCastKindLight ? GeometryPane::kLightItem
+                                                              : GeometryPane::kOrdinaryItem;
+    mGeometry->tabGeometricView()->setCurrentIndex(item);
+}
+
+void ZTInspector::UpdateSpriteNameAfterRenameSprite()
+{
+    if (gSpritesSelectedSprite && !isPaneWithTitle(SelectedTabViewTag()))
+        SetSpriteAreaInfo();
+}
+
+// ---- Geometry and timing commands ----
+
+void ZTInspector::ChooseToggleShowPoints(int tag)
+{
+    for (const SwitchKey& entry : kShowPointKeys)
+        *showPointGlobal(entry.tag) = preference(entry.key, false);
+    if (tag == 0) {
+        for (const SwitchKey& entry : kShowPointKeys)
+            showPointIcon(entry.tag, *showPointGlobal(entry.tag));
+        return;
+    }
+    const char* key = keyOf(kShowPointKeys, tag);
+    if (!key)
+        return;
+    bool* global = showPointGlobal(tag);
+    *global = !*global;
+    showPointIcon(tag, *global);
+    setPreference(key, *global);
+}
+
+void ZTInspector::showPointIcon(int tag, bool on)
+{
+    if (QToolButton* button = mGeometry->showPointButton(tag)) {
+        button->setChecked(on);
+        const char* format = tag == Tag::kAnchorX           ? "icn_showAnchorPoint_%1"
+                             : tag == Tag::kRotationCentreX ? "icn_showCenterPoint_%1"
+                                                            : "icn_showLinkPoint_%1";
+        button->setProperty("image", QString(format).arg(on ? 1 : 0));
+    }
+}
+
+void ZTInspector::ChooseLockSize(int tag)
+{
+    const char* key = keyOf(kLockKeys, tag);
+    if (!key)
+        return;
+    const bool locked = !preference(key, false);
+    setPreference(key, locked);
+    showLockIcon(tag, locked);
+    if (tag == Tag::kPathNodeInX)
+        gLockPathControlPoints = locked;
+}
+
+void ZTInspector::showLockIcon(int tag, bool locked)
+{
+    if (QToolButton* button = mGeometry->lockButton(tag)) {
+        button->setChecked(locked);
+        button->setText(locked ? "⊂⊃" : "⊂ ⊃");
+        // The digit is 0 for locked.
+        button->setProperty("image", QString("icn_chain_%1").arg(locked ? 0 : 1));
+    }
+}
+
+void ZTInspector::SetLockSizeIcons(const Dict& preferences)
+{
+    for (const SwitchKey& entry : kLockKeys)
+        showLockIcon(entry.tag, preferences.getBool(entry.key, false));
+    gLockPathControlPoints = preferences.getBool("LockPathControlPoints", false);
+}
+
+void ZTInspector::SetTimingFieldTo(int tag, float frames)
+{
+    if (!Tag::isTiming(tag))
+        return;
+    mGeometry->timingControl(tag)->setFloatValue(secondsUnit() ? frames / 60.0f : frames);
+}
+
+void ZTInspector::UpdateTimingFields()
+{
+    ZTSprite* sprite = gSpritesSelectedSprite;
+    if (!sprite)
+        return;
+    SetTimingFieldTo(Tag::kStart, sprite->start());
+    SetTimingFieldTo(Tag::kEnd, sprite->start() + sprite->duration());
+    SetTimingFieldTo(Tag::kDuration, sprite->duration());
+}
+
+void ZTInspector::AddKeyFrame(int tag, Qt::KeyboardModifiers modifiers)
+{
+    if (!gSpritesSelectedSprite || gIsExporting)
+        return;
+    const bool command = modifiers.testFlag(Qt::ControlModifier);
+    const bool option = modifiers.testFlag(Qt::AltModifier);
+    const bool control = modifiers.testFlag(Qt::MetaModifier);
+    const std::vector<ZTSprite*> sprites = gMultiSelectedSprites;
+    for (ZTSprite* sprite : sprites) {
+        KeyFrameEditor editor(*sprite);
+        if (control && option && command)
+            editor.RemoveAllKeyFramesFromAllAxes();
+        else if (option && command)
+            editor.RemoveAllKeyFramesFromAxis(tag);
+        else if (option)
+            editor.RemoveKeyFrames(tag);
+        else
+            editor.AddKeyFrames(tag);
+    }
+    if (gUndoManager)
+        gUndoManager->closeEventGroup();
+    ActiveParameterOutlets_UpdateToCurrentTime();
+}
+
+void ZTInspector::SetCameraDistanceField(float distance)
+{
+    for (OVSlider* field : cameraFields()) {
+        if (field->tag() == Tag::kCameraDistance && !field->isEditing())
+            field->setFloatValue(distance);
+    }
+}
+
+void ZTInspector::SetCameraViewportField(int tag, float pixels)
+{
+    for (OVSlider* field : cameraFields()) {
+        if (field->tag() == tag)
+            field->setFloatValue(pixels);
+    }
+}

@@ -1,0 +1,123 @@
+#pragma once
+
+#include "Animation/InspectorHooks.h"
+#include "Inspector/InspectorValueControls.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+class Dict;
+class GeometryPane;
+class InspectorWindow;
+class OVSlider;
+class QToolButton;
+
+// The inspector: one window of nine panes that mirrors the selected sprite (gSpritesSelectedSprite) at the
+// current frame and writes every edited value back into the selection. It answers the model's inspector
+// hooks (selection shown, per-frame values, timing fields), owns the value controls' edits, and carries
+// the geometry pane's commands: key frames, proportion locks, show-point toggles and timing fields.
+// One instance, `inspectorManagerObj`.
+class ZTInspector : public QObject, public InspectorHooks
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kPaneCount = 9;
+    enum Pane
+    {
+        kStagePane = 0,
+        kGeometryPane = 1,
+        kSurfacesPane = 2,
+        kParametersPane = 3,
+        kAlignmentPane = 4,
+        kStaticLightsPane = 5,
+        kScriptPane = 6,
+        kLibraryPane = 7,
+        kBrowserPane = 8
+    };
+
+    // `preferences` is the PreferencesDict; it outlives the inspector.
+    explicit ZTInspector(Dict* preferences, QObject* parent = nullptr);
+    ~ZTInspector() override;
+
+    InspectorWindow& window() const { return *mWindow; }
+    GeometryPane& geometryPane() const { return *mGeometry; }
+    InspectorValueControls& valueControls() { return mValueControls; }
+
+    // ---- Start-up, window and panes ----
+
+    void InitVariables(const Dict& preferences);
+    void OpenInspectorWindow();
+    void CloseInspectorWindow();
+    void SelectTabViewWithTag(int pane);
+    int SelectedTabViewTag() const;
+    void SetTabViewEnabled(bool enabled);
+    void SetInspectorDetachedWindowsPrefs(const Dict& preferences);
+    std::vector<int> GetInspectorDetachedWindowsPrefs() const;
+    void writePreferences(Dict& preferences) const;
+
+    // ---- The selection ----
+
+    void CollectsParameterSliders();
+    // The Tab key's order through the geometry pane's fields.
+    void SetKFNextKeyView();
+    OVSlider* parameterControl(int parameter) const;
+    void EnableOutlets() override;
+    void ActiveParameterOutlets_UpdateToCurrentTime() override;
+    void ActiveParameterOutlets_SetEnabled(bool inside);
+    void ActiveParameterOutlets_UpdateValues() override;
+    void ActiveKeyFrameIndicators_UpdateState();
+    void ActiveKeyFrameIndicators_SetStateToOff();
+    void AllParameterOutlets_Disable();
+    void AllKeyFrameIndicators_SetStateToOff();
+    void SetCurrentValueToParameterOutletWithTag(int tag) override;
+    bool IsKeyFrameOnNow(int parameter) const override;
+    void SetSpriteAreaInfo();
+    void UpdateSpriteNameAfterRenameSprite();
+
+    // ---- Geometry and timing commands ----
+
+    void ChooseToggleShowPoints(int tag);
+    void ChooseLockSize(int tag);
+    void SetLockSizeIcons(const Dict& preferences);
+    void SetTimingFieldTo(int tag, float frames) override;
+    void UpdateTimingFields();
+    void AddKeyFrame(int tag, Qt::KeyboardModifiers modifiers);
+
+    // ---- Fields the value writer shows ----
+
+    void SetCameraDistanceField(float distance) override;
+    void SetCameraViewportField(int tag, float pixels) override;
+
+    static bool secondsUnit();
+
+private:
+    SizeLocks sizeLocks() const;
+    bool preference(const char* key, bool missing) const;
+    void setPreference(const char* key, bool value);
+    void showLockIcon(int tag, bool locked);
+    void showPointIcon(int tag, bool on);
+    std::vector<OVSlider*> groupControls(int firstAxis) const;
+    std::vector<OVSlider*> cameraFields() const;
+    void enableCameraFields();
+
+    Dict* mPreferences;
+    InspectorValueControls mValueControls;
+    InspectorWindow* mWindow;
+    GeometryPane* mGeometry;
+    std::array<OVSlider*, 76> mParameterControls{};
+    std::array<unsigned char, 76> gParametersFlags{};
+    std::vector<int> gParametersActive;
+    int gMarkerFallsWithinSprite = -1;
+    bool gOneKeyFrameIndicatorIsOn = false;
+    bool gSelectedSpriteIsCamera = false;
+};
+
+// The inspector of the running program; none before the application made it.
+extern ZTInspector* inspectorManagerObj;
+// The kind of the sprite the inspector shows, -1 for none.
+extern int gInspectorSpriteKind;

@@ -1,0 +1,76 @@
+#include "ImageComparison.h"
+#include "InspectorFixture.h"
+#include "WidgetTestEnvironment.h"
+
+#include <QStyle>
+#include <QStyleFactory>
+#include <QTest>
+
+namespace {
+
+auto* const gWidgetEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetTestEnvironment);
+
+// The inspector window drawn with the Fusion style and the application font, so that the picture depends
+// on the inspector alone.
+class GeometryPaneGoldenGLTest : public InspectorFixture
+{
+protected:
+    void SetUp() override
+    {
+        InspectorFixture::SetUp();
+        style.reset(QStyleFactory::create("Fusion"));
+        inspector->window().setStyle(style.get());
+        for (QWidget* child : inspector->window().findChildren<QWidget*>())
+            child->setStyle(style.get());
+        inspector->window().resize(300, 900);
+    }
+    void TearDown() override
+    {
+        InspectorFixture::TearDown();
+        style.reset();
+    }
+
+    QImage picture()
+    {
+        inspector->window().show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&inspector->window()));
+        return inspector->window().grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    }
+
+    std::unique_ptr<QStyle> style;
+};
+
+} // namespace
+
+TEST_F(GeometryPaneGoldenGLTest, ACubeShowsItsPlacementSizeAndTiming)
+{
+    load({item("Cube", kCastKindCube, "ZTGLCube",
+               timeDict({{0, 12},
+                         {1, -30},
+                         {2, 5},
+                         {4, 45},
+                         {6, 100},
+                         {7, 80},
+                         {8, 60},
+                         {12, 50},
+                         {13, 50},
+                         {14, 50},
+                         {15, 75},
+                         {16, 255}}),
+               30, 240)});
+    gPlayBackTime = 60;
+    select({{0}});
+    EXPECT_TRUE(
+        ImageComparison::imageMatchesFile(picture(), ORVANTI_FIXTURES_DIR "/inspector/geometry_cube.png", 8));
+}
+
+TEST_F(GeometryPaneGoldenGLTest, ACameraShowsEyeTargetLensAndViewport)
+{
+    load({item(
+        "Camera", kCastKindCamera, "ZTGLCamera",
+        timeDict({{17, 0}, {18, 150}, {19, 900}, {20, 0}, {21, 20}, {22, 0}, {23, 45}, {24, 100}, {68, 5}}),
+        0, 300)});
+    select({{0}});
+    EXPECT_TRUE(ImageComparison::imageMatchesFile(picture(),
+                                                  ORVANTI_FIXTURES_DIR "/inspector/geometry_camera.png", 8));
+}

@@ -1,0 +1,196 @@
+#include "Animation/KeyFrameEditor.h"
+#include "Inspector/OVStepper.h"
+#include "InspectorFixture.h"
+#include "Objects/AnimatableParameterTable.h"
+#include "WidgetTestEnvironment.h"
+
+#include <QTest>
+
+namespace Tag = InspectorTag;
+
+namespace {
+
+auto* const gWidgetEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetTestEnvironment);
+
+class ValueControlsGLTest : public InspectorFixture
+{
+protected:
+    void loadCubeAt37()
+    {
+        load({cube("a", 37), cube("b", 0)});
+        select({{0}});
+    }
+    float x() const { return gSpritesSelectedSprite->GetTimeParameter(Tag::kPosX); }
+    QString undoName() const { return undoManager.undoActionName(); }
+};
+
+} // namespace
+
+TEST_F(ValueControlsGLTest, DragOfTwelvePointsFrom37ByModifierIsOneNamedUndoStep)
+{
+    struct Case
+    {
+        Qt::KeyboardModifiers modifiers;
+        float expected;
+    };
+    for (const Case& c : {Case{Qt::NoModifier, 49}, Case{Qt::ControlModifier, 40},
+                          Case{Qt::AltModifier, 38.2f}, Case{Qt::MetaModifier, 157}}) {
+        loadCubeAt37();
+        drag(control(Tag::kPosX), 12, c.modifiers);
+        EXPECT_NEAR(x(), c.expected, 1e-4) << int(c.modifiers);
+        EXPECT_NEAR(control(Tag::kPosX)->floatValue(), c.expected, 1e-4);
+        EXPECT_EQ(undoName(), "Set " + gParameterNames[Tag::kPosX]);
+        ASSERT_TRUE(undoManager.undo());
+        EXPECT_EQ(x(), 37);
+        EXPECT_TRUE(undoManager.isUndoRegistrationEnabled());
+        undoManager.removeAllActions();
+    }
+}
+
+TEST_F(ValueControlsGLTest, AClickWithoutMovementOrADragBackRecordsNothing)
+{
+    loadCubeAt37();
+    OVSlider* slider = control(Tag::kPosX);
+    mouse(slider, QEvent::MouseButtonPress, 40);
+    EXPECT_FALSE(undoManager.isUndoRegistrationEnabled()) << "the press suspends registration";
+    mouse(slider, QEvent::MouseButtonRelease, 40);
+    EXPECT_FALSE(undoManager.canUndo());
+    EXPECT_TRUE(undoManager.isUndoRegistrationEnabled());
+
+    mouse(slider, QEvent::MouseButtonPress, 40);
+    mouse(slider, QEvent::MouseMove, 40);
+    mouse(slider, QEvent::MouseMove, 60);
+    mouse(slider, QEvent::MouseMove, 40);
+    mouse(slider, QEvent::MouseButtonRelease, 40);
+    EXPECT_EQ(x(), 37);
+    EXPECT_FALSE(undoManager.canUndo());
+    EXPECT_TRUE(undoManager.isUndoRegistrationEnabled());
+}
+
+TEST_F(ValueControlsGLTest, AFieldEditThatChangesNothingLeavesTheNextEditUndoable)
+{
+    loadCubeAt37();
+    ZTInspectorField* field = control(Tag::kPosX)->field();
+    field->selectAll();
+    QTest::keyClicks(field, "37");
+    EXPECT_FALSE(undoManager.isUndoRegistrationEnabled());
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_FALSE(undoManager.canUndo());
+    EXPECT_TRUE(undoManager.isUndoRegistrationEnabled());
+
+    field->selectAll();
+    QTest::keyClicks(field, "50");
+    QTest::keyClick(field, Qt::Key_Escape);
+    EXPECT_EQ(x(), 37) << "Escape drops the typed value";
+    EXPECT_EQ(field->text(), "37");
+    EXPECT_FALSE(undoManager.canUndo());
+    EXPECT_TRUE(undoManager.isUndoRegistrationEnabled());
+
+    field->selectAll();
+    QTest::keyClicks(field, "45");
+    QTest::keyClick(field, Qt::Key_Tab);
+    field->clearFocus();
+    EXPECT_EQ(x(), 45);
+    ASSERT_TRUE(undoManager.canUndo());
+    EXPECT_TRUE(undoManager.undo());
+    EXPECT_EQ(x(), 37);
+}
+
+TEST_F(ValueControlsGLTest, AWindowClosedDuringAPressStillEndsTheEdit)
+{
+    loadCubeAt37();
+    inspector->window().show();
+    OVSlider* slider = control(Tag::kPosX);
+    mouse(slider, QEvent::MouseButtonPress, 40);
+    mouse(slider, QEvent::MouseMove, 40);
+    mouse(slider, QEvent::MouseMove, 45);
+    inspector->window().close();
+    EXPECT_TRUE(undoManager.isUndoRegistrationEnabled());
+    EXPECT_EQ(x(), 42);
+    EXPECT_TRUE(undoManager.canUndo()) << "the moved value is one undo step";
+}
+
+TEST_F(ValueControlsGLTest, ARelativeDragMovesEverySelectedSpriteByTheSameAmount)
+{
+    load({cube("a", 10), cube("b", 0), cube("c", 50)});
+    select({{0}, {1}, {2}});
+    drag(control(Tag::kPosX), 5);
+    EXPECT_EQ(sprite({0})->GetTimeParameter(0), 15);
+    EXPECT_EQ(sprite({1})->GetTimeParameter(0), 5);
+    EXPECT_EQ(sprite({2})->GetTimeParameter(0), 55);
+    undoManager.undo();
+    EXPECT_EQ(sprite({2})->GetTimeParameter(0), 50) << "one step restores every sprite";
+}
+
+TEST_F(ValueControlsGLTest, ShiftDoubleClickZeroesTheSizeGroupButNotFade)
+{
+    load({cube("a")});
+    select({{0}});
+    OVSlider* sizeY = control(Tag::kSizeY);
+    mouse(sizeY, QEvent::MouseButtonPress, 40);
+    mouse(sizeY, QEvent::MouseButtonRelease, 40);
+    mouse(sizeY, QEvent::MouseButtonDblClick, 40, Qt::ShiftModifier);
+    mouse(sizeY, QEvent::MouseButtonRelease, 40, Qt::ShiftModifier);
+    for (int axis : {6, 7, 8})
+        EXPECT_EQ(sprite({0})->GetTimeParameter(axis), 0) << axis;
+    EXPECT_EQ(undoName(), "Set " + gParameterNames[Tag::kSizeY]);
+
+    OVSlider* fade = control(Tag::kFade);
+    mouse(fade, QEvent::MouseButtonPress, 40);
+    mouse(fade, QEvent::MouseButtonRelease, 40);
+    mouse(fade, QEvent::MouseButtonDblClick, 40, Qt::ShiftModifier);
+    mouse(fade, QEvent::MouseButtonRelease, 40, Qt::ShiftModifier);
+    EXPECT_EQ(sprite({0})->GetTimeParameter(Tag::kFade), 100);
+    mouse(fade, QEvent::MouseButtonDblClick, 40);
+    mouse(fade, QEvent::MouseButtonRelease, 40);
+    EXPECT_EQ(sprite({0})->GetTimeParameter(Tag::kFade), 0) << "without Shift the control goes to 0";
+}
+
+TEST_F(ValueControlsGLTest, StartTypedInSecondsKeepsWholeFrames)
+{
+    gSpriteRulerUnits = 1;
+    load({cube("a", 0, 0, 400)});
+    select({{0}});
+    ZTInspectorField* field = control(Tag::kStart)->field();
+    field->selectAll();
+    QTest::keyClicks(field, "2.519");
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(sprite({0})->start(), 151);
+    EXPECT_EQ(field->text(), "2.52");
+    EXPECT_EQ(control(Tag::kEnd)->field()->text(), "9.18") << "(151 + 400) / 60";
+}
+
+TEST_F(ValueControlsGLTest, DurationDraggedInSecondsWritesWholeFrames)
+{
+    gSpriteRulerUnits = 1;
+    load({cube("a", 0, 0, 120)});
+    select({{0}});
+    EXPECT_EQ(control(Tag::kDuration)->field()->text(), "2.00");
+    drag(control(Tag::kDuration), 30);
+    EXPECT_EQ(control(Tag::kDuration)->field()->text(), "2.50");
+    EXPECT_EQ(sprite({0})->duration(), 150);
+}
+
+TEST_F(ValueControlsGLTest, TheEndArrowStopsFourFramesAfterTheStart)
+{
+    load({cube("a", 0, 90, 6)});
+    select({{0}});
+    OVSlider* end = control(Tag::kEnd);
+    end->mouseDownNoDoubleClick();
+    for (int i = 0; i < 5; ++i)
+        end->arrow()->step(-1, Qt::NoModifier);
+    end->EndMouseDown();
+    EXPECT_EQ(sprite({0})->start() + sprite({0})->duration(), 94);
+}
+
+TEST_F(ValueControlsGLTest, DisablingEmptiesTheFieldAndRefusesPresses)
+{
+    loadCubeAt37();
+    OVSlider* slider = control(Tag::kPosX);
+    EXPECT_EQ(slider->field()->text(), "37");
+    slider->setControlEnabled(false);
+    EXPECT_TRUE(slider->field()->text().isEmpty());
+    drag(slider, 12);
+    EXPECT_EQ(x(), 37);
+    EXPECT_TRUE(undoManager.isUndoRegistrationEnabled());
+}

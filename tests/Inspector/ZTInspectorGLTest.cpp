@@ -1,0 +1,213 @@
+#include "Animation/KeyFrameEditor.h"
+#include "InspectorFixture.h"
+#include "Objects/FrameDrawingGlobals.h"
+#include "WidgetTestEnvironment.h"
+
+#include <QLabel>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QToolButton>
+
+namespace Tag = InspectorTag;
+
+namespace {
+
+auto* const gWidgetEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetTestEnvironment);
+
+class ZTInspectorGLTest : public InspectorFixture
+{
+protected:
+    int geometryItem() const { return inspector->geometryPane().tabGeometricView()->currentIndex(); }
+    QToolButton* groupButton(int groupTag) const
+    {
+        return inspector->geometryPane().groupButtons()[size_t(groupTag - Tag::kGroupPosition)];
+    }
+    static QString image(const QWidget* button) { return button->property("image").toString(); }
+    void setFrame(int frame)
+    {
+        gPlayBackTime = frame;
+        inspector->ActiveParameterOutlets_UpdateToCurrentTime();
+    }
+};
+
+} // namespace
+
+TEST_F(ZTInspectorGLTest, StoredPanesAreClampedAndOnlyValidTornOffPanesOpen)
+{
+    inspector->InitVariables(Dict{{"inspectorSelectedTabViewTag", 12}});
+    EXPECT_EQ(inspector->SelectedTabViewTag(), 8);
+    inspector->InitVariables(Dict{{"inspectorSelectedTabViewTag", -3}});
+    EXPECT_EQ(inspector->SelectedTabViewTag(), 0);
+    EXPECT_EQ(inspector->window().spriteNameLabel()->text(), "Stage");
+
+    inspector->SetInspectorDetachedWindowsPrefs(
+        Dict{{"inspectorDetachedWindowsOpenIndexes", ValueArray{Value(0), Value(3), Value(9)}}});
+    EXPECT_EQ(inspector->GetInspectorDetachedWindowsPrefs(), std::vector<int>{3});
+    QWidget* torn = inspector->window().detachedWindow(3);
+    ASSERT_NE(torn, nullptr);
+    EXPECT_EQ(torn->minimumWidth(), InspectorWindow::kDetachedWidth);
+    EXPECT_EQ(torn->maximumWidth(), InspectorWindow::kDetachedWidth);
+    inspector->window().PutTabViewInAWindow(3);
+    EXPECT_EQ(inspector->window().detachedWindow(3), torn) << "a second tear-off only raises the window";
+
+    Dict saved;
+    inspector->writePreferences(saved);
+    EXPECT_EQ(saved.getArray("inspectorDetachedWindowsOpenIndexes").size(), 1u);
+    torn->close();
+    EXPECT_FALSE(inspector->window().isDetached(3));
+    EXPECT_EQ(qobject_cast<QScrollArea*>(inspector->window().tabView()->widget(3))->widget(),
+              inspector->window().pane(3))
+        << "the pane is back in its page";
+    inspector->writePreferences(saved);
+    EXPECT_FALSE(saved.contains("inspectorDetachedWindowsOpenIndexes"));
+    EXPECT_EQ(saved.getInt("inspectorSelectedTabViewTag"), 0);
+}
+
+TEST_F(ZTInspectorGLTest, TheSelectionChoosesTheGeometryItemAndFillsItsControls)
+{
+    load({cube("box", 25), item("cam", kCastKindCamera, "ZTGLCamera")});
+    EXPECT_EQ(inspector->window().spriteNameLabel()->text(), "Nothing Selected");
+    EXPECT_FALSE(control(Tag::kPosX)->isEnabled());
+
+    select({{0}});
+    EXPECT_EQ(geometryItem(), GeometryPane::kOrdinaryItem);
+    EXPECT_EQ(inspector->window().spriteNameLabel()->text(), "box");
+    EXPECT_TRUE(control(Tag::kPosX)->isEnabled());
+    EXPECT_EQ(control(Tag::kPosX)->field()->text(), "25");
+    EXPECT_EQ(control(Tag::kStart)->field()->text(), "0");
+    EXPECT_EQ(control(Tag::kDuration)->field()->text(), "100");
+    EXPECT_EQ(gInspectorSpriteKind, kCastKindCube);
+
+    select({{1}});
+    EXPECT_EQ(geometryItem(), GeometryPane::kCameraItem);
+    EXPECT_TRUE(control(Tag::kCameraDistance)->isEnabled());
+    EXPECT_NEAR(control(Tag::kCameraDistance)->floatValue(),
+                sprite({1})->GetTimeParameter(Tag::kCameraDistance), 0.01);
+    EXPECT_FALSE(control(Tag::kCameraDistance)->field()->text().isEmpty());
+
+    tree->selection().Clear();
+    EXPECT_EQ(gInspectorSpriteKind, -1);
+    EXPECT_FALSE(control(Tag::kCameraEyeX)->isEnabled());
+}
+
+TEST_F(ZTInspectorGLTest, OutsideTheSpriteTheControlsAreDisabledButKeepTheirValues)
+{
+    load({cube("box", 25, 50, 100)});
+    gPlayBackTime = 60;
+    select({{0}});
+    EXPECT_TRUE(control(Tag::kPosX)->isEnabled());
+    setFrame(10);
+    EXPECT_FALSE(control(Tag::kPosX)->isEnabled());
+    setFrame(70);
+    EXPECT_TRUE(control(Tag::kPosX)->isEnabled());
+    EXPECT_EQ(control(Tag::kPosX)->field()->text(), "25");
+    EXPECT_FALSE(control(Tag::kLinkOffset)->isEnabled()) << "the link offset needs a followed path";
+}
+
+TEST_F(ZTInspectorGLTest, KeyFrameButtonsLightWhereKeysAreAndTheGroupOnlyWhenAllThreeHaveOne)
+{
+    load({cube("box")});
+    select({{0}});
+    KeyFrameEditor editor(*sprite({0}));
+    editor.AddKeyFrameToAxisNoRefresh(Tag::kPosX, 0, 1);
+    editor.AddKeyFrameToAxisNoRefresh(Tag::kPosX, 20, 2);
+    editor.AddKeyFrameToAxisNoRefresh(Tag::kPosY, 20, 2);
+    sprite({0})->MakeParametersCode();
+    setFrame(20);
+    EXPECT_TRUE(control(Tag::kPosX)->gKeyFrameState());
+    EXPECT_TRUE(control(Tag::kPosY)->gKeyFrameState());
+    EXPECT_FALSE(control(Tag::kPosZ)->gKeyFrameState());
+    EXPECT_EQ(image(groupButton(Tag::kGroupPosition)), "icnKeyFrameInspectorOff");
+    EXPECT_TRUE(inspector->IsKeyFrameOnNow(Tag::kPosY));
+
+    editor.AddKeyFrameToAxisNoRefresh(Tag::kPosZ, 20, 2);
+    sprite({0})->MakeParametersCode();
+    setFrame(20);
+    EXPECT_EQ(image(groupButton(Tag::kGroupPosition)), "icnKeyFrameInspectorOn");
+
+    setFrame(21);
+    EXPECT_FALSE(control(Tag::kPosX)->gKeyFrameState());
+    EXPECT_EQ(image(groupButton(Tag::kGroupPosition)), "icnKeyFrameInspectorOff");
+}
+
+TEST_F(ZTInspectorGLTest, KeyFrameClicksFollowTheModifierTable)
+{
+    load({cube("a"), cube("b"), cube("c")});
+    select({{0}, {1}, {2}});
+    gPlayBackTime = 30;
+    inspector->AddKeyFrame(Tag::kGroupPosition, Qt::NoModifier);
+    for (int s = 0; s < 3; ++s)
+        EXPECT_TRUE(sprite({s})->SeeIfPlayBackTimeIsKeyFrameForPos(Tag::kPosZ)) << s;
+    EXPECT_EQ(undoManager.undoActionName(), "Add Key Frame");
+
+    inspector->AddKeyFrame(Tag::kGroupPosition, Qt::AltModifier | Qt::MetaModifier);
+    for (int s = 0; s < 3; ++s)
+        EXPECT_FALSE(sprite({s})->SeeIfPlayBackTimeIsKeyFrameForPos(Tag::kPosX)) << "Control-Option removes";
+
+    inspector->AddKeyFrame(Tag::kPosX, Qt::NoModifier);
+    gPlayBackTime = 60;
+    inspector->AddKeyFrame(Tag::kSizeX, Qt::NoModifier);
+    inspector->AddKeyFrame(Tag::kPosX, Qt::AltModifier | Qt::MetaModifier | Qt::ControlModifier);
+    for (int s = 0; s < 3; ++s)
+        EXPECT_TRUE(sprite({s})->axisEntry(Tag::kSizeX).isConstant()) << "every curve is emptied";
+
+    gIsExporting = true;
+    inspector->AddKeyFrame(Tag::kPosX, Qt::NoModifier);
+    EXPECT_FALSE(sprite({0})->SeeIfPlayBackTimeIsKeyFrameForPos(Tag::kPosX));
+    gIsExporting = false;
+}
+
+TEST_F(ZTInspectorGLTest, LocksAndShowPointTogglesLiveInThePreferences)
+{
+    inspector->ChooseLockSize(Tag::kSizeY);
+    EXPECT_FALSE(preferences.getBool("LockSizeY"));
+    EXPECT_EQ(image(inspector->geometryPane().lockButton(Tag::kSizeY)), "icn_chain_1");
+    inspector->ChooseLockSize(Tag::kSizeY);
+    EXPECT_TRUE(preferences.getBool("LockSizeY"));
+    EXPECT_EQ(image(inspector->geometryPane().lockButton(Tag::kSizeY)), "icn_chain_0");
+
+    preferences.set("showPathLinkPoint", true);
+    inspector->ChooseToggleShowPoints(0);
+    EXPECT_TRUE(gShowPathLinkPoint);
+    inspector->ChooseToggleShowPoints(Tag::kPathFirst);
+    EXPECT_FALSE(gShowPathLinkPoint);
+    EXPECT_FALSE(preferences.getBool("showPathLinkPoint", true));
+    EXPECT_EQ(image(inspector->geometryPane().showPointButton(Tag::kPathFirst)), "icn_showLinkPoint_0");
+    inspector->ChooseToggleShowPoints(Tag::kAnchorX);
+    EXPECT_TRUE(gShowAnchorPoint);
+    EXPECT_TRUE(preferences.getBool("showAnchorPoint"));
+}
+
+TEST_F(ZTInspectorGLTest, TimingFieldsShowSecondsWithTwoDecimals)
+{
+    gSpriteRulerUnits = 1;
+    load({cube("box", 0, 90, 30)});
+    select({{0}});
+    EXPECT_EQ(control(Tag::kStart)->field()->text(), "1.50");
+    EXPECT_EQ(control(Tag::kEnd)->field()->text(), "2.00");
+    EXPECT_EQ(control(Tag::kDuration)->field()->text(), "0.50");
+}
+
+TEST_F(ZTInspectorGLTest, SizeCaptionSaysScaleForFolders)
+{
+    load({cube("box"), SpriteFixtures::groupItem("folder", SpriteFixtures::groupSpriteDict(0, 100))});
+    select({{1}});
+    EXPECT_EQ(inspector->geometryPane().sizeLabel()->text(), "Scale (%)");
+    select({{0}});
+    EXPECT_EQ(inspector->geometryPane().sizeLabel()->text(), "Size");
+}
+
+TEST_F(ZTInspectorGLTest, TabGoesFromPositionThroughTheGeometryFieldsToTheStart)
+{
+    QWidget* field = control(Tag::kPosX)->field();
+    QStringList visited;
+    for (int i = 0; i < 17; ++i) {
+        field = field->nextInFocusChain();
+        while (!qobject_cast<ZTInspectorField*>(field))
+            field = field->nextInFocusChain();
+        visited << field->objectName();
+    }
+    EXPECT_EQ(visited, QStringList({"field1", "field2", "field3", "field4", "field5", "field6", "field7",
+                                    "field8", "field15", "field16", "field12", "field13", "field14", "field9",
+                                    "field10", "field11", "field1101"}));
+}
