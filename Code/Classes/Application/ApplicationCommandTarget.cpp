@@ -12,6 +12,7 @@
 #include "Application/OVRemoteControl.h"
 #include "Application/PurgeAnimationFolderDialog.h"
 #include "Application/ZTMain.h"
+#include "Inspector/ZTInspector.h"
 #include "Objects/AnimationGlobals.h"
 #include "Objects/FrameDrawingGlobals.h"
 #include "Platform/Undo/UndoManager.h"
@@ -82,7 +83,7 @@ bool isApplicationTag(int tag)
     return tag == kAbout || tag == kCheckForUpdates || tag == kSupportPage || tag == kOneOrFourViews ||
            tag == kInspectorDrawer || tag == kUseRemoteControl || tag == kStaticLightsWindow ||
            tag == kCurveWindow || tag == kStageWindow || tag == kStageWindowOnly || tag == kOpenGLReport ||
-           tag == kBackgroundOptions;
+           tag == kBackgroundOptions || tag == kInspectorWindow;
 }
 
 bool isEditTag(int tag)
@@ -146,6 +147,7 @@ MenuState ApplicationCommandTarget::currentState() const
         state.workingViewGridOn = gWorkingView->mGridOn();
     }
     state.fourViews = g4Views;
+    state.oneWindow = gStageWindowOneWindow;
     state.showCameraIcon = gShowCameraIcon;
     state.optionKeyDown = optionKeyDown();
     state.commandKeyDown = commandKeyDown();
@@ -267,6 +269,10 @@ void ApplicationCommandTarget::performApplicationCommand(int tag)
         break;
     case kBackgroundOptions:
         openBackgroundOptions();
+        break;
+    case kInspectorWindow:
+        if (inspectorManagerObj)
+            inspectorManagerObj->OpenInspectorWindow();
         break;
     default: // kUseRemoteControl
         mMain.ChooseUseRemoteControl();

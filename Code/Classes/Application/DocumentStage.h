@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Animation/InspectorHooks.h"
 #include "Platform/Geometry/RGBAColor.h"
 
 #include <QImage>
@@ -18,7 +19,7 @@ public:
     virtual void SetSelector(int /*selector*/) {}
     // No sprite selected; the inspector shows no selection.
     virtual void ClearSelection() {}
-    virtual void EnableOutlets() {}
+    virtual void EnableOutlets() { InspectorHooks::current().EnableOutlets(); }
     // The document's stage size: the stage window or the render view follows, then the inspector's fields.
     virtual void ApplyStageSize(const QSizeF& /*size*/) {}
     // The clear colour of the stage views (older documents' "gBackgroundColor").

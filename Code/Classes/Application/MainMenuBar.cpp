@@ -199,6 +199,7 @@ void MainMenuBar::addViewMenu(QMenuBar& bar, CommandRouter& router)
               {"Timeline at 1:1", kTimelineZoomOneToOne},
               {"Static Lights…", kStaticLightsWindow},
               {"Curves", kCurveWindow},
+              {"Show Inspector", kInspectorWindow},
               {"Inspector", kInspectorDrawer},
               {nullptr, 0},
               {"Background Options…", kBackgroundOptions}});

@@ -145,6 +145,9 @@ MenuItemValidation MenuValidation::validateViewItem(int tag, const MenuState& st
         return titled(usable, state.fullScreen ? "Normal Size" : "Full Screen");
     case kInspectorDrawer:
         return checkedWhen(true, state.inspectorDrawerExists);
+    case kInspectorWindow:
+        // In the one-window layout the inspector is a column of the stage window, not a window to show.
+        return enabledWhen(usable && !state.inspectorDrawerExists && !state.oneWindow);
     case kResetView:
         return titled(usable,
                       state.optionKeyDown && state.fourViews ? "Reset 4 Views" : "Reset Current View");

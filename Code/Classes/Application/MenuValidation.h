@@ -32,6 +32,8 @@ struct MenuState
     bool workingViewWireframe = false;
     bool workingViewGridOn = false;
     bool fourViews = false;
+    // The stage, timeline and inspector share one window.
+    bool oneWindow = false;
     bool showCameraIcon = false;
     bool optionKeyDown = false;
     bool commandKeyDown = false;

@@ -20,6 +20,8 @@
 #include "Application/TemporaryFolders.h"
 #include "Application/UpdateChecker.h"
 #include "Application/WindowLayouts.h"
+#include "Inspector/InspectorWindow.h"
+#include "Inspector/ZTInspector.h"
 #include "Application/ZTMain.h"
 #include "Application/ZTMetadataWindow.h"
 #include "Application/ZTPreferences.h"
@@ -138,6 +140,7 @@ int OVApp::run(const QStringList& documentPaths)
     mCurveWindow = std::make_unique<CurveWindowPart>();
     mCurveWindow->registerHooks(*mMain, *mPreferences);
     installLayoutAndCommands();
+    installInspector();
     mWindow->setController(mMain.get());
     mPreferencesWindowSettings = std::make_unique<PreferencesWindowSettings>(*mPreferences);
     mPreferencesWindowSettings->setSpriteRulerUnitsReceiver([](int units) {
@@ -183,6 +186,18 @@ void OVApp::installLayoutAndCommands()
             return manager ? manager->fullScreenWindow() : nullptr;
         },
         this));
+}
+
+void OVApp::installInspector()
+{
+    mInspector = std::make_unique<ZTInspector>(&mPreferences->gPrefDict());
+    mLayouts->attachInspector(mInspector->window());
+    mMain->addHook(ZTMain::LaunchPoint::InspectorSettings, [this](Dict& dict) { mInspector->InitVariables(dict); });
+    mMain->addHook(ZTMain::LaunchPoint::WindowsAndRemote, [this](Dict& dict) {
+        mInspector->SetInspectorDetachedWindowsPrefs(dict);
+        mInspector->OpenInspectorWindow();
+    });
+    mPreferences->addCollector([this](Dict& dict) { mInspector->writePreferences(dict); });
 }
 
 void OVApp::openAboutWindow()

@@ -22,6 +22,7 @@ class StaticLightIcons;
 class StaticLightsDocumentPart;
 class TemporaryFolders;
 class WindowLayouts;
+class ZTInspector;
 class ZTMain;
 class ZTPreferences;
 class ZTPreferencesWindow;
@@ -59,6 +60,7 @@ private:
     void quitInOrder();
     void openPreferencesWindow();
     void installLayoutAndCommands();
+    void installInspector();
     void openAboutWindow();
     void runFramesDialog(InsertDeleteFrames& dialog);
 
@@ -73,6 +75,7 @@ private:
     std::unique_ptr<StageDocumentParts> mStageParts;
     std::unique_ptr<ZTMain> mMain;
     std::unique_ptr<WindowLayouts> mLayouts;
+    std::unique_ptr<ZTInspector> mInspector;
     OVWindowAbout* mAboutWindow = nullptr;
     std::unique_ptr<PreferencesWindowSettings> mPreferencesWindowSettings;
     ZTPreferencesWindow* mPreferencesWindow = nullptr;

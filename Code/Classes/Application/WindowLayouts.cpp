@@ -73,6 +73,17 @@ void WindowLayouts::attachStage(ZTGLManager& manager, QWidget& timelineContent)
     }
 }
 
+void WindowLayouts::attachInspector(QWidget& inspector)
+{
+    mInspector = &inspector;
+    if (gStageWindowOneWindow) {
+        inspector.setWindowFlags(Qt::Widget);
+        putIntoPane(mInspectorPane, &inspector);
+    } else {
+        inspector.setParent(&mWindow, Qt::Tool);
+    }
+}
+
 void WindowLayouts::registerHooks(ZTMain& main, ZTPreferences& preferences)
 {
     main.addHook(ZTMain::LaunchPoint::Layout, [this](Dict& dict) { ApplyLaunchLayout(dict); });
@@ -201,6 +212,10 @@ void WindowLayouts::group()
     mWindow.setContent(mSplitMain);
     putIntoPane(mBackStage, stageArea());
     putIntoPane(mTimelinePane, mTimelineContent);
+    if (mInspector) {
+        mInspector->setWindowFlags(Qt::Widget);
+        putIntoPane(mInspectorPane, mInspector);
+    }
     SetStageWindowSize(grouped);
     mSplitMain->resize(mWindow.contentSize());
     mStageSprites->resize(mSplitMain->size());
@@ -217,6 +232,10 @@ void WindowLayouts::ungroup()
     const QSize timeline = mTimelinePane->size();
     putIntoPane(mTimelineWindow, mTimelineContent);
     mTimelineWindow->resize(timeline);
+    if (mInspector) {
+        mInspector->setParent(&mWindow, Qt::Tool);
+        mInspector->show();
+    }
     mWindow.setContent(stageArea());
     gStageWindowOneWindow = false;
     if (g4Views)

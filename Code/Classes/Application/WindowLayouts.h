@@ -39,6 +39,9 @@ public:
     // the switches change only the flags and the dictionaries.
     void attachStage(ZTGLManager& manager, QWidget& timelineContent);
     void detachStage() { mManager = nullptr; }
+    // The inspector: a window of its own beside the stage window, or the stage window's right column in the
+    // one-window layout.
+    void attachInspector(QWidget& inspector);
     // Launch: the layout and the sizes of the preferences; quit: the manager goes.
     void registerHooks(ZTMain& main, ZTPreferences& preferences);
     void ApplyLaunchLayout(const Dict& preferences);
@@ -95,6 +98,7 @@ private:
     OVBackStageView* mBackStage;
     QWidget* mTimelinePane;
     QWidget* mInspectorPane;
+    QWidget* mInspector = nullptr;
     OVStageAndSpritesSplitView* mStageSprites;
     OVStageSplitView* mSplitMain;
     QWidget* mTimelineWindow;
