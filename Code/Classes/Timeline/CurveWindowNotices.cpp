@@ -34,11 +34,13 @@ std::vector<CurveSpot> CurveWindowNotices::beziersSelectedSpots() const
 
 void CurveWindowNotices::SelectionChanged()
 {
+    SpriteTreeViews::SelectionChanged();
     mBeziers.SetContentsWithSelectedSprite();
 }
 
 void CurveWindowNotices::UpdateAllWindowsWithSelectedSprite()
 {
+    SpriteTreeViews::UpdateAllWindowsWithSelectedSprite();
     mBeziers.SetContentsWithSelectedSprite();
 }
 

@@ -8,7 +8,7 @@ class ZTBeziers;
 // What sprites, the selection and the undo model tell the curve window, forwarded to its controller: the
 // selection changed, a curve changed elsewhere, an undo put back curves and selected key points. The
 // application installs it as the program's timeline hooks and sprite-tree views until the timeline windows
-// answer the rest.
+// answer the rest. The inspector's notices go on to the base, which passes them to the inspector.
 class CurveWindowNotices : public TimelineHooks, public SpriteTreeViews
 {
 public:
