@@ -12,6 +12,7 @@
 #include "Application/MainViewCameras.h"
 #include "Application/PreferencesDefaults.h"
 #include "Application/ZTPreferences.h"
+#include "BenchDocuments.h"
 #include "Objects/AnimatableParameterTable.h"
 #include "Platform/PropertyList/Archive.h"
 #include "Platform/PropertyList/PropertyListCodec.h"
@@ -53,44 +54,13 @@ private:
     ValueArray mDicts = ValueArray(4, Value(Dict()));
 };
 
-Value curve(int seed)
-{
-    ValueArray elements{ValueArray{0, 0.0, double(seed % 100)}};
-    for (int key = 1; key <= 8; ++key) {
-        const double x = key * 100.0;
-        elements.push_back(
-            ValueArray{2, x - 60, seed + key * 1.5, x - 30, seed - key * 0.5, x, seed + key * 3.25});
-    }
-    return Dict{{"$class", "BezierPath"}, {"elements", elements}, {"lineWidth", 1.0}, {"flatness", 0.6}};
-}
-
-Dict spritesDict(int count)
-{
-    const char* keys[] = {"kTimeGenPosX", "kTimeGenPosY",  "kTimeGenRotX",
-                          "kTimeGenRotY", "kTimeGenSizeW", "kTimeGenFade"};
-    ValueArray items;
-    for (int i = 0; i < count; ++i) {
-        Dict timeDict;
-        for (int k = 0; k < 6; ++k)
-            timeDict.set(keys[k], curve(i + k));
-        Dict castDict{{"className", "ZTGLCube"},
-                      {"mSlices", 32},
-                      {"newObject", false},
-                      {"gImagePaths", ValueArray{QString("texture%1.png").arg(i % 20)}}};
-        Dict sprite{{"start", i % 200}, {"duration", 800}, {"gTimeDict", timeDict}, {"castDict", castDict}};
-        items.push_back(
-            Dict{{"name", QString("Cube %1").arg(i)}, {"kind", 4}, {"onOff", true}, {"spriteDict", sprite}});
-    }
-    return Dict{{"kind", -2}, {"name", "Root"}, {"subItems", items}};
-}
-
 struct BenchDocument
 {
     BenchDocument()
         : preferences(dir.path() + "/prefs.plist", PreferencesDefaults::Environment{dir.path(), {}, "", ""}),
           scene(parts(), preferences)
     {
-        held.LoadSpritesDict(spritesDict(1000));
+        held.LoadSpritesDict(BenchDocuments::animatedSpritesDict(1000));
         scene.SetMetadataToCurrentFile(Dict());
         path = dir.path() + "/Bench.ovx";
         scene.setDocumentFile(path);

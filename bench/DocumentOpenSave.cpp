@@ -1,0 +1,199 @@
+// Opening and saving a document as a user does, in a process of its own: the program's stage window, stage
+// parts and controller started as the program starts them, then File Open of the document and Save. Prints
+// the wall time of each, of the first frame drawn after the open, and the peak memory above the empty
+// program (the peak at launch). Usage:
+//   DocumentOpenSave --write <folder>     writes the benchmark documents into the folder
+//   DocumentOpenSave <document.ovx>       opens and saves it (run once per process: the first open counts)
+// bench/document_open_save.sh runs both under Xvfb on two cores and on all cores.
+
+#include "Animation/ZTSprites.h"
+#include "Application/ApplicationGlobals.h"
+#include "Application/HeldDocumentParts.h"
+#include "Application/PreferencesDefaults.h"
+#include "Application/StageDocumentParts.h"
+#include "Application/StageWindow.h"
+#include "Application/StaticLightsDocumentPart.h"
+#include "Application/TemporaryFolders.h"
+#include "Application/WindowLayouts.h"
+#include "Application/ZTMain.h"
+#include "Application/ZTPreferences.h"
+#include "BenchDocuments.h"
+#include "ObjectKinds/ObjectKindRegistration.h"
+#include "Objects/ZTStaticLights.h"
+#include "Stage/StaticLightIcons.h"
+#include "Stage/ZTGLManager.h"
+#include "Stage/ZTGLView.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSurfaceFormat>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+// Kilobytes of a line of /proc/self/status ("VmHWM", "VmRSS").
+long statusKilobytes(const QByteArray& field)
+{
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(field + ":"))
+            return line.mid(field.size() + 1).trimmed().split(' ').value(0).toLong();
+    }
+    return -1;
+}
+
+bool waitFor(const std::function<bool()>& condition, int milliseconds = 10000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition() && timer.elapsed() < milliseconds)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return condition();
+}
+
+int writeDocuments(const QString& folder)
+{
+    QTextStream out(stdout);
+    const QString sprites = BenchDocuments::writeAnimatedSpritesDocument(folder);
+    const QString reference = BenchDocuments::writeReferenceDocument(folder);
+    out << "sprites: " << sprites << "\nreference: " << reference << Qt::endl;
+    return sprites.isEmpty() || reference.isEmpty() ? 1 : 0;
+}
+
+// The program's owners of a document, put together as the application puts them together at launch.
+class RunningProgram
+{
+public:
+    explicit RunningProgram(const QString& home)
+        : mPreferences(home + "/prefs.plist", PreferencesDefaults::currentEnvironment(), false),
+          mTemporaryFolders(home + "/local"), mIcons(mLights), mLightsPart(mLights), mLayouts(mWindow),
+          mStage(mWindow)
+    {
+        mTemporaryFolders.acquire();
+        gStaticLightsObj = &mLights;
+        gStaticLightIcons = &mIcons;
+        mWindow.setLayouts(&mLayouts);
+        DocumentParts parts;
+        parts.spriteTree = &mHeld;
+        parts.background = &mHeld;
+        parts.staticLights = &mLightsPart;
+        parts.viewLayout = &mLayouts;
+        parts.timeline = &mHeld;
+        parts.stage = &mWindow;
+        parts.mediaUsage = &mHeld;
+        mStage.installInto(parts);
+        mMain = std::make_unique<ZTMain>(mPreferences, parts, mTemporaryFolders);
+        mStage.registerHooks(*mMain);
+        mLayouts.registerHooks(*mMain, mPreferences);
+        mMain->setLayoutCommands(&mLayouts);
+        mWindow.setController(mMain.get());
+        mMain->awakeFromNib();
+        mMain->applicationDidFinishLaunching();
+        mWindow.resize(1280, 800);
+        mWindow.show();
+    }
+    ~RunningProgram()
+    {
+        mMain->applicationWillTerminate();
+        gStaticLightIcons = nullptr;
+        gStaticLightsObj = nullptr;
+    }
+
+    ZTMain& main() { return *mMain; }
+    StageDocumentParts& stage() { return mStage; }
+
+private:
+    ZTPreferences mPreferences;
+    TemporaryFolders mTemporaryFolders;
+    HeldDocumentParts mHeld;
+    ZTStaticLights mLights;
+    StaticLightIcons mIcons;
+    StaticLightsDocumentPart mLightsPart;
+    StageWindow mWindow;
+    WindowLayouts mLayouts;
+    StageDocumentParts mStage;
+    std::unique_ptr<ZTMain> mMain;
+};
+
+int openAndSave(const QString& path)
+{
+    QTemporaryDir home;
+    RunningProgram program(home.path());
+    QTextStream out(stdout);
+    if (!waitFor([&] { return program.stage().manager() && program.stage().manager()->rendererReady(); })) {
+        out << "the stage view got no context" << Qt::endl;
+        return 1;
+    }
+    QCoreApplication::processEvents();
+    const long emptyPeak = statusKilobytes("VmHWM");
+
+    QElapsedTimer timer;
+    timer.start();
+    const bool opened = program.main().documents().ApplicationOpenFile(path);
+    const double openMs = timer.nsecsElapsed() / 1e6;
+    const long openPeak = statusKilobytes("VmHWM");
+    if (!opened || !gSpritesObj || !gSpritesObj->rootNode()) {
+        out << "the document could not be opened: " << path << Qt::endl;
+        return 1;
+    }
+    const int sprites = int(gSpritesObj->SpritesDescendentOfItem(gSpritesObj->rootNode()).size());
+
+    // Meshes and textures that are made when first drawn count here.
+    int framesShown = 0;
+    QObject::connect(program.stage().manager()->mainView(), &QOpenGLWidget::frameSwapped,
+                     [&framesShown] { ++framesShown; });
+    timer.restart();
+    waitFor([&framesShown] { return framesShown > 0; });
+    const double firstFrameMs = timer.nsecsElapsed() / 1e6;
+
+    timer.restart();
+    const bool saved = program.main().documents().SaveTheFile();
+    const double saveMs = timer.nsecsElapsed() / 1e6;
+    const long savePeak = statusKilobytes("VmHWM");
+    if (!saved) {
+        out << "the document could not be saved" << Qt::endl;
+        return 1;
+    }
+    out << QString("sprites %1  open %2 ms  first frame %3 ms  save %4 ms\n"
+                   "peak memory: empty program %5 MB, after open %6 MB (+%7 MB), after save %8 MB (+%9 MB)")
+               .arg(sprites)
+               .arg(openMs, 0, 'f', 1)
+               .arg(firstFrameMs, 0, 'f', 1)
+               .arg(saveMs, 0, 'f', 1)
+               .arg(emptyPeak / 1024.0, 0, 'f', 1)
+               .arg(openPeak / 1024.0, 0, 'f', 1)
+               .arg((openPeak - emptyPeak) / 1024.0, 0, 'f', 1)
+               .arg(savePeak / 1024.0, 0, 'f', 1)
+               .arg((savePeak - emptyPeak) / 1024.0, 0, 'f', 1)
+        << Qt::endl;
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QSurfaceFormat format;
+    format.setRenderableType(QSurfaceFormat::OpenGL);
+    format.setProfile(QSurfaceFormat::CompatibilityProfile);
+    format.setDepthBufferSize(24);
+    QSurfaceFormat::setDefaultFormat(format);
+    QApplication application(argc, argv);
+    ObjectKindRegistration::registerAll();
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() == 3 && arguments[1] == "--write")
+        return writeDocuments(arguments[2]);
+    if (arguments.size() == 2)
+        return openAndSave(arguments[1]);
+    QTextStream(stderr) << "usage: DocumentOpenSave --write <folder> | DocumentOpenSave <document.ovx>"
+                        << Qt::endl;
+    return 2;
+}
