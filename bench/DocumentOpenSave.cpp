@@ -31,7 +31,7 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
-#include <cstdio>
+#include <ctime>
 #include <functional>
 
 namespace {
@@ -47,6 +47,14 @@ long statusKilobytes(const QByteArray& field)
             return line.mid(field.size() + 1).trimmed().split(' ').value(0).toLong();
     }
     return -1;
+}
+
+// Milliseconds of processor time of the whole process: less disturbed than wall time on a busy machine.
+double processorMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
 }
 
 bool waitFor(const std::function<bool()>& condition, int milliseconds = 10000)
@@ -136,8 +144,10 @@ int openAndSave(const QString& path)
 
     QElapsedTimer timer;
     timer.start();
+    double processorStart = processorMilliseconds();
     const bool opened = program.main().documents().ApplicationOpenFile(path);
     const double openMs = timer.nsecsElapsed() / 1e6;
+    const double openProcessorMs = processorMilliseconds() - processorStart;
     const long openPeak = statusKilobytes("VmHWM");
     if (!opened || !gSpritesObj || !gSpritesObj->rootNode()) {
         out << "the document could not be opened: " << path << Qt::endl;
@@ -154,15 +164,18 @@ int openAndSave(const QString& path)
     const double firstFrameMs = timer.nsecsElapsed() / 1e6;
 
     timer.restart();
+    processorStart = processorMilliseconds();
     const bool saved = program.main().documents().SaveTheFile();
     const double saveMs = timer.nsecsElapsed() / 1e6;
+    const double saveProcessorMs = processorMilliseconds() - processorStart;
     const long savePeak = statusKilobytes("VmHWM");
     if (!saved) {
         out << "the document could not be saved" << Qt::endl;
         return 1;
     }
-    out << QString("sprites %1  open %2 ms  first frame %3 ms  save %4 ms\n"
-                   "peak memory: empty program %5 MB, after open %6 MB (+%7 MB), after save %8 MB (+%9 MB)")
+    out << QString(
+               "sprites %1  open %2 ms (processor %10 ms)  first frame %3 ms  save %4 ms (processor %11 ms)\n"
+               "peak memory: empty program %5 MB, after open %6 MB (+%7 MB), after save %8 MB (+%9 MB)")
                .arg(sprites)
                .arg(openMs, 0, 'f', 1)
                .arg(firstFrameMs, 0, 'f', 1)
@@ -172,6 +185,8 @@ int openAndSave(const QString& path)
                .arg((openPeak - emptyPeak) / 1024.0, 0, 'f', 1)
                .arg(savePeak / 1024.0, 0, 'f', 1)
                .arg((savePeak - emptyPeak) / 1024.0, 0, 'f', 1)
+               .arg(openProcessorMs, 0, 'f', 1)
+               .arg(saveProcessorMs, 0, 'f', 1)
         << Qt::endl;
     return 0;
 }

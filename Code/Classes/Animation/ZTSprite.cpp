@@ -213,7 +213,8 @@ Dict ZTSprite::GetUndoSpriteDict() const
             continue;
         timeDict.set(key, entry.toValue());
     }
-    Dict dict{{"start", startFrame()}, {"duration", durationFrames()}, {"gTimeDict", std::move(timeDict)}};
+    Dict dict{{"start", startFrame()}, {"duration", durationFrames()}};
+    dict.set("gTimeDict", std::move(timeDict));
     if (isSelectedSprite()) {
         ValueArray spots;
         for (const CurveSpot& spot : TimelineHooks::current().beziersSelectedSpots())

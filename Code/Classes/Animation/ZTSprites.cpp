@@ -85,15 +85,19 @@ bool ZTSprites::LoadSpritesDict(const Dict& spritesDict)
         Log::write("ZTSprites LoadSpritesDict - the sprite tree has no root item");
         return false;
     }
-    // A root always takes new items, so it gets a children array even when the stored tree has none.
-    Dict rootDict = spritesDict;
-    if (!rootDict.value("subItems").isArray())
-        rootDict.set("subItems", ValueArray());
+    // A root always takes new items, so it gets a children array even when the stored tree has none; the
+    // tree is copied only then, as it is the largest value of a document.
+    std::optional<Dict> rootWithChildren;
+    if (!spritesDict.value("subItems").isArray()) {
+        rootWithChildren = spritesDict;
+        rootWithChildren->set("subItems", ValueArray());
+    }
     mLeftOutItems.clear();
     SpriteTreeViews& views = SpriteTreeViews::current();
     std::unique_ptr<ZTTreeNode> root;
     try {
-        root = ZTTreeNode::TreeFromDictionary(rootDict, &mLeftOutItems);
+        root = ZTTreeNode::TreeFromDictionary(rootWithChildren ? *rootWithChildren : spritesDict,
+                                              &mLeftOutItems);
     } catch (...) {
         views.CloseLoadingFileWindow();
         throw;

@@ -194,7 +194,7 @@ void DocumentScene::DiscardCurrentDocument()
 Dict DocumentScene::GetCurrentFileMainDict()
 {
     Dict dict;
-    const Dict spritesDict = mParts.spriteTree->GetSpritesDict();
+    Dict spritesDict = mParts.spriteTree->GetSpritesDict();
     if (mMetadata) {
         DocumentMetadata::Facts facts;
         facts.endTime = mParts.timeline->endTime();
@@ -211,7 +211,8 @@ Dict DocumentScene::GetCurrentFileMainDict()
     dict.set(DocumentFormat::kStaticLights, mParts.staticLights->GetStaticLights());
     dict.set(DocumentFormat::kBackground, Archive::archive(mParts.background->GetCastDict()));
     // One archive pass: decoding and archiving it again gives the same bytes with this archive format.
-    dict.set(DocumentFormat::kSpritesDict, Archive::archive(spritesDict));
+    // The tree is handed over, not copied: it is the largest value of the document.
+    dict.set(DocumentFormat::kSpritesDict, Archive::archive(Value(std::move(spritesDict))));
     dict.set(DocumentFormat::kCameras, mParts.viewCameras->CameraGetArray());
     dict.set(DocumentFormat::k4Views, mParts.viewLayout->is4Views() ? 1 : 0);
     dict.set(DocumentFormat::k4ViewsDicts, mParts.viewLayout->Collect4ViewsDicts());

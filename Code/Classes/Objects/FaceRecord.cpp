@@ -16,15 +16,15 @@ Dict FaceRecord::surfaceDict() const
     for (const TextureSlot& slot : slots)
         textures.emplace_back(slot.textureDict());
     Dict dict;
-    dict.set("gFaceOn", on ? 1 : 0);
-    dict.set("gFaceColor", GeometryStrings::colorString(colour));
-    dict.set("gFaceMatAmbient", GeometryStrings::colorString(ambient));
-    dict.set("gFaceMatDiffuse", GeometryStrings::colorString(diffuse));
-    dict.set("gFaceMatSpecular", GeometryStrings::colorString(specular));
-    dict.set("gFaceMatShininess", FloatValue::of(shininess));
-    dict.set("gFaceMatEmission", GeometryStrings::colorString(emission));
-    dict.set("mFaceProjection", static_cast<int>(projection));
-    dict.set("mDrawPrimitive", static_cast<int>(drawPrimitive));
-    dict.set("gFaceTexturesArray", Value(std::move(textures)));
+    dict.set(QStringLiteral("gFaceOn"), on ? 1 : 0);
+    dict.set(QStringLiteral("gFaceColor"), GeometryStrings::colorString(colour));
+    dict.set(QStringLiteral("gFaceMatAmbient"), GeometryStrings::colorString(ambient));
+    dict.set(QStringLiteral("gFaceMatDiffuse"), GeometryStrings::colorString(diffuse));
+    dict.set(QStringLiteral("gFaceMatSpecular"), GeometryStrings::colorString(specular));
+    dict.set(QStringLiteral("gFaceMatShininess"), FloatValue::of(shininess));
+    dict.set(QStringLiteral("gFaceMatEmission"), GeometryStrings::colorString(emission));
+    dict.set(QStringLiteral("mFaceProjection"), static_cast<int>(projection));
+    dict.set(QStringLiteral("mDrawPrimitive"), static_cast<int>(drawPrimitive));
+    dict.set(QStringLiteral("gFaceTexturesArray"), Value(std::move(textures)));
     return dict;
 }

@@ -96,18 +96,18 @@ float TextureSlot::effectiveMovieStart() const
 Dict TextureSlot::textureDict() const
 {
     Dict dict;
-    dict.set("mapPath", path);
-    dict.set("mapOn", on != 0);
-    dict.set("mapFillMode", fillMode);
-    dict.set("mapRect", GeometryStrings::stringFromRect(mapRect));
-    dict.set("mapAngle", FloatValue::of(angle));
-    dict.set("mapProjMode", static_cast<int>(projection));
-    dict.set("mapSourceChannels", static_cast<int>(sourceChannels));
-    dict.set("mapBlendMode", static_cast<int>(blendMode));
-    dict.set("mapBlendOpacity", FloatValue::of(opacity));
-    dict.set("movieStartAt", FloatValue::of(effectiveMovieStart()));
-    dict.set("movieLoop", loop);
-    dict.set("movieRestart", restart);
-    dict.set("movieHRPath", hrPath);
+    dict.set(QStringLiteral("mapPath"), path);
+    dict.set(QStringLiteral("mapOn"), on != 0);
+    dict.set(QStringLiteral("mapFillMode"), fillMode);
+    dict.set(QStringLiteral("mapRect"), GeometryStrings::stringFromRect(mapRect));
+    dict.set(QStringLiteral("mapAngle"), FloatValue::of(angle));
+    dict.set(QStringLiteral("mapProjMode"), static_cast<int>(projection));
+    dict.set(QStringLiteral("mapSourceChannels"), static_cast<int>(sourceChannels));
+    dict.set(QStringLiteral("mapBlendMode"), static_cast<int>(blendMode));
+    dict.set(QStringLiteral("mapBlendOpacity"), FloatValue::of(opacity));
+    dict.set(QStringLiteral("movieStartAt"), FloatValue::of(effectiveMovieStart()));
+    dict.set(QStringLiteral("movieLoop"), loop);
+    dict.set(QStringLiteral("movieRestart"), restart);
+    dict.set(QStringLiteral("movieHRPath"), hrPath);
     return dict;
 }

@@ -431,10 +431,13 @@ Value BezierPath::toValue() const
         }
         elements.push_back(std::move(items));
     }
-    return Dict{{kClassKey, kClassName},
-                {kElementsKey, std::move(elements)},
-                {kLineWidthKey, mLineWidth},
-                {kFlatnessKey, mFlatness}};
+    // Set one by one: a braced list would copy the elements, as its entries cannot be moved from.
+    Dict dict;
+    dict.set(kClassKey, kClassName);
+    dict.set(kElementsKey, std::move(elements));
+    dict.set(kLineWidthKey, mLineWidth);
+    dict.set(kFlatnessKey, mFlatness);
+    return dict;
 }
 
 std::optional<BezierPath> BezierPath::fromValue(const Value& value, QString* error)

@@ -126,11 +126,19 @@ uint64_t BinaryPropertyListWriter::addScalar(QByteArray&& encoded)
 
 uint64_t BinaryPropertyListWriter::addString(const QString& string)
 {
-    return addScalar(encodeString(string));
+    const QPair<const QChar*, qsizetype> buffer(string.constData(), string.size());
+    const auto found = mStringIndex.constFind(buffer);
+    if (found != mStringIndex.cend())
+        return found.value();
+    const uint64_t index = addScalar(encodeString(string));
+    mStringIndex.insert(buffer, index);
+    return index;
 }
 
 uint64_t BinaryPropertyListWriter::flatten(const Value& value)
 {
+    if (value.isString())
+        return addString(value.toString());
     if (!value.isArray() && !value.isDict())
         return addScalar(encodeScalar(value));
     // The container takes its index before its children, so the top object is object 0.

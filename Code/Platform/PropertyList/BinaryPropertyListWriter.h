@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QPair>
 
 #include <cstdint>
 #include <vector>
@@ -35,4 +36,7 @@ private:
 
     std::vector<Object> mObjects;
     QHash<QByteArray, uint64_t> mScalarIndex;
+    // Strings by their character buffer: the keys of every dictionary mostly share a few buffers, so they
+    // are found without encoding them again. The strings all live in the value being written.
+    QHash<QPair<const QChar*, qsizetype>, uint64_t> mStringIndex;
 };

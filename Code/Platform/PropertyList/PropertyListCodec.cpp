@@ -1,5 +1,6 @@
 #include "Platform/PropertyList/PropertyListCodec.h"
 
+#include "Platform/PropertyList/BinaryPropertyListReader.h"
 #include "Platform/PropertyList/BinaryPropertyListValidator.h"
 #include "Platform/PropertyList/BinaryPropertyListWriter.h"
 #include "Platform/PropertyList/PropertyListDate.h"
@@ -275,6 +276,16 @@ QByteArray PropertyListCodec::encode(const Value& value, Format format, QString*
 }
 
 std::optional<Value> PropertyListCodec::fromData(const QByteArray& data, QString* error)
+{
+    if (BinaryPropertyListValidator::isBinary(data) && fitsLibplist(data, error) &&
+        BinaryPropertyListValidator::validate(data, error)) {
+        if (std::optional<Value> value = BinaryPropertyListReader::read(data))
+            return value;
+    }
+    return fromDataThroughLibplist(data, error);
+}
+
+std::optional<Value> PropertyListCodec::fromDataThroughLibplist(const QByteArray& data, QString* error)
 {
     if (!fitsLibplist(data, error))
         return std::nullopt;

@@ -1,0 +1,141 @@
+#include "Platform/PropertyList/BinaryPropertyListReader.h"
+#include "Platform/PropertyList/BinaryPropertyListValidator.h"
+#include "Platform/PropertyList/PropertyListCodec.h"
+
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace {
+
+// A binary list of the objects given as encoded, with one-byte references and four-byte offsets; the
+// first object is the top one.
+QByteArray binaryList(const QList<QByteArray>& objects)
+{
+    QByteArray out("bplist00");
+    QList<quint32> offsets;
+    for (const QByteArray& object : objects) {
+        offsets.append(static_cast<quint32>(out.size()));
+        out += object;
+    }
+    const auto tableOffset = static_cast<quint64>(out.size());
+    for (quint32 offset : offsets) {
+        const quint32 be = qToBigEndian(offset);
+        out.append(reinterpret_cast<const char*>(&be), 4);
+    }
+    out += QByteArray(6, '\0');
+    out.append('\x04');
+    out.append('\x01');
+    for (quint64 field : {quint64(objects.size()), quint64(0), tableOffset}) {
+        const quint64 be = qToBigEndian(field);
+        out.append(reinterpret_cast<const char*>(&be), 8);
+    }
+    return out;
+}
+
+QByteArray bytes(std::initializer_list<int> values)
+{
+    QByteArray out;
+    for (int v : values)
+        out.append(static_cast<char>(v));
+    return out;
+}
+
+// The list read by the direct reader and by libplist alone; both must succeed and agree.
+void expectSameAsLibplist(const QByteArray& list, const char* name)
+{
+    QString error;
+    ASSERT_TRUE(BinaryPropertyListValidator::validate(list, &error)) << name << ": " << error.toStdString();
+    const std::optional<Value> direct = BinaryPropertyListReader::read(list);
+    const std::optional<Value> libplist = PropertyListCodec::fromDataThroughLibplist(list, &error);
+    ASSERT_TRUE(direct) << name;
+    ASSERT_TRUE(libplist) << name << ": " << error.toStdString();
+    EXPECT_EQ(*direct, *libplist) << name;
+}
+
+} // namespace
+
+TEST(BinaryPropertyListReaderTest, EveryObjectKindReadsAsLibplistReadsIt)
+{
+    const QByteArray utf16Key = bytes({0x62, 0x00, 0xE9, 0x27, 0x13}); // "é✓"
+    const struct
+    {
+        const char* name;
+        QByteArray list;
+    } cases[] = {
+        {"true", binaryList({bytes({0x09})})},
+        {"false", binaryList({bytes({0x08})})},
+        {"one-byte integer", binaryList({bytes({0x10, 0xFF})})},
+        {"two-byte integer", binaryList({bytes({0x11, 0x80, 0x01})})},
+        {"four-byte integer", binaryList({bytes({0x12, 0xFF, 0xFF, 0xFF, 0xFF})})},
+        {"negative integer", binaryList({bytes({0x13, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xF9})})},
+        {"float", binaryList({bytes({0x22, 0x3F, 0xC0, 0x00, 0x00})})},
+        {"double", binaryList({bytes({0x23, 0x3F, 0xB9, 0x99, 0x99, 0x99, 0x99, 0x99, 0x9A})})},
+        {"data", binaryList({bytes({0x43, 0x00, 0xFF, 0x7F})})},
+        {"empty data", binaryList({bytes({0x40})})},
+        {"ASCII string", binaryList({QByteArray("\x55hello", 6)})},
+        {"ASCII string with a long count",
+         binaryList({bytes({0x5F, 0x10, 0x10}) + QByteArray("sixteen letters!")})},
+        {"control characters are replaced", binaryList({bytes({0x53, 'a', 0x01, 0x0B})})},
+        {"UTF-16 string", binaryList({utf16Key})},
+        {"UTF-16 control character", binaryList({bytes({0x61, 0x00, 0x1F})})},
+        {"array", binaryList({bytes({0xA3, 1, 2, 1}), bytes({0x10, 0x05}), bytes({0x51, 'x'})})},
+        {"dictionary",
+         binaryList({bytes({0xD2, 1, 2, 3, 4}), bytes({0x51, 'a'}), utf16Key, bytes({0x09}), bytes({0xA0})})},
+        {"repeated key keeps the last value", binaryList({bytes({0xD2, 1, 1, 2, 3}), bytes({0x51, 'k'}),
+                                                          bytes({0x10, 0x01}), bytes({0x10, 0x02})})},
+        {"shared objects",
+         binaryList({bytes({0xA2, 1, 1}), bytes({0xD1, 2, 3}), bytes({0x51, 'k'}), bytes({0x51, 'v'})})},
+    };
+    for (const auto& c : cases)
+        expectSameAsLibplist(c.list, c.name);
+}
+
+TEST(BinaryPropertyListReaderTest, ObjectsWhoseReadingIsLibplistsAreLeftToIt)
+{
+    const struct
+    {
+        const char* name;
+        QByteArray list;
+    } cases[] = {
+        {"date", binaryList({bytes({0x33, 0x41, 0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00})})},
+        {"16-byte integer", binaryList({bytes({0x14, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 7})})},
+        {"ASCII string with a NUL", binaryList({bytes({0x53, 'a', 0x00, 'b'})})},
+        {"ASCII string with a high byte", binaryList({bytes({0x52, 'a', 0xE9})})},
+        {"UTF-16 string with a NUL", binaryList({bytes({0x62, 0x00, 'a', 0x00, 0x00})})},
+        {"lone surrogate", binaryList({bytes({0x61, 0xD8, 0x00})})},
+        {"surrogate pair", binaryList({bytes({0x62, 0xD8, 0x34, 0xDD, 0x1E})})},
+        {"nested in an array",
+         binaryList({bytes({0xA2, 1, 2}), bytes({0x10, 0x01}), bytes({0x52, 'a', 0xE9})})},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(BinaryPropertyListValidator::validate(c.list, nullptr)) << c.name;
+        EXPECT_FALSE(BinaryPropertyListReader::read(c.list)) << c.name;
+        EXPECT_EQ(PropertyListCodec::fromData(c.list, nullptr),
+                  PropertyListCodec::fromDataThroughLibplist(c.list, nullptr))
+            << c.name;
+    }
+}
+
+// A tree shaped like a document's sprites: many dictionaries sharing their keys, numbers, curves, data.
+TEST(BinaryPropertyListReaderTest, ADocumentSizedTreeReadsAsLibplistReadsIt)
+{
+    ValueArray items;
+    for (int i = 0; i < 300; ++i) {
+        ValueArray curve;
+        for (int key = 0; key < 9; ++key)
+            curve.push_back(
+                ValueArray{2, key * 100.0 - 0.1, i + key * 1.5, std::numeric_limits<double>::max()});
+        items.push_back(Dict{{"name", QString("Cube %1 \u2713").arg(i)},
+                             {"kind", i % 30},
+                             {"onOff", i % 2 == 0},
+                             {"elements", curve},
+                             {"blob", QByteArray(i % 7, char(i))},
+                             {"subItems", ValueArray{}}});
+    }
+    const Value tree = Dict{{"kind", -2}, {"name", "Root"}, {"subItems", items}};
+    expectSameAsLibplist(PropertyListCodec::toBinary(tree), "document tree");
+    EXPECT_EQ(BinaryPropertyListReader::read(PropertyListCodec::toBinary(tree)), tree);
+}
