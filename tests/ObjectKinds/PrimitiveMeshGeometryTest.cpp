@@ -490,8 +490,11 @@ TEST(CubeMesh, BevelRoundsEveryEdgeAndCorner)
     in.radius = 25.0f;
     in.slices = 4;
     const FaceMesh bevel = CubeMeshBuilder().buildFace(CubeMeshBuilder::Bevel, in);
-    // 12 edges of 5 pairs and 8 corners of 4 x 2 quads.
-    ASSERT_EQ(bevel.vertexCount(), 12u * 10u + 8u * 32u);
+    // 12 edges of 5 pairs and 8 corners of 4 x 2 quads, whose corners share a grid of 5 x 3 vertices.
+    ASSERT_EQ(bevel.vertexCount(), 12u * 10u + 8u * 15u);
+    ASSERT_EQ(bevel.indexes.size(), 12u * 10u + 8u * 32u);
+    for (uint32_t index : bevel.indexes)
+        ASSERT_LT(index, bevel.vertexCount());
     const float e = 0.75f, b = 0.25f;
     bool octants[8] = {};
     for (size_t i = 0; i < bevel.vertexCount(); ++i) {

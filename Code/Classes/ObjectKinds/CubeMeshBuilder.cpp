@@ -66,6 +66,7 @@ FaceMesh CubeMeshBuilder::buildBevel(const PrimitiveInputs& inputs)
     const int slices = clampSlices(inputs.slices);
     const bool smooth = inputs.smoothSurface;
     mesh.reserve(bevelVertexCount(slices, smooth));
+    mesh.indexes.reserve(bevelIndexCount(slices, smooth));
     MeshWriter w(mesh);
     // The four edges and four corners around the front, then around the back.
     for (int k = 0; k < 2; ++k) {
@@ -100,8 +101,17 @@ FaceMesh CubeMeshBuilder::buildBevel(const PrimitiveInputs& inputs)
     return mesh;
 }
 
-// Twelve edges of one vertex pair per sweep step (two per step when flat) and eight corners of quads.
+// Twelve edges of one vertex pair per sweep step (two per step when flat) and eight corners whose quads
+// share a grid of vertices.
 size_t CubeMeshBuilder::bevelVertexCount(int slices, bool smooth)
+{
+    const auto n = static_cast<size_t>(slices);
+    const size_t edge = smooth ? 2 * (n + 1) : 4 * n;
+    const size_t corner = (n + 1) * static_cast<size_t>((slices + 1) / 2 + 1);
+    return 12 * edge + 8 * corner;
+}
+
+size_t CubeMeshBuilder::bevelIndexCount(int slices, bool smooth)
 {
     const auto n = static_cast<size_t>(slices);
     const size_t edge = smooth ? 2 * (n + 1) : 4 * n;
@@ -140,17 +150,25 @@ void CubeMeshBuilder::makeCorner(MeshWriter& w, float b, float e, int slices)
     w.translate(-e, e, 0.0f);
     const AngleSamples t = sampleAngles(slices, [&](int i) { return kPi + static_cast<float>(i) * dT; });
     const AngleSamples p = sampleAngles(rows, [&](int j) { return static_cast<float>(j) * dP + kHalfPi; });
+    // Each point of the grid is computed and transformed once; the quads share them.
+    const size_t columns = static_cast<size_t>(rows) + 1;
+    uint32_t first = 0;
+    for (size_t tc = 0; tc <= static_cast<size_t>(slices); ++tc) {
+        for (size_t pc = 0; pc < columns; ++pc) {
+            const float n[3] = {p.cos[pc] * t.cos[tc], p.sin[pc], -p.cos[pc] * t.sin[tc]};
+            w.normal(n);
+            w.texCoord(t.angle[tc] / kTwoPi - 0.25f, (p.angle[pc] + kHalfPi) / kPi);
+            const uint32_t vertex = w.sharedVertex(b * n[0], b * n[1], b * n[2]);
+            if (tc == 0 && pc == 0)
+                first = vertex;
+        }
+    }
     w.begin(MeshPrimitive::Quads);
     for (size_t i = 0; i < static_cast<size_t>(slices); ++i) {
         for (size_t j = 0; j < static_cast<size_t>(rows); ++j) {
             static constexpr size_t kCorners[4][2] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
-            for (const auto& corner : kCorners) {
-                const size_t tc = i + corner[0], pc = j + corner[1];
-                const float n[3] = {p.cos[pc] * t.cos[tc], p.sin[pc], -p.cos[pc] * t.sin[tc]};
-                w.normal(n);
-                w.texCoord(t.angle[tc] / kTwoPi - 0.25f, (p.angle[pc] + kHalfPi) / kPi);
-                w.vertex(b * n[0], b * n[1], b * n[2]);
-            }
+            for (const auto& corner : kCorners)
+                w.element(first + static_cast<uint32_t>((i + corner[0]) * columns + j + corner[1]));
         }
     }
     w.end();

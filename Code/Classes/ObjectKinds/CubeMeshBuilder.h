@@ -33,6 +33,7 @@ private:
     static FaceMesh buildSide(int face, const PrimitiveInputs& inputs);
     static FaceMesh buildBevel(const PrimitiveInputs& inputs);
     static size_t bevelVertexCount(int slices, bool smooth);
+    static size_t bevelIndexCount(int slices, bool smooth);
     static void makeEdge(MeshWriter& w, float angleDegrees, float b, float e, int slices, bool smooth);
     static void makeCorner(MeshWriter& w, float b, float e, int slices);
 };

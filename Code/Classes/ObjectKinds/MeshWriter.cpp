@@ -63,19 +63,34 @@ void MeshWriter::texCoord(float s, float t)
 
 void MeshWriter::vertex(float x, float y, float z)
 {
-    if (!mInRun)
-        return;
+    if (mInRun)
+        element(sharedVertex(x, y, z));
+}
+
+uint32_t MeshWriter::sharedVertex(float x, float y, float z)
+{
     const Matrix& m = mMatrix;
     const auto& n = mNormal;
-    // One append per array: the builders issue hundreds of thousands of vertices.
-    const float position[3] = {m[0] * x + m[4] * y + m[8] * z + m[12], m[1] * x + m[5] * y + m[9] * z + m[13],
-                               m[2] * x + m[6] * y + m[10] * z + m[14]};
-    const float normal[3] = {m[0] * n[0] + m[4] * n[1] + m[8] * n[2], m[1] * n[0] + m[5] * n[1] + m[9] * n[2],
-                             m[2] * n[0] + m[6] * n[1] + m[10] * n[2]};
-    mMesh.positions.insert(mMesh.positions.end(), position, position + 3);
-    mMesh.normals.insert(mMesh.normals.end(), normal, normal + 3);
-    mMesh.texCoords.insert(mMesh.texCoords.end(), mTexCoord.begin(), mTexCoord.end());
-    mMesh.indexes.push_back(static_cast<uint32_t>(mMesh.indexes.size()));
+    // Single appends: the builders issue hundreds of thousands of vertices, and a range insert of three
+    // floats is a call to memmove each time.
+    std::vector<float>& positions = mMesh.positions;
+    positions.push_back(m[0] * x + m[4] * y + m[8] * z + m[12]);
+    positions.push_back(m[1] * x + m[5] * y + m[9] * z + m[13]);
+    positions.push_back(m[2] * x + m[6] * y + m[10] * z + m[14]);
+    std::vector<float>& normals = mMesh.normals;
+    normals.push_back(m[0] * n[0] + m[4] * n[1] + m[8] * n[2]);
+    normals.push_back(m[1] * n[0] + m[5] * n[1] + m[9] * n[2]);
+    normals.push_back(m[2] * n[0] + m[6] * n[1] + m[10] * n[2]);
+    mMesh.texCoords.push_back(mTexCoord[0]);
+    mMesh.texCoords.push_back(mTexCoord[1]);
+    return static_cast<uint32_t>(positions.size() / 3 - 1);
+}
+
+void MeshWriter::element(uint32_t vertex)
+{
+    if (!mInRun)
+        return;
+    mMesh.indexes.push_back(vertex);
     ++mMesh.runs.back().count;
 }
 

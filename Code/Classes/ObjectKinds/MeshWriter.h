@@ -3,6 +3,7 @@
 #include "ObjectKinds/FaceMesh.h"
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 // Records geometry into a FaceMesh the way fixed-function immediate mode issues it: a current normal
@@ -23,6 +24,11 @@ public:
     void texCoord(float s, float t);
     void vertex(float x, float y, float z);
     void vertex(const float* p) { vertex(p[0], p[1], p[2]); }
+    // A vertex of the current normal and texture coordinate that is not yet part of any run, for
+    // surfaces whose quads share their corners; answers its number for element().
+    uint32_t sharedVertex(float x, float y, float z);
+    // Appends a vertex made by sharedVertex to the current run.
+    void element(uint32_t vertex);
 
     void translate(float x, float y, float z);
     // Degrees about the axis (x, y, z), counter-clockwise looking down the axis; quarter turns are exact.

@@ -89,9 +89,9 @@ void PrimitiveFaceBuffers::draw(int face, unsigned frontWinding, unsigned backWi
             continue;
         glFrontFace(run.winding == MeshWinding::Front ? frontWinding : backWinding);
         const auto offset = static_cast<uintptr_t>(run.first) * sizeof(uint32_t);
-        glDrawRangeElements(glPrimitive(run.primitive), run.first, run.first + run.count - 1,
-                            static_cast<GLsizei>(run.count), GL_UNSIGNED_INT,
-                            reinterpret_cast<const void*>(offset));
+        // Runs may share vertices, so the range is the face's whole vertex array.
+        glDrawRangeElements(glPrimitive(run.primitive), 0, f.vertexCount - 1, static_cast<GLsizei>(run.count),
+                            GL_UNSIGNED_INT, reinterpret_cast<const void*>(offset));
     }
     glFrontFace(frontWinding);
     for (int unit : textureUnits) {
