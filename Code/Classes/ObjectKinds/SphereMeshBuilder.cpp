@@ -110,10 +110,14 @@ FaceMesh SphereMeshBuilder::buildSurface(const PrimitiveInputs& inputs)
                     for (int a = 0; a < 3; ++a)
                         normal[a] = average[a];
             }
+            // Single appends: a range insert of a few floats is a call to memmove each time.
             for (int n = 0; n < 4; ++n) {
-                mesh.positions.insert(mesh.positions.end(), quadPositions[n], quadPositions[n] + 3);
-                mesh.normals.insert(mesh.normals.end(), quadNormals[n], quadNormals[n] + 3);
-                mesh.texCoords.insert(mesh.texCoords.end(), quadTex[n], quadTex[n] + 2);
+                for (int a = 0; a < 3; ++a) {
+                    mesh.positions.push_back(quadPositions[n][a]);
+                    mesh.normals.push_back(quadNormals[n][a]);
+                }
+                mesh.texCoords.push_back(quadTex[n][0]);
+                mesh.texCoords.push_back(quadTex[n][1]);
                 mesh.indexes.push_back(static_cast<uint32_t>(mesh.indexes.size()));
             }
         }
