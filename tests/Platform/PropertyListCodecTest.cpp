@@ -465,3 +465,25 @@ TEST(PropertyListCodecTest, PythonPlistlibReadsEveryFileWeWrite)
         EXPECT_EQ(doc.array().at(0), expected[i]) << paths[i].toStdString();
     }
 }
+
+// The binary writer finds repeated strings by their buffer first: strings that share one and equal strings
+// in buffers of their own must give the same bytes, and different strings never one object.
+TEST(PropertyListCodecTest, BinaryBytesDoNotDependOnHowStringsShareTheirBuffers)
+{
+    const QString sharedKey = QStringLiteral("mapPath");
+    const QString sharedValue = QStringLiteral("image.png");
+    ValueArray shared;
+    ValueArray separate;
+    for (int i = 0; i < 50; ++i) {
+        shared.push_back(Dict{{sharedKey, sharedValue}, {QStringLiteral("mapOn"), i % 2 == 0}});
+        separate.push_back(Dict{{QString::fromUtf8("mapPath"), QString::fromUtf8("image.png")},
+                                {QString::fromUtf8("mapOn"), i % 2 == 0}});
+    }
+    const QByteArray sharedBytes = PropertyListCodec::toBinary(Value(shared));
+    EXPECT_EQ(sharedBytes, PropertyListCodec::toBinary(Value(separate)));
+    EXPECT_EQ(PropertyListCodec::fromData(sharedBytes, nullptr), Value(separate));
+    // A prefix of a shared buffer is another string.
+    const QString whole = QStringLiteral("abcdef");
+    const Value prefixes(ValueArray{whole, QString(whole.constData(), 3), whole.left(3), whole});
+    EXPECT_EQ(PropertyListCodec::fromData(PropertyListCodec::toBinary(prefixes), nullptr), prefixes);
+}
