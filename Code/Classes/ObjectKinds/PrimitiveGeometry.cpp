@@ -10,6 +10,7 @@
 
 PrimitiveGeometry::PrimitiveGeometry(std::unique_ptr<PrimitiveMeshBuilder> builder)
     : mBuilder(std::move(builder)), mMeshes(static_cast<size_t>(mBuilder->faceCount())),
+      mPendingInputs(static_cast<size_t>(mBuilder->faceCount())),
       mBuildCounts(static_cast<size_t>(mBuilder->faceCount()), 0),
       mUploadPending(static_cast<size_t>(mBuilder->faceCount()), false)
 {
@@ -36,9 +37,18 @@ void PrimitiveGeometry::rebuildFace(int face, const PrimitiveInputs& inputs)
     if (face < 0 || face >= faceCount())
         return;
     const auto f = static_cast<size_t>(face);
-    mMeshes[f] = mBuilder->buildFace(face, inputs);
+    mPendingInputs[f] = inputs;
+    mMeshes[f] = FaceMesh();
     ++mBuildCounts[f];
     mUploadPending[f] = true;
+}
+
+void PrimitiveGeometry::buildPendingFace(size_t face) const
+{
+    if (!mPendingInputs[face])
+        return;
+    mMeshes[face] = mBuilder->buildFace(static_cast<int>(face), *mPendingInputs[face]);
+    mPendingInputs[face].reset();
 }
 
 void PrimitiveGeometry::rebuildAllFaces(const PrimitiveInputs& inputs)
@@ -50,7 +60,10 @@ void PrimitiveGeometry::rebuildAllFaces(const PrimitiveInputs& inputs)
 const FaceMesh& PrimitiveGeometry::mesh(int face) const
 {
     static const FaceMesh kNone;
-    return face >= 0 && face < faceCount() ? mMeshes[static_cast<size_t>(face)] : kNone;
+    if (face < 0 || face >= faceCount())
+        return kNone;
+    buildPendingFace(static_cast<size_t>(face));
+    return mMeshes[static_cast<size_t>(face)];
 }
 
 int PrimitiveGeometry::buildCount(int face) const
@@ -65,6 +78,7 @@ void PrimitiveGeometry::drawFace(int face, unsigned frontWinding, unsigned backW
         return;
     const auto f = static_cast<size_t>(face);
     if (mUploadPending[f]) {
+        buildPendingFace(f);
         mBuffers.upload(face, mMeshes[f]);
         mUploadPending[f] = false;
     }

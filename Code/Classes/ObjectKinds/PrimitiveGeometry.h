@@ -11,14 +11,16 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class ZTGLObject;
 
 // What the primitive solids share besides their base class: the geometry of their faces, built from
-// their inputs when they ask (the builds are plain data, so they are made and counted without OpenGL)
-// and handed to vertex buffers the next time a face is drawn with a current context. Also the small
-// tables every primitive answers from: face names, parameter flags, accepted parameters.
+// the inputs of their last rebuild request when the face is first drawn or looked at (a document of many
+// objects opens without building meshes it may never show; the builds are plain data, made and counted
+// without OpenGL) and handed to vertex buffers the next time a face is drawn with a current context. Also the
+// small tables every primitive answers from: face names, parameter flags, accepted parameters.
 class PrimitiveGeometry
 {
 public:
@@ -28,10 +30,12 @@ public:
     // The inputs of a build from the object's settings and the class's own parameter slots.
     static PrimitiveInputs inputsOf(const ZTGLObject& object, const std::array<float, 5>& parameters);
 
+    // The face is built from these inputs when next needed.
     void rebuildFace(int face, const PrimitiveInputs& inputs);
     void rebuildAllFaces(const PrimitiveInputs& inputs);
+    // Builds the face first when a rebuild is pending.
     const FaceMesh& mesh(int face) const;
-    // How many times the face has been built, so rebuild rules can be checked.
+    // How many times a rebuild of the face has been asked for, so rebuild rules can be checked.
     int buildCount(int face) const;
 
     // Needs a current context: uploads a face built since its last draw, then draws it.
@@ -50,7 +54,11 @@ public:
 
 private:
     std::unique_ptr<PrimitiveMeshBuilder> mBuilder;
-    std::vector<FaceMesh> mMeshes;
+    void buildPendingFace(size_t face) const;
+
+    // Built on demand, so filled in by the const accessor too.
+    mutable std::vector<FaceMesh> mMeshes;
+    mutable std::vector<std::optional<PrimitiveInputs>> mPendingInputs;
     std::vector<int> mBuildCounts;
     std::vector<bool> mUploadPending;
     PrimitiveFaceBuffers mBuffers;
