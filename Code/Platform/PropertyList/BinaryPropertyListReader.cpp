@@ -1,5 +1,6 @@
 #include "Platform/PropertyList/BinaryPropertyListReader.h"
 
+#include "Platform/PropertyList/PropertyListDate.h"
 #include "Platform/PropertyList/PropertyListWriteCheck.h"
 
 #include <cstring>
@@ -13,6 +14,7 @@ enum Marker : uint8_t
     SimpleMarker = 0x0,
     IntegerMarker = 0x1,
     RealMarker = 0x2,
+    DateMarker = 0x3,
     DataMarker = 0x4,
     AsciiStringMarker = 0x5,
     Utf16StringMarker = 0x6,
@@ -144,6 +146,16 @@ bool BinaryPropertyListReader::readScalar(uint64_t pos, uint8_t marker, Value* o
             std::memcpy(&d, &bits, sizeof d);
             *out = Value(d);
         }
+        return true;
+    }
+    case DateMarker: {
+        // libplist keeps the whole seconds toward zero; beyond 32 bits its reading is left to it.
+        double seconds = 0;
+        const uint64_t bits = readBigEndian(pos, 8);
+        std::memcpy(&seconds, &bits, sizeof seconds);
+        if (!(seconds > -2147483648.0 && seconds < 2147483648.0))
+            return false;
+        *out = Value(PropertyListDate::fromSeconds(static_cast<int32_t>(seconds)));
         return true;
     }
     case DataMarker: {

@@ -12,9 +12,9 @@
 // Reads a binary property list straight into a Value, without libplist's node tree in between: a
 // document's sprite tree is read several times faster and every repeated string (dictionary keys above
 // all) is held once. It reads what BinaryPropertyListValidator accepted and gives exactly the Value that
-// libplist's reading gives. Dates, 16-byte integers, ASCII strings with a NUL or a byte above 0x7F and
-// UTF-16 strings with a NUL or a surrogate are read as libplist reads them only by libplist: for a list
-// holding any of them this answers none and the caller reads it with libplist.
+// libplist's reading gives. Dates beyond 32 bits of seconds, 16-byte integers, ASCII strings with a NUL or
+// a byte above 0x7F and UTF-16 strings with a NUL or a surrogate are read as libplist reads them only by
+// libplist: for a list holding any of them this answers none and the caller reads it with libplist.
 class BinaryPropertyListReader
 {
 public:

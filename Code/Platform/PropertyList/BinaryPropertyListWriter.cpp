@@ -72,36 +72,32 @@ QByteArray encodeString(const QString& string)
     return out;
 }
 
-QByteArray encodeScalar(const Value& value)
+// Appends the encoding of a value that is no string, array or dictionary.
+void encodeScalar(const Value& value, QByteArray* out)
 {
-    QByteArray out;
     switch (value.type()) {
     case Value::Type::Bool:
-        out.append(value.toBool() ? '\x09' : '\x08');
+        out->append(value.toBool() ? '\x09' : '\x08');
         break;
     case Value::Type::Integer:
-        appendInteger(&out, value.toInt64());
+        appendInteger(out, value.toInt64());
         break;
     case Value::Type::Real:
-        appendDouble(&out, 0x23, value.toReal());
+        appendDouble(out, 0x23, value.toReal());
         break;
     case Value::Type::Date:
-        appendDouble(&out, 0x33,
+        appendDouble(out, 0x33,
                      static_cast<double>(PropertyListDate::secondsFor(value.toDate()).value_or(0)));
         break;
     case Value::Type::Data: {
         const QByteArray data = value.toData();
-        appendMarker(&out, 0x40, static_cast<uint64_t>(data.size()));
-        out.append(data);
+        appendMarker(out, 0x40, static_cast<uint64_t>(data.size()));
+        out->append(data);
         break;
     }
-    case Value::Type::String:
-        out = encodeString(value.toString());
-        break;
     default:
         break;
     }
-    return out;
 }
 
 } // namespace
@@ -124,6 +120,18 @@ uint64_t BinaryPropertyListWriter::addScalar(QByteArray&& encoded)
     return index;
 }
 
+// Numbers are the most frequent objects: each is encoded into one scratch buffer and looked up there, and
+// only a new one is copied out.
+uint64_t BinaryPropertyListWriter::addOtherScalar(const Value& value)
+{
+    mScratch.resize(0);
+    encodeScalar(value, &mScratch);
+    const auto found = mScalarIndex.constFind(mScratch);
+    if (found != mScalarIndex.cend())
+        return found.value();
+    return addScalar(QByteArray(mScratch.constData(), mScratch.size()));
+}
+
 uint64_t BinaryPropertyListWriter::addString(const QString& string)
 {
     const QPair<const QChar*, qsizetype> buffer(string.constData(), string.size());
@@ -140,7 +148,7 @@ uint64_t BinaryPropertyListWriter::flatten(const Value& value)
     if (value.isString())
         return addString(value.toString());
     if (!value.isArray() && !value.isDict())
-        return addScalar(encodeScalar(value));
+        return addOtherScalar(value);
     // The container takes its index before its children, so the top object is object 0.
     const uint64_t index = mObjects.size();
     mObjects.push_back(Object{{}, {}, static_cast<uint8_t>(value.isArray() ? 0xA0 : 0xD0)});

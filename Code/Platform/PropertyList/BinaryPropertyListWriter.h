@@ -32,10 +32,12 @@ private:
     uint64_t flatten(const Value& value);
     uint64_t addScalar(QByteArray&& encoded);
     uint64_t addString(const QString& string);
+    uint64_t addOtherScalar(const Value& value);
     QByteArray encode() const;
 
     std::vector<Object> mObjects;
     QHash<QByteArray, uint64_t> mScalarIndex;
+    QByteArray mScratch;
     // Strings by their character buffer: the keys of every dictionary mostly share a few buffers, so they
     // are found without encoding them again. The strings all live in the value being written.
     QHash<QPair<const QChar*, qsizetype>, uint64_t> mStringIndex;
