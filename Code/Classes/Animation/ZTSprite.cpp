@@ -468,6 +468,27 @@ const std::vector<int>& ZTSprite::CollectKeyFrameMarkerLocations()
     return mKeyFramesLocations;
 }
 
+ZTSprite::TimingSnapshot ZTSprite::GetTimingSnapshot() const
+{
+    return {mStart, mDuration, mAnimationCodeArray};
+}
+
+void ZTSprite::RestoreTimingSnapshot(const TimingSnapshot& snapshot)
+{
+    mStart = snapshot.start;
+    mDuration = snapshot.duration;
+    mAnimationCodeArray = snapshot.axes;
+    MakeParametersCodeDurationChanged();
+}
+
+void ZTSprite::StretchTimingForExport(float factor)
+{
+    PrepareBezierResample();
+    mStart *= factor;
+    mDuration *= factor;
+    ResampleBeziers(factor);
+}
+
 void ZTSprite::PrepareBezierResample()
 {
     for (int axis = 0; axis < kAxisCount; ++axis) {

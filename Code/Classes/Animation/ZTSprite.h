@@ -110,6 +110,19 @@ public:
     const std::vector<int>& gKeyFramesLocations() const { return mKeyFramesLocations; }
     int gDraggedKeyFrame() const { return mDraggedKeyFrame; }
 
+    // What the export's time stretch changes, kept so that it can be put back exactly.
+    struct TimingSnapshot
+    {
+        float start = 0.0f;
+        float duration = 0.0f;
+        std::array<AxisEntry, kAxisCount> axes;
+    };
+    TimingSnapshot GetTimingSnapshot() const;
+    void RestoreTimingSnapshot(const TimingSnapshot& snapshot);
+    // Start, duration and curves scaled in time by the factor, unrounded (the export renders the stretched
+    // timeline one frame at a time). Nothing is bounded here: the caller bounds the factor.
+    void StretchTimingForExport(float factor);
+
     // Whole-curve changes of bar drags: they start again from the copies kept by PrepareBezierResample.
     void PrepareBezierResample();
     void ResampleBeziers(float factor);

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+// The names of an image sequence's files: the base path as chosen, an underscore, the counter padded with
+// zeros to a minimum number of digits, and the extension.
+namespace ExportFileNames {
+// The counter pop-up's item that asks for as many digits as the last frame number has.
+constexpr int kDigitsOfLastFrame = 8;
+
+// "%@_%@%@" of base, padded counter and extension (".png"). A counter longer than `digits` keeps all its
+// digits.
+QString ExportPictureComposeFileName(const QString& base, long counter, int digits, const QString& extension);
+// The minimum digits a counter pop-up tag asks for, given the last frame of the range.
+int DigitsOfCounter(int popUpTag, int lastFrame);
+} // namespace ExportFileNames

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QSize>
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+// Where the finished frames of an export go: a movie file or an image sequence.
+class ExportFrameSink
+{
+public:
+    virtual ~ExportFrameSink() = default;
+
+    // Output frame `index` (from 0): RGBA rows of 4 x width bytes, bottom row first, at the render size.
+    virtual void takeFrame(int index, const std::vector<std::uint8_t>& pixels, QSize renderSize) = 0;
+    // The run ended after `framesDone` output frames, with the timeline back as it was. Answers what went
+    // wrong for the user to read, empty when everything was written.
+    virtual QString finish(int framesDone) = 0;
+};

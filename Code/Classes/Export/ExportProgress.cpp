@@ -1,0 +1,41 @@
+#include "Export/ExportProgress.h"
+
+#include <cmath>
+
+ExportProgress::ExportProgress(const ExportFramePlan& plan)
+    : mPlan(plan), mFrameText(FrameText(0, plan.firstFrame, plan.lastFrame))
+{
+}
+
+QString ExportProgress::FrameText(int frame, int first, int last)
+{
+    return QStringLiteral("Exporting Frame %1 (from %2 to %3)").arg(frame).arg(first).arg(last);
+}
+
+QString ExportProgress::RemainingText(int remainingSeconds, double framesPerSecond)
+{
+    const QString rate = QString::number(framesPerSecond, 'f', 1);
+    if (remainingSeconds > 60)
+        return QStringLiteral("%1:%2 seconds (%3 frames/sec).")
+            .arg(remainingSeconds / 60)
+            .arg(remainingSeconds % 60)
+            .arg(rate);
+    return QStringLiteral("%1 seconds (%2 frames/sec).").arg(remainingSeconds).arg(rate);
+}
+
+void ExportProgress::frameFinished(int outputFrame, double elapsedSeconds)
+{
+    const int frame = mPlan.animationFrameOfOutput(outputFrame);
+    mFrameText = FrameText(frame, mPlan.firstFrame, mPlan.lastFrame);
+    mSteps = (outputFrame + 1) * mPlan.subFrames;
+    const int elapsed = static_cast<int>(elapsedSeconds);
+    if (elapsed <= mLastShownSeconds)
+        return;
+    mLastShownSeconds = elapsed;
+    const double rate = double(frame - mPlan.firstFrame) / elapsed;
+    if (!(rate > 0.0)) {
+        mRemainingText.clear();
+        return;
+    }
+    mRemainingText = RemainingText(static_cast<int>((mPlan.lastFrame - frame) / rate), rate);
+}

@@ -1,0 +1,62 @@
+#include "Export/ExportSoundSource.h"
+
+#include "Animation/ZTSprite.h"
+#include "Animation/ZTSprites.h"
+#include "Export/VolumeEnvelope.h"
+#include "Objects/MediaTexture.h"
+#include "Objects/ObjectServices.h"
+#include "Platform/Media/AudioTrackDecoder.h"
+
+namespace {
+
+constexpr int kVolumeAxis = 16;
+// The background sounds for the whole movie, however long.
+constexpr double kWholeMovie = 1.0e12;
+
+} // namespace
+
+bool ExportSoundSource::HasSound(const QString& path)
+{
+    AudioTrackDecoder decoder;
+    QString error;
+    return decoder.open(path, &error);
+}
+
+std::vector<ExportSoundSource> ExportSoundSource::FromSprites(const ZTSprites& sprites)
+{
+    std::vector<ExportSoundSource> sources;
+    for (const ZTSprites::SoundTrackedSprite& record : sprites.GetMoviesAndSongsSprites()) {
+        if (!record.sprite || !record.movie)
+            continue;
+        const float* table = record.sprite->MakeParametersCodeForAxis(kVolumeAxis);
+        if (!table)
+            continue;
+        const int duration = record.sprite->durationFrames();
+        const std::vector<float>& volumes = record.sprite->mParametersCode()[kVolumeAxis];
+        if (!VolumeEnvelope::isAudible(volumes, duration))
+            continue;
+        ExportSoundSource source;
+        source.path = ObjectServices::current().GetAbsolutePathName(record.movie->texMediaPath());
+        if (!HasSound(source.path))
+            continue;
+        source.startAt = record.movie->mStartAt();
+        source.start = record.sprite->start();
+        source.duration = record.sprite->duration();
+        if (const std::optional<int> constant = VolumeEnvelope::constantVolume(volumes, duration))
+            source.constantVolume = *constant;
+        else
+            source.volumes = volumes;
+        sources.push_back(std::move(source));
+    }
+    return sources;
+}
+
+ExportSoundSource ExportSoundSource::Background(const QString& path, double startAt, int volume)
+{
+    ExportSoundSource source;
+    source.path = path;
+    source.startAt = startAt;
+    source.duration = kWholeMovie;
+    source.constantVolume = volume;
+    return source;
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+#include <vector>
+
+class ZTSprites;
+
+// One sound that goes into an exported movie as a stream of its own: the sound of a movie on a sprite's
+// object, with the sprite's span and per-frame volumes, or the stage background's movie at its volume for the
+// whole animation. Taken before the timeline is stretched, so it holds the animation's own frames.
+struct ExportSoundSource
+{
+    // The movies of the sprites under switched-on items that sound somewhere in their span and whose file
+    // has sound that can be decoded, in tree order.
+    static std::vector<ExportSoundSource> FromSprites(const ZTSprites& sprites);
+    // The background movie's sound at a constant volume (0 .. 255) over the whole movie.
+    static ExportSoundSource Background(const QString& path, double startAt, int volume);
+    // Whether the file has sound that can be decoded.
+    static bool HasSound(const QString& path);
+
+    QString path;
+    // Seconds into the file shown at the sprite's first frame.
+    double startAt = 0.0;
+    // The sprite's span in animation frames.
+    double start = 0.0;
+    double duration = 0.0;
+    // The sprite's volume per frame (entry 0 its first frame); empty for a constant volume.
+    std::vector<float> volumes;
+    int constantVolume = 255;
+};

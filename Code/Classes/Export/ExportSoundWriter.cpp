@@ -1,0 +1,85 @@
+#include "Export/ExportSoundWriter.h"
+
+#include "Export/ExportSoundSource.h"
+#include "Export/VolumeEnvelope.h"
+#include "Platform/Media/AudioTrackDecoder.h"
+#include "Platform/Media/MovieFileWriter.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double kFramesPerSecond = 60.0;
+constexpr int kRate = MovieFileWriter::kSampleRate;
+constexpr int kChannels = MovieFileWriter::kChannels;
+// Samples are decoded, scaled and written a bounded piece at a time, however long the sound.
+constexpr size_t kPieceFrames = size_t(kRate);
+
+std::int64_t sampleFrames(double animationFrames)
+{
+    return std::llround(std::max(0.0, animationFrames) / kFramesPerSecond * kRate);
+}
+
+bool writeSilence(MovieFileWriter& writer, int stream, std::int64_t frames, QString* error)
+{
+    while (frames > 0) {
+        const std::int64_t count = std::min<std::int64_t>(frames, std::int64_t(kPieceFrames));
+        if (!writer.writeSound(stream, std::vector<std::int16_t>(size_t(count) * kChannels, 0), error))
+            return false;
+        frames -= count;
+    }
+    return true;
+}
+
+} // namespace
+
+bool ExportSoundWriter::write(MovieFileWriter& writer, int stream, const ExportSoundSource& source,
+                              int firstFrame, double reachedFrame, QString* error)
+{
+    const double end = source.start + source.duration;
+    const double from = std::max(double(firstFrame), source.start);
+    const double to = std::min(reachedFrame, end);
+    if (source.start >= reachedFrame || firstFrame >= end || to <= from)
+        return true;
+    if (!writeSilence(writer, stream, sampleFrames(from - firstFrame), error))
+        return false;
+
+    AudioTrackDecoder decoder;
+    if (!decoder.open(source.path, error) || !decoder.setOutputFormat(kRate, kChannels)) {
+        if (error->isEmpty())
+            *error = QStringLiteral("the sound of %1 cannot be resampled").arg(source.path);
+        return false;
+    }
+    decoder.seek(source.startAt + (from - source.start) / kFramesPerSecond);
+    const VolumeEnvelope envelope =
+        source.volumes.empty()
+            ? VolumeEnvelope::constant(source.constantVolume, int(to - from))
+            : VolumeEnvelope::fromTable(source.volumes, int(from - source.start), int(to - from));
+
+    const std::int64_t total = sampleFrames(to - from);
+    std::int64_t done = 0;
+    std::vector<std::int16_t> decoded;
+    bool more = true;
+    while (done < total) {
+        while (more && decoded.size() < kPieceFrames * kChannels)
+            more = decoder.decodeInto(decoded);
+        const std::int64_t available = std::int64_t(decoded.size() / kChannels);
+        const std::int64_t count = std::min(total - done, std::min<std::int64_t>(available, kPieceFrames));
+        if (count <= 0)
+            break;
+        std::vector<std::int16_t> piece(decoded.begin(), decoded.begin() + count * kChannels);
+        decoded.erase(decoded.begin(), decoded.begin() + count * kChannels);
+        for (std::int64_t i = 0; i < count; ++i) {
+            const double gain = envelope.volumeAt(double(done + i) / kRate * kFramesPerSecond) / 256.0;
+            for (int c = 0; c < kChannels; ++c) {
+                std::int16_t& sample = piece[size_t(i * kChannels + c)];
+                sample = std::int16_t(std::lround(sample * gain));
+            }
+        }
+        if (!writer.writeSound(stream, piece, error))
+            return false;
+        done += count;
+    }
+    return true;
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// Sums the read-back sub-frames of one output frame, each byte times its sub-frame's weight, and gives the
+// blurred frame when the last sub-frame is in. With one sub-frame a frame passes through untouched and no
+// sum is kept.
+class FrameAccumulator
+{
+public:
+    // `weights` empty or of one entry: no blur. `bytes`: the size of one frame.
+    FrameAccumulator(std::vector<double> weights, size_t bytes);
+
+    int subFrames() const { return mWeights.empty() ? 1 : static_cast<int>(mWeights.size()); }
+    // Adds sub-frame `index` (0 .. subFrames - 1) of the current output frame. True when it was the last:
+    // `frame` then holds the finished frame (each byte the weighted sum truncated) and the sum starts again.
+    bool add(int index, std::vector<std::uint8_t>& frame);
+
+private:
+    std::vector<double> mWeights;
+    std::vector<double> mSum;
+};

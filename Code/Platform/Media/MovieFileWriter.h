@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QSize>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+struct AVCodecContext;
+struct AVFormatContext;
+struct AVFrame;
+struct AVPacket;
+struct AVStream;
+struct SwsContext;
+
+// Writes a QuickTime movie (mov container) with FFmpeg: one video stream encoded with the codec of a
+// four-character code, in time scale 600, and any number of sound streams of 16-bit PCM, each holding one
+// sound source. Frames come in as the stage reads them back (RGBA rows, bottom row first, at any size) and
+// are turned upright, scaled to the movie size and converted in one pass. Sound is written when the video is
+// complete; the streams are declared up front, as the container needs. Main thread only.
+class MovieFileWriter
+{
+public:
+    struct Video
+    {
+        std::uint32_t codec;
+        QSize size;
+        double framesPerSecond;
+        // 0 .. 1023.
+        int quality;
+        int keyFrameRate;
+        // Bytes per second; 0 for no limit.
+        long dataRate;
+    };
+
+    static constexpr int kTimeScale = 600;
+    static constexpr int kSampleRate = 48000;
+    static constexpr int kChannels = 2;
+
+    MovieFileWriter();
+    ~MovieFileWriter();
+    MovieFileWriter(const MovieFileWriter&) = delete;
+    MovieFileWriter& operator=(const MovieFileWriter&) = delete;
+
+    // Creates the file (replacing one there) with its video stream and `soundStreams` sound streams. False,
+    // with the reason in *error, when the encoder, the file or the header cannot be made.
+    bool open(const QString& path, const Video& video, int soundStreams, QString* error);
+    // The next frame, shown at framesWritten() / framesPerSecond s (in 1/600 s, truncated), lasting
+    // (int)(600 / rate) / 600 s.
+    bool exportFrame(const std::uint8_t* rgba, QSize sourceSize, QString* error);
+    // Appends interleaved stereo samples at kSampleRate to a sound stream.
+    bool writeSound(int stream, const std::vector<std::int16_t>& samples, QString* error);
+    // Completes the pending frames and writes the index. False, with the reason, when the file is not
+    // complete.
+    bool finish(QString* error);
+
+    int framesWritten() const { return mFramesWritten; }
+    // The display duration of one frame in units of 1/600 s.
+    static int frameDuration(double framesPerSecond);
+
+private:
+    bool openVideo(const Video& video, QString* error);
+    bool addSoundStream(QString* error);
+    bool convert(const std::uint8_t* rgba, QSize sourceSize);
+    bool encode(AVFrame* frame, QString* error);
+    void release();
+
+    AVFormatContext* mFormat = nullptr;
+    AVCodecContext* mEncoder = nullptr;
+    AVStream* mVideoStream = nullptr;
+    std::vector<AVStream*> mSoundStreams;
+    std::vector<std::int64_t> mSoundSamplesWritten;
+    AVFrame* mFrame = nullptr;
+    AVPacket* mPacket = nullptr;
+    SwsContext* mScaler = nullptr;
+    QSize mScalerSource;
+    double mFramesPerSecond = 60.0;
+    int mFramesWritten = 0;
+    bool mHeaderWritten = false;
+    bool mFinished = false;
+};

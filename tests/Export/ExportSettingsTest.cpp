@@ -1,0 +1,105 @@
+#include "Export/FrameExportSettings.h"
+#include "Export/MovieExportSettings.h"
+#include "Platform/Media/MovieCodecTable.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using MovieCodecTable::FourCharCode;
+
+TEST(ExportSettingsTest, FourCharacterCodesNameFFmpegEncoders)
+{
+    struct Case
+    {
+        std::uint32_t code;
+        const char* encoder;
+    };
+    const Case cases[] = {{FourCharCode("avc1"), "libx264"}, {FourCharCode("mp4v"), "mpeg4"},
+                          {FourCharCode("jpeg"), "mjpeg"},   {FourCharCode("png "), "png"},
+                          {FourCharCode("SVQ3"), "libx264"}, {FourCharCode("raw "), "rawvideo"},
+                          {FourCharCode("apcn"), "prores"}};
+    for (const Case& c : cases)
+        EXPECT_STREQ(MovieCodecTable::codecOfCode(c.code).encoder, c.encoder)
+            << MovieCodecTable::FourCharString(c.code).toStdString();
+    EXPECT_EQ(MovieCodecTable::FourCharString(FourCharCode("png ")), "png ");
+    EXPECT_EQ(FourCharCode("SVQ3"), 0x53565133u);
+}
+
+TEST(ExportSettingsTest, QualityWords)
+{
+    EXPECT_EQ(MovieCodecTable::GetQualityString(0), "Least");
+    EXPECT_EQ(MovieCodecTable::GetQualityString(383), "Low");
+    EXPECT_EQ(MovieCodecTable::GetQualityString(512), "Medium");
+    EXPECT_EQ(MovieCodecTable::GetQualityString(768), "High");
+    EXPECT_EQ(MovieCodecTable::GetQualityString(1023), "Best");
+}
+
+TEST(ExportSettingsTest, MovieSettingsFromSeededPreferencesAndBack)
+{
+    Dict preferences{{"exportMovieCompressionCodec", Value(qint64(FourCharCode("SVQ3")))},
+                     {"exportMovieSpatialQuality", 1023},
+                     {"exportMovieWichFrames", 2},
+                     {"exportMovieFromFrame", 900},
+                     {"exportMovieToFrame", 950},
+                     {"exportMovieFPS", 30.0},
+                     {"exportMovieMotionBlurFrames", 4},
+                     {"exportMovieKeyFrameRate", 30},
+                     {"exportMovieDataRate", 716800},
+                     {"exportMovieWidth", 513},
+                     {"exportMovieHeight", 321}};
+    const MovieExportSettings settings =
+        MovieExportSettings::fromPreferences(preferences, 10, 800, QSize(640, 400));
+    // A range outside the document gives the whole animation.
+    EXPECT_EQ(settings.fromFrame, 0);
+    EXPECT_EQ(settings.toFrame, 800);
+    EXPECT_EQ(settings.usedSubFrames(), 4);
+    // H.264 pictures are 4:2:0: odd sides are made even.
+    EXPECT_EQ(settings.writtenSize(), QSize(514, 322));
+
+    Dict stored;
+    settings.storeInto(stored);
+    const MovieExportSettings again = MovieExportSettings::fromPreferences(stored, 10, 800, QSize(640, 400));
+    EXPECT_EQ(again.codec, settings.codec);
+    EXPECT_EQ(again.dataRate, 716800);
+    EXPECT_FLOAT_EQ(again.framesPerSecond, 30.0f);
+    EXPECT_TRUE(stored.contains(MovieExportSettings::kCompressionDialogSettings));
+}
+
+TEST(ExportSettingsTest, StoredCompressionSettingsWinOverTheMovieKeys)
+{
+    Dict preferences{{"exportMovieFPS", 60.0},
+                     {"exportMovieCompressionCodec", Value(qint64(FourCharCode("SVQ3")))}};
+    preferences.set(
+        MovieExportSettings::kCompressionDialogSettings,
+        Dict{{"codec", Value(qint64(FourCharCode("png ")))}, {"framesPerSecond", 24.0}, {"quality", 5000}});
+    const MovieExportSettings settings =
+        MovieExportSettings::fromPreferences(preferences, 0, 100, QSize(64, 40));
+    EXPECT_EQ(settings.codec, FourCharCode("png "));
+    EXPECT_FLOAT_EQ(settings.framesPerSecond, 24.0f);
+    EXPECT_EQ(settings.quality, 1023);
+    // Without keys, the stage's size.
+    EXPECT_EQ(settings.writtenSize(), QSize(64, 40));
+}
+
+TEST(ExportSettingsTest, FrameSettingsRangesAndBlurAtSixty)
+{
+    Dict preferences{{"exportFrameWichFrames", 0},
+                     {"exportFrameFPS", 60.0},
+                     {"exportFrameFormat", "PNG"},
+                     {"exportFrameMotionBlurFrames", 8}};
+    FrameExportSettings settings = FrameExportSettings::fromPreferences(preferences, 42, 800);
+    EXPECT_EQ(settings.firstFrame(42), 42);
+    EXPECT_EQ(settings.lastFrame(42, 800), 42);
+    EXPECT_EQ(settings.usedSubFrames(), 1);
+    EXPECT_EQ(settings.format.extension, ".png");
+    settings.range = FrameExportSettings::kAllFrames;
+    EXPECT_EQ(settings.lastFrame(42, 800), 800);
+
+    Dict stored;
+    settings.storeInto(stored);
+    EXPECT_EQ(stored.getString("exportFrameFormat"), "PNG");
+    EXPECT_EQ(stored.getInt("exportFrameMotionBlurFrames"), 8);
+}
+
+} // namespace
