@@ -299,15 +299,29 @@ void ZTGLView::DrawGLView()
 void ZTGLView::publishDrawingState()
 {
     gCurrentGLView = this;
-    if (!gFullScreen) {
-        gViewportX = 0;
-        gViewportY = 0;
-        gViewportWidth = pixelWidth();
-        gViewportHeight = pixelHeight();
-        gViewportAspect = ViewportAspect(gViewportWidth, gViewportHeight);
-    }
+    if (!gFullScreen && !mViewportGiven)
+        publishViewport(pixelWidth(), pixelHeight());
     gCurrentCamera = mViewCameras.mCurrentCamera();
     gCurrentCameras = mViewCameras.records().data();
+}
+
+void ZTGLView::publishViewport(int width, int height)
+{
+    gViewportX = 0;
+    gViewportY = 0;
+    gViewportWidth = width;
+    gViewportHeight = height;
+    gViewportAspect = ViewportAspect(gViewportWidth, gViewportHeight);
+}
+
+void ZTGLView::renderFrameAtSize(QSize pixels)
+{
+    publishViewport(pixels.width(), pixels.height());
+    glViewport(0, 0, pixels.width(), pixels.height());
+    ResetProjection();
+    mViewportGiven = true;
+    renderFrame(false);
+    mViewportGiven = false;
 }
 
 void ZTGLView::renderFrame(bool withOverlays)

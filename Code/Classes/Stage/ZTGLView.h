@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QOpenGLWidget>
 #include <QPointF>
+#include <QSize>
 #include <QString>
 
 #include <array>
@@ -69,6 +70,9 @@ public:
     // The frame with its overlays into whatever context is current; used by paintGL and by full screen,
     // which draws the main view into its own context.
     void renderFrame(bool withOverlays);
+    // The frame without overlays at a given pixel size into the framebuffer bound in the current context,
+    // which must share the view's OpenGL objects and have had SetGLParameters (the export).
+    void renderFrameAtSize(QSize pixels);
 
     void ShowStageTVSafeArea(bool show) { mShowStageTVSafeArea = show; }
     bool showsStageTVSafeArea() const { return mShowStageTVSafeArea; }
@@ -199,6 +203,8 @@ protected:
 
 private:
     void publishDrawingState();
+    // The viewport globals for a drawing of the size.
+    static void publishViewport(int width, int height);
     void refreshLightsIfStale();
     void drawFrozenImage();
     void drawOverlays();
@@ -220,6 +226,8 @@ private:
     StageDropTarget mDropTarget;
     unsigned mPolygonModeOfView = 0x1B02; // GL_FILL
     unsigned mClearMask = 0x4100;         // colour and depth
+    // The viewport is set by the caller (full screen letterbox or an export's size), not the view's size.
+    bool mViewportGiven = false;
     OVIconOnStage mIcon;
     std::vector<unsigned char> mTemporaryImage;
     QSize mTemporaryImageSize;

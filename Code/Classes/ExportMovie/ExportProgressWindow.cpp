@@ -1,0 +1,88 @@
+#include "ExportMovie/ExportProgressWindow.h"
+
+#include "Export/ExportProgress.h"
+#include "ExportMovie/ExportRun.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kMonitorIntervalMs = 100;
+
+} // namespace
+
+ExportProgressWindow::ExportProgressWindow(QWidget* parent)
+    : QWidget(parent, Qt::Window), mMonitor(new QLabel(this)), mFrameField(new QLabel(this)),
+      mProgressBar(new QProgressBar(this)), mRemainingTime(new QLabel(this))
+{
+    setWindowTitle(tr("Export"));
+    mMonitor->setAlignment(Qt::AlignCenter);
+    mMonitor->setStyleSheet("background: #404040;");
+    auto* stop = new QPushButton(tr("Stop"), this);
+    connect(stop, &QPushButton::clicked, this, &ExportProgressWindow::stopRequested);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(mMonitor, 1);
+    layout->addWidget(mFrameField);
+    layout->addWidget(mProgressBar);
+    layout->addWidget(mRemainingTime);
+    layout->addWidget(stop, 0, Qt::AlignRight);
+}
+
+QSize ExportProgressWindow::MonitorSize(QSize outputSize, QSize available)
+{
+    const int w = outputSize.width();
+    const int h = outputSize.height();
+    if (w > available.width()) {
+        const int width = available.width() / 2;
+        return QSize(width, int(double(h) / w * width));
+    }
+    if (h > available.height()) {
+        const int height = available.height() / 2;
+        return QSize(int(double(w) / h * height), height);
+    }
+    return outputSize;
+}
+
+void ExportProgressWindow::OpenExportSheet(const ExportProgress& progress, QSize outputSize)
+{
+    const QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+    // Room for the progress part below the monitor.
+    const QSize available = screen ? screen->availableGeometry().size() - QSize(0, 200) : outputSize;
+    mMonitorSize = MonitorSize(outputSize, available);
+    mMonitor->setFixedSize(mMonitorSize);
+    mMonitor->clear();
+    mProgressBar->setRange(0, progress.progressMaximum());
+    showProgress(progress);
+    mSinceMonitorShown.invalidate();
+    show();
+    raise();
+}
+
+void ExportProgressWindow::showProgress(const ExportProgress& progress)
+{
+    mFrameField->setText(progress.frameText());
+    mProgressBar->setValue(progress.progressValue());
+    mRemainingTime->setText(progress.remainingText());
+}
+
+void ExportProgressWindow::UpdateExportSheet(const ExportRun& run)
+{
+    showProgress(run.progress());
+    if (mSinceMonitorShown.isValid() && mSinceMonitorShown.elapsed() < kMonitorIntervalMs)
+        return;
+    const QImage frame = run.lastFrame(mMonitorSize);
+    if (frame.isNull())
+        return;
+    mMonitor->setPixmap(QPixmap::fromImage(frame));
+    mSinceMonitorShown.restart();
+}
+
+void ExportProgressWindow::CloseExportSheet()
+{
+    hide();
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QImage>
+#include <QWidget>
+
+class ExportProgress;
+class ExportRun;
+class QLabel;
+class QProgressBar;
+
+// The window of a running export: the monitor, showing the frames as they are finished, and below it the
+// frame reached, a progress bar, the time left and the Stop button.
+class ExportProgressWindow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit ExportProgressWindow(QWidget* parent);
+
+    // The monitor's size for frames of `outputSize` on a screen whose free area is `available`: the frame's
+    // own size, or half the free width (or height) at the frame's aspect when the frame does not fit.
+    static QSize MonitorSize(QSize outputSize, QSize available);
+
+    void OpenExportSheet(const ExportProgress& progress, QSize outputSize);
+    // Refreshes the texts, the bar and the monitor; the monitor at most ten times a second.
+    void UpdateExportSheet(const ExportRun& run);
+    void CloseExportSheet();
+
+Q_SIGNALS:
+    void stopRequested();
+
+private:
+    void showProgress(const ExportProgress& progress);
+
+    QLabel* mMonitor;
+    QLabel* mFrameField;
+    QProgressBar* mProgressBar;
+    QLabel* mRemainingTime;
+    QSize mMonitorSize;
+    QElapsedTimer mSinceMonitorShown;
+};

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "Export/ExportFramePlan.h"
+#include "Export/ExportProgress.h"
+#include "Export/ExportTimingSnapshot.h"
+#include "Export/FrameAccumulator.h"
+
+#include <QElapsedTimer>
+#include <QImage>
+
+#include <deque>
+#include <memory>
+#include <optional>
+
+class ExportFrameRenderer;
+class ExportFrameSink;
+class ZTSprites;
+
+// One export from start to end: it puts the program in its export state and stretches the timeline, renders
+// one stretched frame per step, blends the sub-frames of each output frame and hands the finished frames to
+// the sink; at the end it takes the frames still in flight, puts the timeline back exactly and lets the sink
+// complete its files. Main thread only.
+class ExportRun
+{
+public:
+    ExportRun(const ExportFramePlan& plan, ZTSprites& sprites, std::unique_ptr<ExportFrameRenderer> renderer,
+              std::unique_ptr<ExportFrameSink> sink);
+    ~ExportRun();
+    ExportRun(const ExportRun&) = delete;
+    ExportRun& operator=(const ExportRun&) = delete;
+
+    // Export state on, timeline stretched.
+    void start();
+    // Renders the next step; false when every step was rendered.
+    bool step();
+    // Ends the run (complete or stopped); answers what went wrong for the user, empty when all went well.
+    QString finish();
+
+    const ExportFramePlan& plan() const { return mPlan; }
+    const ExportProgress& progress() const { return mProgress; }
+    int framesDone() const { return mFramesDone; }
+    // The last finished frame, upright at `size`; null before the first.
+    QImage lastFrame(QSize size) const;
+
+private:
+    void takeOldestFrame();
+    void switchMovies(bool highResolution);
+
+    ExportFramePlan mPlan;
+    ZTSprites& mSprites;
+    std::unique_ptr<ExportFrameRenderer> mRenderer;
+    std::unique_ptr<ExportFrameSink> mSink;
+    std::optional<ExportTimingSnapshot> mSnapshot;
+    FrameAccumulator mAccumulator;
+    ExportProgress mProgress;
+    QElapsedTimer mClock;
+    std::deque<int> mStepsInFlight;
+    std::vector<std::uint8_t> mPixels;
+    std::vector<std::uint8_t> mLastFrame;
+    int mNextStep = 0;
+    int mFramesDone = 0;
+    bool mFinished = false;
+};

@@ -1,0 +1,219 @@
+#include "ExportMovie/OVExportMovie.h"
+
+#include "Animation/PlaybackClockGlobals.h"
+#include "Animation/ZTSprites.h"
+#include "Export/ExportFileNames.h"
+#include "Export/ExportFramePlan.h"
+#include "Export/FrameExportSettings.h"
+#include "Export/ImageSequenceSink.h"
+#include "Export/MovieExportSettings.h"
+#include "Export/MovieSink.h"
+#include "ExportMovie/ExportFrameRenderer.h"
+#include "ExportMovie/ExportProgressWindow.h"
+#include "ExportMovie/ExportRun.h"
+#include "Objects/AnimationGlobals.h"
+#include "Objects/MediaTexture.h"
+#include "Objects/ObjectServices.h"
+#include "Platform/System/AlertService.h"
+#include "Stage/OVBackground.h"
+#include "Stage/StageViewGlobals.h"
+#include "Stage/ZTGLManager.h"
+#include "Stage/ZTGLView.h"
+
+OVExportMovie* gExportMovieObj = nullptr;
+
+namespace {
+
+// Movies are drawn larger than they are written and scaled down, for smoother edges.
+constexpr double kMovieSupersampling = 1.5;
+constexpr double kStretchedMovieSupersampling = 1.3;
+constexpr int kBackgroundMovieVolumeTag = 2022;
+
+void alert(const QString& text)
+{
+    AlertService::instance().runAlert(OVExportMovie::kErrorTitle, text, {"OK"});
+}
+
+QString pipelineError(int code, const QString& cause)
+{
+    return QStringLiteral(
+               "ExportMovieCreateMovie: cannot export to a movie because an error %1 occurred.\n%2")
+        .arg(code)
+        .arg(cause);
+}
+
+// The plan can be run: it has frames and its stretched timeline stays within bounds.
+bool checkPlan(const ExportFramePlan& plan)
+{
+    if (plan.outputFrames <= 0) {
+        alert(QStringLiteral("Cannot export 0 frames."));
+        return false;
+    }
+    if (!plan.fitsTimeline(gEndTime)) {
+        alert(
+            QStringLiteral("The animation is too long to export at %1 frames per second with %2 motion-blur "
+                           "frames.")
+                .arg(plan.framesPerSecond)
+                .arg(plan.subFrames));
+        return false;
+    }
+    return true;
+}
+
+std::vector<ExportSoundSource> soundSources()
+{
+    std::vector<ExportSoundSource> sources = ExportSoundSource::FromSprites(*gSpritesObj);
+    if (!gBackgroundObj || !gBackgroundObj->IsTextureMovie() || !gBackgroundObj->MovieObj())
+        return sources;
+    const MediaTexture* movie = gBackgroundObj->MovieObj();
+    const QString path = ObjectServices::current().GetAbsolutePathName(movie->texMediaPath());
+    if (ExportSoundSource::HasSound(path))
+        sources.push_back(ExportSoundSource::Background(
+            path, movie->mStartAt(), int(gBackgroundObj->GetTextureParameter(kBackgroundMovieVolumeTag))));
+    return sources;
+}
+
+int multisamples()
+{
+    return gAntialiasOn ? gAntialiasSamples : 0;
+}
+
+} // namespace
+
+OVExportMovie::OVExportMovie(QWidget* windowParent) : mWindowParent(windowParent)
+{
+    gIsExporting = false;
+    gExportResampleFactor = 1.0;
+    mTimer.setInterval(0);
+    connect(&mTimer, &QTimer::timeout, this, &OVExportMovie::TimerFired);
+}
+
+OVExportMovie::~OVExportMovie()
+{
+    if (mRun)
+        endRun(false);
+}
+
+bool OVExportMovie::validateMenuItem() const
+{
+    return !refuseToStart();
+}
+
+bool OVExportMovie::refuseToStart() const
+{
+    return gIsExporting || mRun || gIsPlaying || !glView || !gSpritesObj ||
+           (mDocumentOpen && !mDocumentOpen());
+}
+
+bool OVExportMovie::runMovie(const MovieExportSettings& settings, const QString& path)
+{
+    if (refuseToStart())
+        return false;
+    const ExportFramePlan plan(settings.firstFrame(), settings.lastFrame(gEndTime), settings.framesPerSecond,
+                               settings.usedSubFrames());
+    if (!checkPlan(plan))
+        return false;
+    const QSize size = settings.writtenSize();
+    auto renderer = std::make_unique<ExportFrameRenderer>(*glView);
+    QString error;
+    const double supersampling =
+        plan.resampleFactor == 1.0f ? kMovieSupersampling : kStretchedMovieSupersampling;
+    if (!renderer->create(size, supersampling, multisamples(), &error)) {
+        alert(pipelineError(98, error));
+        return false;
+    }
+    std::vector<ExportSoundSource> sounds = soundSources();
+    auto writer = std::make_unique<MovieFileWriter>();
+    const MovieFileWriter::Video video{settings.codec,           size,
+                                       settings.framesPerSecond, settings.quality,
+                                       settings.keyFrameRate,    settings.dataRate};
+    if (!writer->open(path, video, int(sounds.size()), &error)) {
+        alert(pipelineError(99, QStringLiteral("%1: %2").arg(path, error)));
+        return false;
+    }
+    auto sink = std::make_unique<MovieSink>(std::move(writer), std::move(sounds), plan.firstFrame,
+                                            plan.framesPerSecond);
+    return startRun(std::make_unique<ExportRun>(plan, *gSpritesObj, std::move(renderer), std::move(sink)),
+                    size);
+}
+
+bool OVExportMovie::runImages(const FrameExportSettings& settings, const QString& basePath)
+{
+    if (refuseToStart())
+        return false;
+    const ExportFramePlan plan(settings.firstFrame(gPlayBackTime),
+                               settings.lastFrame(gPlayBackTime, gEndTime), settings.framesPerSecond,
+                               settings.usedSubFrames());
+    if (!checkPlan(plan))
+        return false;
+    const QSize size(settings.width, settings.height);
+    auto renderer = std::make_unique<ExportFrameRenderer>(*glView);
+    QString error;
+    if (!renderer->create(size, 1.0, multisamples(), &error)) {
+        alert(QStringLiteral("ExportPictureInitInOutBuffers err: %1").arg(error));
+        return false;
+    }
+    const int digits = ExportFileNames::DigitsOfCounter(settings.counterDigitsTag, plan.lastFrame);
+    auto sink = std::make_unique<ImageSequenceSink>(basePath, settings.format, digits, plan.firstFrame, size,
+                                                    glView->RequiresAlpha());
+    return startRun(std::make_unique<ExportRun>(plan, *gSpritesObj, std::move(renderer), std::move(sink)),
+                    size);
+}
+
+bool OVExportMovie::startRun(std::unique_ptr<ExportRun> run, QSize monitorSize)
+{
+    mRenderTimerWasRunning = glManager && glManager->windowedTimerRuns();
+    if (glManager)
+        glManager->ReleaseRenderTimerWindowedScreen();
+    mRun = std::move(run);
+    mUserHasStoppedExport = false;
+    mRun->start();
+    if (mShowsProgressWindow) {
+        if (!mProgressWindow) {
+            mProgressWindow = new ExportProgressWindow(mWindowParent);
+            connect(mProgressWindow, &ExportProgressWindow::stopRequested, this,
+                    &OVExportMovie::CancelExport);
+        }
+        mProgressWindow->OpenExportSheet(mRun->progress(), monitorSize);
+    }
+    mTimer.start();
+    return true;
+}
+
+void OVExportMovie::CancelExport()
+{
+    if (mRun)
+        mUserHasStoppedExport = true;
+}
+
+void OVExportMovie::TimerFired()
+{
+    if (!mRun)
+        return;
+    if (mUserHasStoppedExport) {
+        endRun(false);
+        return;
+    }
+    if (!mRun->step()) {
+        endRun(true);
+        return;
+    }
+    if (mProgressWindow && mProgressWindow->isVisible())
+        mProgressWindow->UpdateExportSheet(*mRun);
+}
+
+void OVExportMovie::endRun(bool completed)
+{
+    mTimer.stop();
+    const QString problems = mRun->finish();
+    mRun.reset();
+    if (mProgressWindow)
+        mProgressWindow->CloseExportSheet();
+    if (glManager && mRenderTimerWasRunning)
+        glManager->InitRenderTimerWindowedScreen();
+    if (glView)
+        glView->update();
+    if (!problems.isEmpty())
+        alert(problems);
+    Q_EMIT exportFinished(completed && problems.isEmpty(), problems);
+}

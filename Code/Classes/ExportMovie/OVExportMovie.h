@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+class ExportProgressWindow;
+class ExportRun;
+class QWidget;
+struct FrameExportSettings;
+struct MovieExportSettings;
+
+// The export controller: the two export commands (a movie with sound, an image sequence), each a dialog
+// followed by a run; the runs themselves, stepped from a zero-interval timer so that the interface (the
+// progress window's Stop in particular) stays live between frames; and the validation of the export menu
+// items. One instance, `gExportMovieObj`, made by the application.
+class OVExportMovie : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The alert title of every failure of an export.
+    static inline const QString kErrorTitle = QStringLiteral("Export Movie Error:");
+
+    explicit OVExportMovie(QWidget* windowParent);
+    ~OVExportMovie() override;
+
+    // Whether a document is open, asked by the menu validation (the application answers it).
+    void setDocumentOpenQuery(std::function<bool()> query) { mDocumentOpen = std::move(query); }
+
+    // The export items are enabled with a document open, the animation stopped and no run going.
+    bool validateMenuItem() const;
+
+    // A run with given settings, as the dialogs start it. False, after an alert, when it could not start;
+    // the document is then untouched.
+    bool runMovie(const MovieExportSettings& settings, const QString& path);
+    bool runImages(const FrameExportSettings& settings, const QString& basePath);
+    // The user's stop: the run ends before its next frame and keeps what it wrote.
+    void CancelExport();
+    bool isRunning() const { return mRun != nullptr; }
+    // Shows or hides the monitor and progress window during runs (the export driver runs without it).
+    void setShowsProgressWindow(bool shows) { mShowsProgressWindow = shows; }
+
+Q_SIGNALS:
+    // A run ended; `completed` is false after a stop or a failure, `problems` what the user was told.
+    void exportFinished(bool completed, const QString& problems);
+
+private:
+    bool startRun(std::unique_ptr<ExportRun> run, QSize monitorSize);
+    void TimerFired();
+    void endRun(bool completed);
+    bool refuseToStart() const;
+
+    QWidget* mWindowParent;
+    std::function<bool()> mDocumentOpen;
+    std::unique_ptr<ExportRun> mRun;
+    ExportProgressWindow* mProgressWindow = nullptr;
+    QTimer mTimer;
+    bool mUserHasStoppedExport = false;
+    bool mRenderTimerWasRunning = false;
+    bool mShowsProgressWindow = true;
+};
+
+extern OVExportMovie* gExportMovieObj;
