@@ -180,7 +180,7 @@ TEST_F(ApplicationMenusTest, ItemsFollowTheDocumentTheExportAndTheCommandsThatEx
     EXPECT_TRUE(enabled(4003));
     EXPECT_TRUE(enabled(MenuItemTag::kSaveDocument));
     EXPECT_FALSE(enabled(MenuItemTag::kUndo)) << "nothing to undo in a new document";
-    EXPECT_FALSE(enabled(MenuItemTag::kExportMovie)) << "the export has no command in this program yet";
+    EXPECT_FALSE(enabled(MenuItemTag::kExportMovie)) << "no export controller was made here";
     EXPECT_FALSE(enabled(10002)) << "nor the sprite items";
     EXPECT_FALSE(enabled(MenuItemTag::kDelete)) << "nothing selected";
 

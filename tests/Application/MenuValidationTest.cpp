@@ -47,6 +47,8 @@ const EnablingCase kEnablingCases[] = {
     {2002, "Open", {true, true, true, true, false}},
     {2005, "Save", {false, true, true, true, false}},
     {2006, "Save As", {false, true, true, true, false}},
+    {2007, "Export Movie", {false, true, true, false, false}},
+    {2008, "Export Image Sequence", {false, true, true, false, false}},
     {2009, "Purge", {false, true, true, true, false}},
     {2011, "Save Sprite", {false, false, true, true, false}},
     {3003, "Cut", {false, false, true, true, false}},

@@ -1,3 +1,4 @@
+#include "Export/ExportInputCheck.h"
 #include "Export/FrameExportSettings.h"
 #include "Export/MovieExportSettings.h"
 #include "Platform/Media/MovieCodecTable.h"
@@ -100,6 +101,38 @@ TEST(ExportSettingsTest, FrameSettingsRangesAndBlurAtSixty)
     settings.storeInto(stored);
     EXPECT_EQ(stored.getString("exportFrameFormat"), "PNG");
     EXPECT_EQ(stored.getInt("exportFrameMotionBlurFrames"), 8);
+}
+
+} // namespace
+
+namespace {
+
+TEST(ExportSettingsTest, DialogChecksInTheirOrder)
+{
+    struct Case
+    {
+        int width, height, from, to;
+        double rate;
+        std::optional<ExportInputCheck::Failure> failure;
+    };
+    const Case cases[] = {
+        {512, 320, 0, 800, 30.0, std::nullopt},
+        {0, 0, -1, 900, 0.0, ExportInputCheck::kWidth},
+        {512, 0, -1, 900, 0.0, ExportInputCheck::kHeight},
+        {512, 320, -1, 900, 0.0, ExportInputCheck::kNegativeFrom},
+        {512, 320, 0, 900, 0.0, ExportInputCheck::kToPastTheEnd},
+        {512, 320, 10, 5, 0.0, ExportInputCheck::kFromPastTo},
+        {512, 320, 0, 800, 0.5, ExportInputCheck::kFrameRate},
+        {512, 320, 7, 7, 60.0, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const auto problem = ExportInputCheck::check(c.width, c.height, c.from, c.to, 800, c.rate);
+        EXPECT_EQ(problem.has_value(), c.failure.has_value()) << c.width << " " << c.from << "-" << c.to;
+        if (problem && c.failure) {
+            EXPECT_EQ(problem->failure, *c.failure);
+        }
+    }
+    EXPECT_EQ(ExportInputCheck::check(0, 1, 0, 1, 800, 60)->title, "Set Width:");
 }
 
 } // namespace

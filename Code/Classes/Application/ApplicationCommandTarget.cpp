@@ -12,6 +12,7 @@
 #include "Application/OVRemoteControl.h"
 #include "Application/PurgeAnimationFolderDialog.h"
 #include "Application/ZTMain.h"
+#include "ExportMovie/OVExportMovie.h"
 #include "Inspector/ZTInspector.h"
 #include "Objects/AnimationGlobals.h"
 #include "Objects/FrameDrawingGlobals.h"
@@ -97,6 +98,11 @@ bool isTimelineTag(int tag)
            (tag >= kTimelineZoomIn && tag <= kTimelineZoomOneToOne);
 }
 
+bool isExportTag(int tag)
+{
+    return tag == kExportMovie || tag == kExportImageSequence;
+}
+
 bool isTransportTag(int tag)
 {
     return tag == kPlayStop || tag == kPlayFromStart || tag == kNextKeyFrame || tag == kPreviousKeyFrame ||
@@ -158,6 +164,8 @@ bool ApplicationCommandTarget::respondsToCommand(int tag) const
 {
     if (tag >= kFirstNewObject && tag <= kLastNewObject)
         return mNewObjects && NewObjectCommands::HasCommandForTag(tag);
+    if (isExportTag(tag))
+        return gExportMovieObj != nullptr;
     return isDocumentTag(tag) || isApplicationTag(tag) || isEditTag(tag) || isTransportTag(tag) ||
            isStageTag(tag);
 }
@@ -188,6 +196,11 @@ void ApplicationCommandTarget::performCommand(int tag)
         performTransportCommand(tag);
     } else if (isStageTag(tag)) {
         performStageCommand(tag);
+    } else if (isExportTag(tag) && gExportMovieObj) {
+        if (tag == kExportMovie)
+            gExportMovieObj->ExportMovie();
+        else
+            gExportMovieObj->ExportPicture();
     }
 }
 

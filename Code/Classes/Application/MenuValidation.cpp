@@ -57,6 +57,8 @@ MenuItemValidation MenuValidation::validateMenuItem(int tag, const MenuState& st
         return enabledWhen(running);
     if (tag == kSaveDocument || tag == kSaveDocumentAs || tag == kPurgeAnimationFolder || tag == kImportFile)
         return enabledWhen(usable);
+    if (tag == kExportMovie || tag == kExportImageSequence)
+        return enabledWhen(usable && !state.playing);
     if (tag == kSaveSpriteFile)
         return enabledWhen(selection);
     if (inRange(tag, kCut, kDelete))

@@ -26,6 +26,7 @@
 #include "Application/ZTMetadataWindow.h"
 #include "Application/ZTPreferences.h"
 #include "Application/ZTPreferencesWindow.h"
+#include "ExportMovie/OVExportMovie.h"
 #include "ObjectKinds/ObjectKindRegistration.h"
 #include "Objects/ZTStaticLights.h"
 #include "Platform/System/AlertService.h"
@@ -72,6 +73,7 @@ OVApp::OVApp(int& argc, char** argv) : QApplication(argc, argv)
 
 OVApp::~OVApp()
 {
+    gExportMovieObj = nullptr;
     AlertService::setProgramService(nullptr);
 }
 
@@ -139,6 +141,11 @@ int OVApp::run(const QStringList& documentPaths)
     mStageParts->registerHooks(*mMain);
     mCurveWindow = std::make_unique<CurveWindowPart>();
     mCurveWindow->registerHooks(*mMain, *mPreferences);
+    mExport = std::make_unique<OVExportMovie>(mWindow.get());
+    gExportMovieObj = mExport.get();
+    mExport->setDocumentOpenQuery([this] { return mMain->documents().isDocumentOpen(); });
+    mExport->setDocumentFileQuery(
+        [this] { return mMain->documents().isTempFile() ? QString() : mMain->documents().DocumentFile(); });
     installLayoutAndCommands();
     installInspector();
     mWindow->setController(mMain.get());
@@ -280,6 +287,8 @@ void OVApp::quitInOrder()
     mOpenRequests->clear();
     // The managers go next: nothing may draw with them any more.
     mWindow->hide();
+    gExportMovieObj = nullptr;
+    mExport.reset();
     mMain->applicationWillTerminate();
     // quit() would first ask every window to close, and the stage window answers a close with the quit;
     // the order has run, so the event loop simply ends.

@@ -13,6 +13,7 @@ class DownloadProgressWindow;
 class HeldDocumentParts;
 class InsertDeleteFrames;
 class OpenRequestQueue;
+class OVExportMovie;
 class OVWindowAbout;
 class PreferencesWindowSettings;
 class QLocalServer;
@@ -74,6 +75,8 @@ private:
     std::unique_ptr<ApplicationWindow> mWindow;
     std::unique_ptr<StageDocumentParts> mStageParts;
     std::unique_ptr<ZTMain> mMain;
+    // Made after the controller and gone before it, so that a run never outlives the stage.
+    std::unique_ptr<OVExportMovie> mExport;
     std::unique_ptr<WindowLayouts> mLayouts;
     std::unique_ptr<ZTInspector> mInspector;
     OVWindowAbout* mAboutWindow = nullptr;

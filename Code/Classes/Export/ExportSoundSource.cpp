@@ -15,11 +15,11 @@ constexpr double kWholeMovie = 1.0e12;
 
 } // namespace
 
-bool ExportSoundSource::HasSound(const QString& path)
+int ExportSoundSource::SoundChannels(const QString& path)
 {
     AudioTrackDecoder decoder;
     QString error;
-    return decoder.open(path, &error);
+    return decoder.open(path, &error) ? decoder.sourceChannelCount() : 0;
 }
 
 std::vector<ExportSoundSource> ExportSoundSource::FromSprites(const ZTSprites& sprites)
@@ -37,7 +37,8 @@ std::vector<ExportSoundSource> ExportSoundSource::FromSprites(const ZTSprites& s
             continue;
         ExportSoundSource source;
         source.path = ObjectServices::current().GetAbsolutePathName(record.movie->texMediaPath());
-        if (!HasSound(source.path))
+        source.channels = SoundChannels(source.path);
+        if (source.channels <= 0)
             continue;
         source.startAt = record.movie->mStartAt();
         source.start = record.sprite->start();
@@ -51,10 +52,11 @@ std::vector<ExportSoundSource> ExportSoundSource::FromSprites(const ZTSprites& s
     return sources;
 }
 
-ExportSoundSource ExportSoundSource::Background(const QString& path, double startAt, int volume)
+ExportSoundSource ExportSoundSource::Background(const QString& path, int channels, double startAt, int volume)
 {
     ExportSoundSource source;
     source.path = path;
+    source.channels = channels;
     source.startAt = startAt;
     source.duration = kWholeMovie;
     source.constantVolume = volume;

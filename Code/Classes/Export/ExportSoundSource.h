@@ -15,11 +15,12 @@ struct ExportSoundSource
     // has sound that can be decoded, in tree order.
     static std::vector<ExportSoundSource> FromSprites(const ZTSprites& sprites);
     // The background movie's sound at a constant volume (0 .. 255) over the whole movie.
-    static ExportSoundSource Background(const QString& path, double startAt, int volume);
-    // Whether the file has sound that can be decoded.
-    static bool HasSound(const QString& path);
+    static ExportSoundSource Background(const QString& path, int channels, double startAt, int volume);
+    // The channels of the file's sound, 0 when it has none that can be decoded.
+    static int SoundChannels(const QString& path);
 
     QString path;
+    int channels = 0;
     // Seconds into the file shown at the sprite's first frame.
     double startAt = 0.0;
     // The sprite's span in animation frames.

@@ -12,7 +12,6 @@ namespace {
 
 constexpr double kFramesPerSecond = 60.0;
 constexpr int kRate = MovieFileWriter::kSampleRate;
-constexpr int kChannels = MovieFileWriter::kChannels;
 // Samples are decoded, scaled and written a bounded piece at a time, however long the sound.
 constexpr size_t kPieceFrames = size_t(kRate);
 
@@ -21,11 +20,11 @@ std::int64_t sampleFrames(double animationFrames)
     return std::llround(std::max(0.0, animationFrames) / kFramesPerSecond * kRate);
 }
 
-bool writeSilence(MovieFileWriter& writer, int stream, std::int64_t frames, QString* error)
+bool writeSilence(MovieFileWriter& writer, int stream, int channels, std::int64_t frames, QString* error)
 {
     while (frames > 0) {
         const std::int64_t count = std::min<std::int64_t>(frames, std::int64_t(kPieceFrames));
-        if (!writer.writeSound(stream, std::vector<std::int16_t>(size_t(count) * kChannels, 0), error))
+        if (!writer.writeSound(stream, std::vector<std::int16_t>(size_t(count) * size_t(channels), 0), error))
             return false;
         frames -= count;
     }
@@ -42,11 +41,12 @@ bool ExportSoundWriter::write(MovieFileWriter& writer, int stream, const ExportS
     const double to = std::min(reachedFrame, end);
     if (source.start >= reachedFrame || firstFrame >= end || to <= from)
         return true;
-    if (!writeSilence(writer, stream, sampleFrames(from - firstFrame), error))
+    const int channels = std::clamp(source.channels, 1, MovieFileWriter::kMaxChannels);
+    if (!writeSilence(writer, stream, channels, sampleFrames(from - firstFrame), error))
         return false;
 
     AudioTrackDecoder decoder;
-    if (!decoder.open(source.path, error) || !decoder.setOutputFormat(kRate, kChannels)) {
+    if (!decoder.open(source.path, error) || !decoder.setOutputFormat(kRate, channels)) {
         if (error->isEmpty())
             *error = QStringLiteral("the sound of %1 cannot be resampled").arg(source.path);
         return false;
@@ -62,18 +62,18 @@ bool ExportSoundWriter::write(MovieFileWriter& writer, int stream, const ExportS
     std::vector<std::int16_t> decoded;
     bool more = true;
     while (done < total) {
-        while (more && decoded.size() < kPieceFrames * kChannels)
+        while (more && decoded.size() < kPieceFrames * channels)
             more = decoder.decodeInto(decoded);
-        const std::int64_t available = std::int64_t(decoded.size() / kChannels);
+        const std::int64_t available = std::int64_t(decoded.size() / channels);
         const std::int64_t count = std::min(total - done, std::min<std::int64_t>(available, kPieceFrames));
         if (count <= 0)
             break;
-        std::vector<std::int16_t> piece(decoded.begin(), decoded.begin() + count * kChannels);
-        decoded.erase(decoded.begin(), decoded.begin() + count * kChannels);
+        std::vector<std::int16_t> piece(decoded.begin(), decoded.begin() + count * channels);
+        decoded.erase(decoded.begin(), decoded.begin() + count * channels);
         for (std::int64_t i = 0; i < count; ++i) {
             const double gain = envelope.volumeAt(double(done + i) / kRate * kFramesPerSecond) / 256.0;
-            for (int c = 0; c < kChannels; ++c) {
-                std::int16_t& sample = piece[size_t(i * kChannels + c)];
+            for (int c = 0; c < channels; ++c) {
+                std::int16_t& sample = piece[size_t(i * channels + c)];
                 sample = std::int16_t(std::lround(sample * gain));
             }
         }

@@ -9,9 +9,12 @@
 #include "Export/MovieExportSettings.h"
 #include "Export/MovieSink.h"
 #include "ExportMovie/ExportFrameRenderer.h"
+#include "ExportMovie/ExportMovieDialog.h"
+#include "ExportMovie/ExportPictureDialog.h"
 #include "ExportMovie/ExportProgressWindow.h"
 #include "ExportMovie/ExportRun.h"
 #include "Objects/AnimationGlobals.h"
+#include "Objects/FrameDrawingGlobals.h"
 #include "Objects/MediaTexture.h"
 #include "Objects/ObjectServices.h"
 #include "Platform/System/AlertService.h"
@@ -19,6 +22,10 @@
 #include "Stage/StageViewGlobals.h"
 #include "Stage/ZTGLManager.h"
 #include "Stage/ZTGLView.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
 
 OVExportMovie* gExportMovieObj = nullptr;
 
@@ -67,9 +74,10 @@ std::vector<ExportSoundSource> soundSources()
         return sources;
     const MediaTexture* movie = gBackgroundObj->MovieObj();
     const QString path = ObjectServices::current().GetAbsolutePathName(movie->texMediaPath());
-    if (ExportSoundSource::HasSound(path))
+    if (const int channels = ExportSoundSource::SoundChannels(path); channels > 0)
         sources.push_back(ExportSoundSource::Background(
-            path, movie->mStartAt(), int(gBackgroundObj->GetTextureParameter(kBackgroundMovieVolumeTag))));
+            path, channels, movie->mStartAt(),
+            int(gBackgroundObj->GetTextureParameter(kBackgroundMovieVolumeTag))));
     return sources;
 }
 
@@ -92,6 +100,64 @@ OVExportMovie::~OVExportMovie()
 {
     if (mRun)
         endRun(false);
+}
+
+namespace {
+
+QSize stageSize()
+{
+    return QSize(int(gCurrDocStageSize.width()), int(gCurrDocStageSize.height()));
+}
+
+} // namespace
+
+QString OVExportMovie::suggestedPath(const QString& lastFolder, const QString& suffix,
+                                     const QString& untitled) const
+{
+    QString folder = lastFolder;
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QDir::homePath();
+    const QString document = mDocumentFile ? mDocumentFile() : QString();
+    const QString name = document.isEmpty() ? untitled : QFileInfo(document).completeBaseName() + suffix;
+    return QDir(folder).filePath(name);
+}
+
+void OVExportMovie::ExportMovie()
+{
+    if (refuseToStart() || !gStagePreferences)
+        return;
+    Dict& preferences = *gStagePreferences;
+    MovieExportSettings settings =
+        MovieExportSettings::fromPreferences(preferences, gPlayBackTime, gEndTime, stageSize());
+    ExportMovieDialog dialog(
+        settings, suggestedPath(settings.lastFolder, tr(" Movie") + ".mov", tr("Untitled Movie.mov")),
+        gEndTime, stageSize(), mWindowParent);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    settings = dialog.settings();
+    settings.lastFolder = QFileInfo(dialog.path()).absolutePath();
+    settings.storeInto(preferences);
+    if (gSaveStagePreferences)
+        gSaveStagePreferences();
+    runMovie(settings, dialog.path());
+}
+
+void OVExportMovie::ExportPicture()
+{
+    if (refuseToStart() || !gStagePreferences)
+        return;
+    Dict& preferences = *gStagePreferences;
+    FrameExportSettings settings = FrameExportSettings::fromPreferences(preferences, gPlayBackTime, gEndTime);
+    ExportPictureDialog dialog(settings, suggestedPath(settings.lastFolder, QString(), tr("Untitled")),
+                               gPlayBackTime, gEndTime, stageSize(), mWindowParent);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    settings = dialog.settings();
+    settings.lastFolder = QFileInfo(dialog.basePath()).absolutePath();
+    settings.storeInto(preferences);
+    runImages(settings, dialog.basePath());
 }
 
 bool OVExportMovie::validateMenuItem() const
@@ -127,7 +193,10 @@ bool OVExportMovie::runMovie(const MovieExportSettings& settings, const QString&
     const MovieFileWriter::Video video{settings.codec,           size,
                                        settings.framesPerSecond, settings.quality,
                                        settings.keyFrameRate,    settings.dataRate};
-    if (!writer->open(path, video, int(sounds.size()), &error)) {
+    std::vector<int> channels;
+    for (const ExportSoundSource& sound : sounds)
+        channels.push_back(sound.channels);
+    if (!writer->open(path, video, channels, &error)) {
         alert(pipelineError(99, QStringLiteral("%1: %2").arg(path, error)));
         return false;
     }
@@ -178,6 +247,11 @@ bool OVExportMovie::startRun(std::unique_ptr<ExportRun> run, QSize monitorSize)
     }
     mTimer.start();
     return true;
+}
+
+int OVExportMovie::framesExported() const
+{
+    return mRun ? mRun->framesDone() : 0;
 }
 
 void OVExportMovie::CancelExport()

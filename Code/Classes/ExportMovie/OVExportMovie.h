@@ -28,8 +28,14 @@ public:
     explicit OVExportMovie(QWidget* windowParent);
     ~OVExportMovie() override;
 
-    // Whether a document is open, asked by the menu validation (the application answers it).
+    // Whether a document is open, asked by the menu validation, and the document's file, empty while it is
+    // untitled, which names the files suggested (the application answers both).
     void setDocumentOpenQuery(std::function<bool()> query) { mDocumentOpen = std::move(query); }
+    void setDocumentFileQuery(std::function<QString()> query) { mDocumentFile = std::move(query); }
+
+    // The menu commands: the dialog, then the run. The settings are taken from and kept in the preferences.
+    void ExportMovie();
+    void ExportPicture();
 
     // The export items are enabled with a document open, the animation stopped and no run going.
     bool validateMenuItem() const;
@@ -41,6 +47,8 @@ public:
     // The user's stop: the run ends before its next frame and keeps what it wrote.
     void CancelExport();
     bool isRunning() const { return mRun != nullptr; }
+    // Output frames finished by the run going on.
+    int framesExported() const;
     // Shows or hides the monitor and progress window during runs (the export driver runs without it).
     void setShowsProgressWindow(bool shows) { mShowsProgressWindow = shows; }
 
@@ -53,9 +61,12 @@ private:
     void TimerFired();
     void endRun(bool completed);
     bool refuseToStart() const;
+    // The document's name without extension, with a suffix, in the folder last chosen (else the desktop).
+    QString suggestedPath(const QString& lastFolder, const QString& suffix, const QString& untitled) const;
 
     QWidget* mWindowParent;
     std::function<bool()> mDocumentOpen;
+    std::function<QString()> mDocumentFile;
     std::unique_ptr<ExportRun> mRun;
     ExportProgressWindow* mProgressWindow = nullptr;
     QTimer mTimer;

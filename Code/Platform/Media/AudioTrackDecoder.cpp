@@ -48,6 +48,11 @@ int AudioTrackDecoder::sourceSampleRate() const
     return mDecoder.isOpen() ? mDecoder.codec()->sample_rate : 0;
 }
 
+int AudioTrackDecoder::sourceChannelCount() const
+{
+    return mDecoder.isOpen() ? mDecoder.codec()->ch_layout.nb_channels : 0;
+}
+
 bool AudioTrackDecoder::setOutputFormat(int sampleRate, int channelCount)
 {
     swr_free(&mResampler);

@@ -25,6 +25,7 @@ public:
     bool open(const QString& path, QString* error);
     double durationSeconds() const { return mDuration; }
     int sourceSampleRate() const;
+    int sourceChannelCount() const;
 
     // Sets the output format; forgets everything decoded so far. Answers false when the resampler refuses it.
     bool setOutputFormat(int sampleRate, int channelCount);

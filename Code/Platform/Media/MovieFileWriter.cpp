@@ -65,7 +65,8 @@ int MovieFileWriter::frameDuration(double framesPerSecond)
     return static_cast<int>(kTimeScale / framesPerSecond);
 }
 
-bool MovieFileWriter::open(const QString& path, const Video& video, int soundStreams, QString* error)
+bool MovieFileWriter::open(const QString& path, const Video& video, const std::vector<int>& soundChannels,
+                           QString* error)
 {
     release();
     if (path.isEmpty() || video.size.width() <= 0 || video.size.height() <= 0 ||
@@ -83,8 +84,8 @@ bool MovieFileWriter::open(const QString& path, const Video& video, int soundStr
     }
     if (!openVideo(video, error))
         return false;
-    for (int i = 0; i < soundStreams; ++i)
-        if (!addSoundStream(error))
+    for (const int channels : soundChannels)
+        if (!addSoundStream(std::clamp(channels, 1, kMaxChannels), error))
             return false;
     if ((result = avio_open(&mFormat->pb, file.constData(), AVIO_FLAG_WRITE)) < 0) {
         *error = failure("avio_open()", result);
@@ -140,7 +141,7 @@ bool MovieFileWriter::openVideo(const Video& video, QString* error)
     return true;
 }
 
-bool MovieFileWriter::addSoundStream(QString* error)
+bool MovieFileWriter::addSoundStream(int channels, QString* error)
 {
     AVStream* stream = avformat_new_stream(mFormat, nullptr);
     if (!stream) {
@@ -152,13 +153,14 @@ bool MovieFileWriter::addSoundStream(QString* error)
     parameters->codec_id = AV_CODEC_ID_PCM_S16LE;
     parameters->format = AV_SAMPLE_FMT_S16;
     parameters->sample_rate = kSampleRate;
-    av_channel_layout_default(&parameters->ch_layout, kChannels);
+    av_channel_layout_default(&parameters->ch_layout, channels);
     parameters->bits_per_coded_sample = 16;
-    parameters->block_align = 2 * kChannels;
-    parameters->bit_rate = std::int64_t(kSampleRate) * 16 * kChannels;
+    parameters->block_align = 2 * channels;
+    parameters->bit_rate = std::int64_t(kSampleRate) * 16 * channels;
     stream->time_base = AVRational{1, kSampleRate};
     mSoundStreams.push_back(stream);
     mSoundSamplesWritten.push_back(0);
+    mSoundChannels.push_back(channels);
     return true;
 }
 
@@ -226,15 +228,16 @@ bool MovieFileWriter::writeSound(int stream, const std::vector<std::int16_t>& sa
         return false;
     }
     constexpr size_t kChunkFrames = 4800;
-    const size_t frames = samples.size() / kChannels;
+    const size_t channels = size_t(mSoundChannels[size_t(stream)]);
+    const size_t frames = samples.size() / channels;
     for (size_t at = 0; at < frames; at += kChunkFrames) {
         const size_t count = std::min(kChunkFrames, frames - at);
-        const int bytes = int(count * kChannels * sizeof(std::int16_t));
+        const int bytes = int(count * channels * sizeof(std::int16_t));
         if (av_new_packet(mPacket, bytes) < 0) {
             *error = QStringLiteral("no memory for sound");
             return false;
         }
-        std::copy_n(reinterpret_cast<const std::uint8_t*>(samples.data() + at * kChannels), bytes,
+        std::copy_n(reinterpret_cast<const std::uint8_t*>(samples.data() + at * channels), bytes,
                     mPacket->data);
         mPacket->stream_index = mSoundStreams[size_t(stream)]->index;
         mPacket->pts = mPacket->dts = mSoundSamplesWritten[size_t(stream)];
@@ -290,6 +293,7 @@ void MovieFileWriter::release()
     mVideoStream = nullptr;
     mSoundStreams.clear();
     mSoundSamplesWritten.clear();
+    mSoundChannels.clear();
     mFramesWritten = 0;
     mHeaderWritten = false;
     mFinished = false;

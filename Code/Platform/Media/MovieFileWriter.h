@@ -36,20 +36,22 @@ public:
 
     static constexpr int kTimeScale = 600;
     static constexpr int kSampleRate = 48000;
-    static constexpr int kChannels = 2;
+    // Sound streams are mono or stereo.
+    static constexpr int kMaxChannels = 2;
 
     MovieFileWriter();
     ~MovieFileWriter();
     MovieFileWriter(const MovieFileWriter&) = delete;
     MovieFileWriter& operator=(const MovieFileWriter&) = delete;
 
-    // Creates the file (replacing one there) with its video stream and `soundStreams` sound streams. False,
-    // with the reason in *error, when the encoder, the file or the header cannot be made.
-    bool open(const QString& path, const Video& video, int soundStreams, QString* error);
+    // Creates the file (replacing one there) with its video stream and one sound stream per entry of
+    // `soundChannels` (1 or 2 channels each). False, with the reason in *error, when the encoder, the file or
+    // the header cannot be made.
+    bool open(const QString& path, const Video& video, const std::vector<int>& soundChannels, QString* error);
     // The next frame, shown at framesWritten() / framesPerSecond s (in 1/600 s, truncated), lasting
     // (int)(600 / rate) / 600 s.
     bool exportFrame(const std::uint8_t* rgba, QSize sourceSize, QString* error);
-    // Appends interleaved stereo samples at kSampleRate to a sound stream.
+    // Appends interleaved samples at kSampleRate, of the stream's channel count, to a sound stream.
     bool writeSound(int stream, const std::vector<std::int16_t>& samples, QString* error);
     // Completes the pending frames and writes the index. False, with the reason, when the file is not
     // complete.
@@ -61,7 +63,7 @@ public:
 
 private:
     bool openVideo(const Video& video, QString* error);
-    bool addSoundStream(QString* error);
+    bool addSoundStream(int channels, QString* error);
     bool convert(const std::uint8_t* rgba, QSize sourceSize);
     bool encode(AVFrame* frame, QString* error);
     void release();
@@ -71,6 +73,7 @@ private:
     AVStream* mVideoStream = nullptr;
     std::vector<AVStream*> mSoundStreams;
     std::vector<std::int64_t> mSoundSamplesWritten;
+    std::vector<int> mSoundChannels;
     AVFrame* mFrame = nullptr;
     AVPacket* mPacket = nullptr;
     SwsContext* mScaler = nullptr;

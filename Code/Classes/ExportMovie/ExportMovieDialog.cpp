@@ -1,0 +1,146 @@
+#include "ExportMovie/ExportMovieDialog.h"
+
+#include "Export/ExportInputCheck.h"
+#include "ExportMovie/CompressionSettingsDialog.h"
+#include "ExportMovie/ExportPathField.h"
+#include "ExportMovie/ExportSizeFields.h"
+#include "ExportMovie/MotionBlurChoice.h"
+#include "Platform/Media/MovieCodecTable.h"
+#include "Platform/System/AlertService.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+
+ExportMovieDialog::ExportMovieDialog(const MovieExportSettings& settings, const QString& path, int endTime,
+                                     QSize stageSize, QWidget* parent)
+    : QDialog(parent), mSettings(settings), mEndTime(endTime),
+      mPath(new ExportPathField(path, tr("Export Movie"), tr("Movies (*.mov)"), ".mov", this)),
+      mCompression(new QLabel(this)), mFramesPerSecond(new QLabel(this)),
+      mAllFrames(new QRadioButton(tr("All frames"), this)), mRange(new QRadioButton(tr("From:"), this)),
+      mFrom(new QSpinBox(this)), mTo(new QSpinBox(this)),
+      mMotionBlur(MotionBlurChoice::make(settings.motionBlurFrames, this)),
+      mSize(new ExportSizeFields(QSize(settings.width, settings.height), stageSize, this)),
+      mSizeNote(new QLabel(this))
+{
+    setWindowTitle(tr("Export Movie"));
+    for (QSpinBox* field : {mFrom, mTo})
+        field->setRange(-1, 10 * std::max(endTime, 1));
+    mFrom->setValue(settings.fromFrame);
+    mTo->setValue(settings.toFrame);
+    (settings.range == MovieExportSettings::kFrameRange ? mRange : mAllFrames)->setChecked(true);
+    mSizeNote->setWordWrap(true);
+    auto* compressionButton = new QPushButton(tr("Compression Settings…"), this);
+    connect(compressionButton, &QPushButton::clicked, this, &ExportMovieDialog::openCompressionSettings);
+    auto* compression = new QHBoxLayout;
+    compression->addWidget(mCompression, 1);
+    compression->addWidget(compressionButton);
+    auto* range = new QHBoxLayout;
+    range->addWidget(mAllFrames);
+    range->addWidget(mRange);
+    range->addWidget(mFrom);
+    range->addWidget(new QLabel(tr("to:"), this));
+    range->addWidget(mTo);
+    auto* form = new QFormLayout(this);
+    form->addRow(tr("Save as:"), mPath);
+    form->addRow(tr("Compression:"), compression);
+    form->addRow(tr("Frames:"), range);
+    form->addRow(tr("Frames per second:"), mFramesPerSecond);
+    form->addRow(tr("Motion blur:"), mMotionBlur);
+    form->addRow(tr("Size:"), mSize);
+    form->addRow(QString(), mSizeNote);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Ok)->setText(tr("Export"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &ExportMovieDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    form->addRow(buttons);
+    connect(mAllFrames, &QRadioButton::toggled, this, &ExportMovieDialog::showRange);
+    connect(mSize, &ExportSizeFields::sizeChanged, this, &ExportMovieDialog::showSizeNote);
+    showCompression();
+    showRange();
+}
+
+void ExportMovieDialog::showCompression()
+{
+    mCompression->setText(
+        QStringLiteral("%1, %2").arg(QString::fromUtf8(MovieCodecTable::codecOfCode(mSettings.codec).name),
+                                     MovieCodecTable::GetQualityString(mSettings.quality)));
+    mFramesPerSecond->setText(QString::number(mSettings.framesPerSecond));
+    // At the animation's own rate every frame is taken as it is.
+    mMotionBlur->setEnabled(mSettings.framesPerSecond != 60.0f);
+    showSizeNote();
+}
+
+void ExportMovieDialog::showRange()
+{
+    const bool range = mRange->isChecked();
+    mFrom->setEnabled(range);
+    mTo->setEnabled(range);
+    if (!range) {
+        mFrom->setValue(0);
+        mTo->setValue(mEndTime);
+    }
+}
+
+void ExportMovieDialog::showSizeNote()
+{
+    MovieExportSettings asked = mSettings;
+    asked.width = mSize->size().width();
+    asked.height = mSize->size().height();
+    const QSize written = asked.writtenSize();
+    mSizeNote->setText(written == mSize->size()
+                           ? QString()
+                           : tr("This codec needs even sides: the movie is written at %1 × %2.")
+                                 .arg(written.width())
+                                 .arg(written.height()));
+}
+
+void ExportMovieDialog::openCompressionSettings()
+{
+    CompressionSettingsDialog dialog(mSettings, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const MovieExportSettings chosen = dialog.settings();
+    mSettings.takeCompressionDictionary(chosen.compressionDictionary());
+    showCompression();
+}
+
+MovieExportSettings ExportMovieDialog::settings() const
+{
+    MovieExportSettings settings = mSettings;
+    settings.range = mRange->isChecked() ? MovieExportSettings::kFrameRange : MovieExportSettings::kAllFrames;
+    settings.fromFrame = mFrom->value();
+    settings.toFrame = mTo->value();
+    settings.motionBlurFrames = MotionBlurChoice::subFrames(mMotionBlur);
+    settings.width = mSize->size().width();
+    settings.height = mSize->size().height();
+    return settings;
+}
+
+QString ExportMovieDialog::path() const
+{
+    return mPath->path();
+}
+
+void ExportMovieDialog::accept()
+{
+    const MovieExportSettings chosen = settings();
+    const std::optional<ExportInputCheck::Problem> problem =
+        ExportInputCheck::check(chosen.width, chosen.height, chosen.firstFrame(), chosen.lastFrame(mEndTime),
+                                mEndTime, chosen.framesPerSecond);
+    if (problem && problem->failure == ExportInputCheck::kToPastTheEnd)
+        mTo->setValue(mEndTime);
+    const QString title = problem ? problem->title : tr("Export Movie:");
+    const QString message = problem ? problem->message : tr("Please choose where to save the movie.");
+    if (!problem && !path().isEmpty()) {
+        QDialog::accept();
+        return;
+    }
+    AlertService::instance().beep();
+    AlertService::instance().runAlert(title, message, {"OK"});
+}

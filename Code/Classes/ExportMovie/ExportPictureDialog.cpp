@@ -1,0 +1,160 @@
+#include "ExportMovie/ExportPictureDialog.h"
+
+#include "Export/ExportFileNames.h"
+#include "Export/ExportFramePlan.h"
+#include "Export/ExportInputCheck.h"
+#include "ExportMovie/ExportPathField.h"
+#include "ExportMovie/ExportSizeFields.h"
+#include "ExportMovie/MotionBlurChoice.h"
+#include "Platform/System/AlertService.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+
+namespace {
+
+const char* const kRates[] = {"10", "12", "15", "24", "25", "29.97", "30", "50", "60"};
+
+} // namespace
+
+ExportPictureDialog::ExportPictureDialog(const FrameExportSettings& settings, const QString& basePath,
+                                         int currentFrame, int endTime, QSize stageSize, QWidget* parent)
+    : QDialog(parent), mSettings(settings), mCurrentFrame(currentFrame), mEndTime(endTime),
+      mPath(new ExportPathField(basePath, tr("Export Frame"), QString(), QString(), this)),
+      mCurrent(new QRadioButton(tr("Current frame"), this)), mAll(new QRadioButton(tr("All frames"), this)),
+      mRange(new QRadioButton(tr("From:"), this)), mFrom(new QSpinBox(this)), mTo(new QSpinBox(this)),
+      mTotFrames(new QLabel(this)),
+      mSize(new ExportSizeFields(QSize(settings.width, settings.height), stageSize, this)),
+      mDigits(new QComboBox(this)), mFormat(new QComboBox(this)), mFramesPerSecond(new QComboBox(this)),
+      mMotionBlur(MotionBlurChoice::make(settings.motionBlurFrames, this))
+{
+    setWindowTitle(tr("Export Frame"));
+    for (QSpinBox* field : {mFrom, mTo})
+        field->setRange(-1, 10 * std::max(endTime, 1));
+    mFrom->setValue(settings.fromFrame);
+    mTo->setValue(settings.toFrame);
+    (settings.range == FrameExportSettings::kCurrentFrame ? mCurrent
+     : settings.range == FrameExportSettings::kFrameRange ? mRange
+                                                          : mAll)
+        ->setChecked(true);
+    mTotFrames->setObjectName("exportPictureTotFramesField");
+    for (int digits = 1; digits < ExportFileNames::kDigitsOfLastFrame; ++digits)
+        mDigits->addItem(tr("%n digit(s)", nullptr, digits), digits);
+    mDigits->addItem(tr("As many as the last frame"), ExportFileNames::kDigitsOfLastFrame);
+    mDigits->setCurrentIndex(mDigits->findData(settings.counterDigitsTag));
+    for (int tag = ImageSequenceFormat::kBMP; tag <= ImageSequenceFormat::kTIFF; ++tag)
+        mFormat->addItem(ImageSequenceFormat::fromTag(tag).title, tag);
+    mFormat->setCurrentIndex(mFormat->findData(int(settings.format.tag)));
+    for (const char* rate : kRates)
+        mFramesPerSecond->addItem(rate);
+    const int rateIndex = mFramesPerSecond->findText(QString::number(settings.framesPerSecond));
+    mFramesPerSecond->setCurrentIndex(rateIndex >= 0 ? rateIndex : mFramesPerSecond->count() - 1);
+
+    auto* range = new QHBoxLayout;
+    range->addWidget(mCurrent);
+    range->addWidget(mAll);
+    range->addWidget(mRange);
+    range->addWidget(mFrom);
+    range->addWidget(new QLabel(tr("to:"), this));
+    range->addWidget(mTo);
+    auto* form = new QFormLayout(this);
+    form->addRow(tr("Save as:"), mPath);
+    form->addRow(tr("Frames:"), range);
+    form->addRow(QString(), mTotFrames);
+    form->addRow(tr("Size:"), mSize);
+    form->addRow(tr("Counter:"), mDigits);
+    form->addRow(tr("Format:"), mFormat);
+    form->addRow(tr("Frames per second:"), mFramesPerSecond);
+    form->addRow(tr("Motion blur:"), mMotionBlur);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Ok)->setText(tr("Export"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &ExportPictureDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    form->addRow(buttons);
+    for (QRadioButton* radio : {mCurrent, mAll, mRange})
+        connect(radio, &QRadioButton::toggled, this, &ExportPictureDialog::ExportPictureChooseRadio);
+    for (QSpinBox* field : {mFrom, mTo})
+        connect(field, &QSpinBox::valueChanged, this, &ExportPictureDialog::ExportPictureSetTotFramesField);
+    connect(mFramesPerSecond, &QComboBox::currentIndexChanged, this,
+            &ExportPictureDialog::ExportPictureChooseFramesPerSecondPopUp);
+    ExportPictureChooseRadio();
+    ExportPictureChooseFramesPerSecondPopUp();
+}
+
+double ExportPictureDialog::framesPerSecond() const
+{
+    return mFramesPerSecond->currentText().toDouble();
+}
+
+void ExportPictureDialog::ExportPictureChooseRadio()
+{
+    if (mCurrent->isChecked()) {
+        mFrom->setValue(mCurrentFrame);
+        mTo->setValue(mCurrentFrame);
+    } else if (mAll->isChecked()) {
+        mFrom->setValue(0);
+        mTo->setValue(mEndTime);
+    }
+    mFrom->setEnabled(mRange->isChecked());
+    mTo->setEnabled(mRange->isChecked());
+    ExportPictureSetTotFramesField();
+}
+
+void ExportPictureDialog::ExportPictureChooseFramesPerSecondPopUp()
+{
+    mMotionBlur->setEnabled(framesPerSecond() != 60.0);
+    ExportPictureSetTotFramesField();
+}
+
+void ExportPictureDialog::ExportPictureSetTotFramesField()
+{
+    mTotFrames->setText(
+        tr("Files to export: %1")
+            .arg(ExportFramePlan::FilesToExport(mFrom->value(), mTo->value(), framesPerSecond())));
+}
+
+FrameExportSettings ExportPictureDialog::settings() const
+{
+    FrameExportSettings settings = mSettings;
+    settings.range = mCurrent->isChecked() ? FrameExportSettings::kCurrentFrame
+                     : mRange->isChecked() ? FrameExportSettings::kFrameRange
+                                           : FrameExportSettings::kAllFrames;
+    settings.fromFrame = mFrom->value();
+    settings.toFrame = mTo->value();
+    settings.width = mSize->size().width();
+    settings.height = mSize->size().height();
+    settings.counterDigitsTag = mDigits->currentData().toInt();
+    settings.format = ImageSequenceFormat::fromTag(mFormat->currentData().toInt());
+    settings.framesPerSecond = float(framesPerSecond());
+    settings.motionBlurFrames = MotionBlurChoice::subFrames(mMotionBlur);
+    return settings;
+}
+
+QString ExportPictureDialog::basePath() const
+{
+    return mPath->path();
+}
+
+void ExportPictureDialog::accept()
+{
+    const FrameExportSettings chosen = settings();
+    const std::optional<ExportInputCheck::Problem> problem =
+        ExportInputCheck::check(chosen.width, chosen.height, chosen.firstFrame(mCurrentFrame),
+                                chosen.lastFrame(mCurrentFrame, mEndTime), mEndTime, chosen.framesPerSecond);
+    if (problem && problem->failure == ExportInputCheck::kToPastTheEnd)
+        mTo->setValue(mEndTime);
+    const QString title = problem ? problem->title : tr("Export Frame:");
+    const QString message = problem ? problem->message : tr("Please choose the name of the files.");
+    if (!problem && !basePath().isEmpty()) {
+        QDialog::accept();
+        return;
+    }
+    AlertService::instance().beep();
+    AlertService::instance().runAlert(title, message, {"OK"});
+}

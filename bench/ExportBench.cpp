@@ -1,0 +1,165 @@
+// Speed of the movie export against the encoder alone: a 1280 x 720 reference document (50 animated
+// primitives with an image texture, 2 lights) is exported to H.264 ("medium" preset) at 30 frames per second
+// by the export driver, and in the same run ffmpeg encodes the same number of frames, read back from that
+// movie as raw pictures, with the same encoder settings. Reported: both rates and their ratio, with 1 and
+// with 8 motion-blur sub-frames (the latter against the encoder-alone rate / 8), on 2 cores and on all cores.
+// Run under a display: `xvfb-run -a build/bench/ExportBench`.
+#include "ObjectKinds/NewObjectDefaults.h"
+#include "Objects/CastKind.h"
+#include "Platform/PropertyList/Archive.h"
+#include "Platform/PropertyList/PropertyListCodec.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <cmath>
+
+namespace {
+
+constexpr int kFrames = 150;
+constexpr int kPrimitives = 50;
+
+QCoreApplication& application()
+{
+    static int argc = 1;
+    static char name[] = "ExportBench";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication* app = new QCoreApplication(argc, argv);
+    return *app;
+}
+
+BezierPath line(double from, double to, double frames)
+{
+    BezierPath curve;
+    curve.appendMoveTo(QPointF(0, from));
+    curve.appendLineTo(QPointF(frames, to));
+    return curve;
+}
+
+Dict primitive(int index, int endTime)
+{
+    const int kind = index % 2 ? kCastKindSphere : kCastKindCube;
+    Dict item = NewObjectDefaults::ItemDictOfKind(kind, 0, endTime);
+    Dict sprite = item.getDict("spriteDict");
+    Dict times = sprite.getDict("gTimeDict");
+    times.set("kTimeGenPosX", double((index % 10) * 120 - 540));
+    times.set("kTimeGenPosY", double((index / 10) * 110 - 220));
+    times.set("kTimeGenRotY", line(index * 7, index * 7 + 360, endTime).toValue());
+    times.set("kTimeGenRotX", line(0, 180, endTime).toValue());
+    sprite.set("gTimeDict", times);
+    Dict cast = sprite.getDict("castDict");
+    ValueArray surfaces;
+    for (int face = 0; face < 6; ++face)
+        surfaces.push_back(
+            Dict{{"gFaceOn", 1},
+                 {"gFaceTexturesArray", ValueArray{Dict{{"mapPath", "checker.png"}, {"mapOn", true}}}}});
+    cast.set("mSurfacesArray", surfaces);
+    sprite.set("castDict", cast);
+    item.set("spriteDict", sprite);
+    return item;
+}
+
+QString makeDocument(const QString& folder, int endTime)
+{
+    QDir().mkpath(folder + "/Reference");
+    QImage checker(256, 256, QImage::Format_RGB32);
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x)
+            checker.setPixel(x, y, ((x / 32 + y / 32) % 2) ? 0xffd04020 : 0xff2040d0);
+    checker.save(folder + "/Reference/checker.png");
+    ValueArray items;
+    for (int i = 0; i < kPrimitives; ++i)
+        items.push_back(primitive(i, endTime));
+    for (int i = 0; i < 2; ++i) {
+        Dict light = NewObjectDefaults::ItemDictOfKind(kCastKindLight, 0, endTime);
+        items.push_back(light);
+    }
+    const Dict tree{{"kind", kCastKindRoot}, {"name", "Root"}, {"subItems", items}};
+    const QString path = folder + "/Reference/Reference.ovx";
+    PropertyListCodec::writeFile(path,
+                                 Dict{{"fileVersion", 160000},
+                                      {"gEndTime", endTime},
+                                      {"glViewSize", "{1280, 720}"},
+                                      {"spritesDict", Archive::archive(tree)}},
+                                 PropertyListCodec::Format::Xml, nullptr);
+    return path;
+}
+
+// Runs a program, pinned to the first `cores` cores (0 = all); answers its wall time in seconds, or -1.
+double timed(const QString& program, const QStringList& arguments, int cores, const QString& home = QString())
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (!home.isEmpty())
+        environment.insert("HOME", home);
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    QElapsedTimer clock;
+    clock.start();
+    if (cores > 0)
+        process.start("taskset", QStringList{"-c", QString("0-%1").arg(cores - 1), program} + arguments);
+    else
+        process.start(program, arguments);
+    if (!process.waitForFinished(-1) || process.exitCode() != 0) {
+        std::fprintf(stderr, "%s failed: %s\n", qPrintable(program), process.readAll().constData());
+        return -1.0;
+    }
+    const QString output = QString::fromUtf8(process.readAll());
+    // The driver reports the export's own time, without the program's start-up.
+    const qsizetype at = output.indexOf("exported in ");
+    if (at >= 0)
+        return output.mid(at + 12).section(' ', 0, 0).toDouble();
+    return clock.elapsed() / 1000.0;
+}
+
+void BM_ExportAgainstEncoder(benchmark::State& state)
+{
+    application();
+    const int blur = int(state.range(0));
+    const int cores = int(state.range(1));
+    QTemporaryDir dir;
+    const int endTime = kFrames * 2 - 1;
+    const QString document = makeDocument(dir.path(), endTime);
+    QDir().mkpath(dir.filePath("home"));
+    const QString movie = dir.filePath("export.mov");
+    const QString raw = dir.filePath("frames.rgba");
+    double exportSeconds = 0.0;
+    double encoderSeconds = 0.0;
+    for (auto _ : state) {
+        exportSeconds = timed(ORVANTI_EXPORT_DRIVER,
+                              {document, "--movie", movie, "--fps", "30", "--blur", QString::number(blur),
+                               "--size", "1280x720", "--quality", "512"},
+                              cores, dir.filePath("home"));
+        timed("ffmpeg", {"-v", "error", "-y", "-i", movie, "-f", "rawvideo", "-pix_fmt", "rgba", raw}, 0);
+        // The same encoder settings as the export's quality 512: CRF 40 - 22 x 512 / 1023.
+        const QString crf = QString::number(40.0 - 22.0 * 512.0 / 1023.0, 'f', 3);
+        encoderSeconds = timed(
+            "ffmpeg",
+            {"-v",       "error", "-y", "-f", "rawvideo", "-pix_fmt", "rgba",    "-s",
+             "1280x720", "-r",    "30", "-i", raw,        "-c:v",     "libx264", "-preset",
+             "medium",   "-crf",  crf,  "-g", "30",       "-pix_fmt", "yuv420p", dir.filePath("encoder.mov")},
+            cores);
+        state.SetIterationTime(exportSeconds);
+    }
+    const double exportRate = kFrames / exportSeconds;
+    const double encoderRate = kFrames / encoderSeconds;
+    state.counters["export_fps"] = exportRate;
+    state.counters["encoder_fps"] = encoderRate;
+    state.counters["ratio"] = exportRate / (encoderRate / blur);
+    state.SetLabel(
+        QString("K=%1, %2 cores").arg(blur).arg(cores ? QString::number(cores) : "all").toStdString());
+}
+BENCHMARK(BM_ExportAgainstEncoder)
+    ->ArgsProduct({{1, 8}, {2, 0}})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
+
+} // namespace

@@ -1,0 +1,335 @@
+// Exports run by the export driver (the program on a document, one export from the command line) on small
+// documents made here, checked with ffprobe, ffmpeg and ImageMagick's identify. Every driver run also checks
+// that the timeline came back exactly as it was.
+#include "Export/BlurWeights.h"
+#include "MediaFixtures.h"
+#include "ObjectKinds/NewObjectDefaults.h"
+#include "Objects/CastKind.h"
+#include "Platform/PropertyList/Archive.h"
+#include "Platform/PropertyList/PropertyListCodec.h"
+#include "SpriteFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <cmath>
+
+namespace {
+
+constexpr int kDriverMs = 600000;
+
+struct DriverResult
+{
+    int exitCode = -1;
+    QString output;
+};
+
+// A document of frames 0 to 800: a cube turning once, and two cubes showing a movie with a 440 Hz tone, one
+// whose volume steps from 255 to 128 (at frame 60) and to 0 (at frame 120), one silent on every frame.
+class ExportDocument
+{
+public:
+    ExportDocument()
+    {
+        const QString folder = mDir.filePath("Spin");
+        QDir().mkpath(folder);
+        MediaFixtures::ffmpeg({"-f", "lavfi", "-i", "testsrc2=size=64x48:rate=30:duration=15", "-f", "lavfi",
+                               "-i", "sine=frequency=440:sample_rate=48000:duration=15", "-c:v", "mpeg4",
+                               "-c:a", "pcm_s16le", folder + "/tone.mov"});
+        QFile::copy(folder + "/tone.mov", folder + "/quiet.mov");
+        using SpriteFixtures::curveThrough;
+        ValueArray items{
+            cube(0, 800, Dict{{"kTimeGenRotY", curveThrough({{0, 0}, {800, 360}}).toValue()}}),
+            cube(0, 800,
+                 Dict{{"kTimeGenVolu",
+                       curveThrough({{0, 255}, {59, 255}, {60, 128}, {119, 128}, {120, 0}}).toValue()},
+                      {"kTimeGenPosX", -300.0}},
+                 "tone.mov"),
+            cube(0, 800, Dict{{"kTimeGenVolu", 0.0}, {"kTimeGenPosX", 300.0}}, "quiet.mov"),
+        };
+        const Dict tree{{"kind", kCastKindRoot}, {"name", "Root"}, {"subItems", items}};
+        mPath = folder + "/Spin.ovx";
+        const Dict document{
+            {"fileVersion", 160000}, {"gEndTime", 800}, {"spritesDict", Archive::archive(tree)}};
+        PropertyListCodec::writeFile(mPath, document, PropertyListCodec::Format::Xml, nullptr);
+    }
+
+    QString path() const { return mPath; }
+    QString scratch(const QString& name) const { return mDir.filePath(name); }
+
+private:
+    static Dict cube(int start, int duration, const Dict& timeDict, const QString& movie = QString())
+    {
+        Dict item = NewObjectDefaults::ItemDictOfKind(kCastKindCube, start, duration);
+        Dict sprite = item.getDict("spriteDict");
+        Dict times = sprite.getDict("gTimeDict");
+        for (const auto& [key, value] : timeDict)
+            times.set(key, value);
+        sprite.set("gTimeDict", times);
+        if (!movie.isEmpty()) {
+            Dict cast = sprite.getDict("castDict");
+            ValueArray surfaces;
+            for (int face = 0; face < 6; ++face) {
+                ValueArray textures{Dict{{"mapOn", false}}, Dict{{"mapPath", movie}, {"mapOn", true}}};
+                surfaces.push_back(Dict{{"gFaceOn", 1}, {"gFaceTexturesArray", textures}});
+            }
+            cast.set("mSurfacesArray", surfaces);
+            sprite.set("castDict", cast);
+        }
+        item.set("spriteDict", sprite);
+        return item;
+    }
+
+    QTemporaryDir mDir;
+    QString mPath;
+};
+
+class ExportDriverTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { sDocument = new ExportDocument; }
+    static void TearDownTestSuite()
+    {
+        delete sDocument;
+        sDocument = nullptr;
+    }
+
+    DriverResult drive(const QStringList& arguments)
+    {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* inherited : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
+            environment.remove(inherited);
+        environment.insert("HOME", mHome.path());
+        const QString asan = environment.value("ASAN_OPTIONS");
+        environment.insert("ASAN_OPTIONS", (asan.isEmpty() ? QString() : asan + ":") + "detect_leaks=0");
+        process.setProcessEnvironment(environment);
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start(ORVANTI_EXPORT_DRIVER, QStringList{sDocument->path()} + arguments);
+        process.waitForFinished(kDriverMs);
+        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+                QString::fromUtf8(process.readAll())};
+    }
+
+    QString out(const QString& name) const { return mOut.filePath(name); }
+
+    static QString run(const QString& program, const QStringList& arguments)
+    {
+        QProcess process;
+        process.start(program, arguments);
+        process.waitForFinished(120000);
+        return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+    }
+
+    static QString probe(const QString& path, const QStringList& entries)
+    {
+        return run("ffprobe", QStringList{"-v", "error"} + entries + QStringList{"-of", "csv=p=0", path});
+    }
+
+    static inline ExportDocument* sDocument = nullptr;
+    QTemporaryDir mHome;
+    QTemporaryDir mOut;
+};
+
+// RMS of a mono 16-bit window [from, to) in seconds.
+double rms(const QByteArray& samples, int rate, double from, double to)
+{
+    const auto* data = reinterpret_cast<const qint16*>(samples.constData());
+    const qsizetype count = samples.size() / 2;
+    double sum = 0.0;
+    qsizetype n = 0;
+    for (qsizetype i = qsizetype(from * rate); i < qsizetype(to * rate) && i < count; ++i, ++n)
+        sum += double(data[i]) * data[i];
+    return n ? std::sqrt(sum / n) : 0.0;
+}
+
+QByteArray decodedSound(const QString& path)
+{
+    QProcess process;
+    process.start("ffmpeg", {"-v", "error", "-i", path, "-map", "0:a:0", "-ac", "1", "-f", "s16le", "-"});
+    process.waitForFinished(120000);
+    return process.readAllStandardOutput();
+}
+
+TEST_F(ExportDriverTest, MovieAtThirtyFramesPerSecondWithTheSoundOfEveryCountedTrack)
+{
+    const QString movie = out("Spin Movie.mov");
+    const DriverResult result = drive({"--movie", movie, "--fps", "30", "--from", "0", "--to", "799"});
+    ASSERT_EQ(result.exitCode, 0) << result.output.toStdString();
+    EXPECT_TRUE(result.output.contains("timing restored: yes"));
+
+    EXPECT_EQ(probe(movie, {"-select_streams", "v:0", "-count_frames", "-show_entries",
+                            "stream=codec_name,width,height,nb_read_frames"}),
+              "h264,512,320,400");
+    // The silent movie adds no stream.
+    EXPECT_EQ(probe(movie, {"-select_streams", "a", "-show_entries", "stream=codec_type"}), "audio");
+    const double video =
+        probe(movie, {"-select_streams", "v:0", "-show_entries", "stream=duration"}).toDouble();
+    const double sound =
+        probe(movie, {"-select_streams", "a:0", "-show_entries", "stream=duration"}).toDouble();
+    EXPECT_NEAR(video, 400.0 / 30.0, 1.0 / 30.0);
+    EXPECT_NEAR(sound, video, 1.0 / 30.0);
+
+    // The volume envelope: 255/256, then 128/256 from 1 s, then nothing from 2 s.
+    const QByteArray samples = decodedSound(movie);
+    const QByteArray source = decodedSound(QFileInfo(sDocument->path()).path() + "/tone.mov");
+    const double full = rms(source, 48000, 0.2, 0.8);
+    ASSERT_GT(full, 1000.0);
+    EXPECT_NEAR(rms(samples, 48000, 0.2, 0.8) / full, 255.0 / 256.0, 0.01);
+    EXPECT_NEAR(rms(samples, 48000, 1.2, 1.8) / full, 128.0 / 256.0, 0.01);
+    EXPECT_LT(rms(samples, 48000, 2.2, 2.8), 1.0);
+}
+
+TEST_F(ExportDriverTest, AStoppedMovieKeepsTheFramesWrittenAndTheTimeline)
+{
+    const QString movie = out("Stopped.mov");
+    const DriverResult result =
+        drive({"--movie", movie, "--fps", "25", "--blur", "4", "--size", "128x80", "--stop-after", "5"});
+    ASSERT_EQ(result.exitCode, 0) << result.output.toStdString();
+    EXPECT_TRUE(result.output.contains("timing restored: yes"));
+    const int frames =
+        probe(movie, {"-select_streams", "v:0", "-count_frames", "-show_entries", "stream=nb_read_frames"})
+            .toInt();
+    EXPECT_GE(frames, 5);
+    EXPECT_LT(frames, 334);
+}
+
+TEST_F(ExportDriverTest, AMovieThatCannotBeWrittenIsAnAlertAndNoRun)
+{
+    const DriverResult result = drive({"--movie", out("missing/folder/x.mov"), "--size", "64x40"});
+    EXPECT_EQ(result.exitCode, 4);
+    EXPECT_TRUE(result.output.contains("alert: Export Movie Error:")) << result.output.toStdString();
+    EXPECT_TRUE(result.output.contains("error 99")) << result.output.toStdString();
+}
+
+QStringList filesOf(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files, QDir::Name);
+}
+
+TEST_F(ExportDriverTest, ImageSequencesNameOneFilePerOutputFrame)
+{
+    struct Case
+    {
+        QStringList options;
+        int files;
+        QString first;
+        QString last;
+    };
+    const Case cases[] = {
+        {{"--fps", "60", "--digits", "3"}, 801, "Walk_000.jpg", "Walk_800.jpg"},
+        {{"--fps", "30", "--from", "100", "--to", "200", "--digits", "3"},
+         51,
+         "Walk_100.jpg",
+         "Walk_150.jpg"},
+        {{"--fps", "30", "--blur", "8", "--from", "100", "--to", "200", "--digits", "1"},
+         51,
+         "Walk_100.jpg",
+         "Walk_150.jpg"},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        const QString folder = out(QString::number(index++));
+        QDir().mkpath(folder);
+        const DriverResult result = drive(
+            QStringList{"--images", folder + "/Walk", "--format", "JPG", "--size", "32x20"} + c.options);
+        ASSERT_EQ(result.exitCode, 0) << result.output.toStdString();
+        const QStringList files = filesOf(folder);
+        ASSERT_EQ(files.size(), c.files) << c.options.join(' ').toStdString();
+        EXPECT_EQ(files.front(), c.first);
+        EXPECT_EQ(files.back(), c.last);
+    }
+}
+
+TEST_F(ExportDriverTest, EveryImageFormatWithItsSizeAndResolution)
+{
+    struct Case
+    {
+        const char* format;
+        const char* extension;
+        const char* identified;
+    };
+    const Case cases[] = {{"BMP", ".bmp", "BMP3"},
+                          {"GIF", ".gif", "GIF"},
+                          {"JPG", ".jpg", "JPEG"},
+                          {"PNG", ".png", "PNG"},
+                          {"TIFF", ".tif", "TIFF"}};
+    for (const Case& c : cases) {
+        const QString base = out(QString("Frame") + c.format);
+        const DriverResult result =
+            drive({"--images", base, "--format", c.format, "--size", "48x30", "--from", "10", "--to", "10"});
+        ASSERT_EQ(result.exitCode, 0) << result.output.toStdString();
+        const QString file = base + "_010" + c.extension;
+        const QString identified =
+            run("identify", {"-units", "PixelsPerInch", "-format", "%m %w %h %x %Q", file});
+        const QStringList fields = identified.split(' ');
+        ASSERT_EQ(fields.size(), 5) << identified.toStdString();
+        EXPECT_TRUE(fields[0].startsWith(c.identified)) << identified.toStdString();
+        EXPECT_EQ(fields[1], "48");
+        EXPECT_EQ(fields[2], "30");
+        if (QString(c.format) != "GIF") {
+            EXPECT_EQ(qRound(fields[3].toDouble()), 72) << c.format << ": " << identified.toStdString();
+        }
+        if (QString(c.format) == "JPG") {
+            EXPECT_EQ(fields[4], "100");
+        }
+    }
+}
+
+// The blurred frame k at 30 frames per second with 4 sub-frames is the weighted mean of frames 4k .. 4k + 3
+// of the same animation exported at 120 frames per second without blur: the same stretched timeline.
+TEST_F(ExportDriverTest, BlurredFramesAreTheWeightedMeanOfTheirSubFrames)
+{
+    const QString blurred = out("blur");
+    const QString raw = out("raw");
+    QDir().mkpath(blurred);
+    QDir().mkpath(raw);
+    const QStringList common{"--format", "PNG",  "--size", "64x40",    "--from",
+                             "0",        "--to", "10",     "--digits", "3"};
+    ASSERT_EQ(drive(QStringList{"--images", blurred + "/B", "--fps", "30", "--blur", "4"} + common).exitCode,
+              0);
+    ASSERT_EQ(drive(QStringList{"--images", raw + "/R", "--fps", "120", "--blur", "1", "--from", "0", "--to",
+                                "12"} +
+                    common.mid(0, 4) + QStringList{"--digits", "3"})
+                  .exitCode,
+              0);
+    const QStringList blurredFiles = filesOf(blurred);
+    ASSERT_EQ(blurredFiles.size(), 6);
+    ASSERT_GE(filesOf(raw).size(), 24);
+    // Weights computed here from the Gaussian's definition, not by the program.
+    std::vector<double> weights(4);
+    double sum = 0.0;
+    for (int i = 0; i < 4; ++i) {
+        const double z = (i - 1.5) / 0.75;
+        sum += weights[size_t(i)] = std::exp(-0.5 * z * z);
+    }
+    for (double& w : weights)
+        w /= sum;
+    for (int k = 0; k < 6; ++k) {
+        const QImage output =
+            QImage(blurred + "/" + blurredFiles[k]).convertToFormat(QImage::Format_RGBA8888);
+        std::vector<QImage> subFrames;
+        for (int i = 0; i < 4; ++i)
+            subFrames.push_back(QImage(raw + QString("/R_%1.png").arg(4 * k + i, 3, 10, QChar('0')))
+                                    .convertToFormat(QImage::Format_RGBA8888));
+        double squares = 0.0;
+        qsizetype count = 0;
+        for (int y = 0; y < output.height(); ++y) {
+            for (int x = 0; x < output.width() * 4; ++x) {
+                double mean = 0.0;
+                for (int i = 0; i < 4; ++i)
+                    mean += subFrames[size_t(i)].constScanLine(y)[x] * weights[size_t(i)];
+                const double difference = (output.constScanLine(y)[x] - mean) / 255.0;
+                squares += difference * difference;
+                ++count;
+            }
+        }
+        EXPECT_LE(std::sqrt(squares / count), 1.0 / 255.0) << "frame " << k;
+    }
+}
+
+} // namespace
