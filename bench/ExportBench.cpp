@@ -6,6 +6,7 @@
 // Run under a display: `xvfb-run -a build/bench/ExportBench`.
 #include "ObjectKinds/NewObjectDefaults.h"
 #include "Objects/CastKind.h"
+#include "Platform/Geometry/BezierPath.h"
 #include "Platform/PropertyList/Archive.h"
 #include "Platform/PropertyList/PropertyListCodec.h"
 
