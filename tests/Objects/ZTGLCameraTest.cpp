@@ -2,9 +2,11 @@
 #include "CameraLightTestSprite.h"
 #include "Objects/AnimationGlobals.h"
 #include "Objects/FrameDrawingGlobals.h"
+#include "Objects/ObjectServices.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -172,6 +174,55 @@ TEST_F(ZTGLCameraTest, ValuesComeFromTheCurvesOnlyInsideTheSprite)
     EXPECT_FALSE(camera->updateValuesFromCurves());
     EXPECT_FLOAT_EQ(camera->GetTimeParameter(ZTGLCamera::kTagDistance), 0.0f);
     gPlayBackTime = 0;
+}
+
+TEST_F(ZTGLCameraTest, TheDistanceQueryStoresTheEyeAndTargetItMeasured)
+{
+    const auto camera = makeCamera(Dict{});
+    sprite.setConstant(17, 3);
+    sprite.setConstant(18, 4);
+    sprite.setConstant(21, 1);
+    gPlayBackTime = 50;
+    EXPECT_FLOAT_EQ(camera->GetTimeParameter(ZTGLCamera::kTagDistance), std::sqrt(9.0f + 9.0f));
+    const CameraRecord& record = camera->mCameraRecord();
+    EXPECT_EQ((std::array<float, 6>{record.ex, record.ey, record.ez, record.tx, record.ty, record.tz}),
+              (std::array<float, 6>{3, 4, 0, 0, 1, 0}));
+    gPlayBackTime = 0;
+}
+
+// A script that counts the frames it is placed at.
+class CountingScript : public ZTGLObject
+{
+public:
+    void PlaceObjectWithSpriteCodeAndTime(const SpriteValueTables*, int) override { ++placements; }
+    int placements = 0;
+};
+
+class ScriptMakingServices : public ObjectServices
+{
+public:
+    std::unique_ptr<ZTGLObject> NewSubScript(int, ObjectSprite*) override
+    {
+        auto script = std::make_unique<CountingScript>();
+        made = script.get();
+        return script;
+    }
+    CountingScript* made = nullptr;
+};
+
+TEST_F(ZTGLCameraTest, AViewportWithoutAreaStillRunsTheAttachedScript)
+{
+    ScriptMakingServices services;
+    ObjectServices::install(&services);
+    const auto camera = makeCamera(Dict{});
+    camera->SetEvent(0);
+    ObjectServices::install(nullptr);
+    ASSERT_NE(services.made, nullptr);
+    sprite.setConstant(24, 100);
+    camera->SetCanDraw(true);
+    camera->SetTimeParameterTo(ZTGLCamera::kTagWidth, 0);
+    camera->PlaceObjectWithSpriteCodeAndTime(&sprite.mParametersCode(), 10);
+    EXPECT_EQ(services.made->placements, 1);
 }
 
 TEST_F(ZTGLCameraTest, DictionaryKeepsSettingsButNotZoom)

@@ -159,6 +159,21 @@ TEST_F(StageViewTest, OneViewShowsBackgroundGridAxesAndCameraIcon)
     EXPECT_FALSE(view()->mIconOnStage().IsClickOnIcon(icon.center()));
 }
 
+TEST_F(StageViewTest, EveryStageIconIsLoaded)
+{
+    struct Case
+    {
+        const char* name;
+        const StageIcon* icons;
+        int count;
+    };
+    const Case cases[] = {{"camera", gCameraStageIcons, 4}, {"light", gLightStageIcons, 4}};
+    for (const Case& c : cases)
+        for (int index = 0; index < c.count; ++index)
+            EXPECT_NE(c.icons[index].texture, 0u) << c.name << " " << index;
+    EXPECT_EQ(gLightStageIcons[3].width, gCameraStageIcons[2].width) << "both are the key-frame mark";
+}
+
 TEST_F(StageViewTest, TVSafeFrameIsCentredAndAlways514By386)
 {
     view()->ShowStageTVSafeArea(true);

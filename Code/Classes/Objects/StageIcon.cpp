@@ -1,4 +1,4 @@
 #include "Objects/StageIcon.h"
 
 StageIcon gCameraStageIcons[4];
-StageIcon gLightStageIcons[3];
+StageIcon gLightStageIcons[4];

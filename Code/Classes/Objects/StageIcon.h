@@ -13,5 +13,5 @@ struct StageIcon
 
 // 0 eye, 1 target, 2 key-frame mark, 3 not drawn by cameras.
 extern StageIcon gCameraStageIcons[4];
-// By LightKind: 0 sun, 1 bulb, 2 spot.
-extern StageIcon gLightStageIcons[3];
+// By LightKind: 0 sun, 1 bulb, 2 spot; 3 the key-frame mark, for the lights' own use.
+extern StageIcon gLightStageIcons[4];

@@ -251,8 +251,10 @@ float ZTGLCamera::GetTimeParameter(int tag) const
         const auto t = currentLocalFrame();
         if (!t)
             return 0.0f;
+        // The eye and target measured stay in the record: an edit of the distance starts from them.
         const SpriteValueTables& tables = mSprite->mParametersCode();
-        float eye[3], target[3];
+        float* eye = &mCamera.ex;
+        float* target = &mCamera.tx;
         for (int i = 0; i < 3; ++i) {
             eye[i] = tableValue(tables, kEyeX + i, *t);
             target[i] = tableValue(tables, kTargetX + i, *t);
@@ -577,10 +579,10 @@ void ZTGLCamera::PlaceObjectAtSpriteTime(const SpriteValueTables* tables, int fr
     nOriginY = gViewportHeight * poy;
     nWidth = static_cast<int>(gViewportWidth * pwi);
     nHeight = static_cast<int>(gViewportHeight * phe);
-    // A viewport without area has no aspect ratio and shows nothing: the camera leaves the view as it is.
-    if (nWidth <= 0 || nHeight <= 0)
-        return;
-    if (gCurrentCamera == 8 && QOpenGLContext::currentContext()) {
+    // A viewport without area has no aspect ratio and shows nothing: the camera leaves the view as it is,
+    // but its script still runs.
+    const bool hasArea = nWidth > 0 && nHeight > 0;
+    if (hasArea && gCurrentCamera == 8 && QOpenGLContext::currentContext()) {
         glMatrixMode(GL_PROJECTION);
         glPopMatrix();
         glMatrixMode(GL_MODELVIEW);

@@ -154,7 +154,9 @@ private:
     float mBorderWidth = 0.0f;
     RGBAColor mBorderColor{1, 1, 1, 1};
     bool mWriteBackAllowed = false;
-    CameraRecord mCamera;
+    // Mutable because the distance query, a read of the object's values, also stores the eye and target it
+    // measured.
+    mutable CameraRecord mCamera;
     int mCameraObjectNumber = 0;
     double mEyeScreenCoords[3] = {};
     double mTarScreenCoords[3] = {};

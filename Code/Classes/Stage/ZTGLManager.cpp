@@ -37,8 +37,8 @@ namespace {
 
 const char* const kCameraStageIconFiles[4] = {"icn_CameraStage_Eye.png", "icn_CameraStage_Target.png",
                                               "icnKeyFrameInspectorOn.png", "icn_draw_on_3d.png"};
-const char* const kLightStageIconFiles[3] = {"icn_light_sun.png", "icn_light_bulb_big.png",
-                                             "icn_light_spot.png"};
+const char* const kLightStageIconFiles[4] = {"icn_light_sun.png", "icn_light_bulb_big.png",
+                                             "icn_light_spot.png", "icnKeyFrameInspectorOn.png"};
 const char* const kSelectorIconFiles[9] = {
     "icn_CameraFrontOn.png", "icn_CameraBackOn.png",    "icn_CameraLeftOn.png",
     "icn_CameraRightOn.png", "icn_CameraTopOn.png",     "icn_CameraBottomOn.png",
@@ -248,7 +248,7 @@ void ZTGLManager::LoadLightStageIcons()
 {
     if (gLightStageIcons[0].texture != 0)
         return;
-    for (int index = 0; index < 3; ++index)
+    for (int index = 0; index < 4; ++index)
         gLightStageIcons[index] = loadIcon(kLightStageIconFiles[index]);
 }
 
