@@ -3,7 +3,10 @@
 //
 //   OrvantiExportDriver DOCUMENT (--movie FILE | --images BASE) [--fps R] [--blur N] [--size WxH]
 //                       [--from F --to T] [--codec FOUR] [--quality Q] [--format BMP|GIF|JPG|PNG|TIFF]
-//                       [--digits N] [--stop-after N]
+//                       [--digits N] [--stop-after N] [--grid on|off] [--select-all]
+//
+// --grid shows or hides the stage's grid and --select-all selects every sprite before the run, as a user
+// editing the scene would have them.
 //
 // It prints one line "exported N frames in S s (R frames/s)" and one line "timing restored: yes|no" (every
 // sprite's timing and curves, gEndTime and gPlayBackTime as before the run), and exits with 0 only when the
@@ -19,6 +22,7 @@
 #include "Platform/System/LogAlertService.h"
 #include "Stage/StageViewGlobals.h"
 #include "Stage/ZTGLManager.h"
+#include "Stage/ZTGLView.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -58,6 +62,8 @@ struct Request
     QString format = "PNG";
     int digits = 3;
     int stopAfter = -1;
+    QString grid;
+    bool selectAll = false;
 };
 
 struct TimingState
@@ -77,8 +83,9 @@ std::optional<Request> parse(const QStringList& arguments)
 {
     QCommandLineParser parser;
     for (const char* option : {"movie", "images", "fps", "blur", "size", "from", "to", "codec", "quality",
-                               "format", "digits", "stop-after"})
+                               "format", "digits", "stop-after", "grid"})
         parser.addOption(QCommandLineOption(option, option, "value"));
+    parser.addOption(QCommandLineOption("select-all"));
     parser.addPositionalArgument("document", "the document");
     if (!parser.parse(arguments) || parser.positionalArguments().size() != 1 ||
         parser.isSet("movie") == parser.isSet("images"))
@@ -106,7 +113,17 @@ std::optional<Request> parse(const QStringList& arguments)
         request.codec = parser.value("codec").leftJustified(4, ' ').left(4);
     if (parser.isSet("format"))
         request.format = parser.value("format");
+    request.grid = parser.value("grid");
+    request.selectAll = parser.isSet("select-all");
     return request;
+}
+
+void prepareStage(const Request& request)
+{
+    if (!request.grid.isEmpty())
+        glView->SetGrid(request.grid == "on");
+    if (request.selectAll)
+        glManager->SelectSprites(gSpritesObj->SpritesDescendentOfItem(gSpritesObj->rootNode()));
 }
 
 bool startExport(const Request& request)
@@ -161,6 +178,7 @@ private:
             QTimer::singleShot(50, this, [this] { waitForStage(); });
             return;
         }
+        prepareStage(mRequest);
         mBefore = timingState();
         gExportMovieObj->setShowsProgressWindow(false);
         connect(gExportMovieObj, &OVExportMovie::exportFinished, this,

@@ -332,4 +332,23 @@ TEST_F(ExportDriverTest, BlurredFramesAreTheWeightedMeanOfTheirSubFrames)
     }
 }
 
+// The grid and the selection's outline are the editor's: a frame exported while both are on the stage equals
+// the frame exported from a bare stage.
+TEST_F(ExportDriverTest, ExportedFramesLeaveOutTheGridAndTheSelection)
+{
+    const QStringList frame{"--format", "PNG", "--size", "256x160", "--from", "0", "--to", "0"};
+    ASSERT_EQ(drive(QStringList{"--images", out("Editing"), "--grid", "on", "--select-all"} + frame).exitCode,
+              0);
+    ASSERT_EQ(drive(QStringList{"--images", out("Bare"), "--grid", "off"} + frame).exitCode, 0);
+    const QImage editing = QImage(out("Editing_000.png")).convertToFormat(QImage::Format_RGBA8888);
+    const QImage bare = QImage(out("Bare_000.png")).convertToFormat(QImage::Format_RGBA8888);
+    ASSERT_EQ(editing.size(), QSize(256, 160));
+    ASSERT_EQ(bare.size(), QSize(256, 160));
+    int differing = 0;
+    for (int y = 0; y < bare.height(); ++y)
+        for (int x = 0; x < bare.width(); ++x)
+            differing += editing.pixel(x, y) != bare.pixel(x, y);
+    EXPECT_EQ(differing, 0);
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 #include "Objects/ZTGLObject.h"
 
+#include "Objects/AnimationGlobals.h"
 #include "Objects/CameraRecord.h"
 #include "Objects/FrameDrawingGlobals.h"
 #include "Objects/MediaTexture.h"
@@ -31,7 +32,8 @@ void ZTGLObject::PlaceObjectAtSpriteTime(const SpriteValueTables* tables, int fr
     ResetTex();
     if (mCastScript)
         mCastScript->PlaceObjectWithSpriteCodeAndTime(tables, frame);
-    if (mSelected || mSelectedMulti)
+    // The selection's outline is the editor's, not the animation's: exported frames leave it out.
+    if ((mSelected || mSelectedMulti) && !gIsExporting)
         DrawStrokeLines();
 }
 

@@ -3,6 +3,7 @@
 #include "Stage/ZTGLView.h"
 
 #include "Animation/StageFrameDrawing.h"
+#include "Objects/AnimationGlobals.h"
 #include "Objects/FrameDrawingGlobals.h"
 #include "Objects/StageIcon.h"
 #include "Objects/VectorMath.h"
@@ -124,8 +125,9 @@ ZTGLView::ZTGLView(QWidget* parent) : QOpenGLWidget(parent), mIcon(this)
     setMinimumSize(16, 16);
     resetCursorRects();
     gWorkingView = this;
+    // The grid helps editing; an exported frame shows the animation alone.
     gDrawGridOfCurrentView = [] {
-        if (gCurrentGLView)
+        if (gCurrentGLView && !gIsExporting)
             gCurrentGLView->DrawGrid();
     };
     gOtherStageViewsNeedLights = &ZTGLView::markOtherViewsLightsStale;
