@@ -1,19 +1,25 @@
 #include "Animation/CurvePasteboard.h"
 #include "Animation/CurveSpotEdit.h"
+#include "Animation/PlaybackClock.h"
+#include "Animation/PlaybackClockGlobals.h"
 #include "Animation/SpriteSelection.h"
 #include "DocumentTreeFixture.h"
 #include "ImageComparison.h"
 #include "Objects/AnimationGlobals.h"
 #include "Timeline/CurveParameterList.h"
 #include "Timeline/CurveRulers.h"
+#include "Timeline/CurveWindowNotices.h"
 #include "Timeline/RulerUnit.h"
+#include "Timeline/TimelineViews.h"
 #include "Timeline/ZTBezierView.h"
 #include "Timeline/ZTBeziers.h"
 #include "Timeline/ZTBeziersWindow.h"
 #include "Timeline/ZTRulerMarker.h"
 #include "Timeline/ZTSpritesRulerView.h"
+#include "Timeline/ZTSpritesWindow.h"
 #include "WidgetTestEnvironment.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -49,6 +55,7 @@ protected:
         load({leaf("A", 100, 300, timeDict), leaf("B", 0, 200)});
         gSpritesSelectedSprite = sprite({0});
         beziers = std::make_unique<ZTBeziers>();
+        notices = std::make_unique<CurveWindowNotices>(*beziers);
         beziers->beziersWindow().resize(900, 520);
         beziers->OpenBezierWindow();
         view().ChooseZoomBeziersView(1.0);
@@ -57,6 +64,7 @@ protected:
 
     void TearDown() override
     {
+        notices.reset();
         beziers.reset();
         gSpritesSelectedSprite = nullptr;
         DocumentTreeFixture::TearDown();
@@ -116,6 +124,7 @@ protected:
     }
 
     std::unique_ptr<ZTBeziers> beziers;
+    std::unique_ptr<CurveWindowNotices> notices;
 };
 
 TEST_F(CurveWindowTest, TheWindowShowsTheSelectedSpriteOnlyWhileOpen)
@@ -382,6 +391,126 @@ TEST_F(CurveWindowTest, AColourDroppedOnTheCanvasGoesToTheGridOrTheBackground)
     EXPECT_EQ(QColor(Qt::cyan), view().colors().smallGrid);
     EXPECT_EQ(QColor(Qt::magenta), view().colors().bigGrid);
     EXPECT_EQ(QColor(Qt::darkBlue), view().colors().background);
+}
+
+TEST_F(CurveWindowTest, AKeyDraggedOutOfTheViewScrollsItAndFollowsThePointer)
+{
+    view().ChooseZoomBeziersView(3.0);
+    view().scrollToCanvas({0, 120});
+    const int startScroll = view().horizontalScrollBar()->value();
+    const QPointF key = keyOf(0, 1);
+    const QPoint outside(view().viewport()->width() + 40, int(view().geometry().toView(key).y()));
+    mouse(QEvent::MouseButtonPress, key);
+    mouse(QEvent::MouseMove, key + QPointF(5, 0));
+    const double pointedBefore = view().geometry().toCanvas(outside).x();
+    QMouseEvent move(QEvent::MouseMove, outside, view().viewport()->mapToGlobal(outside), Qt::LeftButton,
+                     Qt::LeftButton, {});
+    QApplication::sendEvent(view().viewport(), &move);
+    QTest::qWait(300);
+    EXPECT_GT(view().horizontalScrollBar()->value(), startScroll);
+    EXPECT_GT(keyOf(0, 1).x(), pointedBefore);
+    // Never past its neighbour at 300, however far the view scrolled.
+    EXPECT_LT(keyOf(0, 1).x(), 300.0);
+    EXPECT_EQ(key.y(), keyOf(0, 1).y());
+    mouse(QEvent::MouseButtonRelease, keyOf(0, 1));
+    const int released = view().horizontalScrollBar()->value();
+    QTest::qWait(100);
+    EXPECT_EQ(released, view().horizontalScrollBar()->value());
+    EXPECT_EQ(QString("Undo Move Key Point"), undoManager.undoMenuItemTitle());
+}
+
+TEST_F(CurveWindowTest, CopyWithoutASelectedCurveCopiesWhatTheApplicationCopies)
+{
+    int applicationCopies = 0;
+    beziers->setFallbackCopy([&applicationCopies] { ++applicationCopies; });
+    QAction* copy = nullptr;
+    for (QAction* action : beziers->beziersWindow().actions()) {
+        if (action->shortcut() == QKeySequence(QKeySequence::Copy))
+            copy = action;
+    }
+    ASSERT_NE(copy, nullptr);
+    QApplication::clipboard()->clear();
+    copy->trigger();
+    EXPECT_EQ(1, applicationCopies);
+    EXPECT_FALSE(QApplication::clipboard()->mimeData()->hasFormat(CurvePasteboard::kPboardType));
+    beziers->state().setCurveSelected(0, true);
+    copy->trigger();
+    EXPECT_EQ(1, applicationCopies);
+    EXPECT_TRUE(QApplication::clipboard()->mimeData()->hasFormat(CurvePasteboard::kPboardType));
+}
+
+// The curve window made first and the timeline after it, as in the program: the clock moves both
+// current-frame markers, and a key frame dragged on the curve window's ruler drags the timeline's marker of
+// that key frame.
+class CurveWindowWithTimelineTest : public CurveWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        CurveWindowTest::SetUp();
+        gEndTime = 800;
+        clock.setStageActions([] {}, [] {});
+        gPlaybackClock = &clock;
+        timeline = std::make_unique<ZTSpritesWindow>(*tree, clock);
+        clock.setDisplays(&timeline->views());
+        timeline->resize(760, 260);
+        timeline->show();
+    }
+
+    void TearDown() override
+    {
+        clock.setDisplays(nullptr);
+        timeline.reset();
+        gPlaybackClock = nullptr;
+        CurveWindowTest::TearDown();
+    }
+
+    std::vector<double> timelineKeyFrames() const
+    {
+        std::vector<double> frames;
+        for (const ZTRulerMarker* marker : timeline->views().keyFramesMarkers())
+            frames.push_back(marker->markerLocation());
+        return frames;
+    }
+
+    PlaybackClock clock;
+    std::unique_ptr<ZTSpritesWindow> timeline;
+};
+
+TEST_F(CurveWindowWithTimelineTest, TheRulersMarkersFollowTheClockAndEachOther)
+{
+    clock.GoToFrame(130);
+    EXPECT_DOUBLE_EQ(130.0, timeline->views().timeMarker()->markerLocation());
+    EXPECT_DOUBLE_EQ(30.0, beziers->rulers().gTimeMarker()->markerLocation());
+
+    // Fade gets a key of its own at 50 and is hidden here: the timeline marks 0, 50, 150, 300 (from the start
+    // at 100), this window 0, 150, 300.
+    KeyFrameCurve::InsertPoint(QPointF(50, 60), *a().axisCurve(15));
+    a().MakeParametersCode();
+    SpriteTreeViews::current().UpdateAllWindowsWithSelectedSprite();
+    beziers->state().setVisible(15, false);
+    beziers->visibilityChanged();
+    ASSERT_EQ((std::vector<double>{100, 150, 250, 400}), timelineKeyFrames());
+    CurveRulers& rulers = beziers->rulers();
+    ASSERT_EQ(3u, rulers.keyFramesMarkers().size());
+    ZTSpritesRulerView& ruler = beziers->beziersWindow().timeRuler();
+    ZTRulerMarker& middle = *rulers.keyFramesMarkers()[1];
+    gMultiSelectedSprites = {&a()};
+    ASSERT_TRUE(rulers.rulerViewShouldMoveMarker(ruler, middle));
+    rulers.rulerViewWillMoveMarkerToLocation(ruler, middle, 200.0, {});
+    EXPECT_EQ((std::vector<double>{100, 150, 300, 400}), timelineKeyFrames());
+    rulers.rulerViewDidMoveMarker(ruler, middle);
+    EXPECT_EQ((std::vector<double>{100, 150, 300, 400}), timelineKeyFrames());
+    EXPECT_EQ(200.0, keyOf(0, 1).x());
+    ASSERT_EQ(3u, rulers.keyFramesMarkers().size());
+    EXPECT_DOUBLE_EQ(200.0, rulers.keyFramesMarkers()[1]->markerLocation());
+
+    // Undo puts the keys back, and both rulers show them there.
+    undoManager.undo();
+    EXPECT_EQ(150.0, keyOf(0, 1).x());
+    EXPECT_EQ((std::vector<double>{100, 150, 250, 400}), timelineKeyFrames());
+    EXPECT_DOUBLE_EQ(150.0, rulers.keyFramesMarkers()[1]->markerLocation());
+    gMultiSelectedSprites.clear();
 }
 
 } // namespace

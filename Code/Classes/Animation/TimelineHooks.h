@@ -36,6 +36,9 @@ public:
     virtual void HideInsertFramesSpriteToolTip() {}
     virtual void HideKeyFramesMarkers() {}
     virtual void RefreshKeyFramesMarkersInRulerView() {}
+    // The timeline's key-frame marker `index` (in time order) follows a key frame being dragged to `frame`
+    // elsewhere; the keys themselves have moved already.
+    virtual void MoveKeyFrameMarker(int /*index*/, float /*frame*/) {}
     // The bar of the sprite changed place or width; the bars view redraws it.
     virtual void spriteBarChanged(ZTSprite&) {}
     virtual void spriteLockChanged(ZTSprite&) {}

@@ -32,8 +32,6 @@ QColor colorOf(const QString& colorString)
 CurveWindowPart::CurveWindowPart()
     : mBeziers(std::make_unique<ZTBeziers>()), mNotices(std::make_unique<CurveWindowNotices>(*mBeziers))
 {
-    TimelineHooks::install(mNotices.get());
-    SpriteTreeViews::install(mNotices.get());
 }
 
 CurveWindowPart::~CurveWindowPart()
@@ -43,14 +41,12 @@ CurveWindowPart::~CurveWindowPart()
 
 void CurveWindowPart::release()
 {
-    if (&TimelineHooks::current() == mNotices.get())
-        TimelineHooks::install(nullptr);
-    if (&SpriteTreeViews::current() == mNotices.get())
-        SpriteTreeViews::install(nullptr);
+    mNotices->uninstall();
 }
 
 void CurveWindowPart::registerHooks(ZTMain& main, ZTPreferences& preferences)
 {
+    mBeziers->setFallbackCopy([&main] { main.copy(); });
     main.addHook(ZTMain::LaunchPoint::CurveWindow, [this](Dict& dict) { applyPreferences(dict); });
     main.addHook(ZTMain::LaunchPoint::CloseEditorWindows, [this](Dict&) { mBeziers->CloseBeziersWindow(); });
     main.addHook(ZTMain::LaunchPoint::ReleaseManagers, [this](Dict&) { release(); });

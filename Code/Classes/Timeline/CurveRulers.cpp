@@ -7,6 +7,7 @@
 #include "Animation/PlaybackClockGlobals.h"
 #include "Animation/SpriteSelection.h"
 #include "Animation/SpriteTreeViews.h"
+#include "Animation/TimelineHooks.h"
 #include "Animation/ZTSprite.h"
 #include "Objects/AnimationGlobals.h"
 #include "Platform/Undo/UndoManager.h"
@@ -38,8 +39,6 @@ CurveRulers::CurveRulers(CurveWindowState& state, ZTBezierView& view, ZTSpritesR
     mTimeMarker = mTimeRuler.addMarker(std::move(marker));
     mTimeRuler.setFollowMarker(mTimeMarker);
     connect(&mView, &ZTBezierView::viewScrolled, this, &CurveRulers::RefreshRulers);
-    connect(&mFollow, &QTimer::timeout, this, &CurveRulers::followCurrentFrame);
-    mFollow.start(kFollowInterval);
     RefreshRulers();
 }
 
@@ -102,20 +101,9 @@ void CurveRulers::SetTimeMarkerTo(double localFrame)
     mTimeRuler.update();
 }
 
-// The current frame changes in many places (the clock, the timeline, the stage's transport); the marker
-// follows it while the window is shown.
-void CurveRulers::followCurrentFrame()
-{
-    if (!mTimeRuler.isVisible() || mTimeRuler.trackedMarker() == mTimeMarker || gPlayBackTime == mShownFrame)
-        return;
-    mShownFrame = gPlayBackTime;
-    SetTimeMarkerTo(gPlayBackTime + mState.originOffset());
-}
-
 void CurveRulers::setCurrentFrame(int frame)
 {
     gPlayBackTime = frame;
-    mShownFrame = frame;
     if (gPlaybackClock)
         gPlaybackClock->SetTimeMarkerTo(static_cast<float>(frame));
     SpriteTreeViews::current().ActiveParameterOutlets_UpdateToCurrentTime();
@@ -128,7 +116,6 @@ void CurveRulers::rulerViewHandleMouseDown(ZTSpritesRulerView& ruler, double loc
     if (&ruler != &mTimeRuler)
         return;
     gPlayBackTime = CurveRulerMarkers::frameOfClick(location, mState.width(), mState.originOffset());
-    mShownFrame = gPlayBackTime;
     SetTimeMarkerTo(gPlayBackTime + mState.originOffset());
     if (gPlaybackClock)
         gPlaybackClock->UpdateWithPlayBackTimer();
@@ -148,6 +135,11 @@ bool CurveRulers::rulerViewShouldMoveMarker(ZTSpritesRulerView& ruler, ZTRulerMa
     sprite->PrepareBezierResample();
     sprite->CollectKeyFrameElementsAtGlobalTime(frame);
     gLastMovedKeyFramePoint = static_cast<int>(marker.markerLocation());
+    gMarkerIndexToMove = KeyFrameEditor(*sprite).IndexOfKeyFrameMarkerLocation(gLastMovedKeyFramePoint);
+    if (gMarkerIndexToMove == KeyFrameEditor::kNotFound)
+        gMarkerIndexToMove =
+            static_cast<int>(std::find(mKeyFramesMarkers.begin(), mKeyFramesMarkers.end(), &marker) -
+                             mKeyFramesMarkers.begin());
     return true;
 }
 
@@ -169,8 +161,9 @@ double CurveRulers::rulerViewWillMoveMarkerToLocation(ZTSpritesRulerView& ruler,
     const int to =
         static_cast<int>(keyFrameMarkerFrame(marker, location, modifiers.testFlag(Qt::ControlModifier)));
     if (to != gLastMovedKeyFramePoint) {
-        KeyFrameEditor(*sprite).MoveKeyFrameElementsToGlobalTime(
-            static_cast<float>(to - mState.originOffset()));
+        const auto frame = static_cast<float>(to - mState.originOffset());
+        KeyFrameEditor(*sprite).MoveKeyFrameElementsToGlobalTime(frame);
+        TimelineHooks::current().MoveKeyFrameMarker(gMarkerIndexToMove, frame);
         mKeysMoved = true;
     }
     gLastMovedKeyFramePoint = to;

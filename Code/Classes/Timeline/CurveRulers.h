@@ -4,7 +4,6 @@
 #include "Timeline/RulerClient.h"
 
 #include <QObject>
-#include <QTimer>
 
 #include <memory>
 #include <vector>
@@ -20,15 +19,13 @@ class ZTSpritesRulerView;
 // per key-frame time of the visible curves, and the value ruler beside it in points. A click sets the current
 // frame, Control snaps the dragged current-frame marker to a key frame within 6 frames, a dragged key-frame
 // marker moves the keys at its time (not past its neighbours), and one dragged off the ruler with Command
-// deletes them in every selected sprite.
+// deletes them in every selected sprite. The timeline's markers follow both drags; the current-frame marker
+// follows the clock through the curve window's notices.
 class CurveRulers : public QObject, public RulerClient
 {
     Q_OBJECT
 
 public:
-    // How often the current-frame marker looks for a new current frame.
-    static constexpr int kFollowInterval = 40;
-
     CurveRulers(CurveWindowState& state, ZTBezierView& view, ZTSpritesRulerView& timeRuler,
                 ZTSpritesRulerView& valueRuler);
     ~CurveRulers() override;
@@ -61,7 +58,6 @@ private:
     double timeMarkerFrame(double location, Qt::KeyboardModifiers modifiers) const;
     double keyFrameMarkerFrame(const ZTRulerMarker& marker, double location, bool command) const;
     std::vector<int> keyFrameLocations() const;
-    void followCurrentFrame();
     void setCurrentFrame(int frame);
 
     CurveWindowState& mState;
@@ -73,6 +69,6 @@ private:
     std::unique_ptr<OVUndoBracket> mBracket;
     bool mKeysMoved = false;
     int gLastMovedKeyFramePoint = 0;
-    int mShownFrame = -1;
-    QTimer mFollow;
+    // The timeline's marker of the key frame being dragged: its index among all the sprite's key frames.
+    int gMarkerIndexToMove = -1;
 };

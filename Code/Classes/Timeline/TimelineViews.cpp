@@ -71,8 +71,7 @@ bool modalWindowUp()
 } // namespace
 
 TimelineViews::TimelineViews(ZTSprites& tree, PlaybackClock& clock, ZTSpritesWindow& window)
-    : mNextViews(SpriteTreeViews::current()), mNextHooks(TimelineHooks::current()), mTree(tree),
-      mClock(clock), mWindow(window)
+    : mTree(tree), mClock(clock), mWindow(window)
 {
     ZTSpritesRulerView& ruler = *mWindow.rulerView();
     ruler.setClient(this);
@@ -81,8 +80,6 @@ TimelineViews::TimelineViews(ZTSprites& tree, PlaybackClock& clock, ZTSpritesWin
     mTimeMarker = ruler.addMarker(makeMarker(ZTRulerMarker::Kind::Time, gPlayBackTime));
     ruler.setFollowMarker(mTimeMarker);
     connectViews();
-    SpriteTreeViews::install(this);
-    TimelineHooks::install(this);
     gLiveTimelineViews = this;
     ApplyTimelineZoom();
 }
@@ -94,10 +91,6 @@ TimelineViews* TimelineViews::live()
 
 TimelineViews::~TimelineViews()
 {
-    if (&SpriteTreeViews::current() == this)
-        SpriteTreeViews::install(&mNextViews);
-    if (&TimelineHooks::current() == this)
-        TimelineHooks::install(&mNextHooks);
     if (gLiveTimelineViews == this)
         gLiveTimelineViews = nullptr;
 }
@@ -144,7 +137,7 @@ void TimelineViews::outlineSelectionChanged()
 
 void TimelineViews::SelectionChanged()
 {
-    mNextViews.SelectionChanged();
+    ForwardingTreeViews::SelectionChanged();
     showModelSelection();
     UpdateAllWindowsWithSelectedSprite();
 }
@@ -171,8 +164,8 @@ void TimelineViews::showModelSelection()
 
 void TimelineViews::UpdateAllWindowsWithSelectedSprite()
 {
-    mNextViews.UpdateAllWindowsWithSelectedSprite();
-    RefreshKeyFramesMarkersInRulerView();
+    ForwardingTreeViews::UpdateAllWindowsWithSelectedSprite();
+    showKeyFramesMarkersOfSelection();
     mWindow.spritesView()->update();
     mWindow.outlineView()->viewport()->update();
 }
@@ -371,7 +364,7 @@ void TimelineViews::ScrollSpriteViewDuringAnimation()
 
 void TimelineViews::ReloadOutline()
 {
-    mNextViews.ReloadOutline();
+    ForwardingTreeViews::ReloadOutline();
     mWindow.outlineView()->outlineModel().refreshAll();
     relayout();
 }
@@ -408,13 +401,13 @@ void TimelineViews::SetSpriteNameFieldScale(ZTSprite&)
 
 void TimelineViews::spriteBarChanged(ZTSprite& sprite)
 {
-    mNextHooks.spriteBarChanged(sprite);
+    ForwardingTreeViews::spriteBarChanged(sprite);
     relayout();
 }
 
 void TimelineViews::spriteLockChanged(ZTSprite& sprite)
 {
-    mNextHooks.spriteLockChanged(sprite);
+    ForwardingTreeViews::spriteLockChanged(sprite);
     mWindow.outlineView()->viewport()->update();
 }
 
@@ -458,7 +451,7 @@ bool TimelineViews::isItemExpanded(const ZTTreeNode& node) const
 
 void TimelineViews::SetTimeMarkerTo(float frame)
 {
-    mNextHooks.SetTimeMarkerTo(frame);
+    ForwardingTreeViews::SetTimeMarkerTo(frame);
     mTimeMarker->setMarkerLocation(frame);
     mWindow.rulerView()->update();
 }
@@ -471,22 +464,32 @@ void TimelineViews::EndTimeChanged(int endTime)
 
 void TimelineViews::ShowKeyFramesMarkers()
 {
-    mNextViews.ShowKeyFramesMarkers();
-    RefreshKeyFramesMarkersInRulerView();
+    ForwardingTreeViews::ShowKeyFramesMarkers();
+    showKeyFramesMarkersOfSelection();
 }
 
 void TimelineViews::HideKeyFramesMarkers()
 {
-    mNextHooks.HideKeyFramesMarkers();
+    ForwardingTreeViews::HideKeyFramesMarkers();
+    removeKeyFramesMarkers();
+}
+
+void TimelineViews::RefreshKeyFramesMarkersInRulerView()
+{
+    ForwardingTreeViews::RefreshKeyFramesMarkersInRulerView();
+    showKeyFramesMarkersOfSelection();
+}
+
+void TimelineViews::removeKeyFramesMarkers()
+{
     for (ZTRulerMarker* marker : mKeyFramesMarkers)
         mWindow.rulerView()->removeMarker(marker);
     mKeyFramesMarkers.clear();
 }
 
-void TimelineViews::RefreshKeyFramesMarkersInRulerView()
+void TimelineViews::showKeyFramesMarkersOfSelection()
 {
-    mNextHooks.RefreshKeyFramesMarkersInRulerView();
-    HideKeyFramesMarkers();
+    removeKeyFramesMarkers();
     ZTSprite* sprite = gSpritesSelectedSprite;
     if (!sprite)
         return;
@@ -494,6 +497,16 @@ void TimelineViews::RefreshKeyFramesMarkersInRulerView()
         mKeyFramesMarkers.push_back(mWindow.rulerView()->addMarker(
             makeMarker(ZTRulerMarker::Kind::KeyFrame, double(sprite->startFrame() + location))));
     }
+}
+
+// A key frame dragged in the curve window's ruler: its marker here follows it.
+void TimelineViews::MoveKeyFrameMarker(int index, float frame)
+{
+    ForwardingTreeViews::MoveKeyFrameMarker(index, frame);
+    if (index < 0 || size_t(index) >= mKeyFramesMarkers.size())
+        return;
+    mKeyFramesMarkers[size_t(index)]->setMarkerLocation(frame);
+    mWindow.rulerView()->update();
 }
 
 std::vector<float> TimelineViews::keyFrameMarkers() const
@@ -596,124 +609,9 @@ void TimelineViews::rulerViewDidMoveMarker(ZTSpritesRulerView&, ZTRulerMarker& m
         mClock.SetEndTime(float(marker.markerLocation()));
 }
 
-// ---- Notices passed on to the views and hooks installed before ----
-
-void TimelineViews::ShowLoadingFileWindow(int total)
-{
-    mNextViews.ShowLoadingFileWindow(total);
-}
-
-void TimelineViews::UpdateLoadingFileWindow(int current, int total)
-{
-    mNextViews.UpdateLoadingFileWindow(current, total);
-}
-
-void TimelineViews::CloseLoadingFileWindow()
-{
-    mNextViews.CloseLoadingFileWindow();
-}
-
-void TimelineViews::EnableOutlets()
-{
-    mNextViews.EnableOutlets();
-}
+// ---- Notices passed on ----
 
 void TimelineViews::ActiveParameterOutlets_UpdateToCurrentTime()
 {
-    mNextViews.ActiveParameterOutlets_UpdateToCurrentTime();
-}
-
-void TimelineViews::SetSpriteNameInInspector(const QString& name)
-{
-    mNextViews.SetSpriteNameInInspector(name);
-}
-
-void TimelineViews::RedrawCurveCanvas()
-{
-    mNextViews.RedrawCurveCanvas();
-}
-
-void TimelineViews::UpdateHandlesOfSpotOfCurve(int element, int axis)
-{
-    mNextViews.UpdateHandlesOfSpotOfCurve(element, axis);
-}
-
-void TimelineViews::SetCurveWindowTitle(const QString& title)
-{
-    mNextViews.SetCurveWindowTitle(title);
-}
-
-void TimelineViews::SelectCurveSpots(const std::vector<CurveSpot>& spots)
-{
-    mNextViews.SelectCurveSpots(spots);
-}
-
-bool TimelineViews::DeleteSelectedPartOfSprite(ZTSprite& sprite)
-{
-    return mNextViews.DeleteSelectedPartOfSprite(sprite);
-}
-
-int TimelineViews::defaultSpriteDuration() const
-{
-    return mNextHooks.defaultSpriteDuration();
-}
-
-void TimelineViews::ClearBarDragState()
-{
-    mNextHooks.ClearBarDragState();
-}
-
-void TimelineViews::HideSpriteToolTip()
-{
-    mNextHooks.HideSpriteToolTip();
-}
-
-void TimelineViews::HideInsertFramesSpriteToolTip()
-{
-    mNextHooks.HideInsertFramesSpriteToolTip();
-}
-
-void TimelineViews::UpdateLoadingFileWindow()
-{
-    mNextHooks.UpdateLoadingFileWindow();
-}
-
-void TimelineViews::SetContentsWithSelectedSprite()
-{
-    mNextHooks.SetContentsWithSelectedSprite();
-}
-
-void TimelineViews::UpdateAllSpotPositions()
-{
-    mNextHooks.UpdateAllSpotPositions();
-}
-
-void TimelineViews::UpdateSpotPositionsOfCurve(int axis)
-{
-    mNextHooks.UpdateSpotPositionsOfCurve(axis);
-}
-
-void TimelineViews::SetCurveCanvasWidth(float frames)
-{
-    mNextHooks.SetCurveCanvasWidth(frames);
-}
-
-void TimelineViews::SetCurveRulerOriginOffset(float offset)
-{
-    mNextHooks.SetCurveRulerOriginOffset(offset);
-}
-
-std::vector<CurveSpot> TimelineViews::beziersSelectedSpots() const
-{
-    return mNextHooks.beziersSelectedSpots();
-}
-
-void TimelineViews::UnlinkSpriteFromOwners(ZTSprite& sprite)
-{
-    mNextHooks.UnlinkSpriteFromOwners(sprite);
-}
-
-void TimelineViews::UnlinkDeletedSpriteFromCastScripts(ZTSprite& sprite)
-{
-    mNextHooks.UnlinkDeletedSpriteFromCastScripts(sprite);
+    ForwardingTreeViews::ActiveParameterOutlets_UpdateToCurrentTime();
 }

@@ -1,8 +1,7 @@
 #pragma once
 
+#include "Animation/ForwardingTreeViews.h"
 #include "Animation/PlaybackClockDisplays.h"
-#include "Animation/SpriteTreeViews.h"
-#include "Animation/TimelineHooks.h"
 #include "Timeline/RulerClient.h"
 
 #include <QItemSelection>
@@ -26,10 +25,7 @@ extern bool gResumePlaybackAfterRulerDrag;
 // a click selects in the model, and every change of the model's selection is shown in the outline.
 // The tree views and hooks installed before it (the curve window's, the inspector's) keep hearing every
 // notice: it passes each one on, and puts them back when it goes.
-class TimelineViews : public SpriteTreeViews,
-                      public TimelineHooks,
-                      public PlaybackClockDisplays,
-                      public RulerClient
+class TimelineViews : public ForwardingTreeViews, public PlaybackClockDisplays, public RulerClient
 {
 public:
     TimelineViews(ZTSprites& tree, PlaybackClock& clock, ZTSpritesWindow& window);
@@ -64,18 +60,8 @@ public:
     ZTRulerMarker* endMarker() const { return mEndMarker; }
     const std::vector<ZTRulerMarker*>& keyFramesMarkers() const { return mKeyFramesMarkers; }
 
-    // ---- SpriteTreeViews ----
-    void ShowLoadingFileWindow(int total) override;
-    void UpdateLoadingFileWindow(int current, int total) override;
-    void CloseLoadingFileWindow() override;
-    void EnableOutlets() override;
+    // ---- SpriteTreeViews (the first also for PlaybackClockDisplays) ----
     void ActiveParameterOutlets_UpdateToCurrentTime() override;
-    void SetSpriteNameInInspector(const QString& name) override;
-    void RedrawCurveCanvas() override;
-    void UpdateHandlesOfSpotOfCurve(int element, int axis) override;
-    void SetCurveWindowTitle(const QString& title) override;
-    void SelectCurveSpots(const std::vector<CurveSpot>& spots) override;
-    bool DeleteSelectedPartOfSprite(ZTSprite& sprite) override;
     void ReloadOutline() override;
     void RefreshRowsFromRow(int row) override;
     void SetBarsHeight(float points) override;
@@ -92,24 +78,12 @@ public:
     void ShowKeyFramesMarkers() override;
 
     // ---- TimelineHooks ----
-    int defaultSpriteDuration() const override;
-    void ClearBarDragState() override;
-    void HideSpriteToolTip() override;
-    void HideInsertFramesSpriteToolTip() override;
-    void UpdateLoadingFileWindow() override;
-    void SetContentsWithSelectedSprite() override;
-    void UpdateAllSpotPositions() override;
-    void UpdateSpotPositionsOfCurve(int axis) override;
-    void SetCurveCanvasWidth(float frames) override;
-    void SetCurveRulerOriginOffset(float offset) override;
-    std::vector<CurveSpot> beziersSelectedSpots() const override;
-    void UnlinkSpriteFromOwners(ZTSprite& sprite) override;
-    void UnlinkDeletedSpriteFromCastScripts(ZTSprite& sprite) override;
     bool isItemExpanded(const ZTTreeNode& node) const override;
     void HideKeyFramesMarkers() override;
     void RefreshKeyFramesMarkersInRulerView() override;
     void spriteBarChanged(ZTSprite&) override;
     void spriteLockChanged(ZTSprite&) override;
+    void MoveKeyFrameMarker(int index, float frame) override;
 
     // ---- PlaybackClockDisplays and TimelineHooks: the time marker ----
     void SetTimeMarkerTo(float frame) override;
@@ -141,10 +115,10 @@ private:
     void followHorizontalScroll();
     void expandStored(ZTTreeNode& node);
     void seekFromRuler(int frame);
+    void removeKeyFramesMarkers();
+    void showKeyFramesMarkersOfSelection();
     double snappedTimeLocation(double location, Qt::KeyboardModifiers modifiers) const;
 
-    SpriteTreeViews& mNextViews;
-    TimelineHooks& mNextHooks;
     ZTSprites& mTree;
     PlaybackClock& mClock;
     ZTSpritesWindow& mWindow;

@@ -49,6 +49,7 @@ ZTBezierView::ZTBezierView(CurveWindowState& state, CurveCanvasClient& client, Q
     setAcceptDrops(true);
     viewport()->setAcceptDrops(true);
     updateScrollBars();
+    connect(&mAutoscroll, &QTimer::timeout, this, &ZTBezierView::autoscroll);
 }
 
 ZTBezierView::~ZTBezierView() = default;
@@ -323,6 +324,38 @@ void ZTBezierView::mouseMoveEvent(QMouseEvent* event)
         beginGesture(event->modifiers());
     }
     dragTo(canvas, event->position().toPoint(), event->modifiers());
+    followPointerOutside(event->position().toPoint(), event->modifiers());
+}
+
+// A key or handle dragged past the edge of the view scrolls it while the pointer stays outside.
+void ZTBezierView::followPointerOutside(const QPoint& viewPoint, Qt::KeyboardModifiers modifiers)
+{
+    mPointer = viewPoint;
+    mPointerModifiers = modifiers;
+    const bool dragging =
+        (mGesture == Gesture::KeyDrag && mKeyDrag) || (mGesture == Gesture::HandleDrag && mHandleDrag);
+    if (!dragging || viewport()->rect().contains(viewPoint)) {
+        mAutoscroll.stop();
+        return;
+    }
+    if (!mAutoscroll.isActive())
+        mAutoscroll.start(kAutoscrollDelayMs);
+}
+
+// Scrolls by as far as the pointer is outside, and the dragged key or handle goes on following the pointer,
+// within its limits, into what came into view.
+void ZTBezierView::autoscroll()
+{
+    mAutoscroll.setInterval(mGesture == Gesture::HandleDrag ? kHandleAutoscrollPeriodMs
+                                                            : kKeyAutoscrollPeriodMs);
+    const QRect view = viewport()->rect();
+    const int dx =
+        mPointer.x() < view.left() ? mPointer.x() - view.left() : std::max(0, mPointer.x() - view.right());
+    const int dy =
+        mPointer.y() < view.top() ? mPointer.y() - view.top() : std::max(0, mPointer.y() - view.bottom());
+    horizontalScrollBar()->setValue(horizontalScrollBar()->value() + dx);
+    verticalScrollBar()->setValue(verticalScrollBar()->value() + dy);
+    dragTo(canvasPoint(mPointer), mPointer, mPointerModifiers);
 }
 
 std::vector<CurveKeyDrag::Key> ZTBezierView::selectedKeys(int* draggedIndex) const
@@ -456,6 +489,7 @@ void ZTBezierView::endGesture()
 {
     const Gesture gesture = mGesture;
     mGesture = Gesture::None;
+    mAutoscroll.stop();
     mOverlays.rubberBand.reset();
     mOverlays.angleGuide.shown = false;
     mKeyDrag.reset();

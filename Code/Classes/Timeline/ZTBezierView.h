@@ -8,6 +8,7 @@
 
 #include <QAbstractScrollArea>
 #include <QPointF>
+#include <QTimer>
 
 #include <memory>
 #include <optional>
@@ -28,6 +29,10 @@ public:
     static constexpr double kMinScale = 0.05;
     static constexpr double kMaxScale = 20.0;
     static constexpr double kCanvasHeight = 7970.0;
+    // A key or handle dragged out of the view scrolls it: first after this delay, then at these periods.
+    static constexpr int kAutoscrollDelayMs = 50;
+    static constexpr int kKeyAutoscrollPeriodMs = 25;
+    static constexpr int kHandleAutoscrollPeriodMs = 50;
 
     ZTBezierView(CurveWindowState& state, CurveCanvasClient& client, QWidget* parent = nullptr);
     ~ZTBezierView() override;
@@ -105,6 +110,8 @@ private:
     void beginHandleDrag();
     void dragTo(const QPointF& canvas, const QPoint& viewPoint, Qt::KeyboardModifiers modifiers);
     void endGesture();
+    void followPointerOutside(const QPoint& viewPoint, Qt::KeyboardModifiers modifiers);
+    void autoscroll();
     void SelectSpotsByArea(const QRectF& canvasRect, bool shift);
     void ZoomByArea(const QRectF& canvasRect);
     void ZoomByDrag(const QPoint& viewPoint);
@@ -136,4 +143,7 @@ private:
     CurveCanvasPainter::Overlays mOverlays;
     QWidget* mTimeRuler = nullptr;
     QWidget* mValueRuler = nullptr;
+    QTimer mAutoscroll;
+    QPoint mPointer;
+    Qt::KeyboardModifiers mPointerModifiers;
 };

@@ -75,7 +75,10 @@ void ZTBeziers::addEditShortcuts()
         connect(shortcut, &QAction::triggered, this, std::move(action));
         mWindow->addAction(shortcut);
     };
-    add(QKeySequence::Copy, [this] { copy(); });
+    add(QKeySequence::Copy, [this] {
+        if (!copy() && mFallbackCopy)
+            mFallbackCopy();
+    });
     add(QKeySequence::Paste, [this] { paste(); });
     add(QKeySequence::Undo, [] {
         if (gUndoObj)
@@ -280,7 +283,7 @@ void ZTBeziers::editEnded()
 {
     if (ZTSprite* sprite = mState.sprite())
         sprite->CollectKeyFrameMarkerLocations();
-    mRulers->ShowKeyFramesMarkers();
+    // Both rulers' markers, this window's through its notices.
     SpriteTreeViews::current().ShowKeyFramesMarkers();
     SpriteTreeViews::current().ActiveParameterOutlets_UpdateToCurrentTime();
 }
@@ -304,8 +307,8 @@ void ZTBeziers::visibilityChanged()
 {
     for (int axis = 0; axis < CurveWindowState::kAxisCount; ++axis)
         mWindow->parameterList().setChecked(axis, mState.isVisible(axis));
+    // The timeline marks the keys of every curve, shown here or not: only this ruler changes.
     mRulers->ShowKeyFramesMarkers();
-    SpriteTreeViews::current().ShowKeyFramesMarkers();
 }
 
 // ---- Rows of the parameter list ----

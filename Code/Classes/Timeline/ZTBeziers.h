@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QObject>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -52,6 +53,9 @@ public:
 
     // Copies the selected curves; false when no curve is selected (the caller copies something else).
     bool copy();
+    // What the window's Copy copies when no curve is selected: the application's Copy (the inspector's
+    // selected surfaces, or else the selected sprite).
+    void setFallbackCopy(std::function<void()> copy) { mFallbackCopy = std::move(copy); }
     bool canPaste() const;
     // Pastes the clipboard's curves into the selected sprite as one undo step; false when nothing was pasted.
     bool paste();
@@ -87,6 +91,7 @@ private:
     std::unique_ptr<ZTBeziersWindow> mWindow;
     std::unique_ptr<QMenu> mSpotMenu;
     std::unique_ptr<CurveRulers> mRulers;
+    std::function<void()> mFallbackCopy;
     bool mShownOnce = false;
 };
 
