@@ -406,8 +406,8 @@ TEST_F(CurveWindowTest, AKeyDraggedOutOfTheViewScrollsItAndFollowsThePointer)
     QMouseEvent move(QEvent::MouseMove, outside, view().viewport()->mapToGlobal(outside), Qt::LeftButton,
                      Qt::LeftButton, {});
     QApplication::sendEvent(view().viewport(), &move);
-    QTest::qWait(300);
-    EXPECT_GT(view().horizontalScrollBar()->value(), startScroll);
+    // The view scrolls on a timer while the pointer rests outside.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view().horizontalScrollBar()->value() >= startScroll + 120; }));
     EXPECT_GT(keyOf(0, 1).x(), pointedBefore);
     // Never past its neighbour at 300, however far the view scrolled.
     EXPECT_LT(keyOf(0, 1).x(), 300.0);
