@@ -29,11 +29,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QMouseEvent>
 
 namespace {
@@ -226,21 +228,28 @@ TEST_F(ApplicationMenusTest, BackgroundOptionsItemOpensTheOptionsWindowOfTheProg
     gBackgroundObj = previous;
 }
 
-TEST_F(ApplicationMenusTest, CutCopyAndPasteOfASelectedSpriteStayDisabledWithoutASpriteClipboard)
+TEST_F(ApplicationMenusTest, CutCopyAndPasteOfSpritesGoThroughTheSystemClipboard)
 {
     launch();
+    QGuiApplication::clipboard()->clear();
     action(4003)->trigger();
     ASSERT_NE(gSpritesSelectedSprite, nullptr);
-    EXPECT_TRUE(enabled(MenuItemTag::kDelete));
-    EXPECT_FALSE(enabled(MenuItemTag::kCut));
-    EXPECT_FALSE(enabled(MenuItemTag::kCopy));
+    EXPECT_TRUE(enabled(MenuItemTag::kCut));
+    EXPECT_TRUE(enabled(MenuItemTag::kCopy));
     EXPECT_FALSE(enabled(MenuItemTag::kPaste));
 
-    gUndoManager->removeAllActions();
-    const std::vector<int> before = kindsOfRootChildren();
+    const std::vector<int> one = kindsOfRootChildren();
+    menus->router().performCommand(MenuItemTag::kCopy);
+    ASSERT_TRUE(QGuiApplication::clipboard()->mimeData()->hasFormat("ZTSpritePboardType"));
+    ASSERT_TRUE(enabled(MenuItemTag::kPaste));
+    menus->router().performCommand(MenuItemTag::kPaste);
+    EXPECT_EQ(kindsOfRootChildren().size(), one.size() + 1);
+    EXPECT_EQ(gUndoManager->undoActionName(), "Paste " + gSpritesSelectedSprite->name());
+
     menus->router().performCommand(MenuItemTag::kCut);
-    EXPECT_EQ(kindsOfRootChildren(), before);
-    EXPECT_FALSE(gUndoManager->canUndo()) << "a Cut that did nothing records nothing";
+    EXPECT_EQ(kindsOfRootChildren(), one);
+    menus->router().performCommand(MenuItemTag::kPaste);
+    EXPECT_EQ(kindsOfRootChildren().size(), one.size() + 1);
 }
 
 TEST_F(ApplicationMenusTest, ShortcutsFollowTheStateWithoutOpeningTheirMenu)

@@ -1,12 +1,15 @@
 #include "Timeline/SpriteArchive.h"
 #include "FifoFixture.h"
 
+#include "Animation/SpritePaste.h"
 #include "Animation/ZTSprite.h"
+#include "Animation/ZTSprites.h"
 #include "Animation/ZTTreeNode.h"
 #include "Application/ApplicationGlobals.h"
 #include "Application/ZTPreferences.h"
 #include "ObjectKinds/NewObjectDefaults.h"
 #include "Objects/AnimatableParameterTable.h"
+#include "Objects/AnimationGlobals.h"
 #include "Objects/CastKind.h"
 #include "Objects/ObjectServices.h"
 #include "Objects/TextureSlot.h"
@@ -16,6 +19,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -238,3 +242,43 @@ TEST_F(SpriteArchiveTest, OnlyArchivedDictionariesUnarchive)
 }
 
 } // namespace
+
+TEST_F(SpriteArchiveTest, ASavedSpriteFileLoadsIntoAnotherDocumentWithItsTreeKeysAndMedia)
+{
+    const QString first = dir.filePath("First");
+    const QString second = dir.filePath("Second");
+    QDir().mkpath(first);
+    QDir().mkpath(second);
+    preferences.setDocumentFolderProvider([first] { return first; });
+    writeBytes(first + "/inside.png", "inside bytes");
+    ZTSprite* sprite = rectangleShowing("inside.png");
+    ASSERT_TRUE(sprite);
+    sprite->AddKeyFrameToAxisNoRefresh(0, 10, 5.0f);
+    sprite->AddKeyFrameToAxisNoRefresh(0, 60, 9.0f);
+    sprite->MakeParametersCode();
+    const QString file = dir.filePath("Saved.ovxobj");
+    ASSERT_TRUE(SpriteArchive::SaveSpriteToFileIncludeTextures(sprite, file, true));
+
+    ZTSprites other;
+    ASSERT_TRUE(other.LoadSpritesDict(Dict{{"kind", -2}, {"subItems", ValueArray()}}));
+    preferences.setDocumentFolderProvider([second] { return second; });
+    gPlayBackTime = 0;
+    const SpritePaste::Result result = SpritePaste::PasteSpriteFile(other, file, second);
+    ASSERT_EQ(result.nodes.size(), 1u) << result.refusal.toStdString();
+    EXPECT_TRUE(result.problems.isEmpty());
+    EXPECT_EQ(result.nodes.front()->GetDict(), sprite->mItem()->GetDict());
+    EXPECT_EQ(contentsOf(second + "/inside.png"), "inside bytes");
+
+    // The file is an ordinary property list that other programs read.
+    QProcess python;
+    python.start("python3", {"-c",
+                             "import plistlib,sys; d=plistlib.load(open(sys.argv[1],'rb')); "
+                             "print(d['spriteVersion'], d['itemDict']['name'], "
+                             "d['usedCastFileContents'][0]['fileName'])",
+                             file});
+    if (!python.waitForStarted(5000))
+        GTEST_SKIP() << "no python3 to read the file with";
+    ASSERT_TRUE(python.waitForFinished(20000));
+    EXPECT_EQ(python.readAllStandardOutput().trimmed(),
+              QByteArray("160000 ") + sprite->mItem()->name().toUtf8() + " inside.png");
+}

@@ -11,6 +11,7 @@
 #include "Application/OVPurgeAnimationFolder.h"
 #include "Application/OVRemoteControl.h"
 #include "Application/PurgeAnimationFolderDialog.h"
+#include "Application/SpriteMenuCommands.h"
 #include "Application/ZTMain.h"
 #include "ExportMovie/OVExportMovie.h"
 #include "Inspector/ZTInspector.h"
@@ -113,7 +114,10 @@ bool isTransportTag(int tag)
 
 ApplicationCommandTarget::ApplicationCommandTarget(ZTMain& main, ZTSprites* tree, QWidget* dialogParent)
     : mMain(main), mTree(tree), mDialogParent(dialogParent),
-      mNewObjects(tree ? std::make_unique<NewObjectCommands>(*tree, &mStageCommands) : nullptr)
+      mNewObjects(tree ? std::make_unique<NewObjectCommands>(*tree, &mStageCommands) : nullptr),
+      mSpriteCommands(tree ? std::make_unique<SpriteMenuCommands>(
+                                 *tree, [&main] { return main.documents().DocumentFolder(); }, dialogParent)
+                           : nullptr)
 {
 }
 
@@ -162,6 +166,8 @@ MenuState ApplicationCommandTarget::currentState() const
 
 bool ApplicationCommandTarget::respondsToCommand(int tag) const
 {
+    if (SpriteMenuCommands::handlesTag(tag))
+        return mSpriteCommands != nullptr;
     if (tag >= kFirstNewObject && tag <= kLastNewObject)
         return mNewObjects && NewObjectCommands::HasCommandForTag(tag);
     if (isExportTag(tag))
@@ -172,6 +178,8 @@ bool ApplicationCommandTarget::respondsToCommand(int tag) const
 
 MenuItemValidation ApplicationCommandTarget::validateCommand(int tag) const
 {
+    if (SpriteMenuCommands::handlesTag(tag))
+        return mSpriteCommands->validateCommand(tag);
     MenuState state = currentState();
     // Asking the system clipboard may wait on another program: only Paste reads it.
     if (tag == kPaste) {
@@ -183,7 +191,10 @@ MenuItemValidation ApplicationCommandTarget::validateCommand(int tag) const
 
 void ApplicationCommandTarget::performCommand(int tag)
 {
-    if (tag >= kFirstNewObject && tag <= kLastNewObject) {
+    if (SpriteMenuCommands::handlesTag(tag)) {
+        ensureUndoModel();
+        mSpriteCommands->performCommand(tag);
+    } else if (tag >= kFirstNewObject && tag <= kLastNewObject) {
         ensureUndoModel();
         mNewObjects->NewObject(tag);
     } else if (isDocumentTag(tag)) {

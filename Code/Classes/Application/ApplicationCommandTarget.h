@@ -14,6 +14,7 @@ class OpenGLReportWindow;
 class OVBackground;
 class OVWindowBackgroundOptions;
 class QWidget;
+class SpriteMenuCommands;
 class ZTMain;
 class ZTSprites;
 
@@ -61,6 +62,7 @@ private:
     QWidget* mDialogParent;
     StageCommands mStageCommands;
     std::unique_ptr<NewObjectCommands> mNewObjects;
+    std::unique_ptr<SpriteMenuCommands> mSpriteCommands;
     std::function<void()> mQuit;
     std::unique_ptr<OVUndo> mOwnUndoModel;
     // Made on first use; a child of the dialog parent.

@@ -1,8 +1,31 @@
 #include "Application/EditTargets.h"
 
+#include "Animation/SpritePaste.h"
 #include "Animation/ZTSprite.h"
 #include "Animation/ZTSprites.h"
 #include "Objects/AnimationGlobals.h"
+#include "Platform/System/AlertService.h"
+#include "Timeline/SpriteArchive.h"
+
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QMimeData>
+
+namespace {
+
+QString localized(const char* text)
+{
+    return QCoreApplication::translate("EditTargets", text);
+}
+
+const QMimeData* clipboardData()
+{
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    return clipboard ? clipboard->mimeData() : nullptr;
+}
+
+} // namespace
 
 void EditTargets::DeleteSelectedItems()
 {
@@ -15,4 +38,51 @@ std::optional<int> EditTargets::selectedSpriteKind() const
     if (!gSpritesSelectedSprite)
         return std::nullopt;
     return gSpritesSelectedSprite->mSpriteKind();
+}
+
+bool EditTargets::hasSpriteClipboard() const
+{
+    return gSpritesObj != nullptr;
+}
+
+bool EditTargets::CopySprite()
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (gIsExporting || !gSpritesSelectedSprite || !gSpritesObj || !clipboard)
+        return false;
+    const QByteArray data = SpriteArchive::archive(
+        SpriteArchive::PasteboardDict(gSpritesObj->GetMultiSelectionSpritesWithoutAncestors()));
+    if (data.isEmpty())
+        return false;
+    auto* mime = new QMimeData;
+    mime->setData(SpriteArchive::kPasteboardType, data);
+    clipboard->setMimeData(mime);
+    return true;
+}
+
+QString EditTargets::firstPasteboardType() const
+{
+    const QMimeData* data = clipboardData();
+    return data && !data->formats().isEmpty() ? data->formats().front() : QString();
+}
+
+std::optional<QByteArray> EditTargets::spritePasteboardData() const
+{
+    const QMimeData* data = clipboardData();
+    if (!data || !data->hasFormat(SpriteArchive::kPasteboardType))
+        return std::nullopt;
+    return data->data(SpriteArchive::kPasteboardType);
+}
+
+void EditTargets::PasteSprite(const QByteArray& archive)
+{
+    if (!gSpritesObj || gIsExporting)
+        return;
+    const QString folder = mDocumentFolder ? mDocumentFolder() : QString();
+    const SpritePaste::Result result = SpritePaste::PasteSprite(*gSpritesObj, archive, folder);
+    if (!result.refusal.isEmpty())
+        AlertService::instance().runAlert(localized("Cannot paste the sprites:"), result.refusal, {"OK"});
+    else if (!result.problems.isEmpty())
+        AlertService::instance().runAlert(localized("Some media of the pasted sprites are missing:"),
+                                          result.problems.join('\n'), {"OK"});
 }

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 // What Copy, Cut, Paste and Delete can act on: the surfaces selected in the inspector's surfaces table and
@@ -28,16 +29,28 @@ public:
     virtual int selectedSurfaceCount() const { return 0; }
     virtual void editSurfaces(SurfaceEdit /*edit*/) {}
 
-    // Whether the timeline can put sprites on the pasteboard and take them back; until it can, Cut, Copy
-    // and Paste of sprites are disabled rather than doing nothing.
-    virtual bool hasSpriteClipboard() const { return false; }
-    // The timeline's sprite pasteboard commands; false when the sprites cannot be put on the pasteboard.
-    virtual bool CopySprite() { return false; }
+    // The folder pasted media go into: the open document's.
+    void setDocumentFolderProvider(std::function<QString()> provider)
+    {
+        mDocumentFolder = std::move(provider);
+    }
+
+    // Whether the timeline can put sprites on the pasteboard and take them back (it can while the program
+    // has a document tree); Cut, Copy and Paste of sprites are disabled otherwise.
+    virtual bool hasSpriteClipboard() const;
+    // The selected sprites (without those inside another selected one) on the system clipboard under
+    // "ZTSpritePboardType"; false during an export or without a selected sprite.
+    virtual bool CopySprite();
     // The first type the pasteboard offers, and its sprite data when it holds "ZTSpritePboardType".
-    virtual QString firstPasteboardType() const { return QString(); }
-    virtual std::optional<QByteArray> spritePasteboardData() const { return std::nullopt; }
-    virtual void PasteSprite(const QByteArray& /*archive*/) {}
+    virtual QString firstPasteboardType() const;
+    virtual std::optional<QByteArray> spritePasteboardData() const;
+    // Pastes the archive at the current frame; an archive that cannot be pasted, or media that could not
+    // be brought along, are shown in an alert.
+    virtual void PasteSprite(const QByteArray& archive);
 
     // The timeline deletes its selected items (gSpritesObj).
     virtual void DeleteSelectedItems();
+
+private:
+    std::function<QString()> mDocumentFolder;
 };

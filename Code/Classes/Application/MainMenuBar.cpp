@@ -163,13 +163,24 @@ void MainMenuBar::addControlMenu(QMenuBar& bar, CommandRouter& router)
               {nullptr, 0},
               {"Allow Interactivity", kAllowInteractivity},
               {"Use the Remote Control", kUseRemoteControl}});
-    addItems(*addSubmenu(*control, router, "Add Key Frame"), router,
-             {{"All Axes", 7100},
-              {"Position, Rotation and Size", 7101},
-              {"Camera or Light", 7102},
-              {"Position", 7103},
-              {"Rotation", 7104},
-              {"Size", 7105}});
+    // One submenu per way of taking the new key's value: the current value, the previous key's, the next
+    // key's; the items of each name the same axes.
+    const struct
+    {
+        const char* title;
+        int firstTag;
+    } keyFrameMenus[] = {{"Add Key Frame", kFirstKeyFrameItem},
+                         {"Add Key Frame with the Previous Key's Value", kFirstPreviousKeyItem},
+                         {"Add Key Frame with the Next Key's Value", kFirstNextKeyItem}};
+    for (const auto& menu : keyFrameMenus) {
+        addItems(*addSubmenu(*control, router, menu.title), router,
+                 {{"All Axes", menu.firstTag},
+                  {"Position, Rotation and Size", menu.firstTag + 1},
+                  {"Camera or Light", menu.firstTag + 2},
+                  {"Position", menu.firstTag + 3},
+                  {"Rotation", menu.firstTag + 4},
+                  {"Size", menu.firstTag + 5}});
+    }
 }
 
 void MainMenuBar::addViewMenu(QMenuBar& bar, CommandRouter& router)
@@ -209,12 +220,15 @@ void MainMenuBar::addSpriteMenu(QMenuBar& bar, CommandRouter& router)
 {
     QMenu* sprite = addMenu(bar, router, "&Sprite");
     addItems(*sprite, router,
-             {{"Group", 10000},
-              {"Ungroup", 10001},
-              {"Duplicate", 10002, QKeySequence(Qt::CTRL | Qt::Key_D)},
+             {{"Edit Sprite", kEditSprite},
               {nullptr, 0},
-              {"Lock", 10003},
-              {"Unlock", 10004},
+              {"Group", kGroupSprites},
+              {"Ungroup", kUngroupSprites},
+              {"Duplicate", kDuplicateSprite, QKeySequence(Qt::CTRL | Qt::Key_D)},
+              {"Duplicate Multiple…", kDuplicateSpriteMultiple},
+              {nullptr, 0},
+              {"Lock", kLockSprite},
+              {"Unlock", kUnlockSprite},
               {nullptr, 0},
               {"Go to the Sprite's Start", 10005},
               {"Go to the Sprite's End", 10006},
@@ -222,8 +236,13 @@ void MainMenuBar::addSpriteMenu(QMenuBar& bar, CommandRouter& router)
               {"Link Position…", 10007},
               {"Unlink Position", 10008},
               {nullptr, 0},
-              {"Copy Values", 10015},
-              {"Paste Values", 10016}});
+              {"Copy Values", kCopySpriteValues},
+              {"Paste Values…", kPasteSpriteValues},
+              {"Copy Frame Values", kCopyFrameValues},
+              {"Paste Frame Values", kPasteFrameValues},
+              {nullptr, 0},
+              {"Invert Animation", kInvertAnimation},
+              {"Invert Animation Within the Sprite", kInvertAnimationWithinSprite}});
 }
 
 QMenu* MainMenuBar::addWindowMenu(QMenuBar& bar, CommandRouter& router)

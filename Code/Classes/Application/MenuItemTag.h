@@ -43,6 +43,13 @@ enum : int
     kLastScriptTemplate = 4024,
     kLastNewObject = 4032,
 
+    kEditSprite = 5001,
+    kDuplicateSpriteMultiple = 5002,
+    kCopyFrameValues = 5003,
+    kPasteFrameValues = 5006,
+    kInvertAnimation = 5008,
+    kInvertAnimationWithinSprite = 5009,
+
     kPlayStop = 7001,
     kPlayFromStart = 7002,
     kPlayInLoop = 7003,
@@ -60,6 +67,11 @@ enum : int
     kTimelineZoomOneToOne = 7022,
     kFirstKeyFrameItem = 7100,
     kLastKeyFrameItem = 7105,
+    // The same key-frame items taking the value of the previous key, and of the next key.
+    kFirstPreviousKeyItem = 7200,
+    kLastPreviousKeyItem = 7205,
+    kFirstNextKeyItem = 7300,
+    kLastNextKeyItem = 7305,
 
     kShowTimeline = 8001,
     kStaticLightsWindow = 8002,
@@ -80,6 +92,13 @@ enum : int
     kCameraIcon = 9400,
     kGrid = 9500,
 
+    kGroupSprites = 10000,
+    kUngroupSprites = 10001,
+    kDuplicateSprite = 10002,
+    kLockSprite = 10003,
+    kUnlockSprite = 10004,
+    kCopySpriteValues = 10015,
+    kPasteSpriteValues = 10016,
     kFirstSpriteItem = 10000,
     kLastSpriteItem = 10008,
     kSpriteItem15 = 10015,

@@ -1,7 +1,9 @@
 #include "Application/ProgramStageDropServices.h"
 
+#include "Animation/ZTSprites.h"
 #include "Application/ApplicationGlobals.h"
 #include "Application/MediaFileKinds.h"
+#include "Application/SpriteMenuCommands.h"
 #include "Application/ZTMain.h"
 #include "Application/ZTPreferences.h"
 
@@ -14,4 +16,18 @@ int ProgramStageDropServices::WhichFileKind(const QString& path) const
 QString ProgramStageDropServices::GetFinalPathName(const QString& path) const
 {
     return gPreferencesObj ? gPreferencesObj->GetFinalPathName(path) : QString();
+}
+
+bool ProgramStageDropServices::ImportDraggedFilesToStagePoint(const QStringList& paths, const QPointF&)
+{
+    const MediaFileKinds* kinds = mainManagerObj ? mainManagerObj->mediaFileKinds() : nullptr;
+    if (!kinds || !gSpritesObj)
+        return false;
+    bool imported = false;
+    for (const QString& path : paths) {
+        if (kinds->isFileOVXOBJ(path))
+            imported |= SpriteMenuCommands::ImportSpriteFile(*gSpritesObj, path,
+                                                             mainManagerObj->documents().DocumentFolder());
+    }
+    return imported;
 }

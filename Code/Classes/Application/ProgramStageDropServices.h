@@ -2,11 +2,13 @@
 
 #include "Stage/StageDropServices.h"
 
-// What drops on the stage need of the application: the media kind of a file from the program's kind lists,
-// and where the preferences put a dropped file.
+// What drops on the stage and the outline need of the application: the media kind of a file from the
+// program's kind lists, where the preferences put a dropped file, and the sprites of dropped sprite files.
 class ProgramStageDropServices : public StageDropServices
 {
 public:
     int WhichFileKind(const QString& path) const override;
     QString GetFinalPathName(const QString& path) const override;
+    // Sprite files are pasted where new items go; files of other kinds are left alone.
+    bool ImportDraggedFilesToStagePoint(const QStringList& paths, const QPointF& point) override;
 };

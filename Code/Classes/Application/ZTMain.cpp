@@ -38,6 +38,7 @@ ZTMain::ZTMain(ZTPreferences& preferences, const DocumentParts& parts, Temporary
       mEditRouting(std::make_unique<EditRouting>(*mTimelineEditTargets))
 {
     mPreferences.setDocumentFolderProvider([this] { return mDocuments.DocumentFolder(); });
+    mTimelineEditTargets->setDocumentFolderProvider([this] { return mDocuments.DocumentFolder(); });
     mPreferences.setSceneMediaUsage(parts.mediaUsage);
     mPreferences.addCollector([this](Dict& dict) {
         dict.set("gCurrDocStageSize", GeometryStrings::stringFromSize(gCurrDocStageSize));

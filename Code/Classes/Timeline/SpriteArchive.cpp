@@ -94,6 +94,23 @@ Dict SpriteArchive::SpriteFileDict(const Dict& itemDict, bool includeTextures)
     return archiveDict;
 }
 
+Dict SpriteArchive::PasteboardDict(const std::vector<ZTSprite*>& sprites)
+{
+    ValueArray items;
+    QStringList usedCastFiles;
+    for (const ZTSprite* sprite : sprites) {
+        if (const ZTTreeNode* node = sprite ? sprite->mItem() : nullptr) {
+            Dict itemDict = node->GetDict();
+            DocumentMediaCache::GetUsedCastFiles(itemDict, usedCastFiles);
+            items.push_back(std::move(itemDict));
+        }
+    }
+    Dict archiveDict{{"itemDictArray", std::move(items)}, {"spriteVersion", kSpriteVersion}};
+    if (!usedCastFiles.isEmpty())
+        archiveDict.set("usedCastFiles", usedCastFiles);
+    return archiveDict;
+}
+
 bool SpriteArchive::SaveSpriteToFileIncludeTextures(const ZTSprite* sprite, const QString& path,
                                                     bool includeTextures, QString* error)
 {

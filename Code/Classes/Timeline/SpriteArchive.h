@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <vector>
 
 class ZTSprite;
 
@@ -38,6 +39,8 @@ public:
                                                 bool includeTextures, QString* error = nullptr);
     // The archive of one node's item dictionary.
     static Dict SpriteFileDict(const Dict& itemDict, bool includeTextures);
+    // The pasteboard's archive of the sprites' nodes, each with its subtree, in order.
+    static Dict PasteboardDict(const std::vector<ZTSprite*>& sprites);
 
     // One {"fileName", "contentsData"} per path naming a readable regular file of a media kind; none when
     // no file could be read.

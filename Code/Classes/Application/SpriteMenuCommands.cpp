@@ -1,0 +1,227 @@
+#include "Application/SpriteMenuCommands.h"
+
+#include "Animation/KeyFrameEditor.h"
+#include "Animation/SpriteItemCommands.h"
+#include "Animation/SpritePaste.h"
+#include "Animation/ZTSprite.h"
+#include "Animation/ZTSprites.h"
+#include "Application/MenuItemTag.h"
+#include "Application/MultipleDuplicateDialog.h"
+#include "Application/NewObjectCommands.h"
+#include "Application/PasteSpriteValuesDialog.h"
+#include "Objects/AnimationGlobals.h"
+#include "Platform/System/AlertService.h"
+#include "Timeline/SpriteArchive.h"
+#include "Timeline/ZTBeziers.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+#include <utility>
+
+using namespace MenuItemTag;
+
+namespace {
+
+QString localized(const char* text)
+{
+    return QCoreApplication::translate("SpriteMenuCommands", text);
+}
+
+bool inRange(int tag, int first, int last)
+{
+    return tag >= first && tag <= last;
+}
+
+bool isKeyFrameItem(int tag)
+{
+    return inRange(tag, kFirstKeyFrameItem, kLastKeyFrameItem) ||
+           inRange(tag, kFirstPreviousKeyItem, kLastPreviousKeyItem) ||
+           inRange(tag, kFirstNextKeyItem, kLastNextKeyItem);
+}
+
+bool currentFrameInSelectedSprite()
+{
+    const ZTSprite* sprite = gSpritesSelectedSprite;
+    return sprite && sprite->startFrame() <= gPlayBackTime &&
+           gPlayBackTime <= sprite->startFrame() + sprite->durationFrames();
+}
+
+MenuItemValidation enabledWhen(bool enabled)
+{
+    MenuItemValidation item;
+    item.enabled = enabled;
+    return item;
+}
+
+} // namespace
+
+SpriteMenuCommands::SpriteMenuCommands(ZTSprites& tree, std::function<QString()> documentFolder,
+                                       QWidget* dialogParent)
+    : mTree(tree), mCommands(tree), mDocumentFolder(std::move(documentFolder)), mDialogParent(dialogParent)
+{
+}
+
+bool SpriteMenuCommands::handlesTag(int tag)
+{
+    switch (tag) {
+    case kImportSpriteFile:
+    case kGroupSprites:
+    case kUngroupSprites:
+    case kDuplicateSprite:
+    case kLockSprite:
+    case kUnlockSprite:
+    case kCopySpriteValues:
+    case kPasteSpriteValues:
+    case kEditSprite:
+    case kDuplicateSpriteMultiple:
+    case kCopyFrameValues:
+    case kPasteFrameValues:
+    case kInvertAnimation:
+    case kInvertAnimationWithinSprite:
+        return true;
+    default:
+        return isKeyFrameItem(tag);
+    }
+}
+
+MenuItemValidation SpriteMenuCommands::validateCommand(int tag) const
+{
+    const bool running = !gIsExporting && mTree.rootNode();
+    const bool selection = running && gSpritesSelectedSprite;
+    switch (tag) {
+    case kImportSpriteFile:
+        return enabledWhen(running);
+    case kLockSprite:
+        return enabledWhen(selection && !gSpritesSelectedSprite->GetLocked());
+    case kUnlockSprite:
+        return enabledWhen(selection && gSpritesSelectedSprite->GetLocked());
+    case kPasteSpriteValues:
+        return enabledWhen(selection && SpriteCommands::canPasteSpriteValues());
+    case kCopyFrameValues:
+        return enabledWhen(selection && currentFrameInSelectedSprite());
+    case kPasteFrameValues:
+        return enabledWhen(selection && currentFrameInSelectedSprite() && !gFrameValuesClipboard.empty());
+    case kEditSprite: {
+        MenuItemValidation item = enabledWhen(selection);
+        item.title = selection ? localized("Edit Sprite %1").arg(gSpritesSelectedSprite->name())
+                               : localized("Edit Sprite");
+        return item;
+    }
+    default:
+        return enabledWhen(selection);
+    }
+}
+
+void SpriteMenuCommands::performCommand(int tag)
+{
+    if (gIsExporting)
+        return;
+    if (isKeyFrameItem(tag)) {
+        performKeyFrameItem(tag);
+        return;
+    }
+    switch (tag) {
+    case kImportSpriteFile: {
+        const QString path = AlertService::instance().runOpenPanel(localized("Import a Sprite File"),
+                                                                   {SpriteArchive::kExtension}, QString());
+        if (!path.isEmpty())
+            ImportSpriteFile(mTree, path, mDocumentFolder ? mDocumentFolder() : QString());
+        break;
+    }
+    case kGroupSprites:
+        mCommands.ChooseGroupSprites(NewObjectCommands(mTree, nullptr).MakeGroupDict());
+        break;
+    case kUngroupSprites:
+        mCommands.ChooseUngroupSprites();
+        break;
+    case kDuplicateSprite:
+        mCommands.DuplicateSprite();
+        break;
+    case kLockSprite:
+    case kUnlockSprite:
+        if (gSpritesSelectedSprite)
+            SpriteItemCommands::ToggleSpriteLock(gSpritesSelectedSprite->mItem());
+        break;
+    case kCopySpriteValues:
+        mCommands.ChooseCopySpriteValues();
+        break;
+    case kPasteSpriteValues:
+        pasteSpriteValues();
+        break;
+    case kEditSprite:
+        editSprite();
+        break;
+    case kDuplicateSpriteMultiple:
+        duplicateMultiple();
+        break;
+    case kCopyFrameValues:
+        mCommands.ChooseCopyFrameValues();
+        break;
+    case kPasteFrameValues:
+        mCommands.ChoosePasteFrameValues();
+        break;
+    case kInvertAnimation:
+        mCommands.ChooseInvertAnimation(tag, localized("Invert Animation"));
+        break;
+    default: // kInvertAnimationWithinSprite
+        mCommands.ChooseInvertAnimation(KeyFrameEditor::kMirrorWithinSpan,
+                                        localized("Invert Animation Within the Sprite"));
+        break;
+    }
+}
+
+void SpriteMenuCommands::performKeyFrameItem(int tag)
+{
+    if (inRange(tag, kFirstPreviousKeyItem, kLastPreviousKeyItem))
+        mCommands.ChooseKeyFrameMenu(tag - kFirstPreviousKeyItem + kFirstKeyFrameItem,
+                                     KeyFrameEditor::kPreviousKeyValue);
+    else if (inRange(tag, kFirstNextKeyItem, kLastNextKeyItem))
+        mCommands.ChooseKeyFrameMenu(tag - kFirstNextKeyItem + kFirstKeyFrameItem,
+                                     KeyFrameEditor::kNextKeyValue);
+    else
+        mCommands.ChooseKeyFrameMenu(tag, KeyFrameEditor::kKeepCurrentValue);
+}
+
+void SpriteMenuCommands::duplicateMultiple()
+{
+    if (!gSpritesSelectedSprite)
+        return;
+    if (const std::optional<SpriteCommands::MultipleDuplicate> values =
+            MultipleDuplicateDialog::run(gSpritesSelectedSprite->GetParametersActive(), mDialogParent))
+        mCommands.DuplicateSpriteMultiple(*values);
+}
+
+void SpriteMenuCommands::pasteSpriteValues()
+{
+    if (!gSpritesSelectedSprite || !SpriteCommands::canPasteSpriteValues())
+        return;
+    if (const std::optional<PasteSpriteValuesDialog::Choice> choice =
+            PasteSpriteValuesDialog::run(SpriteCommands::copiedAnimatedParameters(), mDialogParent))
+        mCommands.ChoosePasteSpriteValues(choice->parameters, choice->changeStart, choice->changeDuration,
+                                          choice->changeResample);
+}
+
+// The sprite's curves are what every kind has to edit; the kinds with editors of their own open them from
+// the inspector.
+void SpriteMenuCommands::editSprite()
+{
+    if (gSpritesSelectedSprite && gBeziersObj)
+        gBeziersObj->OpenBezierWindow();
+}
+
+bool SpriteMenuCommands::ImportSpriteFile(ZTSprites& tree, const QString& path, const QString& documentFolder)
+{
+    if (gIsExporting)
+        return false;
+    const SpritePaste::Result result = SpritePaste::PasteSpriteFile(tree, path, documentFolder);
+    const QString name = QFileInfo(path).fileName();
+    if (!result.refusal.isEmpty())
+        AlertService::instance().runAlert(localized("Cannot import the sprite file “%1”:").arg(name),
+                                          result.refusal, {"OK"});
+    else if (!result.problems.isEmpty())
+        AlertService::instance().runAlert(
+            localized("Some media of the sprite file “%1” are missing:").arg(name),
+            result.problems.join('\n'), {"OK"});
+    return !result.nodes.empty();
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "Animation/SpriteCommands.h"
+#include "Application/CommandTarget.h"
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+class ZTSprites;
+
+// The menu commands that act on the timeline's sprites: importing a sprite file; grouping, ungrouping,
+// duplicating once or many times, locking and unlocking, editing; copying and pasting frame values and
+// sprite values; inverting animations; the key-frame items that take the current value or the previous or
+// next key's. The application controller hands these tags to it; the dialogs are its own.
+class SpriteMenuCommands : public CommandTarget
+{
+public:
+    SpriteMenuCommands(ZTSprites& tree, std::function<QString()> documentFolder, QWidget* dialogParent);
+
+    static bool handlesTag(int tag);
+
+    bool respondsToCommand(int tag) const override { return handlesTag(tag); }
+    MenuItemValidation validateCommand(int tag) const override;
+    void performCommand(int tag) override;
+
+    // Pastes the sprite file at the current frame (at the pending drop position, when one is set); the
+    // reason it could not, naming the file, in an alert. False when nothing was pasted.
+    static bool ImportSpriteFile(ZTSprites& tree, const QString& path, const QString& documentFolder);
+
+private:
+    void performKeyFrameItem(int tag);
+    void duplicateMultiple();
+    void pasteSpriteValues();
+    void editSprite();
+
+    ZTSprites& mTree;
+    SpriteCommands mCommands;
+    std::function<QString()> mDocumentFolder;
+    QWidget* mDialogParent;
+};

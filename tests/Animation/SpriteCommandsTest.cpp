@@ -1,0 +1,204 @@
+#include "Animation/SpriteCommands.h"
+#include "DocumentTreeFixture.h"
+
+#include "Animation/KeyFrameEditor.h"
+
+#include <gtest/gtest.h>
+
+using namespace SpriteFixtures;
+
+namespace {
+
+class SpriteCommandsTest : public DocumentTreeFixture
+{
+protected:
+    void select(std::initializer_list<std::initializer_list<int>> rows)
+    {
+        std::vector<ZTTreeNode*> nodes;
+        for (const auto& positions : rows)
+            nodes.push_back(node(positions));
+        tree->selection().SelectNodes(nodes);
+    }
+
+    std::vector<int> starts() const
+    {
+        std::vector<int> values;
+        for (ZTTreeNode* row : tree->ChildrenOfRootNode())
+            values.push_back(row->sprite()->startFrame());
+        return values;
+    }
+
+    void SetUp() override
+    {
+        DocumentTreeFixture::SetUp();
+        commands = std::make_unique<SpriteCommands>(*tree);
+    }
+
+    std::unique_ptr<SpriteCommands> commands;
+};
+
+TEST_F(SpriteCommandsTest, MultipleDuplicatesComeBeforeTheSourceWithGrowingOffsets)
+{
+    load({leaf("Before"), leaf("Ball", 100, 100), leaf("After")});
+    gPlayBackTime = 150;
+    select({{1}});
+    SpriteCommands::MultipleDuplicate values;
+    values.total = 4;
+    values.startDelay = 10;
+    values.parameterOffsets[0] = 5.0f;
+    ASSERT_TRUE(commands->DuplicateSpriteMultiple(values));
+    endEvent();
+
+    EXPECT_EQ(outline(), "Before Ball Ball Ball Ball After");
+    EXPECT_EQ(starts(), (std::vector<int>{0, 110, 120, 130, 100, 0}));
+    for (int k = 1; k <= 3; ++k)
+        EXPECT_FLOAT_EQ(sprite({k})->axisEntry(0).constant(), 5.0f * float(k));
+    EXPECT_FLOAT_EQ(sprite({4})->axisEntry(0).constant(), 0.0f);
+    EXPECT_EQ(tree->selection().selectedNodes(), (std::vector<ZTTreeNode*>{node({1}), node({2}), node({3})}));
+    EXPECT_EQ(undoManager.undoActionName(), "Duplicate Sprite Ball");
+
+    undoManager.undo();
+    EXPECT_EQ(outline(), "Before Ball After");
+    undoManager.redo();
+    EXPECT_EQ(starts(), (std::vector<int>{0, 110, 120, 130, 100, 0}));
+    EXPECT_FLOAT_EQ(sprite({3})->axisEntry(0).constant(), 15.0f);
+}
+
+TEST_F(SpriteCommandsTest, MultipleDuplicateRefusesTotalsOutOfRange)
+{
+    load({leaf("Ball")});
+    select({{0}});
+    for (int total : {-3, 0, 1, SpriteCommands::kMaxTotalSprites + 1}) {
+        SpriteCommands::MultipleDuplicate values;
+        values.total = total;
+        EXPECT_FALSE(commands->DuplicateSpriteMultiple(values)) << total;
+    }
+    EXPECT_EQ(outline(), "Ball");
+}
+
+TEST_F(SpriteCommandsTest, DuplicateCopiesEachSelectedRowOnceAndSelectsTheCopies)
+{
+    load({folder("F", {leaf("Inner")}), leaf("Solo", 40)});
+    select({{0}, {0, 0}});
+    commands->DuplicateSprite();
+    endEvent();
+    EXPECT_EQ(outline(), "F[Inner] F[Inner] Solo");
+    EXPECT_EQ(undoManager.undoActionName(), "Duplicate Sprite F");
+    EXPECT_EQ(tree->selection().selectedNodes(), (std::vector<ZTTreeNode*>{node({1})}));
+
+    select({{1, 0}, {2}});
+    commands->DuplicateSprite();
+    endEvent();
+    EXPECT_EQ(outline(), "F[Inner] F[Inner Inner] Solo Solo");
+    EXPECT_EQ(sprite({3})->startFrame(), 40);
+    EXPECT_EQ(undoManager.undoActionName(), "Duplicate Sprites");
+    undoManager.undo();
+    EXPECT_EQ(outline(), "F[Inner] F[Inner] Solo");
+}
+
+TEST_F(SpriteCommandsTest, AGroupSpansItsUnlockedMembersAndUndoesAsOneStep)
+{
+    load({leaf("Top"), leaf("A", 50, 100), leaf("Locked", 0, 900), leaf("B", 100, 200)});
+    node({2})->sprite()->SetLocked(true);
+    select({{1}, {2}, {3}});
+    ZTTreeNode* group = commands->ChooseGroupSprites(folder("New", {}));
+    endEvent();
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(outline(), "Top Grouped Objects[A B] Locked");
+    EXPECT_EQ(group->sprite()->startFrame(), 50);
+    EXPECT_EQ(group->sprite()->durationFrames(), 250);
+    EXPECT_EQ(sprite({1, 0})->startFrame(), 50);
+    EXPECT_EQ(sprite({1, 1})->startFrame(), 100);
+    EXPECT_EQ(tree->selection().selectedNodes(), (std::vector<ZTTreeNode*>{group}));
+    EXPECT_EQ(undoManager.undoActionName(), "Group Sprites");
+
+    undoManager.undo();
+    EXPECT_EQ(outline(), "Top A Locked B");
+    undoManager.redo();
+    EXPECT_EQ(outline(), "Top Grouped Objects[A B] Locked");
+
+    select({{2}});
+    EXPECT_EQ(commands->ChooseGroupSprites(folder("New", {})), nullptr);
+    EXPECT_EQ(outline(), "Top Grouped Objects[A B] Locked");
+}
+
+TEST_F(SpriteCommandsTest, AGroupTakingAFolderIsMadeBesideIt)
+{
+    load({folder("F", {leaf("Inner")}), leaf("A")});
+    select({{0}, {1}});
+    commands->ChooseGroupSprites(folder("New", {}));
+    EXPECT_EQ(outline(), "Grouped Objects[F[Inner] A]");
+}
+
+TEST_F(SpriteCommandsTest, UngroupGivesTheRowsToTheParentAndUndoesAsOneStep)
+{
+    load({leaf("Top"), folder("F", {leaf("A"), leaf("B")}), leaf("End")});
+    select({{1}});
+    EXPECT_EQ(commands->ChooseUngroupSprites(), 1);
+    endEvent();
+    EXPECT_EQ(outline(), "Top A B End");
+    EXPECT_EQ(tree->selection().selectedNodes(), (std::vector<ZTTreeNode*>{node({1}), node({2})}));
+    EXPECT_EQ(undoManager.undoActionName(), "Ungroup Sprites");
+    undoManager.undo();
+    EXPECT_EQ(outline(), "Top F[A B] End");
+    undoManager.redo();
+    EXPECT_EQ(outline(), "Top A B End");
+}
+
+TEST_F(SpriteCommandsTest, DroppedRowsMoveWithTheirFolderAndUndoAsAHierarchicalChange)
+{
+    load({folder("F", {leaf("Inner")}), leaf("A"), folder("G", {leaf("G1"), leaf("G2")})});
+    // The folder and its own child dragged together: the child travels inside the folder.
+    ASSERT_TRUE(commands->MoveNodesToParentIndex({node({0, 0}), node({0})}, node({2}), 1));
+    endEvent();
+    EXPECT_EQ(outline(), "A G[G1 F[Inner] G2]");
+    EXPECT_EQ(undoManager.undoActionName(), "Hierarchical Change");
+    undoManager.undo();
+    EXPECT_EQ(outline(), "F[Inner] A G[G1 G2]");
+
+    // Down the same parent: the index counts the rows as they were.
+    ASSERT_TRUE(commands->MoveNodesToParentIndex({node({0})}, tree->rootNode(), 3));
+    EXPECT_EQ(outline(), "A G[G1 G2] F[Inner]");
+
+    EXPECT_FALSE(commands->MoveNodesToParentIndex({node({1})}, node({1}), 0));
+    EXPECT_FALSE(commands->MoveNodesToParentIndex({node({2})}, node({2}), 0));
+    EXPECT_FALSE(commands->MoveNodesToParentIndex({node({1}), node({2})}, node({2}), 0));
+    EXPECT_EQ(outline(), "A G[G1 G2] F[Inner]");
+}
+
+TEST_F(SpriteCommandsTest, InvertingMirrorsEveryCurveUnderTheItemsTitle)
+{
+    load({leaf("A", 0, 100, Dict{{"kTimeGenPosX", curveThrough({{10, 1}, {40, 7}}).toValue()}})});
+    select({{0}});
+    commands->ChooseInvertAnimation(KeyFrameEditor::kMirrorWithinSpan, "Invert Animation");
+    endEvent();
+    const BezierPath* curve = sprite({0})->axisEntry(0).curve();
+    ASSERT_NE(curve, nullptr);
+    EXPECT_DOUBLE_EQ(KeyFrameCurve::keyPoint(*curve, 0).x(), 60.0);
+    EXPECT_DOUBLE_EQ(KeyFrameCurve::keyPoint(*curve, 0).y(), 7.0);
+    EXPECT_EQ(undoManager.undoActionName(), "Invert Animation");
+    undoManager.undo();
+    EXPECT_DOUBLE_EQ(KeyFrameCurve::keyPoint(*sprite({0})->axisEntry(0).curve(), 0).x(), 10.0);
+}
+
+TEST_F(SpriteCommandsTest, PastedSpriteValuesTakeOnlyWhatWasChosen)
+{
+    load({leaf("Source", 30, 60), leaf("A", 0, 100), leaf("B", 200, 10)});
+    select({{0}});
+    commands->ChooseCopySpriteValues();
+    ASSERT_TRUE(SpriteCommands::canPasteSpriteValues());
+    EXPECT_EQ(SpriteCommands::copiedAnimatedParameters().size(), 18u);
+    select({{1}, {2}});
+    commands->ChoosePasteSpriteValues({}, true, false, false);
+    endEvent();
+    EXPECT_EQ(starts(), (std::vector<int>{30, 30, 30}));
+    EXPECT_EQ(sprite({1})->durationFrames(), 100);
+    EXPECT_EQ(undoManager.undoActionName(), "Paste Sprite Values");
+    undoManager.undo();
+    EXPECT_EQ(starts(), (std::vector<int>{30, 0, 200}));
+
+    gSpriteValuesClipboard->set("objectVersion", 150000);
+    EXPECT_FALSE(SpriteCommands::canPasteSpriteValues());
+}
+
+} // namespace
