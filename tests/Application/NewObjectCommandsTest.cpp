@@ -163,6 +163,24 @@ TEST_F(NewObjectCommandsTest, NewObjectRunsTheCommandOfTheTagThenSelectsTheSprit
     }
 }
 
+// The path travels from 0 % at its first frame to 100 % at its last, and leaves the pen as the tool.
+TEST_F(NewObjectCommandsTest, NewPathKeysItsTravelOverItsSpan)
+{
+    gPlayBackTime = 250;
+    gSelector = StageCommands::kArrowTool;
+    ZTTreeNode* node = commands->NewObject(NewObjectCommands::kTagNewPath);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->kind(), kCastKindPath);
+    EXPECT_EQ(gSelector, StageCommands::kPenTool);
+    ZTSprite* sprite = node->sprite();
+    ASSERT_TRUE(sprite->axisEntry(69).isCurve());
+    const std::vector<float>& travel = sprite->mParametersCode()[69];
+    ASSERT_GE(travel.size(), size_t(sprite->duration()) + 1);
+    EXPECT_FLOAT_EQ(travel[0], 0.0f);
+    EXPECT_FLOAT_EQ(travel[size_t(sprite->duration())], 100.0f);
+    EXPECT_EQ(sprite->start(), 250.0f);
+}
+
 TEST_F(NewObjectCommandsTest, TagsWithoutACommandChangeNothingNotEvenTheTool)
 {
     const Dict before = rootDict();

@@ -110,6 +110,20 @@ std::vector<DefaultsCase> cases()
           {"kTimeLigColDifB", 100}, {"kTimeLigColDifA", 100}, {"kTimeLigColSpeR", 100},
           {"kTimeLigColSpeG", 100}, {"kTimeLigColSpeB", 100}, {"kTimeLigColSpeA", 100}},
          {{"kind", Value(1)}}},
+        {kCastKindPath,
+         "ZTGLPath",
+         "Path",
+         Sizes{100, 100, 100},
+         {{"kTimeGenPosX", 0},
+          {"kTimeGenPosY", 0},
+          {"kTimeGenRotX", 0},
+          {"kTimeGenRotY", 0},
+          {"kTimeGenRotZ", 0},
+          {"kTimeGenCenX", 0},
+          {"kTimeGenCenY", 0},
+          {"kTimeGenCenZ", 0},
+          {"kTimePathStripEnd", 100}},
+         {{"mShowInternalFaces", Value(true)}, {"mSlices", Value(32)}}},
     };
 }
 
@@ -181,9 +195,8 @@ TEST(NewObjectDefaults, ItemStartsAtTheGivenFrameForTheGivenDuration)
 
 TEST(NewObjectDefaults, KindsBuiltElsewhereHaveNoTable)
 {
-    for (int kind :
-         {int(kCastKindSong), int(kCastKind3DText), int(kCastKind2DText), int(kCastKindScript),
-          int(kCastKindPath), int(kCastKindChart), int(kCastKindCounter), int(kCastKindFilter), 7, -2}) {
+    for (int kind : {int(kCastKindSong), int(kCastKind3DText), int(kCastKind2DText), int(kCastKindScript),
+                     int(kCastKindChart), int(kCastKindCounter), int(kCastKindFilter), 7, -2}) {
         EXPECT_FALSE(NewObjectDefaults::HasDefaultsForKind(kind)) << kind;
         EXPECT_TRUE(NewObjectDefaults::ItemDictOfKind(kind, 0, 800).empty()) << kind;
         EXPECT_TRUE(NewObjectDefaults::CastDictOfKind(kind).empty()) << kind;

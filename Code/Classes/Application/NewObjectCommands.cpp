@@ -8,6 +8,7 @@
 #include "ObjectKinds/NewObjectDefaults.h"
 #include "Objects/AnimationGlobals.h"
 #include "Objects/CastKind.h"
+#include "PathsAndText/ZTGLPath.h"
 #include "Stage/StageCommands.h"
 
 NewObjectCommands::NewObjectCommands(ZTSprites& tree, StageCommands* stage) : mTree(tree), mStage(stage) {}
@@ -93,6 +94,20 @@ ZTTreeNode* NewObjectCommands::NewLight()
     return insertNewItemOfKind(kCastKindLight);
 }
 
+ZTTreeNode* NewObjectCommands::NewPath()
+{
+    ZTTreeNode* node = insertNewItemOfKind(kCastKindPath);
+    ZTSprite* sprite = node ? node->sprite() : nullptr;
+    if (!sprite)
+        return node;
+    const int start = static_cast<int>(sprite->start());
+    sprite->AddKeyFrameToAxisNoRefresh(ZTGLPath::kTravel, start, 0.0f);
+    sprite->AddKeyFrameToAxisNoRefresh(ZTGLPath::kTravel, static_cast<int>(start + sprite->duration()),
+                                       100.0f);
+    sprite->MakeParametersCodeForAxis(ZTGLPath::kTravel);
+    return node;
+}
+
 ZTTreeNode* NewObjectCommands::NewObject(int tag)
 {
     ZTTreeNode* node = runCommandOfTag(tag);
@@ -117,6 +132,7 @@ bool NewObjectCommands::HasCommandForTag(int tag)
     case kTagNewStar:
     case kTagNewCamera:
     case kTagNewLight:
+    case kTagNewPath:
         return true;
     default:
         return false;
@@ -152,6 +168,8 @@ ZTTreeNode* NewObjectCommands::runCommandOfTag(int tag)
         return NewCamera();
     case kTagNewLight:
         return NewLight();
+    case kTagNewPath:
+        return NewPath();
     default:
         return nullptr;
     }

@@ -31,7 +31,7 @@ public:
         kTagNewStar = 4018,
         kTagNewCamera = 4026,
         kTagNewLight = 4028,
-        // The path (not built yet) leaves the pen as the stage's tool.
+        // The path leaves the pen as the stage's tool.
         kTagNewPath = 4029,
     };
 
@@ -56,6 +56,8 @@ public:
     ZTTreeNode* NewDisk();
     ZTTreeNode* NewCamera();
     ZTTreeNode* NewLight();
+    // The path, with its travel (axis 69) keyed from 0 % at its first frame to 100 % at its last.
+    ZTTreeNode* NewPath();
 
     // The action of the new-object menu items and buttons: runs the command of the sender's tag; when it
     // answers a node, lets the sprite draw, selects it and sets the stage's tool (the pen after the path,

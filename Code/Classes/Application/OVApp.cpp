@@ -20,15 +20,16 @@
 #include "Application/TemporaryFolders.h"
 #include "Application/UpdateChecker.h"
 #include "Application/WindowLayouts.h"
-#include "Inspector/InspectorWindow.h"
-#include "Inspector/ZTInspector.h"
 #include "Application/ZTMain.h"
 #include "Application/ZTMetadataWindow.h"
 #include "Application/ZTPreferences.h"
 #include "Application/ZTPreferencesWindow.h"
 #include "ExportMovie/OVExportMovie.h"
+#include "Inspector/InspectorWindow.h"
+#include "Inspector/ZTInspector.h"
 #include "ObjectKinds/ObjectKindRegistration.h"
 #include "Objects/ZTStaticLights.h"
+#include "PathsAndText/PathKindRegistration.h"
 #include "Platform/System/AlertService.h"
 #include "Platform/System/BackgroundWork.h"
 #include "Platform/System/Log.h"
@@ -69,6 +70,7 @@ OVApp::OVApp(int& argc, char** argv) : QApplication(argc, argv)
 {
     AlertService::setProgramService(&mAlerts);
     ObjectKindRegistration::registerAll();
+    PathKindRegistration::registerAll();
 }
 
 OVApp::~OVApp()
@@ -199,7 +201,8 @@ void OVApp::installInspector()
 {
     mInspector = std::make_unique<ZTInspector>(&mPreferences->gPrefDict());
     mLayouts->attachInspector(mInspector->window());
-    mMain->addHook(ZTMain::LaunchPoint::InspectorSettings, [this](Dict& dict) { mInspector->InitVariables(dict); });
+    mMain->addHook(ZTMain::LaunchPoint::InspectorSettings,
+                   [this](Dict& dict) { mInspector->InitVariables(dict); });
     mMain->addHook(ZTMain::LaunchPoint::WindowsAndRemote, [this](Dict& dict) {
         mInspector->SetInspectorDetachedWindowsPrefs(dict);
         mInspector->OpenInspectorWindow();

@@ -29,6 +29,7 @@ constexpr KindEntry kKinds[] = {
     {kCastKindCamera, "ZTGLCamera", QT_TRANSLATE_NOOP("ZTGLManager", "Camera")},
     {kCastKindStar, "ZTGLStar", QT_TRANSLATE_NOOP("ZTGLManager", "Star")},
     {kCastKindLight, "ZTGLLight", QT_TRANSLATE_NOOP("ZTGLManager", "Light")},
+    {kCastKindPath, "ZTGLPath", QT_TRANSLATE_NOOP("ZTGLManager", "Path")},
 };
 
 const KindEntry* entryOf(int kind)
@@ -155,6 +156,18 @@ Dict NewObjectDefaults::TimeDictOfKind(int kind)
                    {"kTimeLigColDifB", 100.0f}, {"kTimeLigColDifA", 100.0f}, {"kTimeLigColSpeR", 100.0f},
                    {"kTimeLigColSpeG", 100.0f}, {"kTimeLigColSpeB", 100.0f}, {"kTimeLigColSpeA", 100.0f}});
         return dict;
+    case kCastKindPath:
+        dict = generalBlock(100, 100, 100);
+        setTimeValues(dict, {{"kTimeGenPosX", 0.0f},
+                             {"kTimeGenPosY", 0.0f},
+                             {"kTimeGenRotX", 0.0f},
+                             {"kTimeGenRotY", 0.0f},
+                             {"kTimeGenRotZ", 0.0f},
+                             {"kTimeGenCenX", 0.0f},
+                             {"kTimeGenCenY", 0.0f},
+                             {"kTimeGenCenZ", 0.0f},
+                             {"kTimePathStripEnd", 100.0f}});
+        return dict;
     default:
         return dict;
     }
@@ -190,6 +203,10 @@ Dict NewObjectDefaults::CastDictOfKind(int kind)
         break;
     case kCastKindLight:
         dict.set("kind", Value(1));
+        break;
+    case kCastKindPath:
+        dict.set("mShowInternalFaces", Value(true));
+        dict.set("mSlices", Value(32));
         break;
     default:
         break;

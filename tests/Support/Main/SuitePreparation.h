@@ -6,6 +6,9 @@
 #ifdef ORVANTI_TESTS_REGISTER_OBJECT_KINDS
 #include "ObjectKinds/ObjectKindRegistration.h"
 #endif
+#ifdef ORVANTI_TESTS_REGISTER_PATH_KINDS
+#include "PathsAndText/PathKindRegistration.h"
+#endif
 
 #include <gtest/gtest.h>
 
@@ -16,6 +19,9 @@ inline void prepareSuite()
 {
 #ifdef ORVANTI_TESTS_REGISTER_OBJECT_KINDS
     ObjectKindRegistration::registerAll();
+#endif
+#ifdef ORVANTI_TESTS_REGISTER_PATH_KINDS
+    PathKindRegistration::registerAll();
 #endif
     auto* guard = new ProgramGlobalsGuard;
     ProgramGlobals::ORVANTI_TESTS_KEEP_GLOBALS(*guard);

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "PathsAndText/PathNode.h"
+#include "Platform/PropertyList/Value.h"
+
+#include <vector>
+
+// The paths of a path object in its dictionaries ("mPathsArray"): an array per path of node dictionaries
+// {"po", "c1", "c2": {"x", "y", "z"}, "le": length, "an": twist}. The dictionaries come from documents and
+// the pasteboard, so counts are bounded and a coordinate that is no finite number reads as 0.
+class PathArchive
+{
+public:
+    static constexpr int kMaxPaths = 10000;
+    static constexpr int kMaxNodes = 1000000;
+
+    // SetPathsArray's reading: one entry per inner array (an empty one stays an empty path), the first
+    // node's length forced to 0 and each path's length the sum of its nodes' stored lengths. What lies
+    // beyond the bounds is left out; what is not an array reads as an empty path.
+    static std::vector<PathEntry> readPaths(const ValueArray& pathsArray);
+    // GetPathsArray.
+    static ValueArray writePaths(const std::vector<PathEntry>& paths);
+
+private:
+    static PathNode readNode(const Dict& nodeDict);
+    static PathVector readVector(const Dict& vectorDict);
+    static Dict writeNode(const PathNode& node);
+    static Dict writeVector(const PathVector& vector);
+};

@@ -1,0 +1,140 @@
+#include "PathsAndText/ZTGLPath.h"
+#include "Objects/ObjectSprite.h"
+#include "Objects/SceneObjectRegistry.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+// The sprite a path asks for its length and its per-frame values.
+class LengthSprite : public ObjectSprite
+{
+public:
+    explicit LengthSprite(float frames) : mFrames(frames) {}
+    QString spriteName() const override { return "Path"; }
+    int spriteKind() const override { return kCastKindPath; }
+    bool GetLocked() const override { return false; }
+    ZTGLObject* castObject() const override { return nullptr; }
+    void AddOwner(ObjectSprite*) override {}
+    void RemoveOwner(ObjectSprite*) override {}
+    std::vector<ObjectSprite*> childSprites() const override { return {}; }
+    std::vector<ObjectSprite*> descendantSprites() const override { return {}; }
+    float duration() const override { return mFrames; }
+    const SpriteValueTables& mParametersCode() const override { return tables; }
+
+    SpriteValueTables tables;
+
+private:
+    float mFrames;
+};
+
+Dict point(float x, float y, float z)
+{
+    return Dict{{"x", x}, {"y", y}, {"z", z}};
+}
+
+Dict nodeDict(float x, float y)
+{
+    return Dict{{"po", point(x, y, 0)}, {"c1", point(x, y, 0)}, {"c2", point(x, y, 0)}, {"le", 0.0f}};
+}
+
+Dict castDict(ValueArray paths)
+{
+    return Dict{{"className", "ZTGLPath"}, {"mPathsArray", std::move(paths)}, {"mPathProfileKind", 1}};
+}
+
+std::unique_ptr<ZTGLPath> makePath(ObjectSprite* sprite, const Dict& dict)
+{
+    std::unique_ptr<ZTGLObject> object = SceneObjectRegistry::CreateCastFromDict(sprite, dict);
+    return std::unique_ptr<ZTGLPath>(dynamic_cast<ZTGLPath*>(object.release()));
+}
+} // namespace
+
+TEST(ZTGLPathTest, ReadsWritesAndRebuildsItsPaths)
+{
+    LengthSprite sprite(100.0f);
+    const std::unique_ptr<ZTGLPath> path = makePath(
+        &sprite, castDict({ValueArray{nodeDict(0, 0), nodeDict(30, 0), nodeDict(30, 40)}, ValueArray{}}));
+    ASSERT_TRUE(path);
+    EXPECT_EQ(path->totSurfaces(), 1);
+    EXPECT_EQ(path->tables().timeCodeCount(), 101);
+    EXPECT_DOUBLE_EQ(path->tables().polylineLength(), 70.0);
+    EXPECT_EQ(path->profileMesh().vertexCount(), 202);
+    const Dict written = path->GetCastDict();
+    EXPECT_EQ(written.getString("className"), "ZTGLPath");
+    EXPECT_EQ(written.getInt("mPathProfileKind"), 1);
+    EXPECT_FALSE(written.getBool("mPathClosed"));
+    const ValueArray& paths = written.getArray("mPathsArray");
+    ASSERT_EQ(paths.size(), 2u);
+    EXPECT_TRUE(paths[1].array().empty());
+    EXPECT_FLOAT_EQ(paths[0].array()[2].dict().getFloat("le"), 70.0f);
+
+    const std::unique_ptr<ZTGLPath> reread = makePath(&sprite, written);
+    EXPECT_EQ(reread->GetCastDict().getArray("mPathsArray"), paths);
+}
+
+TEST(ZTGLPathTest, OlderSinglePathAndNoPaths)
+{
+    LengthSprite sprite(10.0f);
+    const std::unique_ptr<ZTGLPath> older =
+        makePath(&sprite, Dict{{"className", "ZTGLPath"},
+                               {"gPathArray", ValueArray{nodeDict(0, 0), nodeDict(10, 0)}}});
+    EXPECT_EQ(older->paths().size(), 1u);
+    EXPECT_FALSE(older->GetCastDict().contains("gPathArray"));
+    const std::unique_ptr<ZTGLPath> empty = makePath(&sprite, Dict{{"className", "ZTGLPath"}});
+    EXPECT_TRUE(empty->paths().empty());
+    EXPECT_TRUE(empty->emptyPolyline());
+    EXPECT_FALSE(empty->ImportPaths({}));
+}
+
+TEST(ZTGLPathTest, UndoDictionariesOfItsOwnClassOnly)
+{
+    LengthSprite sprite(10.0f);
+    const std::unique_ptr<ZTGLPath> path =
+        makePath(&sprite, castDict({ValueArray{nodeDict(0, 0), nodeDict(10, 0)}}));
+    path->SelectNode(1, 0, 0);
+    const Dict before = path->GetUndoCastDictWithKeys({"mPathsArray", "mPathClosed"});
+    EXPECT_EQ(before.getInt("mSelectedNodeIndex"), 1);
+    EXPECT_FALSE(before.contains("mPathProfileKind"));
+    path->SetTimeParameterTo(8000, 25.0f);
+    EXPECT_EQ(path->paths()[0].nodes[1].point[0], 25.0f);
+    EXPECT_EQ(path->GetTimeParameter(8000), 25.0f);
+
+    Dict foreign = before;
+    foreign.set("className", "ZTGLCube");
+    path->SetUndoCastDictWithDict(foreign);
+    EXPECT_EQ(path->paths()[0].nodes[1].point[0], 25.0f);
+    path->SetUndoCastDictWithDict(before);
+    EXPECT_EQ(path->paths()[0].nodes[1].point[0], 10.0f);
+    EXPECT_EQ(path->nodes().selectedNodeIndex(), 1);
+}
+
+TEST(ZTGLPathTest, ImportedOutlinesReplaceThePaths)
+{
+    LengthSprite sprite(10.0f);
+    const std::unique_ptr<ZTGLPath> path =
+        makePath(&sprite, castDict({ValueArray{nodeDict(0, 0), nodeDict(10, 0)}}));
+    BezierPath square;
+    square.appendMoveTo({0, 0});
+    square.appendLineTo({10, 0});
+    square.appendLineTo({10, 10});
+    square.closePath();
+    ASSERT_TRUE(path->ImportPaths({SVGPathDict{square, std::nullopt, std::nullopt}}));
+    EXPECT_EQ(path->paths()[0].nodes.size(), 4u);
+    EXPECT_EQ(path->nodes().selectedNodeIndex(), -1);
+    EXPECT_NEAR(path->tables().polylineLength(), 20.0 + std::sqrt(200.0), 1e-3);
+}
+
+TEST(ZTGLPathTest, ParametersAndFlags)
+{
+    CastParameterFlags flags;
+    ZTGLPath::GetCastParameterFlags(flags);
+    EXPECT_EQ(flags[15], 1);
+    EXPECT_EQ(flags[16], 0);
+    EXPECT_EQ(flags[69], 1);
+    EXPECT_EQ(flags[75], 1);
+    ZTGLPath path;
+    EXPECT_TRUE(path.AcceptsValuesOnPos(74));
+    EXPECT_FALSE(path.AcceptsValuesOnPos(75));
+    EXPECT_TRUE(path.CanMapFace(0));
+    EXPECT_FALSE(path.CanMapFace(1));
+}
