@@ -6,6 +6,8 @@
 #include "Objects/AnimatableParameterTable.h"
 #include "Objects/CameraRecord.h"
 #include "Objects/FrameDrawingGlobals.h"
+#include "Objects/SceneObjectRegistry.h"
+#include "Objects/ZTGLGroup.h"
 #include "SpriteFixtures.h"
 
 #include <gtest/gtest.h>
@@ -37,6 +39,32 @@ Dict rectangleItem(const QString& name, float x, float y)
                 {"checkBoxEnabled", true},    {"locked", false}, {"isItemExpanded", true},
                 {"spriteDict", sprite}};
 }
+
+// A camera sprite looking from (0, 0, 60) at the origin through a viewport of the stage's left half, with a
+// border.
+Dict cameraItem()
+{
+    const std::pair<int, float> values[] = {{17, 0}, {18, 0},  {19, 60},  {20, 0}, {21, 0},
+                                            {22, 0}, {23, 45}, {24, 100}, {68, 0}};
+    Dict timeDict;
+    for (const auto& [axis, value] : values)
+        timeDict.set(AnimatableParameterTable::TimeKeyFromIndex(axis), value);
+    const Dict cast{{"className", "ZTGLCamera"}, {"width", 64}, {"height", 128}, {"border", 2}};
+    const Dict sprite{{"start", 0}, {"duration", 100}, {"gTimeDict", timeDict}, {"castDict", cast}};
+    return spriteItem("Camera", kCastKindCamera, sprite);
+}
+
+// A folder object that notes how many projection matrices are stacked when it is placed.
+class ProjectionStackProbe : public ZTGLGroup
+{
+public:
+    void PlaceObjectWithSpriteCodeAndTime(const SpriteValueTables* tables, int frame) override
+    {
+        glGetIntegerv(GL_PROJECTION_STACK_DEPTH, &depthSeen);
+        ZTGLGroup::PlaceObjectWithSpriteCodeAndTime(tables, frame);
+    }
+    static inline GLint depthSeen = 0;
+};
 
 class SpriteFrameDrawingGLTest : public ::testing::Test
 {
@@ -154,4 +182,43 @@ TEST_F(SpriteFrameDrawingGLTest, FoldersDeeperThanTheMatrixStacksAreNotEntered)
     }
     drawFrame();
     expectBalancedStacks();
+}
+
+// Stacks of projection matrices may hold only two; folders must not depend on them.
+TEST_F(SpriteFrameDrawingGLTest, FoldersTakeNoEntryOfTheProjectionStack)
+{
+    SceneObjectRegistry::add(SceneObjectRegistry::entryOf<ProjectionStackProbe>("ProjectionStackProbe"));
+    useTree(rootItem({}));
+    ZTTreeNode* parent = tree.get();
+    for (int level = 0; level < 12; ++level)
+        parent = parent->InsertChildDictAtIndex(
+            groupItem(QString("Level %1").arg(level), groupSpriteDict(0, 100), {}, true), 0);
+    ASSERT_NE(parent, nullptr);
+    ASSERT_NE(
+        parent->InsertChildDictAtIndex(groupItem("Probe", spriteDict("ProjectionStackProbe", 0, 100)), 0),
+        nullptr);
+    ProjectionStackProbe::depthSeen = 0;
+    drawFrame();
+    EXPECT_EQ(ProjectionStackProbe::depthSeen, 1);
+    expectBalancedStacks();
+}
+
+// Looking through the camera sprites, a camera inside a folder shows the folder's sprites after it; the
+// folder's siblings are seen through the view camera again.
+TEST_F(SpriteFrameDrawingGLTest, ACameraWithABorderShowsTheRestOfItsFolderOnly)
+{
+    gCurrDocStageSize = QSizeF(128, 128);
+    gCurrentCamera = 8;
+    cameras[8].sp = 1;
+    const Dict folder = groupItem("Folder", groupSpriteDict(0, 100, placementTimeDict(0, 0, 100, 100)),
+                                  {cameraItem(), rectangleItem("Red", 0, 0)});
+    useTree(rootItem({folder, rectangleItem("Blue", 40, 40)}));
+    colourSprite(tree->childAtIndex(0)->childAtIndex(1), 1, 0, 0);
+    colourSprite(tree->childAtIndex(1), 0, 0, 1);
+
+    const QImage frame = drawFrame();
+    EXPECT_EQ(frame.pixelColor(8, 64), QColor(Qt::red)) << "close up through the camera";
+    EXPECT_EQ(frame.pixelColor(104, 24), QColor(Qt::blue)) << "through the view camera";
+    expectBalancedStacks();
+    EXPECT_EQ(gActiveCameraObjectID, 0);
 }

@@ -31,10 +31,9 @@ protected:
         sprite.setConstant(19, 500);
         sprite.setConstant(23, 45);
         sprite.setConstant(24, 100);
-        // The frame drawing pushes both matrices before each sprite.
+        // The frame drawing pushes the modelview before each sprite.
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();
-        glPushMatrix();
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
         glPushMatrix();
@@ -79,7 +78,6 @@ TEST_F(ZTGLCameraGLTest, OrthographicZoomOneShowsOneUnitPerPixel_ZoomHalfFourTim
         EXPECT_EQ(gActiveCameraObjectID, camera->mCameraObjectID());
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();
-        glPushMatrix();
         glMatrixMode(GL_MODELVIEW);
         glPushMatrix();
         gActiveCameraObjectID = 0;

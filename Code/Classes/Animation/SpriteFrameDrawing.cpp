@@ -25,10 +25,8 @@ bool SpriteFrameDrawing::isPicking()
 int SpriteFrameDrawing::maxNestingLevels()
 {
     GLint modelView = 0;
-    GLint projection = 0;
     glGetIntegerv(GL_MAX_MODELVIEW_STACK_DEPTH, &modelView);
-    glGetIntegerv(GL_MAX_PROJECTION_STACK_DEPTH, &projection);
-    return std::max(0, std::min(modelView, projection) - 2);
+    return std::max(0, modelView - 2);
 }
 
 void SpriteFrameDrawing::DrawFrame()
@@ -108,7 +106,7 @@ void SpriteFrameDrawing::PlaySpriteItemAtGlobalTime(ZTTreeNode* node, int frame)
         gFadeFactor = 1.0f;
         gVolumeFactor = gMasterVolume;
     }
-    // Each level pushes both matrix stacks; deeper folders than the stacks hold are not drawn.
+    // Each level pushes the modelview once; deeper folders than its stack holds are not drawn.
     if (mLevel >= mMaxLevels)
         return;
     ++mLevel;
@@ -125,13 +123,9 @@ void SpriteFrameDrawing::playChildren(ZTTreeNode* node, int frame)
         if (child->isFolder()) {
             playFolderChild(child, frame);
         } else {
-            glMatrixMode(GL_PROJECTION);
-            glPushMatrix();
             glMatrixMode(GL_MODELVIEW);
             glPushMatrix();
             PlaySpriteItemAtGlobalTime(child, frame);
-            glMatrixMode(GL_PROJECTION);
-            glPopMatrix();
             glMatrixMode(GL_MODELVIEW);
             glPopMatrix();
         }
@@ -141,18 +135,20 @@ void SpriteFrameDrawing::playChildren(ZTTreeNode* node, int frame)
 }
 
 // A camera sprite inside a folder sets its own view for the rest of the folder; after the folder the
-// view camera's viewport, camera and camera matrix come back for the folder's siblings.
+// view camera's viewport, projection, camera and camera matrix come back for the folder's siblings. Only
+// camera sprites change the projection, so it is kept here rather than on the projection stack, which may
+// hold as few as two matrices: folders nest as deep as the modelview stack allows.
 void SpriteFrameDrawing::playFolderChild(ZTTreeNode* folder, int frame)
 {
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);
+    double projection[16];
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
     const int cameraId = gActiveCameraObjectID;
     const int drawCamera = gDrawCameraIndex;
     double cameraModelView[16];
     Mat4dInvert(GetCameraModelViewInverse(), cameraModelView);
 
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     PlaySpriteItemAtGlobalTime(folder, frame);
@@ -163,6 +159,8 @@ void SpriteFrameDrawing::playFolderChild(ZTTreeNode* folder, int frame)
         if (inSpan && folder->onOff() && group && (group->isSelected() || group->selectedMulti()))
             group->DrawBoundingBox();
     }
+    glMatrixMode(GL_PROJECTION);
+    glLoadMatrixd(projection);
     if (gActiveCameraObjectID != cameraId) {
         glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
         glMatrixMode(GL_MODELVIEW);
@@ -173,8 +171,6 @@ void SpriteFrameDrawing::playFolderChild(ZTTreeNode* folder, int frame)
         gActiveCameraObjectID = cameraId;
         gDrawCameraIndex = drawCamera;
     }
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
     glPopMatrix();
 }

@@ -24,8 +24,9 @@ public:
     // walked. Fade and volume of a sprite act on its own descendants only.
     void PlaySpriteItemAtGlobalTime(ZTTreeNode* node, int frame);
 
-    // Folder levels the walk enters, bounded by the matrix stacks of the current context (each level
-    // pushes both matrices once, a camera sprite re-pushes its level, and one entry is the view's own).
+    // Folder levels the walk enters, bounded by the modelview stack of the current context (each level
+    // pushes the modelview once, a camera sprite re-pushes its level, and one entry is the view's own).
+    // The walk takes no entry of the projection stack.
     static int maxNestingLevels();
 
 private:

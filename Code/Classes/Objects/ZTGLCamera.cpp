@@ -583,8 +583,9 @@ void ZTGLCamera::PlaceObjectAtSpriteTime(const SpriteValueTables* tables, int fr
     // but its script still runs.
     const bool hasArea = nWidth > 0 && nHeight > 0;
     if (hasArea && gCurrentCamera == 8 && QOpenGLContext::currentContext()) {
-        glMatrixMode(GL_PROJECTION);
-        glPopMatrix();
+        // The view replaces that of the level the sprite is drawn at, so it holds for the sprites after it
+        // there and below; the frame drawing pushed the modelview for this sprite and keeps the
+        // projection of each folder itself.
         glMatrixMode(GL_MODELVIEW);
         glPopMatrix();
         gDrawCameraIndex = 8;
@@ -610,8 +611,6 @@ void ZTGLCamera::PlaceObjectAtSpriteTime(const SpriteValueTables* tables, int fr
         gActiveCameraObjectID = mCameraObjectNumber;
         if (mSprite && !mSprite->mOwners().empty())
             CalculateABSMatrix();
-        glMatrixMode(GL_PROJECTION);
-        glPushMatrix();
         glMatrixMode(GL_MODELVIEW);
         glPushMatrix();
         if (mBorderWidth != 0.0f && !isPicking())
@@ -658,10 +657,13 @@ void ZTGLCamera::DrawBorder()
     const int bi = static_cast<int>(b);
     glViewport(gViewportX + static_cast<int>(nOriginX) - bi, gViewportY + static_cast<int>(nOriginY) - bi,
                nWidth + 2 * bi, nHeight + 2 * bi);
+    // The border's own matrices go again afterwards: the camera's view holds for the sprites after it.
     glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
     glLoadIdentity();
     glOrtho(nOriginX - b, nOriginX + nWidth + b, nOriginY - b, nOriginY + nHeight + b, -10, 10);
     glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
     glLoadIdentity();
     glColor4f(mBorderColor.r, mBorderColor.g, mBorderColor.b, mBorderColor.a);
     const float left = nOriginX, bottom = nOriginY, right = nOriginX + nWidth, top = nOriginY + nHeight;
