@@ -136,12 +136,19 @@ TEST_F(ZTGLTexImageGLTest, BadImagesLogTheFileAndMakeNoTexture)
         flat.prepareForDrawing();
         EXPECT_EQ(flat.texBind(), 0u);
         EXPECT_TRUE(flat.thumbnail().isNull());
-        EXPECT_TRUE(log.contains("FAILED initTexture2DWithImagePath " + file.path))
+        // The lines stand exactly as readers of the log know them; the reason follows on a line of its own.
+        EXPECT_TRUE(log.lines().contains("FAILED initTexture2DWithImagePath " + file.path))
             << log.lines().join('\n').toStdString();
         ZTGLTexImage rectangle;
         EXPECT_FALSE(rectangle.initTextureRectWithImagePath(file.path));
-        EXPECT_TRUE(log.contains("initTextureRectWithImagePath - Cannot load image " + file.path));
+        EXPECT_TRUE(log.lines().contains("initTextureRectWithImagePath - Cannot load image " + file.path))
+            << log.lines().join('\n').toStdString();
     }
+    LogCapture log;
+    ZTGLTexImage tiles;
+    EXPECT_FALSE(tiles.initTextureRectWithImages({png, "plain words"}, 2));
+    EXPECT_TRUE(log.lines().contains("LoadAllPictures err -1 at LoadBuffer index 1 of 2"))
+        << log.lines().join('\n').toStdString();
 }
 
 // Holds the background threads until released, so a test sees a texture before its image is decoded.

@@ -21,6 +21,13 @@ namespace {
 constexpr QSize kThumbnail2D(64, 64);
 constexpr QSize kThumbnailRectFile(75, 75);
 
+// A failure's line as readers of the log know it (it names the file), then why it failed.
+void logFailure(const QString& line, const QString& reason)
+{
+    Log::write(line);
+    Log::write(QStringLiteral("ZTGLTexImage: %1").arg(reason));
+}
+
 } // namespace
 
 ZTGLTexImage::~ZTGLTexImage()
@@ -61,8 +68,7 @@ bool ZTGLTexImage::LoadGLTexturesFromImagePath(const QString& absolutePath)
     const TextureImageDecoder::Header header =
         TextureImageDecoder::inspectFile(absolutePath, maximum, Shape::PowerOfTwo);
     if (!header.ok()) {
-        Log::write(
-            QStringLiteral("FAILED initTexture2DWithImagePath %1: %2").arg(absolutePath, header.error));
+        logFailure(QStringLiteral("FAILED initTexture2DWithImagePath %1").arg(mTexMediaPath), header.error);
         return false;
     }
     texOriginalWidth = header.originalSize.width();
@@ -99,7 +105,7 @@ void ZTGLTexImage::takeDecodedImage()
     if (error.isEmpty() && decoded.pixels.size() != QSize(mTexWidth, mTexHeight))
         error = QStringLiteral("the file changed while it was read");
     if (!error.isEmpty()) {
-        Log::write(QStringLiteral("FAILED initTexture2DWithImagePath %1: %2").arg(mTexMediaPath, error));
+        logFailure(QStringLiteral("FAILED initTexture2DWithImagePath %1").arg(mTexMediaPath), error);
         return;
     }
     mPendingUpload = decoded.pixels;
@@ -154,9 +160,8 @@ void ZTGLTexImage::upload2D(const QImage& pixels)
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previousBinding));
     glActiveTexture(static_cast<GLenum>(previousUnit));
     if (error != 0) {
-        Log::write(QStringLiteral("FAILED initTexture2DWithImagePath %1: gluBuild2DMipmaps error %2")
-                       .arg(mTexMediaPath)
-                       .arg(error));
+        logFailure(QStringLiteral("FAILED initTexture2DWithImagePath %1").arg(mTexMediaPath),
+                   QStringLiteral("gluBuild2DMipmaps error %1").arg(error));
         glDeleteTextures(1, mBinds.data());
         mBinds.clear();
         mTexBind = 0;
@@ -180,8 +185,8 @@ bool ZTGLTexImage::initTextureRectWithImagePath(const QString& path)
         TextureImageDecoder::decodeFile(absoluteResolvedPath(path), maxTextureSize(GL_TEXTURE_RECTANGLE),
                                         TextureImageDecoder::Shape::OwnSize);
     if (!decoded.ok()) {
-        Log::write(QStringLiteral("initTextureRectWithImagePath - Cannot load image %1: %2")
-                       .arg(path, decoded.error));
+        logFailure(QStringLiteral("initTextureRectWithImagePath - Cannot load image %1").arg(path),
+                   decoded.error);
         return false;
     }
     mTexMediaPath = path;
@@ -223,10 +228,11 @@ bool ZTGLTexImage::initTextureRectWithImages(const QList<QByteArray>& images, in
         const TextureImageDecoder::Result result =
             TextureImageDecoder::decodeData(data, maximum, TextureImageDecoder::Shape::OwnSize);
         if (!result.ok()) {
-            Log::write(QStringLiteral("LoadAllPictures err at LoadBuffer index %1 of %2: %3")
+            // The decoder gives reasons, not error numbers: -1 stands for any of them.
+            logFailure(QStringLiteral("LoadAllPictures err -1 at LoadBuffer index %1 of %2")
                            .arg(decoded.size())
-                           .arg(images.size())
-                           .arg(result.error));
+                           .arg(images.size()),
+                       result.error);
             ReleaseAllObjects();
             return false;
         }
