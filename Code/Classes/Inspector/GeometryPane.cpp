@@ -1,8 +1,12 @@
 #include "Inspector/GeometryPane.h"
 
+#include "Inspector/OVColorWell.h"
 #include "Inspector/OVSlider.h"
+#include "Inspector/SpriteLinkRow.h"
 #include "Objects/InspectorTag.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -30,8 +34,8 @@ QWidget* makeColumn(QWidget* parent)
 
 } // namespace
 
-GeometryPane::GeometryPane(ValueControlOwner& owner, QWidget* parent)
-    : QWidget(parent), mOwner(owner), mItems(new QStackedWidget(this))
+GeometryPane::GeometryPane(ValueControlOwner& owner, const SpriteLinkCommands& links, QWidget* parent)
+    : QWidget(parent), mOwner(owner), mLinks(links), mItems(new QStackedWidget(this))
 {
     mItems->addWidget(makeOrdinaryItem());
     mItems->addWidget(makeCameraItem());
@@ -137,6 +141,8 @@ QWidget* GeometryPane::makeOrdinaryItem()
     addSection(item, tr("Rotation Center"), Tag::kGroupRotationCentre, Tag::kRotationCentreX);
     addAxes(item, Tag::kRotationCentreX, xyz);
     addSection(item, tr("Path Link"), 0, Tag::kPathFirst);
+    addLinkRow(item, SpriteLinkCommands::kPosition, tr("Follows"));
+    addPositionLinkSettings(item);
     addControl(item, Tag::kLinkOffset, tr("Time Offset"));
     return item;
 }
@@ -147,8 +153,10 @@ QWidget* GeometryPane::makeCameraItem()
     const QStringList xyz{"X", "Y", "Z"};
     addSection(item, tr("Eye"), Tag::kGroupCameraEye);
     addAxes(item, Tag::kCameraEyeX, xyz);
+    addLinkRow(item, SpriteLinkCommands::kCameraEye, tr("Linked to"));
     addSection(item, tr("Target"), Tag::kGroupCameraTarget);
     addAxes(item, Tag::kCameraEyeX + 3, xyz);
+    addLinkRow(item, SpriteLinkCommands::kCameraTarget, tr("Linked to"));
     addSection(item, tr("Lens"), 0);
     addControl(item, Tag::kCameraLens, tr("Lens"));
     addControl(item, Tag::kCameraRoll, tr("Roll"));
@@ -165,6 +173,7 @@ QWidget* GeometryPane::makeCameraItem()
         if (slider->tag() == Tag::kCameraWidth && slider->keyFrameButton())
             slider->keyFrameButton()->hide();
     }
+    addCameraSwitches(item);
     return item;
 }
 
@@ -174,12 +183,15 @@ QWidget* GeometryPane::makeLightItem()
     const QStringList xyz{"X", "Y", "Z"};
     addSection(item, tr("Source"), Tag::kGroupLightSource);
     addAxes(item, Tag::kLightSourceX, xyz);
+    addLinkRow(item, SpriteLinkCommands::kLightSource, tr("Linked to"));
     addSection(item, tr("Target"), Tag::kGroupLightTarget);
     addAxes(item, Tag::kLightTargetX, xyz);
+    addLinkRow(item, SpriteLinkCommands::kLightTarget, tr("Linked to"));
     addSection(item, tr("Spot"), 0);
     addControl(item, Tag::kLightSpotAngle, tr("Spot Angle"));
     addControl(item, Tag::kLightFocus, tr("Focus"));
     addControl(item, Tag::kLightFocus + 1, tr("Decay"));
+    addLightColors(item);
     return item;
 }
 
@@ -191,6 +203,113 @@ QWidget* GeometryPane::makeTiming()
     addControl(item, Tag::kEnd, tr("End"), false);
     addControl(item, Tag::kDuration, tr("Duration"), false);
     return item;
+}
+
+void GeometryPane::addLinkRow(QWidget* item, SpriteLinkCommands::Link link, const QString& caption)
+{
+    auto* row = new SpriteLinkRow(mLinks, link, caption, item);
+    mLinkRows[size_t(link)] = row;
+    columnOf(item)->addWidget(row);
+}
+
+void GeometryPane::addPositionLinkSettings(QWidget* item)
+{
+    auto* row = new QWidget(item);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    mLookAhead = new QComboBox(row);
+    mLookAhead->setToolTip(tr("The axis turned along the followed path"));
+    mLookAhead->addItem(tr("No Alignment"), -1);
+    const QString axes[] = {tr("X Along Path"),  tr("Y Along Path"),  tr("Z Along Path"),
+                            tr("-X Along Path"), tr("-Y Along Path"), tr("-Z Along Path")};
+    for (int axis = 0; axis < 6; ++axis)
+        mLookAhead->addItem(axes[axis], axis);
+    mLoopMode = new QComboBox(row);
+    mLoopMode->setToolTip(tr("Outside the followed sprite's time"));
+    mLoopMode->addItem(tr("Hide"), 0);
+    mLoopMode->addItem(tr("Hold"), 1);
+    mLoopMode->addItem(tr("Loop"), 2);
+    connect(mLookAhead, &QComboBox::activated, this,
+            [this](int index) { mLinks.ChooseLookAhead(mLookAhead->itemData(index).toInt()); });
+    connect(mLoopMode, &QComboBox::activated, this,
+            [this](int index) { mLinks.ChooseLinkedSpriteLoopMode(mLoopMode->itemData(index).toInt()); });
+    layout->addWidget(mLookAhead);
+    layout->addWidget(mLoopMode);
+    columnOf(item)->addWidget(row);
+}
+
+void GeometryPane::addCameraSwitches(QWidget* item)
+{
+    addSection(item, tr("Rendering"), 0);
+    mCameraBorderColor = new OVColorWell(Tag::kCameraBorderColor, false, item);
+    mCameraBorderColor->setToolTip(tr("Border Color"));
+    connect(mCameraBorderColor, &OVColorWell::colorChosen, this,
+            [this](int, const RGBAColor& colour) { Q_EMIT cameraBorderColorChosen(colour); });
+    auto* colourRow = new QWidget(item);
+    auto* colourLayout = new QHBoxLayout(colourRow);
+    colourLayout->setContentsMargins(0, 0, 0, 0);
+    colourLayout->addWidget(new QLabel(tr("Border Color"), colourRow));
+    colourLayout->addWidget(mCameraBorderColor->row());
+    columnOf(item)->addWidget(colourRow);
+    const std::pair<int, QString> switches[] = {{Tag::kCameraOrtho, tr("Orthographic")},
+                                                {Tag::kCameraDepth, tr("Depth Test")},
+                                                {Tag::kCameraClearDepthBuffer, tr("Clear Depth Buffer")}};
+    for (const auto& [tag, title] : switches) {
+        auto* box = new QCheckBox(title, item);
+        box->setProperty("tag", tag);
+        connect(box, &QCheckBox::clicked, this,
+                [this, tag](bool on) { Q_EMIT cameraSwitchClicked(tag, on); });
+        mCameraSwitches.push_back(box);
+        columnOf(item)->addWidget(box);
+    }
+}
+
+void GeometryPane::addLightColors(QWidget* item)
+{
+    addSection(item, tr("Light"), 0);
+    mLightKind = new QComboBox(item);
+    mLightKind->addItem(tr("Directional"), 0);
+    mLightKind->addItem(tr("Point"), 1);
+    mLightKind->addItem(tr("Spot"), 2);
+    connect(mLightKind, &QComboBox::activated, this,
+            [this](int index) { Q_EMIT lightKindChosen(mLightKind->itemData(index).toInt()); });
+    columnOf(item)->addWidget(mLightKind);
+    const std::pair<int, QString> wells[] = {{Tag::kLightAmbientRed, tr("Ambient")},
+                                             {Tag::kLightDiffuseRed, tr("Diffuse")},
+                                             {Tag::kLightSpecularRed, tr("Specular")}};
+    for (const auto& [tag, title] : wells) {
+        auto* row = new QWidget(item);
+        auto* layout = new QHBoxLayout(row);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* well = new OVColorWell(tag, true, row);
+        well->setToolTip(title);
+        auto* caption = new QLabel(title, row);
+        caption->setFixedWidth(70);
+        layout->addWidget(caption);
+        layout->addWidget(well->row());
+        connect(well, &OVColorWell::colorChosen, this, &GeometryPane::lightColorChosen);
+        connect(well, &OVColorWell::keyFrameClicked, this, &GeometryPane::keyFrameClicked);
+        mLightWells.push_back(well);
+        columnOf(item)->addWidget(row);
+    }
+}
+
+QCheckBox* GeometryPane::cameraSwitch(int tag) const
+{
+    for (QCheckBox* box : mCameraSwitches) {
+        if (box->property("tag").toInt() == tag)
+            return box;
+    }
+    return nullptr;
+}
+
+OVColorWell* GeometryPane::lightColorWell(int tag) const
+{
+    for (OVColorWell* well : mLightWells) {
+        if (well->tag() == tag)
+            return well;
+    }
+    return nullptr;
 }
 
 OVSlider* GeometryPane::timingControl(int tag) const

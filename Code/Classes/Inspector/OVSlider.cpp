@@ -68,6 +68,13 @@ OVSlider::~OVSlider()
     EndMouseDown();
 }
 
+void OVSlider::setTitle(const QString& title)
+{
+    mConfig.title = title;
+    setToolTip(title);
+    update();
+}
+
 bool OVSlider::secondsUnit() const
 {
     return mConfig.owner->secondsUnit();

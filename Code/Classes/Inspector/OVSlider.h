@@ -36,6 +36,8 @@ public:
 
     int tag() const { return mConfig.tag; }
     const QString& title() const { return mConfig.title; }
+    // The caption drawn on the strip (the camera distance reads "Zoom" for an orthographic camera).
+    void setTitle(const QString& title);
     ValueControlOwner& owner() const { return *mConfig.owner; }
     ZTInspectorField* field() const { return mField; }
     OVStepper* arrow() const { return mArrow; }

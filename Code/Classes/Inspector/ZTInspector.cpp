@@ -7,17 +7,22 @@
 #include "Animation/ZTSprite.h"
 #include "Inspector/GeometryPane.h"
 #include "Inspector/InspectorWindow.h"
+#include "Inspector/OVColorWell.h"
 #include "Inspector/OVSlider.h"
+#include "Inspector/SpriteLinkRow.h"
 #include "Inspector/ZTInspectorField.h"
 #include "Objects/AnimationGlobals.h"
 #include "Objects/CastKind.h"
 #include "Objects/FrameDrawingGlobals.h"
 #include "Objects/InspectorTag.h"
 #include "Objects/SpriteObjectHooks.h"
+#include "Objects/ZTGLCamera.h"
 #include "Platform/PropertyList/Value.h"
 #include "Platform/Undo/UndoManager.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -94,7 +99,10 @@ QString kindCaption(int kind)
 ZTInspector::ZTInspector(Dict* preferences, QObject* parent)
     : QObject(parent), mPreferences(preferences),
       mValueControls([this] { return sizeLocks(); }, [] { return secondsUnit(); }),
-      mWindow(new InspectorWindow), mGeometry(new GeometryPane(mValueControls))
+      mCameraLight({[this] { EnableOutlets(); },
+                    [this](float value, bool ortho) { showCameraDistance(value, ortho); }}),
+      mLinks([this] { EnableOutlets(); }), mWindow(new InspectorWindow),
+      mGeometry(new GeometryPane(mValueControls, mLinks))
 {
     mWindow->setPane(kGeometryPane, mGeometry);
     mValueControls.setGroupControls([this](int firstAxis) { return groupControls(firstAxis); });
@@ -110,6 +118,14 @@ ZTInspector::ZTInspector(Dict* preferences, QObject* parent)
     connect(mGeometry, &GeometryPane::keyFrameClicked, this, &ZTInspector::AddKeyFrame);
     connect(mGeometry, &GeometryPane::lockClicked, this, &ZTInspector::ChooseLockSize);
     connect(mGeometry, &GeometryPane::showPointClicked, this, &ZTInspector::ChooseToggleShowPoints);
+    connect(mGeometry, &GeometryPane::cameraBorderColorChosen, this,
+            [this](const RGBAColor& colour) { mCameraLight.ChooseCameraBorderColor(colour); });
+    connect(mGeometry, &GeometryPane::cameraSwitchClicked, this,
+            [this](int tag, bool on) { mCameraLight.ChooseCameraSwitch(tag, on); });
+    connect(mGeometry, &GeometryPane::lightColorChosen, this,
+            [this](int tag, const RGBAColor& colour) { mCameraLight.ChooseSpriteLightColor(tag, colour); });
+    connect(mGeometry, &GeometryPane::lightKindChosen, this,
+            [this](int kind) { mCameraLight.ChooseSpriteLightKind(kind); });
     CollectsParameterSliders();
     SetKFNextKeyView();
     InspectorHooks::install(this);
@@ -265,6 +281,31 @@ OVSlider* ZTInspector::parameterControl(int parameter) const
     return Tag::isParameter(parameter) ? mParameterControls[size_t(parameter)] : nullptr;
 }
 
+OVColorWellComponent* ZTInspector::colorComponent(int parameter) const
+{
+    if (parameter < Tag::kLightAmbientRed || parameter > Tag::kLastLightParameter)
+        return nullptr;
+    const int wellTag = parameter - (parameter - Tag::kLightAmbientRed) % 4;
+    OVColorWell* well = mGeometry->lightColorWell(wellTag);
+    return well ? well->component(parameter) : nullptr;
+}
+
+void ZTInspector::enableParameter(int parameter, bool enabled)
+{
+    if (OVSlider* control = parameterControl(parameter))
+        control->setControlEnabled(enabled);
+    else if (OVColorWellComponent* component = colorComponent(parameter))
+        component->setEnabled(enabled);
+}
+
+void ZTInspector::showParameterKeyFrame(int parameter, bool on)
+{
+    if (OVSlider* control = parameterControl(parameter))
+        control->SetKeyFrameButtonState(on);
+    else if (OVColorWellComponent* component = colorComponent(parameter))
+        component->SetKeyFrameButtonState(on);
+}
+
 std::vector<OVSlider*> ZTInspector::groupControls(int firstAxis) const
 {
     std::vector<OVSlider*> group;
@@ -313,8 +354,12 @@ void ZTInspector::EnableOutlets()
     AllParameterOutlets_Disable();
     AllKeyFrameIndicators_SetStateToOff();
     ActiveParameterOutlets_UpdateToCurrentTime();
-    if (gSelectedSpriteIsCamera)
+    if (gSelectedSpriteIsCamera) {
         enableCameraFields();
+        showCameraSettings();
+    }
+    showLightSettings();
+    showLinks();
     // A half-typed number is committed before the controls show another sprite.
     if (QWidget* focus = QApplication::focusWidget(); focus && mWindow->isAncestorOf(focus))
         focus->clearFocus();
@@ -328,6 +373,67 @@ void ZTInspector::enableCameraFields()
         field->setControlEnabled(editable);
         field->setFloatValue(sprite->GetTimeParameter(field->tag()));
     }
+}
+
+void ZTInspector::showCameraSettings()
+{
+    ZTSprite* sprite = gSpritesSelectedSprite;
+    auto* camera = dynamic_cast<ZTGLCamera*>(sprite->gCastOfSprite());
+    if (!camera)
+        return;
+    const bool editable = !sprite->GetLocked();
+    mGeometry->cameraBorderColor()->setWellEnabled(editable);
+    mGeometry->cameraBorderColor()->setColor(camera->GetBorderColor());
+    const std::pair<int, bool> switches[] = {{Tag::kCameraOrtho, camera->GetOrtho()},
+                                             {Tag::kCameraDepth, camera->GetDepth()},
+                                             {Tag::kCameraClearDepthBuffer, camera->GetClearDepthBuffer()}};
+    for (const auto& [tag, on] : switches) {
+        QCheckBox* box = mGeometry->cameraSwitch(tag);
+        box->setEnabled(editable);
+        box->setChecked(on);
+    }
+    showCameraDistance(sprite->GetTimeParameter(Tag::kCameraDistance), camera->GetOrtho());
+}
+
+void ZTInspector::showCameraDistance(float value, bool ortho)
+{
+    SetCameraDistanceField(value);
+    for (OVSlider* field : cameraFields()) {
+        if (field->tag() == Tag::kCameraDistance)
+            field->setTitle(ortho ? tr("Zoom") : tr("Distance"));
+    }
+}
+
+void ZTInspector::showLightSettings()
+{
+    // The kind does not depend on the lock: a locked light still shows and changes its kind.
+    const bool light = gInspectorSpriteKind == kCastKindLight;
+    QComboBox* kinds = mGeometry->lightKindPopUp();
+    kinds->setEnabled(light);
+    const ZTGLObject* object = light ? gSpritesSelectedSprite->gCastOfSprite() : nullptr;
+    const int kind = object ? static_cast<int>(object->GetTimeParameter(Tag::kLightKind)) : 0;
+    kinds->setCurrentIndex(std::max(0, kinds->findData(kind)));
+}
+
+void ZTInspector::showLinks()
+{
+    ZTSprite* sprite = gSpritesSelectedSprite;
+    const bool editable = sprite && !sprite->GetLocked();
+    for (int link = SpriteLinkCommands::kPosition; link <= SpriteLinkCommands::kLightTarget; ++link) {
+        const auto which = static_cast<SpriteLinkCommands::Link>(link);
+        // A light's links do not depend on its lock.
+        const bool light =
+            which == SpriteLinkCommands::kLightSource || which == SpriteLinkCommands::kLightTarget;
+        const bool enabled = SpriteLinkCommands::applies(which) && (light || editable);
+        mGeometry->linkRow(which)->showLink(SpriteLinkCommands::linkedSprite(which, sprite), enabled);
+    }
+    const ZTGLObject* object = sprite ? sprite->gCastOfSprite() : nullptr;
+    QComboBox* lookAhead = mGeometry->lookAheadPopUp();
+    QComboBox* loopMode = mGeometry->loopModePopUp();
+    lookAhead->setEnabled(editable && object);
+    loopMode->setEnabled(editable && object);
+    lookAhead->setCurrentIndex(object ? std::max(0, lookAhead->findData(object->lookAhead())) : 0);
+    loopMode->setCurrentIndex(object ? std::max(0, loopMode->findData(object->linkedSpriteLoopMode())) : 0);
 }
 
 void ZTInspector::ActiveParameterOutlets_UpdateToCurrentTime()
@@ -360,15 +466,12 @@ void ZTInspector::ActiveParameterOutlets_SetEnabled(bool inside)
     const bool spot = gInspectorSpriteKind != kCastKindLight ||
                       (object && static_cast<int>(object->GetTimeParameter(Tag::kLightKind)) == 2);
     for (int parameter : gParametersActive) {
-        OVSlider* control = parameterControl(parameter);
-        if (!control)
-            continue;
         bool enabled = !off;
         if (parameter == Tag::kLinkOffset)
             enabled = enabled && followsPath;
         if (parameter == Tag::kLightSpotAngle || parameter == Tag::kLightFocus)
             enabled = enabled && spot;
-        control->setControlEnabled(enabled);
+        enableParameter(parameter, enabled);
     }
     for (int group = 0; group < Tag::kAxisGroupCount; ++group) {
         if (QToolButton* button = mGeometry->groupButtons()[size_t(group)])
@@ -384,6 +487,12 @@ void ZTInspector::ActiveParameterOutlets_UpdateValues()
     for (int parameter : gParametersActive) {
         if (OVSlider* control = parameterControl(parameter); control && !control->isEditing())
             control->setFloatValue(sprite->GetTimeParameter(parameter));
+        else if (OVColorWellComponent* component = colorComponent(parameter)) {
+            component->setFloatValue(sprite->GetTimeParameter(parameter));
+            // The last component of a colour: the well shows the four.
+            if ((parameter - Tag::kLightAmbientRed) % 4 == 3)
+                component->RefreshColorWell();
+        }
         if (parameter == Tag::kCameraTargetZ)
             SetCameraDistanceField(sprite->GetTimeParameter(Tag::kCameraDistance));
     }
@@ -404,8 +513,7 @@ void ZTInspector::ActiveKeyFrameIndicators_UpdateState()
     for (int axis = 0; axis < Tag::kParameterCount; ++axis) {
         if (!gParametersFlags[size_t(axis)])
             continue;
-        if (OVSlider* control = parameterControl(axis))
-            control->SetKeyFrameButtonState(keys[size_t(axis)]);
+        showParameterKeyFrame(axis, keys[size_t(axis)]);
         if (!keys[size_t(axis)])
             continue;
         gOneKeyFrameIndicatorIsOn = true;
@@ -423,10 +531,8 @@ void ZTInspector::ActiveKeyFrameIndicators_UpdateState()
 
 void ZTInspector::ActiveKeyFrameIndicators_SetStateToOff()
 {
-    for (int parameter : gParametersActive) {
-        if (OVSlider* control = parameterControl(parameter))
-            control->SetKeyFrameButtonState(false);
-    }
+    for (int parameter : gParametersActive)
+        showParameterKeyFrame(parameter, false);
     for (QToolButton* button : mGeometry->groupButtons()) {
         if (button)
             OVSlider::showKeyFrameState(*button, false);
@@ -436,10 +542,8 @@ void ZTInspector::ActiveKeyFrameIndicators_SetStateToOff()
 
 void ZTInspector::AllKeyFrameIndicators_SetStateToOff()
 {
-    for (OVSlider* control : mParameterControls) {
-        if (control)
-            control->SetKeyFrameButtonState(false);
-    }
+    for (int parameter = 0; parameter < Tag::kParameterCount; ++parameter)
+        showParameterKeyFrame(parameter, false);
     for (QToolButton* button : mGeometry->groupButtons()) {
         if (button)
             OVSlider::showKeyFrameState(*button, false);
@@ -449,10 +553,8 @@ void ZTInspector::AllKeyFrameIndicators_SetStateToOff()
 
 void ZTInspector::AllParameterOutlets_Disable()
 {
-    for (OVSlider* control : mParameterControls) {
-        if (control)
-            control->setControlEnabled(false);
-    }
+    for (int parameter = 0; parameter < Tag::kParameterCount; ++parameter)
+        enableParameter(parameter, false);
     for (QToolButton* button : mGeometry->groupButtons()) {
         if (button)
             button->setEnabled(false);
@@ -465,15 +567,22 @@ void ZTInspector::AllParameterOutlets_Disable()
 
 void ZTInspector::SetCurrentValueToParameterOutletWithTag(int tag)
 {
-    OVSlider* control = parameterControl(tag);
-    if (gSpritesSelectedSprite && control)
+    if (!gSpritesSelectedSprite)
+        return;
+    if (OVSlider* control = parameterControl(tag))
         control->setFloatValue(gSpritesSelectedSprite->GetTimeParameter(tag));
+    else if (OVColorWellComponent* component = colorComponent(tag)) {
+        component->setFloatValue(gSpritesSelectedSprite->GetTimeParameter(tag));
+        component->RefreshColorWell();
+    }
 }
 
 bool ZTInspector::IsKeyFrameOnNow(int parameter) const
 {
-    OVSlider* control = parameterControl(parameter);
-    return control && control->gKeyFrameState();
+    if (OVSlider* control = parameterControl(parameter))
+        return control->gKeyFrameState();
+    const OVColorWellComponent* component = colorComponent(parameter);
+    return component && component->gKeyFrameState();
 }
 
 void ZTInspector::SetSpriteAreaInfo()

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "Animation/InspectorHooks.h"
+#include "Inspector/CameraLightCommands.h"
 #include "Inspector/InspectorValueControls.h"
+#include "Inspector/SpriteLinkCommands.h"
 
 #include <QObject>
 #include <QPointer>
@@ -12,6 +14,7 @@
 
 class Dict;
 class GeometryPane;
+class OVColorWellComponent;
 class InspectorWindow;
 class OVSlider;
 class QToolButton;
@@ -47,6 +50,8 @@ public:
     InspectorWindow& window() const { return *mWindow; }
     GeometryPane& geometryPane() const { return *mGeometry; }
     InspectorValueControls& valueControls() { return mValueControls; }
+    const CameraLightCommands& cameraLightCommands() const { return mCameraLight; }
+    const SpriteLinkCommands& linkCommands() const { return mLinks; }
 
     // ---- Start-up, window and panes ----
 
@@ -66,6 +71,8 @@ public:
     // The Tab key's order through the geometry pane's fields.
     void SetKFNextKeyView();
     OVSlider* parameterControl(int parameter) const;
+    // The component of a light colour well standing for a colour parameter (34-45), else null.
+    OVColorWellComponent* colorComponent(int parameter) const;
     void EnableOutlets() override;
     void ActiveParameterOutlets_UpdateToCurrentTime() override;
     void ActiveParameterOutlets_SetEnabled(bool inside);
@@ -104,9 +111,17 @@ private:
     std::vector<OVSlider*> groupControls(int firstAxis) const;
     std::vector<OVSlider*> cameraFields() const;
     void enableCameraFields();
+    void showCameraSettings();
+    void showLightSettings();
+    void showLinks();
+    void showCameraDistance(float value, bool ortho);
+    void enableParameter(int parameter, bool enabled);
+    void showParameterKeyFrame(int parameter, bool on);
 
     Dict* mPreferences;
     InspectorValueControls mValueControls;
+    CameraLightCommands mCameraLight;
+    SpriteLinkCommands mLinks;
     InspectorWindow* mWindow;
     GeometryPane* mGeometry;
     std::array<OVSlider*, 76> mParameterControls{};

@@ -1,5 +1,6 @@
 #include "Timeline/ZTSpriteOutlineView.h"
 
+#include "Animation/SpriteLinkData.h"
 #include "Animation/ZTSprite.h"
 #include "Animation/ZTTreeNode.h"
 #include "Objects/AnimationGlobals.h"
@@ -85,6 +86,8 @@ void ZTSpriteOutlineView::startDrag(Qt::DropActions)
         return;
     auto* data = new QMimeData;
     data->setUrls({QUrl::fromLocalFile(path)});
+    // The inspector's link fields take the sprite itself.
+    data->setData(SpriteLinkData::mimeType(), SpriteLinkData::encode(*node->sprite()));
     auto* drag = new QDrag(this);
     drag->setMimeData(data);
     drag->exec(Qt::CopyAction, Qt::CopyAction);

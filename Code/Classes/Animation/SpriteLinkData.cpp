@@ -1,0 +1,47 @@
+#include "Animation/SpriteLinkData.h"
+
+#include "Animation/ZTSprite.h"
+#include "Animation/ZTTreeNode.h"
+
+#include <QCoreApplication>
+#include <QDataStream>
+#include <QIODevice>
+
+namespace {
+
+// The process id and the sprite's identity, each as 64 bits, big-endian.
+constexpr qsizetype kDataSize = 16;
+
+} // namespace
+
+const QString& SpriteLinkData::mimeType()
+{
+    static const QString type = QStringLiteral("application/x-orvanti-sprite-link");
+    return type;
+}
+
+QByteArray SpriteLinkData::encode(const ZTSprite& sprite)
+{
+    QByteArray data;
+    QDataStream stream(&data, QIODevice::WriteOnly);
+    stream << qint64(QCoreApplication::applicationPid()) << quint64(reinterpret_cast<quintptr>(&sprite));
+    return data;
+}
+
+ZTSprite* SpriteLinkData::resolve(const QByteArray& data, const ZTTreeNode* root)
+{
+    if (!root || data.size() != kDataSize)
+        return nullptr;
+    QDataStream stream(data);
+    qint64 process = 0;
+    quint64 identity = 0;
+    stream >> process >> identity;
+    if (stream.status() != QDataStream::Ok || process != QCoreApplication::applicationPid())
+        return nullptr;
+    // The identity is only compared, never followed: a sprite that went away is simply not found.
+    for (ZTSprite* sprite : root->SpritesDescendentOfItem()) {
+        if (quint64(reinterpret_cast<quintptr>(sprite)) == identity)
+            return sprite;
+    }
+    return nullptr;
+}

@@ -1,0 +1,280 @@
+#include "Inspector/SpriteLinkCommands.h"
+
+#include "Animation/SpriteKindIcons.h"
+#include "Animation/SpriteSelection.h"
+#include "Animation/ZTSprite.h"
+#include "Animation/ZTTreeNode.h"
+#include "Inspector/PaneCommandBracket.h"
+#include "Inspector/ZTInspector.h"
+#include "Objects/AnimationGlobals.h"
+#include "Objects/CastKind.h"
+#include "Objects/InspectorTag.h"
+#include "Objects/ZTGLCamera.h"
+#include "Objects/ZTGLLight.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QMenu>
+
+namespace Tag = InspectorTag;
+
+namespace {
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("ZTInspector", text);
+}
+
+struct LinkNames
+{
+    int tag;
+    const char* unlinkOne;
+    const char* unlinkMany;
+    const char* linkOne;
+    const char* linkMany;
+    const char* dropMany;
+};
+
+// By SpriteLinkCommands::Link. A drop on a camera field links the selected camera only.
+constexpr LinkNames kNames[] = {
+    {Tag::kLinkedPosSprite, "Unlink Sprite", "Unlink Sprites", "Link Sprite", "Link Sprites", "Link Sprites"},
+    {Tag::kCameraEyeLink, "Unlink Camera Eye", "Unlink Cameras Eye", "Link Camera Eye", "Link Cameras Eye",
+     "Link Camera Eye"},
+    {Tag::kCameraTargetLink, "Unlink Camera Target", "Unlink Cameras Target", "Link Camera Target",
+     "Link Cameras Target", "Link Camera Target"},
+    {Tag::kLightSourceLink, "Unlink Light Source", "Unlink Lights Source", "Link Light Source",
+     "Link Lights Source", "Link Lights Source"},
+    {Tag::kLightTargetLink, "Unlink Light Target", "Unlink Lights Target", "Link Light Target",
+     "Link Lights Target", "Link Lights Target"}};
+
+const LinkNames& namesOf(SpriteLinkCommands::Link link)
+{
+    return kNames[link];
+}
+
+ZTGLCamera* cameraOf(const ZTSprite* sprite)
+{
+    return sprite->mSpriteKind() == kCastKindCamera ? dynamic_cast<ZTGLCamera*>(sprite->gCastOfSprite())
+                                                    : nullptr;
+}
+
+ZTGLLight* lightOf(const ZTSprite* sprite)
+{
+    return dynamic_cast<ZTGLLight*>(sprite->gCastOfSprite());
+}
+
+bool isCameraLink(SpriteLinkCommands::Link link)
+{
+    return link == SpriteLinkCommands::kCameraEye || link == SpriteLinkCommands::kCameraTarget;
+}
+
+bool isLightLink(SpriteLinkCommands::Link link)
+{
+    return link == SpriteLinkCommands::kLightSource || link == SpriteLinkCommands::kLightTarget;
+}
+
+// Whether the sprite takes the link at all (a selected camera takes a light's target too).
+bool qualifies(SpriteLinkCommands::Link link, const ZTSprite* sprite)
+{
+    switch (link) {
+    case SpriteLinkCommands::kPosition:
+        return sprite->gCastOfSprite() != nullptr;
+    case SpriteLinkCommands::kCameraEye:
+    case SpriteLinkCommands::kCameraTarget:
+        return cameraOf(sprite) != nullptr;
+    case SpriteLinkCommands::kLightSource:
+        return lightOf(sprite) != nullptr;
+    case SpriteLinkCommands::kLightTarget:
+        return lightOf(sprite) || dynamic_cast<ZTGLCamera*>(sprite->gCastOfSprite());
+    }
+    return false;
+}
+
+void setLink(SpriteLinkCommands::Link link, ZTSprite* sprite, ZTSprite* target)
+{
+    ZTGLObject* object = sprite->gCastOfSprite();
+    switch (link) {
+    case SpriteLinkCommands::kPosition:
+        object->LinkPositionsToSprite(target);
+        break;
+    case SpriteLinkCommands::kCameraEye:
+        cameraOf(sprite)->LinkEyeToSprite(target);
+        break;
+    case SpriteLinkCommands::kCameraTarget:
+        cameraOf(sprite)->LinkTargetToSprite(target);
+        break;
+    case SpriteLinkCommands::kLightSource:
+        lightOf(sprite)->LinkSourceToSprite(target);
+        break;
+    case SpriteLinkCommands::kLightTarget:
+        if (ZTGLLight* light = lightOf(sprite))
+            light->LinkTargetToSprite(target);
+        else
+            dynamic_cast<ZTGLCamera*>(object)->LinkTargetToSprite(target);
+        break;
+    }
+}
+
+// Following `target` from `sprite` would close a loop (or `target` is `sprite`).
+bool wouldBeCircular(const ZTSprite* target, ZTSprite* sprite)
+{
+    const ZTGLObject* object = target->gCastOfSprite();
+    return target == sprite || (object && object->IsCircularLinkedSprite(sprite));
+}
+
+bool modalWindowOpen()
+{
+    return QApplication::activeModalWidget() != nullptr;
+}
+
+} // namespace
+
+bool SpriteLinkCommands::applies(Link link)
+{
+    if (!gSpritesSelectedSprite)
+        return false;
+    if (isCameraLink(link))
+        return gInspectorSpriteKind == kCastKindCamera;
+    if (isLightLink(link))
+        return gInspectorSpriteKind == kCastKindLight;
+    return true;
+}
+
+ZTSprite* SpriteLinkCommands::linkedSprite(Link link, const ZTSprite* shown)
+{
+    if (!shown || !shown->gCastOfSprite())
+        return nullptr;
+    const ZTGLObject* object = shown->gCastOfSprite();
+    ObjectSprite* linked = nullptr;
+    if (link == kPosition)
+        linked = object->linkedSprite();
+    else if (const ZTGLCamera* camera = cameraOf(shown); camera && isCameraLink(link))
+        linked = link == kCameraEye ? camera->mEyeSprite() : camera->mTargetSprite();
+    else if (const ZTGLLight* light = lightOf(shown); light && isLightLink(link))
+        linked = link == kLightSource ? light->mSourceSprite() : light->mTargetSprite();
+    return dynamic_cast<ZTSprite*>(linked);
+}
+
+void SpriteLinkCommands::Unlink(Link link) const
+{
+    if (!applies(link))
+        return;
+    const LinkNames& names = namesOf(link);
+    PaneCommandBracket bracket(names.tag);
+    for (ZTSprite* sprite : gMultiSelectedSprites) {
+        if (!qualifies(link, sprite))
+            continue;
+        // Only linked cameras and followers count; a light counts linked or not.
+        const bool counts = isLightLink(link) || linkedSprite(link, sprite);
+        setLink(link, sprite, nullptr);
+        if (counts)
+            bracket.count();
+    }
+    if (bracket.changed() && mRefresh)
+        mRefresh();
+    bracket.close(tr(names.unlinkOne), tr(names.unlinkMany));
+}
+
+std::unique_ptr<QMenu> SpriteLinkCommands::linkMenu(Link link, QWidget* parent) const
+{
+    if (!applies(link) || !gRootNode)
+        return nullptr;
+    auto menu = std::make_unique<QMenu>(QStringLiteral("ContextSprites"), parent);
+    for (int child = 0; child < gRootNode->numberOfChildren(); ++child)
+        addNode(*menu, *gRootNode->childAtIndex(child), link);
+    return menu;
+}
+
+void SpriteLinkCommands::addNode(QMenu& menu, const ZTTreeNode& node, Link link) const
+{
+    ZTSprite* sprite = node.sprite();
+    if (!sprite)
+        return;
+    bool circular = false;
+    for (ZTSprite* selected : gMultiSelectedSprites)
+        circular = circular || wouldBeCircular(sprite, selected);
+    const QIcon icon(
+        QStringLiteral(":/Timeline/%1.png").arg(SpriteKindIcons::IconForSpriteKind(node.kind())));
+    QMenu* into = &menu;
+    if (node.numberOfChildren() > 0) {
+        // A folder opens its submenu; the folder itself is its first item.
+        into = menu.addMenu(icon, node.name());
+    }
+    QAction* action = into->addAction(icon, node.name());
+    action->setEnabled(!circular);
+    QObject::connect(action, &QAction::triggered, action,
+                     [this, link, sprite] { LinkFromMenu(link, sprite); });
+    if (node.numberOfChildren() == 0)
+        return;
+    into->addSeparator();
+    for (int child = 0; child < node.numberOfChildren(); ++child)
+        addNode(*into, *node.childAtIndex(child), link);
+}
+
+int SpriteLinkCommands::linkSprites(Link link, ZTSprite* target, bool selectedOnly, const QString& singular,
+                                    const QString& plural) const
+{
+    PaneCommandBracket bracket(namesOf(link).tag);
+    const std::vector<ZTSprite*> sprites =
+        selectedOnly ? std::vector<ZTSprite*>{gSpritesSelectedSprite} : gMultiSelectedSprites;
+    for (ZTSprite* sprite : sprites) {
+        if (!qualifies(link, sprite) || wouldBeCircular(target, sprite))
+            continue;
+        setLink(link, sprite, target);
+        bracket.count();
+    }
+    const int changed = bracket.changed();
+    if (changed && mRefresh)
+        mRefresh();
+    bracket.close(singular, plural);
+    return changed;
+}
+
+void SpriteLinkCommands::LinkFromMenu(Link link, ZTSprite* target) const
+{
+    if (!applies(link) || !target)
+        return;
+    const LinkNames& names = namesOf(link);
+    linkSprites(link, target, false, tr(names.linkOne), tr(names.linkMany));
+}
+
+bool SpriteLinkCommands::acceptsDrop(Link link)
+{
+    return applies(link) && !gSpritesSelectedSprite->GetLocked() && !modalWindowOpen() && !gIsExporting;
+}
+
+bool SpriteLinkCommands::Drop(Link link, ZTSprite* dragged) const
+{
+    if (!dragged || !acceptsDrop(link) || dragged == gSpritesSelectedSprite)
+        return false;
+    const LinkNames& names = namesOf(link);
+    return linkSprites(link, dragged, isCameraLink(link), tr(names.linkOne), tr(names.dropMany)) > 0;
+}
+
+void SpriteLinkCommands::ChooseLookAhead(int lookAhead) const
+{
+    if (!gSpritesSelectedSprite)
+        return;
+    PaneCommandBracket bracket(Tag::kLookAhead);
+    for (ZTSprite* sprite : gMultiSelectedSprites) {
+        if (ZTGLObject* object = sprite->gCastOfSprite()) {
+            object->SetLookAhead(lookAhead);
+            bracket.count();
+        }
+    }
+    bracket.close(tr("Set Link Sprite Side"), tr("Set Link Sprites Side"));
+}
+
+void SpriteLinkCommands::ChooseLinkedSpriteLoopMode(int mode) const
+{
+    if (!gSpritesSelectedSprite)
+        return;
+    PaneCommandBracket bracket(Tag::kLinkLoopMode);
+    for (ZTSprite* sprite : gMultiSelectedSprites) {
+        if (ZTGLObject* object = sprite->gCastOfSprite()) {
+            object->SetLinkedSpriteLoopMode(mode);
+            bracket.count();
+        }
+    }
+    bracket.close(tr("Set Link Sprite Loop Mode"), tr("Set Link Sprites Loop Mode"));
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QMenu;
+class QWidget;
+class ZTSprite;
+class ZTTreeNode;
+
+// The links of the selected sprites to other sprites: a position link (any object follows another
+// sprite), a camera's eye and target, a light's source and target. Each link is made from a menu of the
+// document's sprite tree (in which sprites that would close a loop are disabled), by dropping a sprite
+// dragged from the timeline outline on the link's field, or removed by its unlink button; each command is
+// one undo step named for one or several sprites, none when nothing changed.
+class SpriteLinkCommands
+{
+public:
+    enum Link
+    {
+        kPosition,
+        kCameraEye,
+        kCameraTarget,
+        kLightSource,
+        kLightTarget
+    };
+
+    // `refresh` fills the whole inspector again after a link changed.
+    explicit SpriteLinkCommands(std::function<void()> refresh) : mRefresh(std::move(refresh)) {}
+
+    // A selected sprite shown by the inspector is of the link's kind (any kind for the position link).
+    static bool applies(Link link);
+    // The sprite the shown sprite's object links to, null without a link.
+    static ZTSprite* linkedSprite(Link link, const ZTSprite* shown);
+
+    void Unlink(Link link) const;
+    // A menu over the sprite tree whose items link to their sprite; null when the link does not apply.
+    std::unique_ptr<QMenu> linkMenu(Link link, QWidget* parent) const;
+    void LinkFromMenu(Link link, ZTSprite* target) const;
+    // Whether a sprite may be dropped on the link's field now (a selected, unlocked sprite of the kind).
+    static bool acceptsDrop(Link link);
+    // Answers whether the drop changed a sprite.
+    bool Drop(Link link, ZTSprite* dragged) const;
+
+    // The position link's look-ahead (-1 off, 0-5 the axis turned along the path) and loop mode (0-2).
+    void ChooseLookAhead(int lookAhead) const;
+    void ChooseLinkedSpriteLoopMode(int mode) const;
+
+private:
+    void addNode(QMenu& menu, const ZTTreeNode& node, Link link) const;
+    int linkSprites(Link link, ZTSprite* target, bool selectedOnly, const QString& singular,
+                    const QString& plural) const;
+
+    std::function<void()> mRefresh;
+};

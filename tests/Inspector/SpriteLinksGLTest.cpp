@@ -1,0 +1,184 @@
+#include "Animation/SpriteLinkData.h"
+#include "Animation/ZTSprite.h"
+#include "Inspector/SpriteLinkField.h"
+#include "Inspector/SpriteLinkRow.h"
+#include "InspectorFixture.h"
+#include "Objects/ZTGLCamera.h"
+#include "Objects/ZTGLLight.h"
+#include "WidgetTestEnvironment.h"
+
+#include <QDataStream>
+#include <QMenu>
+#include <QMimeData>
+#include <QToolButton>
+
+namespace Tag = InspectorTag;
+using Link = SpriteLinkCommands::Link;
+
+namespace {
+
+auto* const gWidgetEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetTestEnvironment);
+
+class SpriteLinksGLTest : public InspectorFixture
+{
+protected:
+    Dict camera(const QString& name) const
+    {
+        return item(name, kCastKindCamera, "ZTGLCamera", timeDict({{19, 500}, {23, 45}}));
+    }
+    Dict light(const QString& name) const
+    {
+        return item(name, kCastKindLight, "ZTGLLight", timeDict({{26, 100}}));
+    }
+    ZTSprite* sprite(std::initializer_list<int> position) const { return node(position)->sprite(); }
+    ZTGLCamera* cameraAt(std::initializer_list<int> position) const
+    {
+        return dynamic_cast<ZTGLCamera*>(sprite(position)->gCastOfSprite());
+    }
+    ZTGLLight* lightAt(std::initializer_list<int> position) const
+    {
+        return dynamic_cast<ZTGLLight*>(sprite(position)->gCastOfSprite());
+    }
+    const SpriteLinkCommands& links() const { return inspector->linkCommands(); }
+    SpriteLinkRow* row(Link link) const { return inspector->geometryPane().linkRow(link); }
+    QString undoName() const { return undoManager.undoActionName(); }
+
+    // A real drop of the data on the field; answers whether the field took it.
+    static bool dropOn(SpriteLinkField* field, const QByteArray& data)
+    {
+        QMimeData mime;
+        mime.setData(SpriteLinkData::mimeType(), data);
+        const QPointF at(5, 5);
+        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &mime, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(field, &enter);
+        if (!enter.isAccepted())
+            return false;
+        EXPECT_TRUE(field->highlighted());
+        QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(field, &drop);
+        EXPECT_FALSE(field->highlighted());
+        return drop.isAccepted();
+    }
+    static QMenu* submenuTitled(QMenu& menu, const QString& title)
+    {
+        for (QAction* action : menu.actions()) {
+            if (action->menu() && action->text() == title)
+                return action->menu();
+        }
+        return nullptr;
+    }
+    static QAction* itemTitled(QMenu& menu, const QString& title)
+    {
+        for (QAction* action : menu.actions()) {
+            if (!action->menu() && action->text() == title)
+                return action;
+        }
+        return nullptr;
+    }
+};
+
+} // namespace
+
+TEST_F(SpriteLinksGLTest, TheMenuListsTheTreeAndDisablesEveryItemThatWouldCloseALoop)
+{
+    load({SpriteFixtures::groupItem("rig", SpriteFixtures::groupSpriteDict(0, 100),
+                                    {camera("cam"), cube("mark")}),
+          cube("follower"), light("lamp"), cube("free")});
+    // The follower follows the camera, the lamp aims at it: both lead back to it.
+    ASSERT_TRUE(sprite({1})->gCastOfSprite()->LinkPositionsToSprite(sprite({0, 0})));
+    lightAt({2})->LinkTargetToSprite(sprite({0, 0}));
+    select({{0, 0}});
+
+    std::unique_ptr<QMenu> menu = links().linkMenu(SpriteLinkCommands::kCameraEye, nullptr);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->title(), "ContextSprites");
+    QMenu* rig = submenuTitled(*menu, "rig");
+    ASSERT_NE(rig, nullptr) << "a folder opens a submenu";
+    ASSERT_NE(itemTitled(*rig, "cam"), nullptr);
+    EXPECT_FALSE(itemTitled(*rig, "cam")->isEnabled()) << "the camera itself";
+    EXPECT_TRUE(itemTitled(*rig, "mark")->isEnabled());
+    EXPECT_FALSE(itemTitled(*menu, "follower")->isEnabled());
+    EXPECT_FALSE(itemTitled(*menu, "lamp")->isEnabled());
+    EXPECT_TRUE(itemTitled(*menu, "free")->isEnabled());
+
+    itemTitled(*rig, "mark")->trigger();
+    EXPECT_EQ(cameraAt({0, 0})->mEyeSprite(), sprite({0, 1}));
+    EXPECT_EQ(undoName(), "Link Camera Eye");
+    EXPECT_EQ(row(SpriteLinkCommands::kCameraEye)->field()->text(), "     mark");
+    EXPECT_TRUE(row(SpriteLinkCommands::kCameraEye)->unlinkButton()->isEnabled());
+
+    EXPECT_EQ(links().linkMenu(SpriteLinkCommands::kLightSource, nullptr), nullptr)
+        << "a light's link does not apply to a camera";
+}
+
+TEST_F(SpriteLinksGLTest, UnlinkingNamesTheSpritesThatCount)
+{
+    load({camera("cam A"), camera("cam B"), light("lamp A"), light("lamp B"), cube("box")});
+    cameraAt({0})->LinkEyeToSprite(sprite({4}));
+    select({{0}, {1}});
+    links().Unlink(SpriteLinkCommands::kCameraEye);
+    EXPECT_EQ(cameraAt({0})->mEyeSprite(), nullptr);
+    EXPECT_EQ(undoName(), "Unlink Camera Eye") << "only the linked camera counts";
+    ASSERT_TRUE(undoManager.undo());
+    EXPECT_EQ(cameraAt({0})->mEyeSprite(), sprite({4}));
+
+    lightAt({2})->LinkSourceToSprite(sprite({4}));
+    select({{2}, {3}});
+    links().Unlink(SpriteLinkCommands::kLightSource);
+    EXPECT_EQ(lightAt({2})->mSourceSprite(), nullptr);
+    EXPECT_EQ(undoName(), "Unlink Lights Source") << "every light counts, linked or not";
+}
+
+TEST_F(SpriteLinksGLTest, DropsLinkOnlyLiveSpritesOfThisProcess)
+{
+    load({cube("box"), cube("other"), camera("cam A"), camera("cam B"), light("lamp")});
+    select({{0}});
+    SpriteLinkField* position = row(SpriteLinkCommands::kPosition)->field();
+    EXPECT_FALSE(dropOn(position, SpriteLinkData::encode(*sprite({0})))) << "not on its own field";
+    EXPECT_FALSE(dropOn(position, QByteArray("not a handle")));
+    QByteArray foreign;
+    QDataStream(&foreign, QIODevice::WriteOnly)
+        << qint64(QCoreApplication::applicationPid() + 1) << quint64(reinterpret_cast<quintptr>(sprite({1})));
+    EXPECT_FALSE(dropOn(position, foreign)) << "a handle of another process";
+    EXPECT_EQ(sprite({0})->gCastOfSprite()->linkedSprite(), nullptr);
+
+    EXPECT_TRUE(dropOn(position, SpriteLinkData::encode(*sprite({1}))));
+    EXPECT_EQ(sprite({0})->gCastOfSprite()->linkedSprite(), sprite({1}));
+    EXPECT_EQ(undoName(), "Link Sprite");
+    EXPECT_EQ(position->text(), "     other");
+
+    // Two cameras selected: the eye field links the shown camera only.
+    select({{2}, {3}});
+    EXPECT_TRUE(dropOn(row(SpriteLinkCommands::kCameraEye)->field(), SpriteLinkData::encode(*sprite({0}))));
+    EXPECT_EQ(cameraAt({2})->mEyeSprite(), sprite({0}));
+    EXPECT_EQ(cameraAt({3})->mEyeSprite(), nullptr);
+    EXPECT_EQ(undoName(), "Link Camera Eye");
+
+    // Undo of a drop on the light's source field restores the previous source.
+    lightAt({4})->LinkSourceToSprite(sprite({1}));
+    select({{4}});
+    EXPECT_TRUE(dropOn(row(SpriteLinkCommands::kLightSource)->field(), SpriteLinkData::encode(*sprite({0}))));
+    EXPECT_EQ(lightAt({4})->mSourceSprite(), sprite({0}));
+    EXPECT_EQ(undoName(), "Link Light Source");
+    ASSERT_TRUE(undoManager.undo());
+    EXPECT_EQ(lightAt({4})->mSourceSprite(), sprite({1}));
+
+    // A sprite that went away resolves to nothing.
+    const QByteArray stale = SpriteLinkData::encode(*sprite({1}));
+    tree->DeleteItem(node({1}));
+    EXPECT_EQ(SpriteLinkData::resolve(stale, gRootNode), nullptr);
+}
+
+TEST_F(SpriteLinksGLTest, LookAheadAndLoopModeAreOneStepOverTheSelection)
+{
+    load({cube("a"), cube("b")});
+    select({{0}, {1}});
+    links().ChooseLookAhead(2);
+    EXPECT_EQ(sprite({0})->gCastOfSprite()->lookAhead(), 2);
+    EXPECT_EQ(sprite({1})->gCastOfSprite()->lookAhead(), 2);
+    EXPECT_EQ(undoName(), "Set Link Sprites Side");
+    links().ChooseLinkedSpriteLoopMode(2);
+    EXPECT_EQ(undoName(), "Set Link Sprites Loop Mode");
+    ASSERT_TRUE(undoManager.undo());
+    EXPECT_EQ(sprite({1})->gCastOfSprite()->linkedSpriteLoopMode(), 0);
+}
