@@ -138,3 +138,21 @@ TEST(ZTGLPathTest, ParametersAndFlags)
     EXPECT_TRUE(path.CanMapFace(0));
     EXPECT_FALSE(path.CanMapFace(1));
 }
+
+TEST(ZTGLPathTest, MouseIncrementsByViewCamera)
+{
+    struct Case
+    {
+        int camera;
+        bool option;
+        PathVector world;
+    };
+    const Case cases[] = {{0, false, {2, 3, 0}},   {0, true, {2, 3, 0}},   {1, false, {-2, 3, 0}},
+                          {2, false, {0, 3, 2}},   {3, false, {0, 3, -2}}, {4, false, {2, 0, -3}},
+                          {5, false, {-2, 0, -3}}, {8, false, {2, 3, 0}},  {8, true, {0, 0, -3}}};
+    for (const Case& c : cases)
+        EXPECT_EQ(ZTGLPath::SwitchIncrement(2, 3, c.camera, c.option), c.world)
+            << c.camera << " " << c.option;
+    EXPECT_EQ(ZTGLPath::constrainedToDominantAxis({30, 5, 2}, {0, 0, 0}), (PathVector{30, 0, 0}));
+    EXPECT_EQ(ZTGLPath::constrainedToDominantAxis({1, -9, 2}, {0, 0, 0}), (PathVector{0, -9, 0}));
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Objects/SpriteObjectHooks.h"
+#include "Objects/StagePathEditing.h"
 #include "Objects/ZTGLObject.h"
 #include "PathsAndText/PathNodeSet.h"
 #include "PathsAndText/PathProfileBuffers.h"
@@ -12,7 +13,7 @@
 // them as a ribbon ("Strip") or a tube ("Pipe") or only as the editing overlay, and answers the objects
 // that follow it with the point and the moving frame at a distance along the paths. Everything drawn or
 // answered is derived from the nodes by one rebuild (UpdateTimeCodeLength) after each change.
-class ZTGLPath : public ZTGLObject, public SpriteObjectHooks
+class ZTGLPath : public ZTGLObject, public SpriteObjectHooks, public StagePathEditing
 {
 public:
     enum ProfileKind
@@ -102,6 +103,17 @@ public:
     // UpdateInspector: the node controls show the selected node.
     void UpdateInspector() const;
 
+    // ---- Stage editing ----
+
+    bool pathMouseDown(QPointF point, int clickCount, int tool, const Modifiers& modifiers,
+                       const ViewContext& view) override;
+    void pathMouseDragged(QPointF point, const Modifiers& modifiers, const ViewContext& view) override;
+    void pathMouseUp() override;
+    // The view-camera increment of a mouse move, in world axes.
+    static PathVector SwitchIncrement(float dx, float dy, int viewCamera, bool option);
+    // The stage point kept only along its largest difference from the previous node.
+    static PathVector constrainedToDominantAxis(const PathVector& point, const PathVector& previous);
+
 private:
     std::vector<float> parameterTable(int parameter) const;
     float spriteLength() const;
@@ -109,6 +121,17 @@ private:
     void drawPathLine() const;
     void drawNodes() const;
     void drawSelectedNodeHandles() const;
+    void pickingRedraw(const ViewContext& view);
+    void CalculateBasicMatrix();
+    bool spriteTimeInSprite() const;
+    bool hits(const PathVector& point, QPointF window) const;
+    bool SelectPointAt(QPointF point, const ViewContext& view);
+    bool IsClickOnPath(QPointF point, const ViewContext& view);
+    void AddNode(QPointF point, const ViewContext& view);
+    std::optional<PathVector> localPointUnder(QPointF point) const;
+    bool beginDrag(const ViewContext& view);
+    void openUndo();
+    void closeUndo(const QString& actionName);
 
     PathNodeSet mNodes;
     PathTables mTables;
@@ -121,4 +144,16 @@ private:
     float mLinkPoint[3] = {};
     double mLinkFrame[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     double mRotationMatrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    // Recorded by the picking redraw.
+    bool mHasPickingMatrices = false;
+    double mWorldToLocalMatrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    // The gesture under way.
+    bool mLastClickHasSelected = false;
+    bool mDragging = false;
+    bool mUndoOpen = false;
+    bool mGestureChanged = false;
+    Modifiers mModifiers;
+    QPointF mPressPoint;
+    QPointF mDragStart;
+    QPointF mLastDragPoint;
 };

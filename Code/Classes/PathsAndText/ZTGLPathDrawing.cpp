@@ -13,6 +13,8 @@ void vertex(const PathVector& v)
 
 void ZTGLPath::DrawFaces()
 {
+    if (mDetectClickOnPoint)
+        CalculateBasicMatrix();
     if (mNodes.paths().empty() || mSpriteTime < 0 || mSpriteTime >= mTables.timeCodeCount())
         return;
     DrawFace(0);

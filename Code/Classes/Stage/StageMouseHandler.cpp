@@ -11,6 +11,7 @@
 #include "Platform/System/ModifierKeys.h"
 #include "Stage/StageClickSelection.h"
 #include "Stage/StageMouseServices.h"
+#include "Stage/StagePathGesture.h"
 #include "Stage/StagePicker.h"
 #include "Stage/StageViewGlobals.h"
 #include "Stage/StaticLightIconDrag.h"
@@ -76,7 +77,7 @@ QPointF StageMouseHandler::stagePointOf(QPointF widgetPoint) const
 
 bool StageMouseHandler::isDragging() const
 {
-    return mSelectionDrag || mIconDrag || mStaticLightDrag;
+    return mSelectionDrag || mIconDrag || mStaticLightDrag || mPathGesture;
 }
 
 StageDragGesture::Modifiers StageMouseHandler::modifiersOf(Qt::KeyboardModifiers modifiers,
@@ -138,7 +139,7 @@ void StageMouseHandler::mouseDown(QMouseEvent* event, QPointF point)
         return;
     if (gIsPlaying && !gAllowInteractivity)
         gPlaybackMouseDown = true;
-    if (pressHitsIcon(point))
+    if (pressHitsIcon(point) || pressEditsPath(event, point))
         return;
     if (gSelector != 0 && !isFaceKey(gPressedKey))
         return;
@@ -155,6 +156,28 @@ void StageMouseHandler::mouseDown(QMouseEvent* event, QPointF point)
     click.control = modifiers.testFlag(Qt::MetaModifier);
     click.workingViewChanged = gWorkingViewChanged;
     StageClickSelection(StagePicker::forView(mView)).HandleClick(click);
+}
+
+// The pen always acts on the selected path; the arrow only when it grabs one of its points, else the click
+// selects as anywhere else.
+bool StageMouseHandler::pressEditsPath(QMouseEvent* event, QPointF point)
+{
+    const bool pen = gSelector != 0;
+    if (isFaceKey(gPressedKey))
+        return false;
+    mPathGesture = StagePathGesture::begin(mView);
+    if (!mPathGesture)
+        return false;
+    const int clickCount = event->type() == QEvent::MouseButtonDblClick ? 2 : 1;
+    if (mPathGesture->press(point, clickCount, event->modifiers())) {
+        mPressed = Pressed::PathPoint;
+        return true;
+    }
+    if (!pen) {
+        mPathGesture->release();
+        mPathGesture.reset();
+    }
+    return pen;
 }
 
 // The selected camera's or light's icons, then the static light's, take the press before any pick.
@@ -213,6 +236,10 @@ void StageMouseHandler::mouseDragged(QMouseEvent* event, QPointF point)
         startCameraDrag(event, option ? '2' : mView.mCurrentCamera() <= 5 ? '3' : '1');
         return;
     }
+    if (mPathGesture) {
+        feedDrag(point, event->buttons(), event->modifiers());
+        return;
+    }
     if (!startIconDrag()) {
         if (!gSpritesSelectedSprite || gSpritesSelectedSprite->mSpriteKind() == kCastKindCamera)
             return;
@@ -262,6 +289,8 @@ void StageMouseHandler::startSelectionDrag()
 void StageMouseHandler::feedDrag(QPointF point, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers)
 {
     mLastPoint = point;
+    if (mPathGesture)
+        mPathGesture->drag(point, modifiers);
     const StageDragGesture::Modifiers m = modifiersOf(modifiers, buttons);
     if (mSelectionDrag)
         mSelectionDrag->mouseMoved(point, m);
@@ -321,6 +350,9 @@ void StageMouseHandler::endDrags()
     }
     if (mStaticLightDrag)
         mStaticLightDrag->release();
+    if (mPathGesture)
+        mPathGesture->release();
+    mPathGesture.reset();
     mSelectionDrag.reset();
     mIconDrag.reset();
     mStaticLightDrag.reset();

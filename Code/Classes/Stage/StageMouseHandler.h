@@ -13,6 +13,7 @@
 class QMouseEvent;
 class QWheelEvent;
 class StageIconDrag;
+class StagePathGesture;
 class StaticLightIconDrag;
 class ZTGLView;
 
@@ -63,10 +64,12 @@ private:
         Nothing,
         CameraIcon,
         ObjectIcon,
-        StaticLightIcon
+        StaticLightIcon,
+        PathPoint
     };
 
     void mouseDown(QMouseEvent* event, QPointF point);
+    bool pressEditsPath(QMouseEvent* event, QPointF point);
     void rightMouseDown(QMouseEvent* event, QPointF point);
     bool pressHitsIcon(QPointF point);
     void mouseDragged(QMouseEvent* event, QPointF point);
@@ -87,6 +90,7 @@ private:
     std::unique_ptr<StageDragGesture> mSelectionDrag;
     std::unique_ptr<StageIconDrag> mIconDrag;
     std::unique_ptr<StaticLightIconDrag> mStaticLightDrag;
+    std::unique_ptr<StagePathGesture> mPathGesture;
     QPointF mLastPoint;
     Qt::MouseButtons mLastButtons;
     QTimer mEndScrollWheelTimer;

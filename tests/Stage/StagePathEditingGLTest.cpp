@@ -1,0 +1,185 @@
+#include "Animation/SpriteFrameDrawing.h"
+#include "Animation/ZTSprite.h"
+#include "Objects/AnimationGlobals.h"
+#include "Objects/FrameDrawingGlobals.h"
+#include "PathsAndText/ZTGLPath.h"
+#include "Platform/System/ModifierKeys.h"
+#include "Stage/StageMouseServices.h"
+#include "Stage/StageViewGlobals.h"
+#include "Stage/ZTGLManager.h"
+#include "Stage/ZTGLView.h"
+#include "Stage/ZTStageArea.h"
+#include "StageTreeFixture.h"
+#include "WidgetTestEnvironment.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QMouseEvent>
+
+namespace {
+
+auto* const gWidgetEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetTestEnvironment);
+
+bool waitFor(const std::function<bool()>& condition)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition() && timer.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return condition();
+}
+
+Dict nodeDict(float x, float y, float z)
+{
+    const Dict point{{"x", x}, {"y", y}, {"z", z}};
+    return Dict{{"po", point}, {"c1", point}, {"c2", point}, {"le", 0.0f}};
+}
+
+// The pen and arrow tools on a real stage view: the path is drawn at its default placement (sizes 100, so
+// node coordinates are stage coordinates) and seen by the front view camera at zoom 1.
+class StagePathEditingGLTest : public StageTreeFixture
+{
+protected:
+    static constexpr int kWidth = 400;
+    static constexpr int kHeight = 300;
+
+    void SetUp() override
+    {
+        StageTreeFixture::SetUp();
+        gPressedKey = 0xFF;
+        gPlayBackTime = 10;
+        StageMouseServices::install(&services);
+        StageFrameDrawing::install(&drawing);
+        manager = std::make_unique<ZTGLManager>(&preferences);
+        manager->stageArea()->resize(kWidth, kHeight);
+        manager->stageArea()->show();
+        ASSERT_TRUE(waitFor([this] { return manager->rendererReady(); })) << "the view got no context";
+        view()->CameraSetView(0);
+        view()->camera(0).zo = 1.0f;
+    }
+    void TearDown() override
+    {
+        manager.reset();
+        StageFrameDrawing::install(nullptr);
+        StageMouseServices::install(nullptr);
+        StageTreeFixture::TearDown();
+    }
+
+    ZTGLView* view() const { return manager->mainView(); }
+    static QPointF front(float x, float y) { return QPointF(kWidth / 2.0 + x, kHeight / 2.0 - y); }
+
+    ZTGLPath* loadPath(ValueArray nodes)
+    {
+        Dict values =
+            timeDict({{6, 100}, {7, 100}, {8, 100}, {12, 50}, {13, 50}, {14, 50}, {15, 100}, {71, 100}});
+        Dict sprite = SpriteFixtures::spriteDict("ZTGLPath", 0, 100, std::move(values));
+        Dict cast = sprite.getDict("castDict");
+        if (!nodes.empty())
+            cast.set("mPathsArray", ValueArray{Value(std::move(nodes))});
+        sprite.set("castDict", cast);
+        load({SpriteFixtures::spriteItem("path", kCastKindPath, sprite)});
+        selectOnly({this->sprite({0})});
+        return dynamic_cast<ZTGLPath*>(this->sprite({0})->gCastOfSprite());
+    }
+
+    void send(QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons buttons,
+              Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QMouseEvent event(type, at, view()->mapToGlobal(at), button, buttons, modifiers);
+        QCoreApplication::sendEvent(view(), &event);
+    }
+    void click(QPointF at, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        send(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton, modifiers);
+        send(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton, modifiers);
+        endEvent();
+    }
+    void dragBy(QPointF from, QPointF by, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton, modifiers);
+        send(QEvent::MouseMove, from + by / 2, Qt::NoButton, Qt::LeftButton, modifiers);
+        send(QEvent::MouseMove, from + by, Qt::NoButton, Qt::LeftButton, modifiers);
+        send(QEvent::MouseButtonRelease, from + by, Qt::LeftButton, Qt::NoButton, modifiers);
+        endEvent();
+    }
+    static PathVector pointOf(const ZTGLPath* path, int node) { return path->paths()[0].nodes[node].point; }
+
+    Dict preferences;
+    SpriteFrameDrawing drawing;
+    StageMouseServices services;
+    std::unique_ptr<ZTGLManager> manager;
+};
+
+TEST_F(StagePathEditingGLTest, PenClicksAddNodesAndEachClickUndoes)
+{
+    ZTGLPath* path = loadPath({});
+    ASSERT_TRUE(path);
+    gSelector = StagePathEditing::kPenTool;
+    click(front(0, 0));
+    click(front(60, 40));
+    ASSERT_EQ(path->paths().size(), 1u);
+    ASSERT_EQ(path->paths()[0].nodes.size(), 2u);
+    EXPECT_NEAR(pointOf(path, 1)[0], 60.0f, 1.0f);
+    EXPECT_NEAR(pointOf(path, 1)[1], 40.0f, 1.0f);
+    EXPECT_EQ(undoManager.undoActionName(), "Add Path Point");
+
+    // Shift keeps only the dominant axis of the move from the last node.
+    click(front(100, 45), Qt::ShiftModifier);
+    EXPECT_NEAR(pointOf(path, 2)[0], 100.0f, 1.0f);
+    EXPECT_EQ(pointOf(path, 2)[1], pointOf(path, 1)[1]);
+
+    ASSERT_TRUE(undoManager.undo());
+    EXPECT_EQ(path->paths()[0].nodes.size(), 2u);
+    ASSERT_TRUE(undoManager.redo());
+    EXPECT_EQ(path->paths()[0].nodes.size(), 3u);
+}
+
+TEST_F(StagePathEditingGLTest, ArrowDragsSnapWithCommandAndUndo)
+{
+    ZTGLPath* path = loadPath({nodeDict(-60, 0, 0), nodeDict(13, 27, 0)});
+    ASSERT_TRUE(path);
+    gSelector = StagePathEditing::kArrowTool;
+    dragBy(front(13, 27), QPointF(2, -1), ModifierKeys::kCommand);
+    EXPECT_EQ(pointOf(path, 1), (PathVector{10, 20, 0}));
+    EXPECT_EQ(undoManager.undoActionName(), "Change Path Point");
+    dragBy(front(10, 20), QPointF(20, 0));
+    EXPECT_NEAR(pointOf(path, 1)[0], 30.0f, 0.5f);
+
+    ASSERT_TRUE(undoManager.undo());
+    EXPECT_EQ(pointOf(path, 1), (PathVector{10, 20, 0}));
+    ASSERT_TRUE(undoManager.undo());
+    EXPECT_EQ(pointOf(path, 1), (PathVector{13, 27, 0}));
+    ASSERT_TRUE(undoManager.redo());
+    EXPECT_EQ(pointOf(path, 1), (PathVector{10, 20, 0}));
+}
+
+TEST_F(StagePathEditingGLTest, PenDragPullsMirroredHandlesAndAClickOnThePathInserts)
+{
+    ZTGLPath* path = loadPath({nodeDict(-100, 0, 0)});
+    gSelector = StagePathEditing::kPenTool;
+    dragBy(front(100, 0), QPointF(0, -30));
+    ASSERT_EQ(path->paths()[0].nodes.size(), 2u);
+    const PathNode& last = path->paths()[0].nodes[1];
+    const PathVector incoming = path->paths()[0].nodes[0].control2;
+    EXPECT_GT(last.control1[1], 10.0f);
+    EXPECT_NEAR(incoming[0] - last.point[0], -(last.control1[0] - last.point[0]), 0.01f);
+    EXPECT_NEAR(incoming[1] - last.point[1], -(last.control1[1] - last.point[1]), 0.01f);
+
+    const PathSample& middle = path->tables().timeCode()[50];
+    click(front(middle.point[0], middle.point[1]));
+    EXPECT_EQ(path->paths()[0].nodes.size(), 3u);
+    EXPECT_EQ(path->nodes().selectedNodeIndex(), 1);
+}
+
+TEST_F(StagePathEditingGLTest, ArrowMissOnThePathSelectsAsAnywhereElse)
+{
+    ZTGLPath* path = loadPath({nodeDict(0, 0, 0), nodeDict(50, 0, 0)});
+    gSelector = StagePathEditing::kArrowTool;
+    click(front(50, 0));
+    EXPECT_EQ(path->nodes().selectedNodeIndex(), 1);
+    click(front(-150, 120));
+    EXPECT_EQ(path->nodes().selectedNodeIndex(), -1);
+    EXPECT_FALSE(undoManager.canUndo());
+}
+
+} // namespace
