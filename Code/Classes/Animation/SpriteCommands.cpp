@@ -8,7 +8,9 @@
 #include "Animation/ZTSprites.h"
 #include "Animation/ZTTreeNode.h"
 #include "Objects/AnimationGlobals.h"
+#include "Objects/InspectorTag.h"
 #include "Objects/ObjectVersionScope.h"
+#include "Objects/ZTGLObject.h"
 #include "Platform/Undo/UndoManager.h"
 
 #include <QCoreApplication>
@@ -269,6 +271,23 @@ bool SpriteCommands::MoveNodesToParentIndex(const std::vector<ZTTreeNode*>& node
     setActionName(localized("Hierarchical Change"));
     selectNodes(selected);
     return true;
+}
+
+bool SpriteCommands::LinkPositionOfSpriteTo(ZTSprite& follower, ZTSprite& leader)
+{
+    ZTGLObject* object = follower.gCastOfSprite();
+    if (&follower == &leader || follower.GetLocked() || !object)
+        return false;
+    if (gUndoObj)
+        gUndoObj->MemorizeValuesForUndoWithSpritesOrCastsTag({&follower}, InspectorTag::kLinkedPosSprite);
+    const bool linked = object->LinkPositionsToSprite(&leader);
+    if (gUndoObj)
+        gUndoObj->RegisterUndoSpritesOrCastsWithActionNameTag(
+            linked ? localized("Link %1 to %2").arg(follower.name(), leader.name()) : QString(),
+            InspectorTag::kLinkedPosSprite);
+    if (linked)
+        SpriteTreeViews::current().UpdateAllWindowsWithSelectedSprite();
+    return linked;
 }
 
 // ---- Values ----

@@ -54,6 +54,10 @@ public:
     // drop would put a row into itself or nothing moved.
     bool MoveNodesToParentIndex(const std::vector<ZTTreeNode*>& nodes, ZTTreeNode* parent, int index);
 
+    // The follower's position follows the leader from now on ("Link <follower> to <leader>"). False for
+    // the same sprite, a locked follower, an object without a position or a link that would close a loop.
+    bool LinkPositionOfSpriteTo(ZTSprite& follower, ZTSprite& leader);
+
     // Values.
     void ChooseCopyFrameValues();
     void ChoosePasteFrameValues();

@@ -143,7 +143,9 @@ Qt::ItemFlags SpriteOutlineModel::flags(const QModelIndex& index) const
     const ZTTreeNode* node = nodeOf(index);
     if (!node)
         return Qt::NoItemFlags;
-    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    // Rows are dragged (the outline moves, links and exports them) and dropped on.
+    Qt::ItemFlags flags =
+        Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled;
     if (index.column() == kColumnName)
         flags |= Qt::ItemIsEditable;
     return flags;

@@ -1,8 +1,11 @@
 #include "Timeline/TimelineViews.h"
 
+#include "Animation/OVUndo.h"
 #include "Animation/PlaybackClock.h"
 #include "Animation/PlaybackClockGlobals.h"
+#include "Animation/SpriteCommands.h"
 #include "Animation/SpriteItemCommands.h"
+#include "Animation/SpriteLinkData.h"
 #include "Animation/SpriteRulerUnits.h"
 #include "Animation/TimelineZoom.h"
 #include "Animation/ZTSprite.h"
@@ -10,6 +13,8 @@
 #include "Animation/ZTTreeNode.h"
 #include "Objects/AnimationGlobals.h"
 #include "Platform/System/ModifierKeys.h"
+#include "Platform/Undo/UndoManager.h"
+#include "Stage/StageDropServices.h"
 #include "Stage/TransportBar.h"
 #include "Timeline/SpriteOutlineModel.h"
 #include "Timeline/ZTRulerMarker.h"
@@ -21,6 +26,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
@@ -223,6 +229,54 @@ void TimelineViews::switchOnOff(ZTTreeNode* node)
 void TimelineViews::toggleLock(ZTTreeNode* node)
 {
     SpriteItemCommands::ToggleSpriteLock(node);
+}
+
+// ---- Drops on the outline ----
+
+namespace {
+
+void endUndoEvent()
+{
+    if (gUndoObj)
+        gUndoObj->undoManager().closeEventGroup();
+}
+
+} // namespace
+
+bool TimelineViews::moveRows(const std::vector<ZTTreeNode*>& rows, ZTTreeNode* parent, int index)
+{
+    const bool moved = SpriteCommands(mTree).MoveNodesToParentIndex(rows, parent, index);
+    endUndoEvent();
+    return moved;
+}
+
+bool TimelineViews::linkOnto(const QByteArray& linkData, ZTTreeNode* target, bool perform)
+{
+    ZTSprite* leader = SpriteLinkData::resolve(linkData, mTree.rootNode());
+    ZTSprite* follower = target ? target->sprite() : nullptr;
+    if (!leader || !follower || leader == follower || follower->GetLocked() || !follower->gCastOfSprite())
+        return false;
+    if (!perform)
+        return true;
+    const bool linked = SpriteCommands(mTree).LinkPositionOfSpriteTo(*follower, *leader);
+    endUndoEvent();
+    return linked;
+}
+
+// The new sprites go where the files were dropped; with Option held they take their other form (an SVG
+// outline revolved rather than extruded).
+bool TimelineViews::dropFiles(const QStringList& paths, ZTTreeNode* parent, int index)
+{
+    if (parent->numberOfChildren() > 0 && index > 0)
+        mTree.selection().SelectNodes(
+            {parent->childAtIndex(std::min(index, parent->numberOfChildren()) - 1)});
+    mTree.SetDropTarget(parent, index);
+    const bool alternative = QGuiApplication::queryKeyboardModifiers().testFlag(ModifierKeys::kOption);
+    const bool imported =
+        StageDropServices::current().ImportDraggedFilesToStagePoint(paths, QPointF(alternative ? -1 : 0, 0));
+    mTree.ClearDropTarget();
+    endUndoEvent();
+    return imported;
 }
 
 // ---- Keys ----

@@ -4,7 +4,9 @@
 #include "Animation/PlaybackClockDisplays.h"
 #include "Timeline/RulerClient.h"
 
+#include <QByteArray>
 #include <QItemSelection>
+#include <QStringList>
 
 #include <vector>
 
@@ -42,6 +44,10 @@ public:
     void switchOnOff(ZTTreeNode* node);
     void toggleLock(ZTTreeNode* node);
     void clearSelection();
+    // The outline's drops (see ZTSpriteOutlineView), each one undo step.
+    bool moveRows(const std::vector<ZTTreeNode*>& rows, ZTTreeNode* parent, int index);
+    bool linkOnto(const QByteArray& linkData, ZTTreeNode* target, bool perform);
+    bool dropFiles(const QStringList& paths, ZTTreeNode* parent, int index);
     // A click on a bar's row: that row alone, or with Shift added or taken out.
     void selectRow(ZTTreeNode* node, bool shift);
     void selectAll();

@@ -116,7 +116,15 @@ QWidget* ZTSpritesWindow::makeOutlinePane()
         new ZTSpriteOutlineView(*mModel, {[this](ZTTreeNode* node) { mViews->switchOnOff(node); },
                                           [this](ZTTreeNode* node) { mViews->toggleLock(node); },
                                           [this] { mViews->clearSelection(); },
-                                          [this](QKeyEvent& event) { return mViews->timelineKey(event); }});
+                                          [this](QKeyEvent& event) { return mViews->timelineKey(event); },
+                                          [this](const std::vector<ZTTreeNode*>& rows, ZTTreeNode* parent,
+                                                 int index) { return mViews->moveRows(rows, parent, index); },
+                                          [this](const QByteArray& data, ZTTreeNode* target, bool perform) {
+                                              return mViews->linkOnto(data, target, perform);
+                                          },
+                                          [this](const QStringList& paths, ZTTreeNode* parent, int index) {
+                                              return mViews->dropFiles(paths, parent, index);
+                                          }});
     layout->addWidget(mOutline, 1);
     return pane;
 }

@@ -1,0 +1,171 @@
+#include "Animation/PlaybackClock.h"
+#include "Animation/PlaybackClockGlobals.h"
+#include "Animation/SpriteLinkData.h"
+#include "Animation/TimelineZoom.h"
+#include "DocumentTreeFixture.h"
+#include "Objects/AnimationGlobals.h"
+#include "Timeline/SpriteArchive.h"
+#include "Timeline/SpriteOutlineModel.h"
+#include "Timeline/TimelineViews.h"
+#include "Timeline/ZTSpriteOutlineView.h"
+#include "Timeline/ZTSpritesWindow.h"
+#include "WidgetTestEnvironment.h"
+
+#include <QApplication>
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+auto* const gWidgetEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetTestEnvironment);
+
+constexpr int kPastDoubleClickMs = 350;
+
+// Scene[Props[Chair Lamp]] Wall Sky in the timeline window.
+class SpriteOutlineDropTest : public DocumentTreeFixture
+{
+protected:
+    void SetUp() override
+    {
+        DocumentTreeFixture::SetUp();
+        gEndTime = 400;
+        gZoomSpriteViewSlider = TimelineZoom::kOneToOne;
+        clock.setStageActions([] {}, [] {});
+        gPlaybackClock = &clock;
+        window = std::make_unique<ZTSpritesWindow>(*tree, clock);
+        clock.setDisplays(&window->views());
+        load({folder("Scene", {folder("Props", {shape("Chair", "ZTGLCube"), shape("Lamp", "ZTGLCone")})}),
+              shape("Wall", "ZTGLStar"), shape("Sky", "ZTGLSphere")});
+        window->resize(760, 260);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        QTest::qWait(kPastDoubleClickMs);
+    }
+
+    void TearDown() override
+    {
+        clock.setDisplays(nullptr);
+        window.reset();
+        gPlaybackClock = nullptr;
+        DocumentTreeFixture::TearDown();
+    }
+
+    static Dict shape(const QString& name, const QString& className)
+    {
+        return SpriteFixtures::spriteItem(name, 0, SpriteFixtures::spriteDict(className, 0, 100));
+    }
+
+    ZTSpriteOutlineView* view() const { return window->outlineView(); }
+    QRect rowRect(const ZTTreeNode* node) const
+    {
+        return view()->visualRect(view()->outlineModel().indexOf(node, SpriteOutlineModel::kColumnName));
+    }
+    // The gap above a row, and the middle of a row.
+    QPoint above(const ZTTreeNode* node) const
+    {
+        return QPoint(rowRect(node).center().x(), rowRect(node).top() + 1);
+    }
+    QPoint onto(const ZTTreeNode* node) const { return rowRect(node).center(); }
+
+    // A drop as the window system delivers it; answers whether the outline took it.
+    bool drop(QMimeData& data, const QPoint& point)
+    {
+        QDragEnterEvent enter(point, Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, &data, Qt::LeftButton,
+                              {});
+        QApplication::sendEvent(view()->viewport(), &enter);
+        QDragMoveEvent move(point, Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, &data, Qt::LeftButton,
+                            {});
+        QApplication::sendEvent(view()->viewport(), &move);
+        QDropEvent dropped(QPointF(point), Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, &data,
+                           Qt::LeftButton, {});
+        QApplication::sendEvent(view()->viewport(), &dropped);
+        return dropped.isAccepted();
+    }
+
+    // Drags the row with the mouse and lets go at the point while the drag runs.
+    void dragRow(const ZTTreeNode* row, const QPoint& target)
+    {
+        const QPoint start = onto(row);
+        QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, start);
+        QTest::qWait(kPastDoubleClickMs);
+        bool dropped = false;
+        QTimer::singleShot(100, view(), [&] {
+            // The drag is running: what arrives now comes from it.
+            const QList<QDrag*> drags = view()->findChildren<QDrag*>();
+            if (!drags.isEmpty()) {
+                QMimeData* carried = drags.front()->mimeData();
+                dropped = drop(*carried, target);
+            }
+            QDrag::cancel();
+        });
+        QTimer::singleShot(3000, view(), [] { QDrag::cancel(); });
+        QMouseEvent press(QEvent::MouseButtonPress, start, view()->viewport()->mapToGlobal(start),
+                          Qt::LeftButton, Qt::LeftButton, {});
+        QApplication::sendEvent(view()->viewport(), &press);
+        for (int step = 1; step <= 4; ++step) {
+            const QPoint point = start + QPoint(0, step * QApplication::startDragDistance());
+            QMouseEvent move(QEvent::MouseMove, point, view()->viewport()->mapToGlobal(point), Qt::NoButton,
+                             Qt::LeftButton, {});
+            QApplication::sendEvent(view()->viewport(), &move);
+        }
+        EXPECT_TRUE(dropped);
+    }
+
+    PlaybackClock clock;
+    std::unique_ptr<ZTSpritesWindow> window;
+};
+
+TEST_F(SpriteOutlineDropTest, RowsDraggedBetweenRowsMoveThereAndUndoAsAHierarchicalChange)
+{
+    dragRow(node({1}), above(node({0, 0, 1})));
+    endEvent();
+    EXPECT_EQ(outline(), "Scene[Props[Chair Wall Lamp]] Sky");
+    EXPECT_EQ(undoManager.undoActionName(), "Hierarchical Change");
+    undoManager.undo();
+    EXPECT_EQ(outline(), "Scene[Props[Chair Lamp]] Wall Sky");
+}
+
+TEST_F(SpriteOutlineDropTest, ASpriteDroppedOntoARowIsFollowedByThatRowsSprite)
+{
+    QMimeData data;
+    data.setData(SpriteLinkData::mimeType(), SpriteLinkData::encode(*sprite({1})));
+    ASSERT_TRUE(drop(data, onto(node({2}))));
+    endEvent();
+    EXPECT_EQ(sprite({2})->gCastOfSprite()->linkedSprite(), sprite({1}));
+    EXPECT_EQ(undoManager.undoActionName(), "Link Sky to Wall");
+    undoManager.undo();
+    EXPECT_EQ(sprite({2})->gCastOfSprite()->linkedSprite(), nullptr);
+}
+
+TEST_F(SpriteOutlineDropTest, LinksOfOtherProgramsOfSpritesGoneAndOntoThemselvesLinkNothing)
+{
+    const QByteArray chair = SpriteLinkData::encode(*sprite({0, 0, 0}));
+    QByteArray otherProcess = SpriteLinkData::encode(*sprite({1}));
+    otherProcess[7] = char(otherProcess[7] ^ 0x5a);
+    tree->DeleteItem(node({0, 0, 0}));
+    const QByteArray refused[] = {chair, otherProcess, SpriteLinkData::encode(*sprite({2})), "damaged",
+                                  QByteArray(5000, 'x')};
+    for (const QByteArray& link : refused) {
+        QMimeData data;
+        data.setData(SpriteLinkData::mimeType(), link);
+        EXPECT_FALSE(drop(data, onto(node({2}))));
+    }
+    EXPECT_EQ(sprite({2})->gCastOfSprite()->linkedSprite(), nullptr);
+}
+
+TEST_F(SpriteOutlineDropTest, RowsOfAnotherDragNeverMove)
+{
+    QMimeData data;
+    data.setData(SpriteArchive::kPasteboardType, QByteArray());
+    EXPECT_FALSE(drop(data, above(node({2}))));
+    EXPECT_EQ(outline(), "Scene[Props[Chair Lamp]] Wall Sky");
+}
+
+} // namespace
