@@ -2,6 +2,8 @@
 #include "Export/FrameExportSettings.h"
 #include "Export/MovieExportSettings.h"
 #include "Platform/Media/MovieCodecTable.h"
+#include "ScopedAlertService.h"
+#include "ScriptedAlertService.h"
 
 #include <gtest/gtest.h>
 
@@ -103,6 +105,23 @@ TEST(ExportSettingsTest, FrameSettingsRangesAndBlurAtSixty)
     EXPECT_EQ(stored.getInt("exportFrameMotionBlurFrames"), 8);
 }
 
+// The counter's digits come back as chosen; without a stored choice, or with one no pop-up item has, as many
+// as the last frame.
+TEST(ExportSettingsTest, TheCounterDigitsAreKept)
+{
+    EXPECT_EQ(FrameExportSettings::fromPreferences(Dict(), 0, 800).counterDigitsTag, 8);
+    FrameExportSettings settings;
+    settings.counterDigitsTag = 3;
+    Dict stored;
+    settings.storeInto(stored);
+    EXPECT_EQ(FrameExportSettings::fromPreferences(stored, 0, 800).counterDigitsTag, 3);
+    for (const int strange : {0, -4, 99}) {
+        stored.set("exportFrameCounterDigits", strange);
+        const int tag = FrameExportSettings::fromPreferences(stored, 0, 800).counterDigitsTag;
+        EXPECT_TRUE(tag >= 1 && tag <= 8) << strange;
+    }
+}
+
 } // namespace
 
 namespace {
@@ -133,6 +152,59 @@ TEST(ExportSettingsTest, DialogChecksInTheirOrder)
         }
     }
     EXPECT_EQ(ExportInputCheck::check(0, 1, 0, 1, 800, 60)->title, "Set Width:");
+}
+
+} // namespace
+
+namespace {
+
+// Both dialogs ask through their settings: a movie runs its range or everything, an image sequence may run
+// the current frame; each names its own missing place to write to, after every other check.
+TEST(ExportSettingsTest, DialogRequestsComeFromTheSettingsAndNeedAPlace)
+{
+    MovieExportSettings movie = MovieExportSettings::fromPreferences(Dict(), 0, 800, QSize(64, 40));
+    movie.framesPerSecond = 30.0f;
+    const ExportInputCheck::Request all = movie.request(800, "/tmp/a.mov");
+    EXPECT_EQ(all.from, 0);
+    EXPECT_EQ(all.to, 800);
+    EXPECT_FALSE(ExportInputCheck::check(all));
+    movie.range = MovieExportSettings::kFrameRange;
+    movie.fromFrame = 10;
+    movie.toFrame = 900;
+    EXPECT_EQ(ExportInputCheck::check(movie.request(800, "/tmp/a.mov"))->failure,
+              ExportInputCheck::kToPastTheEnd);
+    movie.toFrame = 20;
+    const auto noMovie = ExportInputCheck::check(movie.request(800, QString()));
+    ASSERT_TRUE(noMovie);
+    EXPECT_EQ(noMovie->failure, ExportInputCheck::kNoPath);
+    EXPECT_EQ(noMovie->title, "Export Movie:");
+
+    FrameExportSettings frames;
+    frames.range = FrameExportSettings::kCurrentFrame;
+    const ExportInputCheck::Request current = frames.request(42, 800, QString());
+    EXPECT_EQ(current.from, 42);
+    EXPECT_EQ(current.to, 42);
+    const auto noBase = ExportInputCheck::check(current);
+    ASSERT_TRUE(noBase);
+    EXPECT_EQ(noBase->failure, ExportInputCheck::kNoPath);
+    EXPECT_EQ(noBase->title, "Export Frame:");
+    frames.width = 0;
+    EXPECT_EQ(ExportInputCheck::check(frames.request(42, 800, QString()))->failure, ExportInputCheck::kWidth);
+}
+
+TEST(ExportSettingsTest, AProblemIsToldOnceWithABeep)
+{
+    ScriptedAlertService alerts;
+    ScopedAlertService scope(alerts);
+    FrameExportSettings frames;
+    EXPECT_FALSE(ExportInputCheck::tellProblem(frames.request(0, 800, "/tmp/Walk")));
+    EXPECT_EQ(alerts.beepCount(), 0);
+    alerts.answerAlert(0);
+    EXPECT_EQ(ExportInputCheck::tellProblem(frames.request(0, 800, QString())), ExportInputCheck::kNoPath);
+    EXPECT_EQ(alerts.beepCount(), 1);
+    ASSERT_EQ(alerts.alerts().size(), 1u);
+    EXPECT_EQ(alerts.alerts()[0].text, "Please choose the name of the files.");
+    EXPECT_EQ(alerts.alerts()[0].buttons, QStringList{"OK"});
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "Export/ExportInputCheck.h"
 
+#include "Platform/System/AlertService.h"
+
 std::optional<ExportInputCheck::Problem> ExportInputCheck::check(int width, int height, int from, int to,
                                                                  int endTime, double framesPerSecond)
 {
@@ -22,4 +24,28 @@ std::optional<ExportInputCheck::Problem> ExportInputCheck::check(int width, int 
         return Problem{kFrameRate, QStringLiteral("Frames per second:"),
                        QStringLiteral("Please insert a valid FPS value.")};
     return std::nullopt;
+}
+
+std::optional<ExportInputCheck::Problem> ExportInputCheck::check(const Request& request)
+{
+    if (auto problem = check(request.width, request.height, request.from, request.to, request.endTime,
+                             request.framesPerSecond))
+        return problem;
+    if (!request.path.isEmpty())
+        return std::nullopt;
+    if (request.kind == kMovie)
+        return Problem{kNoPath, QStringLiteral("Export Movie:"),
+                       QStringLiteral("Please choose where to save the movie.")};
+    return Problem{kNoPath, QStringLiteral("Export Frame:"),
+                   QStringLiteral("Please choose the name of the files.")};
+}
+
+std::optional<ExportInputCheck::Failure> ExportInputCheck::tellProblem(const Request& request)
+{
+    const std::optional<Problem> problem = check(request);
+    if (!problem)
+        return std::nullopt;
+    AlertService::instance().beep();
+    AlertService::instance().runAlert(problem->title, problem->message, {"OK"});
+    return problem->failure;
 }

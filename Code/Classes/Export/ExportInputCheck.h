@@ -15,7 +15,14 @@ struct ExportInputCheck
         kNegativeFrom,
         kToPastTheEnd,
         kFromPastTo,
-        kFrameRate
+        kFrameRate,
+        kNoPath
+    };
+
+    enum Kind
+    {
+        kMovie,
+        kImageSequence
     };
 
     struct Problem
@@ -25,7 +32,25 @@ struct ExportInputCheck
         QString message;
     };
 
+    // What a dialog asks to export: its settings as they would run, and where they would be written.
+    struct Request
+    {
+        Kind kind = kMovie;
+        int width = 0;
+        int height = 0;
+        int from = 0;
+        int to = 0;
+        int endTime = 0;
+        double framesPerSecond = 0.0;
+        QString path;
+    };
+
     // A valid range at a rate of 1 or more always has a frame to export.
     static std::optional<Problem> check(int width, int height, int from, int to, int endTime,
                                         double framesPerSecond);
+    // The checks above, then a place to write to.
+    static std::optional<Problem> check(const Request& request);
+    // What a dialog's Export button does before the dialog closes: the first problem is told to the user
+    // (a beep and an alert) and answered; nothing when the export can go.
+    static std::optional<Failure> tellProblem(const Request& request);
 };

@@ -1,5 +1,6 @@
 #include "Export/FrameExportSettings.h"
 
+#include "Export/ExportFileNames.h"
 #include "Export/ExportRange.h"
 
 #include <algorithm>
@@ -15,6 +16,7 @@ const QString kBlur = QStringLiteral("exportFrameMotionBlurFrames");
 const QString kWidth = QStringLiteral("exportFrameWidth");
 const QString kHeight = QStringLiteral("exportFrameHeight");
 const QString kFolder = QStringLiteral("exportFrameLastFolderChosen");
+const QString kCounterDigits = QStringLiteral("exportFrameCounterDigits");
 
 } // namespace
 
@@ -29,6 +31,9 @@ FrameExportSettings FrameExportSettings::fromPreferences(const Dict& preferences
     settings.width = preferences.getInt(kWidth, 512);
     settings.height = preferences.getInt(kHeight, 320);
     settings.lastFolder = preferences.getString(kFolder);
+    settings.counterDigitsTag =
+        std::clamp(preferences.getInt(kCounterDigits, ExportFileNames::kDigitsOfLastFrame), 1,
+                   ExportFileNames::kDigitsOfLastFrame);
     const ExportRange range = ExportRange::madeValid(preferences.getInt(kFrom, currentFrame),
                                                      preferences.getInt(kTo, endTime), endTime);
     settings.fromFrame = range.first;
@@ -46,8 +51,16 @@ void FrameExportSettings::storeInto(Dict& preferences) const
     preferences.set(kTo, toFrame);
     preferences.set(kWidth, width);
     preferences.set(kHeight, height);
+    preferences.set(kCounterDigits, counterDigitsTag);
     if (!lastFolder.isEmpty())
         preferences.set(kFolder, lastFolder);
+}
+
+ExportInputCheck::Request FrameExportSettings::request(int currentFrame, int endTime,
+                                                       const QString& path) const
+{
+    return {ExportInputCheck::kImageSequence, width,   height,          firstFrame(currentFrame),
+            lastFrame(currentFrame, endTime), endTime, framesPerSecond, path};
 }
 
 int FrameExportSettings::firstFrame(int currentFrame) const

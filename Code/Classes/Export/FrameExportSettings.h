@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Export/ExportInputCheck.h"
 #include "Export/ImageSequenceFormat.h"
 #include "Platform/PropertyList/Value.h"
 
@@ -21,6 +22,8 @@ struct FrameExportSettings
     static FrameExportSettings fromPreferences(const Dict& preferences, int currentFrame, int endTime);
     void storeInto(Dict& preferences) const;
 
+    // What these settings ask to export under the base name `path`, for the dialog's checks.
+    ExportInputCheck::Request request(int currentFrame, int endTime, const QString& path) const;
     int firstFrame(int currentFrame) const;
     int lastFrame(int currentFrame, int endTime) const;
     int usedSubFrames() const;

@@ -87,6 +87,12 @@ void MovieExportSettings::takeCompressionDictionary(const Dict& compression)
     dataRate = std::max<long>(0, compression.getInt64("dataRate", dataRate));
 }
 
+ExportInputCheck::Request MovieExportSettings::request(int endTime, const QString& path) const
+{
+    return {ExportInputCheck::kMovie, width,   height,          firstFrame(),
+            lastFrame(endTime),       endTime, framesPerSecond, path};
+}
+
 int MovieExportSettings::usedSubFrames() const
 {
     return framesPerSecond == 60.0f ? 1 : std::max(1, motionBlurFrames);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Export/ExportInputCheck.h"
 #include "Platform/PropertyList/Value.h"
 
 #include <QSize>
@@ -30,6 +31,8 @@ struct MovieExportSettings
     Dict compressionDictionary() const;
     void takeCompressionDictionary(const Dict& compression);
 
+    // What these settings ask to export to `path`, for the dialog's checks.
+    ExportInputCheck::Request request(int endTime, const QString& path) const;
     // The range the export runs: 0 .. endTime for all frames.
     int firstFrame() const { return range == kAllFrames ? 0 : fromFrame; }
     int lastFrame(int endTime) const { return range == kAllFrames ? endTime : toFrame; }

@@ -6,7 +6,6 @@
 #include "ExportMovie/ExportSizeFields.h"
 #include "ExportMovie/MotionBlurChoice.h"
 #include "Platform/Media/MovieCodecTable.h"
-#include "Platform/System/AlertService.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -129,18 +128,10 @@ QString ExportMovieDialog::path() const
 
 void ExportMovieDialog::accept()
 {
-    const MovieExportSettings chosen = settings();
-    const std::optional<ExportInputCheck::Problem> problem =
-        ExportInputCheck::check(chosen.width, chosen.height, chosen.firstFrame(), chosen.lastFrame(mEndTime),
-                                mEndTime, chosen.framesPerSecond);
-    if (problem && problem->failure == ExportInputCheck::kToPastTheEnd)
-        mTo->setValue(mEndTime);
-    const QString title = problem ? problem->title : tr("Export Movie:");
-    const QString message = problem ? problem->message : tr("Please choose where to save the movie.");
-    if (!problem && !path().isEmpty()) {
+    const std::optional<ExportInputCheck::Failure> failure =
+        ExportInputCheck::tellProblem(settings().request(mEndTime, path()));
+    if (!failure)
         QDialog::accept();
-        return;
-    }
-    AlertService::instance().beep();
-    AlertService::instance().runAlert(title, message, {"OK"});
+    else if (*failure == ExportInputCheck::kToPastTheEnd)
+        mTo->setValue(mEndTime);
 }

@@ -6,7 +6,6 @@
 #include "ExportMovie/ExportPathField.h"
 #include "ExportMovie/ExportSizeFields.h"
 #include "ExportMovie/MotionBlurChoice.h"
-#include "Platform/System/AlertService.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -143,18 +142,10 @@ QString ExportPictureDialog::basePath() const
 
 void ExportPictureDialog::accept()
 {
-    const FrameExportSettings chosen = settings();
-    const std::optional<ExportInputCheck::Problem> problem =
-        ExportInputCheck::check(chosen.width, chosen.height, chosen.firstFrame(mCurrentFrame),
-                                chosen.lastFrame(mCurrentFrame, mEndTime), mEndTime, chosen.framesPerSecond);
-    if (problem && problem->failure == ExportInputCheck::kToPastTheEnd)
-        mTo->setValue(mEndTime);
-    const QString title = problem ? problem->title : tr("Export Frame:");
-    const QString message = problem ? problem->message : tr("Please choose the name of the files.");
-    if (!problem && !basePath().isEmpty()) {
+    const std::optional<ExportInputCheck::Failure> failure =
+        ExportInputCheck::tellProblem(settings().request(mCurrentFrame, mEndTime, basePath()));
+    if (!failure)
         QDialog::accept();
-        return;
-    }
-    AlertService::instance().beep();
-    AlertService::instance().runAlert(title, message, {"OK"});
+    else if (*failure == ExportInputCheck::kToPastTheEnd)
+        mTo->setValue(mEndTime);
 }
