@@ -1,4 +1,5 @@
 #include "ImageComparison.h"
+#include "Inspector/StagePane.h"
 #include "InspectorFixture.h"
 #include "WidgetTestEnvironment.h"
 
@@ -73,4 +74,39 @@ TEST_F(GeometryPaneGoldenGLTest, ACameraShowsEyeTargetLensAndViewport)
     select({{0}});
     EXPECT_TRUE(ImageComparison::imageMatchesFile(picture(),
                                                   ORVANTI_FIXTURES_DIR "/inspector/geometry_camera.png", 8));
+}
+
+TEST_F(GeometryPaneGoldenGLTest, ALightShowsItsLinksKindAndColours)
+{
+    load({item("Lamp", kCastKindLight, "ZTGLLight",
+               timeDict({{25, 0},
+                         {26, 100},
+                         {27, 50},
+                         {31, 360},
+                         {34, 20},
+                         {35, 20},
+                         {36, 20},
+                         {37, 100},
+                         {38, 100},
+                         {39, 80},
+                         {40, 0},
+                         {41, 100},
+                         {42, 100},
+                         {43, 100},
+                         {44, 100},
+                         {45, 100}}),
+               0, 300)});
+    select({{0}});
+    EXPECT_TRUE(ImageComparison::imageMatchesFile(picture(),
+                                                  ORVANTI_FIXTURES_DIR "/inspector/geometry_light.png", 8));
+}
+
+TEST_F(GeometryPaneGoldenGLTest, TheStagePaneShowsSizeBackgroundAndRendering)
+{
+    inspector->SelectTabViewWithTag(ZTInspector::kStagePane);
+    inspector->stagePane().SetStageWidthField(640);
+    inspector->stagePane().SetStageHeightField(480);
+    inspector->stagePane().SetAnimationDurationField(300);
+    EXPECT_TRUE(
+        ImageComparison::imageMatchesFile(picture(), ORVANTI_FIXTURES_DIR "/inspector/stage_pane.png", 8));
 }

@@ -4,12 +4,16 @@
 #include "Animation/PlaybackClock.h"
 #include "Animation/ZTSprites.h"
 #include "Application/ApplicationGlobals.h"
+#include "Application/ApplicationMenus.h"
 #include "Application/ApplicationWindow.h"
+#include "Application/CommandRouter.h"
 #include "Application/CurveWindowPart.h"
+#include "Application/DocumentStage.h"
 #include "Application/DownloadProgressWindow.h"
 #include "Application/FullScreenEventRouter.h"
 #include "Application/HeldDocumentParts.h"
 #include "Application/InsertDeleteFramesDialog.h"
+#include "Application/MenuItemTag.h"
 #include "Application/OVWindowAbout.h"
 #include "Application/OpenRequestQueue.h"
 #include "Application/PreferencesWindowSettings.h"
@@ -26,6 +30,7 @@
 #include "Application/ZTPreferencesWindow.h"
 #include "ExportMovie/OVExportMovie.h"
 #include "Inspector/InspectorWindow.h"
+#include "Inspector/StagePane.h"
 #include "Inspector/ZTInspector.h"
 #include "ObjectKinds/ObjectKindRegistration.h"
 #include "Objects/ZTStaticLights.h"
@@ -201,6 +206,16 @@ void OVApp::installInspector()
 {
     mInspector = std::make_unique<ZTInspector>(&mPreferences->gPrefDict());
     mLayouts->attachInspector(mInspector->window());
+    StagePane::Services stage;
+    stage.applyStageSize = [this](const QSizeF& size) {
+        if (DocumentStage* documentStage = mMain->scene().parts().stage)
+            documentStage->ApplyStageSize(size);
+    };
+    stage.openBackgroundOptions = [this] {
+        if (ApplicationMenus* menus = mWindow->menus())
+            menus->router().performCommand(MenuItemTag::kBackgroundOptions);
+    };
+    mInspector->stagePane().setServices(stage);
     mMain->addHook(ZTMain::LaunchPoint::InspectorSettings,
                    [this](Dict& dict) { mInspector->InitVariables(dict); });
     mMain->addHook(ZTMain::LaunchPoint::WindowsAndRemote, [this](Dict& dict) {

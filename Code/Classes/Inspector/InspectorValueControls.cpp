@@ -20,6 +20,13 @@ namespace Tag = InspectorTag;
 
 namespace {
 
+// The stage's fields and the text editor's stroke need no selection and record no undo here (the
+// duration's timeline records its own).
+bool isStageTag(int tag)
+{
+    return (tag >= Tag::kStageWidth && tag <= Tag::kBackgroundAngle) || tag == Tag::kTextStrokeWidth;
+}
+
 bool samplesPathsCoarsely(int tag)
 {
     return Tag::isTiming(tag) || Tag::isPathNode(tag) || Tag::isPathParameter(tag);
@@ -37,7 +44,7 @@ InspectorValueControls::~InspectorValueControls() = default;
 
 bool InspectorValueControls::acceptsEdits(const OVSlider& control) const
 {
-    return !gIsExporting && (gSpritesSelectedSprite || control.tag() == Tag::kTextStrokeWidth);
+    return !gIsExporting && (gSpritesSelectedSprite || isStageTag(control.tag()));
 }
 
 std::vector<ZTSprite*> InspectorValueControls::spritesOfEdit(int tag) const
@@ -91,6 +98,8 @@ ValueControlArithmetic::Limits InspectorValueControls::limitsAtPress(const OVSli
 void InspectorValueControls::beginEdit(OVSlider& control)
 {
     const int tag = control.tag();
+    if (isStageTag(tag))
+        return;
     mEditSprites = spritesOfEdit(tag);
     if (samplesPathsCoarsely(tag)) {
         for (ZTSprite* sprite : mEditSprites)

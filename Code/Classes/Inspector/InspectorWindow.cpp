@@ -1,13 +1,20 @@
 #include "Inspector/InspectorWindow.h"
 
+#include "Objects/AnimationGlobals.h"
+#include "Objects/ObjectServices.h"
+
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMimeData>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QToolButton>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -51,6 +58,8 @@ InspectorWindow::InspectorWindow(QWidget* parent)
     layout->addWidget(makeHeader());
     layout->addWidget(makeSelector());
     layout->addWidget(mTabView, 1);
+    mTabView->setAcceptDrops(true);
+    mTabView->installEventFilter(this);
     resize(kDetachedWidth + 40, 720);
 }
 
@@ -200,8 +209,33 @@ void InspectorWindow::dock(int index)
     window->deleteLater();
 }
 
+bool InspectorWindow::dragFilesEntered(const QList<QUrl>& urls)
+{
+    if (gIsExporting || QApplication::activeModalWidget() || urls.size() != 1 || !urls.front().isLocalFile())
+        return false;
+    const int kind = ObjectServices::current().WhichFileKind(urls.front().toLocalFile());
+    if (kind != ObjectServices::kImageFile && kind != ObjectServices::kMovieFile)
+        return false;
+    const int shown = shownPane();
+    constexpr int kStagePane = 0;
+    constexpr int kSurfacesPane = 2;
+    constexpr int kBrowserPane = 8;
+    if (shown == kStagePane || shown == kSurfacesPane || shown == kBrowserPane)
+        return false;
+    Q_EMIT paneChosen(kSurfacesPane);
+    return true;
+}
+
 bool InspectorWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == mTabView && event->type() == QEvent::DragEnter) {
+        auto* drag = static_cast<QDragEnterEvent*>(event);
+        if (drag->mimeData()->hasUrls())
+            dragFilesEntered(drag->mimeData()->urls());
+        // The pane area takes no drop itself: the file goes to a well of the pane.
+        drag->ignore();
+        return true;
+    }
     if (event->type() == QEvent::Close) {
         for (int index = 0; index < kPaneCount; ++index) {
             if (mDetached[size_t(index)] == watched) {

@@ -6,6 +6,7 @@
 #include <functional>
 
 class QButtonGroup;
+class QUrl;
 class QLabel;
 class QStackedWidget;
 class QToolButton;
@@ -43,6 +44,10 @@ public:
     void showSprite(const QString& name, const QString& kindCaption);
     QLabel* spriteNameLabel() const { return mName; }
     void setPanesEnabled(bool enabled);
+    // A drag of one image or movie file over the pane area shows the surfaces pane (unless the stage,
+    // surfaces or file browser pane is shown), so that the file can be dropped on a face's well; the pane
+    // area itself takes no drop. Answers whether the pane was switched.
+    bool dragFilesEntered(const QList<QUrl>& urls);
 
 Q_SIGNALS:
     void paneChosen(int index);

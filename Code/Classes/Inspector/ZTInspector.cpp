@@ -5,11 +5,14 @@
 #include "Animation/PlaybackClockGlobals.h"
 #include "Animation/SpriteSelection.h"
 #include "Animation/ZTSprite.h"
+#include "Inspector/AlignmentPane.h"
 #include "Inspector/GeometryPane.h"
 #include "Inspector/InspectorWindow.h"
 #include "Inspector/OVColorWell.h"
 #include "Inspector/OVSlider.h"
+#include "Inspector/ObjectOptionsPane.h"
 #include "Inspector/SpriteLinkRow.h"
+#include "Inspector/StagePane.h"
 #include "Inspector/ZTInspectorField.h"
 #include "Objects/AnimationGlobals.h"
 #include "Objects/CastKind.h"
@@ -19,6 +22,8 @@
 #include "Objects/ZTGLCamera.h"
 #include "Platform/PropertyList/Value.h"
 #include "Platform/Undo/UndoManager.h"
+#include "Stage/OVBackground.h"
+#include "Stage/StageViewGlobals.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -102,18 +107,16 @@ ZTInspector::ZTInspector(Dict* preferences, QObject* parent)
       mCameraLight({[this] { EnableOutlets(); },
                     [this](float value, bool ortho) { showCameraDistance(value, ortho); }}),
       mLinks([this] { EnableOutlets(); }), mWindow(new InspectorWindow),
-      mGeometry(new GeometryPane(mValueControls, mLinks))
+      mGeometry(new GeometryPane(mValueControls, mLinks)), mStage(new StagePane(mValueControls, preferences)),
+      mOptions(new ObjectOptionsPane(mValueControls)),
+      mAlignment(new AlignmentPane([this] { ActiveParameterOutlets_UpdateToCurrentTime(); }))
 {
+    mWindow->setPane(kStagePane, mStage);
     mWindow->setPane(kGeometryPane, mGeometry);
+    mWindow->setPane(kParametersPane, mOptions);
+    mWindow->setPane(kAlignmentPane, mAlignment);
     mValueControls.setGroupControls([this](int firstAxis) { return groupControls(firstAxis); });
-    mValueControls.setOwnTagHandler([](int tag, float value) {
-        if (tag != Tag::kAnimationDuration)
-            return false;
-        if (gPlaybackClock)
-            gPlaybackClock->SetEndTime(secondsUnit() ? ValueControlArithmetic::wholeFramesOfSeconds(value)
-                                                     : value);
-        return true;
-    });
+    mValueControls.setOwnTagHandler([this](int tag, float value) { return handleStageTag(tag, value); });
     connect(mWindow, &InspectorWindow::paneChosen, this, &ZTInspector::SelectTabViewWithTag);
     connect(mGeometry, &GeometryPane::keyFrameClicked, this, &ZTInspector::AddKeyFrame);
     connect(mGeometry, &GeometryPane::lockClicked, this, &ZTInspector::ChooseLockSize);
@@ -167,8 +170,43 @@ SizeLocks ZTInspector::sizeLocks() const
             preference("LockSizeCamera", false)};
 }
 
+bool ZTInspector::handleStageTag(int tag, float value)
+{
+    switch (tag) {
+    case Tag::kStageWidth:
+    case Tag::kStageHeight:
+        mStage->ApplyStageSizeFromFields();
+        return true;
+    case Tag::kAnimationDuration:
+        if (gPlaybackClock)
+            gPlaybackClock->SetEndTime(secondsUnit() ? ValueControlArithmetic::wholeFramesOfSeconds(value)
+                                                     : value);
+        return true;
+    case Tag::kBackgroundAngle:
+        if (gBackgroundObj)
+            gBackgroundObj->SetColorAngle(value);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void ZTInspector::initStageSettings(const Dict& preferences)
+{
+    mStage->SetAntialiasCheck(preferences.getBool("antialiasOn", true));
+    mStage->EnableAntialiasCheckAndPopUp(true);
+    mStage->EnableAntialiasPopUpMenuItems(gMaxSamples);
+    mStage->SetAntialiasPopUp(preferences.getInt("antialiasSamples", 2));
+    mStage->ChooseAntialiasOn();
+    mStage->SetMasterVolumeSlider(preferences.getFloat("masterVolume", 255.0f));
+    mStage->SetStageWidthField(float(gCurrDocStageSize.width()));
+    mStage->SetStageHeightField(float(gCurrDocStageSize.height()));
+    mStage->SetStageBackgroundOutlets();
+}
+
 void ZTInspector::InitVariables(const Dict& preferences)
 {
+    initStageSettings(preferences);
     SelectTabViewWithTag(preferences.getInt("inspectorSelectedTabViewTag", kGeometryPane));
     SetLockSizeIcons(preferences);
     ChooseToggleShowPoints(0);
@@ -200,6 +238,8 @@ std::vector<int> ZTInspector::GetInspectorDetachedWindowsPrefs() const
 void ZTInspector::writePreferences(Dict& preferences) const
 {
     preferences.set("inspectorSelectedTabViewTag", SelectedTabViewTag());
+    preferences.set("antialiasOn", mStage->GetAntialiasCheck());
+    preferences.set("masterVolume", gMasterVolume);
     const std::vector<int> detached = GetInspectorDetachedWindowsPrefs();
     if (detached.empty()) {
         preferences.remove("inspectorDetachedWindowsOpenIndexes");
@@ -360,6 +400,8 @@ void ZTInspector::EnableOutlets()
     }
     showLightSettings();
     showLinks();
+    mOptions->showSelection();
+    mAlignment->setCommandsEnabled(editable);
     // A half-typed number is committed before the controls show another sprite.
     if (QWidget* focus = QApplication::focusWidget(); focus && mWindow->isAncestorOf(focus))
         focus->clearFocus();

@@ -12,8 +12,11 @@
 #include <memory>
 #include <vector>
 
+class AlignmentPane;
 class Dict;
 class GeometryPane;
+class ObjectOptionsPane;
+class StagePane;
 class OVColorWellComponent;
 class InspectorWindow;
 class OVSlider;
@@ -49,6 +52,9 @@ public:
 
     InspectorWindow& window() const { return *mWindow; }
     GeometryPane& geometryPane() const { return *mGeometry; }
+    StagePane& stagePane() const { return *mStage; }
+    ObjectOptionsPane& objectOptionsPane() const { return *mOptions; }
+    AlignmentPane& alignmentPane() const { return *mAlignment; }
     InspectorValueControls& valueControls() { return mValueControls; }
     const CameraLightCommands& cameraLightCommands() const { return mCameraLight; }
     const SpriteLinkCommands& linkCommands() const { return mLinks; }
@@ -114,6 +120,8 @@ private:
     void showCameraSettings();
     void showLightSettings();
     void showLinks();
+    bool handleStageTag(int tag, float value);
+    void initStageSettings(const Dict& preferences);
     void showCameraDistance(float value, bool ortho);
     void enableParameter(int parameter, bool enabled);
     void showParameterKeyFrame(int parameter, bool on);
@@ -124,6 +132,9 @@ private:
     SpriteLinkCommands mLinks;
     InspectorWindow* mWindow;
     GeometryPane* mGeometry;
+    StagePane* mStage;
+    ObjectOptionsPane* mOptions;
+    AlignmentPane* mAlignment;
     std::array<OVSlider*, 76> mParameterControls{};
     std::array<unsigned char, 76> gParametersFlags{};
     std::vector<int> gParametersActive;

@@ -1,0 +1,101 @@
+#include "Animation/SpriteAlignment.h"
+
+#include "Animation/ZTSprite.h"
+#include "Animation/ZTTreeNode.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kPosition = 0;
+constexpr int kSize = 6;
+constexpr int kAnchor = 12;
+
+struct Span
+{
+    float position;
+    float size;
+    float anchor;
+
+    float minimum() const { return position - size * anchor * 0.01f; }
+    float maximum() const { return position + size * (100.0f - anchor) * 0.01f; }
+    float centre() const { return position - size * (anchor - 50.0f) * 0.01f; }
+};
+
+Span spanOf(const ZTSprite& sprite, int axis)
+{
+    return {sprite.GetTimeParameter(kPosition + axis), sprite.GetTimeParameter(kSize + axis),
+            sprite.GetTimeParameter(kAnchor + axis)};
+}
+
+// The position that puts the sprite's centre at `centre`.
+float positionForCentre(const Span& span, float centre)
+{
+    return span.size * (span.anchor - 50.0f) * 0.01f + centre;
+}
+
+} // namespace
+
+std::vector<ZTSprite*> SpriteAlignment::spritesToAlign(const std::vector<ZTSprite*>& selection)
+{
+    std::vector<ZTSprite*> sprites = selection;
+    if (selection.size() == 1 && selection.front()->mItem() && selection.front()->mItem()->isGroup()) {
+        sprites = selection.front()->mItem()->SpritesDescendentOfItem();
+        // The folder's own sprite comes first; only the sprites below it are lined up.
+        if (!sprites.empty() && sprites.front() == selection.front())
+            sprites.erase(sprites.begin());
+    }
+    std::erase_if(sprites, [](const ZTSprite* sprite) { return sprite->GetLocked(); });
+    if (sprites.size() < 2)
+        sprites.clear();
+    return sprites;
+}
+
+void SpriteAlignment::AlignPositions(const std::vector<ZTSprite*>& sprites, int tag)
+{
+    if (tag < 0 || tag > 11 || sprites.size() < 2)
+        return;
+    const int axis = tag / 4;
+    const int operation = tag % 4;
+    float lowest = 1000000.0f;
+    float highest = -1000000.0f;
+    float lowestCentre = 1000000.0f;
+    float highestCentre = -1000000.0f;
+    for (const ZTSprite* sprite : sprites) {
+        const Span span = spanOf(*sprite, axis);
+        lowest = std::min(lowest, span.minimum());
+        highest = std::max(highest, span.maximum());
+        lowestCentre = std::min(lowestCentre, span.centre());
+        highestCentre = std::max(highestCentre, span.centre());
+    }
+    const float step = (highestCentre - lowestCentre) / float(sprites.size() - 1);
+    for (size_t i = 0; i < sprites.size(); ++i) {
+        const Span span = spanOf(*sprites[i], axis);
+        float position = span.position;
+        switch (operation) {
+        case 0:
+            position = span.size * span.anchor * 0.01f + lowest;
+            break;
+        case 1:
+            position = positionForCentre(span, (highest + lowest) * 0.5f);
+            break;
+        case 2:
+            position = highest - (100.0f - span.anchor) * span.size * 0.01f;
+            break;
+        default:
+            // In the list's order, not along the axis.
+            position = positionForCentre(span, lowestCentre + float(i) * step);
+            break;
+        }
+        sprites[i]->SetTimeParameterTo(kPosition + axis, position);
+    }
+}
+
+void SpriteAlignment::AlignAnchors(const std::vector<ZTSprite*>& sprites, int tag)
+{
+    if (tag < 0 || tag > 11 || tag % 4 == 3)
+        return;
+    const float anchor = float(tag % 4) * 50.0f;
+    for (ZTSprite* sprite : sprites)
+        sprite->SetTimeParameterTo(kAnchor + tag / 4, anchor);
+}

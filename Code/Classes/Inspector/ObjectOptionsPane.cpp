@@ -1,0 +1,196 @@
+#include "Inspector/ObjectOptionsPane.h"
+
+#include "Animation/SpriteSelection.h"
+#include "Animation/ZTSprite.h"
+#include "Inspector/OVSlider.h"
+#include "Inspector/PaneCommandBracket.h"
+#include "Objects/AnimationGlobals.h"
+#include "Objects/CastKind.h"
+#include "Objects/InspectorTag.h"
+#include "Objects/ZTGLObject.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace Tag = InspectorTag;
+
+namespace {
+
+struct RenderSwitch
+{
+    int tag;
+    const char* title;
+    const char* ticked;
+    const char* cleared;
+};
+
+constexpr RenderSwitch kSwitches[] = {
+    {Tag::kDepth, "Depth Test", "Enable Depth", "Disable Depth"},
+    {Tag::kSmoothSurface, "Smooth Surface", "Set Smooth Surface On", "Set Smooth Surface Off"},
+    {Tag::kShowInternalFaces, "Show Internal Faces", "Show Internal Faces", "Hide Internal Faces"},
+    {Tag::kReceiveLights, "Receive Lights", "Set Receive Light On", "Set Receive Light Off"},
+    {Tag::kWireFrame, "Wire Frame", "Set Wire Frame On", "Set Wire Frame Off"},
+    {Tag::kInvertNormals, "Invert Normals", "Set Invert Normals On", "Set Invert Normals Off"}};
+
+const RenderSwitch* switchOf(int tag)
+{
+    for (const RenderSwitch& entry : kSwitches) {
+        if (entry.tag == tag)
+            return &entry;
+    }
+    return nullptr;
+}
+
+void apply(ZTGLObject& object, int tag, bool on)
+{
+    switch (tag) {
+    case Tag::kDepth:
+        object.SetDepth(on);
+        break;
+    case Tag::kSmoothSurface:
+        object.SetSmoothSurface(on);
+        break;
+    case Tag::kShowInternalFaces:
+        object.SetShowInternalFaces(on);
+        break;
+    case Tag::kReceiveLights:
+        object.SetReceiveLights(on);
+        break;
+    case Tag::kWireFrame:
+        object.SetWireFrame(on);
+        break;
+    default:
+        object.SetInvertNormals(on);
+        break;
+    }
+}
+
+bool stateOf(const ZTGLObject& object, int tag)
+{
+    switch (tag) {
+    case Tag::kDepth:
+        return object.GetDepth();
+    case Tag::kSmoothSurface:
+        return object.GetSmoothSurface();
+    case Tag::kShowInternalFaces:
+        return object.GetShowInternalFaces();
+    case Tag::kReceiveLights:
+        return object.GetReceiveLights();
+    case Tag::kWireFrame:
+        return object.wireFrame();
+    default:
+        return object.invertNormals();
+    }
+}
+
+// Faces the pane may edit: not of a script, light, camera or song, and unlocked.
+bool editableFaces(const ZTSprite& sprite)
+{
+    const int kind = sprite.mSpriteKind();
+    return kind != kCastKindScript && kind != kCastKindLight && kind != kCastKindCamera &&
+           kind != kCastKindSong && !sprite.GetLocked();
+}
+
+} // namespace
+
+ObjectOptionsPane::ObjectOptionsPane(ValueControlOwner& owner, QWidget* parent)
+    : QWidget(parent), mKindNote(new QLabel(this))
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 4, 6, 4);
+    layout->setSpacing(3);
+    auto* caption = new QLabel(tr("Rendering"), this);
+    QFont bold = caption->font();
+    bold.setBold(true);
+    caption->setFont(bold);
+    layout->addWidget(caption);
+    for (const RenderSwitch& entry : kSwitches) {
+        auto* box = new QCheckBox(tr(entry.title), this);
+        box->setProperty("tag", entry.tag);
+        const int tag = entry.tag;
+        connect(box, &QCheckBox::clicked, this, [tag](bool on) { ChooseRenderSwitch(tag, on); });
+        mSwitches.push_back(box);
+        layout->addWidget(box);
+    }
+    for (const auto& [tag, title] :
+         {std::pair{Tag::kSlices, tr("Slices")}, std::pair{Tag::kRadius, tr("Radius")}}) {
+        OVSlider::Config config;
+        config.tag = tag;
+        config.title = title;
+        config.owner = &owner;
+        auto* slider = new OVSlider(config, this);
+        mControls.push_back(slider);
+        layout->addWidget(slider->row());
+    }
+    mKindNote->setWordWrap(true);
+    layout->addWidget(mKindNote);
+    layout->addStretch(1);
+}
+
+QCheckBox* ObjectOptionsPane::renderSwitch(int tag) const
+{
+    for (QCheckBox* box : mSwitches) {
+        if (box->property("tag").toInt() == tag)
+            return box;
+    }
+    return nullptr;
+}
+
+OVSlider* ObjectOptionsPane::control(int tag) const
+{
+    for (OVSlider* slider : mControls) {
+        if (slider->tag() == tag)
+            return slider;
+    }
+    return nullptr;
+}
+
+void ObjectOptionsPane::showSelection()
+{
+    ZTSprite* sprite = gSpritesSelectedSprite;
+    const ZTGLObject* object = sprite ? sprite->gCastOfSprite() : nullptr;
+    const bool faces = object && object->totSurfaces() > 0;
+    const bool editable = faces && editableFaces(*sprite);
+    for (QCheckBox* box : mSwitches) {
+        const int tag = box->property("tag").toInt();
+        bool enabled = faces;
+        if (tag == Tag::kSmoothSurface)
+            enabled = editable && object->CanSmoothSurface();
+        else if (tag == Tag::kReceiveLights)
+            enabled = editable && object->AcceptsValuesOnPos(Tag::kReceiveLights);
+        box->setEnabled(enabled);
+        // A disabled box shows off.
+        box->setChecked(enabled && stateOf(*object, tag));
+    }
+    const int kind = sprite ? sprite->mSpriteKind() : -1;
+    OVSlider* slices = control(Tag::kSlices);
+    const bool hasSlices =
+        editable && kind != kCastKind3DText && kind != kCastKind3DSModel && object->GetSlices() != -1;
+    slices->setControlEnabled(hasSlices);
+    if (hasSlices)
+        slices->setFloatValue(float(object->GetSlices()));
+    OVSlider* radius = control(Tag::kRadius);
+    const bool hasRadius =
+        editable && (kind == kCastKindRectangle || kind == kCastKindCube || kind == kCastKindPathRevolution);
+    radius->setControlEnabled(hasRadius);
+    if (hasRadius)
+        radius->setFloatValue(object->GetRadius());
+}
+
+void ObjectOptionsPane::ChooseRenderSwitch(int tag, bool on)
+{
+    const RenderSwitch* entry = switchOf(tag);
+    if (!entry || !gSpritesSelectedSprite)
+        return;
+    PaneCommandBracket bracket(tag);
+    for (ZTSprite* sprite : gMultiSelectedSprites) {
+        if (ZTGLObject* object = sprite->gCastOfSprite(); object && object->totSurfaces() > 0) {
+            apply(*object, tag, on);
+            bracket.count();
+        }
+    }
+    // The name says the new state, whatever the number of objects.
+    const QString name = QObject::tr(on ? entry->ticked : entry->cleared);
+    bracket.close(name, name);
+}

@@ -1,0 +1,115 @@
+#include "Animation/SpriteTreeObjectServices.h"
+#include "Animation/ZTSprite.h"
+#include "Inspector/AlignmentPane.h"
+#include "Inspector/ObjectOptionsPane.h"
+#include "InspectorFixture.h"
+#include "WidgetTestEnvironment.h"
+
+#include <QCheckBox>
+#include <QDragEnterEvent>
+#include <QMimeData>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QUrl>
+
+namespace Tag = InspectorTag;
+
+namespace {
+
+auto* const gWidgetEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetTestEnvironment);
+
+// Media kinds by extension, as the application's lists answer them.
+class ExtensionServices : public SpriteTreeObjectServices
+{
+public:
+    using SpriteTreeObjectServices::SpriteTreeObjectServices;
+    int WhichFileKind(const QString& path) const override
+    {
+        if (path.endsWith(".png"))
+            return kImageFile;
+        if (path.endsWith(".mov"))
+            return kMovieFile;
+        return path.endsWith(".aif") ? kSoundFile : kUnknownFile;
+    }
+};
+
+class InspectorPanesGLTest : public InspectorFixture
+{
+protected:
+    ZTSprite* sprite(std::initializer_list<int> position) const { return node(position)->sprite(); }
+    QString undoName() const { return undoManager.undoActionName(); }
+    // A real drag of files entering the pane area; answers whether it was accepted as a drop.
+    bool dragOverPanes(const QStringList& files)
+    {
+        QMimeData mime;
+        QList<QUrl> urls;
+        for (const QString& file : files)
+            urls.push_back(QUrl::fromLocalFile(file));
+        mime.setUrls(urls);
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(inspector->window().tabView(), &enter);
+        return enter.isAccepted();
+    }
+};
+
+} // namespace
+
+TEST_F(InspectorPanesGLTest, RenderSwitchesAreNamedByTheNewStateWhateverTheCount)
+{
+    load({cube("a"), cube("b"), cube("c"), item("cam", kCastKindCamera, "ZTGLCamera")});
+    select({{0}, {1}, {2}});
+    QCheckBox* wire = inspector->objectOptionsPane().renderSwitch(Tag::kWireFrame);
+    ASSERT_TRUE(wire->isEnabled());
+    EXPECT_FALSE(wire->isChecked());
+    wire->click();
+    for (int index : {0, 1, 2})
+        EXPECT_TRUE(sprite({index})->gCastOfSprite()->wireFrame());
+    EXPECT_EQ(undoName(), "Set Wire Frame On");
+    ASSERT_TRUE(undoManager.undo());
+    EXPECT_FALSE(sprite({1})->gCastOfSprite()->wireFrame());
+
+    ObjectOptionsPane::ChooseRenderSwitch(Tag::kShowInternalFaces, false);
+    EXPECT_EQ(undoName(), "Hide Internal Faces");
+    EXPECT_TRUE(inspector->objectOptionsPane().control(Tag::kRadius)->isEnabled()) << "a cube has a radius";
+
+    select({{3}});
+    EXPECT_FALSE(inspector->objectOptionsPane().renderSwitch(Tag::kSmoothSurface)->isEnabled());
+    EXPECT_FALSE(inspector->objectOptionsPane().control(Tag::kSlices)->isEnabled());
+}
+
+TEST_F(InspectorPanesGLTest, AlignmentIsOneStepAndNothingWithALockedHalf)
+{
+    load({cube("a", 0), cube("b", 100)});
+    select({{0}, {1}});
+    ASSERT_TRUE(inspector->alignmentPane().positionsButton()->isEnabled());
+    inspector->alignmentPane().ChooseAlignPositions(1);
+    EXPECT_EQ(sprite({0})->GetTimeParameter(Tag::kPosX), 50.0f);
+    EXPECT_EQ(sprite({1})->GetTimeParameter(Tag::kPosX), 50.0f);
+    EXPECT_EQ(control(Tag::kPosX)->floatValue(), 50.0f) << "the inspector shows the new value";
+    EXPECT_EQ(undoName(), "Align Positions");
+    ASSERT_TRUE(undoManager.undo());
+    EXPECT_EQ(sprite({1})->GetTimeParameter(Tag::kPosX), 100.0f);
+
+    node({1})->SetLocked(true);
+    inspector->alignmentPane().ChooseAlignAnchors(0);
+    EXPECT_EQ(sprite({0})->GetTimeParameter(Tag::kAnchorX), 50.0f);
+    EXPECT_FALSE(undoManager.canUndo()) << "one locked of two: nothing happens";
+}
+
+TEST_F(InspectorPanesGLTest, OneImageOrMovieDraggedOverThePanesShowsTheSurfaces)
+{
+    ExtensionServices kinds(*tree);
+    ObjectServices::install(&kinds);
+    inspector->SelectTabViewWithTag(ZTInspector::kGeometryPane);
+    EXPECT_FALSE(dragOverPanes({"/tmp/a.png", "/tmp/b.png"})) << "two files";
+    EXPECT_EQ(inspector->SelectedTabViewTag(), ZTInspector::kGeometryPane);
+    EXPECT_FALSE(dragOverPanes({"/tmp/song.aif"}));
+    EXPECT_EQ(inspector->SelectedTabViewTag(), ZTInspector::kGeometryPane);
+    EXPECT_FALSE(dragOverPanes({"/tmp/picture.png"})) << "the pane area itself takes no drop";
+    EXPECT_EQ(inspector->SelectedTabViewTag(), ZTInspector::kSurfacesPane);
+
+    inspector->SelectTabViewWithTag(ZTInspector::kBrowserPane);
+    dragOverPanes({"/tmp/clip.mov"});
+    EXPECT_EQ(inspector->SelectedTabViewTag(), ZTInspector::kBrowserPane);
+    ObjectServices::install(services.get());
+}
