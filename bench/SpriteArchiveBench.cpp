@@ -89,14 +89,17 @@ void BM_CopyThousandSprites(benchmark::State& state)
 {
     prepare();
     const std::vector<ZTSprite*> cubes = everyCube(sourceDocument());
+    QByteArray data;
     for (auto _ : state)
-        benchmark::DoNotOptimize(SpriteArchive::archive(SpriteArchive::PasteboardDict(cubes)));
+        data = SpriteArchive::archive(SpriteArchive::PasteboardDict(cubes));
+    state.counters["archive bytes"] = double(data.size());
 }
 
 void BM_PasteThousandSprites(benchmark::State& state)
 {
     prepare();
-    const QByteArray data = SpriteArchive::archive(SpriteArchive::PasteboardDict(everyCube(sourceDocument())));
+    const QByteArray data =
+        SpriteArchive::archive(SpriteArchive::PasteboardDict(everyCube(sourceDocument())));
     ZTSprites target;
     for (auto _ : state) {
         state.PauseTiming();
@@ -124,8 +127,8 @@ void BM_LoadSpriteFileOfThousandSprites(benchmark::State& state)
     prepare();
     QTemporaryDir folder;
     const QString file = folder.filePath("Cubes.ovxobj");
-    SpriteArchive::SaveSpriteToFileIncludeTextures(sourceDocument().rootNode()->childAtIndex(0)->sprite(), file,
-                                                   true);
+    SpriteArchive::SaveSpriteToFileIncludeTextures(sourceDocument().rootNode()->childAtIndex(0)->sprite(),
+                                                   file, true);
     ZTSprites target;
     for (auto _ : state) {
         state.PauseTiming();

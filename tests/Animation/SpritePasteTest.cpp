@@ -255,8 +255,9 @@ TEST_F(SpritePasteTest, PathsOfTheItemFollowTheFilesIntoTheFolder)
     SpriteMediaImport media(documentFolder());
     writeBytes(QDir(documentFolder()).filePath("sky.png"), "the document's sky");
     media.WriteCarriedFiles({{"sky.png", "pasted sky"}, {"sea.png", "sea"}});
-    const Dict item = media.ItemWithPathsInFolder(folder(
-        "F", {itemNaming("Inner", {"sky.png", "/old/place/sea.png", ":/Resources/map.jpg", "other.png"})}));
+    Dict item = folder(
+        "F", {itemNaming("Inner", {"sky.png", "/old/place/sea.png", ":/Resources/map.jpg", "other.png"})});
+    media.RewritePathsInFolder(item);
     const Dict inner = item.getArray("subItems")[0].dict();
     EXPECT_EQ(imagePathsOf(inner), (QStringList{"sky_1.png", "sea.png", ":/Resources/map.jpg", "other.png"}));
     EXPECT_EQ(inner.getDict("spriteDict").getDict("castDict").getString("songPath"), "sky_1.png");

@@ -19,14 +19,18 @@ void setReason(QString* reason, const QString& text)
         *reason = text;
 }
 
-std::vector<Dict> itemsOf(const Dict& archive)
+// The items are moved out of the archive: they are most of it.
+std::vector<Dict> takeItems(Dict& archive)
 {
-    if (const Value* item = archive.find("itemDict"))
-        return item->isDict() ? std::vector<Dict>{item->dict()} : std::vector<Dict>{};
+    if (Value* item = archive.find("itemDict"))
+        return item->isDict() ? std::vector<Dict>{std::move(item->dict())} : std::vector<Dict>{};
     std::vector<Dict> items;
-    for (const Value& item : archive.getArray("itemDictArray")) {
+    Value* array = archive.find("itemDictArray");
+    if (!array || !array->isArray())
+        return items;
+    for (Value& item : array->array()) {
         if (item.isDict())
-            items.push_back(item.dict());
+            items.push_back(std::move(item.dict()));
     }
     return items;
 }
@@ -64,12 +68,12 @@ bool SpriteArchiveReader::isPlainFileName(const QString& name)
 
 std::optional<SpriteArchiveContents> SpriteArchiveReader::read(const QByteArray& data, QString* reason)
 {
-    const std::optional<Value> value = data.isEmpty() ? std::nullopt : Archive::unarchive(data, nullptr);
+    std::optional<Value> value = data.isEmpty() ? std::nullopt : Archive::unarchive(data, nullptr);
     if (!value || !value->isDict()) {
         setReason(reason, localized("It holds no sprites of this program."));
         return std::nullopt;
     }
-    const Dict& archive = value->dict();
+    Dict& archive = value->dict();
     const Value& version = archive.value("spriteVersion");
     if (!version.isNumber()) {
         setReason(reason, localized("It has no sprite version."));
@@ -83,7 +87,7 @@ std::optional<SpriteArchiveContents> SpriteArchiveReader::read(const QByteArray&
     }
     SpriteArchiveContents contents;
     contents.version = version.toInt();
-    contents.items = itemsOf(archive);
+    contents.items = takeItems(archive);
     contents.carriedFiles = carriedFilesOf(archive);
     contents.usedCastFiles = usedCastFilesOf(archive);
     if (contents.items.empty()) {

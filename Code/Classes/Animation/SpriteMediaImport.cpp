@@ -217,11 +217,8 @@ void SpriteMediaImport::rewriteItem(Dict& itemDict, int depth) const
         rewriteCast(cast->dict());
 }
 
-Dict SpriteMediaImport::ItemWithPathsInFolder(const Dict& itemDict) const
+void SpriteMediaImport::RewritePathsInFolder(Dict& itemDict) const
 {
-    if (mByPath.empty() && mByName.empty())
-        return itemDict;
-    Dict rewritten = itemDict;
-    rewriteItem(rewritten, 0);
-    return rewritten;
+    if (!mByPath.empty() || !mByName.empty())
+        rewriteItem(itemDict, 0);
 }

@@ -23,8 +23,8 @@ public:
     // stays where it is.
     void CopyUsedCastFiles(const QStringList& paths);
 
-    // The item and its descendants naming the files as they are called in the folder.
-    Dict ItemWithPathsInFolder(const Dict& itemDict) const;
+    // Makes the item and its descendants name the files as they are called in the folder.
+    void RewritePathsInFolder(Dict& itemDict) const;
 
     const QStringList& problems() const { return mProblems; }
 

@@ -79,8 +79,9 @@ SpritePaste::Result SpritePaste::PasteSprite(ZTSprites& tree, const QByteArray& 
         // program comes back right after, so that later reads never convert again.
         ObjectVersionScope version(contents->version);
         ZTTreeNode* previous = nullptr;
-        for (const Dict& item : contents->items) {
-            if (ZTTreeNode* node = insertAfter(tree, previous, media.ItemWithPathsInFolder(item))) {
+        for (Dict& item : contents->items) {
+            media.RewritePathsInFolder(item);
+            if (ZTTreeNode* node = insertAfter(tree, previous, item)) {
                 result.nodes.push_back(node);
                 previous = node;
             }

@@ -73,10 +73,11 @@ void addPathsOfItem(const Dict& itemDict, QStringList& paths, int depth)
     for (const Value& child : itemDict.getArray("subItems"))
         if (child.type() == Value::Type::Dictionary)
             addPathsOfItem(child.dict(), paths, depth + 1);
-    const Value sprite = itemDict.value("spriteDict");
+    // References: a copy of a value copies everything inside it.
+    const Value& sprite = itemDict.value("spriteDict");
     if (sprite.type() != Value::Type::Dictionary)
         return;
-    const Value cast = sprite.dict().value("castDict");
+    const Value& cast = sprite.dict().value("castDict");
     if (cast.type() == Value::Type::Dictionary)
         addPathsOfCast(cast.dict(), paths);
 }

@@ -105,7 +105,10 @@ Dict SpriteArchive::PasteboardDict(const std::vector<ZTSprite*>& sprites)
             items.push_back(std::move(itemDict));
         }
     }
-    Dict archiveDict{{"itemDictArray", std::move(items)}, {"spriteVersion", kSpriteVersion}};
+    // Set, not listed in an initializer: a list's entries are copied, and the items are the archive.
+    Dict archiveDict;
+    archiveDict.set("itemDictArray", Value(std::move(items)));
+    archiveDict.set("spriteVersion", kSpriteVersion);
     if (!usedCastFiles.isEmpty())
         archiveDict.set("usedCastFiles", usedCastFiles);
     return archiveDict;
@@ -187,7 +190,7 @@ std::optional<Dict> SpriteArchive::unarchive(const QByteArray& data)
     return value->dict();
 }
 
-QByteArray SpriteArchive::archive(const Dict& archiveDict)
+QByteArray SpriteArchive::archive(Dict archiveDict)
 {
-    return Archive::archive(archiveDict);
+    return Archive::archive(Value(std::move(archiveDict)));
 }

@@ -55,5 +55,6 @@ public:
     // The archived dictionary of pasteboard data or a sprite file; none when the data is not an archive of
     // a dictionary.
     static std::optional<Dict> unarchive(const QByteArray& data);
-    static QByteArray archive(const Dict& archiveDict);
+    // Taken by value: a dictionary becomes the archived value by moving, where a reference would be copied.
+    static QByteArray archive(Dict archiveDict);
 };
