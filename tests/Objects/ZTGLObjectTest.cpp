@@ -4,6 +4,7 @@
 #include "Objects/SceneObjectRegistry.h"
 #include "Objects/ZTGLGroup.h"
 #include "Platform/Geometry/GeometryStrings.h"
+#include "Platform/PropertyList/PropertyListCodec.h"
 #include "Platform/System/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -128,6 +129,41 @@ TEST_F(SceneObjectTest, NewFacesCarryImageMovieAndReflectionUnits)
     EXPECT_FLOAT_EQ(reflection->opacity, 0.25f);
     EXPECT_EQ(reflection->texture, cache.texture("reflection_map_default.jpg"));
     EXPECT_EQ(object.face(0)->mappedUnits, std::vector<int>{2});
+}
+
+// Saving shares one dictionary among the slots of a face that write alike; a slot differing in any written
+// field, even by the sign of a zero, writes its own.
+TEST_F(SceneObjectTest, SlotsWrittenAlikeShareOneDictionaryAndOthersWriteTheirOwn)
+{
+    const Dict variations[] = {
+        {{"mapPath", "picture.png"}}, {{"mapOn", true}},
+        {{"mapFillMode", 2}},         {{"mapRect", "{{0, 0}, {1, 0.5}}"}},
+        {{"mapAngle", -0.0}},         {{"mapAngle", 0.5}},
+        {{"mapProjMode", 1}},         {{"mapSourceChannels", 2}},
+        {{"mapBlendMode", 1}},        {{"mapBlendOpacity", 0.5}},
+        {{"movieStartAt", 2.0}},      {{"movieLoop", false}},
+        {{"movieRestart", true}},     {{"movieHRPath", "hd.mov"}},
+    };
+    for (const Dict& variation : variations) {
+        const QString name = variation.keys().front();
+        FakeSprite sprite("a");
+        ZTGLObject& object = make(sprite, facesDict(3));
+        ASSERT_TRUE(object.SetTexDictFaceIndexTexIndex(variation, 1, 3));
+        const ValueArray surfaces = object.GetSurfacesArray();
+        ASSERT_EQ(surfaces.size(), 3u);
+        for (int f = 0; f < 3; ++f) {
+            const ValueArray& textures = surfaces[f].dict().getArray("gFaceTexturesArray");
+            ValueArray ownDicts;
+            for (int k = 0; k < gMaxTextureUnits; ++k)
+                ownDicts.push_back(object.GetTexFromFaceTexIndex(f, k));
+            // Bytes, not values: 0 and -0 are equal values but different reals in a file.
+            EXPECT_EQ(PropertyListCodec::toBinary(Value(textures)),
+                      PropertyListCodec::toBinary(Value(ownDicts)))
+                << name.toStdString() << " face " << f;
+        }
+        const ValueArray& firstFace = surfaces[0].dict().getArray("gFaceTexturesArray");
+        EXPECT_EQ(&firstFace[3].dict(), &firstFace[4].dict());
+    }
 }
 
 TEST_F(SceneObjectTest, FaceCountWithoutNamesGivesNoFaces)

@@ -72,6 +72,34 @@ Value nestedArrays(int depth)
     return value;
 }
 
+// The same contents with every array and dictionary a container of its own, as values were before copies
+// shared them.
+Value unshared(const Value& value)
+{
+    if (value.isArray()) {
+        ValueArray items;
+        for (const Value& item : value.array())
+            items.push_back(unshared(item));
+        return Value(std::move(items));
+    }
+    if (value.isDict()) {
+        Dict entries;
+        for (const auto& [key, item] : value.dict())
+            entries.set(key, unshared(item));
+        return Value(std::move(entries));
+    }
+    return value;
+}
+
+// `value` inside `levels` arrays, with a copy of it beside them at the top.
+Value besideAndNested(const Value& value, int levels)
+{
+    Value nested = value;
+    for (int i = 0; i < levels; ++i)
+        nested = Value(ValueArray{nested});
+    return ValueArray{value, nested};
+}
+
 // A binary property list made of the given objects, whose references are `refSize` bytes wide.
 QByteArray binaryList(const QList<QByteArray>& objects, uint64_t top = 0, uint64_t objectCount = 0,
                       int refSize = 4)
@@ -176,6 +204,9 @@ TEST_P(PropertyListFormatTest, ValuesWithoutPropertyListFormAreRefusedWithTheirP
         {nestedArrays(PropertyListLimits::maxDepth + 1), "nested deeper than 512 levels"},
         {Dict{{QString::fromUtf8("a\0b", 3), 1}}, "a key holding a NUL character"},
         {ValueArray{QString(QChar(0xD800))}, "surrogate pair has no property-list form at /0"},
+        // Found writable near the top, a shared container is still too deep further down.
+        {besideAndNested(ValueArray{1}, PropertyListLimits::maxDepth - 1), "nested deeper than 512 levels"},
+        {besideAndNested(ValueArray{1, Value()}, 2), "a null value has no property-list form at /0/1"},
     };
     for (const Case& c : cases) {
         QString error;
@@ -188,6 +219,32 @@ TEST_P(PropertyListFormatTest, NestingUpToTheLimitRoundTrips)
 {
     const Value deepest = nestedArrays(PropertyListLimits::maxDepth);
     EXPECT_EQ(roundTrip(deepest, GetParam()), deepest);
+    const Value sharedDeepest = besideAndNested(ValueArray{1}, PropertyListLimits::maxDepth - 2);
+    EXPECT_EQ(roundTrip(sharedDeepest, GetParam()), sharedDeepest);
+}
+
+// Documents written stay byte for byte what they were when every place held a copy of its own.
+TEST_P(PropertyListFormatTest, SharedContainersAreWrittenAsCopiesOfTheirOwn)
+{
+    const Value slot(Dict{{"mapOn", true}, {"mapPath", ""}, {"mapAngle", 0.5}});
+    const Value numbers(ValueArray{1, 2.5, "x", QByteArray("data")});
+    const Value face(Dict{{"textures", ValueArray{slot, slot, numbers, slot}}, {"on", 1}});
+    const Value empty(Dict{});
+    const Value cases[] = {
+        ValueArray{slot, slot, slot},
+        ValueArray{face, face, Dict{{"deeper", ValueArray{slot, face}}}, slot, numbers},
+        Dict{{"a", numbers},
+             {"b", ValueArray{numbers, ValueArray{numbers}}},
+             {"empty", ValueArray{empty, empty}}},
+        // Scalars met for the first time inside the second place of a shared container.
+        ValueArray{Dict{{"s", slot}}, Dict{{"t", ValueArray{7, slot, Dict{{"mapOn", 3.5}}}}}},
+        slot,
+    };
+    for (const Value& value : cases) {
+        const QByteArray bytes = PropertyListCodec::encode(value, GetParam());
+        EXPECT_EQ(bytes, PropertyListCodec::encode(unshared(value), GetParam()));
+        EXPECT_EQ(PropertyListCodec::fromData(bytes, nullptr), value);
+    }
 }
 
 TEST_P(PropertyListFormatTest, EveryTruncationThatLosesContentIsAnError)

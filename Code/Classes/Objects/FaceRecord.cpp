@@ -1,6 +1,7 @@
 #include "Objects/FaceRecord.h"
 
 #include "Objects/FloatValue.h"
+#include "Objects/SharedTextureDicts.h"
 #include "Platform/Geometry/GeometryStrings.h"
 
 void FaceRecord::setEmission(float level)
@@ -11,10 +12,11 @@ void FaceRecord::setEmission(float level)
 
 Dict FaceRecord::surfaceDict() const
 {
+    SharedTextureDicts textureDicts;
     ValueArray textures;
     textures.reserve(slots.size());
     for (const TextureSlot& slot : slots)
-        textures.emplace_back(slot.textureDict());
+        textures.push_back(textureDicts.valueOf(slot));
     Dict dict;
     dict.set(QStringLiteral("gFaceOn"), on ? 1 : 0);
     dict.set(QStringLiteral("gFaceColor"), GeometryStrings::colorString(colour));

@@ -93,6 +93,7 @@ float TextureSlot::effectiveMovieStart() const
     return texture ? texture->mStartAt() : movieStart;
 }
 
+// SharedTextureDicts compares slots by the fields written here.
 Dict TextureSlot::textureDict() const
 {
     Dict dict;

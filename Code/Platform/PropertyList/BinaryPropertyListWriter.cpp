@@ -26,12 +26,23 @@ void appendBigEndian(QByteArray* out, uint64_t value, int width)
         out->append(static_cast<char>((value >> shift) & 0xFF));
 }
 
+// Writes `value` in `width` bytes at `p` and moves past them.
+void putBigEndian(char*& p, uint64_t value, int width)
+{
+    for (int shift = (width - 1) * 8; shift >= 0; shift -= 8)
+        *p++ = static_cast<char>((value >> shift) & 0xFF);
+}
+
+int exponentOf(int width)
+{
+    return width == 1 ? 0 : width == 2 ? 1 : width == 4 ? 2 : 3;
+}
+
 // Non-negative integers take the fewest of 1, 2, 4 or 8 bytes; negative ones always 8, as signed.
 void appendInteger(QByteArray* out, int64_t value)
 {
     const int width = value < 0 ? 8 : widthFor(static_cast<uint64_t>(value));
-    const int exponent = width == 1 ? 0 : width == 2 ? 1 : width == 4 ? 2 : 3;
-    out->append(static_cast<char>(0x10 | exponent));
+    out->append(static_cast<char>(0x10 | exponentOf(width)));
     appendBigEndian(out, static_cast<uint64_t>(value), width);
 }
 
@@ -44,6 +55,25 @@ void appendMarker(QByteArray* out, uint8_t type, uint64_t count)
     }
     out->append(static_cast<char>(type | 0x0F));
     appendInteger(out, static_cast<int64_t>(count));
+}
+
+// The bytes appendMarker writes for a count.
+uint64_t markerSize(uint64_t count)
+{
+    return count < 15 ? 1 : 2 + static_cast<uint64_t>(widthFor(count));
+}
+
+// appendMarker into a buffer sized for it.
+void putMarker(char*& p, uint8_t type, uint64_t count)
+{
+    if (count < 15) {
+        *p++ = static_cast<char>(type | count);
+        return;
+    }
+    const int width = widthFor(count);
+    *p++ = static_cast<char>(type | 0x0F);
+    *p++ = static_cast<char>(0x10 | exponentOf(width));
+    putBigEndian(p, count, width);
 }
 
 void appendDouble(QByteArray* out, uint8_t marker, double value)
@@ -100,6 +130,15 @@ void encodeScalar(const Value& value, QByteArray* out)
     }
 }
 
+// Values that copy one another share their container: the same address is the same contents while the
+// value being written stays unchanged.
+const void* containerAddress(const Value& value)
+{
+    if (value.isArray())
+        return &value.array();
+    return &value.dict();
+}
+
 } // namespace
 
 QByteArray BinaryPropertyListWriter::write(const Value& value)
@@ -116,7 +155,7 @@ uint64_t BinaryPropertyListWriter::addScalar(QByteArray&& encoded)
         return found.value();
     const uint64_t index = mObjects.size();
     mScalarIndex.insert(encoded, index);
-    mObjects.push_back(Object{std::move(encoded), {}, 0});
+    mObjects.push_back(Object{std::move(encoded), 0, 0, 0});
     return index;
 }
 
@@ -149,52 +188,94 @@ uint64_t BinaryPropertyListWriter::flatten(const Value& value)
         return addString(value.toString());
     if (!value.isArray() && !value.isDict())
         return addOtherScalar(value);
+    return flattenContainer(value);
+}
+
+uint64_t BinaryPropertyListWriter::flattenContainer(const Value& value)
+{
     // The container takes its index before its children, so the top object is object 0.
     const uint64_t index = mObjects.size();
-    mObjects.push_back(Object{{}, {}, static_cast<uint8_t>(value.isArray() ? 0xA0 : 0xD0)});
-    std::vector<uint64_t> refs;
+    const auto marker = static_cast<uint8_t>(value.isArray() ? 0xA0 : 0xD0);
+    const void* container = containerAddress(value);
+    const auto found = mLeaves.constFind(container);
+    if (found != mLeaves.cend()) {
+        mObjects.push_back(Object{{}, found->first, found->count, marker});
+        return index;
+    }
+    mObjects.push_back(Object{{}, 0, 0, marker});
+    const size_t pending = mPending.size();
+    bool leaf = true;
+    auto add = [this, &leaf](const Value& item) {
+        leaf = leaf && !item.isArray() && !item.isDict();
+        const uint64_t ref = flatten(item);
+        mPending.push_back(ref);
+    };
     if (value.isArray()) {
-        refs.reserve(value.array().size());
         for (const Value& item : value.array())
-            refs.push_back(flatten(item));
+            add(item);
     } else {
         const Dict& dict = value.dict();
-        refs.reserve(dict.size() * 2);
         for (const auto& entry : dict)
-            refs.push_back(addString(entry.first));
+            mPending.push_back(addString(entry.first));
         for (const auto& entry : dict)
-            refs.push_back(flatten(entry.second));
+            add(entry.second);
     }
-    mObjects[index].refs = std::move(refs);
+    const RefRange refs{mRefs.size(), mPending.size() - pending};
+    mRefs.insert(mRefs.end(), mPending.begin() + static_cast<std::ptrdiff_t>(pending), mPending.end());
+    mPending.resize(pending);
+    mObjects[index].firstRef = refs.first;
+    mObjects[index].refCount = refs.count;
+    if (leaf)
+        mLeaves.insert(container, refs);
     return index;
 }
 
 QByteArray BinaryPropertyListWriter::encode() const
 {
+    // Sized first and filled in place: a document's list runs to megabytes of references written a few
+    // bytes at a time.
     const int refWidth = widthFor(mObjects.size());
-    QByteArray out("bplist00");
+    uint64_t offsetTable = 8;
+    for (const Object& object : mObjects) {
+        offsetTable += object.containerMarker ? markerSize(containerCount(object)) +
+                                                    object.refCount * static_cast<uint64_t>(refWidth)
+                                              : static_cast<uint64_t>(object.scalar.size());
+    }
+    const int offsetWidth = widthFor(offsetTable);
+    QByteArray out(
+        static_cast<qsizetype>(offsetTable + mObjects.size() * static_cast<uint64_t>(offsetWidth) + 32),
+        Qt::Uninitialized);
+    char* const start = out.data();
+    char* p = start;
+    std::memcpy(p, "bplist00", 8);
+    p += 8;
     std::vector<uint64_t> offsets;
     offsets.reserve(mObjects.size());
     for (const Object& object : mObjects) {
-        offsets.push_back(static_cast<uint64_t>(out.size()));
+        offsets.push_back(static_cast<uint64_t>(p - start));
         if (!object.containerMarker) {
-            out.append(object.scalar);
+            std::memcpy(p, object.scalar.constData(), static_cast<size_t>(object.scalar.size()));
+            p += object.scalar.size();
             continue;
         }
-        const uint64_t count = object.containerMarker == 0xD0 ? object.refs.size() / 2 : object.refs.size();
-        appendMarker(&out, object.containerMarker, count);
-        for (uint64_t ref : object.refs)
-            appendBigEndian(&out, ref, refWidth);
+        putMarker(p, object.containerMarker, containerCount(object));
+        for (uint64_t i = object.firstRef; i < object.firstRef + object.refCount; ++i)
+            putBigEndian(p, mRefs[i], refWidth);
     }
-    const auto offsetTable = static_cast<uint64_t>(out.size());
-    const int offsetWidth = widthFor(offsetTable);
     for (uint64_t offset : offsets)
-        appendBigEndian(&out, offset, offsetWidth);
-    out.append(QByteArray(6, '\0'));
-    out.append(static_cast<char>(offsetWidth));
-    out.append(static_cast<char>(refWidth));
-    appendBigEndian(&out, mObjects.size(), 8);
-    appendBigEndian(&out, 0, 8);
-    appendBigEndian(&out, offsetTable, 8);
+        putBigEndian(p, offset, offsetWidth);
+    std::memset(p, 0, 6);
+    p += 6;
+    *p++ = static_cast<char>(offsetWidth);
+    *p++ = static_cast<char>(refWidth);
+    putBigEndian(p, mObjects.size(), 8);
+    putBigEndian(p, 0, 8);
+    putBigEndian(p, offsetTable, 8);
+    Q_ASSERT(p == start + out.size());
     return out;
+}
+
+uint64_t BinaryPropertyListWriter::containerCount(const Object& object)
+{
+    return object.containerMarker == 0xD0 ? object.refCount / 2 : object.refCount;
 }

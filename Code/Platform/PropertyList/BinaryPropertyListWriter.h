@@ -25,20 +25,35 @@ private:
     struct Object
     {
         QByteArray scalar;           // the whole encoded object, for anything but a container
-        std::vector<uint64_t> refs;  // arrays: items; dictionaries: keys, then values
+        uint64_t firstRef = 0;       // containers: their references in mRefs (arrays: items; dictionaries:
+        uint64_t refCount = 0;       // keys, then values)
         uint8_t containerMarker = 0; // 0xA0 array, 0xD0 dictionary, 0 for a scalar
+    };
+    struct RefRange
+    {
+        uint64_t first = 0;
+        uint64_t count = 0;
     };
 
     uint64_t flatten(const Value& value);
+    uint64_t flattenContainer(const Value& value);
     uint64_t addScalar(QByteArray&& encoded);
     uint64_t addString(const QString& string);
     uint64_t addOtherScalar(const Value& value);
     QByteArray encode() const;
+    static uint64_t containerCount(const Object& object);
 
     std::vector<Object> mObjects;
+    std::vector<uint64_t> mRefs;
+    // References of the containers being flattened, innermost last.
+    std::vector<uint64_t> mPending;
     QHash<QByteArray, uint64_t> mScalarIndex;
     QByteArray mScratch;
     // Strings by their character buffer: the keys of every dictionary mostly share a few buffers, so they
     // are found without encoding them again. The strings all live in the value being written.
     QHash<QPair<const QChar*, qsizetype>, uint64_t> mStringIndex;
+    // Containers that hold scalars only, by their address: copies of a value share theirs. Each place of
+    // a shared one still gets an object of its own, as every place always has, but its references are
+    // those of the first place: its scalars are stored once, so they are the same objects.
+    QHash<const void*, RefRange> mLeaves;
 };

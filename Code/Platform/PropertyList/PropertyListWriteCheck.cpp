@@ -63,15 +63,23 @@ bool PropertyListWriteCheck::visit(const Value& value, int depth)
     default:
         return true;
     }
+    const void* container = value.isArray() ? static_cast<const void*>(&value.array()) : &value.dict();
+    if (mWritableLeaves.contains(container))
+        return true;
+    bool leaf = true;
     const ValueArray& items = value.array();
     for (size_t i = 0; i < items.size(); ++i) {
+        leaf = leaf && !items[i].isArray() && !items[i].isDict();
         if (!visit(items[i], depth + 1))
             return lost(QString::number(i));
     }
     for (const auto& [key, item] : value.dict()) {
+        leaf = leaf && !item.isArray() && !item.isDict();
         if (!checkString(key, true) || !visit(item, depth + 1))
             return lost(key);
     }
+    if (leaf)
+        mWritableLeaves.insert(container);
     return true;
 }
 

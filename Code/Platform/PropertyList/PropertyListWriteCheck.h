@@ -3,6 +3,7 @@
 #include "Platform/PropertyList/PropertyListCodec.h"
 #include "Platform/PropertyList/Value.h"
 
+#include <QSet>
 #include <QString>
 
 // Finds what in a Value has no property-list form before anything is written, so that every list written
@@ -30,6 +31,9 @@ private:
     bool lost(const QString& pathComponent);
 
     PropertyListCodec::Format mFormat;
+    // Containers of scalars already found writable, by their address (copies of a value share theirs):
+    // below the depth limit they are writable at any depth, and a tree may hold one in thousands of places.
+    QSet<const void*> mWritableLeaves;
     QString mProblem;
     QStringList mPathReversed;
 };

@@ -73,21 +73,13 @@ Value::Value(const QStringList& list)
     mData = std::make_shared<ArrayBox>(ArrayBox{std::move(items)});
 }
 
-Value::Value(const Value& other)
-{
-    *this = other;
-}
+Value::Value(const Value& other) : mData(other.mData) {}
 
 Value& Value::operator=(const Value& other)
 {
-    if (this == &other)
-        return *this;
-    if (auto a = std::get_if<std::shared_ptr<ArrayBox>>(&other.mData))
-        mData = std::make_shared<ArrayBox>(**a);
-    else if (auto d = std::get_if<std::shared_ptr<DictBox>>(&other.mData))
-        mData = std::make_shared<DictBox>(**d);
-    else
-        mData = other.mData;
+    // Through a copy: `other` may live inside the container this value is about to release.
+    Storage shared = other.mData;
+    mData = std::move(shared);
     return *this;
 }
 
@@ -201,16 +193,28 @@ const Dict& Value::dict() const
 
 ValueArray& Value::array()
 {
-    if (!isArray())
+    auto box = std::get_if<std::shared_ptr<ArrayBox>>(&mData);
+    if (!box) {
         mData = std::make_shared<ArrayBox>();
-    return std::get<std::shared_ptr<ArrayBox>>(mData)->items;
+        box = std::get_if<std::shared_ptr<ArrayBox>>(&mData);
+    } else if (box->use_count() > 1) {
+        // Shared with copies: this one takes its own before it changes.
+        *box = std::make_shared<ArrayBox>(**box);
+    }
+    return (*box)->items;
 }
 
 Dict& Value::dict()
 {
-    if (!isDict())
+    auto box = std::get_if<std::shared_ptr<DictBox>>(&mData);
+    if (!box) {
         mData = std::make_shared<DictBox>();
-    return std::get<std::shared_ptr<DictBox>>(mData)->dict;
+        box = std::get_if<std::shared_ptr<DictBox>>(&mData);
+    } else if (box->use_count() > 1) {
+        // Shared with copies: this one takes its own before it changes.
+        *box = std::make_shared<DictBox>(**box);
+    }
+    return (*box)->dict;
 }
 
 bool Value::operator==(const Value& other) const

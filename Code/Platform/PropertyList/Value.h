@@ -68,7 +68,7 @@ public:
     // Structured access. The const forms answer an empty array or dictionary for other types.
     const ValueArray& array() const;
     const Dict& dict() const;
-    // The mutable forms turn a value of another type into an empty array or dictionary first.
+    // The mutable forms make a value of another type an empty container, a shared one a copy of its own.
     ValueArray& array();
     Dict& dict();
 
@@ -76,7 +76,7 @@ public:
     bool operator!=(const Value& other) const { return !(*this == other); }
 
 private:
-    // Arrays and dictionaries are held by pointer so the variant stays complete; copies are deep.
+    // Containers are held by pointer, so the variant stays complete; copies share them until changed.
     struct ArrayBox;
     struct DictBox;
     using Storage = std::variant<std::monostate, bool, int64_t, double, QString, QByteArray, QDateTime,

@@ -1,0 +1,43 @@
+#include "Objects/SharedTextureDicts.h"
+
+#include <bit>
+#include <cstdint>
+
+namespace {
+
+// Bit for bit, so that 0 and -0 differ as their written forms do.
+bool sameBits(float a, float b)
+{
+    return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);
+}
+
+bool sameBits(const QRectF& a, const QRectF& b)
+{
+    auto bits = [](double d) { return std::bit_cast<uint64_t>(d); };
+    return bits(a.x()) == bits(b.x()) && bits(a.y()) == bits(b.y()) && bits(a.width()) == bits(b.width()) &&
+           bits(a.height()) == bits(b.height());
+}
+
+} // namespace
+
+Value SharedTextureDicts::valueOf(const TextureSlot& slot)
+{
+    for (const auto& [kept, value] : mKept) {
+        if (savesAlike(*kept, slot))
+            return value;
+    }
+    Value value(slot.textureDict());
+    if (mKept.size() < kMaxKept)
+        mKept.emplace_back(&slot, value);
+    return value;
+}
+
+// Field for field what TextureSlot::textureDict() writes: a field added there is added here.
+bool SharedTextureDicts::savesAlike(const TextureSlot& a, const TextureSlot& b)
+{
+    return a.path == b.path && (a.on != 0) == (b.on != 0) && a.fillMode == b.fillMode &&
+           sameBits(a.mapRect, b.mapRect) && sameBits(a.angle, b.angle) && a.projection == b.projection &&
+           a.sourceChannels == b.sourceChannels && a.blendMode == b.blendMode &&
+           sameBits(a.opacity, b.opacity) && sameBits(a.effectiveMovieStart(), b.effectiveMovieStart()) &&
+           a.loop == b.loop && a.restart == b.restart && a.hrPath == b.hrPath;
+}
