@@ -88,11 +88,11 @@ protected:
         QMouseEvent event(type, at, view()->mapToGlobal(at), button, buttons, modifiers);
         QCoreApplication::sendEvent(view(), &event);
     }
+    // No event group is closed here: each gesture is its own undo step, as in the running program.
     void click(QPointF at, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         send(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton, modifiers);
         send(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton, modifiers);
-        endEvent();
     }
     void dragBy(QPointF from, QPointF by, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
@@ -100,7 +100,6 @@ protected:
         send(QEvent::MouseMove, from + by / 2, Qt::NoButton, Qt::LeftButton, modifiers);
         send(QEvent::MouseMove, from + by, Qt::NoButton, Qt::LeftButton, modifiers);
         send(QEvent::MouseButtonRelease, from + by, Qt::LeftButton, Qt::NoButton, modifiers);
-        endEvent();
     }
     static PathVector pointOf(const ZTGLPath* path, int node) { return path->paths()[0].nodes[node].point; }
 

@@ -4,6 +4,7 @@
 #include "Objects/CameraModelView.h"
 #include "Objects/VectorMath.h"
 #include "PathsAndText/ZTGLPath.h"
+#include "Platform/Undo/UndoManager.h"
 
 #include <cmath>
 
@@ -167,8 +168,11 @@ void ZTGLPath::closeUndo(const QString& actionName)
     if (!mUndoOpen)
         return;
     mUndoOpen = false;
-    if (gUndoObj)
-        gUndoObj->RegisterUndoCastsWithActionNameKeys(actionName, kUndoKeys);
+    if (!gUndoObj)
+        return;
+    gUndoObj->RegisterUndoCastsWithActionNameKeys(actionName, kUndoKeys);
+    // A mouse gesture is an event of its own: the next click must not join its undo step.
+    gUndoObj->undoManager().closeEventGroup();
 }
 
 bool ZTGLPath::pathMouseDown(QPointF point, int clickCount, int tool, const Modifiers& modifiers,
