@@ -30,6 +30,8 @@ constexpr KindEntry kKinds[] = {
     {kCastKindStar, "ZTGLStar", QT_TRANSLATE_NOOP("ZTGLManager", "Star")},
     {kCastKindLight, "ZTGLLight", QT_TRANSLATE_NOOP("ZTGLManager", "Light")},
     {kCastKindPath, "ZTGLPath", QT_TRANSLATE_NOOP("ZTGLManager", "Path")},
+    {kCastKindOBJModel, "ZTGLObj", QT_TRANSLATE_NOOP("ZTGLManager", "OBJ Model")},
+    {kCastKind3DSModel, "ZTGL3DS", QT_TRANSLATE_NOOP("ZTGLManager", "3DS Model")},
 };
 
 const KindEntry* entryOf(int kind)
@@ -92,6 +94,8 @@ Dict NewObjectDefaults::TimeDictOfKind(int kind)
     Dict dict;
     switch (kind) {
     case kCastKindGroup:
+    case kCastKindOBJModel:
+    case kCastKind3DSModel:
         return generalBlock(100, 100, 100);
     case kCastKindSphere:
         dict = generalBlock(300, 300, 300);
@@ -207,6 +211,12 @@ Dict NewObjectDefaults::CastDictOfKind(int kind)
     case kCastKindPath:
         dict.set("mShowInternalFaces", Value(true));
         dict.set("mSlices", Value(32));
+        break;
+    case kCastKindOBJModel:
+        dict.set("mShowInternalFaces", Value(false));
+        break;
+    case kCastKind3DSModel:
+        dict.set("mShowInternalFaces", Value(true));
         break;
     default:
         break;

@@ -1,11 +1,13 @@
 #include "ObjectKinds/ObjectKindRegistration.h"
 
+#include "ObjectKinds/ZTGL3DS.h"
 #include "ObjectKinds/ZTGLCake.h"
 #include "ObjectKinds/ZTGLCone.h"
 #include "ObjectKinds/ZTGLCube.h"
 #include "ObjectKinds/ZTGLCylinder.h"
 #include "ObjectKinds/ZTGLDisk.h"
 #include "ObjectKinds/ZTGLImage.h"
+#include "ObjectKinds/ZTGLObj.h"
 #include "ObjectKinds/ZTGLSphere.h"
 #include "ObjectKinds/ZTGLStar.h"
 #include "ObjectKinds/ZTGLTorus.h"
@@ -24,4 +26,6 @@ void ObjectKindRegistration::registerAll()
     SceneObjectRegistry::add(SceneObjectRegistry::entryOf<ZTGLTorus>("ZTGLTorus"));
     SceneObjectRegistry::add(SceneObjectRegistry::entryOf<ZTGLDisk>("ZTGLDisk"));
     SceneObjectRegistry::add(SceneObjectRegistry::entryOf<ZTGLStar>("ZTGLStar"));
+    SceneObjectRegistry::add(SceneObjectRegistry::entryOf<ZTGLObj>("ZTGLObj"));
+    SceneObjectRegistry::add(SceneObjectRegistry::entryOf<ZTGL3DS>("ZTGL3DS"));
 }

@@ -1,0 +1,258 @@
+#include "ObjectKinds/ZTGL3DS.h"
+
+#include "ObjectKinds/MeshSurfaceDictionary.h"
+#include "ObjectKinds/PrimitiveGeometry.h"
+#include "Objects/ObjectSprite.h"
+
+#include <QOpenGLContext>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const char* const kScaleKeys[] = {"gScaleFactorX", "gScaleFactorY", "gScaleFactorZ"};
+const char* const kShiftKeys[] = {"gShiftFactorX", "gShiftFactorY", "gShiftFactorZ"};
+
+FaceMesh meshOf(const OV3DSSurface& surface)
+{
+    FaceMesh mesh;
+    mesh.positions = surface.vertex;
+    mesh.normals = surface.normal;
+    mesh.texCoords = surface.mapcoord;
+    mesh.indexes = surface.polygon;
+    mesh.runs = {
+        {MeshPrimitive::Triangles, MeshWinding::Front, 0, static_cast<uint32_t>(mesh.indexes.size())}};
+    return mesh;
+}
+
+float finiteFactor(const Dict& dict, const char* key, float def)
+{
+    const float value = dict.getFloat(key, def);
+    return std::isfinite(value) ? value : def;
+}
+
+} // namespace
+
+ZTGL3DS::ZTGL3DS() = default;
+
+ZTGL3DS::~ZTGL3DS()
+{
+    mCanDraw = false;
+}
+
+void ZTGL3DS::GetCastParameterFlags(CastParameterFlags& flags)
+{
+    PrimitiveGeometry::setParameterFlags(flags, {});
+}
+
+bool ZTGL3DS::initWithSpriteCastDict(ObjectSprite* sprite, const Dict& castDict)
+{
+    mCanDraw = false;
+    gEndMakeObject = false;
+    readFactors(castDict);
+    std::array<float, 3> multipliers{1.0f, 1.0f, 1.0f};
+    if (castDict.contains("ScaleVertexes"))
+        multipliers = scaleFactors();
+    Dict dict = castDict;
+    dict.set("mSurfacesArray", LoadSurfacesFromArray(castDict.getArray("mSurfacesArray"), multipliers));
+    if (m3DSSurfaces.empty())
+        return false;
+    dict.set("mTotSurfaces", Value(static_cast<int>(m3DSSurfaces.size())));
+    dict.set("faceNames", Value(m3DSSurfaceNames));
+    if (!ZTGLObject::initWithSpriteCastDict(sprite, dict))
+        return false;
+    resetSurfacesIndexesToGet();
+    gEndMakeObject = true;
+    CreateLists();
+    // A new import takes the model's extents in file units as its size.
+    if (castDict.getBool("newObject") && sprite) {
+        sprite->SetTimeParameterTo(kSizeX, 2.0f * gScaleFactorX);
+        sprite->SetTimeParameterTo(kSizeY, 2.0f * gScaleFactorY);
+        sprite->SetTimeParameterTo(kSizeZ, 2.0f * gScaleFactorZ);
+    }
+    mCanDraw = true;
+    return true;
+}
+
+void ZTGL3DS::readFactors(const Dict& castDict)
+{
+    float* scale[] = {&gScaleFactorX, &gScaleFactorY, &gScaleFactorZ};
+    float* shift[] = {&gShiftFactorX, &gShiftFactorY, &gShiftFactorZ};
+    for (size_t axis = 0; axis < 3; ++axis) {
+        *scale[axis] = finiteFactor(castDict, kScaleKeys[axis], 1.0f);
+        *shift[axis] = finiteFactor(castDict, kShiftKeys[axis], 0.0f);
+    }
+}
+
+ValueArray ZTGL3DS::LoadSurfacesFromArray(const ValueArray& surfaceDicts,
+                                          const std::array<float, 3>& multipliers)
+{
+    m3DSSurfaces.clear();
+    m3DSSurfaceNames.clear();
+    ValueArray kept;
+    for (const Value& entry : surfaceDicts) {
+        if (m3DSSurfaces.size() >= size_t(kMaxSurfaces))
+            break;
+        std::optional<OV3DSSurface> surface = MeshSurfaceDictionary::read(entry.dict(), multipliers);
+        if (!surface)
+            continue;
+        Dict surfaceDict = entry.dict();
+        if (!surfaceDict.contains("mDrawPrimitive"))
+            surfaceDict.set("mDrawPrimitive", Value(4));
+        m3DSSurfaceNames.append(entry.dict().getString("name"));
+        m3DSSurfaces.push_back(std::move(*surface));
+        kept.push_back(Value(std::move(surfaceDict)));
+    }
+    return kept;
+}
+
+Dict ZTGL3DS::GetCastDict() const
+{
+    Dict dict = ZTGLObject::GetCastDict();
+    dict.set("className", "ZTGL3DS");
+    dict.set("mSurfacesArray", GetAllSurfaces(dict));
+    const float scale[] = {gScaleFactorX, gScaleFactorY, gScaleFactorZ};
+    const float shift[] = {gShiftFactorX, gShiftFactorY, gShiftFactorZ};
+    for (size_t axis = 0; axis < 3; ++axis) {
+        dict.set(kScaleKeys[axis], Value(scale[axis]));
+        dict.set(kShiftKeys[axis], Value(shift[axis]));
+    }
+    return dict;
+}
+
+ValueArray ZTGL3DS::GetAllSurfaces(const Dict& baseCastDict) const
+{
+    const ValueArray& faces = baseCastDict.getArray("mSurfacesArray");
+    ValueArray surfaces;
+    for (int index : mSurfacesIndexesToGet) {
+        if (index < 0 || size_t(index) >= m3DSSurfaces.size() || size_t(index) >= faces.size())
+            continue;
+        surfaces.push_back(
+            MeshSurfaceDictionary::write(m3DSSurfaces[size_t(index)], faces[size_t(index)].dict()));
+    }
+    return surfaces;
+}
+
+bool ZTGL3DS::CanMapFace(int face) const
+{
+    return face >= 0 && face < mTotSurfaces;
+}
+
+bool ZTGL3DS::AcceptsValuesOnPos(int indexOrTag) const
+{
+    return PrimitiveGeometry::acceptsValuesOnPos(indexOrTag, {}, true);
+}
+
+Dict ZTGL3DS::CopySurfaces(const QList<int>& indexes)
+{
+    SetSurfacesIndexesToGet(indexes);
+    Dict dict = GetCastDict();
+    SetSurfacesIndexesToGet(std::nullopt);
+    return dict;
+}
+
+void ZTGL3DS::SetSurfacesIndexesToGet(const std::optional<QList<int>>& indexes)
+{
+    if (!indexes) {
+        resetSurfacesIndexesToGet();
+        return;
+    }
+    mSurfacesIndexesToGet = indexes->mid(0, mTotSurfaces);
+}
+
+void ZTGL3DS::resetSurfacesIndexesToGet()
+{
+    mSurfacesIndexesToGet.clear();
+    for (int index = 0; index < mTotSurfaces; ++index)
+        mSurfacesIndexesToGet.append(index);
+}
+
+int ZTGL3DS::AddSurfaces(const Dict& castDict)
+{
+    const ValueArray& pasted = castDict.getArray("mSurfacesArray");
+    if (pasted.empty())
+        return 0;
+    mCanDraw = false;
+    gEndMakeObject = false;
+    Dict own = ZTGLObject::GetCastDict();
+    ValueArray surfaces = GetAllSurfaces(own);
+    const size_t before = m3DSSurfaces.size();
+    surfaces.insert(surfaces.end(), pasted.begin(), pasted.end());
+    ReleaseTextures();
+    own.set("mSurfacesArray", LoadSurfacesFromArray(surfaces, {1.0f, 1.0f, 1.0f}));
+    mTotSurfaces = static_cast<int>(m3DSSurfaces.size());
+    own.set("mTotSurfaces", Value(mTotSurfaces));
+    own.set("faceNames", Value(m3DSSurfaceNames));
+    InitTextures(own);
+    SetSurfacesArray(own.getArray("mSurfacesArray"));
+    resetSurfacesIndexesToGet();
+    gEndMakeObject = true;
+    CreateLists();
+    mCanDraw = true;
+    return static_cast<int>(m3DSSurfaces.size() - before);
+}
+
+void ZTGL3DS::RemoveSurfacesWithIndexes(const QList<int>& indexes)
+{
+    if (indexes.isEmpty() || m3DSSurfaces.empty())
+        return;
+    mCanDraw = false;
+    RemoveSurfaceAtIndexes(indexes);
+    QList<int> descending = indexes;
+    std::sort(descending.begin(), descending.end(), std::greater<int>());
+    descending.erase(std::unique(descending.begin(), descending.end()), descending.end());
+    for (int index : descending) {
+        if (index < 0 || size_t(index) >= m3DSSurfaces.size())
+            continue;
+        m3DSSurfaces.erase(m3DSSurfaces.begin() + index);
+        m3DSSurfaceNames.removeAt(index);
+    }
+    resetSurfacesIndexesToGet();
+    CreateLists();
+    mCanDraw = true;
+}
+
+void ZTGL3DS::CreateLists()
+{
+    if (gEndMakeObject)
+        mBuffersNeedUpload = true;
+}
+
+void ZTGL3DS::uploadBuffersIfNeeded()
+{
+    if (!mBuffersNeedUpload || !QOpenGLContext::currentContext())
+        return;
+    mVBOs.release();
+    for (size_t index = 0; index < m3DSSurfaces.size(); ++index)
+        mVBOs.upload(static_cast<int>(index), meshOf(m3DSSurfaces[index]));
+    mBuffersNeedUpload = false;
+}
+
+void ZTGL3DS::DrawFaces()
+{
+    if (!mCanDraw)
+        return;
+    for (int face = 0; face < mTotSurfaces; ++face)
+        if (GetMapOnFromFace(face)) {
+            MakeTextureForFace(face);
+            DrawFace(face);
+        }
+}
+
+void ZTGL3DS::DrawFace(int face)
+{
+    const FaceRecord* record = this->face(face);
+    if (!record)
+        return;
+    uploadBuffersIfNeeded();
+    mVBOs.draw(face, frontFace(), backFace(), record->mappedUnits);
+}
+
+void ZTGL3DS::DrawSelectedFaces(const QList<int>& faces)
+{
+    uploadBuffersIfNeeded();
+    for (int face : faces)
+        if (GetMapOnFromFace(face))
+            mVBOs.draw(face, frontFace(), backFace(), {});
+}

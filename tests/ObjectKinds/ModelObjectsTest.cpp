@@ -1,0 +1,204 @@
+#include "Model3DSBytes.h"
+#include "SceneObjectFakes.h"
+
+#include "Animation/ZTSprite.h"
+#include "Animation/ZTTreeNode.h"
+#include "ObjectKinds/Model3DSImport.h"
+#include "ObjectKinds/NewObjectDefaults.h"
+#include "ObjectKinds/ZTGL3DS.h"
+#include "ObjectKinds/ZTGLObj.h"
+#include "Objects/AnimatableParameterTable.h"
+#include "Objects/AnimationGlobals.h"
+#include "Objects/CastKind.h"
+#include "Objects/SceneObjectRegistry.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace Model3DSBytes;
+
+// The item of an imported model: the kind's new item with the model's own CastDict keys.
+Dict modelItem(int kind, const Dict& modelKeys)
+{
+    Dict item = NewObjectDefaults::ItemDictOfKind(kind, 0, 100);
+    Dict& castDict = item["spriteDict"].dict()["castDict"].dict();
+    for (const auto& [key, value] : modelKeys)
+        castDict.set(key, value);
+    return item;
+}
+
+Dict modelKeysOfFile(const Bytes& bytes)
+{
+    std::optional<Model3DSImport::Model> model = Model3DSImport::fromBytes(bytes, nullptr);
+    return model ? Model3DSImport::modelKeysOf(*model) : Dict();
+}
+
+// Four surfaces named S0 .. S3, each with its own colour.
+std::unique_ptr<ZTGL3DS> fourSurfaceModel()
+{
+    Dict castDict = NewObjectDefaults::CastDictOfKind(kCastKind3DSModel);
+    for (const auto& [key, value] : modelKeysOfFile(
+             file({twoTriangles("S0"), twoTriangles("S1"), twoTriangles("S2"), twoTriangles("S3")})))
+        castDict.set(key, value);
+    std::unique_ptr<ZTGLObject> object = SceneObjectRegistry::CreateCastFromDict(nullptr, castDict);
+    auto* model = dynamic_cast<ZTGL3DS*>(object.get());
+    if (!model)
+        return nullptr;
+    object.release();
+    for (int face = 0; face < 4; ++face)
+        model->SetColorToFace(RGBAColor{face / 4.0f, 0.5f, 0.5f, 1.0f}, face);
+    return std::unique_ptr<ZTGL3DS>(model);
+}
+
+QStringList namesIn(const Dict& castDict)
+{
+    QStringList names;
+    for (const Value& surface : castDict.getArray("mSurfacesArray"))
+        names.append(surface.dict().getString("name"));
+    return names;
+}
+
+class ModelObjects : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        AnimatableParameterTable::MakeDefaulParameterList();
+        gPlayBackTime = 0;
+    }
+    FakeMediaCache cache;
+    FakeServices services;
+};
+
+TEST_F(ModelObjects, ANew3DSImportTakesItsFileExtentsAsSizeAndReopensFromTheDocumentAlone)
+{
+    // File extents 4 (x), 2 (y), 10 (z): the sprite gets x, the file's z, the file's y.
+    const Bytes bytes =
+        file({meshObject("A", {vertexList({{0, 0, 0}, {4, 0, 0}, {0, 2, 10}}), faceList({{0, 1, 2}})})});
+    std::unique_ptr<ZTTreeNode> node =
+        ZTTreeNode::TreeFromDictionary(modelItem(kCastKind3DSModel, modelKeysOfFile(bytes)));
+    ASSERT_TRUE(node && node->sprite());
+    EXPECT_FLOAT_EQ(node->sprite()->GetTimeParameter(6), 4.0f);
+    EXPECT_FLOAT_EQ(node->sprite()->GetTimeParameter(7), 10.0f);
+    EXPECT_FLOAT_EQ(node->sprite()->GetTimeParameter(8), 2.0f);
+    auto* model = dynamic_cast<ZTGL3DS*>(node->sprite()->castObject());
+    ASSERT_TRUE(model);
+    EXPECT_EQ(model->totSurfaces(), 1);
+    EXPECT_EQ(model->GetSurfaceName(0), "A");
+    EXPECT_FALSE(model->CanMapFace(-1));
+    EXPECT_FALSE(model->CanMapFace(1));
+    // The stored item is the whole model: a copy made from it has the same geometry and is not resized.
+    const Dict stored = node->GetDict();
+    std::unique_ptr<ZTTreeNode> reopened = ZTTreeNode::TreeFromDictionary(stored);
+    ASSERT_TRUE(reopened && reopened->sprite());
+    auto* again = dynamic_cast<ZTGL3DS*>(reopened->sprite()->castObject());
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->surfaces()[0].vertex, model->surfaces()[0].vertex);
+    EXPECT_EQ(again->surfaces()[0].normal, model->surfaces()[0].normal);
+    EXPECT_EQ(reopened->GetDict(), stored);
+}
+
+TEST_F(ModelObjects, CopySurfacesKeepsTheListOrderAndThenEverySurfaceIsWrittenAgain)
+{
+    std::unique_ptr<ZTGL3DS> model = fourSurfaceModel();
+    ASSERT_TRUE(model);
+    const Dict copy = model->CopySurfaces({2, 0});
+    EXPECT_EQ(namesIn(copy), (QStringList{"S2", "S0"}));
+    EXPECT_EQ(copy.getArray("mSurfacesArray")[0].dict().value("gFaceColor"),
+              model->GetCastDict().getArray("mSurfacesArray")[2].dict().value("gFaceColor"));
+    EXPECT_EQ(namesIn(model->GetCastDict()), (QStringList{"S0", "S1", "S2", "S3"}));
+    model->SetSurfacesIndexesToGet(QList<int>{3, 1, 0, 2, 1, 0});
+    EXPECT_EQ(namesIn(model->GetCastDict()), (QStringList{"S3", "S1", "S0", "S2"}));
+    model->SetSurfacesIndexesToGet(QList<int>{9, -1, 1});
+    EXPECT_EQ(namesIn(model->GetCastDict()), (QStringList{"S1"}));
+}
+
+TEST_F(ModelObjects, RemovingAndPastingSurfacesKeepsTheirMaterials)
+{
+    std::unique_ptr<ZTGL3DS> model = fourSurfaceModel();
+    ASSERT_TRUE(model);
+    const RGBAColor colour0 = model->GetColorFromFace(0);
+    const RGBAColor colour2 = model->GetColorFromFace(2);
+    const Dict pasted = model->CopySurfaces({1, 3});
+    model->RemoveSurfacesWithIndexes({1, 3});
+    EXPECT_EQ(model->totSurfaces(), 2);
+    EXPECT_EQ(model->surfaceNames(), (QStringList{"S0", "S2"}));
+    EXPECT_EQ(model->GetColorFromFace(0), colour0);
+    EXPECT_EQ(model->GetColorFromFace(1), colour2);
+    const float sizeBefore = model->sizeW2();
+    EXPECT_EQ(model->AddSurfaces(pasted), 2);
+    EXPECT_EQ(model->totSurfaces(), 4);
+    EXPECT_EQ(model->surfaceNames(), (QStringList{"S0", "S2", "S1", "S3"}));
+    EXPECT_EQ(model->GetSurfaceName(3), "S3");
+    EXPECT_EQ(model->GetColorFromFace(1), colour2);
+    EXPECT_FLOAT_EQ(model->GetColorFromFace(3).r, 0.75f);
+    EXPECT_EQ(model->sizeW2(), sizeBefore);
+    EXPECT_EQ(namesIn(model->GetCastDict()).size(), 4);
+    // Removing nothing, or indexes the model does not have, changes nothing.
+    model->RemoveSurfacesWithIndexes({});
+    model->RemoveSurfacesWithIndexes({7});
+    EXPECT_EQ(model->totSurfaces(), 4);
+}
+
+TEST_F(ModelObjects, StoredSurfacesAreCheckedOnLoading)
+{
+    std::unique_ptr<ZTGL3DS> model = fourSurfaceModel();
+    ASSERT_TRUE(model);
+    Dict castDict = model->GetCastDict();
+    ValueArray& surfaces = castDict["mSurfacesArray"].array();
+    // Surface 0: a face naming vertex 99 and texture coordinates missing. Surface 1: no vertices at all.
+    Dict& first = surfaces[0].dict();
+    first["faces"].array().push_back(Dict{{"a", Value(0)}, {"b", Value(99)}, {"c", Value(1)}});
+    first.remove("texCoords");
+    first["normals"].array().pop_back();
+    surfaces[1].dict().set("vertexes", ValueArray{});
+    std::unique_ptr<ZTGLObject> object = SceneObjectRegistry::CreateCastFromDict(nullptr, castDict);
+    auto* loaded = dynamic_cast<ZTGL3DS*>(object.get());
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->surfaceNames(), (QStringList{"S0", "S2", "S3"}));
+    EXPECT_EQ(loaded->GetColorFromFace(1), model->GetColorFromFace(2));
+    const OV3DSSurface& repaired = loaded->surfaces()[0];
+    EXPECT_EQ(repaired.triangleCount(), 2u);
+    EXPECT_EQ(repaired.mapcoord.size(), repaired.vertexCount() * 2);
+    EXPECT_EQ(repaired.normal.size(), repaired.vertexCount() * 3);
+    // No usable surface, or no surfaces at all (a path to a file is never followed): nothing is made.
+    for (Dict bad : {Dict{{"className", "ZTGL3DS"}, {"mSurfacesArray", ValueArray{Value(Dict{})}}},
+                     Dict{{"className", "ZTGL3DS"}, {"the3DSFilePath", "/etc/passwd"}}})
+        EXPECT_FALSE(SceneObjectRegistry::CreateCastFromDict(nullptr, bad));
+}
+
+TEST_F(ModelObjects, AnOBJModelKeepsItsFileAndIsParsedAgainWhenReopened)
+{
+    const QByteArray objFile = "v 2 3 -4\nv 3 3 -4\nv 3 4 0\nv 2 4 0\nf 1 2 3 4\n";
+    std::unique_ptr<ZTTreeNode> node =
+        ZTTreeNode::TreeFromDictionary(modelItem(kCastKindOBJModel, Dict{{"objData", Value(objFile)}}));
+    ASSERT_TRUE(node && node->sprite());
+    EXPECT_FLOAT_EQ(node->sprite()->GetTimeParameter(6), 100.0f);
+    EXPECT_FLOAT_EQ(node->sprite()->GetTimeParameter(7), 100.0f);
+    EXPECT_FLOAT_EQ(node->sprite()->GetTimeParameter(8), 400.0f);
+    auto* model = dynamic_cast<ZTGLObj*>(node->sprite()->castObject());
+    ASSERT_TRUE(model);
+    EXPECT_EQ(model->totSurfaces(), 1);
+    EXPECT_TRUE(model->CanMapFace(0));
+    EXPECT_FALSE(model->CanMapFace(1));
+    EXPECT_EQ(model->mesh().indexes.size(), 6u);
+    const Dict stored = node->GetDict();
+    EXPECT_EQ(stored.getDict("spriteDict").getDict("castDict").getData("objData"), objFile);
+    std::unique_ptr<ZTTreeNode> reopened = ZTTreeNode::TreeFromDictionary(stored);
+    ASSERT_TRUE(reopened && reopened->sprite());
+    auto* again = dynamic_cast<ZTGLObj*>(reopened->sprite()->castObject());
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->mesh().positions, model->mesh().positions);
+    EXPECT_FLOAT_EQ(reopened->sprite()->GetTimeParameter(8), 400.0f);
+    // Older documents carry the text only; a file that is no model makes no object.
+    const Dict text{{"className", "ZTGLObj"}, {"g3DString", QString::fromLatin1(objFile)}};
+    std::unique_ptr<ZTGLObject> fromText = SceneObjectRegistry::CreateCastFromDict(nullptr, text);
+    ASSERT_TRUE(fromText);
+    EXPECT_EQ(fromText->GetCastDict().getString("g3DString"), QString::fromLatin1(objFile));
+    EXPECT_FALSE(SceneObjectRegistry::CreateCastFromDict(nullptr, {{"className", "ZTGLObj"}}));
+    EXPECT_FALSE(SceneObjectRegistry::CreateCastFromDict(
+        nullptr, {{"className", "ZTGLObj"}, {"objData", Value(QByteArray("v 1 2 3\n"))}}));
+}
+
+} // namespace
