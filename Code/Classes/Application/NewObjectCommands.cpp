@@ -11,7 +11,10 @@
 #include "PathsAndText/ZTGLPath.h"
 #include "Stage/StageCommands.h"
 
-NewObjectCommands::NewObjectCommands(ZTSprites& tree, StageCommands* stage) : mTree(tree), mStage(stage) {}
+NewObjectCommands::NewObjectCommands(ZTSprites& tree, StageCommands* stage)
+    : mTree(tree), mStage(stage), mModels(tree)
+{
+}
 
 Dict NewObjectCommands::itemDictOfKind(int kind) const
 {
@@ -133,6 +136,8 @@ bool NewObjectCommands::HasCommandForTag(int tag)
     case kTagNewCamera:
     case kTagNewLight:
     case kTagNewPath:
+    case kTagImportOBJ:
+    case kTagImport3DS:
         return true;
     default:
         return false;
@@ -170,6 +175,10 @@ ZTTreeNode* NewObjectCommands::runCommandOfTag(int tag)
         return NewLight();
     case kTagNewPath:
         return NewPath();
+    case kTagImportOBJ:
+        return mModels.AskImportOBJFile();
+    case kTagImport3DS:
+        return mModels.AskImport3DSFile();
     default:
         return nullptr;
     }

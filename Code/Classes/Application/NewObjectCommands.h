@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Application/ModelImportCommands.h"
 #include "Platform/PropertyList/Value.h"
 
 class StageCommands;
@@ -33,6 +34,8 @@ public:
         kTagNewLight = 4028,
         // The path leaves the pen as the stage's tool.
         kTagNewPath = 4029,
+        kTagImportOBJ = 4030,
+        kTagImport3DS = 4031,
     };
 
     // `stage` sets the stage's mouse tool after a creation; none leaves the tool alone.
@@ -58,6 +61,8 @@ public:
     ZTTreeNode* NewLight();
     // The path, with its travel (axis 69) keyed from 0 % at its first frame to 100 % at its last.
     ZTTreeNode* NewPath();
+    // The model files' open panels and imports.
+    ModelImportCommands& models() { return mModels; }
 
     // The action of the new-object menu items and buttons: runs the command of the sender's tag; when it
     // answers a node, lets the sprite draw, selects it and sets the stage's tool (the pen after the path,
@@ -75,4 +80,5 @@ private:
 
     ZTSprites& mTree;
     StageCommands* mStage;
+    ModelImportCommands mModels;
 };

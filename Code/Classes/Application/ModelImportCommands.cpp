@@ -1,0 +1,134 @@
+#include "Application/ModelImportCommands.h"
+
+#include "Animation/TimelineHooks.h"
+#include "Animation/ZTSprites.h"
+#include "Animation/ZTTreeNode.h"
+#include "ObjectKinds/Model3DSImport.h"
+#include "ObjectKinds/NewObjectDefaults.h"
+#include "ObjectKinds/ObjParser.h"
+#include "Objects/AnimationGlobals.h"
+#include "Objects/CastKind.h"
+#include "Platform/System/AlertService.h"
+#include "Platform/System/Log.h"
+#include "Platform/System/RegularFile.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace {
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("ModelImportCommands", text);
+}
+
+std::span<const uint8_t> spanOf(const QByteArray& bytes)
+{
+    return {reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size())};
+}
+
+// Whether every byte is 7-bit text, as older documents kept OBJ files.
+bool isAsciiText(const QByteArray& bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+} // namespace
+
+ModelImportCommands::ModelImportCommands(ZTSprites& tree) : mTree(tree) {}
+
+ZTTreeNode* ModelImportCommands::AskImportOBJFile()
+{
+    const QString path =
+        AlertService::instance().runOpenPanel(tr("Import OBJ model file"), {"obj"}, QString());
+    return path.isEmpty() ? nullptr : ImportObjFile(path);
+}
+
+ZTTreeNode* ModelImportCommands::AskImport3DSFile()
+{
+    const QString path =
+        AlertService::instance().runOpenPanel(tr("Import 3DS model file"), {"3ds"}, QString());
+    return path.isEmpty() ? nullptr : Import3DSFile(path);
+}
+
+ZTTreeNode* ModelImportCommands::ImportObjFile(const QString& path)
+{
+    const std::optional<QByteArray> bytes = readModelFile(path);
+    if (!bytes)
+        return nullptr;
+    std::string error;
+    const std::optional<ObjParser::Result> model = ObjParser::parse(spanOf(*bytes), &error);
+    if (!model) {
+        refuse(path, QString::fromStdString(error));
+        return nullptr;
+    }
+    if (model->skippedStatements > 0)
+        Log::write(QStringLiteral("%1: %2 statements could not be used and were left out")
+                       .arg(QFileInfo(path).fileName())
+                       .arg(model->skippedStatements));
+    Dict modelKeys{{"objData", Value(*bytes)}};
+    if (isAsciiText(*bytes))
+        modelKeys.set("g3DString", QString::fromLatin1(*bytes));
+    return insertModel(kCastKindOBJModel, path, modelKeys);
+}
+
+ZTTreeNode* ModelImportCommands::Import3DSFile(const QString& path)
+{
+    const std::optional<QByteArray> bytes = readModelFile(path);
+    if (!bytes)
+        return nullptr;
+    std::string error;
+    const std::optional<Model3DSImport::Model> model = Model3DSImport::fromBytes(spanOf(*bytes), &error);
+    if (!model) {
+        refuse(path, QString::fromStdString(error));
+        return nullptr;
+    }
+    if (model->droppedTriangles > 0)
+        Log::write(QStringLiteral("%1: %2 triangles named vertices the mesh lacks and were left out")
+                       .arg(QFileInfo(path).fileName())
+                       .arg(model->droppedTriangles));
+    return insertModel(kCastKind3DSModel, path, Model3DSImport::modelKeysOf(*model));
+}
+
+ZTTreeNode* ModelImportCommands::insertModel(int kind, const QString& path, const Dict& modelKeys)
+{
+    Dict item = NewObjectDefaults::ItemDictOfKind(kind, gPlayBackTime,
+                                                  TimelineHooks::current().defaultSpriteDuration());
+    item.set("name", QFileInfo(path).completeBaseName());
+    Dict& castDict = item["spriteDict"].dict()["castDict"].dict();
+    for (const auto& [key, value] : modelKeys)
+        castDict.set(key, value);
+    // The object reads the same checked geometry again, so it cannot come out empty.
+    return mTree.AddNewDataToSelection(item);
+}
+
+std::optional<QByteArray> ModelImportCommands::readModelFile(const QString& path) const
+{
+    QString error;
+    std::unique_ptr<QFile> file = RegularFile::openForReading(path, &error);
+    if (!file) {
+        refuse(path, error);
+        return std::nullopt;
+    }
+    if (file->size() > kMaxModelFileBytes) {
+        refuse(path,
+               tr("The file is larger than the %1 MB a model file may have.").arg(kMaxModelFileBytes >> 20));
+        return std::nullopt;
+    }
+    QByteArray bytes = file->read(kMaxModelFileBytes + 1);
+    if (bytes.size() > kMaxModelFileBytes || file->error() != QFileDevice::NoError) {
+        refuse(path, file->errorString());
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+void ModelImportCommands::refuse(const QString& path, const QString& reason) const
+{
+    AlertService::instance().runAlert(
+        tr("The model file \u201c%1\u201d cannot be imported.").arg(QFileInfo(path).fileName()), reason,
+        {tr("OK")});
+}
