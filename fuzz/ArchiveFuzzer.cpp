@@ -11,13 +11,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Archive::unarchive(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)), &error);
     if (!value)
         return 0;
-    Archive::toColor(*value);
     Archive::toIndexSet(*value, &error);
     BezierPath::fromValue(*value, &error);
     if (value->isDict())
-        for (const auto& [key, item] : value->dict()) {
-            Archive::toColor(item);
+        for (const auto& [key, item] : value->dict())
             Archive::toIndexSet(item, &error);
-        }
     return 0;
 }

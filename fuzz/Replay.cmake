@@ -1,0 +1,23 @@
+# FuzzReplay: every fuzz target's entry function, renamed so that they live in one program, with a main that
+# runs each on its seeds and kept crashers.
+set(entries "")
+set(declarations "")
+set(sources "")
+set(libraries "")
+set(targets ${ORVANTI_FUZZ_TARGETS})
+while(targets)
+  list(POP_FRONT targets name library)
+  list(APPEND sources ${name}.cpp)
+  list(APPEND libraries ${library})
+  set_source_files_properties(${name}.cpp PROPERTIES COMPILE_DEFINITIONS LLVMFuzzerTestOneInput=${name}_TestOneInput)
+  string(APPEND declarations "extern \"C\" int ${name}_TestOneInput(const uint8_t* data, size_t size);\n")
+  string(APPEND entries "    {\"${name}\", &${name}_TestOneInput},\n")
+endwhile()
+list(REMOVE_DUPLICATES libraries)
+configure_file(FuzzReplayTargets.h.in ${CMAKE_CURRENT_BINARY_DIR}/FuzzReplayTargets.h @ONLY)
+
+add_executable(FuzzReplay FuzzReplayMain.cpp ${sources})
+target_include_directories(FuzzReplay PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_BINARY_DIR})
+target_link_libraries(FuzzReplay PRIVATE OrvantiFuzzSupport ${libraries})
+add_test(NAME FuzzReplay COMMAND FuzzReplay ${CMAKE_CURRENT_SOURCE_DIR})
+set_tests_properties(FuzzReplay PROPERTIES LABELS "model" TIMEOUT 600)
