@@ -9,6 +9,8 @@
 #include "Animation/ZTTreeNode.h"
 #include "Objects/AnimationGlobals.h"
 #include "Objects/CastKind.h"
+#include "Objects/InspectorTag.h"
+#include "Objects/SpriteObjectHooks.h"
 #include "Objects/ZTGLObject.h"
 #include "Platform/System/AlertService.h"
 #include "Platform/System/Log.h"
@@ -56,6 +58,22 @@ bool isCameraSpanningCurrentFrame(const ZTSprite& sprite)
     return sprite.mSpriteKind() == kCastKindCamera && node && node->onOff() &&
            sprite.startFrame() <= gPlayBackTime &&
            gPlayBackTime <= sprite.startFrame() + sprite.durationFrames();
+}
+
+// A path with a selected node loses that node instead of the whole sprite. The undo step keeps the
+// path's nodes, as the node controls' edits do: the sprite's own values would not bring the node back.
+bool deleteSelectedPathNode(ZTSprite& selected)
+{
+    auto* path = dynamic_cast<SpriteObjectHooks*>(selected.gCastOfSprite());
+    if (selected.mSpriteKind() != kCastKindPath || !path || !path->HasSelectedNode())
+        return false;
+    if (gUndoObj) {
+        gUndoObj->MemorizeValuesForUndoWithSpritesOrCastsTag({&selected}, InspectorTag::kPathNodeFirst);
+        gUndoObj->RegisterUndoSpritesOrCastsWithActionNameTag(localized("Delete Point"),
+                                                              InspectorTag::kPathNodeFirst);
+    }
+    path->DeleteSelectedNode();
+    return true;
 }
 
 QString squeezedText(QString text)
@@ -296,6 +314,7 @@ void ZTSprites::DeleteSelectedItems()
     if (!gSpritesSelectedSprite || !mRoot)
         return;
     if (FaceMediaDeletion::DeleteSelectedFaceMedia(*gSpritesSelectedSprite) ||
+        deleteSelectedPathNode(*gSpritesSelectedSprite) ||
         SpriteTreeViews::current().DeleteSelectedPartOfSprite(*gSpritesSelectedSprite))
         return;
     const std::vector<int> rowsToDelete = selectedRows();

@@ -94,7 +94,8 @@ public:
 
     void SelectNode(int node, int path, int point);
     void SelectNextPrevNode(int step);
-    void DeleteSelectedNode();
+    bool HasSelectedNode() const override { return mNodes.selectedNode() != nullptr; }
+    void DeleteSelectedNode() override;
     void ClosePath(bool close);
     void ZeroOutControlPointPath(int which);
     void SetTimeParameterTo(int indexOrTag, float value) override;
