@@ -36,10 +36,11 @@ public:
     ZTTreeNode* currentNode() const { return mCurrent; }
     bool isEmpty() const { return mNodes.empty(); }
     bool isSelected(const ZTTreeNode* node) const;
+    // When the current frame lies outside the selected sprite's span, it moves to the sprite's start.
+    static void SetTimeMarkerToStartSelectedSprite();
 
 private:
     void publish();
-    static void SetTimeMarkerToStartSelectedSprite();
 
     std::vector<ZTTreeNode*> mNodes;
     ZTTreeNode* mCurrent = nullptr;

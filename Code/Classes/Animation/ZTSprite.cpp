@@ -141,6 +141,9 @@ Dict ZTSprite::GetDict() const
 {
     Dict dict = GetUndoSpriteDict();
     dict.remove("beziersSelectedSpots");
+    // Documents keep whole frames.
+    dict.set("start", startFrame());
+    dict.set("duration", durationFrames());
     dict.set("castDict", mCast ? mCast->GetCastDict() : Dict());
     return dict;
 }
@@ -213,7 +216,8 @@ Dict ZTSprite::GetUndoSpriteDict() const
             continue;
         timeDict.set(key, entry.toValue());
     }
-    Dict dict{{"start", startFrame()}, {"duration", durationFrames()}};
+    // Undo puts back the unrounded timing a bar drag left.
+    Dict dict{{"start", double(mStart)}, {"duration", double(mDuration)}};
     dict.set("gTimeDict", std::move(timeDict));
     if (isSelectedSprite()) {
         ValueArray spots;
@@ -227,7 +231,12 @@ Dict ZTSprite::GetUndoSpriteDict() const
 
 void ZTSprite::SetUndoSpriteDict(const Dict& undoDict)
 {
-    readTiming(undoDict);
+    if (undoDict.contains("start")) {
+        SetBarStart(static_cast<float>(undoDict.getReal("start")));
+        SetBarDuration(static_cast<float>(undoDict.getReal("duration", 0.0)));
+    } else {
+        readTiming(undoDict);
+    }
     InitParametersCode();
     if (const Value* timeDict = undoDict.find("gTimeDict"); timeDict && timeDict->isDict()) {
         InitParametersArray(&timeDict->dict());
@@ -530,6 +539,22 @@ void ZTSprite::TranslateBeziersXY(float x, float y)
         TimelineHooks::current().SetCurveCanvasWidth(mDuration);
         TimelineHooks::current().SetCurveRulerOriginOffset(-mStart);
     }
+}
+
+void ZTSprite::ConcludeBezierResample()
+{
+    for (std::optional<BezierPath>& copy : mBezierResampled)
+        copy.reset();
+}
+
+void ZTSprite::SetBarStart(float start)
+{
+    mStart = clampedFrames(start, kMaxStart);
+}
+
+void ZTSprite::SetBarDuration(float duration)
+{
+    mDuration = clampedFrames(duration, kMaxDuration);
 }
 
 void ZTSprite::TranslateBezierAxisDeltaXDeltaY(int axis, float dx, float dy)

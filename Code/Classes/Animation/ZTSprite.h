@@ -129,6 +129,12 @@ public:
     void TranslateBeziersXY(float x, float y);
     void TranslateBezierAxisDeltaXDeltaY(int axis, float dx, float dy);
     void ShiftAllKeyFramesFromLocalTimeInsertedFrames(int frame, int count);
+    // The end of a bar drag: the copies go.
+    void ConcludeBezierResample();
+    // A bar drag places and sizes the bar unrounded (bounded as read values are); the caller rebuilds the
+    // tables.
+    void SetBarStart(float start);
+    void SetBarDuration(float duration);
 
     // ---- Playback ----
 

@@ -10,3 +10,10 @@ void ProgramStageKeyTargets::Choose4Views()
         return;
     mainManagerObj->Choose4Views();
 }
+
+void ProgramStageKeyTargets::SetNextWorkingView(int step)
+{
+    if (gFullScreen || !mainManagerObj)
+        return;
+    mainManagerObj->SetNextWorkingView(step);
+}

@@ -30,6 +30,8 @@ public:
     virtual void Choose4Views();
     virtual void ChooseShowSelectedSpriteOnly() {}
     virtual void ChooseShowCameraIcon();
+    // The next (+1) or previous (-1) of the four views becomes the working view.
+    virtual void SetNextWorkingView(int /*step*/) {}
     // The keys the timeline takes: space plays and stops, Home goes to the first frame, Delete deletes
     // the selected items; Tab, keypad Enter and End are the timeline's own.
     virtual void TimelineKeyDown(const StageKeyEvent& event);

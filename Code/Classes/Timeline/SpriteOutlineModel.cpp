@@ -4,24 +4,10 @@
 #include "Animation/SpriteKindIcons.h"
 #include "Animation/ZTSprites.h"
 #include "Animation/ZTTreeNode.h"
+#include "Timeline/TimelineImages.h"
 
 #include <QColor>
 #include <QPixmap>
-#include <QPixmapCache>
-
-namespace {
-
-QPixmap imageNamed(const QString& name)
-{
-    QPixmap pixmap;
-    if (!QPixmapCache::find(name, &pixmap)) {
-        pixmap.load(":/Timeline/" + name + ".png");
-        QPixmapCache::insert(name, pixmap);
-    }
-    return pixmap;
-}
-
-} // namespace
 
 SpriteOutlineModel::SpriteOutlineModel(ZTSprites& tree, QObject* parent)
     : QAbstractItemModel(parent), mTree(tree)
@@ -115,13 +101,13 @@ QVariant SpriteOutlineModel::data(const QModelIndex& index, int role) const
         break;
     case kColumnLocked:
         if (role == Qt::DecorationRole)
-            return imageNamed(node->locked() ? "icnLock_1" : "icnLock_0");
+            return TimelineImages::named(node->locked() ? "icnLock_1" : "icnLock_0");
         break;
     case kColumnName:
         if (role == Qt::DisplayRole || role == Qt::EditRole)
             return node->name();
         if (role == Qt::DecorationRole)
-            return imageNamed(SpriteKindIcons::IconForSpriteKind(node->kind()));
+            return TimelineImages::named(SpriteKindIcons::IconForSpriteKind(node->kind()));
         if (role == Qt::ForegroundRole)
             return QColor(node->onOff() && node->checkBoxEnabled() ? Qt::black : Qt::gray);
         break;

@@ -1,5 +1,6 @@
 #include "Timeline/TimelineViews.h"
 
+#include "Animation/KeyFrameMarkerDrag.h"
 #include "Animation/OVUndo.h"
 #include "Animation/PlaybackClock.h"
 #include "Animation/PlaybackClockGlobals.h"
@@ -12,9 +13,13 @@
 #include "Animation/ZTSprites.h"
 #include "Animation/ZTTreeNode.h"
 #include "Objects/AnimationGlobals.h"
+#include "Objects/FrameDrawingGlobals.h"
 #include "Platform/System/ModifierKeys.h"
 #include "Platform/Undo/UndoManager.h"
 #include "Stage/StageDropServices.h"
+#include "Stage/StageKeyEvent.h"
+#include "Stage/StageKeyTargets.h"
+#include "Stage/StageKeys.h"
 #include "Stage/TransportBar.h"
 #include "Timeline/SpriteOutlineModel.h"
 #include "Timeline/ZTRulerMarker.h"
@@ -34,6 +39,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
 
 bool gResumePlaybackAfterRulerDrag = false;
@@ -72,6 +78,13 @@ std::unique_ptr<ZTRulerMarker> makeMarker(ZTRulerMarker::Kind kind, double locat
 bool modalWindowUp()
 {
     return QApplication::activeModalWidget() != nullptr;
+}
+
+// Characters of the stage's single-key commands that reach it from the timeline.
+bool isStageKey(unsigned char character)
+{
+    return character != '\0' && character != StageKeyEvent::kNoKey &&
+           std::strchr("',./abcdfgkloprstw", character) != nullptr;
 }
 
 } // namespace
@@ -288,45 +301,76 @@ bool TimelineViews::timelineKey(QKeyEvent& event)
     const Qt::KeyboardModifiers modifiers = event.modifiers();
     const bool option = modifiers.testFlag(ModifierKeys::kOption);
     const bool control = modifiers.testFlag(ModifierKeys::kControl);
+    const StageKeyEvent stageEvent = StageKeyEvent::fromQKeyEvent(event);
+    const bool backwards = event.key() == Qt::Key_Backtab || modifiers.testFlag(Qt::ShiftModifier);
+    bool taken = true;
     switch (event.key()) {
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
-        if (option)
-            mTree.MoveSelectionRowTo(event.key() == Qt::Key_Backtab ? -1 : 1);
-        else if (event.key() == Qt::Key_Backtab || modifiers.testFlag(Qt::ShiftModifier))
+        if (option && g4Views)
+            StageKeyTargets::current().SetNextWorkingView(backwards ? -1 : 1);
+        else if (option)
+            mTree.MoveSelectionRowTo(backwards ? -1 : 1);
+        else if (backwards)
             mClock.GoToPreviousKeyFrame();
         else
             mClock.GoToNextKeyFrame();
-        return true;
+        break;
     case Qt::Key_Space:
     case Qt::Key_Enter:
-        if (!option && !control)
-            mClock.PlayStopMovie();
-        return true;
+        // Held with Control or Option, the space only marks the key for the stage's gestures.
+        if (option || control) {
+            gPressedKey = ' ';
+            return true;
+        }
+        mClock.PlayStopMovie();
+        break;
     case Qt::Key_Backspace:
     case Qt::Key_Delete:
         mTree.DeleteSelectedItems();
         mWindow.spritesView()->update();
-        return true;
+        break;
     case Qt::Key_Home:
         mClock.GoToTheBeginning();
-        return true;
+        break;
     case Qt::Key_End:
         mClock.GoToTheEnd();
-        return true;
+        break;
     case Qt::Key_Left:
     case Qt::Key_Right:
         mClock.MovePlayBackTime(event.key(), control, option);
-        return true;
+        break;
     case Qt::Key_Down:
         mTree.MoveSelectionRowTo(1);
-        return true;
+        break;
     case Qt::Key_Up:
         mTree.MoveSelectionRowTo(-1);
-        return true;
+        break;
+    case Qt::Key_N:
+    case Qt::Key_Escape:
+        StageKeys::keyDown(stageEvent);
+        break;
     default:
-        return false;
+        taken = isStageKey(stageEvent.characterIgnoringModifiers);
+        if (taken)
+            StageKeys::keyDown(stageEvent);
+        break;
     }
+    gPressedKey = stageEvent.character;
+    return taken;
+}
+
+void TimelineViews::openSprite(ZTSprite& sprite)
+{
+    if (!gIsExporting && mOpenSprite)
+        mOpenSprite(sprite);
+}
+
+bool TimelineViews::importFiles(const QStringList& paths, QPointF point)
+{
+    if (gIsExporting || modalWindowUp() || paths.isEmpty())
+        return false;
+    return StageDropServices::current().ImportDraggedFilesToStagePoint(paths, point);
 }
 
 // ---- Commands ----
@@ -600,6 +644,8 @@ void TimelineViews::rulerViewMousePressed(ZTSpritesRulerView&)
 
 void TimelineViews::rulerViewMouseReleased(ZTSpritesRulerView&)
 {
+    // A key-frame marker pressed but never moved.
+    finishKeyFrameDrag();
     if (!gResumePlaybackAfterRulerDrag)
         return;
     gResumePlaybackAfterRulerDrag = false;
@@ -623,7 +669,18 @@ bool TimelineViews::rulerViewShouldMoveMarker(ZTSpritesRulerView&, ZTRulerMarker
 {
     if (gIsExporting || modalWindowUp())
         return false;
-    return marker.kind() == ZTRulerMarker::Kind::Time || marker.kind() == ZTRulerMarker::Kind::End;
+    if (marker.kind() != ZTRulerMarker::Kind::KeyFrame)
+        return marker.kind() == ZTRulerMarker::Kind::Time || marker.kind() == ZTRulerMarker::Kind::End;
+    if (std::find(mKeyFramesMarkers.begin(), mKeyFramesMarkers.end(), &marker) == mKeyFramesMarkers.end())
+        return false;
+    mKeyFrameDrag = KeyFrameMarkerDrag::begin(int(std::trunc(marker.markerLocation())));
+    return mKeyFrameDrag != nullptr;
+}
+
+void TimelineViews::finishKeyFrameDrag()
+{
+    if (std::unique_ptr<KeyFrameMarkerDrag> drag = std::move(mKeyFrameDrag))
+        drag->finish();
 }
 
 double TimelineViews::snappedTimeLocation(double location, Qt::KeyboardModifiers modifiers) const
@@ -649,6 +706,9 @@ double TimelineViews::rulerViewWillMoveMarkerToLocation(ZTSpritesRulerView&, ZTR
         seekFromRuler(int(frame));
         return frame;
     }
+    if (marker.kind() == ZTRulerMarker::Kind::KeyFrame)
+        return mKeyFrameDrag ? mKeyFrameDrag->moveTo(location, modifiers.testFlag(ModifierKeys::kCommand))
+                             : marker.markerLocation();
     frame = std::clamp(frame, 0.0, double(PlaybackClock::kMaxEndTime));
     // The bars widen ahead of an end marker dragged past them.
     ZTSpritesView* bars = mWindow.spritesView();
@@ -661,6 +721,23 @@ void TimelineViews::rulerViewDidMoveMarker(ZTSpritesRulerView&, ZTRulerMarker& m
 {
     if (marker.kind() == ZTRulerMarker::Kind::End)
         mClock.SetEndTime(float(marker.markerLocation()));
+    else if (marker.kind() == ZTRulerMarker::Kind::KeyFrame)
+        finishKeyFrameDrag();
+}
+
+// A key frame dragged off the ruler goes only while Command is held.
+bool TimelineViews::rulerViewShouldRemoveMarker(ZTSpritesRulerView&, ZTRulerMarker& marker,
+                                                Qt::KeyboardModifiers modifiers)
+{
+    return marker.kind() == ZTRulerMarker::Kind::KeyFrame && mKeyFrameDrag && !gIsExporting &&
+           !modalWindowUp() && modifiers.testFlag(ModifierKeys::kCommand);
+}
+
+void TimelineViews::rulerViewDidRemoveMarker(ZTSpritesRulerView&, ZTRulerMarker& marker)
+{
+    std::erase(mKeyFramesMarkers, &marker);
+    if (std::unique_ptr<KeyFrameMarkerDrag> drag = std::move(mKeyFrameDrag))
+        drag->remove();
 }
 
 // ---- Notices passed on ----

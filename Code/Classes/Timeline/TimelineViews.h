@@ -6,10 +6,14 @@
 
 #include <QByteArray>
 #include <QItemSelection>
+#include <QPointF>
 #include <QStringList>
 
+#include <functional>
+#include <memory>
 #include <vector>
 
+class KeyFrameMarkerDrag;
 class PlaybackClock;
 class QKeyEvent;
 class ZTSprites;
@@ -39,8 +43,15 @@ public:
 
     // ---- Commands of the timeline ----
 
-    // The timeline's one keyboard map (outline and bars); false for a key it leaves alone.
+    // The timeline's one keyboard map (outline and bars); false for a key it leaves alone. Letters of the
+    // stage's single-key commands, N and Escape go to the stage's keys.
     bool timelineKey(QKeyEvent& event);
+    // A double click on a bar: the application opens the sprite's editor (media options for a song, the
+    // inspector's actions for a script, the curve window for anything else).
+    void setOpenSprite(std::function<void(ZTSprite&)> open) { mOpenSprite = std::move(open); }
+    void openSprite(ZTSprite& sprite);
+    // Files dropped on the bars become sprites at the current frame, through the stage's drop services.
+    bool importFiles(const QStringList& paths, QPointF point);
     void switchOnOff(ZTTreeNode* node);
     void toggleLock(ZTTreeNode* node);
     void clearSelection();
@@ -111,6 +122,9 @@ public:
     double rulerViewWillMoveMarkerToLocation(ZTSpritesRulerView& ruler, ZTRulerMarker& marker,
                                              double location, Qt::KeyboardModifiers modifiers) override;
     void rulerViewDidMoveMarker(ZTSpritesRulerView& ruler, ZTRulerMarker& marker) override;
+    bool rulerViewShouldRemoveMarker(ZTSpritesRulerView& ruler, ZTRulerMarker& marker,
+                                     Qt::KeyboardModifiers modifiers) override;
+    void rulerViewDidRemoveMarker(ZTSpritesRulerView& ruler, ZTRulerMarker& marker) override;
 
 private:
     void connectViews();
@@ -124,6 +138,7 @@ private:
     void removeKeyFramesMarkers();
     void showKeyFramesMarkersOfSelection();
     double snappedTimeLocation(double location, Qt::KeyboardModifiers modifiers) const;
+    void finishKeyFrameDrag();
 
     ZTSprites& mTree;
     PlaybackClock& mClock;
@@ -131,6 +146,8 @@ private:
     ZTRulerMarker* mTimeMarker = nullptr;
     ZTRulerMarker* mEndMarker = nullptr;
     std::vector<ZTRulerMarker*> mKeyFramesMarkers;
+    std::unique_ptr<KeyFrameMarkerDrag> mKeyFrameDrag;
+    std::function<void(ZTSprite&)> mOpenSprite;
     // The outline is being brought to the model's selection, or the two scroll views to each other.
     bool mShowingModelSelection = false;
     bool mScrollSyncInProgress = false;

@@ -1,44 +1,66 @@
 #include "Timeline/ZTSpritesView.h"
 
 #include "Animation/PlaybackClockGlobals.h"
+#include "Animation/SpriteBarDrag.h"
 #include "Animation/TimelineZoom.h"
 #include "Animation/ZTSprite.h"
 #include "Animation/ZTSprites.h"
 #include "Animation/ZTTreeNode.h"
 #include "Objects/AnimationGlobals.h"
+#include "Objects/FrameDrawingGlobals.h"
+#include "Platform/System/ModifierKeys.h"
+#include "Timeline/SpriteBarPainter.h"
+#include "Timeline/SpriteBarToolTip.h"
 #include "Timeline/TimelineColors.h"
+#include "Timeline/TimelineImages.h"
 #include "Timeline/ZTSpritesDarkView.h"
 
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QDropEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScrollBar>
 
 #include <algorithm>
 #include <cmath>
 #include <utility>
 
+extern bool gOptionKeyDown;
+
 namespace {
 
 // Frames of room after the end frame.
 constexpr int kRoomAfterEnd = 50;
+constexpr unsigned char kNoKey = 0xFF;
 
-QColor barColor(const ZTTreeNode& node, bool selected)
+int truncatedInt(double value)
 {
-    QColor color = node.isGroup() ? QColor(96, 112, 140) : QColor(70, 110, 170);
-    if (!node.onOff())
-        color = QColor(130, 130, 130);
-    return selected ? color.lighter(135) : color;
+    return int(std::trunc(std::clamp(value, -1.0e9, 1.0e9)));
+}
+
+bool canTakeDrops()
+{
+    return !gIsExporting && !QApplication::activeModalWidget();
 }
 
 } // namespace
 
 ZTSpritesView::ZTSpritesView(ZTSprites& tree, Actions actions, QWidget* parent)
-    : QWidget(parent), mTree(tree), mActions(std::move(actions)), mDarkView(new ZTSpritesDarkView(this))
+    : QWidget(parent), mTree(tree), mActions(std::move(actions)), mDarkView(new ZTSpritesDarkView(this)),
+      mToolTip(new SpriteBarToolTip(this))
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+    setAcceptDrops(true);
+    connect(&mAutoscroll, &QTimer::timeout, this, [this] { autoscrollStep(); });
 }
+
+ZTSpritesView::~ZTSpritesView() = default;
 
 double ZTSpritesView::framesPerPoint() const
 {
@@ -51,12 +73,18 @@ int ZTSpritesView::rowOf(const ZTTreeNode* node) const
     return found == mRows.end() ? -1 : int(found - mRows.begin());
 }
 
+QRectF ZTSpritesView::barRect(const ZTSprite& sprite) const
+{
+    const int row = rowOf(sprite.mItem());
+    return row < 0 ? QRectF() : SpriteBarPainter(framesPerPoint()).barRect(sprite, row);
+}
+
 int ZTSpritesView::neededWidthInFrames(int visibleWidth) const
 {
     double needed = double(gEndTime) + kRoomAfterEnd;
     for (const ZTTreeNode* node : mTree.ChildrenOfRootNode()) {
         if (const ZTSprite* sprite = node->sprite())
-            needed = std::max(needed, double(sprite->startFrame()) + sprite->durationFrames() + 1.0);
+            needed = std::max(needed, std::trunc(double(sprite->start()) + sprite->duration() + 1.0));
     }
     return int(std::max(needed, std::trunc(visibleWidth * framesPerPoint())));
 }
@@ -72,25 +100,31 @@ void ZTSpritesView::relayout(int visibleWidth)
     update();
 }
 
+// ---- Painting ----
+
 void ZTSpritesView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     paintRows(painter, event->rect());
+    paintBars(painter, event->rect());
 }
 
 void ZTSpritesView::paintRows(QPainter& painter, const QRect& dirty) const
 {
     painter.fillRect(dirty, TimelineColors::white70());
-    const ZTTreeNode* current = mTree.selection().currentNode();
-    const int selectedRow = rowOf(current);
-    if (selectedRow >= 0)
-        painter.fillRect(QRect(0, selectedRow * kRowHeight, width(), kRowHeight), TimelineColors::white87());
+    const int selectedRow = rowOf(mTree.selection().currentNode());
+    if (selectedRow >= 0) {
+        const QRect row(0, selectedRow * kRowHeight, width(), kRowHeight);
+        painter.fillRect(row, TimelineColors::white87());
+        if (mDropHighlight) {
+            painter.setPen(QColor(255, 140, 0));
+            painter.drawRect(row.adjusted(0, 0, -1, -1));
+        }
+    }
     const int first = std::max(0, dirty.top() / kRowHeight);
-    const int last = std::min(int(mRows.size()) - 1, dirty.bottom() / kRowHeight);
-    for (int row = first; row <= last; ++row)
-        paintBar(painter, *mRows[size_t(row)], row);
+    const int last = dirty.bottom() / kRowHeight + 1;
     // A grey and a light line between rows.
-    for (int y = first * kRowHeight; y <= std::min(height(), (last + 2) * kRowHeight); y += kRowHeight) {
+    for (int y = first * kRowHeight; y <= std::min(height(), (last + 1) * kRowHeight); y += kRowHeight) {
         painter.setPen(TimelineColors::gray());
         painter.drawLine(dirty.left(), y - 1, dirty.right(), y - 1);
         painter.setPen(TimelineColors::white82());
@@ -98,40 +132,259 @@ void ZTSpritesView::paintRows(QPainter& painter, const QRect& dirty) const
     }
 }
 
-void ZTSpritesView::paintBar(QPainter& painter, const ZTTreeNode& node, int row) const
+void ZTSpritesView::paintBars(QPainter& painter, const QRect& dirty) const
 {
-    const ZTSprite* sprite = node.sprite();
-    if (!sprite)
-        return;
-    const QRectF bar(xOfFrame(sprite->startFrame()), row * kRowHeight + 1, xOfFrame(sprite->durationFrames()),
-                     kBarHeight - 2);
-    const bool selected = sprite->isSelected() || sprite == gSpritesSelectedSprite;
-    painter.fillRect(bar, barColor(node, selected));
-    painter.setPen(QColor::fromRgbF(0.9f, 0.9f, 0.9f));
-    QFont font = painter.font();
-    font.setBold(true);
-    font.setPointSizeF(9.0);
-    painter.setFont(font);
-    painter.drawText(bar.adjusted(4, 0, -2, 0), Qt::AlignVCenter | Qt::AlignLeft,
-                     painter.fontMetrics().elidedText(node.name(), Qt::ElideRight, int(bar.width()) - 6));
+    const SpriteBarPainter bars(framesPerPoint());
+    const int first = std::max(0, dirty.top() / kRowHeight);
+    const int last = std::min(int(mRows.size()) - 1, dirty.bottom() / kRowHeight);
+    const SpriteSelection& selection = mTree.selection();
+    for (int row = first; row <= last; ++row) {
+        const ZTTreeNode* node = mRows[size_t(row)];
+        const ZTSprite* sprite = node->sprite();
+        if (!sprite || !bars.barRect(*sprite, row).intersects(dirty))
+            continue;
+        bars.paint(painter, *sprite, row, sprite->isSelected() || selection.isSelected(node));
+    }
+    if (mDrag && mDrag->mode() == SpriteBarDrag::Mode::InsertFrames) {
+        const ZTSprite& leader = mDrag->leader();
+        if (const int row = rowOf(leader.mItem()); row >= 0) {
+            const int from = mDrag->insertionPoint();
+            bars.paintInsertion(painter, leader, row, from, mDrag->insertedFrames());
+        }
+    }
 }
+
+// ---- Zones and tips ----
+
+ZTSprite* ZTSpritesView::spriteOfRowAt(QPointF point) const
+{
+    if (point.y() < 0.0)
+        return nullptr;
+    const size_t row = size_t(point.y()) / kRowHeight;
+    return row < mRows.size() ? mRows[row]->sprite() : nullptr;
+}
+
+ZTSpritesView::Zone ZTSpritesView::zoneAt(QPointF point) const
+{
+    const ZTSprite* sprite = spriteOfRowAt(point);
+    if (!sprite)
+        return Zone::None;
+    const QRectF bar = barRect(*sprite);
+    if (!bar.contains(point))
+        return Zone::None;
+    if (point.x() < bar.left() + kEdgeZoneWidth)
+        return Zone::LeftEdge;
+    if (point.x() >= bar.right() - kEdgeZoneWidth)
+        return Zone::RightEdge;
+    return gOptionKeyDown ? Zone::Inside : Zone::None;
+}
+
+void ZTSpritesView::showZoneAt(QPointF point)
+{
+    if (mPress)
+        return;
+    switch (zoneAt(point)) {
+    case Zone::LeftEdge:
+    case Zone::RightEdge:
+        setCursor(gOptionKeyDown ? TimelineImages::resizeNoResampleCursor()
+                                 : TimelineImages::resizeResampleCursor());
+        mToolTip->hide();
+        return;
+    case Zone::Inside:
+        setCursor(TimelineImages::insideCursor());
+        mToolTip->showInsertion(*spriteOfRowAt(point), truncatedInt(frameAtX(point.x())), 0,
+                                mapToGlobal(point.toPoint()));
+        return;
+    case Zone::None:
+        unsetCursor();
+        mToolTip->hide();
+        return;
+    }
+}
+
+void ZTSpritesView::hideTips()
+{
+    mToolTip->hide();
+}
+
+void ZTSpritesView::modifiersChanged(Qt::KeyboardModifiers modifiers)
+{
+    if (gIsExporting)
+        return;
+    gOptionKeyDown = modifiers.testFlag(ModifierKeys::kOption);
+    if (mDrag) {
+        mDragCommand = modifiers.testFlag(ModifierKeys::kCommand);
+        stepDrag();
+        return;
+    }
+    if (mHover)
+        showZoneAt(*mHover);
+    update();
+}
+
+void ZTSpritesView::leaveEvent(QEvent* event)
+{
+    mHover.reset();
+    if (!mPress) {
+        unsetCursor();
+        hideTips();
+    }
+    QWidget::leaveEvent(event);
+}
+
+// ---- Mouse ----
 
 void ZTSpritesView::mousePressEvent(QMouseEvent* event)
 {
     if (gIsExporting || event->button() != Qt::LeftButton)
         return;
     setFocus(Qt::MouseFocusReason);
-    const int row = int(event->position().y()) / kRowHeight;
-    if (event->position().y() < 0 || row >= int(mRows.size())) {
+    const QPointF point = event->position();
+    const int row = int(point.y()) / kRowHeight;
+    if (point.y() < 0 || row >= int(mRows.size())) {
         if (mActions.clearSelection)
             mActions.clearSelection();
         return;
     }
     ZTTreeNode* node = mRows[size_t(row)];
-    if (node->sprite() && mActions.selectRow)
-        mActions.selectRow(node, event->modifiers().testFlag(Qt::ShiftModifier));
+    ZTSprite* sprite = node->sprite();
+    const bool shift = event->modifiers().testFlag(Qt::ShiftModifier);
+    if (sprite && mActions.selectRow &&
+        (!barRect(*sprite).contains(point) ||
+         std::find(gMultiSelectedSprites.begin(), gMultiSelectedSprites.end(), sprite) ==
+             gMultiSelectedSprites.end()))
+        mActions.selectRow(node, shift);
+    if (sprite && barRect(*sprite).contains(point)) {
+        const bool insertCursor = zoneAt(point) == Zone::Inside;
+        mPress = Press{sprite, truncatedInt(frameAtX(point.x())), truncatedInt(point.y()), insertCursor};
+        const QPoint global = event->globalPosition().toPoint();
+        if (insertCursor)
+            mToolTip->showInsertion(*sprite, mPress->clickX, 0, global);
+        else
+            mToolTip->showTiming(*sprite, global);
+    }
     update();
 }
+
+void ZTSpritesView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (gIsExporting || event->button() != Qt::LeftButton)
+        return;
+    ZTSprite* sprite = spriteOfRowAt(event->position());
+    if (sprite && barRect(*sprite).contains(event->position()) && mActions.openSprite)
+        mActions.openSprite(*sprite);
+}
+
+void ZTSpritesView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!event->buttons().testFlag(Qt::LeftButton)) {
+        mHover = event->position();
+        showZoneAt(*mHover);
+        return;
+    }
+    if (!mPress || gIsExporting)
+        return;
+    mDragPointer = event->globalPosition().toPoint();
+    mDragCommand = event->modifiers().testFlag(ModifierKeys::kCommand);
+    if (!mDrag)
+        beginDrag(event->modifiers());
+    stepDrag();
+}
+
+void ZTSpritesView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    endDrag();
+    mHover = event->position();
+    modifiersChanged(QGuiApplication::queryKeyboardModifiers());
+}
+
+void ZTSpritesView::beginDrag(Qt::KeyboardModifiers modifiers)
+{
+    SpriteBarDrag::Start start;
+    start.clickX = mPress->clickX;
+    start.clickY = mPress->clickY;
+    start.framesPerPoint = framesPerPoint();
+    start.insertCursor = mPress->insertCursor;
+    start.option = modifiers.testFlag(ModifierKeys::kOption);
+    start.control = modifiers.testFlag(ModifierKeys::kControl);
+    start.shift = modifiers.testFlag(Qt::ShiftModifier);
+    mDrag = std::make_unique<SpriteBarDrag>(mTree, *mPress->sprite, start);
+    if (mDrag->isActive())
+        return;
+    // A locked bar stays where it is.
+    mDrag.reset();
+    mPress.reset();
+    hideTips();
+}
+
+void ZTSpritesView::stepDrag()
+{
+    if (!mDrag)
+        return;
+    const QPointF point = mapFromGlobal(QPointF(mDragPointer));
+    mDrag->dragTo(truncatedInt(frameAtX(point.x())), truncatedInt(point.y()), mDragCommand);
+    showDragTip();
+    update();
+    const QWidget* visibleArea = parentWidget();
+    if (!visibleArea)
+        return;
+    const QRect visible(visibleArea->mapToGlobal(QPoint(0, 0)), visibleArea->size());
+    if (!visible.contains(mDragPointer)) {
+        if (!mAutoscroll.isActive())
+            mAutoscroll.start(kAutoscrollDelayMs);
+    } else {
+        mAutoscroll.stop();
+    }
+}
+
+void ZTSpritesView::showDragTip()
+{
+    const ZTSprite& leader = mDrag->leader();
+    const QPoint anchor = mapToGlobal(QPoint(int(xOfFrame(mDrag->toolTipX())), int(barRect(leader).top())));
+    if (mDrag->mode() == SpriteBarDrag::Mode::InsertFrames)
+        mToolTip->showInsertion(leader, mDrag->insertionPoint(), mDrag->insertedFrames(), anchor);
+    else
+        mToolTip->showTiming(leader, anchor);
+}
+
+// The visible part scrolls toward the pointer by as far as the pointer is outside it.
+void ZTSpritesView::autoscrollStep()
+{
+    mAutoscroll.setInterval(kAutoscrollPeriodMs);
+    const QWidget* visibleArea = parentWidget();
+    auto* scrollArea =
+        visibleArea ? qobject_cast<QAbstractScrollArea*>(visibleArea->parentWidget()) : nullptr;
+    if (!mDrag || !scrollArea) {
+        mAutoscroll.stop();
+        return;
+    }
+    const QRect visible(visibleArea->mapToGlobal(QPoint(0, 0)), visibleArea->size());
+    const int dx = mDragPointer.x() < visible.left()    ? mDragPointer.x() - visible.left()
+                   : mDragPointer.x() > visible.right() ? mDragPointer.x() - visible.right()
+                                                        : 0;
+    const int dy = mDragPointer.y() < visible.top()      ? mDragPointer.y() - visible.top()
+                   : mDragPointer.y() > visible.bottom() ? mDragPointer.y() - visible.bottom()
+                                                         : 0;
+    scrollArea->horizontalScrollBar()->setValue(scrollArea->horizontalScrollBar()->value() + dx);
+    scrollArea->verticalScrollBar()->setValue(scrollArea->verticalScrollBar()->value() + dy);
+    stepDrag();
+}
+
+void ZTSpritesView::endDrag()
+{
+    mAutoscroll.stop();
+    mAutoscroll.setInterval(kAutoscrollDelayMs);
+    std::unique_ptr<SpriteBarDrag> drag = std::move(mDrag);
+    mPress.reset();
+    hideTips();
+    if (drag)
+        drag->finish();
+    update();
+}
+
+// ---- Keys ----
 
 void ZTSpritesView::keyPressEvent(QKeyEvent* event)
 {
@@ -139,4 +392,54 @@ void ZTSpritesView::keyPressEvent(QKeyEvent* event)
         return;
     if (!mActions.timelineKey || !mActions.timelineKey(*event))
         QWidget::keyPressEvent(event);
+}
+
+void ZTSpritesView::keyReleaseEvent(QKeyEvent* event)
+{
+    if (!event->isAutoRepeat())
+        gPressedKey = kNoKey;
+    QWidget::keyReleaseEvent(event);
+}
+
+// ---- Dropped files ----
+
+void ZTSpritesView::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!canTakeDrops() || !event->mimeData()->hasUrls())
+        return;
+    mDropHighlight = true;
+    update();
+    event->acceptProposedAction();
+}
+
+void ZTSpritesView::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (canTakeDrops() && event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void ZTSpritesView::dragLeaveEvent(QDragLeaveEvent*)
+{
+    mDropHighlight = false;
+    update();
+}
+
+void ZTSpritesView::dropEvent(QDropEvent* event)
+{
+    mDropHighlight = false;
+    update();
+    if (!canTakeDrops() || !mActions.importFiles)
+        return;
+    QStringList paths;
+    for (const QUrl& url : event->mimeData()->urls()) {
+        if (url.isLocalFile())
+            paths << url.toLocalFile();
+    }
+    if (paths.isEmpty())
+        return;
+    const double mode = event->possibleActions() == Qt::CopyAction ? -1.0 : 0.0;
+    if (mActions.importFiles(paths, QPointF(mode, event->position().y()))) {
+        event->acceptProposedAction();
+        setFocus(Qt::OtherFocusReason);
+    }
 }

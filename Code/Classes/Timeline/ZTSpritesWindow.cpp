@@ -13,9 +13,11 @@
 #include "Timeline/ZTSpritesScrollView.h"
 #include "Timeline/ZTSpritesView.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLinearGradient>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -69,14 +71,20 @@ ZTSpritesWindow::ZTSpritesWindow(ZTSprites& tree, PlaybackClock& clock, QWidget*
     layout->addWidget(mSplit, 1);
     mBars = new ZTSpritesView(tree, {[this](ZTTreeNode* node, bool shift) { mViews->selectRow(node, shift); },
                                      [this] { mViews->clearSelection(); },
-                                     [this](QKeyEvent& event) { return mViews->timelineKey(event); }});
+                                     [this](QKeyEvent& event) { return mViews->timelineKey(event); },
+                                     [this](ZTSprite& sprite) { mViews->openSprite(sprite); },
+                                     [this](const QStringList& paths, QPointF point) {
+                                         return mViews->importFiles(paths, point);
+                                     }});
     mScroll->setWidget(mBars);
     mViews = std::make_unique<TimelineViews>(tree, clock, *this);
+    qApp->installEventFilter(this);
 }
 
 // The controller goes first: nothing it installed may call into widgets being destroyed.
 ZTSpritesWindow::~ZTSpritesWindow()
 {
+    qApp->removeEventFilter(this);
     mViews.reset();
     delete mSplit;
     mSplit = nullptr;
@@ -141,13 +149,27 @@ QWidget* ZTSpritesWindow::makeBarsPane()
 
 void ZTSpritesWindow::keyPressEvent(QKeyEvent* event)
 {
-    gOptionKeyDown = ModifierKeys::afterKeyEvent(*event).testFlag(ModifierKeys::kOption);
     if (!mViews->timelineKey(*event))
         QWidget::keyPressEvent(event);
 }
 
-void ZTSpritesWindow::keyReleaseEvent(QKeyEvent* event)
+void ZTSpritesWindow::TheFlagsChanged(Qt::KeyboardModifiers modifiers)
 {
-    gOptionKeyDown = ModifierKeys::afterKeyEvent(*event).testFlag(ModifierKeys::kOption);
-    QWidget::keyReleaseEvent(event);
+    if (gIsExporting)
+        return;
+    mBars->modifiersChanged(modifiers);
+}
+
+bool ZTSpritesWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
+        return QWidget::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const bool modifierKey = key->key() == Qt::Key_Alt || key->key() == Qt::Key_Control ||
+                             key->key() == Qt::Key_Shift || key->key() == Qt::Key_Meta;
+    // An event offered to several widgets in turn is taken each time, which changes nothing more.
+    if (modifierKey && !key->isAutoRepeat() && watched->isWidgetType() &&
+        !qobject_cast<QLineEdit*>(QApplication::focusWidget()))
+        TheFlagsChanged(ModifierKeys::afterKeyEvent(*key));
+    return QWidget::eventFilter(watched, event);
 }

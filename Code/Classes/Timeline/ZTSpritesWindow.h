@@ -21,7 +21,9 @@ extern bool gOptionKeyDown;
 
 // The timeline window's content: the transport with the frame counter and the zoom controls above, the
 // outline on the left of the split, the time ruler over the bars on the right. It makes the timeline's
-// views and their controller, which joins them to the document's tree and the clock.
+// views and their controller, which joins them to the document's tree and the clock. It watches the
+// modifier keys wherever the keyboard is (except while a name is typed), so that the bars' cursors change
+// as the keys do.
 class ZTSpritesWindow : public QWidget
 {
     Q_OBJECT
@@ -39,9 +41,12 @@ public:
     OVSpritesSplitView* splitView() const { return mSplit; }
     QLabel* zoomLabel() const { return mZoomLabel; }
 
+    // The modifier keys changed (TheFlagsChanged): the bars' cursors and tips follow at once.
+    void TheFlagsChanged(Qt::KeyboardModifiers modifiers);
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
-    void keyReleaseEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* makeTopRow(PlaybackClock& clock);

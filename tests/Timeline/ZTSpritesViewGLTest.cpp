@@ -1,0 +1,249 @@
+#include "Animation/AxisEntry.h"
+#include "Animation/PlaybackClock.h"
+#include "Animation/PlaybackClockGlobals.h"
+#include "Animation/TimelineZoom.h"
+#include "DocumentTreeFixture.h"
+#include "ImageComparison.h"
+#include "Objects/AnimationGlobals.h"
+#include "Timeline/SpriteBarToolTip.h"
+#include "Timeline/TimelineImages.h"
+#include "Timeline/TimelineViews.h"
+#include "Timeline/ZTRulerMarker.h"
+#include "Timeline/ZTSpritesRulerView.h"
+#include "Timeline/ZTSpritesScrollView.h"
+#include "Timeline/ZTSpritesView.h"
+#include "Timeline/ZTSpritesWindow.h"
+#include "WidgetTestEnvironment.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+extern bool gOptionKeyDown;
+
+namespace {
+
+auto* const gWidgetEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetTestEnvironment);
+
+constexpr int kPastDoubleClickMs = 350;
+
+// The bars of Bar (a cube, 100-200, keys on axis 0 at frames 100, 150 and 200), Other (a sphere, 300-330)
+// and Long (a star, 0-400) in the timeline window, at zoom 1.
+class ZTSpritesViewTest : public DocumentTreeFixture
+{
+protected:
+    void SetUp() override
+    {
+        DocumentTreeFixture::SetUp();
+        gEndTime = 400;
+        gPlayBackTime = 0;
+        gIsPlaying = false;
+        gOptionKeyDown = false;
+        gZoomSpriteViewSlider = TimelineZoom::kOneToOne;
+        clock.setStageActions([] {}, [] {});
+        gPlaybackClock = &clock;
+        window = std::make_unique<ZTSpritesWindow>(*tree, clock);
+        clock.setDisplays(&window->views());
+        Dict keys{{AnimatableParameterTable::TimeKeyFromIndex(0),
+                   AxisEntry(SpriteFixtures::curveThrough({{0, 0}, {50, 1}, {100, 2}})).toValue()}};
+        load({shape("Bar", "ZTGLCube", 100, 100, keys), shape("Other", "ZTGLSphere", 300, 30),
+              shape("Long", "ZTGLStar", 0, 400)});
+        window->resize(760, 200);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        QTest::qWait(kPastDoubleClickMs);
+    }
+
+    void TearDown() override
+    {
+        clock.setDisplays(nullptr);
+        window.reset();
+        gPlaybackClock = nullptr;
+        gOptionKeyDown = false;
+        DocumentTreeFixture::TearDown();
+    }
+
+    static Dict shape(const QString& name, const QString& className, int start, int duration, Dict keys = {})
+    {
+        return SpriteFixtures::spriteItem(
+            name, 0, SpriteFixtures::spriteDict(className, start, duration, std::move(keys)));
+    }
+
+    ZTSpritesView* bars() const { return window->spritesView(); }
+    // A point on a sprite's row at a frame.
+    QPoint at(const ZTSprite* barSprite, double frame) const
+    {
+        return QPoint(int(bars()->xOfFrame(frame)), int(bars()->barRect(*barSprite).center().y()));
+    }
+    static void send(QWidget* widget, QEvent::Type type, QPoint point, Qt::MouseButtons buttons,
+                     Qt::KeyboardModifiers modifiers = {})
+    {
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, point, widget->mapToGlobal(point), button, buttons, modifiers);
+        QApplication::sendEvent(widget, &event);
+    }
+    // Presses at frame `from` on the sprite's row, moves through the frames and releases.
+    void dragBar(const ZTSprite* barSprite, double from, std::initializer_list<double> frames,
+                 Qt::KeyboardModifiers modifiers = {})
+    {
+        send(bars(), QEvent::MouseButtonPress, at(barSprite, from), Qt::LeftButton, modifiers);
+        for (const double frame : frames)
+            send(bars(), QEvent::MouseMove, at(barSprite, frame), Qt::LeftButton, modifiers);
+        send(bars(), QEvent::MouseButtonRelease, at(barSprite, frames.end()[-1]), Qt::NoButton, modifiers);
+        undoManager.closeEventGroup();
+        QTest::qWait(kPastDoubleClickMs);
+    }
+    void zoomTo(double step)
+    {
+        gZoomSpriteViewSlider = step;
+        window->views().ApplyTimelineZoom();
+        QApplication::processEvents();
+    }
+    ZTRulerMarker* keyFrameMarkerAt(double frame) const
+    {
+        for (ZTRulerMarker* marker : window->views().keyFramesMarkers())
+            if (marker->markerLocation() == frame)
+                return marker;
+        return nullptr;
+    }
+
+    PlaybackClock clock;
+    std::unique_ptr<ZTSpritesWindow> window;
+};
+
+TEST_F(ZTSpritesViewTest, BarsKeepTheirFramesUnderTheZoomAndLookAsTheyDid)
+{
+    tree->SelectSprite(sprite({0}));
+    const struct
+    {
+        double step;
+        double width;
+        const char* golden;
+    } steps[] = {{19, 200.0, "timeline_bars_zoom19.png"},
+                 {20, 100.0, "timeline_bars_zoom20.png"},
+                 {22, 100.0 / 3.0, "timeline_bars_zoom22.png"}};
+    for (const auto& step : steps) {
+        zoomTo(step.step);
+        EXPECT_NEAR(bars()->barRect(*sprite({0})).width(), step.width, 1e-9) << step.step;
+        EXPECT_EQ(bars()->barRect(*sprite({1})).height(), 19.0);
+        EXPECT_EQ(bars()->barRect(*sprite({2})).top(), 40.0);
+        const QImage shown =
+            window->spritesScrollView()->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        EXPECT_TRUE(ImageComparison::imageMatchesFile(
+            shown, QString(ORVANTI_FIXTURES_DIR "/Timeline/") + step.golden, 8));
+    }
+}
+
+TEST_F(ZTSpritesViewTest, OptionOverTheMiddleOfABarShowsTheInsertCursorAndTipWithoutAMove)
+{
+    send(bars(), QEvent::MouseMove, at(sprite({0}), 150), Qt::NoButton);
+    EXPECT_NE(bars()->cursor().shape(), Qt::BitmapCursor);
+    QTest::keyPress(bars(), Qt::Key_Alt, Qt::AltModifier);
+    EXPECT_TRUE(gOptionKeyDown);
+    EXPECT_EQ(bars()->cursor().pixmap().toImage(), TimelineImages::insideCursor().pixmap().toImage());
+    EXPECT_TRUE(bars()->toolTip()->isVisible());
+    EXPECT_TRUE(bars()->toolTip()->text().contains("At: 150"));
+    // The ends keep the curves' keys in place while Option is held.
+    send(bars(), QEvent::MouseMove, at(sprite({0}), 195), Qt::NoButton, Qt::AltModifier);
+    EXPECT_EQ(bars()->cursor().pixmap().toImage(),
+              TimelineImages::resizeNoResampleCursor().pixmap().toImage());
+    send(bars(), QEvent::MouseMove, at(sprite({0}), 150), Qt::NoButton, Qt::AltModifier);
+    QTest::keyRelease(bars(), Qt::Key_Alt, Qt::AltModifier);
+    EXPECT_FALSE(gOptionKeyDown);
+    EXPECT_FALSE(bars()->toolTip()->isVisible());
+    EXPECT_NE(bars()->cursor().shape(), Qt::BitmapCursor);
+}
+
+TEST_F(ZTSpritesViewTest, PressAndDragResizeAndMoveBarsAsOneUndoStepEach)
+{
+    // 5 points into the bar at 100, dragged 30 frames left.
+    dragBar(sprite({0}), 105, {95, 75});
+    EXPECT_EQ(sprite({0})->start(), 70.0f);
+    EXPECT_EQ(sprite({0})->duration(), 130.0f);
+    EXPECT_EQ(undoManager.undoActionName(), "Resize Sprite");
+    EXPECT_EQ(gSpritesSelectedSprite, sprite({0}));
+
+    dragBar(sprite({0}), 195, {150, 10});
+    EXPECT_EQ(sprite({0})->duration(), 4.0f);
+
+    dragBar(sprite({1}), 315, {340, 345});
+    EXPECT_EQ(sprite({1})->start(), 330.0f);
+    EXPECT_EQ(undoManager.undoActionName(), "Move Sprite");
+    // The bars view widens for a bar moved past it.
+    dragBar(sprite({1}), 345, {900});
+    EXPECT_GE(bars()->width(), int(bars()->xOfFrame(sprite({1})->start() + sprite({1})->duration())));
+
+    for (int step = 0; step < 4; ++step)
+        ASSERT_TRUE(undoManager.undo());
+    EXPECT_EQ(sprite({0})->start(), 100.0f);
+    EXPECT_EQ(sprite({0})->duration(), 100.0f);
+    EXPECT_EQ(sprite({1})->start(), 300.0f);
+}
+
+TEST_F(ZTSpritesViewTest, AnOptionDragInTheMiddleInsertsFrames)
+{
+    send(bars(), QEvent::MouseMove, at(sprite({0}), 140), Qt::NoButton);
+    QTest::keyPress(bars(), Qt::Key_Alt, Qt::AltModifier);
+    dragBar(sprite({0}), 140, {150, 155}, Qt::AltModifier);
+    QTest::keyRelease(bars(), Qt::Key_Alt);
+    EXPECT_EQ(sprite({0})->duration(), 115.0f);
+    EXPECT_EQ(undoManager.undoActionName(), "Insert Frames");
+    EXPECT_EQ(sprite({0})->CollectKeyFrameMarkerLocations(), (std::vector<int>{0, 65, 115}));
+}
+
+TEST_F(ZTSpritesViewTest, DraggingPastTheVisiblePartScrollsUntilThePointerComesBack)
+{
+    gEndTime = 1000;
+    window->views().relayout();
+    QWidget* visible = window->spritesScrollView()->viewport();
+    QScrollBar* scroll = window->spritesScrollView()->horizontalScrollBar();
+    ASSERT_GT(scroll->maximum(), 0);
+    send(bars(), QEvent::MouseButtonPress, at(sprite({2}), 200), Qt::LeftButton);
+    send(bars(), QEvent::MouseMove, QPoint(visible->width() + 30, at(sprite({2}), 200).y()), Qt::LeftButton);
+    EXPECT_TRUE(bars()->isAutoscrolling());
+    QTest::qWait(400);
+    EXPECT_GT(scroll->value(), 0);
+    const int scrolled = scroll->value();
+    send(bars(), QEvent::MouseMove, QPoint(scrolled + 100, at(sprite({2}), 200).y()), Qt::LeftButton);
+    EXPECT_FALSE(bars()->isAutoscrolling());
+    send(bars(), QEvent::MouseButtonRelease, QPoint(scrolled + 100, at(sprite({2}), 200).y()), Qt::NoButton);
+    EXPECT_GT(sprite({2})->start(), 0.0f);
+}
+
+TEST_F(ZTSpritesViewTest, KeyFrameMarkersMoveBetweenTheirNeighboursAndGoWhenDraggedOffWithCommand)
+{
+    tree->SelectSprite(sprite({0}));
+    ZTSpritesRulerView* ruler = window->rulerView();
+    ZTRulerMarker* middle = keyFrameMarkerAt(150);
+    ASSERT_NE(middle, nullptr);
+    const int y = int(ruler->imageRectOfMarker(*middle).center().y());
+    QTest::mousePress(ruler, Qt::LeftButton, {}, QPoint(int(ruler->positionOf(150)), y));
+    // Past the next key frame it stops one frame before it.
+    QTest::mouseMove(ruler, QPoint(int(ruler->positionOf(260)), y));
+    EXPECT_EQ(sprite({0})->CollectKeyFrameMarkerLocations(), (std::vector<int>{0, 99, 100}));
+    QTest::mouseMove(ruler, QPoint(int(ruler->positionOf(120)), y));
+    QTest::mouseRelease(ruler, Qt::LeftButton, {}, QPoint(int(ruler->positionOf(120)), y));
+    undoManager.closeEventGroup();
+    EXPECT_EQ(undoManager.undoActionName(), "Move KeyFrame");
+    EXPECT_EQ(sprite({0})->CollectKeyFrameMarkerLocations(), (std::vector<int>{0, 20, 100}));
+    ZTRulerMarker* moved = keyFrameMarkerAt(120);
+    ASSERT_NE(moved, nullptr);
+
+    // Dragged off the ruler with Command, the key frame goes.
+    const QPoint grab(int(ruler->positionOf(120)), y);
+    send(ruler, QEvent::MouseButtonPress, grab, Qt::LeftButton, Qt::ControlModifier);
+    send(ruler, QEvent::MouseMove, grab + QPoint(0, 60), Qt::LeftButton, Qt::ControlModifier);
+    send(ruler, QEvent::MouseButtonRelease, grab + QPoint(0, 60), Qt::NoButton, Qt::ControlModifier);
+    undoManager.closeEventGroup();
+    EXPECT_EQ(undoManager.undoActionName(), "Delete KeyFrame");
+    EXPECT_EQ(sprite({0})->CollectKeyFrameMarkerLocations(), (std::vector<int>{0, 100}));
+    EXPECT_EQ(window->views().keyFramesMarkers().size(), 2u);
+
+    ASSERT_TRUE(undoManager.undo());
+    EXPECT_EQ(sprite({0})->CollectKeyFrameMarkerLocations(), (std::vector<int>{0, 20, 100}));
+}
+
+} // namespace
