@@ -402,6 +402,8 @@ void ZTInspector::EnableOutlets()
     showLinks();
     mOptions->showSelection();
     mAlignment->setCommandsEnabled(editable);
+    if (!mStage->field(Tag::kAnimationDuration)->isEditing())
+        mStage->SetAnimationDurationField(float(gEndTime));
     // A half-typed number is committed before the controls show another sprite.
     if (QWidget* focus = QApplication::focusWidget(); focus && mWindow->isAncestorOf(focus))
         focus->clearFocus();
