@@ -138,9 +138,6 @@ TEST_F(StageKeysAndDropsGLTest, KeyTChoosesTheTopCameraAndShiftTOnlyRemembersThe
     EXPECT_EQ(gPressedKey, 'T');
     QTest::keyRelease(view.get(), Qt::Key_T, Qt::ShiftModifier);
     EXPECT_EQ(gPressedKey, 0xFF);
-    // The application keeps the modifiers of the last key event: Shift goes up too, or the next test's
-    // wheel would move the camera's target instead of its distance.
-    QTest::keyRelease(view.get(), Qt::Key_Shift);
 }
 
 TEST_F(StageKeysAndDropsGLTest, ACharacterBeyondLatin1IsNoKey)

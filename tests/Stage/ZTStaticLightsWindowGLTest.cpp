@@ -35,10 +35,6 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
         window->SetAllFields();
         QTest::qWait(kPastDoubleClickMs);
-        // The application keeps the modifiers of the last input event; a Shift-click of an earlier test would
-        // otherwise still extend this test's table selections.
-        QTest::mouseClick(window.get(), Qt::LeftButton, Qt::NoModifier, QPoint(1, 1));
-        QTest::qWait(kPastDoubleClickMs);
     }
 
     double value(int tag) const { return world.lights.GetTimeParameter(tag); }
