@@ -1,14 +1,8 @@
-#include "Animation/PlaybackClock.h"
-#include "Animation/PlaybackClockGlobals.h"
 #include "Animation/SpriteLinkData.h"
-#include "Animation/TimelineZoom.h"
-#include "DocumentTreeFixture.h"
-#include "Objects/AnimationGlobals.h"
 #include "Timeline/SpriteArchive.h"
 #include "Timeline/SpriteOutlineModel.h"
-#include "Timeline/TimelineViews.h"
 #include "Timeline/ZTSpriteOutlineView.h"
-#include "Timeline/ZTSpritesWindow.h"
+#include "TimelineWindowFixture.h"
 #include "WidgetTestEnvironment.h"
 
 #include <QApplication>
@@ -26,40 +20,17 @@ namespace {
 
 auto* const gWidgetEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetTestEnvironment);
 
-constexpr int kPastDoubleClickMs = 350;
-
 // Scene[Props[Chair Lamp]] Wall Sky in the timeline window.
-class SpriteOutlineDropTest : public DocumentTreeFixture
+class SpriteOutlineDropTest : public TimelineWindowFixture
 {
 protected:
     void SetUp() override
     {
-        DocumentTreeFixture::SetUp();
-        gEndTime = 400;
-        gZoomSpriteViewSlider = TimelineZoom::kOneToOne;
-        clock.setStageActions([] {}, [] {});
-        gPlaybackClock = &clock;
-        window = std::make_unique<ZTSpritesWindow>(*tree, clock);
-        clock.setDisplays(&window->views());
-        load({folder("Scene", {folder("Props", {shape("Chair", "ZTGLCube"), shape("Lamp", "ZTGLCone")})}),
-              shape("Wall", "ZTGLStar"), shape("Sky", "ZTGLSphere")});
-        window->resize(760, 260);
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        QTest::qWait(kPastDoubleClickMs);
-    }
-
-    void TearDown() override
-    {
-        clock.setDisplays(nullptr);
-        window.reset();
-        gPlaybackClock = nullptr;
-        DocumentTreeFixture::TearDown();
-    }
-
-    static Dict shape(const QString& name, const QString& className)
-    {
-        return SpriteFixtures::spriteItem(name, 0, SpriteFixtures::spriteDict(className, 0, 100));
+        TimelineWindowFixture::SetUp();
+        showWindow(
+            {folder("Scene", {folder("Props", {shape("Chair", "ZTGLCube"), shape("Lamp", "ZTGLCone")})}),
+             shape("Wall", "ZTGLStar"), shape("Sky", "ZTGLSphere")},
+            QSize(760, 260));
     }
 
     ZTSpriteOutlineView* view() const { return window->outlineView(); }
@@ -117,9 +88,6 @@ protected:
         }
         EXPECT_TRUE(dropped);
     }
-
-    PlaybackClock clock;
-    std::unique_ptr<ZTSpritesWindow> window;
 };
 
 TEST_F(SpriteOutlineDropTest, RowsDraggedBetweenRowsMoveThereAndUndoAsAHierarchicalChange)

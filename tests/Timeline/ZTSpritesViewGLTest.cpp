@@ -1,18 +1,14 @@
 #include "Animation/AxisEntry.h"
-#include "Animation/PlaybackClock.h"
-#include "Animation/PlaybackClockGlobals.h"
-#include "Animation/TimelineZoom.h"
-#include "DocumentTreeFixture.h"
+#include "Animation/SpriteBarDrag.h"
 #include "ImageComparison.h"
-#include "Objects/AnimationGlobals.h"
 #include "Timeline/SpriteBarToolTip.h"
+#include "Timeline/SpriteSnapLines.h"
 #include "Timeline/TimelineImages.h"
-#include "Timeline/TimelineViews.h"
 #include "Timeline/ZTRulerMarker.h"
 #include "Timeline/ZTSpritesRulerView.h"
 #include "Timeline/ZTSpritesScrollView.h"
 #include "Timeline/ZTSpritesView.h"
-#include "Timeline/ZTSpritesWindow.h"
+#include "TimelineWindowFixture.h"
 #include "WidgetTestEnvironment.h"
 
 #include <QApplication>
@@ -22,54 +18,23 @@
 
 #include <gtest/gtest.h>
 
-extern bool gOptionKeyDown;
-
 namespace {
 
 auto* const gWidgetEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetTestEnvironment);
 
-constexpr int kPastDoubleClickMs = 350;
-
 // The bars of Bar (a cube, 100-200, keys on axis 0 at frames 100, 150 and 200), Other (a sphere, 300-330)
 // and Long (a star, 0-400) in the timeline window, at zoom 1.
-class ZTSpritesViewTest : public DocumentTreeFixture
+class ZTSpritesViewTest : public TimelineWindowFixture
 {
 protected:
     void SetUp() override
     {
-        DocumentTreeFixture::SetUp();
-        gEndTime = 400;
-        gPlayBackTime = 0;
-        gIsPlaying = false;
-        gOptionKeyDown = false;
-        gZoomSpriteViewSlider = TimelineZoom::kOneToOne;
-        clock.setStageActions([] {}, [] {});
-        gPlaybackClock = &clock;
-        window = std::make_unique<ZTSpritesWindow>(*tree, clock);
-        clock.setDisplays(&window->views());
+        TimelineWindowFixture::SetUp();
         Dict keys{{AnimatableParameterTable::TimeKeyFromIndex(0),
                    AxisEntry(SpriteFixtures::curveThrough({{0, 0}, {50, 1}, {100, 2}})).toValue()}};
-        load({shape("Bar", "ZTGLCube", 100, 100, keys), shape("Other", "ZTGLSphere", 300, 30),
-              shape("Long", "ZTGLStar", 0, 400)});
-        window->resize(760, 200);
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        QTest::qWait(kPastDoubleClickMs);
-    }
-
-    void TearDown() override
-    {
-        clock.setDisplays(nullptr);
-        window.reset();
-        gPlaybackClock = nullptr;
-        gOptionKeyDown = false;
-        DocumentTreeFixture::TearDown();
-    }
-
-    static Dict shape(const QString& name, const QString& className, int start, int duration, Dict keys = {})
-    {
-        return SpriteFixtures::spriteItem(
-            name, 0, SpriteFixtures::spriteDict(className, start, duration, std::move(keys)));
+        showWindow({shape("Bar", "ZTGLCube", 100, 100, keys), shape("Other", "ZTGLSphere", 300, 30),
+                    shape("Long", "ZTGLStar", 0, 400)},
+                   QSize(760, 200));
     }
 
     ZTSpritesView* bars() const { return window->spritesView(); }
@@ -77,13 +42,6 @@ protected:
     QPoint at(const ZTSprite* barSprite, double frame) const
     {
         return QPoint(int(bars()->xOfFrame(frame)), int(bars()->barRect(*barSprite).center().y()));
-    }
-    static void send(QWidget* widget, QEvent::Type type, QPoint point, Qt::MouseButtons buttons,
-                     Qt::KeyboardModifiers modifiers = {})
-    {
-        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-        QMouseEvent event(type, point, widget->mapToGlobal(point), button, buttons, modifiers);
-        QApplication::sendEvent(widget, &event);
     }
     // Presses at frame `from` on the sprite's row, moves through the frames and releases.
     void dragBar(const ZTSprite* barSprite, double from, std::initializer_list<double> frames,
@@ -109,9 +67,6 @@ protected:
                 return marker;
         return nullptr;
     }
-
-    PlaybackClock clock;
-    std::unique_ptr<ZTSpritesWindow> window;
 };
 
 TEST_F(ZTSpritesViewTest, BarsKeepTheirFramesUnderTheZoomAndLookAsTheyDid)
@@ -192,6 +147,67 @@ TEST_F(ZTSpritesViewTest, AnOptionDragInTheMiddleInsertsFrames)
     EXPECT_EQ(sprite({0})->duration(), 115.0f);
     EXPECT_EQ(undoManager.undoActionName(), "Insert Frames");
     EXPECT_EQ(sprite({0})->CollectKeyFrameMarkerLocations(), (std::vector<int>{0, 65, 115}));
+}
+
+TEST_F(ZTSpritesViewTest, SnapLinesStandAtTheEndsADragMovesWhileTheyAreInSight)
+{
+    const SpriteSnapLines& lines = bars()->snapLines();
+    const auto lineX = [&](const QWidget& line) { return line.geometry().x() + lines.lineOffset(); };
+    const auto endX = [&](double frame) {
+        return bars()->mapToGlobal(QPoint(int(bars()->xOfFrame(frame)), 0)).x();
+    };
+    const struct
+    {
+        // Where the press is, as a fraction of the bar and frames from that point.
+        double along;
+        double offset;
+        bool left;
+        bool right;
+    } drags[] = {{0.5, 0, true, true}, {0, 3, true, false}, {1, -3, false, true}};
+    for (const auto& drag : drags) {
+        ZTSprite* bar = sprite({0});
+        const double press = bar->start() + bar->duration() * drag.along + drag.offset;
+        send(bars(), QEvent::MouseButtonPress, at(bar, press), Qt::LeftButton);
+        send(bars(), QEvent::MouseMove, at(bar, press + 20), Qt::LeftButton);
+        EXPECT_EQ(lines.left().isVisible(), drag.left) << press;
+        EXPECT_EQ(lines.right().isVisible(), drag.right) << press;
+        if (drag.left)
+            EXPECT_EQ(lineX(lines.left()), endX(bar->start())) << press;
+        if (drag.right)
+            EXPECT_EQ(lineX(lines.right()), endX(bar->start() + bar->duration())) << press;
+        // From the ruler's top to the bottom of the visible bars.
+        const QWidget* shown = drag.left ? &lines.left() : &lines.right();
+        EXPECT_EQ(shown->geometry().top(), window->rulerView()->mapToGlobal(QPoint(0, 0)).y());
+        const QWidget* visible = window->spritesScrollView()->viewport();
+        EXPECT_EQ(shown->geometry().bottom(), visible->mapToGlobal(QPoint(0, visible->height() - 1)).y());
+        send(bars(), QEvent::MouseButtonRelease, at(bar, press + 20), Qt::NoButton);
+        EXPECT_FALSE(lines.left().isVisible());
+        EXPECT_FALSE(lines.right().isVisible());
+        QTest::qWait(kPastDoubleClickMs);
+    }
+
+    // An end out of sight has no line.
+    ZTSprite* longBar = sprite({2});
+    send(bars(), QEvent::MouseButtonPress, at(longBar, 150), Qt::LeftButton);
+    send(bars(), QEvent::MouseMove, at(longBar, 450), Qt::LeftButton);
+    ASSERT_GT(bars()->xOfFrame(longBar->start() + longBar->duration()),
+              window->spritesScrollView()->viewport()->width());
+    EXPECT_TRUE(lines.left().isVisible());
+    EXPECT_FALSE(lines.right().isVisible());
+    send(bars(), QEvent::MouseButtonRelease, at(longBar, 450), Qt::NoButton);
+    QTest::qWait(kPastDoubleClickMs);
+
+    // Inserting frames moves no end.
+    const double middle = sprite({0})->start() + 40;
+    send(bars(), QEvent::MouseMove, at(sprite({0}), middle), Qt::NoButton);
+    QTest::keyPress(bars(), Qt::Key_Alt, Qt::AltModifier);
+    send(bars(), QEvent::MouseButtonPress, at(sprite({0}), middle), Qt::LeftButton, Qt::AltModifier);
+    send(bars(), QEvent::MouseMove, at(sprite({0}), middle + 10), Qt::LeftButton, Qt::AltModifier);
+    ASSERT_EQ(bars()->barDrag()->mode(), SpriteBarDrag::Mode::InsertFrames);
+    EXPECT_FALSE(lines.left().isVisible());
+    EXPECT_FALSE(lines.right().isVisible());
+    send(bars(), QEvent::MouseButtonRelease, at(sprite({0}), middle + 10), Qt::NoButton, Qt::AltModifier);
+    QTest::keyRelease(bars(), Qt::Key_Alt);
 }
 
 TEST_F(ZTSpritesViewTest, DraggingPastTheVisiblePartScrollsUntilThePointerComesBack)

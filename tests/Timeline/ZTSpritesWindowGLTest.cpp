@@ -1,23 +1,20 @@
-#include "Animation/PlaybackClock.h"
-#include "Animation/PlaybackClockGlobals.h"
-#include "Animation/TimelineZoom.h"
-#include "DocumentTreeFixture.h"
 #include "ImageComparison.h"
-#include "Objects/AnimationGlobals.h"
 #include "Timeline/SpriteOutlineModel.h"
-#include "Timeline/TimelineViews.h"
+#include "Timeline/TimelineImages.h"
 #include "Timeline/ZTRulerMarker.h"
 #include "Timeline/ZTSpriteOutlineView.h"
 #include "Timeline/ZTSpritesRulerView.h"
 #include "Timeline/ZTSpritesScrollView.h"
 #include "Timeline/ZTSpritesView.h"
-#include "Timeline/ZTSpritesWindow.h"
+#include "TimelineWindowFixture.h"
 #include "WidgetTestEnvironment.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -25,51 +22,22 @@ namespace {
 
 auto* const gWidgetEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetTestEnvironment);
 
-// Longer than a double click, so that no click of an earlier step pairs with the next one.
-constexpr int kPastDoubleClickMs = 350;
-
 // A three-level tree in the timeline window: Scene[Props[Chair Lamp] Floor] Wall Sky, with Lamp switched
 // off and Floor locked.
-class ZTSpritesWindowTest : public DocumentTreeFixture
+class ZTSpritesWindowTest : public TimelineWindowFixture
 {
 protected:
     void SetUp() override
     {
-        DocumentTreeFixture::SetUp();
-        gEndTime = 400;
-        gPlayBackTime = 0;
-        gIsPlaying = false;
+        TimelineWindowFixture::SetUp();
         gPlayInLoop = true;
-        gZoomSpriteViewSlider = TimelineZoom::kOneToOne;
-        clock.setStageActions([] {}, [] {});
-        gPlaybackClock = &clock;
-        window = std::make_unique<ZTSpritesWindow>(*tree, clock);
-        clock.setDisplays(&window->views());
         Dict lamp = shape("Lamp", "ZTGLCone", 40, 120);
         lamp.set("onOff", false);
         Dict floor = shape("Floor", "ZTGLDisk", 0, 300);
         floor.set("locked", true);
-        load({folder("Scene", {folder("Props", {shape("Chair", "ZTGLCube", 20, 200), lamp}), floor}),
-              shape("Wall", "ZTGLStar", 100, 250), shape("Sky", "ZTGLSphere", 0, 400)});
-        window->resize(760, 260);
-        window->show();
-        // Exposed, not necessarily active: other suites' windows share the display. Events go to the widgets.
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        QTest::qWait(kPastDoubleClickMs);
-    }
-
-    void TearDown() override
-    {
-        clock.setDisplays(nullptr);
-        window.reset();
-        gPlaybackClock = nullptr;
-        DocumentTreeFixture::TearDown();
-    }
-
-    // A leaf whose object is of the class; the sprite takes the class's kind and icon.
-    static Dict shape(const QString& name, const QString& className, int start, int duration)
-    {
-        return SpriteFixtures::spriteItem(name, 0, SpriteFixtures::spriteDict(className, start, duration));
+        showWindow({folder("Scene", {folder("Props", {shape("Chair", "ZTGLCube", 20, 200), lamp}), floor}),
+                    shape("Wall", "ZTGLStar", 100, 250), shape("Sky", "ZTGLSphere", 0, 400)},
+                   QSize(760, 260));
     }
 
     ZTSpriteOutlineView* outline() const { return window->outlineView(); }
@@ -90,9 +58,6 @@ protected:
             names << sprite->mItem()->name();
         return names;
     }
-
-    PlaybackClock clock;
-    std::unique_ptr<ZTSpritesWindow> window;
 };
 
 TEST_F(ZTSpritesWindowTest, ClicksShiftClicksAndArrowsSelectRows)
@@ -201,6 +166,45 @@ TEST_F(ZTSpritesWindowTest, ZoomRescalesTheBarsAndLabelsTheScale)
     EXPECT_NEAR(window->spritesView()->xOfFrame(100), 200.0, 1e-9);
     EXPECT_GT(window->spritesView()->width(), width);
     EXPECT_DOUBLE_EQ(window->rulerView()->scale(), 2.0);
+}
+
+TEST_F(ZTSpritesWindowTest, TheWheelOverTheOutlineScrollsTheBarsAndTheOutlineFollows)
+{
+    // Rows taller and bars wider than what the window shows.
+    window->resize(760, 150);
+    window->views().ChooseZoomSpriteViewOne(TimelineZoom::kTagZoomIn);
+    QApplication::processEvents();
+    QScrollBar* barsDown = window->spritesScrollView()->verticalScrollBar();
+    QScrollBar* barsAcross = window->spritesScrollView()->horizontalScrollBar();
+    ASSERT_GT(barsDown->maximum(), 0);
+    ASSERT_GT(barsAcross->maximum(), 0);
+    const QPoint over = cellCenter(node({0}), SpriteOutlineModel::kColumnName);
+    const struct
+    {
+        QPoint turn;
+        QScrollBar* moved;
+    } wheels[] = {{QPoint(0, -120), barsDown}, {QPoint(-120, 0), barsAcross}};
+    for (const auto& wheel : wheels) {
+        QWheelEvent event(over, outline()->viewport()->mapToGlobal(over), QPoint(), wheel.turn, Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(outline()->viewport(), &event);
+        EXPECT_GT(wheel.moved->value(), 0) << wheel.turn.x();
+        EXPECT_EQ(outline()->verticalScrollBar()->value(), barsDown->value());
+    }
+    EXPECT_EQ(outline()->horizontalScrollBar()->value(), 0);
+}
+
+TEST_F(ZTSpritesWindowTest, TheRulersPatternRunsOnOverTheDividerAndTheOutline)
+{
+    const QImage shown = window->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage pattern =
+        TimelineImages::named("ruler_backcolor").toImage().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_FALSE(pattern.isNull());
+    const QPoint ruler = window->rulerView()->mapTo(window.get(), QPoint(0, 0));
+    // Across the band over the outline, the divider and a stretch of the ruler clear of its markers.
+    const int y = 3;
+    for (int x = 0; x < ruler.x() + 60; x = x + 1 == ruler.x() ? ruler.x() + 40 : x + 1)
+        ASSERT_EQ(shown.pixel(x, ruler.y() + y), pattern.pixel(x % pattern.width(), y)) << x;
 }
 
 // A three-level tree with a row switched off and a row locked, as the user sees it.

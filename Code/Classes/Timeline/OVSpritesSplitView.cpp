@@ -1,8 +1,8 @@
 #include "Timeline/OVSpritesSplitView.h"
 
 #include "Timeline/TimelineColors.h"
+#include "Timeline/TimelineImages.h"
 
-#include <QLinearGradient>
 #include <QPainter>
 
 namespace {
@@ -19,10 +19,7 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        QLinearGradient band(0.0, 0.0, 0.0, mRulerHeight);
-        band.setColorAt(0.0, QColor(236, 236, 236));
-        band.setColorAt(1.0, QColor(200, 200, 200));
-        painter.fillRect(QRect(0, 0, width(), mRulerHeight), band);
+        TimelineImages::paintRulerPattern(painter, *this, QRect(0, 0, width(), mRulerHeight));
         painter.fillRect(QRect(0, mRulerHeight, 1, height() - mRulerHeight), TimelineColors::gray());
         painter.fillRect(QRect(1, mRulerHeight, 1, height() - mRulerHeight), Qt::white);
     }

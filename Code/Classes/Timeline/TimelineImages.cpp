@@ -1,6 +1,8 @@
 #include "Timeline/TimelineImages.h"
 
+#include <QPainter>
 #include <QPixmapCache>
+#include <QWidget>
 
 #include <array>
 
@@ -58,6 +60,19 @@ const QCursor& insideCursor()
 {
     static const QCursor cursor = cursorNamed("icn_cursor_resize_sprite_internal");
     return cursor;
+}
+
+QBrush rulerPattern()
+{
+    return QBrush(named("ruler_backcolor"));
+}
+
+void paintRulerPattern(QPainter& painter, const QWidget& widget, const QRect& area)
+{
+    const QPoint savedOrigin = painter.brushOrigin();
+    painter.setBrushOrigin(-widget.mapTo(widget.window(), QPoint(0, 0)).x(), 0);
+    painter.fillRect(area, rulerPattern());
+    painter.setBrushOrigin(savedOrigin);
 }
 
 } // namespace TimelineImages

@@ -1,8 +1,13 @@
 #pragma once
 
+#include <QBrush>
 #include <QCursor>
 #include <QPixmap>
 #include <QString>
+
+class QPainter;
+class QRect;
+class QWidget;
 
 // The timeline's images, by name, from the program's resources (a missing image is a null pixmap, which
 // draws nothing), and the cursors of the bar zones made from them.
@@ -17,5 +22,11 @@ const QPixmap& barTexture(int kind);
 const QCursor& resizeResampleCursor();
 const QCursor& resizeNoResampleCursor();
 const QCursor& insideCursor();
+
+// The ruler's background ("ruler_backcolor"), tiled across from the window's left side and down from the
+// widget's top, so that the ruler, the band over the outline and the divider between them, all level, make
+// one continuous band.
+QBrush rulerPattern();
+void paintRulerPattern(QPainter& painter, const QWidget& widget, const QRect& area);
 
 } // namespace TimelineImages

@@ -5,6 +5,7 @@
 #include "Animation/ZTTreeNode.h"
 #include "Objects/AnimationGlobals.h"
 #include "Platform/System/ModifierKeys.h"
+#include "Timeline/OVScroller.h"
 #include "Timeline/SpriteArchive.h"
 #include "Timeline/SpriteFileDrag.h"
 #include "Timeline/SpriteOutlineDelegate.h"
@@ -54,6 +55,7 @@ ZTSpriteOutlineView::ZTSpriteOutlineView(SpriteOutlineModel& model, Actions acti
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBar(new OVScroller(Qt::Horizontal, OVScroller::Use::ReservesSpace));
     setFrameShape(QFrame::NoFrame);
     setAllColumnsShowFocus(true);
     setExpandsOnDoubleClick(false);
@@ -288,6 +290,14 @@ void ZTSpriteOutlineView::mouseDoubleClickEvent(QMouseEvent* event)
         return;
     }
     QTreeView::mouseDoubleClickEvent(event);
+}
+
+void ZTSpriteOutlineView::wheelEvent(QWheelEvent* event)
+{
+    if (mActions.scrollWheel)
+        mActions.scrollWheel(*event);
+    else
+        QTreeView::wheelEvent(event);
 }
 
 void ZTSpriteOutlineView::keyPressEvent(QKeyEvent* event)

@@ -16,7 +16,8 @@ class ZTTreeNode;
 
 // The outline of the timeline: one row per node of the sprite tree, the check-box and lock columns switch
 // their row without selecting it, the name column renames in place (Return keeps the row selected and the
-// focus here), a click below the rows clears the selection, and keys go to the timeline's one keyboard map.
+// focus here), a click below the rows clears the selection, keys go to the timeline's one keyboard map, and
+// the wheel scrolls the bars (the outline follows them).
 // A drag of rows offers three things at once: a move of the rows within this outline, a link to the
 // first row's sprite, and a sprite file of the selected sprite for a file manager (with its media while
 // Option is held). Dropped between rows, this outline's own rows move there; dropped onto a row, a sprite
@@ -38,6 +39,8 @@ public:
         std::function<bool(const std::vector<ZTTreeNode*>& rows, ZTTreeNode* parent, int index)> moveRows;
         std::function<bool(const QByteArray& linkData, ZTTreeNode* target, bool perform)> linkOnto;
         std::function<bool(const QStringList& paths, ZTTreeNode* parent, int index)> dropFiles;
+        // The wheel over the outline scrolls the bars; the outline follows them.
+        std::function<void(QWheelEvent&)> scrollWheel;
     };
 
     // Where a drop at a point of the viewport goes: between rows (under `parent` at `index`) or onto
@@ -59,6 +62,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     void startDrag(Qt::DropActions supportedActions) override;
     void dragEnterEvent(QDragEnterEvent* event) override;

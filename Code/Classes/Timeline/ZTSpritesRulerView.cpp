@@ -153,7 +153,11 @@ QSize ZTSpritesRulerView::sizeHint() const
 void ZTSpritesRulerView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    // A pattern continues the one of the widgets beside the ruler.
+    if (mBackground.style() == Qt::TexturePattern)
+        painter.setBrushOrigin(-mapTo(window(), QPoint(0, 0)).x(), 0);
     painter.fillRect(rect(), mBackground);
+    painter.setBrushOrigin(QPoint(0, 0));
     painter.setPen(QColor(110, 110, 110));
     if (horizontal())
         painter.drawLine(QPointF(0.0, height() - 0.5), QPointF(width(), height() - 0.5));

@@ -1,6 +1,7 @@
 #include "Timeline/ZTSpritesScrollView.h"
 
 #include "Objects/AnimationGlobals.h"
+#include "Timeline/OVScroller.h"
 #include "Timeline/TimelineColors.h"
 
 #include <QMouseEvent>
@@ -15,6 +16,8 @@ ZTSpritesScrollView::ZTSpritesScrollView(std::function<void()> clearSelection, Q
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBar(new OVScroller(Qt::Horizontal));
+    setVerticalScrollBar(new OVScroller(Qt::Vertical));
     QPalette colors = palette();
     colors.setColor(QPalette::Window, TimelineColors::white70());
     setPalette(colors);

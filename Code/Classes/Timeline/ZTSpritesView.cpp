@@ -51,7 +51,7 @@ bool canTakeDrops()
 
 ZTSpritesView::ZTSpritesView(ZTSprites& tree, Actions actions, QWidget* parent)
     : QWidget(parent), mTree(tree), mActions(std::move(actions)), mDarkView(new ZTSpritesDarkView(this)),
-      mToolTip(new SpriteBarToolTip(this))
+      mToolTip(new SpriteBarToolTip(this)), mSnapLines(this)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
@@ -205,6 +205,7 @@ void ZTSpritesView::showZoneAt(QPointF point)
 void ZTSpritesView::hideTips()
 {
     mToolTip->hide();
+    mSnapLines.hide();
 }
 
 void ZTSpritesView::modifiersChanged(Qt::KeyboardModifiers modifiers)
@@ -347,6 +348,32 @@ void ZTSpritesView::showDragTip()
         mToolTip->showInsertion(leader, mDrag->insertionPoint(), mDrag->insertedFrames(), anchor);
     else
         mToolTip->showTiming(leader, anchor);
+    showSnapLines();
+}
+
+// A line stands at each end the drag moves while that end is in sight (up to one frame before the right
+// border); an insert drag moves no end.
+void ZTSpritesView::showSnapLines()
+{
+    const QWidget* visibleArea = parentWidget();
+    const SpriteBarDrag::Mode mode = mDrag->mode();
+    if (!visibleArea || mode == SpriteBarDrag::Mode::InsertFrames) {
+        mSnapLines.hide();
+        return;
+    }
+    const QRectF bar = barRect(mDrag->leader());
+    const QRect visible(mapFrom(visibleArea, QPoint(0, 0)), visibleArea->size());
+    const double lastVisible = visible.left() + visible.width() - xOfFrame(1.0);
+    const auto shownEnd = [&](double x, bool moving) -> std::optional<int> {
+        if (!moving || x < visible.left() || x > lastVisible)
+            return std::nullopt;
+        return mapToGlobal(QPoint(int(std::floor(x)), 0)).x();
+    };
+    const QWidget* span = mSnapLineArea ? mSnapLineArea : visibleArea;
+    const int top = span->mapToGlobal(QPoint(0, 0)).y();
+    const int bottom = visibleArea->mapToGlobal(QPoint(0, visibleArea->height())).y();
+    mSnapLines.follow(shownEnd(bar.left(), mode != SpriteBarDrag::Mode::RightEdge),
+                      shownEnd(bar.right(), mode != SpriteBarDrag::Mode::LeftEdge), top, bottom - top);
 }
 
 // The visible part scrolls toward the pointer by as far as the pointer is outside it.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Timeline/SpriteSnapLines.h"
+
 #include <QTimer>
 #include <QWidget>
 
@@ -80,6 +82,10 @@ public:
     void modifiersChanged(Qt::KeyboardModifiers modifiers);
     const SpriteBarDrag* barDrag() const { return mDrag.get(); }
     SpriteBarToolTip* toolTip() const { return mToolTip; }
+    const SpriteSnapLines& snapLines() const { return mSnapLines; }
+    // The snap lines of a drag run from this widget's top (the ruler's, over the bars) to the bottom of the
+    // visible bars; without it, over the visible bars only.
+    void setSnapLineArea(const QWidget* area) { mSnapLineArea = area; }
     bool isAutoscrolling() const { return mAutoscroll.isActive(); }
 
 protected:
@@ -117,12 +123,15 @@ private:
     void autoscrollStep();
     void endDrag();
     void showDragTip();
+    void showSnapLines();
 
     ZTSprites& mTree;
     Actions mActions;
     std::vector<ZTTreeNode*> mRows;
     ZTSpritesDarkView* mDarkView;
     SpriteBarToolTip* mToolTip;
+    SpriteSnapLines mSnapLines;
+    const QWidget* mSnapLineArea = nullptr;
     std::optional<QPointF> mHover;
     std::optional<Press> mPress;
     std::unique_ptr<SpriteBarDrag> mDrag;

@@ -5,8 +5,10 @@
 #include "Platform/System/ModifierKeys.h"
 #include "Stage/TransportBar.h"
 #include "Timeline/OVSpritesSplitView.h"
+#include "Timeline/OutlineRulerBand.h"
 #include "Timeline/SpriteOutlineModel.h"
 #include "Timeline/TimelineColors.h"
+#include "Timeline/TimelineImages.h"
 #include "Timeline/TimelineViews.h"
 #include "Timeline/ZTSpriteOutlineView.h"
 #include "Timeline/ZTSpritesRulerView.h"
@@ -18,9 +20,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLinearGradient>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 bool gOptionKeyDown = false;
 
@@ -34,22 +36,6 @@ QVBoxLayout* stackedLayout(QWidget* pane)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     return layout;
-}
-
-// The band over the outline, level with the ruler, so the outline's rows start level with the bars.
-QWidget* rulerBand(int height)
-{
-    auto* band = new QWidget;
-    band->setFixedHeight(height);
-    band->setAutoFillBackground(true);
-    QLinearGradient gradient(0.0, 0.0, 0.0, 1.0);
-    gradient.setCoordinateMode(QGradient::ObjectMode);
-    gradient.setColorAt(0.0, QColor(236, 236, 236));
-    gradient.setColorAt(1.0, QColor(200, 200, 200));
-    QPalette colors = band->palette();
-    colors.setBrush(QPalette::Window, QBrush(gradient));
-    band->setPalette(colors);
-    return band;
 }
 
 } // namespace
@@ -77,6 +63,7 @@ ZTSpritesWindow::ZTSpritesWindow(ZTSprites& tree, PlaybackClock& clock, QWidget*
                                          return mViews->importFiles(paths, point);
                                      }});
     mScroll->setWidget(mBars);
+    mBars->setSnapLineArea(barsPane);
     mViews = std::make_unique<TimelineViews>(tree, clock, *this);
     qApp->installEventFilter(this);
 }
@@ -119,20 +106,23 @@ QWidget* ZTSpritesWindow::makeOutlinePane()
     auto* pane = new QWidget;
     QVBoxLayout* layout = stackedLayout(pane);
     mRuler = new ZTSpritesRulerView(Qt::Horizontal);
-    layout->addWidget(rulerBand(mRuler->height()));
-    mOutline =
-        new ZTSpriteOutlineView(*mModel, {[this](ZTTreeNode* node) { mViews->switchOnOff(node); },
-                                          [this](ZTTreeNode* node) { mViews->toggleLock(node); },
-                                          [this] { mViews->clearSelection(); },
-                                          [this](QKeyEvent& event) { return mViews->timelineKey(event); },
-                                          [this](const std::vector<ZTTreeNode*>& rows, ZTTreeNode* parent,
-                                                 int index) { return mViews->moveRows(rows, parent, index); },
-                                          [this](const QByteArray& data, ZTTreeNode* target, bool perform) {
-                                              return mViews->linkOnto(data, target, perform);
-                                          },
-                                          [this](const QStringList& paths, ZTTreeNode* parent, int index) {
-                                              return mViews->dropFiles(paths, parent, index);
-                                          }});
+    mRuler->setBackground(TimelineImages::rulerPattern());
+    layout->addWidget(new OutlineRulerBand(mRuler->height()));
+    mOutline = new ZTSpriteOutlineView(
+        *mModel,
+        {[this](ZTTreeNode* node) { mViews->switchOnOff(node); },
+         [this](ZTTreeNode* node) { mViews->toggleLock(node); }, [this] { mViews->clearSelection(); },
+         [this](QKeyEvent& event) { return mViews->timelineKey(event); },
+         [this](const std::vector<ZTTreeNode*>& rows, ZTTreeNode* parent, int index) {
+             return mViews->moveRows(rows, parent, index);
+         },
+         [this](const QByteArray& data, ZTTreeNode* target, bool perform) {
+             return mViews->linkOnto(data, target, perform);
+         },
+         [this](const QStringList& paths, ZTTreeNode* parent, int index) {
+             return mViews->dropFiles(paths, parent, index);
+         },
+         [this](QWheelEvent& event) { QApplication::sendEvent(mScroll->viewport(), &event); }});
     layout->addWidget(mOutline, 1);
     return pane;
 }
