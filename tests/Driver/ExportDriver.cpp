@@ -3,14 +3,18 @@
 //
 //   OrvantiExportDriver DOCUMENT (--movie FILE | --images BASE) [--fps R] [--blur N] [--size WxH]
 //                       [--from F --to T] [--codec FOUR] [--quality Q] [--format BMP|GIF|JPG|PNG|TIFF]
-//                       [--digits N] [--stop-after N] [--grid on|off] [--select-all]
+//                       [--digits N] [--stop-after N] [--grid on|off] [--select-all] [--play]
 //
-// --grid shows or hides the stage's grid and --select-all selects every sprite before the run, as a user
-// editing the scene would have them.
+// --grid shows or hides the stage's grid, --select-all selects every sprite and --play starts the animation
+// before the run, as a user editing the scene would have them.
 //
+// As the run starts it prints one line "while exporting: ..." with the program's state: whether the
+// animation plays, the sprites selected, the tool, whether the inspector's panes and the curve window's
+// zoom take the user, and whether the stage window still draws as before the run.
 // It prints one line "exported N frames in S s (R frames/s)" and one line "timing restored: yes|no" (every
 // sprite's timing and curves, gEndTime and gPlayBackTime as before the run), and exits with 0 only when the
 // run completed (or was stopped as asked) and the timing came back.
+#include "Animation/PlaybackClock.h"
 #include "Animation/PlaybackClockGlobals.h"
 #include "Animation/ZTSprites.h"
 #include "Application/ApplicationWindow.h"
@@ -18,15 +22,21 @@
 #include "Export/FrameExportSettings.h"
 #include "Export/MovieExportSettings.h"
 #include "ExportMovie/OVExportMovie.h"
+#include "Inspector/InspectorWindow.h"
+#include "Inspector/ZTInspector.h"
 #include "Objects/AnimationGlobals.h"
 #include "Platform/System/LogAlertService.h"
+#include "Stage/StageCommands.h"
 #include "Stage/StageViewGlobals.h"
 #include "Stage/ZTGLManager.h"
 #include "Stage/ZTGLView.h"
+#include "Timeline/ZTBeziers.h"
+#include "Timeline/ZTBeziersWindow.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QElapsedTimer>
+#include <QSlider>
 #include <QSurfaceFormat>
 #include <QTimer>
 
@@ -64,6 +74,7 @@ struct Request
     int stopAfter = -1;
     QString grid;
     bool selectAll = false;
+    bool play = false;
 };
 
 struct TimingState
@@ -86,6 +97,7 @@ std::optional<Request> parse(const QStringList& arguments)
                                "format", "digits", "stop-after", "grid"})
         parser.addOption(QCommandLineOption(option, option, "value"));
     parser.addOption(QCommandLineOption("select-all"));
+    parser.addOption(QCommandLineOption("play"));
     parser.addPositionalArgument("document", "the document");
     if (!parser.parse(arguments) || parser.positionalArguments().size() != 1 ||
         parser.isSet("movie") == parser.isSet("images"))
@@ -115,6 +127,7 @@ std::optional<Request> parse(const QStringList& arguments)
         request.format = parser.value("format");
     request.grid = parser.value("grid");
     request.selectAll = parser.isSet("select-all");
+    request.play = parser.isSet("play");
     return request;
 }
 
@@ -124,6 +137,27 @@ void prepareStage(const Request& request)
         glView->SetGrid(request.grid == "on");
     if (request.selectAll)
         glManager->SelectSprites(gSpritesObj->SpritesDescendentOfItem(gSpritesObj->rootNode()));
+    if (request.play && !gIsPlaying)
+        gPlaybackClock->PlayStopMovie();
+}
+
+const char* yesNo(bool value)
+{
+    return value ? "yes" : "no";
+}
+
+// What the program looks like to the user once the run has started; `stageBefore` is the stage window's
+// picture before the run, taken without a selection.
+void printStateWhileExporting(const QImage& stageBefore)
+{
+    const bool stageUnchanged = !stageBefore.isNull() && glView->grabFramebuffer() == stageBefore;
+    std::printf("while exporting: playing %s, selected %d, arrow tool %s, inspector panes %s, curve zoom %s, "
+                "stage unchanged %s\n",
+                yesNo(gIsPlaying), int(gSpritesObj->selection().selectedNodes().size()),
+                yesNo(gSelector == StageCommands::kArrowTool),
+                yesNo(inspectorManagerObj && inspectorManagerObj->window().panesEnabled()),
+                yesNo(gBeziersObj && gBeziersObj->beziersWindow().zoomSlider().isEnabled()),
+                yesNo(stageUnchanged));
 }
 
 bool startExport(const Request& request)
@@ -180,12 +214,14 @@ private:
         }
         prepareStage(mRequest);
         mBefore = timingState();
+        const QImage stageBefore = mRequest.selectAll || mRequest.play ? QImage() : glView->grabFramebuffer();
         gExportMovieObj->setShowsProgressWindow(false);
         connect(gExportMovieObj, &OVExportMovie::exportFinished, this,
                 [this](bool completed, const QString& problems) { finished(completed, problems); });
         mClock.start();
         if (!startExport(mRequest))
             return quit(4, "the export did not start");
+        printStateWhileExporting(stageBefore);
         if (mRequest.stopAfter >= 0)
             watchForStop();
     }

@@ -351,4 +351,21 @@ TEST_F(ExportDriverTest, ExportedFramesLeaveOutTheGridAndTheSelection)
     EXPECT_EQ(differing, 0);
 }
 
+// As a run starts the export owns the clock: a playing animation stops, the selection empties, the arrow tool
+// is chosen and the inspector and curve window stop taking the user; the stage window goes on drawing the
+// scene as the user set it up, its grid included.
+TEST_F(ExportDriverTest, WhileExportingNothingPlaysNothingIsSelectedAndTheStageStaysAsItWas)
+{
+    const QStringList frame{"--format", "PNG", "--size", "64x40", "--from", "0", "--to", "0"};
+    const DriverResult busy = drive(QStringList{"--images", out("Busy"), "--play", "--select-all"} + frame);
+    ASSERT_EQ(busy.exitCode, 0) << busy.output.toStdString();
+    EXPECT_TRUE(
+        busy.output.contains("while exporting: playing no, selected 0, arrow tool yes, inspector panes no, "
+                             "curve zoom no"))
+        << busy.output.toStdString();
+    const DriverResult grid = drive(QStringList{"--images", out("Grid"), "--grid", "on"} + frame);
+    ASSERT_EQ(grid.exitCode, 0) << grid.output.toStdString();
+    EXPECT_TRUE(grid.output.contains("stage unchanged yes")) << grid.output.toStdString();
+}
+
 } // namespace

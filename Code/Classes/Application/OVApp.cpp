@@ -3,6 +3,7 @@
 #include "Animation/FramesEdit.h"
 #include "Animation/PlaybackClock.h"
 #include "Animation/ZTSprites.h"
+#include "Application/ApplicationCommandTarget.h"
 #include "Application/ApplicationGlobals.h"
 #include "Application/ApplicationMenus.h"
 #include "Application/ApplicationWindow.h"
@@ -39,10 +40,12 @@
 #include "Platform/System/BackgroundWork.h"
 #include "Platform/System/Log.h"
 #include "Platform/Undo/UndoManager.h"
+#include "Stage/StageCommands.h"
 #include "Stage/StaticLightIcons.h"
 #include "Stage/ZTGLManager.h"
 #include "Stage/ZTStaticLightsWindow.h"
 #include "Timeline/TimelineViews.h"
+#include "Timeline/ZTBeziers.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -155,6 +158,7 @@ int OVApp::run(const QStringList& documentPaths)
         [this] { return mMain->documents().isTempFile() ? QString() : mMain->documents().DocumentFile(); });
     installLayoutAndCommands();
     installInspector();
+    mExport->setExportStatusReceiver([this](bool exporting) { tellWindowsOfExport(exporting); });
     mWindow->setController(mMain.get());
     mPreferencesWindowSettings = std::make_unique<PreferencesWindowSettings>(*mPreferences);
     mPreferencesWindowSettings->setSpriteRulerUnitsReceiver([](int units) {
@@ -223,6 +227,16 @@ void OVApp::installInspector()
         mInspector->OpenInspectorWindow();
     });
     mPreferences->addCollector([this](Dict& dict) { mInspector->writePreferences(dict); });
+}
+
+void OVApp::tellWindowsOfExport(bool exporting)
+{
+    if (exporting) {
+        if (ApplicationMenus* menus = mWindow->menus())
+            menus->applicationTarget().stageCommands().SetSelector(StageCommands::kArrowTool);
+    }
+    mInspector->SetTabViewEnabled(!exporting);
+    mCurveWindow->beziers().SetStatusExportMovie(exporting);
 }
 
 void OVApp::openAboutWindow()

@@ -62,6 +62,8 @@ private:
     void openPreferencesWindow();
     void installLayoutAndCommands();
     void installInspector();
+    // The tool choice, the inspector and the curve window refuse the user while an export runs.
+    void tellWindowsOfExport(bool exporting);
     void openAboutWindow();
     void runFramesDialog(InsertDeleteFrames& dialog);
 

@@ -1,10 +1,12 @@
 #include "ExportMovie/OVExportMovie.h"
 
+#include "Animation/PlaybackClock.h"
 #include "Animation/PlaybackClockGlobals.h"
 #include "Animation/ZTSprites.h"
 #include "Export/ExportFileNames.h"
 #include "Export/ExportFramePlan.h"
 #include "Export/FrameExportSettings.h"
+#include "Export/FrameSinkThread.h"
 #include "Export/ImageSequenceSink.h"
 #include "Export/MovieExportSettings.h"
 #include "Export/MovieSink.h"
@@ -126,7 +128,7 @@ QString OVExportMovie::suggestedPath(const QString& lastFolder, const QString& s
 
 void OVExportMovie::ExportMovie()
 {
-    if (refuseToStart() || !gStagePreferences)
+    if (!validateMenuItem() || !gStagePreferences)
         return;
     Dict& preferences = *gStagePreferences;
     MovieExportSettings settings =
@@ -146,7 +148,7 @@ void OVExportMovie::ExportMovie()
 
 void OVExportMovie::ExportPicture()
 {
-    if (refuseToStart() || !gStagePreferences)
+    if (!validateMenuItem() || !gStagePreferences)
         return;
     Dict& preferences = *gStagePreferences;
     FrameExportSettings settings = FrameExportSettings::fromPreferences(preferences, gPlayBackTime, gEndTime);
@@ -162,13 +164,28 @@ void OVExportMovie::ExportPicture()
 
 bool OVExportMovie::validateMenuItem() const
 {
-    return !refuseToStart();
+    return !gIsPlaying && !refuseToStart();
 }
 
 bool OVExportMovie::refuseToStart() const
 {
-    return gIsExporting || mRun || gIsPlaying || !glView || !gSpritesObj ||
-           (mDocumentOpen && !mDocumentOpen());
+    return gIsExporting || mRun || !glView || !gSpritesObj || (mDocumentOpen && !mDocumentOpen());
+}
+
+void OVExportMovie::SetStatusExportMovie(bool exporting)
+{
+    if (exporting) {
+        if (gIsPlaying && gPlaybackClock)
+            gPlaybackClock->PlayStopMovie();
+        gSpritesObj->selection().Clear();
+        mRenderTimerWasRunning = glManager && glManager->windowedTimerRuns();
+        if (glManager)
+            glManager->ReleaseRenderTimerWindowedScreen();
+    } else if (glManager && mRenderTimerWasRunning) {
+        glManager->InitRenderTimerWindowedScreen();
+    }
+    if (mExportStatusReceiver)
+        mExportStatusReceiver(exporting);
 }
 
 bool OVExportMovie::runMovie(const MovieExportSettings& settings, const QString& path)
@@ -200,8 +217,8 @@ bool OVExportMovie::runMovie(const MovieExportSettings& settings, const QString&
         alert(pipelineError(99, QStringLiteral("%1: %2").arg(path, error)));
         return false;
     }
-    auto sink = std::make_unique<MovieSink>(std::move(writer), std::move(sounds), plan.firstFrame,
-                                            plan.framesPerSecond);
+    auto sink = std::make_unique<FrameSinkThread>(std::make_unique<MovieSink>(
+        std::move(writer), std::move(sounds), plan.firstFrame, plan.framesPerSecond));
     return startRun(std::make_unique<ExportRun>(plan, *gSpritesObj, std::move(renderer), std::move(sink)),
                     size);
 }
@@ -223,17 +240,15 @@ bool OVExportMovie::runImages(const FrameExportSettings& settings, const QString
         return false;
     }
     const int digits = ExportFileNames::DigitsOfCounter(settings.counterDigitsTag, plan.lastFrame);
-    auto sink = std::make_unique<ImageSequenceSink>(basePath, settings.format, digits, plan.firstFrame, size,
-                                                    glView->RequiresAlpha());
+    auto sink = std::make_unique<FrameSinkThread>(std::make_unique<ImageSequenceSink>(
+        basePath, settings.format, digits, plan.firstFrame, size, glView->RequiresAlpha()));
     return startRun(std::make_unique<ExportRun>(plan, *gSpritesObj, std::move(renderer), std::move(sink)),
                     size);
 }
 
 bool OVExportMovie::startRun(std::unique_ptr<ExportRun> run, QSize monitorSize)
 {
-    mRenderTimerWasRunning = glManager && glManager->windowedTimerRuns();
-    if (glManager)
-        glManager->ReleaseRenderTimerWindowedScreen();
+    SetStatusExportMovie(true);
     mRun = std::move(run);
     mUserHasStoppedExport = false;
     mRun->start();
@@ -283,8 +298,7 @@ void OVExportMovie::endRun(bool completed)
     mRun.reset();
     if (mProgressWindow)
         mProgressWindow->CloseExportSheet();
-    if (glManager && mRenderTimerWasRunning)
-        glManager->InitRenderTimerWindowedScreen();
+    SetStatusExportMovie(false);
     if (glView)
         glView->update();
     if (!problems.isEmpty())

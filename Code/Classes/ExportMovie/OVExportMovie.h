@@ -51,6 +51,12 @@ public:
     int framesExported() const;
     // Shows or hides the monitor and progress window during runs (the export driver runs without it).
     void setShowsProgressWindow(bool shows) { mShowsProgressWindow = shows; }
+    // Told true as a run starts and false once it has ended: the windows above the stage (the tool
+    // choice, the inspector, the curve window) refuse the user while the export owns the clock.
+    void setExportStatusReceiver(std::function<void(bool exporting)> receiver)
+    {
+        mExportStatusReceiver = std::move(receiver);
+    }
 
 Q_SIGNALS:
     // A run ended; `completed` is false after a stop or a failure, `problems` what the user was told.
@@ -61,12 +67,16 @@ private:
     void TimerFired();
     void endRun(bool completed);
     bool refuseToStart() const;
+    // The program's export state around a run: playback stopped, nothing selected, the render timer
+    // stopped, the windows told; and back afterwards.
+    void SetStatusExportMovie(bool exporting);
     // The document's name without extension, with a suffix, in the folder last chosen (else the desktop).
     QString suggestedPath(const QString& lastFolder, const QString& suffix, const QString& untitled) const;
 
     QWidget* mWindowParent;
     std::function<bool()> mDocumentOpen;
     std::function<QString()> mDocumentFile;
+    std::function<void(bool)> mExportStatusReceiver;
     std::unique_ptr<ExportRun> mRun;
     ExportProgressWindow* mProgressWindow = nullptr;
     QTimer mTimer;

@@ -159,6 +159,11 @@ void InspectorWindow::setPanesEnabled(bool enabled)
     }
 }
 
+bool InspectorWindow::panesEnabled() const
+{
+    return !mTabView->isHidden();
+}
+
 // ---- Torn-off panes ----
 
 QWidget* InspectorWindow::makeDetachedWindow(int index)

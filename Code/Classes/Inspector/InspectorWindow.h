@@ -44,6 +44,7 @@ public:
     void showSprite(const QString& name, const QString& kindCaption);
     QLabel* spriteNameLabel() const { return mName; }
     void setPanesEnabled(bool enabled);
+    bool panesEnabled() const;
     // A drag of one image or movie file over the pane area shows the surfaces pane (unless the stage,
     // surfaces or file browser pane is shown), so that the file can be dropped on a face's well; the pane
     // area itself takes no drop. Answers whether the pane was switched.

@@ -125,9 +125,8 @@ ZTGLView::ZTGLView(QWidget* parent) : QOpenGLWidget(parent), mIcon(this)
     setMinimumSize(16, 16);
     resetCursorRects();
     gWorkingView = this;
-    // The grid helps editing; an exported frame shows the animation alone.
     gDrawGridOfCurrentView = [] {
-        if (gCurrentGLView && !gIsExporting)
+        if (gCurrentGLView)
             gCurrentGLView->DrawGrid();
     };
     gOtherStageViewsNeedLights = &ZTGLView::markOtherViewsLightsStale;
@@ -322,7 +321,9 @@ void ZTGLView::renderFrameAtSize(QSize pixels)
     glViewport(0, 0, pixels.width(), pixels.height());
     ResetProjection();
     mViewportGiven = true;
+    mDrawingExportFrame = true;
     renderFrame(false);
+    mDrawingExportFrame = false;
     mViewportGiven = false;
 }
 
@@ -645,7 +646,8 @@ void ZTGLView::deleteGridLists()
 
 void ZTGLView::DrawGrid()
 {
-    if (!mGridShown || mGridFirstList == 0)
+    // The grid helps editing; an exported frame shows the animation alone, while the stage keeps it.
+    if (!mGridShown || mGridFirstList == 0 || mDrawingExportFrame)
         return;
     glCallList(mGridFirstList + unsigned(std::clamp(gDrawCameraIndex, 0, kCameraCount - 1)));
     glPolygonMode(GL_FRONT_AND_BACK, gPolygonMode);

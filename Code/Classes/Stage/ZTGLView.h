@@ -228,6 +228,8 @@ private:
     unsigned mClearMask = 0x4100;         // colour and depth
     // The viewport is set by the caller (full screen letterbox or an export's size), not the view's size.
     bool mViewportGiven = false;
+    // An export frame is being drawn: it shows the animation without the editor's grid.
+    bool mDrawingExportFrame = false;
     OVIconOnStage mIcon;
     std::vector<unsigned char> mTemporaryImage;
     QSize mTemporaryImageSize;
