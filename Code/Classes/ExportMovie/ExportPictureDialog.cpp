@@ -43,8 +43,12 @@ ExportPictureDialog::ExportPictureDialog(const FrameExportSettings& settings, co
                                                           : mAll)
         ->setChecked(true);
     mTotFrames->setObjectName("exportPictureTotFramesField");
-    for (int digits = 1; digits < ExportFileNames::kDigitsOfLastFrame; ++digits)
-        mDigits->addItem(tr("%n digit(s)", nullptr, digits), digits);
+    // Each item shows how frame 7 is then numbered.
+    for (int digits = 1; digits < ExportFileNames::kDigitsOfLastFrame; ++digits) {
+        const QString example = QStringLiteral("7").rightJustified(digits, QLatin1Char('0'));
+        mDigits->addItem((digits == 1 ? tr("1 digit (%1)") : tr("%1 digits (%2)").arg(digits)).arg(example),
+                         digits);
+    }
     mDigits->addItem(tr("As many as the last frame"), ExportFileNames::kDigitsOfLastFrame);
     mDigits->setCurrentIndex(mDigits->findData(settings.counterDigitsTag));
     for (int tag = ImageSequenceFormat::kBMP; tag <= ImageSequenceFormat::kTIFF; ++tag)

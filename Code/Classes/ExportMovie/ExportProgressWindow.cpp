@@ -10,6 +10,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kMonitorIntervalMs = 100;
@@ -48,19 +50,37 @@ QSize ExportProgressWindow::MonitorSize(QSize outputSize, QSize available)
     return outputSize;
 }
 
+QPoint ExportProgressWindow::CentredPosition(QSize size, const QRect& over, const QRect& available)
+{
+    const QRect centreOf = over.isEmpty() ? available : over;
+    QPoint topLeft = centreOf.center() - QPoint(size.width() / 2, size.height() / 2);
+    topLeft.setX(std::max(available.left(), std::min(topLeft.x(), available.right() + 1 - size.width())));
+    topLeft.setY(std::max(available.top(), std::min(topLeft.y(), available.bottom() + 1 - size.height())));
+    return topLeft;
+}
+
 void ExportProgressWindow::OpenExportSheet(const ExportProgress& progress, QSize outputSize)
 {
     const QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+    const QRect available = screen ? screen->availableGeometry() : QRect(QPoint(), outputSize);
     // Room for the progress part below the monitor.
-    const QSize available = screen ? screen->availableGeometry().size() - QSize(0, 200) : outputSize;
-    mMonitorSize = MonitorSize(outputSize, available);
+    mMonitorSize = MonitorSize(outputSize, available.size() - QSize(0, 200));
     mMonitor->setFixedSize(mMonitorSize);
     mMonitor->clear();
     mProgressBar->setRange(0, progress.progressMaximum());
     showProgress(progress);
     mSinceMonitorShown.invalidate();
+    placeOverParent(available);
     show();
     raise();
+}
+
+void ExportProgressWindow::placeOverParent(const QRect& available)
+{
+    adjustSize();
+    const QWidget* parent = parentWidget() ? parentWidget()->window() : nullptr;
+    const QRect over = parent && parent->isVisible() ? parent->frameGeometry() : QRect();
+    move(CentredPosition(frameGeometry().size().expandedTo(size()), over, available));
 }
 
 void ExportProgressWindow::showProgress(const ExportProgress& progress)

@@ -21,6 +21,9 @@ public:
     // The monitor's size for frames of `outputSize` on a screen whose free area is `available`: the frame's
     // own size, or half the free width (or height) at the frame's aspect when the frame does not fit.
     static QSize MonitorSize(QSize outputSize, QSize available);
+    // Where a window of `size` opens: centred on the window it belongs to (`over`, empty when none, then
+    // on the free area), kept inside the free area `available` with its top-left corner on it.
+    static QPoint CentredPosition(QSize size, const QRect& over, const QRect& available);
 
     void OpenExportSheet(const ExportProgress& progress, QSize outputSize);
     // Refreshes the texts, the bar and the monitor; the monitor at most ten times a second.
@@ -32,6 +35,7 @@ Q_SIGNALS:
 
 private:
     void showProgress(const ExportProgress& progress);
+    void placeOverParent(const QRect& available);
 
     QLabel* mMonitor;
     QLabel* mFrameField;

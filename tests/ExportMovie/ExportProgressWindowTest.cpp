@@ -1,0 +1,45 @@
+// Where the export's window opens and how large its monitor is, on screens of given free areas.
+#include "ExportMovie/ExportProgressWindow.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ExportProgressWindowTest, MonitorFitsFramesLargerThanTheScreenAtHalfItsSize)
+{
+    struct Case
+    {
+        QSize output;
+        QSize available;
+        QSize monitor;
+    };
+    const Case cases[] = {
+        {{512, 320}, {1440, 900}, {512, 320}},
+        {{4000, 3000}, {1440, 900}, {720, 540}},
+        {{800, 2000}, {1440, 900}, {180, 450}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ExportProgressWindow::MonitorSize(c.output, c.available), c.monitor) << c.output.width();
+}
+
+TEST(ExportProgressWindowTest, OpensCentredOnItsWindowAndInsideTheFreeArea)
+{
+    const QRect screen(0, 24, 1280, 1000);
+    struct Case
+    {
+        const char* what;
+        QRect over;
+        QPoint topLeft;
+    };
+    const Case cases[] = {
+        {"centred on the stage window", QRect(100, 100, 800, 600), QPoint(299, 199)},
+        {"no stage window: centred on the screen", QRect(), QPoint(439, 323)},
+        {"stage window near the bottom right: kept on screen", QRect(900, 800, 600, 400), QPoint(880, 624)},
+        {"stage window off the top left: kept on screen", QRect(-500, -400, 300, 200), QPoint(0, 24)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ExportProgressWindow::CentredPosition(QSize(400, 400), c.over, screen), c.topLeft)
+            << c.what;
+}
+
+} // namespace
