@@ -124,6 +124,11 @@ bool MovieFileWriter::openVideo(const Video& video, QString* error)
     if (mFormat->oformat->flags & AVFMT_GLOBALHEADER)
         mEncoder->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     applyQuality(mEncoder, video, QByteArray(codec.encoder));
+    // FFmpeg's own default is one thread; an encoder that can spread its work chooses its threads itself,
+    // as the ffmpeg program lets it, so the encoder is never slower here than alone.
+    if (encoder->capabilities &
+        (AV_CODEC_CAP_FRAME_THREADS | AV_CODEC_CAP_SLICE_THREADS | AV_CODEC_CAP_OTHER_THREADS))
+        mEncoder->thread_count = 0;
     int result = avcodec_open2(mEncoder, encoder, nullptr);
     if (result < 0) {
         *error = failure(QStringLiteral("avcodec_open2(%1)").arg(codec.encoder), result);
