@@ -102,6 +102,20 @@ INSTANTIATE_TEST_SUITE_P(
                       Placement{"DropWins", {{2}}, true, "Open[New o1] Closed[c1] Leaf"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Files dropped together between two rows land there in the order they were dropped, also when one of
+// them brings several items, which go after each other.
+TEST_F(ZTSpritesTest, SeveralItemsAddedAtADropPlaceKeepTheirOrder)
+{
+    load({folder("F", {leaf("f1"), leaf("f2")}), leaf("L")});
+    tree->SetDropTarget(node({0}), 1);
+    tree->AddNewDataToSelection(leaf("A"));
+    ZTTreeNode* b = tree->AddNewDataToSelection(leaf("B"));
+    tree->AddNewItemWithDictToParentIndex(leaf("B2"), b->parent(), b->parent()->indexOfChild(b) + 1);
+    tree->AddNewDataToSelection(leaf("C"));
+    tree->ClearDropTarget();
+    EXPECT_EQ(outline(), "F[f1 A B B2 C f2] L");
+}
+
 TEST_F(ZTSpritesTest, ExplicitParentClampsTheIndexAndALeafParentFallsBackToTheSelection)
 {
     load({folder("F", {leaf("f1")}), leaf("L")});

@@ -278,6 +278,9 @@ ZTTreeNode* ZTSprites::insertAndRecord(const Dict& itemDict, ZTTreeNode* parent,
     ZTTreeNode* node = parent->InsertChildDictAtIndex(itemDict, index);
     if (!node)
         return nullptr;
+    // Several files dropped at one place land in the order they were dropped: the place moves past each.
+    if (parent == mDropParent && mDropChildIndex >= 0 && index <= mDropChildIndex)
+        ++mDropChildIndex;
     relinkSubtree(node);
     afterInsertion(node);
     if (gUndoObj)
