@@ -176,7 +176,7 @@ void MainMenuBar::addControlMenu(QMenuBar& bar, CommandRouter& router)
         addItems(*addSubmenu(*control, router, menu.title), router,
                  {{"All Axes", menu.firstTag},
                   {"Position, Rotation and Size", menu.firstTag + 1},
-                  {"Camera or Light", menu.firstTag + 2},
+                  {"All Positions and Rotations", menu.firstTag + 2},
                   {"Position", menu.firstTag + 3},
                   {"Rotation", menu.firstTag + 4},
                   {"Size", menu.firstTag + 5}});

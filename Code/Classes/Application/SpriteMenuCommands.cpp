@@ -10,6 +10,7 @@
 #include "Application/NewObjectCommands.h"
 #include "Application/PasteSpriteValuesDialog.h"
 #include "Objects/AnimationGlobals.h"
+#include "Objects/CastKind.h"
 #include "Platform/System/AlertService.h"
 #include "Timeline/SpriteArchive.h"
 #include "Timeline/ZTBeziers.h"
@@ -17,6 +18,8 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <initializer_list>
 #include <utility>
 
 using namespace MenuItemTag;
@@ -51,6 +54,73 @@ MenuItemValidation enabledWhen(bool enabled)
 {
     MenuItemValidation item;
     item.enabled = enabled;
+    return item;
+}
+
+// The axes whose key frames an item of the key-frame submenus sets: all of them, position with rotation and
+// size, the kind's pair of axes groups, position, rotation, size.
+enum KeyFrameItem
+{
+    kAllAxes,
+    kPositionRotationSize,
+    kPairOfKind,
+    kPosition,
+    kRotation,
+    kSize
+};
+
+constexpr int kPositionAxis = 0;
+constexpr int kRotationAxis = 3;
+constexpr int kSizeAxis = 6;
+constexpr int kCameraEyeAxis = 17;
+constexpr int kCameraTargetAxis = 22;
+constexpr int kLightSourceAxis = 25;
+constexpr int kLightTargetAxis = 30;
+
+// An item is offered when the selected sprite animates the axes it names; the items taking the value of the
+// previous or the next key only while the sprite has key frames to take it from.
+MenuItemValidation validateKeyFrameItem(int tag, ZTSprite* sprite)
+{
+    const int first = inRange(tag, kFirstPreviousKeyItem, kLastPreviousKeyItem) ? kFirstPreviousKeyItem
+                      : inRange(tag, kFirstNextKeyItem, kLastNextKeyItem)       ? kFirstNextKeyItem
+                                                                                : kFirstKeyFrameItem;
+    const int kind = sprite ? sprite->mSpriteKind() : -1;
+    MenuItemValidation item;
+    item.enabled = false;
+    if (tag - first == kPairOfKind)
+        item.title = kind == kCastKindCamera  ? localized("All Eyes and Targets")
+                     : kind == kCastKindLight ? localized("All Sources and Targets")
+                                              : localized("All Positions and Rotations");
+    if (!sprite || (first != kFirstKeyFrameItem && sprite->CollectKeyFrameMarkerLocations().empty()))
+        return item;
+    const CastParameterFlags& flags = sprite->GetParametersFlags();
+    const auto animates = [&flags](std::initializer_list<int> axes) {
+        return std::all_of(axes.begin(), axes.end(), [&flags](int axis) { return flags[size_t(axis)] != 0; });
+    };
+    switch (tag - first) {
+    case kAllAxes:
+        item.enabled = true;
+        break;
+    case kPositionRotationSize:
+        item.enabled = animates({kPositionAxis, kRotationAxis, kSizeAxis});
+        break;
+    case kPairOfKind:
+        item.enabled = kind == kCastKindCamera  ? animates({kCameraEyeAxis, kCameraTargetAxis})
+                       : kind == kCastKindLight ? animates({kLightSourceAxis, kLightTargetAxis})
+                                                : animates({kPositionAxis, kRotationAxis});
+        break;
+    case kPosition:
+        item.enabled = animates({kPositionAxis});
+        break;
+    case kRotation:
+        item.enabled = animates({kRotationAxis});
+        break;
+    case kSize:
+        item.enabled = animates({kSizeAxis});
+        break;
+    default:
+        break;
+    }
     return item;
 }
 
@@ -109,6 +179,8 @@ MenuItemValidation SpriteMenuCommands::validateCommand(int tag) const
         return item;
     }
     default:
+        if (isKeyFrameItem(tag))
+            return validateKeyFrameItem(tag, selection ? gSpritesSelectedSprite : nullptr);
         return enabledWhen(selection);
     }
 }

@@ -1,0 +1,106 @@
+// The key-frame items offered for the selected sprite: each names axes the sprite must animate, the pair of
+// axes groups is the kind's own, and the items taking a neighbouring key's value need keys to take it from.
+#include "Application/SpriteMenuCommands.h"
+
+#include "Animation/SpriteTreeObjectServices.h"
+#include "Animation/ZTSprite.h"
+#include "Animation/ZTSprites.h"
+#include "Animation/ZTTreeNode.h"
+#include "Application/MenuItemTag.h"
+#include "ObjectKinds/NewObjectDefaults.h"
+#include "Objects/AnimatableParameterTable.h"
+#include "Objects/AnimationGlobals.h"
+#include "Objects/CastKind.h"
+#include "SpriteFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using namespace MenuItemTag;
+
+Dict cubeWithKeys()
+{
+    Dict item = NewObjectDefaults::ItemDictOfKind(kCastKindCube, 0, 100);
+    Dict sprite = item.getDict("spriteDict");
+    Dict times = sprite.getDict("gTimeDict");
+    times.set("kTimeGenRotY", SpriteFixtures::curveThrough({{0, 0}, {50, 90}, {100, 0}}).toValue());
+    sprite.set("gTimeDict", times);
+    item.set("spriteDict", sprite);
+    return item;
+}
+
+class SpriteMenuCommandsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        AnimatableParameterTable::MakeDefaulParameterList();
+        gIsExporting = false;
+        gSpritesSelectedSprite = nullptr;
+        services = std::make_unique<SpriteTreeObjectServices>(tree);
+        ObjectServices::install(services.get());
+        Dict root{{"checkBoxEnabled", true}, {"onOff", true}};
+        root.set("subItems", ValueArray{Value(NewObjectDefaults::ItemDictOfKind(kCastKindCube, 0, 100)),
+                                        Value(cubeWithKeys()),
+                                        Value(NewObjectDefaults::ItemDictOfKind(kCastKindCamera, 0, 100)),
+                                        Value(NewObjectDefaults::ItemDictOfKind(kCastKindLight, 0, 100))});
+        ASSERT_TRUE(tree.LoadSpritesDict(root));
+    }
+
+    void TearDown() override
+    {
+        gSpritesSelectedSprite = nullptr;
+        ObjectServices::install(nullptr);
+    }
+
+    // Selects the root's child at `row` and answers the items of one submenu, from its first tag, as
+    // "+" (enabled) or "-" with the pair item's title.
+    std::string offered(int row, int firstTag)
+    {
+        gSpritesSelectedSprite = tree.rootNode()->childAtIndex(row)->sprite();
+        std::string marks;
+        for (int tag = firstTag; tag < firstTag + 6; ++tag)
+            marks += commands.validateCommand(tag).enabled ? '+' : '-';
+        return marks + " " + commands.validateCommand(firstTag + 2).title.value_or("").toStdString();
+    }
+
+    ZTSprites tree;
+    std::unique_ptr<SpriteTreeObjectServices> services;
+    SpriteMenuCommands commands{tree, [] { return QString(); }, nullptr};
+};
+
+TEST_F(SpriteMenuCommandsTest, KeyFrameItemsFollowTheAxesTheSelectedSpriteAnimates)
+{
+    struct Case
+    {
+        const char* what;
+        int row;
+        int firstTag;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"cube, current value", 0, kFirstKeyFrameItem, "++++++ All Positions and Rotations"},
+        {"cube without keys, previous key", 0, kFirstPreviousKeyItem, "------ All Positions and Rotations"},
+        {"cube with keys, next key", 1, kFirstNextKeyItem, "++++++ All Positions and Rotations"},
+        {"camera", 2, kFirstKeyFrameItem, "+-+--- All Eyes and Targets"},
+        {"light", 3, kFirstKeyFrameItem, "+-+--- All Sources and Targets"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(offered(c.row, c.firstTag), c.expected) << c.what;
+}
+
+TEST_F(SpriteMenuCommandsTest, NoKeyFrameItemWithoutASelectionOrDuringAnExport)
+{
+    for (int tag = kFirstKeyFrameItem; tag <= kLastKeyFrameItem; ++tag)
+        EXPECT_FALSE(commands.validateCommand(tag).enabled) << tag;
+    gSpritesSelectedSprite = tree.rootNode()->childAtIndex(0)->sprite();
+    gIsExporting = true;
+    for (int tag = kFirstKeyFrameItem; tag <= kLastKeyFrameItem; ++tag)
+        EXPECT_FALSE(commands.validateCommand(tag).enabled) << tag;
+    gIsExporting = false;
+}
+
+} // namespace
