@@ -11,6 +11,18 @@ bool MediaFixtures::ffmpeg(const QStringList& arguments)
            process.exitCode() == 0;
 }
 
+QString MediaFixtures::makeTone(const QString& folder, const QString& name, int frequency, double seconds)
+{
+    const QString path = folder + '/' + name;
+    const QStringList arguments{
+        "-f",   "lavfi",
+        "-i",   QStringLiteral("sine=frequency=%1:sample_rate=48000:duration=%2").arg(frequency).arg(seconds),
+        "-ac",  "2",
+        "-c:a", "pcm_s16le",
+        path};
+    return ffmpeg(arguments) ? path : QString();
+}
+
 QString MediaFixtures::makeMovie(const QString& folder, const QString& name, QSize size, int rate,
                                  double seconds, int keyInterval, bool withSound)
 {

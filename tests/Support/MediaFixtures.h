@@ -15,6 +15,9 @@ public:
     // every `keyInterval` frames, and a 440 Hz tone unless `withSound` is false.
     static QString makeMovie(const QString& folder, const QString& name, QSize size, int rate, double seconds,
                              int keyInterval, bool withSound = true);
+    // A sound file of a sine tone of `frequency` Hz lasting `seconds`, 48 kHz stereo 16-bit PCM, at ffmpeg's
+    // sine amplitude of 1/8 of full scale.
+    static QString makeTone(const QString& folder, const QString& name, int frequency, double seconds);
     // The frame `ffmpeg -ss T -i file -frames:v 1` extracts, as ARGB32.
     static QImage referenceFrame(const QString& moviePath, double seconds, const QString& scratchFolder);
     // What ffprobe says of the file: the container's duration in seconds and the first picture's size.

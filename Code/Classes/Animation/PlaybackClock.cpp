@@ -161,6 +161,7 @@ void PlaybackClock::stopPlaying()
 void PlaybackClock::clearPlaybackEvents()
 {
     gScriptKeyCharacter = 0;
+    gScriptKeyCode = 0;
     gPlaybackMouseDown = false;
     gClickedSprite = nullptr;
 }

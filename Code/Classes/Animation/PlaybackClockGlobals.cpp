@@ -8,5 +8,6 @@ float gPlaybackVisibleMinX = 0.0f;
 float gPlaybackVisibleMaxX = 0.0f;
 
 unsigned char gScriptKeyCharacter = 0;
+int gScriptKeyCode = 0;
 bool gPlaybackMouseDown = false;
 ZTSprite* gClickedSprite = nullptr;

@@ -59,6 +59,7 @@ void SpriteFrameDrawing::DrawFrame()
     }
     restoreOverlayState();
     gScriptKeyCharacter = 0;
+    gScriptKeyCode = 0;
     gPlaybackMouseDown = false;
     gClickedSprite = nullptr;
 }

@@ -38,6 +38,7 @@ void StageFrameDrawing::DrawFrame()
     SaveCameraModelView();
     restoreOverlayState();
     gScriptKeyCharacter = 0;
+    gScriptKeyCode = 0;
     gPlaybackMouseDown = false;
     gClickedSprite = nullptr;
 }

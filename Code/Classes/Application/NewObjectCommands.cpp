@@ -12,7 +12,7 @@
 #include "Stage/StageCommands.h"
 
 NewObjectCommands::NewObjectCommands(ZTSprites& tree, StageCommands* stage)
-    : mTree(tree), mStage(stage), mModels(tree)
+    : mTree(tree), mStage(stage), mModels(tree), mSoundsAndScripts(tree)
 {
 }
 
@@ -138,9 +138,10 @@ bool NewObjectCommands::HasCommandForTag(int tag)
     case kTagNewPath:
     case kTagImportOBJ:
     case kTagImport3DS:
+    case SoundAndScriptCommands::kTagImportSound:
         return true;
     default:
-        return false;
+        return SoundAndScriptCommands::isScriptPresetTag(tag);
     }
 }
 
@@ -179,8 +180,10 @@ ZTTreeNode* NewObjectCommands::runCommandOfTag(int tag)
         return mModels.AskImportOBJFile();
     case kTagImport3DS:
         return mModels.AskImport3DSFile();
+    case SoundAndScriptCommands::kTagImportSound:
+        return mSoundsAndScripts.AskImportAudioFile();
     default:
-        return nullptr;
+        return SoundAndScriptCommands::isScriptPresetTag(tag) ? mSoundsAndScripts.NewScript(tag) : nullptr;
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Application/ModelImportCommands.h"
+#include "Application/SoundAndScriptCommands.h"
 #include "Platform/PropertyList/Value.h"
 
 class StageCommands;
@@ -63,6 +64,8 @@ public:
     ZTTreeNode* NewPath();
     // The model files' open panels and imports.
     ModelImportCommands& models() { return mModels; }
+    // Sounds and the script presets.
+    SoundAndScriptCommands& soundsAndScripts() { return mSoundsAndScripts; }
 
     // The action of the new-object menu items and buttons: runs the command of the sender's tag; when it
     // answers a node, lets the sprite draw, selects it and sets the stage's tool (the pen after the path,
@@ -81,4 +84,5 @@ private:
     ZTSprites& mTree;
     StageCommands* mStage;
     ModelImportCommands mModels;
+    SoundAndScriptCommands mSoundsAndScripts;
 };

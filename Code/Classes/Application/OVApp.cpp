@@ -1,4 +1,5 @@
 #include "Application/OVApp.h"
+#include "Application/ProgramScriptActionServices.h"
 
 #include "Animation/FramesEdit.h"
 #include "Animation/PlaybackClock.h"
@@ -174,6 +175,8 @@ int OVApp::run(const QStringList& documentPaths)
         new DownloadProgressWindow([this] { mMain->updates().CancelDownload(); }, mWindow.get());
     mMain->updates().setProgressView(mDownloadProgressWindow);
     connect(mWindow.get(), &ApplicationWindow::quitRequested, this, &OVApp::quitInOrder);
+    mScriptServices =
+        std::make_unique<ProgramScriptActionServices>(mMain->documents(), [this] { quitInOrder(); });
     connect(mWindow.get(), &ApplicationWindow::closeRequested, this, &OVApp::closeStageWindow);
     mOpenRequests =
         new OpenRequestQueue([this](const QString& path) { mMain->documents().ApplicationOpenFile(path); },

@@ -16,6 +16,7 @@ class OpenRequestQueue;
 class OVExportMovie;
 class OVWindowAbout;
 class PreferencesWindowSettings;
+class ProgramScriptActionServices;
 class QLocalServer;
 class QProcessEnvironment;
 class StageDocumentParts;
@@ -77,6 +78,7 @@ private:
     std::unique_ptr<ApplicationWindow> mWindow;
     std::unique_ptr<StageDocumentParts> mStageParts;
     std::unique_ptr<ZTMain> mMain;
+    std::unique_ptr<ProgramScriptActionServices> mScriptServices;
     // Made after the controller and gone before it, so that a run never outlives the stage.
     std::unique_ptr<OVExportMovie> mExport;
     std::unique_ptr<WindowLayouts> mLayouts;

@@ -3,6 +3,7 @@
 #include "Animation/ZTSprites.h"
 #include "Application/ApplicationGlobals.h"
 #include "Application/MediaFileKinds.h"
+#include "Application/SoundAndScriptCommands.h"
 #include "Application/SpriteMenuCommands.h"
 #include "Application/ZTMain.h"
 #include "Application/ZTPreferences.h"
@@ -28,6 +29,10 @@ bool ProgramStageDropServices::ImportDraggedFilesToStagePoint(const QStringList&
         if (kinds->isFileOVXOBJ(path))
             imported |= SpriteMenuCommands::ImportSpriteFile(*gSpritesObj, path,
                                                              mainManagerObj->documents().DocumentFolder());
+        else if (kinds->isFileAudio(path) && gPreferencesObj)
+            imported |=
+                SoundAndScriptCommands(*gSpritesObj).NewSong(gPreferencesObj->GetFinalPathName(path)) !=
+                nullptr;
     }
     return imported;
 }

@@ -8,6 +8,8 @@
 #include "ObjectKinds/ZTGLDisk.h"
 #include "ObjectKinds/ZTGLImage.h"
 #include "ObjectKinds/ZTGLObj.h"
+#include "ObjectKinds/ZTGLScript.h"
+#include "ObjectKinds/ZTGLSong.h"
 #include "ObjectKinds/ZTGLSphere.h"
 #include "ObjectKinds/ZTGLStar.h"
 #include "ObjectKinds/ZTGLTorus.h"
@@ -28,4 +30,6 @@ void ObjectKindRegistration::registerAll()
     SceneObjectRegistry::add(SceneObjectRegistry::entryOf<ZTGLStar>("ZTGLStar"));
     SceneObjectRegistry::add(SceneObjectRegistry::entryOf<ZTGLObj>("ZTGLObj"));
     SceneObjectRegistry::add(SceneObjectRegistry::entryOf<ZTGL3DS>("ZTGL3DS"));
+    SceneObjectRegistry::add(SceneObjectRegistry::entryOf<ZTGLSong>("ZTGLSong"));
+    SceneObjectRegistry::add(SceneObjectRegistry::entryOf<ZTGLScript>("ZTGLScript"));
 }

@@ -1,5 +1,6 @@
 #include "Objects/ObjectServices.h"
 
+#include "Objects/SceneObjectRegistry.h"
 #include "Objects/ZTGLObject.h"
 
 #include <QFileInfo>
@@ -25,7 +26,21 @@ bool ObjectServices::isFileQuartz(const QString& path) const
            QFileInfo(path).suffix().compare(QLatin1String("qtz"), Qt::CaseInsensitive) == 0;
 }
 
-std::unique_ptr<ZTGLObject> ObjectServices::NewSubScript(int, ObjectSprite*)
+std::unique_ptr<ZTGLObject> ObjectServices::NewSubScript(int event, ObjectSprite* sprite)
 {
-    return nullptr;
+    Dict dict;
+    dict.set("className", "ZTGLScript");
+    dict.set("gScriptAttachedToObject", true);
+    dict.set("gEvent", event);
+    dict.set("gHotKeys", ValueArray{Value(QString())});
+    dict.set("gAction", 3);
+    dict.set("gLink", "0");
+    dict.set("gAppendHotKey", false);
+    dict.set("gQuit", false);
+    dict.set("gExitIfClickOn", false);
+    std::unique_ptr<ZTGLObject> script =
+        SceneObjectRegistry::CreateCastOfClass(QStringLiteral("ZTGLScript"), sprite, dict);
+    if (script)
+        EnabledScriptOutlets(true);
+    return script;
 }

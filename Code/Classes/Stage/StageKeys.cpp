@@ -151,8 +151,10 @@ void StageKeys::keyUp(const StageKeyEvent& event)
     if (event.isAutoRepeat)
         return;
     gPressedKey = StageKeyEvent::kNoKey;
-    if (gIsPlaying)
+    if (gIsPlaying) {
         gScriptKeyCharacter = event.key == Qt::Key_Space ? 0 : event.character;
+        gScriptKeyCode = event.key == Qt::Key_Space ? 0 : event.key;
+    }
 }
 
 // ---- Nudge ----

@@ -27,6 +27,7 @@ void ProgramGlobals::keepAnimation(ProgramGlobalsGuard& guard)
     guard.keep(gPlaybackVisibleMinX);
     guard.keep(gPlaybackVisibleMaxX);
     guard.keep(gScriptKeyCharacter);
+    guard.keep(gScriptKeyCode);
     guard.keep(gPlaybackMouseDown);
     guard.keep(gClickedSprite);
     guard.keep(gMultiSelectedSprites);

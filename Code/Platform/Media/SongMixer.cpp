@@ -1,0 +1,130 @@
+#include "Platform/Media/SongMixer.h"
+
+#include "Platform/Media/SongVoice.h"
+#include "Platform/Media/SoundOutput.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+SongMixer& SongMixer::shared()
+{
+    static SongMixer mixer;
+    return mixer;
+}
+
+SongMixer::SongMixer() : mPlaysThroughOutput(true) {}
+
+SongMixer::SongMixer(int sampleRate, int channelCount)
+    : mPlaysThroughOutput(false), mSampleRate(std::max(sampleRate, 1)), mChannels(std::max(channelCount, 1))
+{
+}
+
+SongMixer::~SongMixer() = default;
+
+bool SongMixer::ensureOutput()
+{
+    if (!mPlaysThroughOutput || mOutput)
+        return true;
+    mOutput = std::make_unique<SoundOutput>();
+    mSampleRate = mOutput->sampleRate();
+    mChannels = mOutput->channelCount();
+    return mSampleRate > 0 && mChannels > 0;
+}
+
+bool SongMixer::isMixing(const SongVoice& voice) const
+{
+    return std::find(mVoices.begin(), mVoices.end(), &voice) != mVoices.end();
+}
+
+bool SongMixer::start(SongVoice& voice)
+{
+    if (isMixing(voice))
+        return true;
+    if (!ensureOutput() || !voice.prepare(mSampleRate, mChannels)) {
+        if (mVoices.empty())
+            mOutput.reset();
+        return false;
+    }
+    remixFromHeardPoint();
+    voice.forgetTaken();
+    mVoices.push_back(&voice);
+    return true;
+}
+
+void SongMixer::stop(SongVoice& voice)
+{
+    const auto found = std::find(mVoices.begin(), mVoices.end(), &voice);
+    if (found == mVoices.end())
+        return;
+    remixFromHeardPoint();
+    voice.forgetTaken();
+    mVoices.erase(found);
+    if (mVoices.empty())
+        mOutput.reset();
+    else
+        pump();
+}
+
+void SongMixer::remixFromHeardPoint()
+{
+    if (!mOutput)
+        return;
+    // The audio thread may play a few more samples before it drops the rest; the voices then repeat that
+    // much, which is far less than a frame.
+    const std::size_t queued = mOutput->queue().queued();
+    mOutput->queue().discardQueued();
+    for (SongVoice* voice : mVoices)
+        voice->rewind(queued);
+}
+
+std::size_t SongMixer::leadSamples() const
+{
+    return static_cast<std::size_t>(std::ceil(kLeadSeconds * mSampleRate)) *
+           static_cast<std::size_t>(mChannels);
+}
+
+void SongMixer::pump()
+{
+    if (!mOutput || mVoices.empty())
+        return;
+    AudioSampleQueue& queue = mOutput->queue();
+    const std::size_t lead = std::min(leadSamples(), queue.capacity());
+    const std::size_t queued = queue.queued();
+    if (queued < lead) {
+        // Whole sample frames only, so that channels never swap.
+        std::size_t wanted = std::min(lead - queued, queue.freeSpace());
+        wanted -= wanted % static_cast<std::size_t>(mChannels);
+        mMixed.resize(wanted);
+        mixInto(mMixed.data(), wanted);
+        queue.push(mMixed.data(), wanted);
+    }
+    mOutput->start();
+}
+
+void SongMixer::mixInto(std::int16_t* destination, std::size_t count)
+{
+    mAccumulator.assign(count, 0);
+    mVoiceSamples.resize(count);
+    for (SongVoice* voice : mVoices) {
+        const std::size_t taken = voice->take(mVoiceSamples.data(), count);
+        addScaled(mAccumulator.data(), mVoiceSamples.data(), taken, voice->volume());
+    }
+    saturate(destination, mAccumulator.data(), count);
+}
+
+void SongMixer::addScaled(std::int32_t* accumulator, const std::int16_t* samples, std::size_t count,
+                          int volume88)
+{
+    const int volume = std::clamp(volume88, 0, SongVoice::kFullVolume);
+    for (std::size_t i = 0; i < count; ++i)
+        accumulator[i] += samples[i] * volume / SongVoice::kFullVolume;
+}
+
+void SongMixer::saturate(std::int16_t* destination, const std::int32_t* accumulator, std::size_t count)
+{
+    constexpr std::int32_t low = std::numeric_limits<std::int16_t>::min();
+    constexpr std::int32_t high = std::numeric_limits<std::int16_t>::max();
+    for (std::size_t i = 0; i < count; ++i)
+        destination[i] = static_cast<std::int16_t>(std::clamp(accumulator[i], low, high));
+}

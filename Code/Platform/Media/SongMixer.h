@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class SongVoice;
+class SoundOutput;
+
+// Mixes every playing song into one sound output. Control (start, stop, volume, pumping) stays on the main
+// thread; only the output's audio thread drains what is mixed. The queue is kept a short lead ahead of what
+// is heard, so volume changes are heard within that lead; a voice that starts or stops is heard at once,
+// because what is queued is dropped and mixed again from the voices' kept samples.
+class SongMixer
+{
+public:
+    // Ahead of what is heard: six frames of the 60 Hz clock.
+    static constexpr double kLeadSeconds = 0.1;
+
+    // The program's mixer, playing through the default audio device (or a null sink without one). Its
+    // output exists only while a voice plays.
+    static SongMixer& shared();
+
+    // A mixer that plays through a sound output.
+    SongMixer();
+    // A mixer that only mixes, at the given format, into buffers of its caller (`mixInto`).
+    SongMixer(int sampleRate, int channelCount);
+    ~SongMixer();
+    SongMixer(const SongMixer&) = delete;
+    SongMixer& operator=(const SongMixer&) = delete;
+
+    // The voices call these from play() and stop(). Answers false when the voice cannot be played at the
+    // mixer's format. A started voice is heard from the next pump, so that its volume can be set first; a
+    // stop pumps the others at once.
+    bool start(SongVoice& voice);
+    void stop(SongVoice& voice);
+    bool isMixing(const SongVoice& voice) const;
+    std::size_t voiceCount() const { return mVoices.size(); }
+
+    // Tops the output's queue up to the lead.
+    void pump();
+    // The next `count` interleaved samples of every playing voice, each at its volume, added with
+    // saturation.
+    void mixInto(std::int16_t* destination, std::size_t count);
+
+    int sampleRate() const { return mSampleRate; }
+    int channelCount() const { return mChannels; }
+    const SoundOutput* output() const { return mOutput.get(); }
+
+    // The mixing arithmetic: accumulator += sample x volume / 256, and the accumulator clamped to 16 bits.
+    static void addScaled(std::int32_t* accumulator, const std::int16_t* samples, std::size_t count,
+                          int volume88);
+    static void saturate(std::int16_t* destination, const std::int32_t* accumulator, std::size_t count);
+
+private:
+    bool ensureOutput();
+    // Drops what is queued and gives each voice back what it had put there, so that the next pump mixes
+    // the change in from the point being heard.
+    void remixFromHeardPoint();
+    std::size_t leadSamples() const;
+
+    bool mPlaysThroughOutput;
+    int mSampleRate = 0;
+    int mChannels = 0;
+    std::unique_ptr<SoundOutput> mOutput;
+    std::vector<SongVoice*> mVoices;
+    std::vector<std::int32_t> mAccumulator;
+    std::vector<std::int16_t> mVoiceSamples;
+    std::vector<std::int16_t> mMixed;
+};

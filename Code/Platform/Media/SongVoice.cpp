@@ -1,0 +1,142 @@
+#include "Platform/Media/SongVoice.h"
+
+#include "Platform/Media/SongMixer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+SongVoice::SongVoice(SongMixer& mixer) : mMixer(mixer) {}
+
+SongVoice::~SongVoice()
+{
+    stop();
+}
+
+bool SongVoice::open(const QString& path, QString* error)
+{
+    stop();
+    mOpen = mDecoder.open(path, error);
+    mDuration = mOpen ? mDecoder.durationSeconds() : 0.0;
+    mSampleRate = 0;
+    mChannels = 0;
+    mPending.clear();
+    mTaken.clear();
+    setCurrentTime(0.0);
+    return mOpen;
+}
+
+void SongVoice::setCurrentTime(double seconds)
+{
+    if (!std::isfinite(seconds))
+        seconds = 0.0;
+    seconds = std::max(seconds, 0.0);
+    if (mDuration > 0.0)
+        seconds = std::min(seconds, mDuration);
+    mSeekSeconds = seconds;
+    mSeekPending = true;
+    mSamplesSinceSeek = 0;
+    mEnded = false;
+    mPending.clear();
+}
+
+double SongVoice::currentTime() const
+{
+    if (mSampleRate <= 0 || mChannels <= 0)
+        return mSeekSeconds;
+    return mSeekSeconds +
+           static_cast<double>(mSamplesSinceSeek) / (static_cast<double>(mSampleRate) * mChannels);
+}
+
+bool SongVoice::isDone() const
+{
+    if (mSeekPending || mSampleRate <= 0)
+        return mDuration > 0.0 && mSeekSeconds >= mDuration;
+    return mEnded && mPending.empty();
+}
+
+void SongVoice::play()
+{
+    if (mPlaying || !mOpen)
+        return;
+    mPlaying = mMixer.start(*this);
+}
+
+void SongVoice::stop()
+{
+    if (!mPlaying)
+        return;
+    mMixer.stop(*this);
+    mPlaying = false;
+}
+
+void SongVoice::setVolume(int volume88)
+{
+    mVolume = std::clamp(volume88, 0, kFullVolume);
+}
+
+bool SongVoice::prepare(int sampleRate, int channelCount)
+{
+    if (!mOpen)
+        return false;
+    if (sampleRate == mSampleRate && channelCount == mChannels)
+        return true;
+    const double time = currentTime();
+    if (!mDecoder.setOutputFormat(sampleRate, channelCount))
+        return false;
+    mSampleRate = sampleRate;
+    mChannels = channelCount;
+    mTaken.clear();
+    setCurrentTime(time);
+    return true;
+}
+
+void SongVoice::applySeek()
+{
+    if (!mSeekPending)
+        return;
+    mSeekPending = false;
+    mDecoder.seek(mSeekSeconds);
+    mEnded = mDuration > 0.0 && mSeekSeconds >= mDuration;
+}
+
+bool SongVoice::decodeMore()
+{
+    if (mEnded)
+        return false;
+    std::vector<std::int16_t> samples;
+    if (!mDecoder.decodeInto(samples)) {
+        mEnded = true;
+        return false;
+    }
+    mPending.insert(mPending.end(), samples.begin(), samples.end());
+    return true;
+}
+
+std::size_t SongVoice::take(std::int16_t* destination, std::size_t count)
+{
+    if (mSampleRate <= 0)
+        return 0;
+    applySeek();
+    while (mPending.size() < count && decodeMore()) {
+    }
+    const std::size_t taken = std::min(count, mPending.size());
+    std::copy_n(mPending.begin(), taken, destination);
+    mTaken.insert(mTaken.end(), mPending.begin(), mPending.begin() + static_cast<std::ptrdiff_t>(taken));
+    mPending.erase(mPending.begin(), mPending.begin() + static_cast<std::ptrdiff_t>(taken));
+    mSamplesSinceSeek += static_cast<std::int64_t>(taken);
+    // Only what can still be in the output's queue is kept: a second of sound is far more than any lead.
+    const auto keep = static_cast<std::size_t>(mSampleRate) * static_cast<std::size_t>(mChannels);
+    if (mTaken.size() > keep)
+        mTaken.erase(mTaken.begin(), mTaken.begin() + static_cast<std::ptrdiff_t>(mTaken.size() - keep));
+    return taken;
+}
+
+void SongVoice::rewind(std::size_t count)
+{
+    const std::size_t given = std::min(count, mTaken.size());
+    const auto from = mTaken.end() - static_cast<std::ptrdiff_t>(given);
+    mPending.insert(mPending.begin(), from, mTaken.end());
+    mTaken.erase(from, mTaken.end());
+    mSamplesSinceSeek -= static_cast<std::int64_t>(given);
+}

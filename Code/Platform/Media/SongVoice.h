@@ -1,0 +1,76 @@
+#pragma once
+
+#include "Platform/Media/AudioTrackDecoder.h"
+
+#include <QString>
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+
+class SongMixer;
+
+// One sound file played through a song mixer: a position in the sound that a seek sets and mixing advances,
+// a play flag and a volume on the 8.8 fixed-point scale (256 is full volume). Decoding happens while the
+// mixer takes samples, on the main thread; seeks are only noted, so seeking every frame costs nothing
+// until the sound is heard. The voice keeps the samples it gave to the mixer that may not have been played
+// yet, so that the mixer can mix them again when another voice starts or stops.
+class SongVoice
+{
+public:
+    static constexpr int kFullVolume = 256;
+
+    explicit SongVoice(SongMixer& mixer);
+    ~SongVoice();
+    SongVoice(const SongVoice&) = delete;
+    SongVoice& operator=(const SongVoice&) = delete;
+
+    // Answers false with a reason naming the file when it holds no sound that can be decoded.
+    bool open(const QString& path, QString* error);
+    bool isOpen() const { return mOpen; }
+    double duration() const { return mDuration; }
+
+    // Seconds into the sound, clamped to 0 .. duration.
+    void setCurrentTime(double seconds);
+    // Where mixing stands: the time of the next sample the mixer takes.
+    double currentTime() const;
+    // Mixed to its end.
+    bool isDone() const;
+
+    void play();
+    void stop();
+    bool isPlaying() const { return mPlaying; }
+
+    // 0 silent .. 256 full; values outside are clamped.
+    void setVolume(int volume88);
+    int volume() const { return mVolume; }
+
+    // The mixer's side. `prepare` sets the output format (false when the sound cannot be resampled to it);
+    // `take` copies the next `count` interleaved samples, answering how many the sound still had (the rest
+    // is left untouched); `rewind` gives back the last `count` samples taken, `forgetTaken` drops that
+    // record.
+    bool prepare(int sampleRate, int channelCount);
+    std::size_t take(std::int16_t* destination, std::size_t count);
+    void rewind(std::size_t count);
+    void forgetTaken() { mTaken.clear(); }
+
+private:
+    bool decodeMore();
+    void applySeek();
+
+    SongMixer& mMixer;
+    AudioTrackDecoder mDecoder;
+    bool mOpen = false;
+    double mDuration = 0.0;
+    int mSampleRate = 0;
+    int mChannels = 0;
+    bool mPlaying = false;
+    int mVolume = kFullVolume;
+    bool mSeekPending = true;
+    double mSeekSeconds = 0.0;
+    bool mEnded = false;
+    // Samples since the last seek, counted in interleaved samples.
+    std::int64_t mSamplesSinceSeek = 0;
+    std::deque<std::int16_t> mPending;
+    std::deque<std::int16_t> mTaken;
+};

@@ -1,0 +1,195 @@
+#include "Platform/Media/SongMixer.h"
+#include "MediaFixtures.h"
+#include "Platform/Media/AudioSampleQueue.h"
+#include "Platform/Media/SongVoice.h"
+#include "Platform/Media/SoundOutput.h"
+#include "QtTestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+static auto* const qtEnvironment =
+    ::testing::AddGlobalTestEnvironment(new QtTestEnvironment(QtTestEnvironment::Kind::Core));
+
+namespace {
+
+constexpr int kRate = 48000;
+constexpr int kChannels = 2;
+
+double rms(const std::vector<std::int16_t>& samples)
+{
+    double sum = 0.0;
+    for (std::int16_t s : samples)
+        sum += static_cast<double>(s) * s;
+    return samples.empty() ? 0.0 : std::sqrt(sum / static_cast<double>(samples.size()));
+}
+
+TEST(SongMixerArithmetic, ScalesOnTheEightDotEightScaleAndSaturates)
+{
+    struct Case
+    {
+        std::int16_t sample;
+        int volume;
+        std::int32_t expected;
+    };
+    const Case cases[] = {
+        {1000, 256, 1000}, {1000, 255, 996}, {1000, 128, 500},    {-1000, 128, -500},    {1000, 0, 0},
+        {1000, 300, 1000}, {1000, -5, 0},    {32767, 256, 32767}, {-32768, 256, -32768},
+    };
+    for (const Case& c : cases) {
+        std::int32_t accumulator = 0;
+        SongMixer::addScaled(&accumulator, &c.sample, 1, c.volume);
+        EXPECT_EQ(accumulator, c.expected) << c.sample << " at " << c.volume;
+    }
+
+    // Two loud voices add beyond 16 bits and are clipped, not wrapped.
+    const std::int32_t sums[] = {40000, -40000, 12345, 32767, -32768};
+    std::int16_t out[5];
+    SongMixer::saturate(out, sums, 5);
+    EXPECT_EQ(out[0], 32767);
+    EXPECT_EQ(out[1], -32768);
+    EXPECT_EQ(out[2], 12345);
+    EXPECT_EQ(out[3], 32767);
+    EXPECT_EQ(out[4], -32768);
+}
+
+// A 3 s tone of 1 kHz for the whole suite.
+class SongMixerTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        folder = new QTemporaryDir();
+        tonePath = MediaFixtures::makeTone(folder->path(), "tone.wav", 1000, 3.0);
+    }
+    static void TearDownTestSuite()
+    {
+        delete folder;
+        folder = nullptr;
+    }
+    void SetUp() override { ASSERT_FALSE(tonePath.isEmpty()) << "ffmpeg could not make the tone"; }
+
+    static std::vector<std::int16_t> mix(SongMixer& mixer, double seconds)
+    {
+        std::vector<std::int16_t> samples(static_cast<std::size_t>(seconds * kRate) * kChannels);
+        mixer.mixInto(samples.data(), samples.size());
+        return samples;
+    }
+
+    static inline QTemporaryDir* folder = nullptr;
+    static inline QString tonePath;
+};
+
+TEST_F(SongMixerTest, AToneIsMixedAtItsVolume)
+{
+    SongMixer mixer(kRate, kChannels);
+    SongVoice voice(mixer);
+    ASSERT_TRUE(voice.open(tonePath, nullptr));
+    EXPECT_NEAR(voice.duration(), 3.0, 0.01);
+    voice.play();
+    ASSERT_TRUE(voice.isPlaying());
+    const double full = rms(mix(mixer, 0.5));
+    // ffmpeg's sine is at 1/8 of full scale, each channel of the stereo copy 3 dB down: an RMS of 32767 / 16.
+    EXPECT_NEAR(full, 32767.0 / 16.0, 30.0);
+
+    voice.setVolume(127);
+    EXPECT_NEAR(rms(mix(mixer, 0.5)) / full, 127.0 / 256.0, 0.01);
+    voice.setVolume(0);
+    EXPECT_EQ(rms(mix(mixer, 0.1)), 0.0);
+    EXPECT_NEAR(voice.currentTime(), 1.1, 1e-6);
+}
+
+TEST_F(SongMixerTest, SeveralVoicesAreAddedAndAStoppedOneFallsSilent)
+{
+    SongMixer mixer(kRate, kChannels);
+    SongVoice first(mixer);
+    SongVoice second(mixer);
+    ASSERT_TRUE(first.open(tonePath, nullptr));
+    ASSERT_TRUE(second.open(tonePath, nullptr));
+    first.play();
+    second.play();
+    EXPECT_EQ(mixer.voiceCount(), 2u);
+    first.setVolume(128);
+    second.setVolume(128);
+    // In phase, two halves make one whole tone.
+    EXPECT_NEAR(rms(mix(mixer, 0.25)), 32767.0 / 16.0, 30.0);
+    second.stop();
+    EXPECT_EQ(mixer.voiceCount(), 1u);
+    EXPECT_NEAR(rms(mix(mixer, 0.25)), 32767.0 / 32.0, 20.0);
+    first.stop();
+    EXPECT_EQ(rms(mix(mixer, 0.1)), 0.0);
+}
+
+TEST_F(SongMixerTest, SeeksLandWhereAskedAndTheEndIsReported)
+{
+    SongMixer mixer(kRate, kChannels);
+    SongVoice voice(mixer);
+    ASSERT_TRUE(voice.open(tonePath, nullptr));
+    voice.setCurrentTime(2.5);
+    EXPECT_FALSE(voice.isDone());
+    voice.play();
+    const std::vector<std::int16_t> tail = mix(mixer, 1.0);
+    EXPECT_TRUE(voice.isDone());
+    // Half a second of sound, then silence.
+    const auto half = static_cast<std::size_t>(0.49 * kRate) * kChannels;
+    EXPECT_GT(rms({tail.begin(), tail.begin() + static_cast<std::ptrdiff_t>(half)}), 2000.0);
+    EXPECT_EQ(rms({tail.end() - static_cast<std::ptrdiff_t>(half), tail.end()}), 0.0);
+
+    voice.setCurrentTime(10.0);
+    EXPECT_TRUE(voice.isDone());
+    voice.setCurrentTime(0.0);
+    EXPECT_FALSE(voice.isDone());
+}
+
+TEST_F(SongMixerTest, RewoundSamplesComeBackInOrder)
+{
+    SongMixer mixer(kRate, kChannels);
+    SongVoice voice(mixer);
+    ASSERT_TRUE(voice.open(tonePath, nullptr));
+    ASSERT_TRUE(voice.prepare(kRate, kChannels));
+    std::vector<std::int16_t> first(4800);
+    ASSERT_EQ(voice.take(first.data(), first.size()), first.size());
+    std::vector<std::int16_t> rest(2000);
+    voice.take(rest.data(), rest.size());
+    voice.rewind(2000);
+    std::vector<std::int16_t> again(2000);
+    voice.take(again.data(), again.size());
+    EXPECT_EQ(again, rest);
+    EXPECT_NEAR(voice.currentTime(), 6800.0 / (kRate * kChannels), 1e-9);
+}
+
+TEST_F(SongMixerTest, TheOutputStartsAndItsSinkDrainsWhatIsPumped)
+{
+    SongMixer mixer;
+    SongVoice voice(mixer);
+    ASSERT_TRUE(voice.open(tonePath, nullptr));
+    EXPECT_EQ(mixer.output(), nullptr);
+    voice.play();
+    ASSERT_NE(mixer.output(), nullptr);
+    mixer.pump();
+    const SoundOutput& output = *mixer.output();
+    EXPECT_TRUE(output.isStarted());
+    const auto lead = static_cast<std::size_t>(std::ceil(SongMixer::kLeadSeconds * output.sampleRate())) *
+                      static_cast<std::size_t>(output.channelCount());
+    EXPECT_GE(output.queue().queued() + 4096, lead);
+
+    // The sink (a device, or the null sink at real-time rate) takes samples while the pump keeps up.
+    QElapsedTimer clock;
+    clock.start();
+    while (output.queue().consumedCount() == 0 && clock.elapsed() < 5000) {
+        mixer.pump();
+        QThread::msleep(16);
+    }
+    EXPECT_GT(output.queue().consumedCount(), 0u);
+    voice.stop();
+    EXPECT_EQ(mixer.output(), nullptr);
+}
+
+} // namespace
