@@ -1,5 +1,6 @@
 #include "ObjectKinds/ZTGLScript.h"
 #include "Animation/PlaybackClockGlobals.h"
+#include "Animation/ScriptKeyRelease.h"
 #include "ObjectKinds/ScriptActionServices.h"
 #include "ObjectKinds/ScriptHotKeys.h"
 #include "Objects/AnimationGlobals.h"

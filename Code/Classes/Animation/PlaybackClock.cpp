@@ -1,6 +1,7 @@
 #include "Animation/PlaybackClock.h"
 
 #include "Animation/PlaybackClockGlobals.h"
+#include "Animation/ScriptKeyRelease.h"
 #include "Objects/AnimationGlobals.h"
 #include "Objects/FrameDrawingGlobals.h"
 #include "Platform/Undo/UndoManager.h"

@@ -1,4 +1,5 @@
 #include "Animation/PlaybackClockGlobals.h"
+#include "Animation/ScriptKeyRelease.h"
 
 int gPendingPlayBackTime = -1;
 int gEndTime = 800;

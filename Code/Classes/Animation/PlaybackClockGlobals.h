@@ -21,7 +21,5 @@ extern float gPlaybackVisibleMaxX;
 // One-frame events of interactive playback: set by the stage's input handlers, read by scripts during the
 // next tree walk, cleared after every frame and whenever playback starts or stops.
 extern unsigned char gScriptKeyCharacter;
-// The Qt key of the same release (0 for none and for the space bar), so that scripts tell named keys apart.
-extern int gScriptKeyCode;
 extern bool gPlaybackMouseDown;
 extern ZTSprite* gClickedSprite;

@@ -1,6 +1,7 @@
 #include "Animation/SpriteFrameDrawing.h"
 
 #include "Animation/PlaybackClockGlobals.h"
+#include "Animation/ScriptKeyRelease.h"
 #include "Animation/ZTSprite.h"
 #include "Animation/ZTTreeNode.h"
 #include "Objects/AnimationGlobals.h"

@@ -1,6 +1,7 @@
 #include "Animation/StageFrameDrawing.h"
 
 #include "Animation/PlaybackClockGlobals.h"
+#include "Animation/ScriptKeyRelease.h"
 #include "Objects/CameraModelView.h"
 #include "Objects/CameraRecord.h"
 #include "Objects/FrameDrawingGlobals.h"

@@ -1,6 +1,7 @@
 #include "ObjectKinds/ZTGLScript.h"
 
 #include "Animation/PlaybackClockGlobals.h"
+#include "Animation/ScriptKeyRelease.h"
 #include "Animation/ZTSprite.h"
 #include "ObjectKinds/ScriptActionServices.h"
 #include "Objects/AnimationGlobals.h"

@@ -2,6 +2,7 @@
 
 #include "Animation/PlaybackClockGlobals.h"
 #include "Objects/AnimationGlobals.h"
+#include "Objects/DocumentMediaCache.h"
 #include "Objects/FrameDrawingGlobals.h"
 #include "Objects/MediaCache.h"
 #include "Objects/ObjectServices.h"
@@ -15,6 +16,12 @@
 #include <cmath>
 
 namespace {
+// Sound files in the document folder are recorded by the document's cache, which the stage installs.
+DocumentMediaCache* documentCache()
+{
+    return dynamic_cast<DocumentMediaCache*>(&MediaCache::current());
+}
+
 // Documents before this version hold the start offset in hundredths of a second.
 constexpr int kStartAtInSecondsVersion = 153000;
 
@@ -137,7 +144,8 @@ bool ZTGLSong::SetSongPath(const QString& songPath)
         return false;
     }
     mVoice = std::move(voice);
-    MediaCache::current().AddSongPath(mSongURL);
+    if (DocumentMediaCache* cache = documentCache())
+        cache->AddSongPath(mSongURL);
     mSongDuration = static_cast<float>(mVoice->duration());
     mVolume = 1.0f;
     mVoice->setVolume(static_cast<int>(mVolume));
@@ -153,7 +161,8 @@ void ZTGLSong::ReleaseSong()
         return;
     StopMedia();
     mVoice.reset();
-    MediaCache::current().DeleteSongPath(mSongURL);
+    if (DocumentMediaCache* cache = documentCache())
+        cache->DeleteSongPath(mSongURL);
     mSongDuration = 0.0f;
 }
 

@@ -65,8 +65,8 @@ public:
 
     void AddHRMoviePath(const QString& path) override;
     void DeleteHRMoviePath(const QString& path) override;
-    void AddSongPath(const QString& path) override;
-    void DeleteSongPath(const QString& path) override;
+    void AddSongPath(const QString& path);
+    void DeleteSongPath(const QString& path);
 
     bool IsImageFileInUse(const QString& fileName) const;
     bool IsMovieFileInUse(const QString& fileName) const;

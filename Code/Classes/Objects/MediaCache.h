@@ -32,9 +32,6 @@ public:
     // The registry of high-resolution movies lying in the document folder.
     virtual void AddHRMoviePath(const QString& /*path*/) {}
     virtual void DeleteHRMoviePath(const QString& /*path*/) {}
-    // The registry of sound files lying in the document folder.
-    virtual void AddSongPath(const QString& /*path*/) {}
-    virtual void DeleteSongPath(const QString& /*path*/) {}
 
     // Media the open document names but cannot show: missing or unreadable files, and paths that may not
     // be read. Each path is kept once, in the order found, and never tried again while the document is

@@ -52,8 +52,7 @@ public:
         return nullptr;
     }
 
-    // A new script attached to the sprite's object, for the event (NewSubScript:sprite:), or null when the
-    // script kind is not registered.
+    // A new interactive script of the sprite for the event, or null when scripts cannot be made.
     virtual std::unique_ptr<ZTGLObject> NewSubScript(int event, ObjectSprite* sprite);
 
     // The inspector.

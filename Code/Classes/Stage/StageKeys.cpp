@@ -3,6 +3,7 @@
 #include "Animation/OVUndo.h"
 #include "Animation/OVUndoBracket.h"
 #include "Animation/PlaybackClockGlobals.h"
+#include "Animation/ScriptKeyRelease.h"
 #include "Animation/SpriteSelection.h"
 #include "Animation/ZTSprite.h"
 #include "Objects/AnimationGlobals.h"

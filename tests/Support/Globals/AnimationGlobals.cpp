@@ -2,6 +2,7 @@
 #include "Animation/OVUndo.h"
 #include "Animation/PlaybackClock.h"
 #include "Animation/PlaybackClockGlobals.h"
+#include "Animation/ScriptKeyRelease.h"
 #include "Animation/SpriteRulerUnits.h"
 #include "Animation/SpriteSelection.h"
 #include "Animation/TimelineZoom.h"
