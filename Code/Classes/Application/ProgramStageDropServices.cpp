@@ -2,11 +2,14 @@
 
 #include "Animation/ZTSprites.h"
 #include "Application/ApplicationGlobals.h"
+#include "Application/ChartCommands.h"
 #include "Application/MediaFileKinds.h"
 #include "Application/SoundAndScriptCommands.h"
 #include "Application/SpriteMenuCommands.h"
 #include "Application/ZTMain.h"
 #include "Application/ZTPreferences.h"
+
+#include <QFileInfo>
 
 int ProgramStageDropServices::WhichFileKind(const QString& path) const
 {
@@ -33,6 +36,8 @@ bool ProgramStageDropServices::ImportDraggedFilesToStagePoint(const QStringList&
             imported |=
                 SoundAndScriptCommands(*gSpritesObj).NewSong(gPreferencesObj->GetFinalPathName(path)) !=
                 nullptr;
+        else if (QFileInfo(path).suffix().compare(QLatin1String("txt"), Qt::CaseInsensitive) == 0)
+            imported |= ChartCommands(*gSpritesObj).NewChart(path) != nullptr;
     }
     return imported;
 }

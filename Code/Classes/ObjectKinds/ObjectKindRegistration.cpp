@@ -2,6 +2,7 @@
 
 #include "ObjectKinds/ZTGL3DS.h"
 #include "ObjectKinds/ZTGLCake.h"
+#include "ObjectKinds/ZTGLChart.h"
 #include "ObjectKinds/ZTGLCone.h"
 #include "ObjectKinds/ZTGLCube.h"
 #include "ObjectKinds/ZTGLCylinder.h"
@@ -32,4 +33,5 @@ void ObjectKindRegistration::registerAll()
     SceneObjectRegistry::add(SceneObjectRegistry::entryOf<ZTGL3DS>("ZTGL3DS"));
     SceneObjectRegistry::add(SceneObjectRegistry::entryOf<ZTGLSong>("ZTGLSong"));
     SceneObjectRegistry::add(SceneObjectRegistry::entryOf<ZTGLScript>("ZTGLScript"));
+    SceneObjectRegistry::add(SceneObjectRegistry::entryOf<ZTGLChart>("ZTGLChart"));
 }

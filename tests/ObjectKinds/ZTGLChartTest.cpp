@@ -1,0 +1,117 @@
+#include "ObjectKinds/ZTGLChart.h"
+#include "Animation/KeyFrameCurve.h"
+#include "Animation/PlaybackClockGlobals.h"
+#include "DocumentTreeFixture.h"
+#include "ObjectKinds/ChartBuilder.h"
+#include "Objects/AnimationGlobals.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+class ZTGLChartTest : public DocumentTreeFixture
+{
+protected:
+    // A chart of the table at frame 0, generated as the New Chart command does.
+    ZTGLChart* makeChart(const QString& table)
+    {
+        Dict castDict{
+            {"className", "ZTGLChart"}, {"newObject", true}, {"gObjectsKind", 4}, {"gChartString", table}};
+        Dict item = SpriteFixtures::groupItem("Sales", SpriteFixtures::groupSpriteDict(0, 800), {}, true);
+        item.set("kind", kCastKindChart);
+        item["spriteDict"].dict().set("castDict", castDict);
+        load({});
+        chartNode = tree->AddNewItemWithDictToParentIndex(item, tree->rootNode(), 0);
+        if (!chartNode)
+            return nullptr;
+        ChartBuilder(*tree, *chartNode).CreateChartsWithChartString();
+        return dynamic_cast<ZTGLChart*>(chartNode->sprite()->gCastOfSprite());
+    }
+
+    static std::vector<QPointF> keys(ZTSprite* sprite, int axis)
+    {
+        std::vector<QPointF> points;
+        const BezierPath* curve = sprite ? sprite->axisCurve(axis) : nullptr;
+        for (int i = 0; curve && i < curve->elementCount(); ++i)
+            points.push_back(KeyFrameCurve::keyPoint(*curve, i));
+        return points;
+    }
+
+    ZTSprite* bar(int position) const { return sprite({0, 1, position}); }
+
+    ZTTreeNode* chartNode = nullptr;
+};
+
+const QString kSales = QStringLiteral("Sales\tQ1\tQ2\rA\t10\t20\rB\t30\t40");
+
+TEST_F(ZTGLChartTest, ATableBuildsCamerasAndKeyedBars)
+{
+    gEndTime = 200;
+    ZTGLChart* chart = makeChart(kSales);
+    ASSERT_TRUE(chart);
+    EXPECT_EQ(outline(), "Sales[Camera Bars Bars[A B] Camera Labels]");
+    EXPECT_FLOAT_EQ(chartNode->sprite()->duration(), 300.0f);
+    EXPECT_EQ(gEndTime, 300);
+    ASSERT_TRUE(bar(0) && bar(1));
+    EXPECT_FLOAT_EQ(bar(0)->axisEntry(0).constant(), -60.0f);
+    EXPECT_FLOAT_EQ(bar(1)->axisEntry(0).constant(), 60.0f);
+    EXPECT_EQ(keys(bar(0), ZTGLChart::kCubeValueAxis),
+              (std::vector<QPointF>{{0, 10}, {100, 10}, {200, 20}, {300, 20}}));
+    EXPECT_EQ(keys(bar(1), ZTGLChart::kCubeValueAxis),
+              (std::vector<QPointF>{{0, 30}, {100, 30}, {200, 40}, {300, 40}}));
+    EXPECT_EQ(chart->element("bar_1"), bar(1));
+    EXPECT_EQ(chart->element("cam_label"), sprite({0, 2}));
+    EXPECT_NE(std::find(bar(0)->mOwners().begin(), bar(0)->mOwners().end(), chartNode->sprite()),
+              bar(0)->mOwners().end());
+}
+
+TEST_F(ZTGLChartTest, AfterDeletingABarEditsLandOnTheRightRow)
+{
+    ZTGLChart* chart = makeChart(kSales + "\rC\t50\t60");
+    ASSERT_TRUE(chart);
+    tree->DeleteItem(tree->NodeOfHierarchicalIndex(HierarchicalIndex({0, 1, 0})));
+    EXPECT_EQ(chart->GetChartData().text(), "Sales\tQ1\tQ2\rB\t30\t40\rC\t50\t60");
+    chart->ModifyBarValue(2, 2, "99");
+    EXPECT_EQ(chart->GetChartData().text(), "Sales\tQ1\tQ2\rB\t30\t40\rC\t50\t99");
+    EXPECT_EQ(keys(sprite({0, 1, 1}), ZTGLChart::kCubeValueAxis),
+              (std::vector<QPointF>{{0, 50}, {100, 50}, {200, 99}, {300, 99}}));
+    EXPECT_EQ(chart->barOfRow(1), 1);
+    EXPECT_EQ(chart->GetCastDict().getString("gChartString"), chart->GetChartData().text());
+}
+
+TEST_F(ZTGLChartTest, ChangingTheBarShapeKeepsValuesAndColours)
+{
+    ZTGLChart* chart = makeChart(kSales);
+    ASSERT_TRUE(chart);
+    const RGBAColor colour = bar(1)->gCastOfSprite()->GetColorFromFace(0);
+    ChartBuilder(*tree, *chartNode).SetChartObjectKind(kCastKindCone);
+    EXPECT_EQ(outline(), "Sales[Camera Bars Bars[A B] Camera Labels]");
+    EXPECT_EQ(bar(1)->mSpriteKind(), kCastKindCone);
+    EXPECT_EQ(chart->GetChartData().rowCount(), 3) << "the rebuild keeps every row";
+    EXPECT_EQ(keys(bar(1), ZTGLChart::kRoundValueAxis),
+              (std::vector<QPointF>{{0, 30}, {100, 30}, {200, 40}, {300, 40}}));
+    EXPECT_FLOAT_EQ(bar(1)->axisEntry(3).constant(), -90.0f);
+    const RGBAColor after = bar(1)->gCastOfSprite()->GetColorFromFace(0);
+    EXPECT_FLOAT_EQ(after.r, colour.r);
+    EXPECT_FLOAT_EQ(after.g, colour.g);
+    EXPECT_FLOAT_EQ(after.b, colour.b);
+}
+
+TEST_F(ZTGLChartTest, AChartReadFromADocumentFindsItsElements)
+{
+    ZTGLChart* chart = makeChart(kSales);
+    ASSERT_TRUE(chart);
+    const Dict saved = tree->GetSpritesDict();
+    ASSERT_TRUE(tree->LoadSpritesDict(saved));
+    auto* reread = dynamic_cast<ZTGLChart*>(sprite({0})->gCastOfSprite());
+    ASSERT_TRUE(reread);
+    reread->LinkMeToSpritesWithDict(nullptr);
+    EXPECT_EQ(reread->element("bar_1"), sprite({0, 1, 1}));
+    reread->ModifyBarValue(0, 1, "12");
+    EXPECT_EQ(keys(sprite({0, 1, 0}), ZTGLChart::kCubeValueAxis),
+              (std::vector<QPointF>{{0, 12}, {100, 12}, {200, 20}, {300, 20}}));
+}
+
+} // namespace
