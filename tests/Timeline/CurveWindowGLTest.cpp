@@ -16,6 +16,7 @@
 #include "Timeline/ZTBeziersWindow.h"
 #include "Timeline/ZTRulerMarker.h"
 #include "Timeline/ZTSpritesRulerView.h"
+#include "Timeline/ZTSpritesView.h"
 #include "Timeline/ZTSpritesWindow.h"
 #include "WidgetTestEnvironment.h"
 
@@ -511,6 +512,22 @@ TEST_F(CurveWindowWithTimelineTest, TheRulersMarkersFollowTheClockAndEachOther)
     EXPECT_EQ((std::vector<double>{100, 150, 250, 400}), timelineKeyFrames());
     EXPECT_DOUBLE_EQ(150.0, rulers.keyFramesMarkers()[1]->markerLocation());
     gMultiSelectedSprites.clear();
+}
+
+TEST_F(CurveWindowWithTimelineTest, ADoubleClickOnABarOpensTheCurveWindowOnItsSprite)
+{
+    beziers->CloseBeziersWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(timeline.get()));
+    ZTSpritesView* bars = timeline->spritesView();
+    const QPoint onB = bars->barRect(*sprite({1})).center().toPoint();
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+                                    QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, onB, bars->mapToGlobal(onB), Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, {});
+        QApplication::sendEvent(bars, &event);
+    }
+    EXPECT_TRUE(beziers->isOpen());
+    EXPECT_EQ(QString("Bezier - B"), beziers->beziersWindow().windowTitle());
 }
 
 } // namespace

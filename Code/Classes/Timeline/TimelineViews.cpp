@@ -22,6 +22,7 @@
 #include "Stage/StageKeys.h"
 #include "Stage/TransportBar.h"
 #include "Timeline/SpriteOutlineModel.h"
+#include "Timeline/ZTBeziers.h"
 #include "Timeline/ZTRulerMarker.h"
 #include "Timeline/ZTSpriteOutlineView.h"
 #include "Timeline/ZTSpritesRulerView.h"
@@ -362,8 +363,8 @@ bool TimelineViews::timelineKey(QKeyEvent& event)
 
 void TimelineViews::openSprite(ZTSprite& sprite)
 {
-    if (!gIsExporting && mOpenSprite)
-        mOpenSprite(sprite);
+    if (!gIsExporting && sprite.gCastOfSprite() && gBeziersObj)
+        gBeziersObj->OpenBezierWindow();
 }
 
 bool TimelineViews::importFiles(const QStringList& paths, QPointF point)

@@ -46,9 +46,8 @@ public:
     // The timeline's one keyboard map (outline and bars); false for a key it leaves alone. Letters of the
     // stage's single-key commands, N and Escape go to the stage's keys.
     bool timelineKey(QKeyEvent& event);
-    // A double click on a bar: the application opens the sprite's editor (media options for a song, the
-    // inspector's actions for a script, the curve window for anything else).
-    void setOpenSprite(std::function<void(ZTSprite&)> open) { mOpenSprite = std::move(open); }
+    // A double click on a bar: the curve window opens on the sprite (which the press selected); a sprite
+    // without an object has nothing to show.
     void openSprite(ZTSprite& sprite);
     // Files dropped on the bars become sprites at the current frame, through the stage's drop services.
     bool importFiles(const QStringList& paths, QPointF point);
@@ -147,7 +146,6 @@ private:
     ZTRulerMarker* mEndMarker = nullptr;
     std::vector<ZTRulerMarker*> mKeyFramesMarkers;
     std::unique_ptr<KeyFrameMarkerDrag> mKeyFrameDrag;
-    std::function<void(ZTSprite&)> mOpenSprite;
     // The outline is being brought to the model's selection, or the two scroll views to each other.
     bool mShowingModelSelection = false;
     bool mScrollSyncInProgress = false;
