@@ -3,6 +3,7 @@
 // that the timeline came back exactly as it was.
 #include "Export/BlurWeights.h"
 #include "MediaFixtures.h"
+#include "ObjectKinds/InteractiveObjectDefaults.h"
 #include "ObjectKinds/NewObjectDefaults.h"
 #include "Objects/CastKind.h"
 #include "Platform/PropertyList/Archive.h"
@@ -29,7 +30,8 @@ struct DriverResult
 };
 
 // A document of frames 0 to 800: a cube turning once, and two cubes showing a movie with a 440 Hz tone, one
-// whose volume steps from 255 to 128 (at frame 60) and to 0 (at frame 120), one silent on every frame.
+// whose volume steps from 255 to 128 (at frame 60) and to 0 (at frame 120), one silent on every frame; and
+// two songs of a 660 Hz tone, one at full volume that falls silent at frame 60, one silent on every frame.
 class ExportDocument
 {
 public:
@@ -41,6 +43,8 @@ public:
                                "-i", "sine=frequency=440:sample_rate=48000:duration=15", "-c:v", "mpeg4",
                                "-c:a", "pcm_s16le", folder + "/tone.mov"});
         QFile::copy(folder + "/tone.mov", folder + "/quiet.mov");
+        MediaFixtures::ffmpeg({"-f", "lavfi", "-i", "sine=frequency=660:sample_rate=48000:duration=15",
+                               "-c:a", "pcm_s16le", folder + "/song.wav"});
         using SpriteFixtures::curveThrough;
         ValueArray items{
             cube(0, 800, Dict{{"kTimeGenRotY", curveThrough({{0, 0}, {800, 360}}).toValue()}}),
@@ -50,6 +54,8 @@ public:
                       {"kTimeGenPosX", -300.0}},
                  "tone.mov"),
             cube(0, 800, Dict{{"kTimeGenVolu", 0.0}, {"kTimeGenPosX", 300.0}}, "quiet.mov"),
+            song(Dict{{"kTimeGenVolu", curveThrough({{0, 255}, {59, 255}, {60, 0}}).toValue()}}),
+            song(Dict{{"kTimeGenVolu", 0.0}}),
         };
         const Dict tree{{"kind", kCastKindRoot}, {"name", "Root"}, {"subItems", items}};
         mPath = folder + "/Spin.ovx";
@@ -80,6 +86,18 @@ private:
             cast.set("mSurfacesArray", surfaces);
             sprite.set("castDict", cast);
         }
+        item.set("spriteDict", sprite);
+        return item;
+    }
+
+    static Dict song(const Dict& timeDict)
+    {
+        Dict item = InteractiveObjectDefaults::SongItemDict("song.wav", 0, 800);
+        Dict sprite = item.getDict("spriteDict");
+        Dict times = sprite.getDict("gTimeDict");
+        for (const auto& [key, value] : timeDict)
+            times.set(key, value);
+        sprite.set("gTimeDict", times);
         item.set("spriteDict", sprite);
         return item;
     }
@@ -147,10 +165,11 @@ double rms(const QByteArray& samples, int rate, double from, double to)
     return n ? std::sqrt(sum / n) : 0.0;
 }
 
-QByteArray decodedSound(const QString& path)
+QByteArray decodedSound(const QString& path, int stream = 0)
 {
     QProcess process;
-    process.start("ffmpeg", {"-v", "error", "-i", path, "-map", "0:a:0", "-ac", "1", "-f", "s16le", "-"});
+    process.start("ffmpeg", {"-v", "error", "-i", path, "-map", QString("0:a:%1").arg(stream), "-ac", "1",
+                             "-f", "s16le", "-"});
     process.waitForFinished(120000);
     return process.readAllStandardOutput();
 }
@@ -165,8 +184,8 @@ TEST_F(ExportDriverTest, MovieAtThirtyFramesPerSecondWithTheSoundOfEveryCountedT
     EXPECT_EQ(probe(movie, {"-select_streams", "v:0", "-count_frames", "-show_entries",
                             "stream=codec_name,width,height,nb_read_frames"}),
               "h264,512,320,400");
-    // The silent movie adds no stream.
-    EXPECT_EQ(probe(movie, {"-select_streams", "a", "-show_entries", "stream=codec_type"}), "audio");
+    // The loud movie and the song that sounds have a stream each; the silent movie and song none.
+    EXPECT_EQ(probe(movie, {"-select_streams", "a", "-show_entries", "stream=codec_type"}), "audio\naudio");
     const double video =
         probe(movie, {"-select_streams", "v:0", "-show_entries", "stream=duration"}).toDouble();
     const double sound =
@@ -182,6 +201,14 @@ TEST_F(ExportDriverTest, MovieAtThirtyFramesPerSecondWithTheSoundOfEveryCountedT
     EXPECT_NEAR(rms(samples, 48000, 0.2, 0.8) / full, 255.0 / 256.0, 0.01);
     EXPECT_NEAR(rms(samples, 48000, 1.2, 1.8) / full, 128.0 / 256.0, 0.01);
     EXPECT_LT(rms(samples, 48000, 2.2, 2.8), 1.0);
+
+    // The song at full volume for its first second, then silent.
+    const QByteArray song = decodedSound(movie, 1);
+    const QByteArray songSource = decodedSound(QFileInfo(sDocument->path()).path() + "/song.wav");
+    const double songFull = rms(songSource, 48000, 0.2, 0.8);
+    ASSERT_GT(songFull, 1000.0);
+    EXPECT_NEAR(rms(song, 48000, 0.2, 0.8) / songFull, 255.0 / 256.0, 0.01);
+    EXPECT_LT(rms(song, 48000, 1.2, 1.8), 1.0);
 }
 
 TEST_F(ExportDriverTest, AStoppedMovieKeepsTheFramesWrittenAndTheTimeline)

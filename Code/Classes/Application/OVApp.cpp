@@ -35,6 +35,7 @@
 #include "Inspector/StagePane.h"
 #include "Inspector/ZTInspector.h"
 #include "ObjectKinds/ObjectKindRegistration.h"
+#include "ObjectKinds/ZTGLSong.h"
 #include "Objects/ZTStaticLights.h"
 #include "PathsAndText/PathKindRegistration.h"
 #include "Platform/System/AlertService.h"
@@ -160,6 +161,12 @@ int OVApp::run(const QStringList& documentPaths)
     installLayoutAndCommands();
     installInspector();
     mExport->setExportStatusReceiver([this](bool exporting) { tellWindowsOfExport(exporting); });
+    mExport->setSongSoundQuery([](const ZTGLObject& object) -> std::optional<ExportSoundSource::SongSound> {
+        const auto* song = dynamic_cast<const ZTGLSong*>(&object);
+        if (!song || song->songAbsolutePath().isEmpty())
+            return std::nullopt;
+        return ExportSoundSource::SongSound{song->songAbsolutePath(), song->startAt()};
+    });
     mWindow->setController(mMain.get());
     mPreferencesWindowSettings = std::make_unique<PreferencesWindowSettings>(*mPreferences);
     mPreferencesWindowSettings->setSpriteRulerUnitsReceiver([](int units) {

@@ -22,11 +22,18 @@ int ExportSoundSource::SoundChannels(const QString& path)
     return decoder.open(path, &error) ? decoder.sourceChannelCount() : 0;
 }
 
-std::vector<ExportSoundSource> ExportSoundSource::FromSprites(const ZTSprites& sprites)
+std::vector<ExportSoundSource> ExportSoundSource::FromSprites(const ZTSprites& sprites,
+                                                              const SongSoundQuery& songSound)
 {
     std::vector<ExportSoundSource> sources;
     for (const ZTSprites::SoundTrackedSprite& record : sprites.GetMoviesAndSongsSprites()) {
-        if (!record.sprite || !record.movie)
+        std::optional<SongSound> sound;
+        if (record.song && songSound)
+            sound = songSound(*record.song);
+        else if (record.movie)
+            sound = SongSound{ObjectServices::current().GetAbsolutePathName(record.movie->texMediaPath()),
+                              record.movie->mStartAt()};
+        if (!record.sprite || !sound || sound->path.isEmpty())
             continue;
         const float* table = record.sprite->MakeParametersCodeForAxis(kVolumeAxis);
         if (!table)
@@ -36,11 +43,11 @@ std::vector<ExportSoundSource> ExportSoundSource::FromSprites(const ZTSprites& s
         if (!VolumeEnvelope::isAudible(volumes, duration))
             continue;
         ExportSoundSource source;
-        source.path = ObjectServices::current().GetAbsolutePathName(record.movie->texMediaPath());
+        source.path = sound->path;
         source.channels = SoundChannels(source.path);
         if (source.channels <= 0)
             continue;
-        source.startAt = record.movie->mStartAt();
+        source.startAt = sound->startAt;
         source.start = record.sprite->start();
         source.duration = record.sprite->duration();
         if (const std::optional<int> constant = VolumeEnvelope::constantVolume(volumes, duration))

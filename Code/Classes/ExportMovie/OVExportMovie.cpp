@@ -69,9 +69,9 @@ bool checkPlan(const ExportFramePlan& plan)
     return true;
 }
 
-std::vector<ExportSoundSource> soundSources()
+std::vector<ExportSoundSource> soundSources(const ExportSoundSource::SongSoundQuery& songSound)
 {
-    std::vector<ExportSoundSource> sources = ExportSoundSource::FromSprites(*gSpritesObj);
+    std::vector<ExportSoundSource> sources = ExportSoundSource::FromSprites(*gSpritesObj, songSound);
     if (!gBackgroundObj || !gBackgroundObj->IsTextureMovie() || !gBackgroundObj->MovieObj())
         return sources;
     const MediaTexture* movie = gBackgroundObj->MovieObj();
@@ -205,7 +205,7 @@ bool OVExportMovie::runMovie(const MovieExportSettings& settings, const QString&
         alert(pipelineError(98, error));
         return false;
     }
-    std::vector<ExportSoundSource> sounds = soundSources();
+    std::vector<ExportSoundSource> sounds = soundSources(mSongSound);
     auto writer = std::make_unique<MovieFileWriter>();
     const MovieFileWriter::Video video{settings.codec,           size,
                                        settings.framesPerSecond, settings.quality,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Export/ExportSoundSource.h"
+
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -51,6 +53,8 @@ public:
     int framesExported() const;
     // Shows or hides the monitor and progress window during runs (the export driver runs without it).
     void setShowsProgressWindow(bool shows) { mShowsProgressWindow = shows; }
+    // What a song object sounds in a movie (the song kind lies above this library).
+    void setSongSoundQuery(ExportSoundSource::SongSoundQuery query) { mSongSound = std::move(query); }
     // Told true as a run starts and false once it has ended: the windows above the stage (the tool
     // choice, the inspector, the curve window) refuse the user while the export owns the clock.
     void setExportStatusReceiver(std::function<void(bool exporting)> receiver)
@@ -77,6 +81,7 @@ private:
     std::function<bool()> mDocumentOpen;
     std::function<QString()> mDocumentFile;
     std::function<void(bool)> mExportStatusReceiver;
+    ExportSoundSource::SongSoundQuery mSongSound;
     std::unique_ptr<ExportRun> mRun;
     ExportProgressWindow* mProgressWindow = nullptr;
     QTimer mTimer;
