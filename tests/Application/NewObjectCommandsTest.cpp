@@ -5,6 +5,7 @@
 #include "Animation/ZTSprite.h"
 #include "Animation/ZTSprites.h"
 #include "Animation/ZTTreeNode.h"
+#include "Application/ProgramStageMouseServices.h"
 #include "ObjectKinds/NewObjectDefaults.h"
 #include "Objects/AnimatableParameterTable.h"
 #include "Objects/AnimationGlobals.h"
@@ -179,6 +180,20 @@ TEST_F(NewObjectCommandsTest, NewPathKeysItsTravelOverItsSpan)
     EXPECT_FLOAT_EQ(travel[0], 0.0f);
     EXPECT_FLOAT_EQ(travel[size_t(sprite->duration())], 100.0f);
     EXPECT_EQ(sprite->start(), 250.0f);
+}
+
+// A pen press on a stage without a selected path asks the program for one while its services are installed.
+TEST_F(NewObjectCommandsTest, ThePensNewPathIsASelectedPathSprite)
+{
+    {
+        ProgramStageMouseServices services(*commands);
+        ASSERT_EQ(&StageMouseServices::current(), &services);
+        ZTSprite* sprite = StageMouseServices::current().NewPathForPen();
+        ASSERT_NE(sprite, nullptr);
+        EXPECT_EQ(sprite->mSpriteKind(), kCastKindPath);
+        EXPECT_EQ(gSpritesSelectedSprite, sprite);
+    }
+    EXPECT_EQ(StageMouseServices::current().NewPathForPen(), nullptr);
 }
 
 TEST_F(NewObjectCommandsTest, TagsWithoutACommandChangeNothingNotEvenTheTool)

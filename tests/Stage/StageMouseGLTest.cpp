@@ -1,36 +1,18 @@
-#include "Animation/SpriteFrameDrawing.h"
 #include "ObjectKinds/NewObjectDefaults.h"
-#include "Objects/AnimationGlobals.h"
 #include "Objects/CameraLightServices.h"
-#include "Objects/FrameDrawingGlobals.h"
 #include "Objects/ZTGLCamera.h"
 #include "Objects/ZTGLLight.h"
 #include "Stage/StageMouseHandler.h"
-#include "Stage/StageMouseServices.h"
 #include "Stage/StagePicker.h"
-#include "Stage/StageViewGlobals.h"
-#include "Stage/ZTGLManager.h"
-#include "Stage/ZTGLView.h"
-#include "Stage/ZTStageArea.h"
-#include "StageTreeFixture.h"
+#include "StageViewFixture.h"
 #include "WidgetTestEnvironment.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QMouseEvent>
 #include <QWheelEvent>
 
 namespace {
 
 auto* const gWidgetEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetTestEnvironment);
-
-// Double clicks are the test's to decide, not the clock's.
-class ScriptedClicks : public StageMouseServices
-{
-public:
-    bool isDoubleClick() override { return nextIsDouble; }
-    bool nextIsDouble = false;
-};
 
 // What icon drags tell the undo model.
 class RecordingUndo : public CameraLightServices
@@ -42,86 +24,24 @@ public:
     QStringList registered;
 };
 
-bool waitFor(const std::function<bool()>& condition)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition() && timer.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return condition();
-}
-
-class StageMouseGLTest : public StageTreeFixture
+class StageMouseGLTest : public StageViewFixture
 {
 protected:
-    static constexpr int kWidth = 400;
-    static constexpr int kHeight = 300;
-
     void SetUp() override
     {
-        StageTreeFixture::SetUp();
-        gPressedKey = 0xFF;
-        gSelector = 0;
         gShowCameraIcon = true;
-        StageMouseServices::install(&clicks);
         CameraLightServices::install(&undoRecord);
-        StageFrameDrawing::install(&drawing);
-        manager = std::make_unique<ZTGLManager>(&preferences);
-        manager->stageArea()->resize(kWidth, kHeight);
-        manager->stageArea()->show();
-        ASSERT_TRUE(waitFor([this] { return manager->rendererReady(); })) << "the view got no context";
-        ASSERT_EQ(view()->width(), kWidth);
-        ASSERT_EQ(view()->height(), kHeight);
-        useCamera(0, 1.0f);
+        StageViewFixture::SetUp();
     }
     void TearDown() override
     {
-        manager.reset();
-        StageFrameDrawing::install(nullptr);
+        StageViewFixture::TearDown();
         CameraLightServices::install(nullptr);
-        StageMouseServices::install(nullptr);
-        StageTreeFixture::TearDown();
-    }
-
-    ZTGLView* view() const { return manager->mainView(); }
-    void useCamera(int index, float zoom)
-    {
-        view()->CameraSetView(index);
-        view()->camera(index).zo = zoom;
-    }
-    // Widget coordinates of a stage point seen by an orthographic view camera at `zoom`.
-    static QPointF front(float x, float y, float zoom = 1.0f)
-    {
-        return QPointF(kWidth / 2.0 + x * zoom, kHeight / 2.0 - y * zoom);
-    }
-
-    void send(QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons buttons,
-              Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        QMouseEvent event(type, at, view()->mapToGlobal(at), button, buttons, modifiers);
-        QCoreApplication::sendEvent(view(), &event);
-        undoManager.closeEventGroup();
-    }
-    void click(QPointF at, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        send(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton, modifiers);
-        send(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton, modifiers);
-    }
-    void dragBy(QPointF from, QPointF by, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton, modifiers);
-        send(QEvent::MouseMove, from + by / 2, Qt::NoButton, Qt::LeftButton, modifiers);
-        send(QEvent::MouseMove, from + by, Qt::NoButton, Qt::LeftButton, modifiers);
-        send(QEvent::MouseButtonRelease, from + by, Qt::LeftButton, Qt::NoButton, modifiers);
     }
 
     static std::vector<ZTSprite*> selected() { return gMultiSelectedSprites; }
 
-    Dict preferences;
-    SpriteFrameDrawing drawing;
-    ScriptedClicks clicks;
     RecordingUndo undoRecord;
-    std::unique_ptr<ZTGLManager> manager;
 };
 
 TEST_F(StageMouseGLTest, AClickSelectsWhatLiesUnderItAndShiftExtends)
@@ -298,7 +218,7 @@ TEST_F(StageMouseGLTest, AfterAWheelTurnTheViewReturnsToTheCameraItShowed)
     QCoreApplication::sendEvent(view(), &wheel);
     EXPECT_EQ(view()->mCurrentCamera(), 7) << "without a camera sprite the wheel moves the default camera";
     EXPECT_NE(view()->camera(7).di, distance);
-    EXPECT_TRUE(waitFor([this] { return view()->mCurrentCamera() == 8; }))
+    EXPECT_TRUE(EventLoopWait::until([this] { return view()->mCurrentCamera() == 8; }, 5000))
         << "0.1 s after the last wheel event the view shows the camera sprites again";
 }
 

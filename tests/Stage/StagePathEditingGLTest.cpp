@@ -1,33 +1,11 @@
-#include "Animation/SpriteFrameDrawing.h"
-#include "Animation/ZTSprite.h"
-#include "Objects/AnimationGlobals.h"
-#include "Objects/FrameDrawingGlobals.h"
 #include "PathsAndText/ZTGLPath.h"
 #include "Platform/System/ModifierKeys.h"
-#include "Stage/StageMouseServices.h"
-#include "Stage/StageViewGlobals.h"
-#include "Stage/ZTGLManager.h"
-#include "Stage/ZTGLView.h"
-#include "Stage/ZTStageArea.h"
-#include "StageTreeFixture.h"
+#include "StageViewFixture.h"
 #include "WidgetTestEnvironment.h"
-
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QMouseEvent>
 
 namespace {
 
 auto* const gWidgetEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetTestEnvironment);
-
-bool waitFor(const std::function<bool()>& condition)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition() && timer.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return condition();
-}
 
 Dict nodeDict(float x, float y, float z)
 {
@@ -37,36 +15,15 @@ Dict nodeDict(float x, float y, float z)
 
 // The pen and arrow tools on a real stage view: the path is drawn at its default placement (sizes 100, so
 // node coordinates are stage coordinates) and seen by the front view camera at zoom 1.
-class StagePathEditingGLTest : public StageTreeFixture
+class StagePathEditingGLTest : public StageViewFixture
 {
 protected:
-    static constexpr int kWidth = 400;
-    static constexpr int kHeight = 300;
-
     void SetUp() override
     {
-        StageTreeFixture::SetUp();
-        gPressedKey = 0xFF;
+        StageViewFixture::SetUp();
+        closeEventGroups = false;
         gPlayBackTime = 10;
-        StageMouseServices::install(&services);
-        StageFrameDrawing::install(&drawing);
-        manager = std::make_unique<ZTGLManager>(&preferences);
-        manager->stageArea()->resize(kWidth, kHeight);
-        manager->stageArea()->show();
-        ASSERT_TRUE(waitFor([this] { return manager->rendererReady(); })) << "the view got no context";
-        view()->CameraSetView(0);
-        view()->camera(0).zo = 1.0f;
     }
-    void TearDown() override
-    {
-        manager.reset();
-        StageFrameDrawing::install(nullptr);
-        StageMouseServices::install(nullptr);
-        StageTreeFixture::TearDown();
-    }
-
-    ZTGLView* view() const { return manager->mainView(); }
-    static QPointF front(float x, float y) { return QPointF(kWidth / 2.0 + x, kHeight / 2.0 - y); }
 
     ZTGLPath* loadPath(ValueArray nodes)
     {
@@ -82,31 +39,7 @@ protected:
         return dynamic_cast<ZTGLPath*>(this->sprite({0})->gCastOfSprite());
     }
 
-    void send(QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons buttons,
-              Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        QMouseEvent event(type, at, view()->mapToGlobal(at), button, buttons, modifiers);
-        QCoreApplication::sendEvent(view(), &event);
-    }
-    // No event group is closed here: each gesture is its own undo step, as in the running program.
-    void click(QPointF at, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        send(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton, modifiers);
-        send(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton, modifiers);
-    }
-    void dragBy(QPointF from, QPointF by, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton, modifiers);
-        send(QEvent::MouseMove, from + by / 2, Qt::NoButton, Qt::LeftButton, modifiers);
-        send(QEvent::MouseMove, from + by, Qt::NoButton, Qt::LeftButton, modifiers);
-        send(QEvent::MouseButtonRelease, from + by, Qt::LeftButton, Qt::NoButton, modifiers);
-    }
     static PathVector pointOf(const ZTGLPath* path, int node) { return path->paths()[0].nodes[node].point; }
-
-    Dict preferences;
-    SpriteFrameDrawing drawing;
-    StageMouseServices services;
-    std::unique_ptr<ZTGLManager> manager;
 };
 
 TEST_F(StagePathEditingGLTest, PenClicksAddNodesAndEachClickUndoes)
@@ -131,6 +64,43 @@ TEST_F(StagePathEditingGLTest, PenClicksAddNodesAndEachClickUndoes)
     EXPECT_EQ(path->paths()[0].nodes.size(), 2u);
     ASSERT_TRUE(undoManager.redo());
     EXPECT_EQ(path->paths()[0].nodes.size(), 3u);
+}
+
+// The program makes and selects the new path; here it is a path already in the document.
+TEST_F(StagePathEditingGLTest, APenPressWithoutASelectedPathMakesOneAndAddsTheFirstNode)
+{
+    Dict values =
+        timeDict({{6, 100}, {7, 100}, {8, 100}, {12, 50}, {13, 50}, {14, 50}, {15, 100}, {71, 100}});
+    load({rectangle("box", -150, 100, 0, 20),
+          SpriteFixtures::spriteItem("path", kCastKindPath,
+                                     SpriteFixtures::spriteDict("ZTGLPath", 0, 100, std::move(values)))});
+    int made = 0;
+    clicks.newPath = [this, &made] {
+        ++made;
+        selectOnly({sprite({1})});
+        return sprite({1});
+    };
+    auto* path = dynamic_cast<ZTGLPath*>(sprite({1})->gCastOfSprite());
+    ASSERT_TRUE(path);
+    gSelector = StagePathEditing::kPenTool;
+    for (bool boxSelected : {true, false}) {
+        SCOPED_TRACE(boxSelected);
+        made = 0;
+        path->SetPathsArray(ValueArray{});
+        if (boxSelected)
+            selectOnly({sprite({0})});
+        else
+            selectOnly({});
+        click(front(40, 30));
+        EXPECT_EQ(made, 1);
+        ASSERT_EQ(path->paths().size(), 1u);
+        ASSERT_EQ(path->paths()[0].nodes.size(), 1u);
+        EXPECT_NEAR(pointOf(path, 0)[0], 40.0f, 1.0f);
+        EXPECT_NEAR(pointOf(path, 0)[1], 30.0f, 1.0f);
+        click(front(80, 30));
+        EXPECT_EQ(made, 1) << "the selected path takes the next click";
+        EXPECT_EQ(path->paths()[0].nodes.size(), 2u);
+    }
 }
 
 TEST_F(StagePathEditingGLTest, ArrowDragsSnapWithCommandAndUndo)

@@ -10,6 +10,7 @@
 #include "Application/MenuItemTag.h"
 #include "Application/OVPurgeAnimationFolder.h"
 #include "Application/OVRemoteControl.h"
+#include "Application/ProgramStageMouseServices.h"
 #include "Application/PurgeAnimationFolderDialog.h"
 #include "Application/SpriteMenuCommands.h"
 #include "Application/ZTMain.h"
@@ -115,6 +116,7 @@ bool isTransportTag(int tag)
 ApplicationCommandTarget::ApplicationCommandTarget(ZTMain& main, ZTSprites* tree, QWidget* dialogParent)
     : mMain(main), mTree(tree), mDialogParent(dialogParent),
       mNewObjects(tree ? std::make_unique<NewObjectCommands>(*tree, &mStageCommands) : nullptr),
+      mStageMouse(mNewObjects ? std::make_unique<ProgramStageMouseServices>(*mNewObjects) : nullptr),
       mSpriteCommands(tree ? std::make_unique<SpriteMenuCommands>(
                                  *tree, [&main] { return main.documents().DocumentFolder(); }, dialogParent)
                            : nullptr)

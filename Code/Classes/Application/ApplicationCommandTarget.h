@@ -11,6 +11,7 @@
 
 class OVUndo;
 class OpenGLReportWindow;
+class ProgramStageMouseServices;
 class OVBackground;
 class OVWindowBackgroundOptions;
 class QWidget;
@@ -62,6 +63,7 @@ private:
     QWidget* mDialogParent;
     StageCommands mStageCommands;
     std::unique_ptr<NewObjectCommands> mNewObjects;
+    std::unique_ptr<ProgramStageMouseServices> mStageMouse;
     std::unique_ptr<SpriteMenuCommands> mSpriteCommands;
     std::function<void()> mQuit;
     std::unique_ptr<OVUndo> mOwnUndoModel;

@@ -158,13 +158,15 @@ void StageMouseHandler::mouseDown(QMouseEvent* event, QPointF point)
     StageClickSelection(StagePicker::forView(mView)).HandleClick(click);
 }
 
-// The pen always acts on the selected path; the arrow only when it grabs one of its points, else the click
-// selects as anywhere else.
+// The pen always acts on the selected path, made first when there is none; the arrow only when it grabs one
+// of its points, else the click selects as anywhere else.
 bool StageMouseHandler::pressEditsPath(QMouseEvent* event, QPointF point)
 {
     const bool pen = gSelector != 0;
     if (isFaceKey(gPressedKey))
         return false;
+    if (pen && (!gSpritesSelectedSprite || gSpritesSelectedSprite->mSpriteKind() != kCastKindPath))
+        StageMouseServices::current().NewPathForPen();
     mPathGesture = StagePathGesture::begin(mView);
     if (!mPathGesture)
         return false;

@@ -4,6 +4,7 @@
 
 class SmallServices;
 class ZTGLObject;
+class ZTSprite;
 
 // What the stage's mouse handling asks of the application controller, the inspector and the texture
 // options window. Each of those installs its answers by deriving from this class; this base answers as a
@@ -32,6 +33,9 @@ public:
     virtual void SelectMovieField(int /*face*/) {}
     // The Texture Options window shows the selected texture's map area again.
     virtual void UpdateMapAreaOutletsWithCurrentTexture() {}
+    // A pen press while no path sprite is selected first makes a new path sprite and selects it; answers
+    // that sprite, or nullptr when none was made.
+    virtual ZTSprite* NewPathForPen() { return nullptr; }
 
 private:
     std::unique_ptr<SmallServices> mDoubleClicks;

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "Stage/StageMouseServices.h"
+
+class NewObjectCommands;
+
+// The program's answers to the stage's mouse handling: a pen press with no path selected makes the path
+// through the new-object commands, as Object > Path would. Installed while it lives.
+class ProgramStageMouseServices : public StageMouseServices
+{
+public:
+    explicit ProgramStageMouseServices(NewObjectCommands& newObjects);
+    ~ProgramStageMouseServices() override;
+
+    ZTSprite* NewPathForPen() override;
+
+private:
+    NewObjectCommands& mNewObjects;
+};
