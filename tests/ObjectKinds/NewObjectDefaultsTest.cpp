@@ -124,6 +124,18 @@ std::vector<DefaultsCase> cases()
           {"kTimeGenCenZ", 0},
           {"kTimePathStripEnd", 100}},
          {{"mShowInternalFaces", Value(true)}, {"mSlices", Value(32)}}},
+        {kCastKindPathExtrusion,
+         "ZTGLPathExtrude",
+         "Extrusion",
+         Sizes{100, 100, 100},
+         {},
+         {{"mShowInternalFaces", Value(false)}}},
+        {kCastKindPathRevolution,
+         "ZTGLPathRevolve",
+         "Revolution",
+         Sizes{100, 100, 100},
+         {{"kTimeParRevolveAngle", 360}},
+         {{"mShowInternalFaces", Value(true)}}},
     };
 }
 

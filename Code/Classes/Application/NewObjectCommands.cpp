@@ -12,7 +12,7 @@
 #include "Stage/StageCommands.h"
 
 NewObjectCommands::NewObjectCommands(ZTSprites& tree, StageCommands* stage)
-    : mTree(tree), mStage(stage), mModels(tree), mSoundsAndScripts(tree)
+    : mTree(tree), mStage(stage), mModels(tree), mSoundsAndScripts(tree), mSVGImports(tree)
 {
 }
 
@@ -139,6 +139,8 @@ bool NewObjectCommands::HasCommandForTag(int tag)
     case kTagImportOBJ:
     case kTagImport3DS:
     case SoundAndScriptCommands::kTagImportSound:
+    case kTagImportSVGExtrude:
+    case kTagImportSVGRevolve:
         return true;
     default:
         return SoundAndScriptCommands::isScriptPresetTag(tag);
@@ -182,6 +184,10 @@ ZTTreeNode* NewObjectCommands::runCommandOfTag(int tag)
         return mModels.AskImport3DSFile();
     case SoundAndScriptCommands::kTagImportSound:
         return mSoundsAndScripts.AskImportAudioFile();
+    case kTagImportSVGExtrude:
+        return mSVGImports.AskImportSVGExtrudeFile();
+    case kTagImportSVGRevolve:
+        return mSVGImports.AskImportSVGRevolveFile();
     default:
         return SoundAndScriptCommands::isScriptPresetTag(tag) ? mSoundsAndScripts.NewScript(tag) : nullptr;
     }

@@ -2,6 +2,7 @@
 
 #include "Application/ModelImportCommands.h"
 #include "Application/SoundAndScriptCommands.h"
+#include "Application/SVGImportCommands.h"
 #include "Platform/PropertyList/Value.h"
 
 class StageCommands;
@@ -30,6 +31,8 @@ public:
         kTagNewGroup = 4011,
         kTagNewTorus = 4013,
         kTagNewDisk = 4014,
+        kTagImportSVGExtrude = 4016,
+        kTagImportSVGRevolve = 4017,
         kTagNewStar = 4018,
         kTagNewCamera = 4026,
         kTagNewLight = 4028,
@@ -66,6 +69,8 @@ public:
     ModelImportCommands& models() { return mModels; }
     // Sounds and the script presets.
     SoundAndScriptCommands& soundsAndScripts() { return mSoundsAndScripts; }
+    // The SVG drawings' open panels and imports as extrusions and revolutions.
+    SVGImportCommands& svgImports() { return mSVGImports; }
 
     // The action of the new-object menu items and buttons: runs the command of the sender's tag; when it
     // answers a node, lets the sprite draw, selects it and sets the stage's tool (the pen after the path,
@@ -85,4 +90,5 @@ private:
     StageCommands* mStage;
     ModelImportCommands mModels;
     SoundAndScriptCommands mSoundsAndScripts;
+    SVGImportCommands mSVGImports;
 };

@@ -30,6 +30,9 @@ constexpr KindEntry kKinds[] = {
     {kCastKindStar, "ZTGLStar", QT_TRANSLATE_NOOP("ZTGLManager", "Star")},
     {kCastKindLight, "ZTGLLight", QT_TRANSLATE_NOOP("ZTGLManager", "Light")},
     {kCastKindPath, "ZTGLPath", QT_TRANSLATE_NOOP("ZTGLManager", "Path")},
+    // The SVG imports name these after the file.
+    {kCastKindPathExtrusion, "ZTGLPathExtrude", QT_TRANSLATE_NOOP("ZTGLManager", "Extrusion")},
+    {kCastKindPathRevolution, "ZTGLPathRevolve", QT_TRANSLATE_NOOP("ZTGLManager", "Revolution")},
     {kCastKindOBJModel, "ZTGLObj", QT_TRANSLATE_NOOP("ZTGLManager", "OBJ Model")},
     {kCastKind3DSModel, "ZTGL3DS", QT_TRANSLATE_NOOP("ZTGLManager", "3DS Model")},
 };
@@ -96,7 +99,12 @@ Dict NewObjectDefaults::TimeDictOfKind(int kind)
     case kCastKindGroup:
     case kCastKindOBJModel:
     case kCastKind3DSModel:
+    case kCastKindPathExtrusion:
         return generalBlock(100, 100, 100);
+    case kCastKindPathRevolution:
+        dict = generalBlock(100, 100, 100);
+        setTimeValues(dict, {{"kTimeParRevolveAngle", 360.0f}});
+        return dict;
     case kCastKindSphere:
         dict = generalBlock(300, 300, 300);
         setTimeValues(dict, {{"kTimeParSphereStartHAngle", 90.0f},
@@ -213,7 +221,11 @@ Dict NewObjectDefaults::CastDictOfKind(int kind)
         dict.set("mSlices", Value(32));
         break;
     case kCastKindOBJModel:
+    case kCastKindPathExtrusion:
         dict.set("mShowInternalFaces", Value(false));
+        break;
+    case kCastKindPathRevolution:
+        dict.set("mShowInternalFaces", Value(true));
         break;
     case kCastKind3DSModel:
         dict.set("mShowInternalFaces", Value(true));

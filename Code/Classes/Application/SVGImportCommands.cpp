@@ -1,0 +1,187 @@
+#include "Application/SVGImportCommands.h"
+
+#include "Animation/TimelineHooks.h"
+#include "Animation/ZTSprites.h"
+#include "Animation/ZTTreeNode.h"
+#include "Application/RevolveImportPanel.h"
+#include "ObjectKinds/NewObjectDefaults.h"
+#include "Objects/AnimationGlobals.h"
+#include "Objects/CastKind.h"
+#include "PathsAndText/ExtrudeArchive.h"
+#include "PathsAndText/ExtrudeOutlines.h"
+#include "PathsAndText/OVImportFromSVG.h"
+#include "PathsAndText/RevolveMesh.h"
+#include "PathsAndText/SVGRevolveProfiles.h"
+#include "PathsAndText/ZTGLPathExtrude.h"
+#include "Platform/System/AlertService.h"
+#include "Platform/System/Log.h"
+
+#include <QApplication>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace {
+
+QString tr(const char* text)
+{
+    return QApplication::translate("SVGImportCommands", text);
+}
+
+Dict newItem(int kind)
+{
+    return NewObjectDefaults::ItemDictOfKind(kind, gPlayBackTime,
+                                             TimelineHooks::current().defaultSpriteDuration());
+}
+
+Dict& castDictOf(Dict& item)
+{
+    return item["spriteDict"].dict()["castDict"].dict();
+}
+
+Dict& timeDictOf(Dict& item)
+{
+    return item["spriteDict"].dict()["gTimeDict"].dict();
+}
+
+// An outline with what its object will show: where it lies in the drawing.
+struct PlacedOutline
+{
+    const SVGPathDict* outline;
+    QRectF extents;
+};
+
+} // namespace
+
+SVGImportCommands::SVGImportCommands(ZTSprites& tree)
+    : mTree(tree), mRevolvePanel([](const QString& title, float& radius) {
+          return RevolveImportPanel::run(QApplication::activeWindow(), title, radius);
+      })
+{
+}
+
+ZTTreeNode* SVGImportCommands::AskImportSVGExtrudeFile()
+{
+    const QString path =
+        AlertService::instance().runOpenPanel(tr("Import SVG path to extrude"), {"svg"}, QString());
+    return path.isEmpty() ? nullptr : ImportSVGExtrudeFile(path);
+}
+
+ZTTreeNode* SVGImportCommands::AskImportSVGRevolveFile()
+{
+    float radius = 0.0f;
+    const QString path = mRevolvePanel(tr("Import SVG path to revolve"), radius);
+    return path.isEmpty() ? nullptr : ImportSVGRevolveFile(path, std::max(radius, 0.0f));
+}
+
+std::optional<std::vector<SVGPathDict>> SVGImportCommands::readOutlines(const QString& path,
+                                                                        const QString& failureLog)
+{
+    QString error;
+    std::optional<std::vector<SVGPathDict>> outlines;
+    OVImportFromSVG reader;
+    reader.setReverseCoords(true);
+    outlines = reader.parseSVGFile(path, &error);
+    const bool empty = outlines && outlines->empty();
+    if (!outlines || empty) {
+        Log::write(failureLog.arg(empty ? 1 : 0).arg(0));
+        AlertService::instance().beep();
+        if (empty)
+            error = tr("The file holds no outline that can be drawn.");
+        AlertService::instance().runAlert(
+            tr("The SVG file \u201c%1\u201d cannot be imported.").arg(QFileInfo(path).fileName()), error,
+            {tr("OK")});
+        return std::nullopt;
+    }
+    return ExtrudeOutlines::eliminateDuplicatedPaths(*outlines);
+}
+
+ZTTreeNode* SVGImportCommands::folderFor(const QString& path, size_t count)
+{
+    if (count < 2)
+        return nullptr;
+    Dict folder = newItem(kCastKindGroup);
+    folder.set("name", QFileInfo(path).completeBaseName());
+    return mTree.AddNewDataToSelection(folder);
+}
+
+ZTTreeNode* SVGImportCommands::insert(Dict item, const QString& name, ZTTreeNode* folder)
+{
+    item.set("name", name);
+    return folder ? mTree.AddNewItemWithDictToParentIndex(item, folder, -1)
+                  : mTree.AddNewDataToSelection(item);
+}
+
+ZTTreeNode* SVGImportCommands::ImportSVGExtrudeFile(const QString& path)
+{
+    const QString failure = QStringLiteral("Import SVG path to extrude Failed! allPaths is %1, count %2");
+    if (QFileInfo(path).suffix().toLower() != QLatin1String("svg")) {
+        Log::write(failure.arg(0).arg(0));
+        AlertService::instance().beep();
+        AlertService::instance().runAlert(
+            tr("The SVG file \u201c%1\u201d cannot be imported.").arg(QFileInfo(path).fileName()),
+            tr("Only files whose name ends in .svg are read as SVG drawings."), {tr("OK")});
+        return nullptr;
+    }
+    const std::optional<std::vector<SVGPathDict>> outlines = readOutlines(path, failure);
+    if (!outlines)
+        return nullptr;
+    // The extents come first, so that every item goes in already placed: one undo step each, exactly.
+    std::vector<PlacedOutline> placed;
+    QRectF drawing;
+    for (const SVGPathDict& outline : *outlines) {
+        if (const std::optional<QRectF> extents = ZTGLPathExtrude::outlineExtents(outline)) {
+            placed.push_back({&outline, *extents});
+            drawing = drawing.isNull() ? *extents : drawing.united(*extents);
+        }
+    }
+    if (placed.empty())
+        return nullptr;
+    ZTTreeNode* folder = folderFor(path, placed.size());
+    ZTTreeNode* last = nullptr;
+    const QPointF centre = drawing.center();
+    for (size_t i = 0; i < placed.size(); ++i) {
+        Dict item = newItem(kCastKindPathExtrusion);
+        castDictOf(item).set("gPaths", ExtrudeArchive::writeOutlines({*placed[i].outline}));
+        Dict& time = timeDictOf(item);
+        time.set("kTimeGenPosX", float(placed[i].extents.center().x() - centre.x()));
+        time.set("kTimeGenPosY", float(placed[i].extents.center().y() - centre.y()));
+        time.set("kTimeGenSizX", float(placed[i].extents.width()));
+        time.set("kTimeGenSizY", float(placed[i].extents.height()));
+        time.set("kTimeGenSizZ", float(2 * ZTGLPathExtrude::kNewHalfDepth));
+        const QString name = folder ? QString::number(i + 1) : QFileInfo(path).completeBaseName();
+        if (ZTTreeNode* node = insert(std::move(item), name, folder))
+            last = node;
+    }
+    return folder ? folder : last;
+}
+
+ZTTreeNode* SVGImportCommands::ImportSVGRevolveFile(const QString& path, float radius)
+{
+    const std::optional<std::vector<SVGPathDict>> outlines =
+        readOutlines(path, QStringLiteral("Import SVG path to revolve Failed! allPaths is %1, count %2"));
+    if (!outlines)
+        return nullptr;
+    const std::vector<SVGRevolveProfiles::Profile> profiles = SVGRevolveProfiles::fromOutlines(*outlines);
+    if (profiles.empty())
+        return nullptr;
+    ZTTreeNode* folder = folderFor(path, profiles.size());
+    ZTTreeNode* last = nullptr;
+    for (size_t i = 0; i < profiles.size(); ++i) {
+        Dict item = newItem(kCastKindPathRevolution);
+        Dict& cast = castDictOf(item);
+        cast.set("gPath", SVGRevolveProfiles::profileDict(profiles[i]));
+        cast.set("mRadius", radius);
+        // The sizes the object gives itself: the profile's diameter, twice its mean height.
+        RevolveMesh profile;
+        profile.setProfile(profiles[i].points);
+        Dict& time = timeDictOf(item);
+        time.set("kTimeGenSizX", 2.0f * profile.halfWidth());
+        time.set("kTimeGenSizY", 2.0f * profile.halfHeight());
+        time.set("kTimeGenSizZ", 2.0f * profile.halfWidth());
+        const QString name = folder ? QString::number(i + 1) : QFileInfo(path).completeBaseName();
+        if (ZTTreeNode* node = insert(std::move(item), name, folder))
+            last = node;
+    }
+    return folder ? folder : last;
+}

@@ -1,0 +1,114 @@
+#include "PathsAndText/ExtrusionMesh.h"
+
+#include "Platform/Geometry/Tessellator.h"
+
+#include <cmath>
+#include <cstring>
+#include <unordered_map>
+
+namespace {
+
+uint64_t positionKey(float x, float y)
+{
+    // +0 and -0 are one position; anything else compares by its bits as exact float equality would.
+    const auto bits = [](float v) {
+        uint32_t b;
+        v = v == 0.0f ? 0.0f : v;
+        std::memcpy(&b, &v, sizeof b);
+        return uint64_t(b);
+    };
+    return bits(x) << 32 | bits(y);
+}
+
+} // namespace
+
+bool ExtrusionMesh::buildCaps(const std::vector<ExtrusionProfiles::Polygon>& polygons)
+{
+    mCapVertices.clear();
+    mCapTexCoords.clear();
+    mCapIndexes.clear();
+    mError.clear();
+    Tessellator tessellator;
+    tessellator.setWindingRule(Tessellator::WindingRule::NonZero);
+    tessellator.setNormal({0.0, 0.0, 1.0});
+    for (const ExtrusionProfiles::Polygon& polygon : polygons) {
+        size_t count = polygon.size();
+        // A closed piece repeats its first point at the end; an open one keeps all of its points.
+        if (count > 1 && polygon.front() == polygon.back())
+            --count;
+        tessellator.addContour(std::span<const QPointF>(polygon.data(), count));
+    }
+    if (!tessellator.tessellate()) {
+        mError = tessellator.errorString();
+        return false;
+    }
+    std::unordered_map<uint64_t, uint32_t> distinct;
+    for (const Tessellator::Position& position : tessellator.triangles()) {
+        const float x = float(position[0]), y = float(position[1]);
+        const auto [found, inserted] = distinct.try_emplace(positionKey(x, y), uint32_t(distinct.size()));
+        if (inserted) {
+            mCapVertices.insert(mCapVertices.end(), {x, y});
+            mCapTexCoords.insert(mCapTexCoords.end(), {0.5f * x + 0.5f, 0.5f * y + 0.5f});
+        }
+        mCapIndexes.push_back(found->second);
+    }
+    return true;
+}
+
+double ExtrusionMesh::signedArea(const ExtrusionProfiles::Profile& profile)
+{
+    if (profile.size() < 3)
+        return 1.0;
+    double sum = 0.0;
+    for (size_t i = 0; i < profile.size(); ++i) {
+        const ProfilePoint& a = profile[i];
+        const ProfilePoint& b = profile[(i + 1) % profile.size()];
+        sum += double(a.x) * b.y - double(b.x) * a.y;
+    }
+    return sum * 0.5;
+}
+
+void ExtrusionMesh::buildWalls(const std::vector<ExtrusionProfiles::Profile>& profiles, bool invertNormals)
+{
+    mWallVertices.clear();
+    mWallNormals.clear();
+    mWallTexCoords.clear();
+    mWallIndexes.clear();
+    if (profiles.empty())
+        return;
+    double largest = signedArea(profiles.front());
+    for (const ExtrusionProfiles::Profile& profile : profiles) {
+        const double area = signedArea(profile);
+        if (std::fabs(area) > std::fabs(largest))
+            largest = area;
+    }
+    mWallFrontFaceCounterClockwise = (largest <= 0.0) != invertNormals;
+    const float sign = mWallFrontFaceCounterClockwise ? 1.0f : -1.0f;
+    for (const ExtrusionProfiles::Profile& profile : profiles)
+        addWallProfile(profile, sign);
+}
+
+void ExtrusionMesh::addWallProfile(const ExtrusionProfiles::Profile& profile, float sign)
+{
+    const uint32_t first = uint32_t(mWallVertices.size() / 6);
+    double length = 0.0;
+    for (size_t j = 1; j < profile.size(); ++j)
+        length += std::hypot(profile[j].x - profile[j - 1].x, profile[j].y - profile[j - 1].y);
+    double run = 0.0;
+    for (size_t j = 0; j < profile.size(); ++j) {
+        const ProfilePoint& point = profile[j];
+        if (j > 0)
+            run += std::hypot(point.x - profile[j - 1].x, point.y - profile[j - 1].y);
+        // A profile whose points all coincide has no length to run the texture along.
+        const float u = length > 0.0 ? float(run / length) : 0.0f;
+        const float nx = -point.nx * sign, ny = point.ny * sign;
+        mWallVertices.insert(mWallVertices.end(), {point.x, point.y, -1.0f, point.x, point.y, 1.0f});
+        mWallNormals.insert(mWallNormals.end(), {nx, ny, 0.0f, nx, ny, 0.0f});
+        mWallTexCoords.insert(mWallTexCoords.end(), {u, 1.0f, u, 0.0f});
+        const uint32_t k = first + uint32_t(j);
+        if (j >= 1)
+            mWallIndexes.insert(mWallIndexes.end(), {2 * k - 2, 2 * k - 1, 2 * k + 1, 2 * k});
+        if (j >= 1 && j == profile.size() - 1)
+            mWallIndexes.insert(mWallIndexes.end(), {2 * k, 2 * k + 1, 2 * first + 1, 2 * first});
+    }
+}

@@ -1,0 +1,136 @@
+#include "PathsAndText/ExtrusionProfileBuilder.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
+constexpr float kDegreesPerRadian = 180.0f / std::numbers::pi_v<float>;
+
+float positiveAngle(float angle)
+{
+    return angle < 0.0f ? angle + kTwoPi : angle;
+}
+
+float direction(float fromX, float fromY, float toX, float toY)
+{
+    return positiveAngle(std::atan2(toY - fromY, toX - fromX));
+}
+
+float turnDegrees(float angleA, float angleB)
+{
+    return std::fabs(angleA * kDegreesPerRadian - angleB * kDegreesPerRadian);
+}
+
+void setCode(ProfilePoint& point, float angle)
+{
+    point.nx = std::sin(angle);
+    point.ny = std::cos(angle);
+}
+
+} // namespace
+
+bool ExtrusionProfileBuilder::isSharpTurn(float angleA, float angleB)
+{
+    const float turn = turnDegrees(angleA, angleB);
+    return turn > 45.0f && turn < 315.0f;
+}
+
+float ExtrusionProfileBuilder::codeAngle(const ProfilePoint& point)
+{
+    return positiveAngle(std::atan2(point.nx, point.ny));
+}
+
+ExtrusionProfiles::Profile ExtrusionProfileBuilder::build(const BezierPath& outline)
+{
+    mProfile.clear();
+    mPrevious = Previous::None;
+    for (int i = 0; i < outline.elementCount(); ++i) {
+        const BezierPath::Element& element = outline.elementAt(i);
+        switch (element.type) {
+        case BezierPath::ElementType::MoveTo:
+            mProfile.push_back({float(element.points[0].x()), float(element.points[0].y())});
+            mLastHasCode = false;
+            mPrevious = Previous::Move;
+            break;
+        case BezierPath::ElementType::LineTo:
+            lineTo(element.points[0]);
+            break;
+        case BezierPath::ElementType::CurveTo:
+            curveTo(element);
+            break;
+        case BezierPath::ElementType::ClosePath:
+            lineTo(QPointF(mProfile.front().x, mProfile.front().y));
+            break;
+        }
+    }
+    if (!mProfile.empty())
+        averageSmoothSeam();
+    return std::move(mProfile);
+}
+
+void ExtrusionProfileBuilder::append(float x, float y, float angle)
+{
+    ProfilePoint point{x, y};
+    setCode(point, angle);
+    mProfile.push_back(point);
+    mLastHasCode = true;
+}
+
+void ExtrusionProfileBuilder::lineTo(const QPointF& target)
+{
+    const float x = float(target.x()), y = float(target.y());
+    if (mPrevious == Previous::None || mProfile.empty()) {
+        mProfile.push_back({x, y});
+        mPrevious = Previous::Line;
+        return;
+    }
+    const ProfilePoint last = mProfile.back();
+    const float angle = direction(last.x, last.y, x, y);
+    if (mPrevious == Previous::Move) {
+        setCode(mProfile.back(), angle);
+    } else if (mPrevious == Previous::Curve && !isSharpTurn(angle, codeAngle(last))) {
+        mProfile.push_back(last);
+    } else {
+        append(last.x, last.y, angle);
+    }
+    append(x, y, angle);
+    mPrevious = Previous::Line;
+}
+
+void ExtrusionProfileBuilder::curveTo(const BezierPath::Element& curve)
+{
+    if (mProfile.empty())
+        return;
+    const ProfilePoint last = mProfile.back();
+    BezierPath single;
+    single.appendMoveTo(QPointF(last.x, last.y));
+    single.appendCurveTo(curve.points[0], curve.points[1], curve.points[2]);
+    single.flattenedEndPoints(mFlatness, mFlattened);
+    if (mFlattened.size() <= 1)
+        return;
+    const float startAngle = direction(last.x, last.y, float(mFlattened[1].x()), float(mFlattened[1].y()));
+    if (!mLastHasCode)
+        setCode(mProfile.back(), startAngle);
+    if (isSharpTurn(startAngle, codeAngle(mProfile.back())))
+        append(last.x, last.y, startAngle);
+    for (size_t k = 1; k < mFlattened.size(); ++k) {
+        const ProfilePoint& from = mProfile.back();
+        const float x = float(mFlattened[k].x()), y = float(mFlattened[k].y());
+        append(x, y, direction(from.x, from.y, x, y));
+    }
+    mPrevious = Previous::Curve;
+}
+
+void ExtrusionProfileBuilder::averageSmoothSeam()
+{
+    ProfilePoint& first = mProfile.front();
+    ProfilePoint& last = mProfile.back();
+    const float turn = turnDegrees(codeAngle(first), codeAngle(last));
+    if (turn >= 45.0f && turn <= 315.0f)
+        return;
+    const float nx = (first.nx + last.nx) * 0.5f, ny = (first.ny + last.ny) * 0.5f;
+    first.nx = last.nx = nx;
+    first.ny = last.ny = ny;
+}

@@ -1,0 +1,84 @@
+#include "PathsAndText/ExtrusionProfiles.h"
+
+#include "PathsAndText/ExtrusionProfileBuilder.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr RGBAColor kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+
+// A zero extent (a single straight line) keeps its coordinate at the centre instead of dividing by 0.
+float normalised(float value, float centre, float half)
+{
+    return half != 0.0f ? (value - centre) / half : 0.0f;
+}
+
+} // namespace
+
+double ExtrusionProfiles::flatnessForSlices(int slices)
+{
+    return 12.8 / std::max(slices, 1);
+}
+
+void ExtrusionProfiles::makeFaceArray(const std::vector<SVGPathDict>& outlines, int slices)
+{
+    const double flatness = flatnessForSlices(slices);
+    mMinX = mMinY = 1000000.0f;
+    mMaxX = mMaxY = -1000000.0f;
+    mFaceArray.clear();
+    std::vector<QPointF> points;
+    for (const SVGPathDict& outline : outlines) {
+        outline.path.flattenedEndPoints(flatness, points);
+        if (points.empty())
+            continue;
+        Polygon polygon;
+        polygon.reserve(points.size());
+        for (const QPointF& point : points) {
+            const float x = float(point.x()), y = float(point.y());
+            mMinX = std::min(mMinX, x);
+            mMaxX = std::max(mMaxX, x);
+            mMinY = std::min(mMinY, y);
+            mMaxY = std::max(mMaxY, y);
+            polygon.emplace_back(x, y);
+        }
+        mFaceArray.push_back(std::move(polygon));
+        mCapColor = outline.fillColor.value_or(kWhite);
+    }
+}
+
+void ExtrusionProfiles::makeExtrudeArray(const std::vector<SVGPathDict>& outlines, int slices)
+{
+    mExtrudeArray.clear();
+    for (const SVGPathDict& outline : outlines) {
+        if (!outline.strokeColor)
+            continue;
+        Profile profile = ExtrusionProfileBuilder(flatnessForSlices(slices)).build(outline.path);
+        if (profile.empty())
+            continue;
+        mExtrudeArray.push_back(std::move(profile));
+        mWallColor = outline.strokeColor;
+    }
+}
+
+void ExtrusionProfiles::rescaleAndCenter()
+{
+    mHalfWidth = (mMaxX - mMinX) * 0.5f;
+    mHalfHeight = (mMaxY - mMinY) * 0.5f;
+    const float cx = (mMaxX + mMinX) * 0.5f, cy = (mMaxY + mMinY) * 0.5f;
+    for (Polygon& polygon : mFaceArray)
+        for (QPointF& point : polygon)
+            point = QPointF(normalised(float(point.x()), cx, mHalfWidth),
+                            normalised(float(point.y()), cy, mHalfHeight));
+    for (Profile& profile : mExtrudeArray)
+        for (ProfilePoint& point : profile) {
+            point.x = normalised(point.x, cx, mHalfWidth);
+            point.y = normalised(point.y, cy, mHalfHeight);
+        }
+}
+
+void ExtrusionProfiles::setArrays(std::vector<Polygon> faces, std::vector<Profile> profiles)
+{
+    mFaceArray = std::move(faces);
+    mExtrudeArray = std::move(profiles);
+}

@@ -1,0 +1,183 @@
+#include "PathsAndText/ZTGLPathExtrude.h"
+
+#include "Objects/FrameDrawingGlobals.h"
+#include "Objects/InspectorTag.h"
+#include "Objects/ObjectSprite.h"
+#include "PathsAndText/ExtrudeArchive.h"
+#include "PathsAndText/ExtrudeOutlines.h"
+#include "Platform/System/Log.h"
+
+#define GL_GLEXT_PROTOTYPES
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <QCoreApplication>
+
+namespace {
+
+constexpr int kSizeX = 6;
+
+QString faceName(const char* name)
+{
+    return QCoreApplication::translate("FaceNames", name);
+}
+
+} // namespace
+
+void ZTGLPathExtrude::GetCastParameterFlags(CastParameterFlags& flags)
+{
+    flags.fill(0);
+    for (int i = 0; i <= 16; ++i)
+        flags[i] = 1;
+    flags[kLinkOffset] = 1;
+}
+
+Dict ZTGLPathExtrude::newCastDict(const SVGPathDict& outline)
+{
+    return Dict{{"className", QStringLiteral("ZTGLPathExtrude")},
+                {"gPaths", ExtrudeArchive::writeOutlines({outline})},
+                {"newObject", true}};
+}
+
+std::optional<QRectF> ZTGLPathExtrude::outlineExtents(const SVGPathDict& outline, int slices)
+{
+    const std::vector<SVGPathDict> pieces =
+        ExtrudeOutlines::eliminateUnclosedPaths(ExtrudeOutlines::eliminateDuplicatedPaths({outline}));
+    ExtrusionProfiles profiles;
+    profiles.makeFaceArray(pieces, slices);
+    if (profiles.faceArray().empty())
+        return std::nullopt;
+    return QRectF(QPointF(profiles.minX(), profiles.minY()), QPointF(profiles.maxX(), profiles.maxY()));
+}
+
+bool ZTGLPathExtrude::AcceptsValuesOnPos(int indexOrTag) const
+{
+    return (indexOrTag >= 0 && indexOrTag <= 16) || indexOrTag == InspectorTag::kReceiveLights;
+}
+
+bool ZTGLPathExtrude::initWithSpriteCastDict(ObjectSprite* sprite, const Dict& castDict)
+{
+    Dict dict = castDict;
+    gEndMakeObject = false;
+    mTotSurfaces = 3;
+    mCanDraw = false;
+    dict.set("mTotSurfaces", 3);
+    dict.set("faceNames", ValueArray{faceName("Front"), faceName("Back"), faceName("Extrusion")});
+    if (!ZTGLObject::initWithSpriteCastDict(sprite, dict))
+        return false;
+    mFaces[kFront].drawPrimitive = GL_TRIANGLES;
+    mFaces[kBack].drawPrimitive = GL_TRIANGLES;
+    mFaces[kExtrusion].drawPrimitive = GL_QUADS;
+    std::optional<std::vector<SVGPathDict>> outlines = ExtrudeArchive::readOutlines(castDict.value("gPaths"));
+    if (!outlines) {
+        Log::write(QStringLiteral("ZTGLPathExtrude gPaths of object %1 is nil")
+                       .arg(sprite ? sprite->spriteName() : QString()));
+        return false;
+    }
+    mOutlines = std::move(*outlines);
+    if (castDict.contains("mFaceArray") && castDict.contains("mExtrudeArray")) {
+        mProfiles.setArrays(ExtrudeArchive::readFaceArray(castDict.getArray("mFaceArray")),
+                            ExtrudeArchive::readExtrudeArray(castDict.getArray("mExtrudeArray")));
+        gEndMakeObject = true;
+        CreateLists();
+        return true;
+    }
+    if (createListWithPaths() && castDict.getBool("newObject") && sprite) {
+        sprite->SetTimeParameterTo(kSizeX, mSizeW2 * 2.0f);
+        sprite->SetTimeParameterTo(kSizeX + 1, mSizeH2 * 2.0f);
+        sprite->SetTimeParameterTo(kSizeX + 2, mSizeD2 * 2.0f);
+    }
+    return true;
+}
+
+bool ZTGLPathExtrude::createListWithPaths()
+{
+    mOutlines = ExtrudeOutlines::eliminateDuplicatedPaths(mOutlines);
+    if (mOutlines.empty())
+        return false;
+    mOutlines = ExtrudeOutlines::eliminateUnclosedPaths(mOutlines);
+    if (mOutlines.empty())
+        return false;
+    flattenOutlines();
+    // The colours of the drawing are the object's first colours; later rebuilds keep what the user chose.
+    if (const std::optional<RGBAColor> cap = mProfiles.capColor()) {
+        SetColorToFace(*cap, kFront);
+        SetColorToFace(*cap, kBack);
+    }
+    if (const std::optional<RGBAColor> wall = mProfiles.wallColor())
+        SetColorToFace(*wall, kExtrusion);
+    gEndMakeObject = true;
+    CreateLists();
+    return true;
+}
+
+void ZTGLPathExtrude::flattenOutlines()
+{
+    mProfiles.makeFaceArray(mOutlines, mSlices);
+    mProfiles.makeExtrudeArray(mOutlines, mSlices);
+    mProfiles.rescaleAndCenter();
+    mSizeW2 = mProfiles.halfWidth();
+    mSizeH2 = mProfiles.halfHeight();
+}
+
+Dict ZTGLPathExtrude::GetCastDict() const
+{
+    Dict dict = ZTGLObject::GetCastDict();
+    dict.set("className", QStringLiteral("ZTGLPathExtrude"));
+    dict.set("gPaths", ExtrudeArchive::writeOutlines(mOutlines));
+    dict.set("mFaceArray", ExtrudeArchive::writeFaceArray(mProfiles.faceArray()));
+    dict.set("mExtrudeArray", ExtrudeArchive::writeExtrudeArray(mProfiles.extrudeArray()));
+    return dict;
+}
+
+Dict ZTGLPathExtrude::GetUndoCastDictWithKeys(const QStringList& keys) const
+{
+    Dict dict = ZTGLObject::GetUndoCastDictWithKeys(keys);
+    dict.set("className", QStringLiteral("ZTGLPathExtrude"));
+    if (keys.contains("gPaths"))
+        dict.set("gPaths", ExtrudeArchive::writeOutlines(mOutlines));
+    return dict;
+}
+
+float ZTGLPathExtrude::GetDeltaX(float* min, float* max) const
+{
+    if (min)
+        *min = mProfiles.minX();
+    if (max)
+        *max = mProfiles.maxX();
+    return (mProfiles.minX() + mProfiles.maxX()) * 0.5f;
+}
+
+float ZTGLPathExtrude::GetDeltaY(float* min, float* max) const
+{
+    if (min)
+        *min = mProfiles.minY();
+    if (max)
+        *max = mProfiles.maxY();
+    return (mProfiles.minY() + mProfiles.maxY()) * 0.5f;
+}
+
+void ZTGLPathExtrude::SetSlices(int slices)
+{
+    ZTGLObject::SetSlices(slices);
+    if (!gEndMakeObject || mOutlines.empty())
+        return;
+    flattenOutlines();
+    CreateLists();
+}
+
+void ZTGLPathExtrude::CreateLists()
+{
+    if (!gEndMakeObject)
+        return;
+    if (!mMesh.buildCaps(mProfiles.faceArray()))
+        Log::write(QStringLiteral("Error Path Extrude Tessellation, %1").arg(mMesh.error()));
+    mMesh.buildWalls(mProfiles.extrudeArray(), mInvertNormals);
+    const std::vector<float>& front = mMesh.capTexCoords();
+    mBackTexCoords.resize(front.size());
+    for (size_t i = 0; i + 1 < front.size(); i += 2) {
+        mBackTexCoords[i] = 1.0f - front[i];
+        mBackTexCoords[i + 1] = front[i + 1];
+    }
+    mCanDraw = true;
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "Objects/ZTGLObject.h"
+#include "PathsAndText/ExtrusionMesh.h"
+#include "PathsAndText/ExtrusionProfiles.h"
+#include "PathsAndText/SVGPathDict.h"
+
+#include <QRectF>
+
+#include <optional>
+
+// The solid made of one SVG outline (cast kind 16): the filled outline is a front cap at z = +1 and a
+// back cap at z = -1, its edges are the walls between them. The object keeps the prepared outlines and the
+// normalised arrays built from them in its dictionary, so a document needs no SVG file; the depth is the
+// object's Z size.
+class ZTGLPathExtrude : public ZTGLObject
+{
+public:
+    enum Face
+    {
+        kFront = 0,
+        kBack = 1,
+        kExtrusion = 2
+    };
+
+    // A new extrusion is this deep, twice the base object's half depth.
+    static constexpr float kNewHalfDepth = 150.0f;
+
+    static int GetCastKind() { return kCastKindPathExtrusion; }
+    static void GetCastParameterFlags(CastParameterFlags& flags);
+    // The cast dictionary the import gives a new object of one outline.
+    static Dict newCastDict(const SVGPathDict& outline);
+    // Where the object of one outline lies in the drawing (what GetDeltaX and GetDeltaY answer once it is
+    // built), or nothing when the outline leaves nothing to build.
+    static std::optional<QRectF> outlineExtents(const SVGPathDict& outline, int slices = kDefaultSlices);
+
+    bool initWithSpriteCastDict(ObjectSprite* sprite, const Dict& castDict) override;
+    Dict GetCastDict() const override;
+    Dict GetUndoCastDictWithKeys(const QStringList& keys) const override;
+    bool CanMapFace(int face) const override { return face >= 0 && face < mTotSurfaces; }
+    bool CanSmoothSurface() const override { return false; }
+    bool AcceptsValuesOnPos(int indexOrTag) const override;
+
+    // The extents of the outlines in drawing units and their centre, which the import places the sprite
+    // at; 0 for an object read back from its stored arrays.
+    float GetDeltaX(float* min, float* max) const;
+    float GetDeltaY(float* min, float* max) const;
+
+    void SetSlices(int slices) override;
+    void CreateLists() override;
+    void DrawFaces() override;
+    void DrawFace(int face) override;
+    void DrawSelectedFaces(const QList<int>& faces) override;
+
+    const std::vector<SVGPathDict>& outlines() const { return mOutlines; }
+    const ExtrusionProfiles& profiles() const { return mProfiles; }
+    const ExtrusionMesh& mesh() const { return mMesh; }
+
+private:
+    // Prepares the outlines and flattens them; false when nothing is left to build.
+    bool createListWithPaths();
+    void flattenOutlines();
+    void drawCap(int face, float z) const;
+    void drawWalls() const;
+    std::vector<int> texturedUnits(int face) const;
+
+    std::vector<SVGPathDict> mOutlines;
+    ExtrusionProfiles mProfiles;
+    ExtrusionMesh mMesh;
+    std::vector<float> mBackTexCoords;
+};

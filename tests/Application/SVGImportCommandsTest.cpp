@@ -1,0 +1,201 @@
+#include "ScopedAlertService.h"
+#include "ScriptedAlertService.h"
+
+#include "Animation/OVUndo.h"
+#include "Animation/SpriteTreeObjectServices.h"
+#include "Animation/ZTSprite.h"
+#include "Animation/ZTSprites.h"
+#include "Animation/ZTTreeNode.h"
+#include "Application/NewObjectCommands.h"
+#include "Objects/AnimatableParameterTable.h"
+#include "Objects/AnimationGlobals.h"
+#include "PathsAndText/ZTGLPathExtrude.h"
+#include "PathsAndText/ZTGLPathRevolve.h"
+#include "Platform/System/LogCapture.h"
+#include "Platform/Undo/UndoManager.h"
+#include "Stage/StageCommands.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr RGBAColor kRed{1, 0, 0, 1};
+constexpr RGBAColor kBlue{0, 0, 1, 1};
+
+// Two squares of 100 and 50 drawn on a 400 x 300 canvas: the large one at (0, 0) .. (100, 100) and the
+// small one at (300, 250) .. (350, 300) in SVG coordinates, so y up (flipped about 300) they lie at
+// (0, 200) .. (100, 300) and (300, 0) .. (350, 50). Each is drawn twice, once filled and once stroked.
+const char* const kTwoSquaresTwice = R"(<svg width="400" height="300">
+<rect x="0" y="0" width="100" height="100" fill="#FF0000"/>
+<rect x="0" y="0" width="100" height="100" fill="none" stroke="#0000FF"/>
+<rect x="300" y="250" width="50" height="50" fill="#FF0000"/>
+<rect x="300" y="250" width="50" height="50" fill="none" stroke="#0000FF"/>
+</svg>)";
+
+class SVGImportCommandsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        AnimatableParameterTable::MakeDefaulParameterList();
+        gPlayBackTime = 0;
+        gSpritesSelectedSprite = nullptr;
+        tree = std::make_unique<ZTSprites>();
+        gSpritesObj = tree.get();
+        undo = std::make_unique<OVUndo>(undoManager, *tree);
+        gUndoObj = undo.get();
+        services = std::make_unique<SpriteTreeObjectServices>(*tree);
+        ObjectServices::install(services.get());
+        commands = std::make_unique<NewObjectCommands>(*tree, &stage);
+        ASSERT_TRUE(tree->LoadSpritesDict(Dict{{"checkBoxEnabled", true}, {"onOff", true}}));
+    }
+    void TearDown() override
+    {
+        ObjectServices::install(nullptr);
+        commands.reset();
+        undo.reset();
+        tree.reset();
+    }
+
+    QString write(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = folder.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    }
+    int itemCount() const { return int(tree->GetSpritesDict().getArray("subItems").size()); }
+    static float value(ZTTreeNode* node, int axis) { return node->sprite()->GetTimeParameter(axis); }
+
+    QTemporaryDir folder;
+    ScriptedAlertService alerts;
+    ScopedAlertService scopedAlerts{alerts};
+    UndoManager undoManager;
+    StageCommands stage;
+    std::unique_ptr<ZTSprites> tree;
+    std::unique_ptr<OVUndo> undo;
+    std::unique_ptr<SpriteTreeObjectServices> services;
+    std::unique_ptr<NewObjectCommands> commands;
+};
+
+TEST_F(SVGImportCommandsTest, OneOutlineIsOneExtrusionNamedAfterTheFileAndCentred)
+{
+    const QString path =
+        write("Badge.svg", R"(<svg width="400" height="300"><rect x="10" y="20" width="200" height="100"
+                              fill="#FF0000"/></svg>)");
+    alerts.answerPanel(ScriptedAlertService::PanelKind::Open, path);
+    ZTTreeNode* node = commands->NewObject(NewObjectCommands::kTagImportSVGExtrude);
+    ASSERT_TRUE(node && node->sprite());
+    EXPECT_EQ(alerts.panels().at(0).title, "Import SVG path to extrude");
+    EXPECT_EQ(node->GetDict().getString("name"), "Badge");
+    EXPECT_EQ(node->kind(), kCastKindPathExtrusion);
+    EXPECT_EQ(gSpritesSelectedSprite, node->sprite());
+    EXPECT_FLOAT_EQ(value(node, 0), 0.0f);
+    EXPECT_FLOAT_EQ(value(node, 1), 0.0f);
+    EXPECT_FLOAT_EQ(value(node, 6), 200.0f);
+    EXPECT_FLOAT_EQ(value(node, 7), 100.0f);
+    EXPECT_FLOAT_EQ(value(node, 8), 300.0f);
+    auto* object = dynamic_cast<ZTGLPathExtrude*>(node->sprite()->castObject());
+    ASSERT_TRUE(object);
+    EXPECT_EQ(object->GetColorFromFace(ZTGLPathExtrude::kExtrusion), kRed) << "a fill alone gives the walls";
+}
+
+TEST_F(SVGImportCommandsTest, OutlinesDrawnTwiceMakeOneObjectEachPlacedAsInTheDrawing)
+{
+    const QString path = write("Squares.svg", kTwoSquaresTwice);
+    ZTTreeNode* folderNode = commands->svgImports().ImportSVGExtrudeFile(path);
+    ASSERT_TRUE(folderNode);
+    EXPECT_EQ(folderNode->kind(), kCastKindGroup);
+    EXPECT_EQ(folderNode->GetDict().getString("name"), "Squares");
+    ASSERT_EQ(folderNode->numberOfChildren(), 2);
+    ZTTreeNode* large = folderNode->childAtIndex(0);
+    ZTTreeNode* small = folderNode->childAtIndex(1);
+    EXPECT_EQ(large->GetDict().getString("name"), "1");
+    EXPECT_EQ(small->GetDict().getString("name"), "2");
+    // The drawing spans (0, 0) .. (350, 300): its centre (175, 150) goes to the origin.
+    EXPECT_FLOAT_EQ(value(large, 0), 50.0f - 175.0f);
+    EXPECT_FLOAT_EQ(value(large, 1), 250.0f - 150.0f);
+    EXPECT_FLOAT_EQ(value(small, 0), 325.0f - 175.0f);
+    EXPECT_FLOAT_EQ(value(small, 1), 25.0f - 150.0f);
+    for (ZTTreeNode* node : {large, small}) {
+        auto* object = dynamic_cast<ZTGLPathExtrude*>(node->sprite()->castObject());
+        ASSERT_TRUE(object);
+        EXPECT_EQ(object->GetColorFromFace(ZTGLPathExtrude::kFront), kRed);
+        EXPECT_EQ(object->GetColorFromFace(ZTGLPathExtrude::kExtrusion), kBlue);
+    }
+    // One undo step takes the whole import back, and redo puts it back placed as before.
+    undoManager.closeEventGroup();
+    ASSERT_TRUE(undoManager.undo());
+    EXPECT_EQ(itemCount(), 0);
+    ASSERT_TRUE(undoManager.redo());
+    ASSERT_EQ(itemCount(), 1);
+    ZTTreeNode* redone = tree->rootNode()->childAtIndex(0);
+    ASSERT_EQ(redone->numberOfChildren(), 2);
+    EXPECT_FLOAT_EQ(value(redone->childAtIndex(1), 0), 150.0f);
+}
+
+TEST_F(SVGImportCommandsTest, UnusableFilesAreRefusedNamingTheFile)
+{
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+        const char* log;
+    };
+    const Case cases[] = {
+        {"Broken.svg", "<svg><rect", "Import SVG path to extrude Failed! allPaths is 0, count 0"},
+        {"Empty.svg", "<svg width=\"10\" height=\"10\"><text>hi</text></svg>",
+         "Import SVG path to extrude Failed! allPaths is 1, count 0"},
+        {"Drawing.png", kTwoSquaresTwice, "Import SVG path to extrude Failed! allPaths is 0, count 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = write(c.name, c.bytes);
+        LogCapture log;
+        alerts.answerAlert(0);
+        EXPECT_EQ(commands->svgImports().ImportSVGExtrudeFile(path), nullptr);
+        EXPECT_TRUE(log.contains(c.log));
+        ASSERT_FALSE(alerts.alerts().empty());
+        EXPECT_TRUE(alerts.alerts().back().title.contains(c.name));
+        EXPECT_EQ(itemCount(), 0);
+    }
+    EXPECT_EQ(alerts.beepCount(), 3);
+}
+
+TEST_F(SVGImportCommandsTest, RevolvedProfilesStayAtTheOriginWithTheRadiusOfThePanel)
+{
+    // An open profile from (0, 0) up to (40, 50), drawn with a closing segment that is not revolved.
+    const QString path = write("Vase.svg", R"(<svg width="100" height="100">
+        <path d="M 0 100 L 40 100 L 40 50 Z" stroke="#0000FF" fill="none"/></svg>)");
+    float offered = -1.0f;
+    commands->svgImports().setRevolvePanel([&](const QString& title, float& radius) {
+        EXPECT_EQ(title, "Import SVG path to revolve");
+        offered = radius;
+        radius = 10.0f;
+        return path;
+    });
+    ZTTreeNode* node = commands->NewObject(NewObjectCommands::kTagImportSVGRevolve);
+    ASSERT_TRUE(node && node->sprite());
+    EXPECT_EQ(offered, 0.0f) << "the field starts at 0";
+    EXPECT_EQ(node->kind(), kCastKindPathRevolution);
+    EXPECT_EQ(node->GetDict().getString("name"), "Vase");
+    auto* object = dynamic_cast<ZTGLPathRevolve*>(node->sprite()->castObject());
+    ASSERT_TRUE(object);
+    EXPECT_EQ(object->GetRadius(), 10.0f);
+    EXPECT_EQ(object->profilePoints(), (std::vector<QPointF>{{0, 0}, {40, 0}, {40, 50}}));
+    EXPECT_EQ(object->GetColorFromFace(0), kBlue);
+    EXPECT_FLOAT_EQ(value(node, 0), 0.0f);
+    EXPECT_FLOAT_EQ(value(node, ZTGLPathRevolve::kRevolveAngle), 360.0f);
+    EXPECT_FLOAT_EQ(value(node, 6), 80.0f);
+    EXPECT_FLOAT_EQ(value(node, 7), 50.0f);
+
+    commands->svgImports().setRevolvePanel([](const QString&, float&) { return QString(); });
+    EXPECT_EQ(commands->NewObject(NewObjectCommands::kTagImportSVGRevolve), nullptr);
+    EXPECT_EQ(itemCount(), 1) << "a cancelled panel changes nothing";
+}
+
+} // namespace

@@ -1,0 +1,253 @@
+#include "PathsAndText/ExtrusionMesh.h"
+#include "PathsAndText/ExtrudeOutlines.h"
+#include "PathsAndText/ExtrusionProfileBuilder.h"
+#include "PathsAndText/ExtrusionProfiles.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+constexpr RGBAColor kRed{1, 0, 0, 1};
+constexpr RGBAColor kBlue{0, 0, 1, 1};
+
+BezierPath square(double x, double y, double side, bool clockwise = false)
+{
+    BezierPath path;
+    path.appendMoveTo({x, y});
+    if (clockwise) {
+        path.appendLineTo({x, y + side});
+        path.appendLineTo({x + side, y + side});
+        path.appendLineTo({x + side, y});
+    } else {
+        path.appendLineTo({x + side, y});
+        path.appendLineTo({x + side, y + side});
+        path.appendLineTo({x, y + side});
+    }
+    path.closePath();
+    return path;
+}
+
+// A circle of four curves, counter-clockwise.
+BezierPath circle(double cx, double cy, double r)
+{
+    const double k = 0.5522847498 * r;
+    BezierPath path;
+    path.appendMoveTo({cx + r, cy});
+    path.appendCurveTo({cx + r, cy + k}, {cx + k, cy + r}, {cx, cy + r});
+    path.appendCurveTo({cx - k, cy + r}, {cx - r, cy + k}, {cx - r, cy});
+    path.appendCurveTo({cx - r, cy - k}, {cx - k, cy - r}, {cx, cy - r});
+    path.appendCurveTo({cx + k, cy - r}, {cx + r, cy - k}, {cx + r, cy});
+    path.closePath();
+    return path;
+}
+
+struct Extrusion
+{
+    ExtrusionProfiles profiles;
+    ExtrusionMesh mesh;
+};
+
+Extrusion extrude(const std::vector<SVGPathDict>& drawing, int slices = 64)
+{
+    Extrusion result;
+    const std::vector<SVGPathDict> outlines =
+        ExtrudeOutlines::eliminateUnclosedPaths(ExtrudeOutlines::eliminateDuplicatedPaths(drawing));
+    result.profiles.makeFaceArray(outlines, slices);
+    result.profiles.makeExtrudeArray(outlines, slices);
+    result.profiles.rescaleAndCenter();
+    EXPECT_TRUE(result.mesh.buildCaps(result.profiles.faceArray())) << result.mesh.error().toStdString();
+    result.mesh.buildWalls(result.profiles.extrudeArray(), false);
+    return result;
+}
+
+double capArea(const ExtrusionMesh& mesh)
+{
+    const std::vector<float>& v = mesh.capVertices();
+    double area = 0.0;
+    for (size_t t = 0; t + 2 < mesh.capIndexes().size(); t += 3) {
+        const uint32_t a = mesh.capIndexes()[t], b = mesh.capIndexes()[t + 1], c = mesh.capIndexes()[t + 2];
+        area += std::fabs((v[2 * b] - v[2 * a]) * (v[2 * c + 1] - v[2 * a + 1]) -
+                          (v[2 * c] - v[2 * a]) * (v[2 * b + 1] - v[2 * a + 1])) *
+                0.5;
+    }
+    return area;
+}
+
+double shoelace(const ExtrusionProfiles::Polygon& polygon)
+{
+    double sum = 0.0;
+    for (size_t i = 0; i < polygon.size(); ++i) {
+        const QPointF& a = polygon[i];
+        const QPointF& b = polygon[(i + 1) % polygon.size()];
+        sum += a.x() * b.y() - b.x() * a.y();
+    }
+    return sum * 0.5;
+}
+
+TEST(ExtrusionMeshTest, SquareHasHardCornersEverywhere)
+{
+    const Extrusion square1 = extrude({{square(0, 0, 10), kRed, kBlue}});
+    ASSERT_EQ(square1.profiles.extrudeArray().size(), 1u);
+    const ExtrusionProfiles::Profile& profile = square1.profiles.extrudeArray()[0];
+    ASSERT_EQ(profile.size(), 8u);
+    // Each corner but the start twice, once per edge; the 270 degree seam is not averaged.
+    EXPECT_FLOAT_EQ(profile[0].nx, 0.0f);
+    EXPECT_FLOAT_EQ(profile[0].ny, 1.0f);
+    EXPECT_NEAR(profile[7].nx, -1.0f, 1e-6);
+    EXPECT_EQ(square1.mesh.wallVertices().size() / 3, 16u);
+    EXPECT_EQ(square1.mesh.wallIndexes().size(), 32u);
+    EXPECT_EQ(square1.profiles.faceArray()[0].size(), 5u);
+    EXPECT_EQ(square1.mesh.capVertices().size() / 2, 4u);
+    EXPECT_EQ(square1.mesh.capIndexes().size(), 6u);
+    EXPECT_NEAR(capArea(square1.mesh), 4.0, 1e-6);
+    EXPECT_FLOAT_EQ(square1.profiles.halfWidth(), 5.0f);
+}
+
+TEST(ExtrusionMeshTest, WallNormalsPointOutwardWhicheverWayTheOutlineRuns)
+{
+    for (bool clockwise : {false, true}) {
+        const Extrusion result = extrude({{square(0, 0, 10, clockwise), kRed, std::nullopt}});
+        const ExtrusionMesh& mesh = result.mesh;
+        // On a square centred in the unit box an outward normal never points towards the centre.
+        for (size_t i = 0; i + 2 < mesh.wallVertices().size(); i += 3) {
+            const float outward = mesh.wallVertices()[i] * mesh.wallNormals()[i] +
+                                  mesh.wallVertices()[i + 1] * mesh.wallNormals()[i + 1];
+            EXPECT_GT(outward, 0.0f) << "clockwise " << clockwise << " vertex " << i / 3;
+        }
+    }
+}
+
+TEST(ExtrusionMeshTest, CircleIsSmoothWithAnAveragedSeam)
+{
+    const Extrusion round = extrude({{circle(50, 50, 40), kRed, kBlue}});
+    const ExtrusionProfiles::Profile& profile = round.profiles.extrudeArray()[0];
+    for (size_t i = 1; i < profile.size(); ++i)
+        EXPECT_FALSE(profile[i].x == profile[i - 1].x && profile[i].y == profile[i - 1].y) << i;
+    EXPECT_EQ(profile.front().nx, profile.back().nx);
+    EXPECT_EQ(profile.front().ny, profile.back().ny);
+    EXPECT_NEAR(profile.front().ny, 0.0f, 0.2f);
+}
+
+TEST(ExtrusionMeshTest, CurveAfterAnEdgeIsHardOnlyForASharpTurn)
+{
+    struct Case
+    {
+        const char* name;
+        QPointF control;
+        size_t doubledCorners;
+    } cases[] = {{"turn 90", {10, 5}, 1}, {"turn 30", {10 + 8.66, 5}, 0}};
+    for (const Case& c : cases) {
+        BezierPath path;
+        path.appendMoveTo({0, 0});
+        path.appendLineTo({10, 0});
+        path.appendCurveTo(c.control, c.control, {20, 20});
+        const ExtrusionProfiles::Profile profile = ExtrusionProfileBuilder(0.2).build(path);
+        size_t doubled = 0;
+        for (size_t i = 2; i < profile.size(); ++i)
+            doubled += profile[i].x == profile[i - 1].x && profile[i].y == profile[i - 1].y;
+        EXPECT_EQ(doubled, c.doubledCorners) << c.name;
+    }
+}
+
+TEST(ExtrusionMeshTest, CapsCoverTheOutlinesWithHolesAndOverlaps)
+{
+    SVGPathDict ring{circle(0, 0, 40), kRed, std::nullopt};
+    ring.path.appendBezierPath(circle(0, 0, 20).reversed());
+    const SVGPathDict overlapping[] = {{square(0, 0, 10), kRed, std::nullopt},
+                                       {square(5, 0, 10), kRed, std::nullopt}};
+    struct Case
+    {
+        const char* name;
+        std::vector<SVGPathDict> drawing;
+        double expectedFraction; // of the unit box's 4
+    } cases[] = {
+        {"square", {{square(0, 0, 10), kRed, std::nullopt}}, 1.0},
+        {"circle", {{circle(0, 0, 40), kRed, std::nullopt}}, -1.0},
+        {"ring with a hole", {ring}, -1.0},
+        {"overlapping squares", {overlapping[0], overlapping[1]}, 15.0 * 10.0 / (15.0 * 10.0)},
+    };
+    for (const Case& c : cases) {
+        const Extrusion result = extrude(c.drawing);
+        double expected = 0.0;
+        for (const ExtrusionProfiles::Polygon& polygon : result.profiles.faceArray())
+            expected += shoelace(polygon);
+        if (c.expectedFraction > 0.0)
+            expected = 4.0 * c.expectedFraction;
+        EXPECT_NEAR(capArea(result.mesh), std::fabs(expected), std::fabs(expected) * 1e-4) << c.name;
+    }
+}
+
+TEST(ExtrusionMeshTest, DuplicatesMergeTheirColoursAndUncolouredOutlinesGo)
+{
+    BezierPath nearlyTheSame = square(0.001, 0, 10);
+    const std::vector<SVGPathDict> merged = ExtrudeOutlines::eliminateDuplicatedPaths(
+        {{square(0, 0, 10), kRed, std::nullopt}, {nearlyTheSame, std::nullopt, kBlue}});
+    ASSERT_EQ(merged.size(), 1u);
+    EXPECT_EQ(merged[0].fillColor, kRed);
+    EXPECT_EQ(merged[0].strokeColor, kBlue);
+
+    const std::vector<SVGPathDict> fillOnly =
+        ExtrudeOutlines::eliminateDuplicatedPaths({{square(0, 0, 10), kRed, std::nullopt}});
+    EXPECT_EQ(fillOnly[0].strokeColor, kRed);
+
+    EXPECT_TRUE(
+        ExtrudeOutlines::eliminateUnclosedPaths({{square(0, 0, 10), std::nullopt, std::nullopt}}).empty());
+}
+
+TEST(ExtrudeOutlinesTest, EverySubPathBecomesAClosedPiece)
+{
+    BezierPath triangle;
+    triangle.appendMoveTo({0, 0});
+    triangle.appendLineTo({10, 0});
+    triangle.appendLineTo({10, 10});
+    triangle.closePath();
+    BezierPath explicitClose = triangle;
+    explicitClose.removeAllPoints();
+    explicitClose.appendMoveTo({0, 0});
+    explicitClose.appendLineTo({10, 0});
+    explicitClose.appendLineTo({10, 10});
+    explicitClose.appendLineTo({0, 0});
+    explicitClose.closePath();
+    BezierPath loneMoves;
+    loneMoves.appendMoveTo({5, 5});
+    loneMoves.appendMoveTo({0, 0});
+    loneMoves.appendLineTo({1, 0});
+    loneMoves.appendMoveTo({7, 7});
+
+    struct Case
+    {
+        const char* name;
+        BezierPath path;
+        std::vector<int> pieceElementCounts;
+    } cases[] = {{"close adds the line back", triangle, {4}},
+                 {"close at the start adds nothing", explicitClose, {4}},
+                 {"lone move in the middle stays, at the end goes", loneMoves, {1, 2}}};
+    for (const Case& c : cases) {
+        const std::vector<SVGPathDict> pieces =
+            ExtrudeOutlines::eliminateUnclosedPaths({{c.path, kRed, kRed}});
+        std::vector<int> counts;
+        for (const SVGPathDict& piece : pieces) {
+            counts.push_back(piece.path.elementCount());
+            for (int i = 0; i < piece.path.elementCount(); ++i)
+                EXPECT_NE(piece.path.elementAt(i).type, BezierPath::ElementType::ClosePath) << c.name;
+        }
+        EXPECT_EQ(counts, c.pieceElementCounts) << c.name;
+    }
+}
+
+TEST(ExtrusionMeshTest, FlatOutlinesDoNotDivideByZero)
+{
+    BezierPath line;
+    line.appendMoveTo({0, 5});
+    line.appendLineTo({10, 5});
+    const Extrusion flat = extrude({{line, kRed, kRed}});
+    for (const ExtrusionProfiles::Profile& profile : flat.profiles.extrudeArray())
+        for (const ProfilePoint& point : profile)
+            EXPECT_TRUE(std::isfinite(point.x) && std::isfinite(point.y));
+    for (float value : flat.mesh.wallTexCoords())
+        EXPECT_TRUE(std::isfinite(value));
+}
+
+} // namespace

@@ -1,0 +1,66 @@
+#include "PathsAndText/RevolveMesh.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+TEST(RevolveMeshTest, StepsFollowTheSlicesAndTheSweep)
+{
+    struct Case
+    {
+        int slices;
+        float angle;
+        int steps;
+    } cases[] = {{64, 360, 64},   {64, 90, 16},    {64, 100, 17}, {113, 360, 112}, {117, 360, 116},
+                 {121, 360, 120}, {125, 360, 124}, {64, 5, 0},    {64, -90, 0},    {64, NAN, 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(RevolveMesh::stepCount(c.slices, c.angle), c.steps) << c.slices << " " << c.angle;
+}
+
+TEST(RevolveMeshTest, ProfileIsNormalisedByItsLargestXAndMeanHeight)
+{
+    RevolveMesh mesh;
+    mesh.setProfile({{40, 10}, {40, 110}});
+    EXPECT_FLOAT_EQ(mesh.halfHeight(), 60.0f);
+    EXPECT_NEAR(mesh.profile()[0].y, -50.0 / 60.0, 1e-9);
+    EXPECT_NEAR(mesh.profile()[1].y, 50.0 / 60.0, 1e-9);
+    EXPECT_DOUBLE_EQ(mesh.profile()[1].v, 1.0);
+    // The segment runs up, so its normal points away from the axis.
+    EXPECT_DOUBLE_EQ(mesh.profile()[0].nx, -1.0);
+}
+
+TEST(RevolveMeshTest, FullTurnClosesAndASpiralRises)
+{
+    RevolveMesh mesh;
+    mesh.setProfile({{40, 0}, {40, 100}});
+    mesh.sweep({0, 360, 0, 64, 0.25f, 1, 0});
+    ASSERT_EQ(mesh.stripCount(), 1);
+    ASSERT_EQ(mesh.verticesPerStrip(), 130);
+    const std::vector<float>& v = mesh.vertices();
+    EXPECT_NEAR(v[0], 1.25f, 1e-6); // the axis offset moves the profile outward
+    EXPECT_NEAR(v[128 * 3], v[0], 1e-5);
+    EXPECT_NEAR(v[128 * 3 + 2], v[2], 1e-5);
+
+    mesh.sweep({0, 720, 0.5f, 64, 0, 1, 0});
+    const size_t lastColumn = size_t(mesh.verticesPerStrip() - 2) * 3;
+    EXPECT_NEAR(mesh.vertices()[lastColumn + 1] - mesh.vertices()[1], 1.0f, 1e-5);
+
+    mesh.sweep({0, 5, 0, 64, 0, 1, 0});
+    EXPECT_EQ(mesh.stripCount(), 0);
+    EXPECT_TRUE(mesh.vertices().empty());
+}
+
+TEST(RevolveMeshTest, DegenerateProfilesStayFinite)
+{
+    RevolveMesh mesh;
+    mesh.setProfile({{0, 0}, {0, 0}, {0, 0}});
+    mesh.sweep({0, 360, 0, 64, 0, 1, 0});
+    for (float value : mesh.vertices())
+        EXPECT_TRUE(std::isfinite(value));
+    for (float value : mesh.texCoords())
+        EXPECT_TRUE(std::isfinite(value));
+}
+
+} // namespace

@@ -1,0 +1,135 @@
+#include "PathsAndText/ZTGLPathExtrude.h"
+
+#include "Objects/ObjectSprite.h"
+#include "Objects/SceneObjectRegistry.h"
+#include "Platform/PropertyList/PropertyListCodec.h"
+#include "Platform/System/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+constexpr RGBAColor kRed{1, 0, 0, 1};
+constexpr RGBAColor kBlue{0, 0, 1, 1};
+
+// The sprite of a new extrusion, which takes the sizes the outline gives it.
+class SizedSprite : public ObjectSprite
+{
+public:
+    QString spriteName() const override { return "Outline"; }
+    int spriteKind() const override { return kCastKindPathExtrusion; }
+    bool GetLocked() const override { return false; }
+    ZTGLObject* castObject() const override { return nullptr; }
+    void AddOwner(ObjectSprite*) override {}
+    void RemoveOwner(ObjectSprite*) override {}
+    std::vector<ObjectSprite*> childSprites() const override { return {}; }
+    std::vector<ObjectSprite*> descendantSprites() const override { return {}; }
+    void SetTimeParameterTo(int tag, float value) override { values[tag] = value; }
+
+    std::map<int, float> values;
+};
+
+BezierPath rectangle(double width, double height)
+{
+    BezierPath path;
+    path.appendMoveTo({10, 20});
+    path.appendLineTo({10 + width, 20});
+    path.appendLineTo({10 + width, 20 + height});
+    path.appendLineTo({10, 20 + height});
+    path.closePath();
+    return path;
+}
+
+std::unique_ptr<ZTGLPathExtrude> make(ObjectSprite* sprite, const Dict& dict)
+{
+    std::unique_ptr<ZTGLObject> object = SceneObjectRegistry::CreateCastFromDict(sprite, dict);
+    return std::unique_ptr<ZTGLPathExtrude>(dynamic_cast<ZTGLPathExtrude*>(object.release()));
+}
+
+TEST(ZTGLPathExtrudeTest, NewObjectTakesTheOutlinesSizeAndColours)
+{
+    SizedSprite sprite;
+    const auto object = make(&sprite, ZTGLPathExtrude::newCastDict({rectangle(200, 100), kRed, kBlue}));
+    ASSERT_TRUE(object);
+    EXPECT_EQ(sprite.values, (std::map<int, float>{{6, 200.0f}, {7, 100.0f}, {8, 300.0f}}));
+    float min = 0, max = 0;
+    EXPECT_FLOAT_EQ(object->GetDeltaX(&min, &max), 110.0f);
+    EXPECT_FLOAT_EQ(min, 10.0f);
+    EXPECT_FLOAT_EQ(object->GetDeltaY(nullptr, nullptr), 70.0f);
+    EXPECT_EQ(object->GetColorFromFace(ZTGLPathExtrude::kFront), kRed);
+    EXPECT_EQ(object->GetColorFromFace(ZTGLPathExtrude::kBack), kRed);
+    EXPECT_EQ(object->GetColorFromFace(ZTGLPathExtrude::kExtrusion), kBlue);
+    EXPECT_EQ(object->mesh().capIndexes().size(), 6u);
+    EXPECT_EQ(object->mesh().wallIndexes().size(), 32u);
+}
+
+TEST(ZTGLPathExtrudeTest, SavedObjectReopensWithTheSameMeshWithoutTheDrawing)
+{
+    SizedSprite sprite;
+    BezierPath ring = rectangle(100, 100);
+    BezierPath hole;
+    hole.appendMoveTo({30, 40});
+    hole.appendCurveTo({30, 60}, {50, 60}, {50, 40});
+    hole.closePath();
+    ring.appendBezierPath(hole);
+    const auto object = make(&sprite, ZTGLPathExtrude::newCastDict({ring, kRed, std::nullopt}));
+    ASSERT_TRUE(object);
+    // Through the document's own bytes, as a saved file would be read.
+    const QByteArray bytes = PropertyListCodec::toXml(object->GetCastDict());
+    const std::optional<Value> reread = PropertyListCodec::fromData(bytes, nullptr);
+    ASSERT_TRUE(reread);
+    SizedSprite other;
+    const auto reopened = make(&other, reread->dict());
+    ASSERT_TRUE(reopened);
+    EXPECT_TRUE(other.values.empty());
+    EXPECT_EQ(reopened->mesh().capIndexes(), object->mesh().capIndexes());
+    EXPECT_EQ(reopened->mesh().capVertices(), object->mesh().capVertices());
+    EXPECT_EQ(reopened->mesh().wallVertices(), object->mesh().wallVertices());
+    EXPECT_EQ(reopened->mesh().wallNormals(), object->mesh().wallNormals());
+    EXPECT_EQ(reopened->outlines().size(), 2u);
+    EXPECT_EQ(reopened->GetColorFromFace(ZTGLPathExtrude::kFront), kRed);
+    EXPECT_EQ(PropertyListCodec::toXml(reopened->GetCastDict()), bytes);
+}
+
+// Curves are halved until flat, so only a large change of the flatness changes the point count.
+TEST(ZTGLPathExtrudeTest, SlicesSetTheCurvesFlatnessAndKeepTheUsersColours)
+{
+    SizedSprite sprite;
+    BezierPath round;
+    round.appendMoveTo({0, 0});
+    round.appendCurveTo({0, 100}, {100, 100}, {100, 0});
+    round.closePath();
+    const auto object = make(&sprite, ZTGLPathExtrude::newCastDict({round, kRed, kBlue}));
+    ASSERT_TRUE(object);
+    const size_t fine = object->profiles().faceArray()[0].size();
+    object->SetColorToFace(RGBAColor{0, 1, 0, 1}, ZTGLPathExtrude::kFront);
+    object->SetSlices(2);
+    EXPECT_LT(object->profiles().faceArray()[0].size(), fine);
+    EXPECT_EQ(object->GetColorFromFace(ZTGLPathExtrude::kFront), (RGBAColor{0, 1, 0, 1}));
+}
+
+TEST(ZTGLPathExtrudeTest, BrokenDictionariesAreRefusedOrReadSafely)
+{
+    SizedSprite sprite;
+    {
+        LogCapture log;
+        EXPECT_FALSE(make(&sprite, Dict{{"className", "ZTGLPathExtrude"}}));
+        EXPECT_TRUE(log.contains("ZTGLPathExtrude gPaths of object Outline is nil"));
+    }
+    // Stored arrays of the wrong shapes and no usable outline: an object that draws nothing.
+    const auto odd = make(&sprite, Dict{{"className", "ZTGLPathExtrude"},
+                                        {"gPaths", ValueArray{Value(3), Dict{{"path", "nonsense"}}}},
+                                        {"mFaceArray", ValueArray{Value(1), ValueArray{Dict{{"x", "a"}}}}},
+                                        {"mExtrudeArray", Value("none")}});
+    ASSERT_TRUE(odd);
+    EXPECT_TRUE(odd->outlines().empty());
+    EXPECT_TRUE(odd->mesh().wallIndexes().empty());
+    // An outline without any colour is dropped: the object exists and has no mesh.
+    const auto colourless = make(&sprite, ZTGLPathExtrude::newCastDict({rectangle(10, 10), {}, {}}));
+    ASSERT_TRUE(colourless);
+    EXPECT_TRUE(colourless->mesh().capIndexes().empty());
+}
+
+} // namespace
