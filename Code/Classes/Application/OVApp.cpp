@@ -9,6 +9,7 @@
 #include "Application/ApplicationMenus.h"
 #include "Application/ApplicationWindow.h"
 #include "Application/CommandRouter.h"
+#include "Application/BrowserPart.h"
 #include "Application/CurveWindowPart.h"
 #include "Application/DocumentStage.h"
 #include "Application/DownloadProgressWindow.h"
@@ -237,6 +238,7 @@ void OVApp::installInspector()
         mInspector->OpenInspectorWindow();
     });
     mPreferences->addCollector([this](Dict& dict) { mInspector->writePreferences(dict); });
+    mBrowser = std::make_unique<BrowserPart>(*mMain, *mPreferences, mInspector->window());
 }
 
 void OVApp::tellWindowsOfExport(bool exporting)

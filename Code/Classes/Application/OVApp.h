@@ -8,6 +8,7 @@
 #include <memory>
 
 class ApplicationWindow;
+class BrowserPart;
 class CurveWindowPart;
 class DownloadProgressWindow;
 class HeldDocumentParts;
@@ -83,6 +84,7 @@ private:
     std::unique_ptr<OVExportMovie> mExport;
     std::unique_ptr<WindowLayouts> mLayouts;
     std::unique_ptr<ZTInspector> mInspector;
+    std::unique_ptr<BrowserPart> mBrowser;
     OVWindowAbout* mAboutWindow = nullptr;
     std::unique_ptr<PreferencesWindowSettings> mPreferencesWindowSettings;
     ZTPreferencesWindow* mPreferencesWindow = nullptr;

@@ -1,0 +1,26 @@
+#include "Application/BrowserPart.h"
+
+#include "Application/ProgramBrowserServices.h"
+#include "Application/ZTMain.h"
+#include "Application/ZTPreferences.h"
+#include "Browser/OVBrowser.h"
+#include "Browser/OVBrowserPane.h"
+#include "Inspector/InspectorWindow.h"
+#include "Inspector/ZTInspector.h"
+
+BrowserPart::BrowserPart(ZTMain& main, ZTPreferences& preferences, InspectorWindow& inspector)
+    : mServices(std::make_unique<ProgramBrowserServices>(main)),
+      mBrowser(std::make_unique<OVBrowser>(*mServices))
+{
+    inspector.setPane(ZTInspector::kBrowserPane, &mBrowser->pane());
+    MediaBrowserThumbnails::install(mBrowser.get());
+    main.addHook(ZTMain::LaunchPoint::MediaBrowser, [this](Dict& dict) { mBrowser->InitVariables(dict); });
+    main.addHook(ZTMain::LaunchPoint::ShutDownMedia, [this](Dict&) { mBrowser->CleanPreview(); });
+    preferences.addCollector([this](Dict& dict) { mBrowser->writePreferences(dict); });
+}
+
+BrowserPart::~BrowserPart()
+{
+    if (&MediaBrowserThumbnails::current() == mBrowser.get())
+        MediaBrowserThumbnails::install(nullptr);
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QIcon>
+#include <QImage>
+#include <QRectF>
+#include <QSize>
+#include <QSizeF>
+#include <QString>
+
+#include <optional>
+
+class QPainter;
+
+// A picture of a file for the browser: an image file read at the size it is shown at, the frame at a quarter
+// of a movie, or the desktop's icon of any file. Image and movie thumbnails are made on worker threads (they
+// only touch QImage); icons on the GUI thread.
+class OVThumbnail
+{
+public:
+    // Nothing when the file cannot be read as an image.
+    static std::optional<OVThumbnail> fromImageFile(const QString& path, const QSizeF& preferred);
+    // Nothing when the file cannot be opened as a movie or gives no frame (with the log line); a file without
+    // a picture answers `pictureless` so that the caller makes its icon instead.
+    static std::optional<OVThumbnail> fromMovieFile(const QString& path, const QSizeF& preferred,
+                                                    bool* pictureless = nullptr);
+    static std::optional<OVThumbnail> fromIcon(const QIcon& icon, const QSizeF& preferred);
+    // The whole picture of an image file for the preview, with the bits per pixel it reports (0 for none).
+    static std::optional<OVThumbnail> previewOf(const QString& path, int* bitsPerPixel = nullptr);
+
+    // The picture at `size`, fitted whole and centred, the rest transparent. A null picture gives a null
+    // image.
+    static QImage fitted(const QImage& picture, const QSize& size);
+    // The movie's frame at a quarter of its duration; null when there is none (with the log line).
+    static QImage movieFrame(const QString& path, bool* pictureless = nullptr);
+    // The size a picture of `size` is drawn at in `preferred`: its own when it fits both ways, else the
+    // preferred size with one side shrunk to keep its proportions.
+    static QSizeF drawingSize(const QSizeF& size, const QSizeF& preferred);
+
+    const QImage& image() const { return mImage; }
+    QSizeF originalSize() const { return mOriginalSize; }
+    QSizeF drawSize() const { return mDrawSize; }
+    // Centred in `rect` at the drawing size.
+    void drawInRect(QPainter& painter, const QRectF& rect) const;
+
+private:
+    OVThumbnail(QImage image, const QSizeF& originalSize, const QSizeF& drawSize);
+
+    QImage mImage;
+    QSizeF mOriginalSize;
+    QSizeF mDrawSize;
+};

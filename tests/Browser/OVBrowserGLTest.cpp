@@ -1,0 +1,213 @@
+#include "Browser/OVBrowser.h"
+#include "Browser/OVBrowserMovieView.h"
+#include "Browser/OVBrowserPane.h"
+#include "Browser/OVBrowserSplitView.h"
+#include "Browser/OVBrowserTableView.h"
+#include "Browser/ThumbnailMaker.h"
+#include "EventLoopWait.h"
+#include "ExtensionBrowserServices.h"
+#include "MediaFixtures.h"
+#include "Platform/PropertyList/Value.h"
+#include "WidgetTestEnvironment.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+auto* const gWidgetEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetTestEnvironment);
+
+void savePicture(const QString& path, QSize size = QSize(64, 32))
+{
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(Qt::darkCyan);
+    ASSERT_TRUE(image.save(path));
+}
+
+class OVBrowserTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        browser = std::make_unique<OVBrowser>(services);
+        browser->pane().resize(300, 600);
+        browser->pane().show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&browser->pane()));
+    }
+
+    void TearDown() override { browser.reset(); }
+
+    OVBrowserTableView& grid() const { return browser->pane().grid(); }
+    OVBrowserSplitView& split() const { return browser->pane().splitView(); }
+
+    void press(int key, Qt::KeyboardModifiers modifiers = {})
+    {
+        QTest::keyClick(&grid(), Qt::Key(key), modifiers);
+    }
+
+    ExtensionBrowserServices services;
+    QTemporaryDir folder;
+    std::unique_ptr<OVBrowser> browser;
+};
+
+TEST_F(OVBrowserTest, AFolderListsAtOnceAndItsThumbnailsFillIn)
+{
+    for (int index = 0; index < 40; ++index)
+        savePicture(folder.filePath(QStringLiteral("picture %1.png").arg(index, 2, 10, QChar('0'))));
+    ASSERT_TRUE(QDir(folder.path()).mkdir("Folder"));
+
+    browser->ScanCurrFolder(folder.path());
+
+    EXPECT_EQ(browser->entryCount(), 41);
+    EXPECT_EQ(QFileInfo(browser->entryPath(0)).fileName(), "Folder");
+    EXPECT_EQ(browser->thumbnailsMadeAtOnce(), grid().visibleRowCount() * 3 + 3);
+    // The first screenful of pictures comes without the grid asking; those below follow when scrolled to.
+    EXPECT_TRUE(EventLoopWait::until([&] {
+        for (int index = 1; index < browser->thumbnailsMadeAtOnce(); ++index)
+            if (!browser->thumbnailCache().find(browser->entryPath(index)))
+                return false;
+        return true;
+    }));
+    EXPECT_EQ(browser->thumbnailCache().find(browser->entryPath(1))->drawSize(), QSizeF(64, 32));
+}
+
+TEST_F(OVBrowserTest, KeysMoveTheSelectedCellWithinTheEntries)
+{
+    for (const char* name : {"a.png", "b.png", "c.png", "d.png", "e.png", "f.png", "g.png"})
+        savePicture(folder.filePath(name));
+    browser->ScanCurrFolder(folder.path());
+    ASSERT_EQ(grid().rowCount(), 3);
+
+    grid().selectIndex(6);
+    press(Qt::Key_Right);
+    EXPECT_EQ(grid().selectedIndex(), 6);
+    grid().selectIndex(0);
+    press(Qt::Key_Left);
+    EXPECT_EQ(grid().selectedIndex(), 0);
+    press(Qt::Key_Down);
+    EXPECT_EQ(grid().selectedIndex(), 3);
+    grid().selectIndex(2);
+    press(Qt::Key_Down, Qt::AltModifier);
+    EXPECT_EQ(grid().selectedIndex(), 6);
+    press(Qt::Key_Left, Qt::AltModifier);
+    EXPECT_EQ(grid().selectedIndex(), 0);
+    // Releasing the arrow previews the selected file.
+    EXPECT_EQ(split().fileNameString(), "a.png");
+    press(Qt::Key_Escape);
+    EXPECT_EQ(grid().selectedIndex(), -1);
+    EXPECT_EQ(split().fileNameString(), "");
+}
+
+TEST_F(OVBrowserTest, ALetterSelectsTheFirstNameFromIt)
+{
+    for (const char* name : {"apple.png", "Movie.mov", "zebra.png"}) {
+        QFile file(folder.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    browser->ScanCurrFolder(folder.path());
+    press(Qt::Key_M);
+    EXPECT_EQ(QFileInfo(browser->entryPath(grid().selectedIndex())).fileName(), "Movie.mov");
+    grid().selectIndex(0);
+    EXPECT_FALSE(grid().SelectRowWithChar('~'));
+    EXPECT_EQ(grid().selectedIndex(), 0);
+}
+
+TEST_F(OVBrowserTest, ClicksPreviewPicturesAndMoviesWithTheirInformation)
+{
+    savePicture(folder.filePath("a picture.png"), QSize(64, 32));
+    ASSERT_FALSE(
+        MediaFixtures::makeMovie(folder.path(), "b movie.mov", QSize(64, 48), 30, 2.0, 30).isEmpty());
+    savePicture(folder.filePath("c damaged.png"));
+    QFile::resize(folder.filePath("c damaged.png"), 10);
+    browser->ScanCurrFolder(folder.path());
+
+    QTest::mouseClick(grid().viewport(), Qt::LeftButton, {}, grid().cellRect(0).center());
+    EXPECT_EQ(browser->SelectedPreviewTabIndex(), OVBrowserPane::kImagePage);
+    EXPECT_EQ(split().fileNameString(), "a picture.png");
+    EXPECT_EQ(split().infoString(), "64 x 32 - 32 bits - 1 KB");
+
+    QTest::mouseClick(grid().viewport(), Qt::LeftButton, {}, grid().cellRect(1).center());
+    EXPECT_EQ(browser->SelectedPreviewTabIndex(), OVBrowserPane::kMoviePage);
+    EXPECT_EQ(split().fileNameString(), "b movie.mov");
+    EXPECT_EQ(split().infoString(), "64 x 48 - 00:02 - 30 fps - 1 KB");
+    QTest::mouseDClick(grid().viewport(), Qt::LeftButton, {}, grid().cellRect(1).center());
+    EXPECT_TRUE(browser->pane().movieView().isPlaying());
+
+    // A picture that cannot be read previews nothing, and the playing movie stops.
+    QTest::mouseClick(grid().viewport(), Qt::LeftButton, {}, grid().cellRect(2).center());
+    EXPECT_FALSE(browser->pane().movieView().hasMovie());
+    EXPECT_EQ(split().fileNameString(), "");
+    EXPECT_EQ(browser->SelectedPreviewTabIndex(), OVBrowserPane::kImagePage);
+}
+
+TEST_F(OVBrowserTest, ThePopUpGoesUpAndSelectsTheFolderItCameFrom)
+{
+    ASSERT_TRUE(QDir(folder.path()).mkpath("Users/ann/Movies"));
+    const QString movies = folder.filePath("Users/ann/Movies");
+    browser->OpenFolder(movies);
+    QComboBox& popUp = browser->pane().folderPopUp();
+    ASSERT_GE(popUp.count(), 4);
+    EXPECT_EQ(popUp.itemText(0), "Movies");
+    EXPECT_EQ(popUp.itemText(1), "ann");
+    EXPECT_EQ(popUp.itemText(2), "Users");
+
+    browser->ChooseScanFolder(2);
+    EXPECT_EQ(browser->mCurrScanFolder(), QFileInfo(folder.filePath("Users")).absoluteFilePath());
+    EXPECT_EQ(browser->entryPath(grid().selectedIndex()), folder.filePath("Users/ann"));
+    browser->ChooseGoBackForwardScannedFolders(-1);
+    EXPECT_EQ(browser->mCurrScanFolder(), movies);
+}
+
+TEST_F(OVBrowserTest, AFolderDroppedOnTheGridIsOpenedAndAFileRefused)
+{
+    ASSERT_TRUE(QDir(folder.path()).mkdir("Dropped"));
+    savePicture(folder.filePath("file.png"));
+    const auto drop = [&](const QString& path) {
+        QMimeData mime;
+        mime.setUrls({QUrl::fromLocalFile(path)});
+        QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &mime, Qt::LeftButton, {});
+        QApplication::sendEvent(grid().viewport(), &enter);
+        EXPECT_TRUE(grid().isHighlighted());
+        QDropEvent event(QPointF(20, 20), Qt::CopyAction, &mime, Qt::LeftButton, {});
+        QApplication::sendEvent(grid().viewport(), &event);
+        return event.isAccepted();
+    };
+    EXPECT_FALSE(drop(folder.filePath("file.png")));
+    EXPECT_FALSE(grid().isHighlighted());
+    EXPECT_TRUE(drop(folder.filePath("Dropped")));
+    EXPECT_EQ(browser->mCurrScanFolder(), folder.filePath("Dropped"));
+}
+
+TEST_F(OVBrowserTest, PreferencesComeBackAtTheNextStart)
+{
+    Dict preferences;
+    preferences.set("browserScanFolder", folder.path());
+    preferences.set("browserMovieViewVolume", 0.5);
+    preferences.set("browserTopSplitViewHeight", 10000.0);
+    browser->InitVariables(preferences);
+    EXPECT_EQ(browser->mCurrScanFolder(), folder.path());
+    EXPECT_EQ(browser->history().folders(), QStringList({folder.path()}));
+    const int splitHeight = split().height();
+    EXPECT_NEAR(browser->TopSplitViewHeight(), splitHeight * 2 / 3, 1);
+
+    Dict written;
+    browser->writePreferences(written);
+    EXPECT_EQ(written.getString("browserScanFolder"), folder.path());
+    EXPECT_FLOAT_EQ(written.getFloat("browserMovieViewVolume"), 0.5f);
+
+    // A folder that is gone shows the home folder.
+    OVBrowser fresh(services);
+    Dict gone;
+    gone.set("browserScanFolder", folder.filePath("gone"));
+    fresh.InitVariables(gone);
+    EXPECT_EQ(fresh.mCurrScanFolder(), QDir::homePath());
+}
+
+} // namespace
