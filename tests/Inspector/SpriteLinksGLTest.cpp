@@ -1,4 +1,6 @@
+#include "Animation/SpriteItemCommands.h"
 #include "Animation/SpriteLinkData.h"
+#include "Animation/SpriteUndoCameraLightServices.h"
 #include "Animation/ZTSprite.h"
 #include "Inspector/SpriteLinkField.h"
 #include "Inspector/SpriteLinkRow.h"
@@ -181,4 +183,45 @@ TEST_F(SpriteLinksGLTest, LookAheadAndLoopModeAreOneStepOverTheSelection)
     EXPECT_EQ(undoName(), "Set Link Sprites Loop Mode");
     ASSERT_TRUE(undoManager.undo());
     EXPECT_EQ(sprite({1})->gCastOfSprite()->linkedSpriteLoopMode(), 0);
+}
+
+TEST_F(SpriteLinksGLTest, TheFieldsFollowLinksChangedOutsideTheInspector)
+{
+    SpriteUndoCameraLightServices cameraLightServices;
+    CameraLightServices::install(&cameraLightServices);
+    load({cube("box"), cube("other"), light("lamp"), cube("spare")});
+    select({{2}});
+    SpriteLinkRow* source = row(SpriteLinkCommands::kLightSource);
+    SpriteLinkRow* position = row(SpriteLinkCommands::kPosition);
+    const auto settle = [] { QCoreApplication::processEvents(); };
+
+    // Made by the object itself (as a document or a script would), then undone and redone.
+    lightAt({2})->LinkSourceToSprite(sprite({0}));
+    ASSERT_TRUE(dropOn(position->field(), SpriteLinkData::encode(*sprite({1}))));
+    settle();
+    EXPECT_EQ(source->field()->text(), "     box");
+    EXPECT_FALSE(source->linkButton()->icon().isNull()) << "the button wears the linked sprite's kind";
+    ASSERT_TRUE(undoManager.undo());
+    settle();
+    EXPECT_EQ(lightAt({2})->mSourceSprite(), sprite({0})) << "undoing the position link keeps the source";
+    EXPECT_EQ(source->field()->text(), "     box");
+    EXPECT_EQ(position->field()->text(), "");
+    EXPECT_FALSE(position->unlinkButton()->isEnabled());
+    EXPECT_TRUE(position->linkButton()->icon().isNull());
+    ASSERT_TRUE(undoManager.redo());
+    settle();
+    EXPECT_EQ(position->field()->text(), "     other");
+
+    // A renamed sprite shows its new name at once.
+    SpriteItemCommands::SetSpriteName(node({0}), "crate");
+    EXPECT_EQ(source->field()->text(), "     crate");
+
+    // The linked sprites go away.
+    tree->DeleteItem(node({1}));
+    tree->DeleteItem(node({0}));
+    settle();
+    EXPECT_EQ(position->field()->text(), "");
+    EXPECT_EQ(source->field()->text(), "");
+    EXPECT_FALSE(source->unlinkButton()->isEnabled());
+    CameraLightServices::install(nullptr);
 }

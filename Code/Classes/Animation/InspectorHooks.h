@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <vector>
 
 // What the model tells the inspector and asks of it. The inspector installs its own implementation; until
@@ -29,6 +31,11 @@ public:
     virtual void SetCurrentValueToParameterOutletWithTag(int /*tag*/) {}
     // Whether the key-frame button of a parameter shows "on".
     virtual bool IsKeyFrameOnNow(int /*parameter*/) const { return false; }
+    // A sprite was renamed: wherever the inspector shows it (the title, a link's field) it shows the name.
+    virtual void SetSpriteNameInInspector(const QString& /*name*/) {}
+    // A link of some object to a sprite was made, removed, restored or lost with its sprite: the link fields
+    // follow.
+    virtual void SpriteLinksChanged() {}
 
     // The camera pane's fields: the eye-target distance, and a viewport width (7004) or height (7005).
     virtual void SetCameraDistanceField(float /*distance*/) {}

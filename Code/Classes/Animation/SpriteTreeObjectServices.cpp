@@ -1,5 +1,6 @@
 #include "Animation/SpriteTreeObjectServices.h"
 
+#include "Animation/InspectorHooks.h"
 #include "Animation/ZTSprite.h"
 #include "Animation/ZTSprites.h"
 
@@ -12,4 +13,9 @@ SpriteTreeObjectServices::HierarchicalIndexOfSprite(ObjectSprite* sprite) const
 ObjectSprite* SpriteTreeObjectServices::SpriteOfHierarchicalIndex(const HierarchicalIndex& index) const
 {
     return mTree.SpriteOfHierarchicalIndex(index);
+}
+
+void SpriteTreeObjectServices::SetPositionsSpriteLinkOutlets(ObjectSprite* /*sprite*/)
+{
+    InspectorHooks::current().SpriteLinksChanged();
 }

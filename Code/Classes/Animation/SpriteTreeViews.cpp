@@ -36,3 +36,8 @@ void SpriteTreeViews::ActiveParameterOutlets_UpdateToCurrentTime()
 {
     InspectorHooks::current().ActiveParameterOutlets_UpdateToCurrentTime();
 }
+
+void SpriteTreeViews::SetSpriteNameInInspector(const QString& name)
+{
+    InspectorHooks::current().SetSpriteNameInInspector(name);
+}

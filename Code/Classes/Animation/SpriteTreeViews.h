@@ -52,7 +52,7 @@ public:
     virtual void UpdateAllWindowsWithSelectedSprite();
     virtual void EnableOutlets();
     virtual void ActiveParameterOutlets_UpdateToCurrentTime();
-    virtual void SetSpriteNameInInspector(const QString& /*name*/) {}
+    virtual void SetSpriteNameInInspector(const QString& name);
 
     // The key-frame markers of the timeline ruler and the curve window.
     virtual void ShowKeyFramesMarkers() {}

@@ -36,3 +36,13 @@ bool SpriteUndoCameraLightServices::IsKeyFrameOnNow(int parameter) const
 {
     return InspectorHooks::current().IsKeyFrameOnNow(parameter);
 }
+
+void SpriteUndoCameraLightServices::SetCameraSpriteLinkOutletsToField(ObjectSprite* /*sprite*/, int /*field*/)
+{
+    InspectorHooks::current().SpriteLinksChanged();
+}
+
+void SpriteUndoCameraLightServices::SetLightSpriteLinkOutletsToField(ObjectSprite* /*sprite*/, int /*field*/)
+{
+    InspectorHooks::current().SpriteLinksChanged();
+}

@@ -13,4 +13,6 @@ public:
     void SetCurrentValueToParameterOutletWithTag(int tag) override;
     void ActiveParameterOutlets_UpdateValues() override;
     bool IsKeyFrameOnNow(int parameter) const override;
+    void SetCameraSpriteLinkOutletsToField(ObjectSprite* sprite, int field) override;
+    void SetLightSpriteLinkOutletsToField(ObjectSprite* sprite, int field) override;
 };

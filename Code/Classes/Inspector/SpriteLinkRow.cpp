@@ -1,9 +1,11 @@
 #include "Inspector/SpriteLinkRow.h"
 
+#include "Animation/SpriteKindIcons.h"
 #include "Animation/ZTSprite.h"
 #include "Inspector/SpriteLinkField.h"
 
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QMenu>
 #include <QToolButton>
@@ -44,6 +46,10 @@ void SpriteLinkRow::openMenu()
 void SpriteLinkRow::showLink(const ZTSprite* linked, bool enabled)
 {
     mField->setText(linked ? QStringLiteral("     ") + linked->name() : QString());
+    // The button wears the linked sprite's kind; without a link it reads as a menu.
+    mLinkButton->setIcon(linked ? QIcon(QStringLiteral(":/Timeline/%1.png")
+                                            .arg(SpriteKindIcons::IconForSpriteKind(linked->mSpriteKind())))
+                                : QIcon());
     mLinkButton->setEnabled(enabled);
     mField->setEnabled(enabled);
     mUnlinkButton->setEnabled(enabled && linked != nullptr);

@@ -22,8 +22,8 @@ public:
     SpriteLinkField* field() const { return mField; }
     QToolButton* unlinkButton() const { return mUnlinkButton; }
 
-    // Shows the linked sprite (five spaces and its name), or nothing; the unlink button is enabled exactly
-    // when there is a link. `enabled` is whether the link can be edited now.
+    // Shows the linked sprite (five spaces and its name, its kind's icon on the link button), or nothing; the
+    // unlink button is enabled exactly when there is a link. `enabled` is whether the link can be edited now.
     void showLink(const ZTSprite* linked, bool enabled);
 
 private:

@@ -30,6 +30,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
@@ -649,6 +650,26 @@ void ZTInspector::UpdateSpriteNameAfterRenameSprite()
 {
     if (gSpritesSelectedSprite && !isPaneWithTitle(SelectedTabViewTag()))
         SetSpriteAreaInfo();
+}
+
+void ZTInspector::SetSpriteNameInInspector(const QString& /*name*/)
+{
+    UpdateSpriteNameAfterRenameSprite();
+    // The renamed sprite may be one the shown sprite links to.
+    showLinks();
+}
+
+void ZTInspector::SpriteLinksChanged()
+{
+    // Links change inside model edits (a sprite being deleted drops every link to it, a document being read
+    // links its objects one by one); the selection is only safe to read once the edit is over.
+    if (mLinksRefreshPending)
+        return;
+    mLinksRefreshPending = true;
+    QTimer::singleShot(0, this, [this] {
+        mLinksRefreshPending = false;
+        showLinks();
+    });
 }
 
 // ---- Geometry and timing commands ----

@@ -91,6 +91,9 @@ public:
     bool IsKeyFrameOnNow(int parameter) const override;
     void SetSpriteAreaInfo();
     void UpdateSpriteNameAfterRenameSprite();
+    void SetSpriteNameInInspector(const QString& name) override;
+    // Coalesced: the rows are shown again once the model is done, after the notices of one edit.
+    void SpriteLinksChanged() override;
 
     // ---- Geometry and timing commands ----
 
@@ -141,6 +144,7 @@ private:
     int gMarkerFallsWithinSprite = -1;
     bool gOneKeyFrameIndicatorIsOn = false;
     bool gSelectedSpriteIsCamera = false;
+    bool mLinksRefreshPending = false;
 };
 
 // The inspector of the running program; none before the application made it.

@@ -36,6 +36,8 @@ void AimedLinkPair::link(End end, ObjectSprite* sprite)
     current = sprite;
     if (current)
         current->AddOwner(owner);
+    else
+        mStoredIndexes[end].reset();
     mLinkChanged(end, current);
 }
 
@@ -49,8 +51,12 @@ void AimedLinkPair::readStoredIndexes(const Dict& dict)
 void AimedLinkPair::relinkStored()
 {
     for (End end : {kAimEnd, kTargetEnd}) {
-        const std::optional<HierarchicalIndex>& index = mStoredIndexes[end];
-        link(end, index ? ObjectServices::current().SpriteOfHierarchicalIndex(*index) : nullptr);
+        if (mLinks[end])
+            continue;
+        const std::optional<HierarchicalIndex> index = mStoredIndexes[end];
+        if (ObjectSprite* sprite =
+                index ? ObjectServices::current().SpriteOfHierarchicalIndex(*index) : nullptr)
+            link(end, sprite);
     }
 }
 

@@ -39,6 +39,9 @@ public:
 
     // The stored indexes of a cast dictionary, linked later by relinkStored.
     void readStoredIndexes(const Dict& dict);
+    // Resolves the stored index of each end that is not linked. A live link stays: the tree relinks its
+    // objects again after edits that leave them in place (an undo of another key, a paste), when a stored
+    // index read long ago may name another sprite or a link the user has since replaced.
     void relinkStored();
     // The ends as document keys; ends without a link write nothing.
     void writeCastKeys(Dict& dict) const;

@@ -52,6 +52,7 @@ void PositionLink::dropFor(ObjectSprite* sprite, ObjectSprite* owner)
     mSprite = nullptr;
     mCast = nullptr;
     mStoredIndex.reset();
+    ObjectServices::current().SetPositionsSpriteLinkOutlets(nullptr);
 }
 
 Value PositionLink::indexValue() const
