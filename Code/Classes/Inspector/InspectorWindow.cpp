@@ -77,6 +77,13 @@ QString InspectorWindow::paneTitle(int index)
 QWidget* InspectorWindow::makeHeader()
 {
     auto* header = new QWidget(this);
+    // A dark strip, so that the light grey of a pane title and the sprite's name stand out from the panes.
+    header->setObjectName("inspectorHeader");
+    header->setAutoFillBackground(true);
+    QPalette dark = header->palette();
+    dark.setColor(QPalette::Window, QColor(0x4a, 0x4a, 0x4a));
+    dark.setColor(QPalette::WindowText, QColor(0xe6, 0xe6, 0xe6));
+    header->setPalette(dark);
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(5, 4, 5, 4);
     mSpriteIcon = new QLabel(header);
@@ -140,14 +147,14 @@ void InspectorWindow::showTitle(const QString& title)
     mSpriteIcon->clear();
     mCastIcon->clear();
     mName->setText(title);
-    mName->setStyleSheet("color: #d0d0d0;");
+    mName->setStyleSheet("color: #d0d0d0; font-weight: bold;");
 }
 
 void InspectorWindow::showSprite(const QString& name, const QString& kindCaption)
 {
     mCastIcon->setText(kindCaption);
     mName->setText(name);
-    mName->setStyleSheet("color: black; font-weight: bold;");
+    mName->setStyleSheet("color: white; font-weight: bold;");
 }
 
 void InspectorWindow::setPanesEnabled(bool enabled)
