@@ -217,6 +217,37 @@ TEST_F(StageViewTest, FourViewsEachDrawTheirCameraAndOnlyTheWorkingViewHasTheFra
     EXPECT_FALSE(g4Views);
 }
 
+TEST_F(StageViewTest, ASampleCountChangeRedrawsEveryViewWithTheNewCount)
+{
+    manager->Set4Views(true);
+    ASSERT_TRUE(waitFor([] {
+        for (ZTGLView* v : gGLViews)
+            if (!v || !v->isValid())
+                return false;
+        return true;
+    }));
+    view()->CameraSetView(6);
+    ZTGLView::SetSamplesOfAllViews(0);
+    const QImage plain = view()->GetCurrentImageFrame().convertToFormat(QImage::Format_ARGB32);
+    ZTGLView::SetSamplesOfAllViews(4);
+    for (ZTGLView* v : gGLViews)
+        EXPECT_EQ(v->samples(), 4);
+    const QImage smooth = view()->GetCurrentImageFrame().convertToFormat(QImage::Format_ARGB32);
+    save(smooth, "stage-four-samples");
+    ASSERT_EQ(smooth.size(), plain.size());
+    const int stageColour = countPixels(smooth, [](QRgb p) { return near(p, 51, 77, 102); });
+    EXPECT_GT(stageColour, smooth.width() * smooth.height() / 4) << "the stage colour still shows";
+    const auto redAxis = [](const QImage& image) {
+        return countPixels(image, [](QRgb p) { return qRed(p) > 200 && qGreen(p) < 60 && qBlue(p) < 60; });
+    };
+    EXPECT_GT(redAxis(smooth), 50) << "the scene is still drawn";
+    EXPECT_NE(smooth, plain) << "edges are blended from the samples";
+    ZTGLView::SetSamplesOfAllViews(0);
+    EXPECT_EQ(view()->GetCurrentImageFrame().convertToFormat(QImage::Format_ARGB32), plain)
+        << "back to one sample draws exactly as before";
+    manager->Set4Views(false);
+}
+
 TEST_F(StageViewTest, RenderLoopAdvancesTheClockOneFramePerTick)
 {
     manager->InitRenderTimerWindowedScreen();

@@ -44,8 +44,10 @@
 #include "Platform/System/Log.h"
 #include "Platform/Undo/UndoManager.h"
 #include "Stage/StageCommands.h"
+#include "Stage/StageViewGlobals.h"
 #include "Stage/StaticLightIcons.h"
 #include "Stage/ZTGLManager.h"
+#include "Stage/ZTGLView.h"
 #include "Stage/ZTStaticLightsWindow.h"
 #include "Timeline/TimelineViews.h"
 #include "Timeline/ZTBeziers.h"
@@ -87,6 +89,7 @@ OVApp::OVApp(int& argc, char** argv) : QApplication(argc, argv)
 OVApp::~OVApp()
 {
     gExportMovieObj = nullptr;
+    gAntialiasRefused = nullptr;
     AlertService::setProgramService(nullptr);
 }
 
@@ -226,6 +229,8 @@ void OVApp::installInspector()
         if (DocumentStage* documentStage = mMain->scene().parts().stage)
             documentStage->ApplyStageSize(size);
     };
+    stage.applyAntialias = [] { ZTGLView::SetSamplesOfAllViews(ZTGLView::wantedSamples()); };
+    gAntialiasRefused = [this] { mInspector->stagePane().SetAntialiasCheck(false); };
     stage.openBackgroundOptions = [this] {
         if (ApplicationMenus* menus = mWindow->menus())
             menus->router().performCommand(MenuItemTag::kBackgroundOptions);

@@ -14,7 +14,10 @@
 FullScreenStageSurface::FullScreenStageSurface(ZTGLView& stageView, QWidget* parent)
     : QOpenGLWidget(parent), mStageView(stageView)
 {
-    setFormat(stageView.format());
+    // Made afresh for each full-screen show, so the antialias settings of the moment hold for its life.
+    QSurfaceFormat format = stageView.format();
+    format.setSamples(ZTGLView::wantedSamples());
+    setFormat(format);
     setFocusPolicy(Qt::NoFocus);
 }
 

@@ -13,6 +13,7 @@ bool gStageWindowOneWindow = false;
 std::array<float, 4> gBackColor{0.0f, 0.0f, 0.0f, 1.0f};
 bool gAntialiasOn = true;
 int gAntialiasSamples = 2;
+std::function<void()> gAntialiasRefused;
 bool gShowCameraIcon = true;
 int gSelector = 0;
 float gStageMousePoint[3] = {0.0f, 0.0f, 0.0f};

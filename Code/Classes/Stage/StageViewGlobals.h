@@ -31,6 +31,8 @@ extern std::array<float, 4> gBackColor;
 // Multisampling wanted and in force, and its samples per pixel.
 extern bool gAntialiasOn;
 extern int gAntialiasSamples;
+// A stage view could not multisample and draws without (gAntialiasOn is cleared): the settings shown follow.
+extern std::function<void()> gAntialiasRefused;
 // Each view shows the icon of its view camera.
 extern bool gShowCameraIcon;
 // The stage mouse tool: 0 arrow, 3 pen.

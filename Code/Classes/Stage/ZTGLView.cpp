@@ -29,6 +29,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QOpenGLContext>
+#include <QOpenGLFramebufferObject>
 #include <QSurfaceFormat>
 
 #include <GL/gl.h>
@@ -99,7 +100,8 @@ QSurfaceFormat stageFormat()
     format.setProfile(QSurfaceFormat::CompatibilityProfile);
     format.setDepthBufferSize(24);
     format.setAlphaBufferSize(8);
-    format.setSamples(gAntialiasOn ? std::max(gAntialiasSamples, 2) : 0);
+    // The view multisamples into a framebuffer of its own (SetSamples).
+    format.setSamples(0);
     return format;
 }
 
@@ -115,6 +117,7 @@ ZTGLView::ZTGLView(QWidget* parent) : QOpenGLWidget(parent), mIcon(this)
     mNavigation = new ViewNavigationGestures(*this);
     mMouse = std::make_unique<StageMouseHandler>(*this);
     setFormat(stageFormat());
+    mSamples = wantedSamples();
     setFocusPolicy(Qt::StrongFocus);
     setAcceptDrops(true);
     // A drop onto the stage lands on the face of the selected object under the cursor.
@@ -145,6 +148,7 @@ ZTGLView::~ZTGLView()
     if (mContextMade) {
         makeCurrent();
         deleteGridLists();
+        mMultisampleTarget.reset();
         doneCurrent();
     }
     for (ZTGLView*& view : gGLViews)
@@ -164,10 +168,6 @@ void ZTGLView::initializeGL()
 {
     const bool firstContext = !mContextMade;
     mContextMade = true;
-    if (gAntialiasOn && context()->format().samples() <= 0 && format().samples() > 0) {
-        Log::write(QStringLiteral("CreatePixelFormat 1st pixelFormat is: 0"));
-        gAntialiasOn = false;
-    }
     // A context made again (the view moved to another window) starts without lists of its own.
     mGridFirstList = 0;
     SetGLParameters();
@@ -280,7 +280,73 @@ void ZTGLView::drawRect()
 
 void ZTGLView::paintGL()
 {
+    const bool multisampled = bindMultisampleTarget();
     renderFrame(true);
+    if (multisampled)
+        resolveMultisampleTarget();
+}
+
+int ZTGLView::wantedSamples()
+{
+    return gAntialiasOn ? std::max(gAntialiasSamples, 2) : 0;
+}
+
+void ZTGLView::SetSamplesOfAllViews(int samples)
+{
+    for (ZTGLView* view : gGLViews)
+        if (view)
+            view->SetSamples(samples);
+}
+
+void ZTGLView::SetSamples(int samples)
+{
+    samples = std::max(samples, 0);
+    if (samples == mSamples)
+        return;
+    mSamples = samples;
+    if (mContextMade) {
+        makeCurrent();
+        mMultisampleTarget.reset();
+        SetGLParameters();
+        doneCurrent();
+    }
+    mLightsStale = true;
+    update();
+}
+
+bool ZTGLView::bindMultisampleTarget()
+{
+    if (mSamples <= 0)
+        return false;
+    const QSize size(std::max(pixelWidth(), 1), std::max(pixelHeight(), 1));
+    if (!mMultisampleTarget || mMultisampleTarget->size() != size) {
+        QOpenGLFramebufferObjectFormat format;
+        format.setAttachment(QOpenGLFramebufferObject::CombinedDepthStencil);
+        format.setSamples(mSamples);
+        mMultisampleTarget = std::make_unique<QOpenGLFramebufferObject>(size, format);
+        if (!mMultisampleTarget->isValid() || mMultisampleTarget->format().samples() <= 0) {
+            Log::write(
+                QStringLiteral("ZTGLView - no framebuffer of %1 samples: drawing without multisampling")
+                    .arg(mSamples));
+            mMultisampleTarget.reset();
+            mSamples = 0;
+            gAntialiasOn = false;
+            SetGLParameters();
+            if (gAntialiasRefused)
+                gAntialiasRefused();
+            return false;
+        }
+    }
+    return mMultisampleTarget->bind();
+}
+
+void ZTGLView::resolveMultisampleTarget()
+{
+    // Through the framebuffer object's own calls, so that Qt's note of the bound framebuffer stays true.
+    mMultisampleTarget->release();
+    const QRect area(QPoint(0, 0), mMultisampleTarget->size());
+    QOpenGLFramebufferObject::blitFramebuffer(nullptr, area, mMultisampleTarget.get(), area,
+                                              GL_COLOR_BUFFER_BIT, GL_NEAREST);
 }
 
 void ZTGLView::DrawGLView()

@@ -18,6 +18,7 @@
 #include <vector>
 
 class QMouseEvent;
+class QOpenGLFramebufferObject;
 class QWheelEvent;
 class StageMouseHandler;
 class ViewNavigationGestures;
@@ -56,6 +57,16 @@ public:
     void ResetProjection();
     // The view's size or layout changed: viewport and projection again, and a redraw.
     void reshape();
+    // Samples per pixel of the view's drawing, 0 for none. A new count makes the view's multisampled
+    // framebuffer again, applies the stage's GL state again and sends the static lights again before the
+    // next frame. When the renderer cannot multisample, the view draws without and gAntialiasRefused is
+    // told.
+    void SetSamples(int samples);
+    int samples() const { return mSamples; }
+    // The samples the antialias settings ask for: 0 when off.
+    static int wantedSamples();
+    // Every view of the layout (gGLViews) takes the count.
+    static void SetSamplesOfAllViews(int samples);
     // The pen cursor over the whole view while the pen tool is chosen, the ordinary cursor otherwise.
     void resetCursorRects();
     int pixelWidth() const;
@@ -213,6 +224,10 @@ private:
     void DrawWorkingViewLines();
     void deleteGridLists();
     static void markOtherViewsLightsStale();
+    // Binds the multisampled framebuffer of the view's size (made when missing); false to draw straight
+    // into the widget's framebuffer.
+    bool bindMultisampleTarget();
+    void resolveMultisampleTarget();
 
     ViewCameras mViewCameras;
     ViewNavigationGestures* mNavigation = nullptr;
@@ -236,4 +251,8 @@ private:
     bool mDrawTemporaryImage = false;
     bool mLightsStale = true;
     bool mContextMade = false;
+    int mSamples = 0;
+    // The frame is drawn here and resolved into the widget's framebuffer: a widget's own sample count is
+    // fixed once its context exists, and this one must follow the settings.
+    std::unique_ptr<QOpenGLFramebufferObject> mMultisampleTarget;
 };
