@@ -22,6 +22,11 @@ QString ProgramStageDropServices::GetFinalPathName(const QString& path) const
     return gPreferencesObj ? gPreferencesObj->GetFinalPathName(path) : QString();
 }
 
+QString ProgramStageDropServices::GetChosenAbsolutePathName(const QString& path) const
+{
+    return gPreferencesObj ? gPreferencesObj->GetChosenAbsolutePathName(path) : QString();
+}
+
 bool ProgramStageDropServices::ImportDraggedFilesToStagePoint(const QStringList& paths, const QPointF&)
 {
     const MediaFileKinds* kinds = mainManagerObj ? mainManagerObj->mediaFileKinds() : nullptr;

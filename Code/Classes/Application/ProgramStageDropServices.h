@@ -9,6 +9,7 @@ class ProgramStageDropServices : public StageDropServices
 public:
     int WhichFileKind(const QString& path) const override;
     QString GetFinalPathName(const QString& path) const override;
+    QString GetChosenAbsolutePathName(const QString& path) const override;
     // Sprite files are pasted where new items go; files of other kinds are left alone.
     bool ImportDraggedFilesToStagePoint(const QStringList& paths, const QPointF& point) override;
 };

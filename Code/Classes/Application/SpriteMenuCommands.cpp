@@ -9,8 +9,10 @@
 #include "Application/MultipleDuplicateDialog.h"
 #include "Application/NewObjectCommands.h"
 #include "Application/PasteSpriteValuesDialog.h"
+#include "Inspector/MediaOptionsDialog.h"
 #include "Objects/AnimationGlobals.h"
 #include "Objects/CastKind.h"
+#include "Objects/ZTGLObject.h"
 #include "Platform/System/AlertService.h"
 #include "Timeline/SpriteArchive.h"
 #include "Timeline/ZTBeziers.h"
@@ -278,7 +280,16 @@ void SpriteMenuCommands::pasteSpriteValues()
 // the inspector.
 void SpriteMenuCommands::editSprite()
 {
-    if (gSpritesSelectedSprite && gBeziersObj)
+    if (!gSpritesSelectedSprite || gIsExporting)
+        return;
+    // A face whose movie is selected edits how that movie plays.
+    const ZTGLObject* object = gSpritesSelectedSprite->gCastOfSprite();
+    if (const int movieFace = object ? object->MovieFaceSelected() : -1; movieFace >= 0) {
+        MediaOptionsDialog dialog(mDialogParent);
+        dialog.MediaOptionsOpenWindowFromInspector(movieFace);
+        return;
+    }
+    if (gBeziersObj)
         gBeziersObj->OpenBezierWindow();
 }
 

@@ -176,6 +176,14 @@ QString ZTPreferences::GetFinalPathName(const QString& path)
     return copyIntoFolder(path, folder, QFileInfo(unique).fileName());
 }
 
+QString ZTPreferences::GetChosenAbsolutePathName(const QString& path)
+{
+    if (!path.startsWith('/'))
+        return QString();
+    mChosenOutsidePaths.insert(QDir::cleanPath(path));
+    return path;
+}
+
 QString ZTPreferences::copyIntoFolder(const QString& source, const QString& folder, const QString& name)
 {
     const QString target = folder + "/" + name;

@@ -54,6 +54,9 @@ public:
     // The path to store in the document for a media file being imported: its name once it lies in the
     // document folder (with "importFileMode" 0), else the path itself. A null string after an alert.
     QString GetFinalPathName(const QString& path);
+    // The path to store for a media file the user chose to keep by its absolute path, whatever
+    // "importFileMode" says: the path itself, which GetAbsolutePathName then finds again.
+    QString GetChosenAbsolutePathName(const QString& path);
     // A stored path made absolute from the document folder. Stored paths come from strangers' documents:
     // one that leaves the folder once cleaned and resolved (through "..", an absolute path or a link)
     // answers the null string, which names no file, so the medium counts as missing; an absolute path

@@ -31,6 +31,11 @@ QString StageDropServices::GetFinalPathName(const QString&) const
     return QString();
 }
 
+QString StageDropServices::GetChosenAbsolutePathName(const QString& path) const
+{
+    return path.startsWith(QLatin1Char('/')) ? path : QString();
+}
+
 void StageDropServices::SetBackgroundTexToPath(const QString& path)
 {
     if (gBackgroundObj)

@@ -32,6 +32,9 @@ public:
     // The path the document stores for an imported file (copied into its folder or referenced, as the
     // preferences say); empty when the file cannot be brought in.
     virtual QString GetFinalPathName(const QString& path) const;
+    // The path the document stores for a file the user chose to keep by its absolute path; empty for a
+    // path that is not absolute.
+    virtual QString GetChosenAbsolutePathName(const QString& path) const;
     virtual void SetBackgroundTexToPath(const QString& path);
     virtual void SetBackgroundColor(const RGBAColor& color);
     // New sprites made of the files; the point's x carries the drop mode. False when nothing was made.

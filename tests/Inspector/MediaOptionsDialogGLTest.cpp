@@ -1,0 +1,252 @@
+#include "Animation/SpriteTreeObjectServices.h"
+#include "Inspector/MediaOptionsDialog.h"
+#include "InspectorFixture.h"
+#include "MediaFixtures.h"
+#include "Objects/DocumentMediaCache.h"
+#include "Objects/MediaTexture.h"
+#include "Objects/MovieTextureMaker.h"
+#include "Objects/TextureSlot.h"
+#include "Objects/ZTGLObject.h"
+#include "Objects/ZTGLTexture.h"
+#include "ScriptedAlertService.h"
+#include "Stage/StageDropServices.h"
+#include "WidgetTestEnvironment.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+namespace Tag = InspectorTag;
+
+namespace {
+
+auto* const gWidgetEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetTestEnvironment);
+
+constexpr int kMovieUnit = TextureSlot::kMovieUnit;
+
+// Movies by their extension, as the application's media lists answer for ".mov"; relative paths are in the
+// document folder.
+class MovieFileServices : public SpriteTreeObjectServices
+{
+public:
+    MovieFileServices(const ZTSprites& tree, QString documentFolder)
+        : SpriteTreeObjectServices(tree), mDocumentFolder(std::move(documentFolder))
+    {
+    }
+    int WhichFileKind(const QString& path) const override
+    {
+        return isFileMovie(path) ? kMovieFile : kUnknownFile;
+    }
+    bool isFileMovie(const QString& path) const override
+    {
+        return QFileInfo(path).suffix().compare("mov", Qt::CaseInsensitive) == 0;
+    }
+    QString GetAbsolutePathName(const QString& path) const override
+    {
+        return QDir::isAbsolutePath(path) ? path : QDir(mDocumentFolder).filePath(path);
+    }
+
+private:
+    QString mDocumentFolder;
+};
+
+// Bringing a file into the document copies it into the document folder and stores its bare name.
+class CopyingDropServices : public StageDropServices
+{
+public:
+    explicit CopyingDropServices(QString documentFolder) : mDocumentFolder(std::move(documentFolder)) {}
+    QString GetFinalPathName(const QString& path) const override
+    {
+        const QString name = QFileInfo(path).fileName();
+        const QString copy = QDir(mDocumentFolder).filePath(name);
+        if (QFileInfo(path).absoluteFilePath() != copy && !QFile::exists(copy) && !QFile::copy(path, copy))
+            return QString();
+        return name;
+    }
+
+private:
+    QString mDocumentFolder;
+};
+
+class MediaOptionsDialogGLTest : public InspectorFixture
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        media = new QTemporaryDir();
+        document = new QTemporaryDir();
+        firstMovie = MediaFixtures::makeMovie(media->path(), "first.mov", QSize(32, 24), 25, 2.0, 25, false);
+        secondMovie =
+            MediaFixtures::makeMovie(media->path(), "second.mov", QSize(32, 24), 25, 2.0, 25, false);
+    }
+    static void TearDownTestSuite()
+    {
+        delete media;
+        delete document;
+        media = document = nullptr;
+    }
+    void SetUp() override
+    {
+        InspectorFixture::SetUp();
+        ASSERT_FALSE(firstMovie.isEmpty() || secondMovie.isEmpty())
+            << "ffmpeg could not make the test movies";
+        AlertService::setInstance(&alerts);
+        MediaCache::install(&cache);
+        cache.setMovieTextureMaker(&MovieTextureMaker::make);
+        StageDropServices::install(&drops);
+        load({cube("box"), cube("plain")});
+        files = std::make_unique<MovieFileServices>(*tree, document->path());
+        ObjectServices::install(files.get());
+        object()->SetTexPathFaceIndexTexIndex(firstMovie, 2, kMovieUnit);
+        ASSERT_NE(object()->GetMovieObj(2), nullptr);
+        select({{0}});
+    }
+    void TearDown() override
+    {
+        // The movies go back to the cache that gave them.
+        InspectorFixture::TearDown();
+        StageDropServices::install(nullptr);
+        MediaCache::install(nullptr);
+        AlertService::setInstance(nullptr);
+    }
+    ZTGLObject* object() const { return node({0})->sprite()->gCastOfSprite(); }
+    float parameter(int tag) const
+    {
+        return object()->GetTextureParameterOfFaceOfTexture(tag, 2, kMovieUnit);
+    }
+
+    static QTemporaryDir* media;
+    static QTemporaryDir* document;
+    static QString firstMovie;
+    static QString secondMovie;
+    ScriptedAlertService alerts;
+    DocumentMediaCache cache;
+    std::unique_ptr<MovieFileServices> files;
+    CopyingDropServices drops{document->path()};
+    MediaOptionsDialog dialog;
+};
+
+QTemporaryDir* MediaOptionsDialogGLTest::media = nullptr;
+QTemporaryDir* MediaOptionsDialogGLTest::document = nullptr;
+QString MediaOptionsDialogGLTest::firstMovie;
+QString MediaOptionsDialogGLTest::secondMovie;
+
+} // namespace
+
+TEST_F(MediaOptionsDialogGLTest, OpensOnlyForAFaceThatShowsAMovie)
+{
+    EXPECT_FALSE(dialog.prepareForMovieFace(0)) << "a face without a movie";
+    select({{1}});
+    EXPECT_FALSE(dialog.prepareForMovieFace(2)) << "another sprite";
+    select({});
+    EXPECT_FALSE(dialog.prepareForMovieFace(2)) << "nothing selected";
+
+    select({{0}});
+    object()->SetTextureParameterOfFaceOfTextureToValue(Tag::kMovieStart, 2, kMovieUnit, 1.5f);
+    object()->SetTextureParameterOfFaceOfTextureToValue(Tag::kMovieRestart, 2, kMovieUnit, 0.0f);
+    ASSERT_TRUE(dialog.prepareForMovieFace(2));
+    EXPECT_EQ(dialog.startAtField()->text(), "1.5");
+    EXPECT_TRUE(dialog.autoRepeatCheckBox()->isChecked());
+    EXPECT_TRUE(dialog.dontRestartCheckBox()->isChecked());
+    EXPECT_EQ(dialog.mediaPathField()->text(), firstMovie);
+    EXPECT_EQ(dialog.mediaPathChoice()->checkedId(), MediaOptionsDialog::kAbsolutePath);
+    EXPECT_EQ(dialog.highResolutionPathField()->text(), "");
+    EXPECT_EQ(dialog.highResolutionPathChoice()->checkedId(), MediaOptionsDialog::kCopyIntoDocument);
+}
+
+TEST_F(MediaOptionsDialogGLTest, RefusalsKeepTheDialogOpenAndChangeNothing)
+{
+    struct Case
+    {
+        const char* startAt;
+        QString path;
+        QString hrPath;
+        const char* title;
+        const char* text;
+    };
+    const QString sound = QDir(media->path()).filePath("tune.wav");
+    const Case cases[] = {
+        {"-1", firstMovie, "", "Value not valid:", "The field “Start at” accepts only non-negative values."},
+        {"soon", firstMovie, "",
+         "Value not valid:", "The field “Start at” accepts only non-negative values."},
+        {"0", sound, "", "Media file not valid:", "The new media must be a movie."},
+        {"0", QDir(media->path()).filePath("missing.mov"), "",
+         "Media file not valid:", "The new media must be a movie."},
+        {"0", firstMovie, sound, "Media file not valid:", "The high-resolution media must be a movie."},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(dialog.prepareForMovieFace(2));
+        dialog.startAtField()->setText(c.startAt);
+        dialog.mediaPathField()->setText(c.path);
+        dialog.highResolutionPathField()->setText(c.hrPath);
+        const int beeps = alerts.beepCount();
+        alerts.answerAlert(0);
+        EXPECT_FALSE(dialog.MediaOptionsApply()) << c.startAt << " " << c.path.toStdString();
+        ASSERT_FALSE(alerts.alerts().empty());
+        EXPECT_EQ(alerts.alerts().back().title, c.title);
+        EXPECT_EQ(alerts.alerts().back().text, c.text);
+        EXPECT_EQ(alerts.beepCount(), beeps + 1);
+    }
+    EXPECT_EQ(parameter(Tag::kMovieStart), 0.0f);
+    EXPECT_EQ(object()->GetPathNameOfFaceOfTexture(2, kMovieUnit), firstMovie);
+    EXPECT_FALSE(undoManager.canUndo());
+}
+
+TEST_F(MediaOptionsDialogGLTest, TheSameMovieInOtherLettersChangesOnlyTheSettingsAsOneUndoStep)
+{
+    ASSERT_TRUE(dialog.prepareForMovieFace(2));
+    EXPECT_TRUE(dialog.MediaOptionsApply());
+    EXPECT_FALSE(undoManager.canUndo()) << "nothing changed, nothing recorded";
+
+    ASSERT_TRUE(dialog.prepareForMovieFace(2));
+    dialog.startAtField()->setText("0.75");
+    dialog.autoRepeatCheckBox()->setChecked(false);
+    dialog.dontRestartCheckBox()->setChecked(true);
+    dialog.mediaPathField()->setText(firstMovie.left(firstMovie.size() - 9) + "FIRST.MOV");
+    EXPECT_TRUE(dialog.MediaOptionsApply());
+    EXPECT_EQ(parameter(Tag::kMovieStart), 0.75f);
+    EXPECT_EQ(parameter(Tag::kMovieLoop), 0.0f);
+    EXPECT_EQ(parameter(Tag::kMovieRestart), 0.0f);
+    EXPECT_FLOAT_EQ(object()->GetMovieObj(2)->mStartAt(), 0.75f) << "the playing movie follows";
+    EXPECT_EQ(object()->GetPathNameOfFaceOfTexture(2, kMovieUnit), firstMovie);
+    EXPECT_EQ(undoManager.undoActionName(), "Set Movie Options");
+    ASSERT_TRUE(undoManager.undo());
+    EXPECT_EQ(parameter(Tag::kMovieStart), 0.0f);
+    EXPECT_EQ(parameter(Tag::kMovieLoop), 1.0f);
+    EXPECT_FALSE(undoManager.canUndo()) << "one step";
+}
+
+TEST_F(MediaOptionsDialogGLTest, ANewMovieIsBroughtInOrKeptAbsoluteAsTheChoiceSays)
+{
+    ASSERT_TRUE(dialog.prepareForMovieFace(2));
+    dialog.mediaPathField()->setText(secondMovie);
+    dialog.mediaPathChoice()->button(MediaOptionsDialog::kCopyIntoDocument)->setChecked(true);
+    dialog.startAtField()->setText("1");
+    EXPECT_TRUE(dialog.MediaOptionsApply());
+    EXPECT_EQ(object()->GetPathNameOfFaceOfTexture(2, kMovieUnit), "second.mov") << "copied, stored by name";
+    EXPECT_TRUE(QFileInfo::exists(QDir(document->path()).filePath("second.mov")));
+    EXPECT_EQ(parameter(Tag::kMovieStart), 1.0f) << "the new movie takes the settings";
+    EXPECT_EQ(undoManager.undoActionName(), "Set Movie Options");
+    ASSERT_TRUE(undoManager.undo());
+    EXPECT_EQ(object()->GetPathNameOfFaceOfTexture(2, kMovieUnit), firstMovie);
+    EXPECT_EQ(parameter(Tag::kMovieStart), 0.0f);
+    EXPECT_FALSE(undoManager.canUndo()) << "one OK, one step";
+    ASSERT_TRUE(undoManager.redo());
+
+    // Shown absolute and kept absolute; the high-resolution movie kept by its path.
+    ASSERT_TRUE(dialog.prepareForMovieFace(2));
+    EXPECT_EQ(dialog.mediaPathField()->text(), QDir(document->path()).filePath("second.mov"));
+    EXPECT_EQ(dialog.mediaPathChoice()->checkedId(), MediaOptionsDialog::kCopyIntoDocument);
+    dialog.mediaPathField()->setText(firstMovie);
+    dialog.mediaPathChoice()->button(MediaOptionsDialog::kAbsolutePath)->setChecked(true);
+    dialog.highResolutionPathField()->setText(secondMovie);
+    dialog.highResolutionPathChoice()->button(MediaOptionsDialog::kAbsolutePath)->setChecked(true);
+    EXPECT_TRUE(dialog.MediaOptionsApply());
+    EXPECT_EQ(object()->GetPathNameOfFaceOfTexture(2, kMovieUnit), firstMovie);
+    EXPECT_EQ(object()->GetMoviePathHR(2), secondMovie);
+}
