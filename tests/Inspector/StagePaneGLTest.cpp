@@ -1,18 +1,34 @@
 #include "Inspector/OVColorWell.h"
 #include "Inspector/StagePane.h"
+#include "Inspector/ZTBackgroundImageView.h"
 #include "InspectorFixture.h"
+#include "Objects/DocumentMediaCache.h"
 #include "Objects/FrameDrawingGlobals.h"
+#include "Objects/ObjectServices.h"
+#include "Objects/ZTGLTexture.h"
+#include "ScriptedAlertService.h"
 #include "Stage/OVBackground.h"
+#include "Stage/StageDropServices.h"
 #include "Stage/StageViewGlobals.h"
 #include "WidgetTestEnvironment.h"
 
+#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMimeData>
 #include <QPushButton>
 #include <QSlider>
 #include <QStackedWidget>
 #include <QStandardItemModel>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
 
 namespace Tag = InspectorTag;
 
@@ -150,4 +166,157 @@ TEST_F(StagePaneGLTest, DurationInSecondsAndTheMasterVolume)
     Dict saved;
     inspector->writePreferences(saved);
     EXPECT_EQ(saved.getFloat("masterVolume"), 200.0f);
+}
+
+namespace {
+
+// Images by extension, found in one folder: the document folder of the well's tests.
+class ImageFolderServices : public ObjectServices
+{
+public:
+    explicit ImageFolderServices(QString folder) : mFolder(std::move(folder)) {}
+    int WhichFileKind(const QString& path) const override
+    {
+        const QString suffix = QFileInfo(path).suffix().toLower();
+        return suffix == "png" || suffix == "tiff" ? kImageFile : kUnknownFile;
+    }
+    QString GetAbsolutePathName(const QString& path) const override
+    {
+        return QDir::isAbsolutePath(path) ? path : QDir(mFolder).filePath(path);
+    }
+
+private:
+    QString mFolder;
+};
+
+// Dropped files are kept where they are.
+class KeepingDropServices : public StageDropServices
+{
+public:
+    int WhichFileKind(const QString& path) const override
+    {
+        return ImageFolderServices(QString()).WhichFileKind(path);
+    }
+    QString GetFinalPathName(const QString& path) const override { return path; }
+};
+
+class BackgroundImageWellGLTest : public StagePaneGLTest
+{
+protected:
+    void SetUp() override
+    {
+        StagePaneGLTest::SetUp();
+        ObjectServices::install(&files);
+        MediaCache::install(&cache);
+        ZTGLTexture::setSharedContextLimits(1024, 1024);
+        StageDropServices::install(&drops);
+        AlertService::setInstance(&alerts);
+        picture = QImage(40, 30, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        picturePath = folder.filePath("red.png");
+        picture.save(picturePath);
+        pane().SetStageBackgroundOutlets();
+    }
+    void TearDown() override
+    {
+        background->EmptyTexture();
+        AlertService::setInstance(nullptr);
+        StageDropServices::install(nullptr);
+        ZTGLTexture::setSharedContextLimits(0, 0);
+        MediaCache::install(nullptr);
+        StagePaneGLTest::TearDown();
+    }
+    ZTBackgroundImageView* well() const { return pane().imageWell(); }
+    // Answers whether the well took the files.
+    bool drop(const QStringList& paths)
+    {
+        QMimeData mime;
+        QList<QUrl> urls;
+        for (const QString& path : paths)
+            urls << QUrl::fromLocalFile(path);
+        mime.setUrls(urls);
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(well(), &enter);
+        if (!enter.isAccepted())
+            return false;
+        EXPECT_TRUE(well()->highlighted());
+        QDropEvent dropped(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(well(), &dropped);
+        EXPECT_FALSE(well()->highlighted());
+        return dropped.isAccepted();
+    }
+    QByteArray pictureBytes(const char* format) const
+    {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, format);
+        return bytes;
+    }
+    bool wellIsEmpty() const { return well()->pixmap().isNull(); }
+    // The picture is decoded in the background; the well shows it once it is.
+    bool wellShowsImage() const
+    {
+        return QTest::qWaitFor([this] { return !well()->pixmap().isNull(); }, 5000);
+    }
+
+    QTemporaryDir temporary;
+    QDir folder{temporary.path()};
+    ImageFolderServices files{temporary.path()};
+    DocumentMediaCache cache;
+    KeepingDropServices drops;
+    ScriptedAlertService alerts;
+    QImage picture;
+    QString picturePath;
+};
+
+} // namespace
+
+TEST_F(BackgroundImageWellGLTest, TakesOneImageFileDroppedAndLosesItOnDelete)
+{
+    EXPECT_TRUE(wellIsEmpty());
+    const QString sound = folder.filePath("tune.wav");
+    QFile(sound).open(QIODevice::WriteOnly);
+    EXPECT_FALSE(drop({picturePath, picturePath})) << "two files";
+    EXPECT_FALSE(drop({sound})) << "not an image";
+    EXPECT_FALSE(drop({folder.filePath("gone.png")})) << "no such file";
+    EXPECT_FALSE(background->IsTexture());
+
+    ASSERT_TRUE(drop({picturePath}));
+    EXPECT_TRUE(background->IsTexture());
+    EXPECT_TRUE(wellShowsImage());
+    EXPECT_TRUE(pane().imageFillPopUp()->isEnabled());
+    EXPECT_TRUE(pane().optionsButton()->isEnabled());
+
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QCoreApplication::sendEvent(well(), &del);
+    EXPECT_FALSE(background->IsTexture());
+    EXPECT_TRUE(wellIsEmpty());
+    EXPECT_FALSE(pane().imageFillPopUp()->isEnabled());
+}
+
+TEST_F(BackgroundImageWellGLTest, APastedPictureIsKeptInTheDocumentFolderUnderAFreeName)
+{
+    QMimeData fileFirst;
+    fileFirst.setUrls({QUrl::fromLocalFile(picturePath)});
+    fileFirst.setData("image/png", pictureBytes("PNG"));
+    EXPECT_TRUE(ZTBackgroundImageView::pastedPictureData(&fileFirst).isEmpty())
+        << "a file name offered first";
+
+    QMimeData pictureOnly;
+    pictureOnly.setData("image/png", pictureBytes("PNG"));
+    const QByteArray data = ZTBackgroundImageView::pastedPictureData(&pictureOnly);
+    ASSERT_FALSE(data.isEmpty());
+    ASSERT_TRUE(well()->pastePicture(data));
+    EXPECT_TRUE(QFileInfo(folder.filePath("PastedGraphic.tiff")).isFile());
+    EXPECT_EQ(QImage(folder.filePath("PastedGraphic.tiff")).size(), QSize(40, 30));
+    EXPECT_TRUE(background->IsTexture());
+    EXPECT_TRUE(wellShowsImage());
+    ASSERT_TRUE(well()->pastePicture(data));
+    EXPECT_TRUE(QFileInfo(folder.filePath("PastedGraphic_1.tiff")).isFile()) << "the first is not replaced";
+
+    alerts.answerAlert(0);
+    EXPECT_FALSE(well()->pastePicture(QByteArray("not a picture at all")));
+    ASSERT_EQ(alerts.alerts().size(), 1u);
+    EXPECT_EQ(alerts.alerts().front().title, "Cannot paste the picture:");
 }

@@ -3,6 +3,7 @@
 #include "Inspector/OVColorWell.h"
 #include "Inspector/OVSlider.h"
 #include "Inspector/ValueControlOwner.h"
+#include "Inspector/ZTBackgroundImageView.h"
 #include "Objects/FrameDrawingGlobals.h"
 #include "Objects/InspectorTag.h"
 #include "Platform/PropertyList/Value.h"
@@ -140,6 +141,14 @@ QWidget* StagePane::makeBackgroundGroup()
     mColorTabs->addWidget(new QWidget(mColorTabs));
     group->layout()->addWidget(mColorTabs);
 
+    mImageWell = new ZTBackgroundImageView(group);
+    mImageWell->setHooks({[this] { SetStageBackgroundOutlets(); },
+                          [this] {
+                              if (mServices.openBackgroundOptions)
+                                  mServices.openBackgroundOptions();
+                          }});
+    group->layout()->addWidget(mImageWell);
+    group->layout()->setAlignment(mImageWell, Qt::AlignHCenter);
     mImageFill = new QComboBox(group);
     const QString fills[] = {tr("Actual Size"), tr("Fit"),  tr("Fill"),         tr("Stretch"),
                              tr("Tile"),        tr("Grid"), tr("Mirrored Grid")};
@@ -209,6 +218,7 @@ void StagePane::SetStageBackgroundOutlets()
     // The image controls work only on a background that has an image.
     mImageFill->setEnabled(background && background->IsTexture());
     mOptions->setEnabled(mImageFill->isEnabled());
+    mImageWell->showBackground();
     if (!background)
         return;
     const Dict dict = background->GetCastDict();

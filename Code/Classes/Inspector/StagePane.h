@@ -17,6 +17,7 @@ class QPushButton;
 class QSlider;
 class QStackedWidget;
 class ValueControlOwner;
+class ZTBackgroundImageView;
 
 // The stage pane: what belongs to the document's stage rather than to a sprite. The stage size (a pop-up
 // of common sizes and two fields), the animation duration in the time unit, the background (colour mode,
@@ -35,7 +36,7 @@ public:
         std::function<void(const QSizeF&)> applyStageSize;
         // The multisampling settings changed: the stage views are made again with them.
         std::function<void()> applyAntialias;
-        // The background options window (for a background with an image).
+        // The background options window (for a background with an image; also the image well's double click).
         std::function<void()> openBackgroundOptions;
     };
 
@@ -78,6 +79,7 @@ public:
     QComboBox* colorModePopUp() const { return mColorMode; }
     QStackedWidget* colorTabs() const { return mColorTabs; }
     OVColorWell* colorWell(int unit) const { return mWells[size_t(unit)]; }
+    ZTBackgroundImageView* imageWell() const { return mImageWell; }
     QComboBox* imageFillPopUp() const { return mImageFill; }
     QPushButton* optionsButton() const { return mOptions; }
     QCheckBox* tvSafeCheckBox() const { return mTVSafe; }
@@ -102,6 +104,7 @@ private:
     QComboBox* mColorMode = nullptr;
     QStackedWidget* mColorTabs = nullptr;
     std::array<OVColorWell*, 3> mWells{};
+    ZTBackgroundImageView* mImageWell = nullptr;
     QComboBox* mImageFill = nullptr;
     QPushButton* mOptions = nullptr;
     QCheckBox* mTVSafe = nullptr;
