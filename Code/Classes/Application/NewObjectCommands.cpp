@@ -9,7 +9,19 @@
 #include "Objects/AnimationGlobals.h"
 #include "Objects/CastKind.h"
 #include "PathsAndText/ZTGLPath.h"
+#include "Platform/Text/RtfReader.h"
 #include "Stage/StageCommands.h"
+#include "TextKinds/TextItemDicts.h"
+
+#include <QFile>
+#include <QTextDocument>
+
+namespace {
+
+// The frame of a new text: the width of a title, the height of a line of the default text.
+const QRectF kNewTextFrame(0, 0, 640, 80);
+
+} // namespace
 
 NewObjectCommands::NewObjectCommands(ZTSprites& tree, StageCommands* stage)
     : mTree(tree), mStage(stage), mModels(tree), mSoundsAndScripts(tree), mSVGImports(tree)
@@ -111,6 +123,25 @@ ZTTreeNode* NewObjectCommands::NewPath()
     return node;
 }
 
+ZTTreeNode* NewObjectCommands::New2DText()
+{
+    QFile resource(QString::fromLatin1(TextItemDicts::kDefaultTextResource));
+    if (!resource.open(QIODevice::ReadOnly))
+        return nullptr;
+    const QByteArray rtf = resource.readAll();
+    QTextDocument text;
+    if (!RtfReader().read(rtf, text))
+        return nullptr;
+    return CreateNewTextWithData(rtf, text.toPlainText(), kNewTextFrame);
+}
+
+ZTTreeNode* NewObjectCommands::CreateNewTextWithData(const QByteArray& rtf, const QString& plainText,
+                                                     const QRectF& rect)
+{
+    return mTree.AddNewDataToSelection(TextItemDicts::newTextItem(
+        rtf, plainText, rect, gPlayBackTime, TimelineHooks::current().defaultSpriteDuration()));
+}
+
 ZTTreeNode* NewObjectCommands::NewObject(int tag)
 {
     ZTTreeNode* node = runCommandOfTag(tag);
@@ -122,6 +153,7 @@ ZTTreeNode* NewObjectCommands::NewObject(int tag)
 bool NewObjectCommands::HasCommandForTag(int tag)
 {
     switch (tag) {
+    case kTagNew2DText:
     case kTagNewRectangle:
     case kTagNewCube:
     case kTagNewSphere:
@@ -150,6 +182,8 @@ bool NewObjectCommands::HasCommandForTag(int tag)
 ZTTreeNode* NewObjectCommands::runCommandOfTag(int tag)
 {
     switch (tag) {
+    case kTagNew2DText:
+        return New2DText();
     case kTagNewRectangle:
         return NewRectangle();
     case kTagNewCube:

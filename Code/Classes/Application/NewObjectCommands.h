@@ -5,6 +5,8 @@
 #include "Application/SVGImportCommands.h"
 #include "Platform/PropertyList/Value.h"
 
+#include <QRectF>
+
 class StageCommands;
 class ZTSprites;
 class ZTTreeNode;
@@ -21,6 +23,7 @@ public:
     // NewObjectTags: the tags of the new-object menu items and buttons.
     enum Tag : int
     {
+        kTagNew2DText = 4001,
         kTagNewRectangle = 4002,
         kTagNewCube = 4003,
         kTagNewSphere = 4004,
@@ -65,6 +68,11 @@ public:
     ZTTreeNode* NewLight();
     // The path, with its travel (axis 69) keyed from 0 % at its first frame to 100 % at its last.
     ZTTreeNode* NewPath();
+    // A 2D text of the default text, standing still in a frame at the stage's centre.
+    ZTTreeNode* New2DText();
+    // CreateNewTextWithData: a 2D text of the rich text `rtf` in a frame of `rect`'s size, named after its
+    // plain text.
+    ZTTreeNode* CreateNewTextWithData(const QByteArray& rtf, const QString& plainText, const QRectF& rect);
     // The model files' open panels and imports.
     ModelImportCommands& models() { return mModels; }
     // Sounds and the script presets.

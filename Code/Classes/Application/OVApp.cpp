@@ -49,6 +49,8 @@
 #include "Stage/ZTGLManager.h"
 #include "Stage/ZTGLView.h"
 #include "Stage/ZTStaticLightsWindow.h"
+#include "TextKinds/TextKindRegistration.h"
+#include "TextKinds/ZTGLText.h"
 #include "Timeline/TimelineViews.h"
 #include "Timeline/ZTBeziers.h"
 
@@ -84,10 +86,14 @@ OVApp::OVApp(int& argc, char** argv) : QApplication(argc, argv)
     AlertService::setProgramService(&mAlerts);
     ObjectKindRegistration::registerAll();
     PathKindRegistration::registerAll();
+    TextKindRegistration::registerAll();
+    ZTGLText::setSaveTilesAsImages(
+        [] { return gStagePreferences && gStagePreferences->getBool("expSave2DTextAsImage"); });
 }
 
 OVApp::~OVApp()
 {
+    ZTGLText::setSaveTilesAsImages({});
     gExportMovieObj = nullptr;
     gAntialiasRefused = nullptr;
     AlertService::setProgramService(nullptr);

@@ -246,6 +246,19 @@ bool ZTGLTexImage::initTextureRectWithImages(const QList<QByteArray>& images, in
     return true;
 }
 
+bool ZTGLTexImage::initTextureRectWithTileImages(std::vector<QImage> images, int ringSize)
+{
+    mImageCount = static_cast<int>(images.size());
+    if (images.empty())
+        return false;
+    mSource = images.front();
+    if (!loadRectangle(std::move(images), ringSize)) {
+        ReleaseAllObjects();
+        return false;
+    }
+    return true;
+}
+
 bool ZTGLTexImage::initTextureRectWithImagePaths(const QStringList& paths, int ringSize)
 {
     mImageCount = static_cast<int>(paths.size());

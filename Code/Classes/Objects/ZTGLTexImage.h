@@ -41,6 +41,8 @@ public:
     // Every image (encoded data) in one texture object with a ring of `ringSize` names; the images share
     // the first image's size.
     bool initTextureRectWithImages(const QList<QByteArray>& images, int ringSize);
+    // As above from pictures already in memory (rendered tiles).
+    bool initTextureRectWithTileImages(std::vector<QImage> images, int ringSize);
     // As above from files; unreadable files are skipped.
     bool initTextureRectWithImagePaths(const QStringList& paths, int ringSize);
     // Empty the texture and fill it again from the file, in place (the file was replaced).

@@ -9,6 +9,9 @@
 #ifdef ORVANTI_TESTS_REGISTER_PATH_KINDS
 #include "PathsAndText/PathKindRegistration.h"
 #endif
+#ifdef ORVANTI_TESTS_REGISTER_TEXT_KINDS
+#include "TextKinds/TextKindRegistration.h"
+#endif
 
 #include <gtest/gtest.h>
 
@@ -22,6 +25,9 @@ inline void prepareSuite()
 #endif
 #ifdef ORVANTI_TESTS_REGISTER_PATH_KINDS
     PathKindRegistration::registerAll();
+#endif
+#ifdef ORVANTI_TESTS_REGISTER_TEXT_KINDS
+    TextKindRegistration::registerAll();
 #endif
     auto* guard = new ProgramGlobalsGuard;
     ProgramGlobals::ORVANTI_TESTS_KEEP_GLOBALS(*guard);

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "TextKinds/TextTileLayout.h"
+
+#include <QImage>
+
+#include <vector>
+
+class QTextDocument;
+
+// Draws a rich text off screen at the size of its frame and cuts the picture into the tiles of its layout:
+// rows of 128 pixels counted from the bottom, or columns of 128 pixels from the left for a text that
+// scrolls sideways. One point is one pixel. Rows are laid out at the frame's width; columns on one line.
+class TextTileRenderer
+{
+public:
+    // A text taller or wider than this is cut off there (a little over 2,000 tiles).
+    static constexpr int kMaxLength = 262144;
+    // The margin around the text, so outlines and italics keep their edges.
+    static constexpr double kMargin = 5.0;
+
+    struct Tiles
+    {
+        TextTileLayout layout;
+        // Premultiplied RGBA, in tile order.
+        std::vector<QImage> images;
+    };
+
+    static Tiles render(const QTextDocument& text, int direction, float sizeX, float sizeY);
+    // Cuts a picture of an older document into the tiles of TextTileLayout::forPicture.
+    static Tiles divide(const QImage& picture, int direction, float sizeX, float sizeY);
+
+private:
+    static std::vector<QImage> cut(const QImage& picture, const TextTileLayout& layout);
+};
