@@ -195,39 +195,58 @@ uint64_t BinaryPropertyListWriter::flattenContainer(const Value& value)
 {
     // The container takes its index before its children, so the top object is object 0.
     const uint64_t index = mObjects.size();
-    const auto marker = static_cast<uint8_t>(value.isArray() ? 0xA0 : 0xD0);
     const void* container = containerAddress(value);
-    const auto found = mLeaves.constFind(container);
-    if (found != mLeaves.cend()) {
-        mObjects.push_back(Object{{}, found->first, found->count, marker});
+    const auto found = mWritten.constFind(container);
+    if (found != mWritten.cend()) {
+        repeatContainer(found.value());
         return index;
     }
-    mObjects.push_back(Object{{}, 0, 0, marker});
+    mObjects.push_back(Object{{}, 0, 0, static_cast<uint8_t>(value.isArray() ? 0xA0 : 0xD0)});
     const size_t pending = mPending.size();
-    bool leaf = true;
-    auto add = [this, &leaf](const Value& item) {
-        leaf = leaf && !item.isArray() && !item.isDict();
-        const uint64_t ref = flatten(item);
-        mPending.push_back(ref);
-    };
     if (value.isArray()) {
         for (const Value& item : value.array())
-            add(item);
+            mPending.push_back(flatten(item));
     } else {
         const Dict& dict = value.dict();
         for (const auto& entry : dict)
             mPending.push_back(addString(entry.first));
         for (const auto& entry : dict)
-            add(entry.second);
+            mPending.push_back(flatten(entry.second));
     }
-    const RefRange refs{mRefs.size(), mPending.size() - pending};
+    mObjects[index].firstRef = mRefs.size();
+    mObjects[index].refCount = mPending.size() - pending;
     mRefs.insert(mRefs.end(), mPending.begin() + static_cast<std::ptrdiff_t>(pending), mPending.end());
     mPending.resize(pending);
-    mObjects[index].firstRef = refs.first;
-    mObjects[index].refCount = refs.count;
-    if (leaf)
-        mLeaves.insert(container, refs);
+    mWritten.insert(container, ObjectSpan{index, mObjects.size()});
     return index;
+}
+
+// What walking the container again would make: a new object for each container of the span, in the
+// order they were made, referring to the new ones among them and to the same scalars.
+void BinaryPropertyListWriter::repeatContainer(ObjectSpan span)
+{
+    constexpr uint64_t kScalar = ~uint64_t(0);
+    mRenumbered.assign(span.end - span.first, kScalar);
+    const uint64_t firstNew = mObjects.size();
+    for (uint64_t k = span.first; k < span.end; ++k) {
+        if (!mObjects[k].containerMarker)
+            continue;
+        mRenumbered[k - span.first] = mObjects.size();
+        mObjects.push_back(Object{{}, 0, 0, mObjects[k].containerMarker});
+    }
+    for (uint64_t k = span.first, made = firstNew; k < span.end; ++k) {
+        if (!mObjects[k].containerMarker)
+            continue;
+        Object& copy = mObjects[made++];
+        copy.firstRef = mRefs.size();
+        copy.refCount = mObjects[k].refCount;
+        for (uint64_t i = mObjects[k].firstRef; i < mObjects[k].firstRef + mObjects[k].refCount; ++i) {
+            const uint64_t ref = mRefs[i];
+            const bool inside = ref >= span.first && ref < span.end;
+            mRefs.push_back(inside && mRenumbered[ref - span.first] != kScalar ? mRenumbered[ref - span.first]
+                                                                               : ref);
+        }
+    }
 }
 
 QByteArray BinaryPropertyListWriter::encode() const

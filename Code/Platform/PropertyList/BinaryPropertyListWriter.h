@@ -29,14 +29,16 @@ private:
         uint64_t refCount = 0;       // keys, then values)
         uint8_t containerMarker = 0; // 0xA0 array, 0xD0 dictionary, 0 for a scalar
     };
-    struct RefRange
+    // The objects one container and everything inside it were given: [first, end).
+    struct ObjectSpan
     {
         uint64_t first = 0;
-        uint64_t count = 0;
+        uint64_t end = 0;
     };
 
     uint64_t flatten(const Value& value);
     uint64_t flattenContainer(const Value& value);
+    void repeatContainer(ObjectSpan span);
     uint64_t addScalar(QByteArray&& encoded);
     uint64_t addString(const QString& string);
     uint64_t addOtherScalar(const Value& value);
@@ -52,8 +54,11 @@ private:
     // Strings by their character buffer: the keys of every dictionary mostly share a few buffers, so they
     // are found without encoding them again. The strings all live in the value being written.
     QHash<QPair<const QChar*, qsizetype>, uint64_t> mStringIndex;
-    // Containers that hold scalars only, by their address: copies of a value share theirs. Each place of
-    // a shared one still gets an object of its own, as every place always has, but its references are
-    // those of the first place: its scalars are stored once, so they are the same objects.
-    QHash<const void*, RefRange> mLeaves;
+    // Containers already written, by their address: copies of a value share theirs (the faces of an
+    // object, the slots of a face). Each place of a shared one still gets objects of its own for it and
+    // the containers inside it, as every place always has; its scalars are stored once, so they are the
+    // objects the first place refers to. The objects are copied from the first place, not walked again.
+    QHash<const void*, ObjectSpan> mWritten;
+    // For repeatContainer: the new index of each container of the span repeated, by its place in it.
+    std::vector<uint64_t> mRenumbered;
 };
