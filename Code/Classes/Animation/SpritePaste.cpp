@@ -7,6 +7,7 @@
 #include "Animation/ZTSprites.h"
 #include "Animation/ZTTreeNode.h"
 #include "Objects/AnimationGlobals.h"
+#include "Objects/MediaPathAnswers.h"
 #include "Objects/ObjectVersionScope.h"
 #include "Platform/PropertyList/PropertyListLimits.h"
 #include "Platform/System/RegularFile.h"
@@ -78,6 +79,8 @@ SpritePaste::Result SpritePaste::PasteSprite(ZTSprites& tree, const QByteArray& 
         // The items are data of the archive's version, converted as they are read; the version of the
         // program comes back right after, so that later reads never convert again.
         ObjectVersionScope version(contents->version);
+        // The media files are in place by now; each is looked up once for all the pasted faces.
+        MediaPathAnswers mediaPathAnswers;
         ZTTreeNode* previous = nullptr;
         for (Dict& item : contents->items) {
             media.RewritePathsInFolder(item);

@@ -16,6 +16,7 @@
 #include "Objects/DocumentMediaCache.h"
 #include "Objects/FrameDrawingGlobals.h"
 #include "Objects/MediaCache.h"
+#include "Objects/MediaPathAnswers.h"
 #include "Objects/ObjectVersionScope.h"
 #include "Objects/ZTGLCamera.h"
 #include "Platform/Geometry/GeometryStrings.h"
@@ -78,6 +79,8 @@ bool DocumentScene::OpenFile(const DocumentReader::Contents& contents)
     MediaCache::current().takeMissingMedia();
     // Every reader of this document converts older data by this version, and only while it reads.
     ObjectVersionScope versionScope(contents.fileVersion);
+    // Thousands of faces name the same few media files: each file is looked up once in this open.
+    MediaPathAnswers mediaPathAnswers;
     mCurrentFileVersion = contents.fileVersion;
     gCameraObjectCounter = 0;
     mHasDocument = true;

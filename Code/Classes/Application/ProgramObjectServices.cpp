@@ -5,6 +5,7 @@
 #include "Application/ZTMain.h"
 #include "Application/ZTPreferences.h"
 #include "Objects/AnimationGlobals.h"
+#include "Objects/MediaPathAnswers.h"
 
 namespace {
 
@@ -18,18 +19,30 @@ const MediaFileKinds* mediaFileKinds()
 int ProgramObjectServices::WhichFileKind(const QString& absolutePath) const
 {
     const MediaFileKinds* kinds = mediaFileKinds();
-    return kinds ? kinds->WhichFileKind(absolutePath) : kUnknownFile;
+    if (!kinds)
+        return kUnknownFile;
+    const auto work = [kinds, &absolutePath] { return kinds->WhichFileKind(absolutePath); };
+    MediaPathAnswers* answers = MediaPathAnswers::current();
+    return answers ? answers->fileKind(absolutePath, work) : work();
 }
 
 bool ProgramObjectServices::isFileMovie(const QString& path) const
 {
     const MediaFileKinds* kinds = mediaFileKinds();
-    return kinds && kinds->isFileMovie(path);
+    if (!kinds)
+        return false;
+    const auto work = [kinds, &path] { return kinds->isFileMovie(path); };
+    MediaPathAnswers* answers = MediaPathAnswers::current();
+    return answers ? answers->isMovie(path, work) : work();
 }
 
 QString ProgramObjectServices::GetAbsolutePathName(const QString& path) const
 {
-    return gPreferencesObj ? gPreferencesObj->GetAbsolutePathName(path) : path;
+    if (!gPreferencesObj)
+        return path;
+    const auto work = [&path] { return gPreferencesObj->GetAbsolutePathName(path); };
+    MediaPathAnswers* answers = MediaPathAnswers::current();
+    return answers ? answers->absolutePath(path, work) : work();
 }
 
 bool ProgramObjectServices::isPlaying() const

@@ -8,6 +8,8 @@
 
 #include <vector>
 
+class SharedTextureDicts;
+
 // One face of a scene object: whether it is drawn, its colour and material, its projection and draw
 // primitive, and one texture slot per texture unit.
 struct FaceRecord
@@ -32,6 +34,8 @@ struct FaceRecord
     float emissionLevel() const { return emission.r; }
     // Emission level and the OpenGL emission that follows from it and the colour.
     void setEmission(float level);
-    // The face's SurfaceDict, its slots included.
-    Dict surfaceDict() const;
+    // The face's SurfaceDict, its slots included, with the TextureDicts of equal slots shared.
+    Dict surfaceDict(SharedTextureDicts& textureDicts) const;
+    // Whether the two faces' SurfaceDicts hold exactly the same, floats bit for bit.
+    bool savesAlike(const FaceRecord& other) const;
 };

@@ -1,6 +1,7 @@
 #include "Objects/FaceSet.h"
 
 #include "Objects/MediaTexture.h"
+#include "Objects/SharedTextureDicts.h"
 
 #include <algorithm>
 
@@ -78,11 +79,26 @@ std::vector<MediaTexture*> FaceSet::movieTextures() const
     return movies;
 }
 
+// Faces of one object are mostly alike (a cube showing one image on every side): a face saved like one of
+// the first few distinct faces shares that face's dictionary, and equal slots share theirs across all the
+// faces. Only a few are compared, so that a model of thousands of different faces stays linear.
 ValueArray FaceSet::surfacesArray() const
 {
+    constexpr size_t kMaxCompared = 8;
+    SharedTextureDicts textureDicts;
+    std::vector<size_t> distinct;
     ValueArray surfaces;
     surfaces.reserve(mFaces.size());
-    for (const FaceRecord& record : mFaces)
-        surfaces.emplace_back(record.surfaceDict());
+    for (const FaceRecord& record : mFaces) {
+        const auto alike = std::find_if(distinct.begin(), distinct.end(),
+                                        [&](size_t earlier) { return mFaces[earlier].savesAlike(record); });
+        if (alike != distinct.end()) {
+            surfaces.push_back(surfaces[*alike]);
+            continue;
+        }
+        if (distinct.size() < kMaxCompared)
+            distinct.push_back(surfaces.size());
+        surfaces.emplace_back(record.surfaceDict(textureDicts));
+    }
     return surfaces;
 }

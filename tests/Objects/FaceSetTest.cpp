@@ -1,0 +1,68 @@
+#include "Objects/FaceSet.h"
+#include "Objects/SharedTextureDicts.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+FaceSet facesWithSlots(int faces, int units)
+{
+    FaceSet set;
+    set.resize(faces);
+    for (FaceRecord& record : set)
+        record.slots.resize(static_cast<size_t>(units));
+    return set;
+}
+
+Dict ownSurfaceDict(const FaceRecord& record)
+{
+    SharedTextureDicts fresh;
+    return record.surfaceDict(fresh);
+}
+
+// Saving shares the dictionaries of alike faces and slots: one field that differs must still be written.
+TEST(FaceSetTest, EveryFaceSavesItsOwnFieldsWhenItsNeighboursAreAlike)
+{
+    const std::pair<const char*, std::function<void(FaceRecord&)>> changes[] = {
+        {"off", [](FaceRecord& f) { f.on = false; }},
+        {"colour", [](FaceRecord& f) { f.colour.g = 0.5f; }},
+        {"ambient", [](FaceRecord& f) { f.ambient.a = 0.25f; }},
+        {"diffuse", [](FaceRecord& f) { f.diffuse.r = 0.0f; }},
+        {"specular", [](FaceRecord& f) { f.specular.b = 1.0f; }},
+        {"shininess", [](FaceRecord& f) { f.shininess = 12.0f; }},
+        {"emission", [](FaceRecord& f) { f.setEmission(0.5f); }},
+        {"projection", [](FaceRecord& f) { f.projection = 2; }},
+        {"primitive", [](FaceRecord& f) { f.drawPrimitive = 7; }},
+        {"texture path", [](FaceRecord& f) { f.slots[1].path = "b.png"; }},
+        {"texture opacity", [](FaceRecord& f) { f.slots[2].opacity = 0.5f; }},
+        {"texture rect", [](FaceRecord& f) { f.slots[0].mapRect.setWidth(2.0); }},
+        {"texture movie start", [](FaceRecord& f) { f.slots[3].movieStart = 1.5f; }},
+    };
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        FaceSet set = facesWithSlots(6, 4);
+        for (FaceRecord& record : set)
+            record.slots[1].path = "a.png";
+        change(set[3]);
+        const ValueArray surfaces = set.surfacesArray();
+        ASSERT_EQ(surfaces.size(), 6u);
+        for (int f = 0; f < 6; ++f)
+            EXPECT_EQ(surfaces[static_cast<size_t>(f)].dict(), ownSurfaceDict(set[f])) << "face " << f;
+        EXPECT_NE(surfaces[3], surfaces[0]);
+    }
+}
+
+// Past the few distinct faces compared, faces still save their own dictionaries.
+TEST(FaceSetTest, ManyDifferentFacesEachSaveTheirOwn)
+{
+    FaceSet set = facesWithSlots(40, 2);
+    for (int f = 0; f < 40; ++f)
+        set[f].shininess = static_cast<float>(f % 20);
+    const ValueArray surfaces = set.surfacesArray();
+    for (int f = 0; f < 40; ++f)
+        EXPECT_EQ(surfaces[static_cast<size_t>(f)].dict(), ownSurfaceDict(set[f])) << "face " << f;
+}
+
+} // namespace
