@@ -3,6 +3,7 @@
 #include "FuzzEnvironment.h"
 #include "ObjectKinds/MeshSurfaceDictionary.h"
 #include "ObjectKinds/Model3DSImport.h"
+#include "ObjectKinds/ModelObjectSize.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -14,6 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::optional<Model3DSImport::Model> model = Model3DSImport::fromBytes({data, size}, &error);
     if (!model)
         return 0;
+    for (float value : ModelObjectSize::halfSizesForNewObject(model->scaleFactors))
+        if (!std::isfinite(value) || value <= 0.0f || value > ModelObjectSize::kMaxHalfSize)
+            std::abort();
     for (const OV3DSSurface& surface : model->surfaces) {
         for (float value : surface.vertex)
             if (!(value >= -1.0f && value <= 1.0f))

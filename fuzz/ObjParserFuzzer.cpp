@@ -1,5 +1,6 @@
 // Wavefront OBJ files as the import and every document holding one parse them.
 #include "FuzzEnvironment.h"
+#include "ObjectKinds/ModelObjectSize.h"
 #include "ObjectKinds/ObjParser.h"
 
 #include <cmath>
@@ -20,8 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (float value : mesh.positions)
         if (!(value >= -1.0f && value <= 1.0f))
             std::abort();
-    for (float value : ObjParser::halfSizesForObject(result->halfExtents))
-        if (!std::isfinite(value) || value <= 0.0f)
+    for (float value : ModelObjectSize::halfSizesForNewObject(result->halfExtents))
+        if (!std::isfinite(value) || value <= 0.0f || value > ModelObjectSize::kMaxHalfSize)
             std::abort();
     return 0;
 }

@@ -4,6 +4,7 @@
 #include "Animation/ZTSprite.h"
 #include "Animation/ZTTreeNode.h"
 #include "ObjectKinds/Model3DSImport.h"
+#include "ObjectKinds/ModelObjectSize.h"
 #include "ObjectKinds/NewObjectDefaults.h"
 #include "ObjectKinds/ZTGL3DS.h"
 #include "ObjectKinds/ZTGLObj.h"
@@ -97,6 +98,70 @@ TEST_F(ModelObjects, ANew3DSImportTakesItsFileExtentsAsSizeAndReopensFromTheDocu
     EXPECT_EQ(again->surfaces()[0].vertex, model->surfaces()[0].vertex);
     EXPECT_EQ(again->surfaces()[0].normal, model->surfaces()[0].normal);
     EXPECT_EQ(reopened->GetDict(), stored);
+}
+
+TEST_F(ModelObjects, ANew3DSImportOfASmallOrHugeModelGetsAWorkableFiniteSize)
+{
+    const struct
+    {
+        const char* what;
+        Bytes bytes;
+        std::array<float, 3> sizes;
+    } cases[] = {
+        // File extents 0.5 (x), 0.2 (y), 3 (z), as a model made in metres: times 100.
+        {"metres",
+         file(
+             {meshObject("M", {vertexList({{0, 0, 0}, {0.5f, 0, 0}, {0, 0.2f, 3}}), faceList({{0, 1, 2}})})}),
+         {50, 300, 20}},
+        {"huge",
+         file({meshObject(
+             "H", {vertexList({{-3e38f, 0, 0}, {3e38f, 0, 0}, {0, 0.5f, 0.5f}}), faceList({{0, 1, 2}})})}),
+         {2 * ModelObjectSize::kMaxHalfSize, 2 * ModelObjectSize::kMaxHalfSize * 1e-12f,
+          2 * ModelObjectSize::kMaxHalfSize * 1e-12f}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<ZTTreeNode> node =
+            ZTTreeNode::TreeFromDictionary(modelItem(kCastKind3DSModel, modelKeysOfFile(c.bytes)));
+        ASSERT_TRUE(node && node->sprite());
+        for (int axis = 0; axis < 3; ++axis)
+            EXPECT_FLOAT_EQ(node->sprite()->GetTimeParameter(6 + axis), c.sizes[size_t(axis)]) << axis;
+    }
+}
+
+// A surface copied out of a model fills only part of the box; "factorScaleDict" measures it again.
+TEST_F(ModelObjects, AStoredModelWithScaleFactorsIsMeasuredAgainSizedAndMoved)
+{
+    const Bytes bytes =
+        file({meshObject("A", {vertexList({{0, 0, 0}, {2, 0, 0}, {0, 2, 2}}), faceList({{0, 1, 2}})}),
+              meshObject("B", {vertexList({{2, 0, 0}, {4, 0, 0}, {4, 2, 2}}), faceList({{0, 1, 2}})})});
+    std::unique_ptr<ZTTreeNode> source =
+        ZTTreeNode::TreeFromDictionary(modelItem(kCastKind3DSModel, modelKeysOfFile(bytes)));
+    ASSERT_TRUE(source && source->sprite());
+    auto* sourceModel = dynamic_cast<ZTGL3DS*>(source->sprite()->castObject());
+    ASSERT_TRUE(sourceModel);
+    Dict item = modelItem(kCastKind3DSModel, sourceModel->CopySurfaces({0}));
+    Dict& castDict = item["spriteDict"].dict()["castDict"].dict();
+    castDict.set("newObject", Value(false));
+    std::unique_ptr<ZTTreeNode> plain = ZTTreeNode::TreeFromDictionary(item);
+    castDict.set("factorScaleDict", Dict{{"x", Value(100.0f)}, {"y", Value(1.0f)}, {"z", Value(1.0f)}});
+    std::unique_ptr<ZTTreeNode> node = ZTTreeNode::TreeFromDictionary(item);
+    ASSERT_TRUE(plain && plain->sprite() && node && node->sprite());
+    auto* model = dynamic_cast<ZTGL3DS*>(node->sprite()->castObject());
+    ASSERT_TRUE(model);
+    // Surface A held x -1..0 of its model: half extent 0.5 about -0.5, now -1..1.
+    EXPECT_EQ(model->scaleFactors(), (std::array<float, 3>{0.5f, 1, 1}));
+    const std::vector<float>& vertex = model->surfaces()[0].vertex;
+    EXPECT_EQ((std::vector<float>{vertex[0], vertex[3], vertex[6]}), (std::vector<float>{-1, 1, -1}));
+    ZTSprite* before = plain->sprite();
+    ZTSprite* after = node->sprite();
+    EXPECT_FLOAT_EQ(after->GetTimeParameter(0), before->GetTimeParameter(0) - 50.0f);
+    EXPECT_FLOAT_EQ(after->GetTimeParameter(1), before->GetTimeParameter(1));
+    const float sizes[] = {100, 2, 2};
+    for (int axis = 0; axis < 3; ++axis) {
+        EXPECT_FLOAT_EQ(after->GetTimeParameter(6 + axis), sizes[axis]) << axis;
+        EXPECT_FLOAT_EQ(after->GetTimeParameter(9 + axis), -after->GetTimeParameter(axis)) << axis;
+    }
 }
 
 TEST_F(ModelObjects, CopySurfacesKeepsTheListOrderAndThenEverySurfaceIsWrittenAgain)

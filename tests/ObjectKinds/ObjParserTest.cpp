@@ -106,13 +106,8 @@ TEST(ObjParser, CentresAndScalesIntoTheUnitBoxWithPlanarTextureCoordinates)
     std::optional<ObjParser::Result> result = parseText("v 2 3 -4\nv 3 3 -4\nv 3 4 0\nv 2 4 0\nf 1 2 3 4\n");
     ASSERT_TRUE(result);
     EXPECT_EQ(result->halfExtents, (std::array<float, 3>{0.5f, 0.5f, 2.0f}));
-    EXPECT_EQ(ObjParser::halfSizesForObject(result->halfExtents), (std::array<float, 3>{50, 50, 200}));
     EXPECT_EQ(result->mesh.positions, (std::vector<float>{-1, -1, -1, 1, -1, -1, 1, 1, 1, -1, 1, 1}));
     EXPECT_EQ(result->mesh.texCoords, (std::vector<float>{0, 0, 1, 0, 1, 1, 0, 1}));
-    // Half sizes of 1 or more are kept; an axis without extent gets a hundredth of the largest.
-    EXPECT_EQ(ObjParser::halfSizesForObject({10, 20, 0}), (std::array<float, 3>{10, 20, 0.2f}));
-    EXPECT_EQ(ObjParser::halfSizesForObject({0.5f, 0.25f, 0}), (std::array<float, 3>{50, 25, 0.5f}));
-    EXPECT_EQ(ObjParser::halfSizesForObject({10, 20, 30}), (std::array<float, 3>{10, 20, 30}));
 }
 
 TEST(ObjParser, NormalsAreTheFilesWhenOnePerVertexElseComputedWithoutNaN)

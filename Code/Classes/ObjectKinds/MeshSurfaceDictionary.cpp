@@ -65,8 +65,11 @@ std::optional<OV3DSSurface> MeshSurfaceDictionary::read(const Dict& surfaceDict,
     OV3DSSurface surface;
     surface.name = surfaceDict.getString("name").toStdString();
     surface.vertex = valuesOf(vertexes, {"x", "y", "z"});
-    for (size_t i = 0; i < surface.vertex.size(); ++i)
-        surface.vertex[i] *= multipliers[i % 3];
+    // Stored factors are finite, but their product with a stored coordinate need not be.
+    for (size_t i = 0; i < surface.vertex.size(); ++i) {
+        const float scaled = surface.vertex[i] * multipliers[i % 3];
+        surface.vertex[i] = std::isfinite(scaled) ? scaled : 0.0f;
+    }
     const ValueArray& faces = surfaceDict.getArray("faces");
     surface.polygon.reserve(faces.size() * 3);
     for (const Value& face : faces) {

@@ -240,16 +240,3 @@ std::optional<ObjParser::Result> ObjParser::parse(std::span<const uint8_t> bytes
 {
     return Parser(error).run(bytes);
 }
-
-std::array<float, 3> ObjParser::halfSizesForObject(const std::array<float, 3>& halfExtents)
-{
-    std::array<float, 3> half = halfExtents;
-    if (std::any_of(half.begin(), half.end(), [](float value) { return value > 0.0f && value < 1.0f; }))
-        for (float& value : half)
-            value *= 100.0f;
-    const float largest = std::max({half[0], half[1], half[2]});
-    for (float& value : half)
-        if (value <= 0.0f)
-            value = largest / 100.0f;
-    return half;
-}

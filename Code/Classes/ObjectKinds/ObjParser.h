@@ -29,7 +29,7 @@ public:
     struct Result
     {
         FaceMesh mesh;
-        // Half the model's extents in file units, for the object's size (see halfSizesForObject).
+        // Half the model's extents in file units, for the object's size (see ModelObjectSize).
         std::array<float, 3> halfExtents{};
         size_t vertexStatements = 0;
         size_t triangles = 0;
@@ -42,9 +42,4 @@ public:
     // The model, or nothing with the reason in `error` (a sentence without the file name): fewer than three
     // vertices, no usable face, a model without any extent, or more geometry than a model may hold.
     static std::optional<Result> parse(std::span<const uint8_t> bytes, std::string* error);
-
-    // The half sizes an OBJ object takes: the half extents, all times 100 when any is below 1 (so models
-    // made in metres come out at a workable size). An axis without extent gets a hundredth of the largest,
-    // so that a flat model keeps an invertible placement and lights it correctly.
-    static std::array<float, 3> halfSizesForObject(const std::array<float, 3>& halfExtents);
 };

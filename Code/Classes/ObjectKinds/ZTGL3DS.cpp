@@ -1,6 +1,8 @@
 #include "ObjectKinds/ZTGL3DS.h"
 
+#include "ObjectKinds/MeshBox.h"
 #include "ObjectKinds/MeshSurfaceDictionary.h"
+#include "ObjectKinds/ModelObjectSize.h"
 #include "ObjectKinds/PrimitiveGeometry.h"
 #include "Objects/ObjectSprite.h"
 
@@ -63,13 +65,16 @@ bool ZTGL3DS::initWithSpriteCastDict(ObjectSprite* sprite, const Dict& castDict)
     if (!ZTGLObject::initWithSpriteCastDict(sprite, dict))
         return false;
     resetSurfacesIndexesToGet();
+    if (!castDict.getBool("newObject") && castDict.value("factorScaleDict").isDict())
+        applyFactorScale(sprite, castDict.getDict("factorScaleDict"));
     gEndMakeObject = true;
     CreateLists();
-    // A new import takes the model's extents in file units as its size.
+    // A new import takes the model's extents in file units as its size, as an OBJ model does.
     if (castDict.getBool("newObject") && sprite) {
-        sprite->SetTimeParameterTo(kSizeX, 2.0f * gScaleFactorX);
-        sprite->SetTimeParameterTo(kSizeY, 2.0f * gScaleFactorY);
-        sprite->SetTimeParameterTo(kSizeZ, 2.0f * gScaleFactorZ);
+        const std::array<float, 3> half = ModelObjectSize::halfSizesForNewObject(scaleFactors());
+        sprite->SetTimeParameterTo(kSizeX, 2.0f * half[0]);
+        sprite->SetTimeParameterTo(kSizeY, 2.0f * half[1]);
+        sprite->SetTimeParameterTo(kSizeZ, 2.0f * half[2]);
     }
     mCanDraw = true;
     return true;
@@ -82,6 +87,38 @@ void ZTGL3DS::readFactors(const Dict& castDict)
     for (size_t axis = 0; axis < 3; ++axis) {
         *scale[axis] = finiteFactor(castDict, kScaleKeys[axis], 1.0f);
         *shift[axis] = finiteFactor(castDict, kShiftKeys[axis], 0.0f);
+    }
+}
+
+void ZTGL3DS::applyFactorScale(ObjectSprite* sprite, const Dict& factors)
+{
+    MeshBox box;
+    for (const OV3DSSurface& surface : m3DSSurfaces)
+        box.include(surface.vertex);
+    const std::array<float, 3> half = box.halfExtents();
+    const float largest = std::max({half[0], half[1], half[2]});
+    if (!(largest > 0.0f))
+        return;
+    const std::array<float, 3> centre = box.centre();
+    for (OV3DSSurface& surface : m3DSSurfaces)
+        box.normalise(surface.vertex);
+    float* scale[] = {&gScaleFactorX, &gScaleFactorY, &gScaleFactorZ};
+    float* shift[] = {&gShiftFactorX, &gShiftFactorY, &gShiftFactorZ};
+    const char* const factorKeys[] = {"x", "y", "z"};
+    const float limit = ModelObjectSize::kMaxHalfSize;
+    for (int axis = 0; axis < 3; ++axis) {
+        *scale[axis] = half[size_t(axis)] > 0.0f ? half[size_t(axis)] : largest / 100.0f;
+        *shift[axis] = -centre[size_t(axis)];
+        if (!sprite)
+            continue;
+        const float factor = finiteFactor(factors, factorKeys[axis], 1.0f);
+        const auto bounded = [limit](float value) {
+            return std::isfinite(value) ? std::clamp(value, -limit, limit) : 0.0f;
+        };
+        sprite->SetTimeParameterTo(kSizeX + axis, bounded(2.0f * *scale[axis] * factor));
+        const float position = bounded(sprite->GetTimeParameter(axis) - *shift[axis] * factor);
+        sprite->SetTimeParameterTo(axis, position);
+        sprite->SetTimeParameterTo(kRotationCentreX + axis, -position);
     }
 }
 

@@ -58,6 +58,10 @@ private:
     // The MeshSurfaceDict of each index of mSurfacesIndexesToGet, from the faces' SurfaceDicts.
     ValueArray GetAllSurfaces(const Dict& baseCastDict) const;
     void readFactors(const Dict& castDict);
+    // "factorScaleDict" of a stored model: measures the model again into -1..1, and gives the sprite the
+    // new extents times the dictionary's "x", "y", "z" as its size, moving it so that the model stays where
+    // its box was and turning it about its own centre.
+    void applyFactorScale(ObjectSprite* sprite, const Dict& factors);
     void resetSurfacesIndexesToGet();
     void uploadBuffersIfNeeded();
 

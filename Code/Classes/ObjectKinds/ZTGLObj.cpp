@@ -1,5 +1,6 @@
 #include "ObjectKinds/ZTGLObj.h"
 
+#include "ObjectKinds/ModelObjectSize.h"
 #include "ObjectKinds/ObjParser.h"
 #include "ObjectKinds/PrimitiveGeometry.h"
 #include "Objects/ObjectSprite.h"
@@ -44,7 +45,7 @@ bool ZTGLObj::initWithSpriteCastDict(ObjectSprite* sprite, const Dict& castDict)
     if (!ZTGLObject::initWithSpriteCastDict(sprite, dict))
         return false;
     if (castDict.getBool("newObject") && sprite) {
-        const std::array<float, 3> half = ObjParser::halfSizesForObject(parsed->halfExtents);
+        const std::array<float, 3> half = ModelObjectSize::halfSizesForNewObject(parsed->halfExtents);
         sprite->SetTimeParameterTo(kSizeX, 2.0f * half[0]);
         sprite->SetTimeParameterTo(kSizeY, 2.0f * half[1]);
         sprite->SetTimeParameterTo(kSizeZ, 2.0f * half[2]);
