@@ -1,8 +1,10 @@
 #include "Application/EditTargets.h"
 
+#include "Animation/InspectorHooks.h"
 #include "Animation/SpritePaste.h"
 #include "Animation/ZTSprite.h"
 #include "Animation/ZTSprites.h"
+#include "Application/ModelSurfaceCommands.h"
 #include "Objects/AnimationGlobals.h"
 #include "Platform/System/AlertService.h"
 #include "Timeline/SpriteArchive.h"
@@ -26,6 +28,37 @@ const QMimeData* clipboardData()
 }
 
 } // namespace
+
+bool EditTargets::objectCopiesSurfaces() const
+{
+    return ModelSurfaceCommands::selectedModel() != nullptr;
+}
+
+int EditTargets::selectedSurfaceCount() const
+{
+    return static_cast<int>(InspectorHooks::current().selectedSurfaceRows().size());
+}
+
+void EditTargets::editSurfaces(SurfaceEdit edit)
+{
+    const std::vector<int> rows = InspectorHooks::current().selectedSurfaceRows();
+    const QList<int> indexes(rows.begin(), rows.end());
+    switch (edit) {
+    case SurfaceEdit::Copy:
+        ModelSurfaceCommands::CopySurfaces(indexes);
+        break;
+    case SurfaceEdit::Cut:
+        if (ModelSurfaceCommands::CopySurfaces(indexes))
+            ModelSurfaceCommands::DeleteSurfaces(indexes);
+        break;
+    case SurfaceEdit::Paste:
+        ModelSurfaceCommands::PasteSurfaces();
+        break;
+    case SurfaceEdit::Delete:
+        ModelSurfaceCommands::DeleteSurfaces(indexes);
+        break;
+    }
+}
 
 void EditTargets::DeleteSelectedItems()
 {

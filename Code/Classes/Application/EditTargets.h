@@ -25,9 +25,11 @@ public:
     // The kind of the timeline's selected sprite (gSpritesSelectedSprite); none without a selection.
     virtual std::optional<int> selectedSpriteKind() const;
     // The selected sprite's scene object can put surfaces on the pasteboard.
-    virtual bool objectCopiesSurfaces() const { return false; }
-    virtual int selectedSurfaceCount() const { return 0; }
-    virtual void editSurfaces(SurfaceEdit /*edit*/) {}
+    virtual bool objectCopiesSurfaces() const;
+    // The rows selected in the inspector's surfaces table.
+    virtual int selectedSurfaceCount() const;
+    // On the selected 3DS model (ModelSurfaceCommands).
+    virtual void editSurfaces(SurfaceEdit edit);
 
     // The folder pasted media go into: the open document's.
     void setDocumentFolderProvider(std::function<QString()> provider)

@@ -226,6 +226,7 @@ void MainMenuBar::addSpriteMenu(QMenuBar& bar, CommandRouter& router)
               {"Ungroup", kUngroupSprites},
               {"Duplicate", kDuplicateSprite, QKeySequence(Qt::CTRL | Qt::Key_D)},
               {"Duplicate Multiple…", kDuplicateSpriteMultiple},
+              {"Selected Surfaces to a New Model", kSurfacesToSprite},
               {nullptr, 0},
               {"Lock", kLockSprite},
               {"Unlock", kUnlockSprite},

@@ -47,6 +47,7 @@ enum : int
     kDuplicateSpriteMultiple = 5002,
     kCopyFrameValues = 5003,
     kPasteFrameValues = 5006,
+    kSurfacesToSprite = 5007,
     kInvertAnimation = 5008,
     kInvertAnimationWithinSprite = 5009,
 

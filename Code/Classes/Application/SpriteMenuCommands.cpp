@@ -1,11 +1,13 @@
 #include "Application/SpriteMenuCommands.h"
 
+#include "Animation/InspectorHooks.h"
 #include "Animation/KeyFrameEditor.h"
 #include "Animation/SpriteItemCommands.h"
 #include "Animation/SpritePaste.h"
 #include "Animation/ZTSprite.h"
 #include "Animation/ZTSprites.h"
 #include "Application/MenuItemTag.h"
+#include "Application/ModelSurfaceCommands.h"
 #include "Application/MultipleDuplicateDialog.h"
 #include "Application/NewObjectCommands.h"
 #include "Application/PasteSpriteValuesDialog.h"
@@ -149,6 +151,7 @@ bool SpriteMenuCommands::handlesTag(int tag)
     case kDuplicateSpriteMultiple:
     case kCopyFrameValues:
     case kPasteFrameValues:
+    case kSurfacesToSprite:
     case kInvertAnimation:
     case kInvertAnimationWithinSprite:
         return true;
@@ -174,6 +177,9 @@ MenuItemValidation SpriteMenuCommands::validateCommand(int tag) const
         return enabledWhen(selection && currentFrameInSelectedSprite());
     case kPasteFrameValues:
         return enabledWhen(selection && currentFrameInSelectedSprite() && !gFrameValuesClipboard.empty());
+    case kSurfacesToSprite:
+        return enabledWhen(selection && ModelSurfaceCommands::selectedModel() &&
+                           !InspectorHooks::current().selectedSurfaceRows().empty());
     case kEditSprite: {
         MenuItemValidation item = enabledWhen(selection);
         item.title = selection ? localized("Edit Sprite %1").arg(gSpritesSelectedSprite->name())
@@ -197,7 +203,7 @@ void SpriteMenuCommands::performCommand(int tag)
     }
     switch (tag) {
     case kImportSpriteFile: {
-        const QString path = AlertService::instance().runOpenPanel(localized("Import a Sprite File"),
+        const QString path = AlertService::instance().runOpenPanel(localized("Import Sprite"),
                                                                    {SpriteArchive::kExtension}, QString());
         if (!path.isEmpty())
             ImportSpriteFile(mTree, path, mDocumentFolder ? mDocumentFolder() : QString());
@@ -234,6 +240,9 @@ void SpriteMenuCommands::performCommand(int tag)
         break;
     case kPasteFrameValues:
         mCommands.ChoosePasteFrameValues();
+        break;
+    case kSurfacesToSprite:
+        ChooseSurfaceToSprite();
         break;
     case kInvertAnimation:
         mCommands.ChooseInvertAnimation(tag, localized("Invert Animation"));
@@ -307,4 +316,13 @@ bool SpriteMenuCommands::ImportSpriteFile(ZTSprites& tree, const QString& path, 
             localized("Some media of the sprite file “%1” are missing:").arg(name),
             result.problems.join('\n'), {"OK"});
     return !result.nodes.empty();
+}
+
+void SpriteMenuCommands::ChooseSurfaceToSprite()
+{
+    const std::vector<int> rows = InspectorHooks::current().selectedSurfaceRows();
+    if (!ModelSurfaceCommands::selectedModel() || rows.empty())
+        return;
+    ModelSurfaceCommands(mTree).Create3DSItemWithSurfacesDragged(
+        ModelSurfaceCommands::ArchivedIndexes(QList<int>(rows.begin(), rows.end())));
 }

@@ -34,6 +34,8 @@ private:
     void duplicateMultiple();
     void pasteSpriteValues();
     void editSprite();
+    // The surfaces selected in the inspector move out of the selected 3DS model into a new one.
+    void ChooseSurfaceToSprite();
 
     ZTSprites& mTree;
     SpriteCommands mCommands;

@@ -1,0 +1,123 @@
+#include "Application/ModelSurfaceCommands.h"
+
+#include "Animation/InspectorHooks.h"
+#include "Animation/ZTSprite.h"
+#include "Animation/ZTSprites.h"
+#include "Animation/ZTTreeNode.h"
+#include "ObjectKinds/NewObjectDefaults.h"
+#include "ObjectKinds/ZTGL3DS.h"
+#include "Objects/AnimationGlobals.h"
+#include "Objects/CastKind.h"
+#include "Platform/PropertyList/Archive.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
+namespace {
+
+std::optional<Value> unarchived(const QByteArray& data)
+{
+    if (data.isEmpty() || data.size() > ModelSurfaceCommands::kMaxClipboardBytes)
+        return std::nullopt;
+    QString error;
+    return Archive::unarchive(data, &error);
+}
+
+} // namespace
+
+ModelSurfaceCommands::ModelSurfaceCommands(ZTSprites& tree) : mTree(tree) {}
+
+ZTGL3DS* ModelSurfaceCommands::selectedModel()
+{
+    if (!gSpritesSelectedSprite || gSpritesSelectedSprite->mSpriteKind() != kCastKind3DSModel)
+        return nullptr;
+    return dynamic_cast<ZTGL3DS*>(gSpritesSelectedSprite->castObject());
+}
+
+bool ModelSurfaceCommands::CopySurfaces(const QList<int>& indexes)
+{
+    ZTGL3DS* model = selectedModel();
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (gIsExporting || !model || indexes.isEmpty() || !clipboard)
+        return false;
+    const Dict surfaces = model->CopySurfaces(indexes);
+    if (surfaces.getArray("mSurfacesArray").empty())
+        return false;
+    const QByteArray data = Archive::archive(Value(surfaces));
+    if (data.isEmpty())
+        return false;
+    auto* mime = new QMimeData;
+    mime->setData(kSurfacePboardType, data);
+    clipboard->setMimeData(mime);
+    return true;
+}
+
+bool ModelSurfaceCommands::DeleteSurfaces(const QList<int>& indexes)
+{
+    ZTGL3DS* model = selectedModel();
+    if (gIsExporting || !model || indexes.isEmpty())
+        return false;
+    const int before = model->totSurfaces();
+    model->RemoveSurfacesWithIndexes(indexes);
+    InspectorHooks::current().EnableOutlets();
+    return model->totSurfaces() != before;
+}
+
+int ModelSurfaceCommands::PasteSurfaces()
+{
+    ZTGL3DS* model = selectedModel();
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    const QMimeData* mime = clipboard ? clipboard->mimeData() : nullptr;
+    if (gIsExporting || !model || !mime || !mime->hasFormat(kSurfacePboardType))
+        return 0;
+    const std::optional<Value> value = unarchived(mime->data(kSurfacePboardType));
+    if (!value || !value->isDict())
+        return 0;
+    const int added = model->AddSurfaces(value->dict());
+    if (added > 0)
+        InspectorHooks::current().EnableOutlets();
+    return added;
+}
+
+QByteArray ModelSurfaceCommands::ArchivedIndexes(const QList<int>& indexes)
+{
+    return Archive::archive(Archive::fromIndexSet(std::vector<int>(indexes.begin(), indexes.end())));
+}
+
+ZTTreeNode* ModelSurfaceCommands::Create3DSItemWithSurfacesDragged(const QByteArray& data)
+{
+    ZTGL3DS* model = selectedModel();
+    const std::optional<Value> value = unarchived(data);
+    if (gIsExporting || !model || !value)
+        return nullptr;
+    const std::vector<int> indexes = Archive::toIndexSet(*value);
+    if (indexes.empty() || indexes.front() >= model->totSurfaces())
+        return nullptr;
+    const QList<int> list(indexes.begin(), indexes.end());
+    ZTTreeNode* node = Create3DSItemWithSurfaces(list);
+    if (node)
+        model->RemoveSurfacesWithIndexes(list);
+    return node;
+}
+
+ZTTreeNode* ModelSurfaceCommands::Create3DSItemWithSurfaces(const QList<int>& indexes)
+{
+    ZTGL3DS* model = selectedModel();
+    ZTSprite* source = gSpritesSelectedSprite;
+    if (!model)
+        return nullptr;
+    model->SetSurfacesIndexesToGet(indexes);
+    Dict spriteDict = source->GetDict();
+    model->SetSurfacesIndexesToGet(std::nullopt);
+    const ValueArray& surfaces = spriteDict.getDict("castDict").getArray("mSurfacesArray");
+    if (surfaces.empty())
+        return nullptr;
+    Dict item = NewObjectDefaults::ItemDictOfKind(kCastKind3DSModel, 0, 1);
+    item.set("name", surfaces.front().dict().getString("name"));
+    item.set("spriteDict", std::move(spriteDict));
+    ZTTreeNode* node = mTree.AddNewDataToSelection(item);
+    if (node && node->sprite())
+        mTree.SelectSprite(node->sprite());
+    return node;
+}

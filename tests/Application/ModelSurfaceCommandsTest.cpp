@@ -1,0 +1,175 @@
+#include "Model3DSBytes.h"
+#include "ScopedAlertService.h"
+#include "ScriptedAlertService.h"
+
+#include "Animation/InspectorHooks.h"
+#include "Animation/OVUndo.h"
+#include "Animation/SpriteTreeObjectServices.h"
+#include "Animation/ZTSprite.h"
+#include "Animation/ZTSprites.h"
+#include "Animation/ZTTreeNode.h"
+#include "Application/EditRouting.h"
+#include "Application/EditTargets.h"
+#include "Application/ModelSurfaceCommands.h"
+#include "Application/NewObjectCommands.h"
+#include "ObjectKinds/ZTGL3DS.h"
+#include "Objects/AnimatableParameterTable.h"
+#include "Objects/AnimationGlobals.h"
+#include "Platform/PropertyList/Archive.h"
+#include "Platform/Undo/UndoManager.h"
+
+#include <QClipboard>
+#include <QFile>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace Model3DSBytes;
+
+// The rows selected in the surfaces table.
+class SurfaceRows : public InspectorHooks
+{
+public:
+    std::vector<int> selectedSurfaceRows() const override { return rows; }
+    void EnableOutlets() override { ++refreshes; }
+    std::vector<int> rows;
+    int refreshes = 0;
+};
+
+class ModelSurfaceCommandsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        AnimatableParameterTable::MakeDefaulParameterList();
+        gPlayBackTime = 0;
+        gSpritesSelectedSprite = nullptr;
+        tree = std::make_unique<ZTSprites>();
+        gSpritesObj = tree.get();
+        undo = std::make_unique<OVUndo>(undoManager, *tree);
+        gUndoObj = undo.get();
+        services = std::make_unique<SpriteTreeObjectServices>(*tree);
+        ObjectServices::install(services.get());
+        InspectorHooks::install(&rows);
+        commands = std::make_unique<NewObjectCommands>(*tree, nullptr);
+        ASSERT_TRUE(tree->LoadSpritesDict(Dict{{"checkBoxEnabled", true}, {"onOff", true}}));
+    }
+
+    void TearDown() override
+    {
+        InspectorHooks::install(nullptr);
+        ObjectServices::install(nullptr);
+        commands.reset();
+        undo.reset();
+        tree.reset();
+        gSpritesObj = nullptr;
+        gUndoObj = nullptr;
+    }
+
+    // An imported model of the named surfaces, selected.
+    ZTGL3DS* importModel(const char* fileName, std::initializer_list<const char*> surfaces)
+    {
+        Bytes body;
+        for (const char* name : surfaces) {
+            const Bytes object = twoTriangles(name);
+            body.insert(body.end(), object.begin(), object.end());
+        }
+        const Bytes bytes = chunk(0x4D4D, {}, {chunk(0x3D3D, body)});
+        const QString path = folder.filePath(fileName);
+        QFile out(path);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+        out.close();
+        ZTTreeNode* node = commands->models().Import3DSFile(path);
+        return node && node->sprite() ? dynamic_cast<ZTGL3DS*>(node->sprite()->castObject()) : nullptr;
+    }
+
+    static QStringList namesOf(const ZTGL3DS* model) { return model ? model->surfaceNames() : QStringList(); }
+
+    QTemporaryDir folder;
+    ScriptedAlertService alerts;
+    ScopedAlertService scopedAlerts{alerts};
+    SurfaceRows rows;
+    UndoManager undoManager;
+    std::unique_ptr<ZTSprites> tree;
+    std::unique_ptr<OVUndo> undo;
+    std::unique_ptr<SpriteTreeObjectServices> services;
+    std::unique_ptr<NewObjectCommands> commands;
+};
+
+TEST_F(ModelSurfaceCommandsTest, CopyCutPasteAndDeleteActOnTheSurfacesSelectedInTheInspector)
+{
+    ZTGL3DS* ship = importModel("ship.3ds", {"Hull", "Mast", "Sail", "Flag"});
+    ZTSprite* shipSprite = gSpritesSelectedSprite;
+    ASSERT_TRUE(ship);
+    EditTargets targets;
+    EditRouting routing(targets);
+    EXPECT_TRUE(targets.objectCopiesSurfaces());
+    rows.rows = {1, 3};
+    routing.cut();
+    EXPECT_EQ(namesOf(ship), (QStringList{"Hull", "Sail"}));
+    EXPECT_EQ(targets.firstPasteboardType(), ModelSurfaceCommands::kSurfacePboardType);
+    rows.rows = {0};
+    routing.copy();
+    routing.del();
+    EXPECT_EQ(namesOf(ship), (QStringList{"Sail"}));
+    // Paste into another model: the copied hull, then again the cut surfaces are gone from the clipboard.
+    ZTGL3DS* boat = importModel("boat.3ds", {"Keel"});
+    ASSERT_TRUE(boat);
+    routing.paste();
+    EXPECT_EQ(namesOf(boat), (QStringList{"Keel", "Hull"}));
+    EXPECT_GT(rows.refreshes, 0);
+    // With a sprite of another kind selected, surfaces are left alone.
+    commands->NewObject(NewObjectCommands::kTagNewCube);
+    EXPECT_FALSE(targets.objectCopiesSurfaces());
+    EXPECT_FALSE(ModelSurfaceCommands::DeleteSurfaces({0}));
+    EXPECT_EQ(ModelSurfaceCommands::PasteSurfaces(), 0);
+    EXPECT_EQ(namesOf(boat), (QStringList{"Keel", "Hull"}));
+    tree->SelectSprite(shipSprite);
+    EXPECT_EQ(namesOf(ship), (QStringList{"Sail"}));
+}
+
+TEST_F(ModelSurfaceCommandsTest, ClipboardDataThatIsNotSurfacesIsIgnored)
+{
+    ZTGL3DS* ship = importModel("ship.3ds", {"Hull"});
+    ASSERT_TRUE(ship);
+    for (const QByteArray& data : {QByteArray("garbage"), Archive::archive(Value(42)),
+                                   Archive::archive(Value(Dict{{"mSurfacesArray", Value(7)}}))}) {
+        auto* mime = new QMimeData;
+        mime->setData(ModelSurfaceCommands::kSurfacePboardType, data);
+        QGuiApplication::clipboard()->setMimeData(mime);
+        EXPECT_EQ(ModelSurfaceCommands::PasteSurfaces(), 0);
+    }
+    EXPECT_EQ(namesOf(ship), (QStringList{"Hull"}));
+}
+
+TEST_F(ModelSurfaceCommandsTest, DraggedSurfacesMoveIntoANewModelNamedAfterTheFirst)
+{
+    ZTGL3DS* ship = importModel("ship.3ds", {"Hull", "Mast", "Sail", "Flag"});
+    ASSERT_TRUE(ship);
+    ZTSprite* shipSprite = gSpritesSelectedSprite;
+    const float width = shipSprite->GetTimeParameter(6);
+    ModelSurfaceCommands surfaces(*tree);
+    ZTTreeNode* node =
+        surfaces.Create3DSItemWithSurfacesDragged(ModelSurfaceCommands::ArchivedIndexes({3, 1}));
+    ASSERT_TRUE(node && node->sprite());
+    EXPECT_EQ(node->GetDict().getString("name"), "Mast");
+    EXPECT_EQ(gSpritesSelectedSprite, node->sprite());
+    EXPECT_EQ(namesOf(dynamic_cast<ZTGL3DS*>(node->sprite()->castObject())), (QStringList{"Mast", "Flag"}));
+    EXPECT_FLOAT_EQ(node->sprite()->GetTimeParameter(6), width);
+    EXPECT_EQ(namesOf(ship), (QStringList{"Hull", "Sail"}));
+    // Drag data naming no surface of the selected model, or not an index set, makes nothing.
+    tree->SelectSprite(shipSprite);
+    const QByteArray refused[] = {ModelSurfaceCommands::ArchivedIndexes({2}),
+                                  ModelSurfaceCommands::ArchivedIndexes({}), QByteArray("\x00\x01", 2),
+                                  Archive::archive(Value("0"))};
+    for (const QByteArray& data : refused)
+        EXPECT_EQ(surfaces.Create3DSItemWithSurfacesDragged(data), nullptr);
+    EXPECT_EQ(namesOf(ship), (QStringList{"Hull", "Sail"}));
+}
+
+} // namespace
