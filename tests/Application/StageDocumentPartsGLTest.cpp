@@ -32,7 +32,10 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QElapsedTimer>
+#include <QMimeData>
 #include <QTemporaryDir>
 
 #include <sys/inotify.h>
@@ -480,6 +483,43 @@ TEST_F(StageDocumentPartsTest, TheNewDocumentsSpriteTreeIsWrittenBack)
     ASSERT_TRUE(stage.LoadSpritesDict(written));
     EXPECT_EQ(stage.GetSpritesDict(), written);
     EXPECT_NE(gRootNode, nullptr);
+}
+
+// Files dragged from outside onto the main view, as text/uri-list, go through the program's import: three
+// pictures make a cube named after the first, selected, with the undo step named after the dropped file.
+TEST_F(StageDocumentPartsTest, PicturesDroppedOnTheStageBecomeACube)
+{
+    main->awakeFromNib();
+    main->applicationDidFinishLaunching();
+    window.resize(800, 600);
+    window.show();
+    ASSERT_TRUE(waitFor([this] { return stage.manager()->rendererReady(); }));
+    QTemporaryDir pictures;
+    QList<QUrl> urls;
+    for (const char* name : {"north.png", "south.png", "top_east.png"}) {
+        QImage picture(8, 8, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        ASSERT_TRUE(picture.save(pictures.filePath(name)));
+        urls.append(QUrl::fromLocalFile(pictures.filePath(name)));
+    }
+    QMimeData data;
+    data.setUrls(urls);
+    ZTGLView* view = stage.manager()->mainView();
+    const QPointF at(view->width() / 2.0, view->height() / 2.0);
+    const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
+    QDragEnterEvent enter(at.toPoint(), actions, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    ASSERT_NE(gSpritesSelectedSprite, nullptr);
+    EXPECT_EQ(gSpritesSelectedSprite->mSpriteKind(), kCastKindCube);
+    EXPECT_EQ(gSpritesSelectedSprite->name(), "north");
+    ASSERT_NE(gUndoManager, nullptr);
+    EXPECT_EQ(gUndoManager->undoActionName(), "Add north.png");
+    ticks->fire(2);
+    window.grab().save(QDir::temp().filePath("StageDocumentPartsTest-dropped-cube.png"));
 }
 
 } // namespace

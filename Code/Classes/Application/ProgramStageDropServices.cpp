@@ -3,13 +3,13 @@
 #include "Animation/ZTSprites.h"
 #include "Application/ApplicationGlobals.h"
 #include "Application/ChartCommands.h"
+#include "Application/DroppedFilesImport.h"
 #include "Application/MediaFileKinds.h"
+#include "Application/ModelSurfaceCommands.h"
 #include "Application/SoundAndScriptCommands.h"
-#include "Application/SpriteMenuCommands.h"
 #include "Application/ZTMain.h"
 #include "Application/ZTPreferences.h"
 
-#include <QFileInfo>
 
 int ProgramStageDropServices::WhichFileKind(const QString& path) const
 {
@@ -27,22 +27,23 @@ QString ProgramStageDropServices::GetChosenAbsolutePathName(const QString& path)
     return gPreferencesObj ? gPreferencesObj->GetChosenAbsolutePathName(path) : QString();
 }
 
-bool ProgramStageDropServices::ImportDraggedFilesToStagePoint(const QStringList& paths, const QPointF&)
+bool ProgramStageDropServices::ImportDraggedFilesToStagePoint(const QStringList& paths, const QPointF& point)
 {
-    const MediaFileKinds* kinds = mainManagerObj ? mainManagerObj->mediaFileKinds() : nullptr;
-    if (!kinds || !gSpritesObj)
+    if (!gSpritesObj)
         return false;
-    bool imported = false;
-    for (const QString& path : paths) {
-        if (kinds->isFileOVXOBJ(path))
-            imported |= SpriteMenuCommands::ImportSpriteFile(*gSpritesObj, path,
-                                                             mainManagerObj->documents().DocumentFolder());
-        else if (kinds->isFileAudio(path) && gPreferencesObj)
-            imported |=
-                SoundAndScriptCommands(*gSpritesObj).NewSong(gPreferencesObj->GetFinalPathName(path)) !=
-                nullptr;
-        else if (QFileInfo(path).suffix().compare(QLatin1String("txt"), Qt::CaseInsensitive) == 0)
-            imported |= ChartCommands(*gSpritesObj).NewChart(path) != nullptr;
-    }
-    return imported;
+    std::unique_ptr<DroppedFilesImport> dropped = DroppedFilesImport::ForProgram(*gSpritesObj);
+    if (!dropped)
+        return false;
+    ZTSprites& tree = *gSpritesObj;
+    dropped->setBuilder(DroppedFilesImport::Builder::Song, [&tree](const QString& stored, double) {
+        return SoundAndScriptCommands(tree).NewSong(stored);
+    });
+    dropped->setBuilder(DroppedFilesImport::Builder::Chart,
+                        [&tree](const QString& path, double) { return ChartCommands(tree).NewChart(path); });
+    return dropped->ImportDraggedFilesToStagePoint(paths, point).imported();
+}
+
+bool ProgramStageDropServices::Create3DSItemWithSurfacesDragged(const QByteArray& surfaces)
+{
+    return gSpritesObj && ModelSurfaceCommands(*gSpritesObj).Create3DSItemWithSurfacesDragged(surfaces);
 }

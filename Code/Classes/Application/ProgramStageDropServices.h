@@ -10,6 +10,7 @@ public:
     int WhichFileKind(const QString& path) const override;
     QString GetFinalPathName(const QString& path) const override;
     QString GetChosenAbsolutePathName(const QString& path) const override;
-    // Sprite files are pasted where new items go; files of other kinds are left alone.
+    // The files become new sprites (DroppedFilesImport).
     bool ImportDraggedFilesToStagePoint(const QStringList& paths, const QPointF& point) override;
+    bool Create3DSItemWithSurfacesDragged(const QByteArray& surfaces) override;
 };

@@ -1,0 +1,293 @@
+#include "Application/DroppedFilesImport.h"
+
+#include "Animation/OVUndo.h"
+#include "Animation/TimelineHooks.h"
+#include "Animation/ZTSprite.h"
+#include "Animation/ZTSprites.h"
+#include "Animation/ZTTreeNode.h"
+#include "Application/ApplicationGlobals.h"
+#include "Application/LayeredImageSplit.h"
+#include "Application/MediaFileKinds.h"
+#include "Application/ModelImportCommands.h"
+#include "Application/SpriteMenuCommands.h"
+#include "Application/ZTMain.h"
+#include "Application/ZTPreferences.h"
+#include "Application/ZTUtilities.h"
+#include "ObjectKinds/ImageFaceArrangement.h"
+#include "ObjectKinds/NewObjectDefaults.h"
+#include "Objects/AnimationGlobals.h"
+#include "Objects/CastKind.h"
+#include "Platform/System/AlertService.h"
+#include "Platform/Undo/UndoManager.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+
+#include <algorithm>
+
+namespace {
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("DroppedFilesImport", text);
+}
+
+QString lowerExtension(const QString& path)
+{
+    return QFileInfo(path).suffix().toLower();
+}
+
+// Folders that are documents or bundles are files to the user, not folders of pictures.
+bool isPackage(const QFileInfo& info)
+{
+    static const QStringList packages = {"ovx", "ovxslo", "rtfd", "app", "bundle"};
+    return packages.contains(info.suffix().toLower());
+}
+
+bool anyNonEmpty(const QStringList& paths)
+{
+    return std::any_of(paths.begin(), paths.end(), [](const QString& path) { return !path.isEmpty(); });
+}
+
+} // namespace
+
+DroppedFilesImport::DroppedFilesImport(ZTSprites& tree, const MediaFileKinds& kinds,
+                                       const ZTUtilities& utilities, Services services)
+    : mTree(tree), mModels(std::make_unique<ModelImportCommands>(tree)), mKinds(kinds), mUtilities(utilities),
+      mServices(std::move(services))
+{
+}
+
+DroppedFilesImport::~DroppedFilesImport() = default;
+
+std::unique_ptr<DroppedFilesImport> DroppedFilesImport::ForProgram(ZTSprites& tree)
+{
+    const MediaFileKinds* kinds = mainManagerObj ? mainManagerObj->mediaFileKinds() : nullptr;
+    if (!kinds || !gUtilities)
+        return nullptr;
+    Services services;
+    services.finalPathName = [](const QString& path) {
+        return gPreferencesObj ? gPreferencesObj->GetFinalPathName(path) : QString();
+    };
+    services.openDocument = [](const QString& path) {
+        return mainManagerObj && mainManagerObj->documents().ApplicationOpenFile(path);
+    };
+    services.pasteSpriteFile = [&tree](const QString& path) {
+        return mainManagerObj &&
+               SpriteMenuCommands::ImportSpriteFile(tree, path, mainManagerObj->documents().DocumentFolder());
+    };
+    services.splitModifierHeld = [] {
+        return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier);
+    };
+    auto dropped = std::make_unique<DroppedFilesImport>(tree, *kinds, *gUtilities, services);
+    LayeredImageSplit::Services layers;
+    layers.documentFolder = [] {
+        return mainManagerObj ? mainManagerObj->documents().DocumentFolder() : QString();
+    };
+    layers.finalPathName = services.finalPathName;
+    DroppedFilesImport* rectangles = dropped.get();
+    layers.newRectangle = [rectangles](const QString& stored, const QString& name) {
+        return rectangles->NewRectangleWithStoredPicture(stored, name);
+    };
+    auto split = std::make_shared<LayeredImageSplit>(tree, std::move(layers));
+    dropped->mServices.splitLayers = [split](const QString& path) { return split->AllImagesInFilePSD(path); };
+    dropped->mServices.flattenedPicture = [split](const QString& path) {
+        return split->FlattenedPicture(path);
+    };
+    return dropped;
+}
+
+void DroppedFilesImport::setBuilder(Builder builder, BuildFile build)
+{
+    mBuilders[size_t(builder)] = std::move(build);
+}
+
+DroppedFilesImport::Result DroppedFilesImport::ImportDraggedFilesToStagePoint(const QStringList& paths,
+                                                                              const QPointF& point)
+{
+    Result result;
+    if (paths.isEmpty())
+        return result;
+    const QString& first = paths.first();
+    QString resolved = first;
+    mUtilities.ResolveTheAlias(resolved);
+    QStringList pictures;
+    const int pictureCount = CheckForImageFiles(paths, pictures);
+    const bool split = (mServices.splitModifierHeld && mServices.splitModifierHeld()) ||
+                       static_cast<int>(point.x()) == kGenericOnlyDrop;
+    ZTTreeNode* node = nullptr;
+    if (mKinds.isFileAudio(resolved)) {
+        node = importSound(first);
+    } else if (lowerExtension(resolved) == "psd") {
+        if (split && mServices.splitLayers)
+            node = mServices.splitLayers(resolved);
+        if (!node && mServices.flattenedPicture)
+            node = mServices.flattenedPicture(resolved);
+    } else if (pictureCount > 0) {
+        // Layered TIFF files are read as their first picture.
+        node = pictures.size() > 2 ? NewCubeWithImageFiles(pictures) : NewRectangleWithImageFiles(pictures);
+    } else {
+        node = importByKind(first, resolved, point.x(), result.openedDocument);
+    }
+    if (node) {
+        if (node->sprite())
+            mTree.SelectSprite(node->sprite());
+        if (gUndoObj)
+            gUndoObj->undoManager().setActionName(tr("Add %1").arg(QFileInfo(first).fileName()));
+    }
+    result.node = node;
+    return result;
+}
+
+ZTTreeNode* DroppedFilesImport::importByKind(const QString& path, const QString& resolved, double modeCode,
+                                             QString& openedDocument)
+{
+    const QString extension = lowerExtension(resolved);
+    if (extension == "rtf" || extension == "rtfd")
+        return build(Builder::RichText, resolved, modeCode);
+    if (extension == "txt")
+        return build(Builder::Chart, resolved, modeCode);
+    if (extension == "svg")
+        return build(Builder::SVGOutline, resolved, modeCode);
+    if (extension == "ovxobj")
+        return importSpriteFile(resolved);
+    if (extension == "ovxslo")
+        return importSpriteFile(QDir(resolved).filePath("sprite.ovxobj"));
+    if (extension == "obj")
+        return mModels->ImportObjFile(resolved);
+    if (extension == "3ds")
+        return mModels->Import3DSFile(resolved);
+    if (extension == "ovx" && mServices.openDocument && mServices.openDocument(resolved))
+        openedDocument = path;
+    return nullptr;
+}
+
+ZTTreeNode* DroppedFilesImport::importSound(const QString& path)
+{
+    if (!mBuilders[size_t(Builder::Song)])
+        return build(Builder::Song, path, 0);
+    const QString stored = mServices.finalPathName ? mServices.finalPathName(path) : QString();
+    return stored.isEmpty() ? nullptr : build(Builder::Song, stored, 0);
+}
+
+ZTTreeNode* DroppedFilesImport::importSpriteFile(const QString& path)
+{
+    if (!QFileInfo(path).isFile() || !mServices.pasteSpriteFile || !mServices.pasteSpriteFile(path))
+        return nullptr;
+    return gSpritesSelectedSprite ? gSpritesSelectedSprite->mItem() : nullptr;
+}
+
+ZTTreeNode* DroppedFilesImport::build(Builder builder, const QString& path, double modeCode)
+{
+    if (const BuildFile& build = mBuilders[size_t(builder)])
+        return build(path, modeCode);
+    static const char* const unavailable[] = {
+        "Sounds are not available in this version of Orvanti.",
+        "Texts from rich text files are not available in this version of Orvanti.",
+        "Charts are not available in this version of Orvanti.",
+        "Extrusions and revolutions of SVG outlines are not available in this version of Orvanti.",
+    };
+    refuse(path, tr(unavailable[size_t(builder)]));
+    return nullptr;
+}
+
+int DroppedFilesImport::CheckForImageFiles(const QStringList& paths, QStringList& objectPaths) const
+{
+    if (paths.isEmpty())
+        return 0;
+    QStringList candidates = paths;
+    const QFileInfo only(paths.first());
+    if (paths.size() == 1 && only.isDir() && !isPackage(only)) {
+        candidates = folderEntries(paths.first());
+        if (candidates.isEmpty())
+            return 0;
+    }
+    int images = 0;
+    int movies = 0;
+    for (const QString& path : candidates) {
+        if (mKinds.isFileImage(path)) {
+            objectPaths.append(path);
+            ++images;
+        } else if (mKinds.isFileMovie(path)) {
+            objectPaths.append(path);
+            ++movies;
+        }
+    }
+    return std::max(images, movies);
+}
+
+QStringList DroppedFilesImport::folderEntries(const QString& folder) const
+{
+    const QDir dir(folder);
+    QStringList entries;
+    for (const QFileInfo& entry : dir.entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name)) {
+        if (entries.size() >= kMaxFolderEntries)
+            break;
+        entries.append(entry.filePath());
+    }
+    return entries;
+}
+
+ZTTreeNode* DroppedFilesImport::NewRectangleWithImageFiles(const QStringList& paths)
+{
+    return newObjectWithImageFiles(kCastKindRectangle, paths);
+}
+
+ZTTreeNode* DroppedFilesImport::NewCubeWithImageFiles(const QStringList& paths)
+{
+    return newObjectWithImageFiles(kCastKindCube, paths);
+}
+
+ZTTreeNode* DroppedFilesImport::newObjectWithImageFiles(int kind, const QStringList& paths)
+{
+    QStringList movies;
+    QStringList images;
+    for (const QString& path : paths) {
+        if (mKinds.isFileMovie(path))
+            movies.append(path);
+        else if (mKinds.isFileImage(path))
+            images.append(path);
+    }
+    const QString name = !images.isEmpty()       ? QFileInfo(images.first()).completeBaseName()
+                         : !movies.isEmpty()     ? QFileInfo(movies.first()).completeBaseName()
+                         : kind == kCastKindCube ? tr("Cube")
+                                                 : tr("Rectangle");
+    for (QStringList* list : {&movies, &images})
+        for (QString& path : *list)
+            path = mServices.finalPathName ? mServices.finalPathName(path) : QString();
+    if (!anyNonEmpty(images) && !anyNonEmpty(movies))
+        return nullptr;
+    return newObjectWithStoredPictures(kind, name, images, movies);
+}
+
+ZTTreeNode* DroppedFilesImport::NewRectangleWithStoredPicture(const QString& storedPath, const QString& name)
+{
+    return newObjectWithStoredPictures(kCastKindRectangle, name, {storedPath}, {});
+}
+
+ZTTreeNode* DroppedFilesImport::newObjectWithStoredPictures(int kind, const QString& name, QStringList images,
+                                                            QStringList movies)
+{
+    QStringList& arranged = images.isEmpty() ? movies : images;
+    if (kind == kCastKindCube)
+        ImageFaceArrangement::ArrangeImagesOnCube(arranged);
+    else
+        ImageFaceArrangement::ArrangeImagesOnRectangle(arranged);
+    Dict item = NewObjectDefaults::ItemDictOfKind(kind, gPlayBackTime,
+                                                  TimelineHooks::current().defaultSpriteDuration());
+    item.set("name", name);
+    Dict& castDict = item["spriteDict"].dict()["castDict"].dict();
+    castDict.set("gImagePaths", Value(images));
+    castDict.set("gMoviePaths", Value(movies));
+    castDict.set("ResizeObjectFromImages", Value(true));
+    return mTree.AddNewDataToSelection(item);
+}
+
+void DroppedFilesImport::refuse(const QString& path, const QString& reason) const
+{
+    AlertService::instance().runAlert(
+        tr("The file \u201c%1\u201d cannot be imported.").arg(QFileInfo(path).fileName()), reason,
+        {tr("OK")});
+}

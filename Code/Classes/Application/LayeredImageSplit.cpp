@@ -1,0 +1,171 @@
+#include "Application/LayeredImageSplit.h"
+
+#include "Animation/SpriteCommands.h"
+#include "Animation/ZTSprite.h"
+#include "Animation/ZTSprites.h"
+#include "Animation/ZTTreeNode.h"
+#include "Application/NewObjectCommands.h"
+#include "Platform/System/AlertService.h"
+#include "Platform/System/FileOperations.h"
+#include "Platform/System/RegularFile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageWriter>
+
+namespace {
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("LayeredImageSplit", text);
+}
+
+// Removes the temporary folder however the split ends.
+class TemporaryFolder
+{
+public:
+    explicit TemporaryFolder(QString path) : mPath(std::move(path)) {}
+    ~TemporaryFolder() { FileOperations::removeFolder(mPath); }
+    const QString& path() const { return mPath; }
+
+private:
+    QString mPath;
+};
+
+} // namespace
+
+LayeredImageSplit::LayeredImageSplit(ZTSprites& tree, Services services)
+    : mTree(tree), mServices(std::move(services))
+{
+}
+
+QString LayeredImageSplit::SanitisedLayerName(const QString& name)
+{
+    QString safe;
+    for (const QChar c : name)
+        safe.append(c == '/' || c == '\\' || c.category() == QChar::Other_Control ? QChar('_') : c);
+    while (safe.startsWith('.'))
+        safe.remove(0, 1);
+    safe = safe.trimmed();
+    if (safe.size() > kMaxNameLength)
+        safe.truncate(kMaxNameLength);
+    return safe;
+}
+
+ZTTreeNode* LayeredImageSplit::AllImagesInFilePSD(const QString& path)
+{
+    const QString document = mServices.documentFolder ? mServices.documentFolder() : QString();
+    if (document.isEmpty())
+        return nullptr;
+    const std::optional<PsdLayerReader::Result> picture = readPicture(path);
+    if (!picture)
+        return nullptr;
+    if (picture->layers.empty())
+        return nullptr;
+    TemporaryFolder folder(QDir(document).filePath(kTemporaryFolderName));
+    if (!QDir().mkpath(folder.path()))
+        return nullptr;
+    const QString baseName = QFileInfo(path).completeBaseName();
+    std::vector<ZTTreeNode*> made;
+    float z = 0.0f;
+    for (size_t i = 0; i < picture->layers.size(); ++i, z += 100.0f) {
+        const PsdLayerReader::Layer& layer = picture->layers[i];
+        const QString name = SanitisedLayerName(layer.name);
+        const QString fileName =
+            name.isEmpty() ? QStringLiteral("%1_layer_%2.tif").arg(SanitisedLayerName(baseName)).arg(i + 1)
+                           : name + QStringLiteral(".tif");
+        ZTTreeNode* node = rectangleOfImage(folder.path(), fileName, layer.image);
+        if (!node || !node->sprite())
+            continue;
+        const QRectF rect = layer.rect;
+        node->sprite()->SetTimeParameterTo(0, float(rect.center().x() - picture->width / 2.0));
+        node->sprite()->SetTimeParameterTo(1, float(picture->height / 2.0 - rect.center().y()));
+        node->sprite()->SetTimeParameterTo(2, z);
+        made.push_back(node);
+    }
+    if (made.empty())
+        return nullptr;
+    mTree.selection().SelectNodes(made, made.back());
+    Dict group = NewObjectCommands(mTree, nullptr).MakeGroupDict();
+    group.set("name", baseName);
+    ZTTreeNode* folderNode = SpriteCommands(mTree).ChooseGroupSprites(group);
+    return folderNode ? folderNode : made.back();
+}
+
+ZTTreeNode* LayeredImageSplit::FlattenedPicture(const QString& path)
+{
+    const QString document = mServices.documentFolder ? mServices.documentFolder() : QString();
+    if (document.isEmpty())
+        return nullptr;
+    const std::optional<PsdLayerReader::Result> picture = readPicture(path);
+    if (!picture)
+        return nullptr;
+    if (picture->merged.isNull()) {
+        refuse(path, tr("The file holds no flattened picture."));
+        return nullptr;
+    }
+    TemporaryFolder folder(QDir(document).filePath(kTemporaryFolderName));
+    if (!QDir().mkpath(folder.path()))
+        return nullptr;
+    return rectangleOfImage(folder.path(), SanitisedLayerName(QFileInfo(path).completeBaseName()) + ".tif",
+                            picture->merged);
+}
+
+std::optional<PsdLayerReader::Result> LayeredImageSplit::readPicture(const QString& path) const
+{
+    QString error;
+    std::unique_ptr<QFile> file = RegularFile::openForReading(path, &error);
+    if (!file || file->size() > kMaxFileBytes) {
+        refuse(path, file ? tr("The file is larger than a layered picture may be.") : error);
+        return std::nullopt;
+    }
+    const QByteArray bytes = file->read(kMaxFileBytes);
+    std::string reason;
+    std::optional<PsdLayerReader::Result> picture = PsdLayerReader::read(
+        {reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size())}, &reason);
+    if (!picture)
+        refuse(path, QString::fromStdString(reason));
+    return picture;
+}
+
+ZTTreeNode* LayeredImageSplit::rectangleOfImage(const QString& folder, const QString& fileName,
+                                                const QImage& image)
+{
+    const QString target = FileOperations::uniquePathInFolder(QDir(folder).filePath(fileName));
+    if (target.isEmpty() || image.isNull())
+        return nullptr;
+    QImageWriter writer(target, "tiff");
+    QImage picture = image;
+    picture.setDotsPerMeterX(2835);
+    picture.setDotsPerMeterY(2835);
+    if (!writer.write(picture))
+        return nullptr;
+    const QString stored = storedPathOf(target);
+    return stored.isEmpty() || !mServices.newRectangle
+               ? nullptr
+               : mServices.newRectangle(stored, QFileInfo(target).completeBaseName());
+}
+
+// A file that the preferences would only refer to would go with the temporary folder: it is copied into
+// the document's folder instead.
+QString LayeredImageSplit::storedPathOf(const QString& layerFile) const
+{
+    const QString stored = mServices.finalPathName ? mServices.finalPathName(layerFile) : QString();
+    if (stored.isEmpty() || QDir::cleanPath(stored) != QDir::cleanPath(layerFile))
+        return stored;
+    const QString document = mServices.documentFolder ? mServices.documentFolder() : QString();
+    const QString kept =
+        FileOperations::uniquePathInFolder(QDir(document).filePath(QFileInfo(layerFile).fileName()));
+    if (kept.isEmpty() || !FileOperations::copyFile(layerFile, kept))
+        return QString();
+    return QFileInfo(kept).fileName();
+}
+
+void LayeredImageSplit::refuse(const QString& path, const QString& reason) const
+{
+    AlertService::instance().runAlert(
+        tr("The layers of \u201c%1\u201d cannot be read.").arg(QFileInfo(path).fileName()), reason,
+        {tr("OK")});
+}

@@ -1,0 +1,269 @@
+#include "Model3DSBytes.h"
+#include "ScopedAlertService.h"
+#include "ScriptedAlertService.h"
+
+#include "Animation/OVUndo.h"
+#include "Animation/SpriteTreeObjectServices.h"
+#include "Animation/ZTSprite.h"
+#include "Animation/ZTSprites.h"
+#include "Animation/ZTTreeNode.h"
+#include "Application/DroppedFilesImport.h"
+#include "Application/MediaFileKinds.h"
+#include "Application/ZTUtilities.h"
+#include "Objects/AnimatableParameterTable.h"
+#include "Objects/AnimationGlobals.h"
+#include "Objects/CastKind.h"
+#include "Objects/ZTGLObject.h"
+#include "Platform/Undo/UndoManager.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class DroppedFilesImportTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        AnimatableParameterTable::MakeDefaulParameterList();
+        gPlayBackTime = 0;
+        gSpritesSelectedSprite = nullptr;
+        tree = std::make_unique<ZTSprites>();
+        gSpritesObj = tree.get();
+        undo = std::make_unique<OVUndo>(undoManager, *tree);
+        gUndoObj = undo.get();
+        services = std::make_unique<SpriteTreeObjectServices>(*tree);
+        ObjectServices::install(services.get());
+        ASSERT_TRUE(tree->LoadSpritesDict(Dict{{"checkBoxEnabled", true}, {"onOff", true}}));
+        DroppedFilesImport::Services hooks;
+        hooks.finalPathName = [](const QString& path) { return path; };
+        hooks.openDocument = [this](const QString& path) {
+            opened.append(path);
+            return true;
+        };
+        hooks.pasteSpriteFile = [this](const QString& path) {
+            pasted.append(path);
+            return false;
+        };
+        hooks.splitModifierHeld = [] { return false; };
+        importer = std::make_unique<DroppedFilesImport>(*tree, kinds, utilities, std::move(hooks));
+    }
+
+    void TearDown() override
+    {
+        ObjectServices::install(nullptr);
+        importer.reset();
+        undo.reset();
+        tree.reset();
+        gSpritesObj = nullptr;
+        gUndoObj = nullptr;
+    }
+
+    QString write(const QString& name, const QByteArray& bytes = "x")
+    {
+        const QString path = folder.filePath(name);
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    }
+
+    QString picture(const QString& name)
+    {
+        const QString path = folder.filePath(name);
+        QDir().mkpath(QFileInfo(path).path());
+        QImage image(4, 2, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        EXPECT_TRUE(image.save(path, "PNG"));
+        return path;
+    }
+
+    QString undoName() const { return undoManager.undoActionName(); }
+    int itemCount() const { return int(tree->GetSpritesDict().getArray("subItems").size()); }
+
+    QTemporaryDir folder;
+    ScriptedAlertService alerts;
+    ScopedAlertService scopedAlerts{alerts};
+    UndoManager undoManager;
+    ZTUtilities utilities;
+    MediaFileKinds kinds{utilities};
+    std::unique_ptr<ZTSprites> tree;
+    std::unique_ptr<OVUndo> undo;
+    std::unique_ptr<SpriteTreeObjectServices> services;
+    std::unique_ptr<DroppedFilesImport> importer;
+    QStringList opened;
+    QStringList pasted;
+};
+
+QByteArray bytesOf(const Model3DSBytes::Bytes& bytes)
+{
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+}
+
+TEST_F(DroppedFilesImportTest, TheFirstFileDecidesTheKindNameAndUndoName)
+{
+    const QString clip = write("clip.mov");
+    const QString a = picture("a.png");
+    const QString b = picture("b.png");
+    const QString c = picture("c.png");
+    picture("shots/one.png");
+    picture("shots/two.png");
+    picture("shots/three.jpg");
+    picture("shots/deeper/four.png");
+    write("shots/notes.txt");
+    const QString obj = write("Teapot.obj", "v 0 0 0\nv 1 0 0\nv 0 1 1\nf 1 2 3\n");
+    const QString tds =
+        write("Ship.3ds", bytesOf(Model3DSBytes::file({Model3DSBytes::twoTriangles("Hull")})));
+    const struct
+    {
+        const char* what;
+        QStringList paths;
+        int kind;
+        QString name;
+        QString undo;
+    } cases[] = {
+        {"one movie: a rectangle", {clip}, kCastKindRectangle, "clip", "Add clip.mov"},
+        {"two images: a rectangle", {a, b}, kCastKindRectangle, "a", "Add a.png"},
+        {"three images: a cube", {a, b, c}, kCastKindCube, "a", "Add a.png"},
+        {"images after something else are still used",
+         {write("x.xyz"), a, b, c},
+         kCastKindCube,
+         "a",
+         "Add x.xyz"},
+        {"a folder of three pictures, one level deep: a cube",
+         {folder.filePath("shots")},
+         kCastKindCube,
+         "one",
+         "Add shots"},
+        {"an OBJ model", {obj}, kCastKindOBJModel, "Teapot", "Add Teapot.obj"},
+        {"a 3DS model", {tds}, kCastKind3DSModel, "Ship", "Add Ship.3ds"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const DroppedFilesImport::Result result =
+            importer->ImportDraggedFilesToStagePoint(c.paths, QPointF());
+        ASSERT_TRUE(result.node && result.node->sprite());
+        EXPECT_EQ(result.node->sprite()->mSpriteKind(), c.kind);
+        EXPECT_EQ(result.node->GetDict().getString("name"), c.name);
+        EXPECT_EQ(gSpritesSelectedSprite, result.node->sprite());
+        EXPECT_EQ(undoName(), c.undo);
+    }
+    EXPECT_TRUE(alerts.alerts().empty());
+}
+
+TEST_F(DroppedFilesImportTest, FacesOfRectanglesAndCubesFollowTheWordsInTheNames)
+{
+    const QString dogFront = picture("dog_front.png");
+    const QString cat = picture("cat.png");
+    const QString xFront = picture("x_front.png");
+    const QString y = picture("y.png");
+    const QString zRight = picture("z_right.png");
+    const QString clip = write("clip.mov");
+    const struct
+    {
+        const char* what;
+        QStringList paths;
+        QStringList images;
+        QStringList movies;
+    } cases[] = {
+        {"named front fills the back", {dogFront, cat}, {dogFront, dogFront}, {}},
+        {"cube", {xFront, y, zRight}, {xFront, xFront, zRight, zRight, zRight, zRight, zRight}, {}},
+        {"a movie on both faces", {clip}, {}, {clip, clip}},
+        {"movies are kept beside arranged images", {clip, cat}, {cat, cat}, {clip}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ZTTreeNode* node = importer->ImportDraggedFilesToStagePoint(c.paths, QPointF()).node;
+        ASSERT_TRUE(node && node->sprite() && node->sprite()->castObject());
+        const ZTGLObject* object = node->sprite()->castObject();
+        for (int face = 0; face < c.images.size(); ++face)
+            EXPECT_EQ(object->GetPathNameOfFaceOfTexture(face, 0), c.images[face]) << face;
+        for (int face = 0; face < c.movies.size(); ++face)
+            EXPECT_EQ(object->GetPathNameOfFaceOfTexture(face, 1), c.movies[face]) << face;
+    }
+}
+
+// Kinds whose builders are not in this program yet are refused with an alert naming the file; each row
+// marks such a kind.
+TEST_F(DroppedFilesImportTest, KindsWithoutTheirBuilderAreRefusedWithAnAlertNamingTheFile)
+{
+    const struct
+    {
+        QString name;
+        QString reason;
+    } cases[] = {
+        {"tone.wav", "Sounds are not available in this version of Orvanti."},
+        {"letter.rtf", "Texts from rich text files are not available in this version of Orvanti."},
+        {"table.txt", "Charts are not available in this version of Orvanti."},
+        {"logo.svg",
+         "Extrusions and revolutions of SVG outlines are not available in this version of Orvanti."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        alerts.answerAlert(0);
+        const QString path = write(c.name, "RIFF");
+        EXPECT_FALSE(importer->ImportDraggedFilesToStagePoint({path}, QPointF()).imported());
+        ASSERT_FALSE(alerts.alerts().empty());
+        EXPECT_EQ(alerts.alerts().back().title,
+                  QString("The file \u201c%1\u201d cannot be imported.").arg(c.name));
+        EXPECT_EQ(alerts.alerts().back().text, c.reason);
+    }
+    // A sound decides before the pictures that follow it.
+    alerts.answerAlert(0);
+    EXPECT_FALSE(
+        importer
+            ->ImportDraggedFilesToStagePoint({folder.filePath("tone.wav"), picture("late.png")}, QPointF())
+            .imported());
+    EXPECT_EQ(itemCount(), 0);
+    // An installed builder gets the file and the drop's mode code.
+    double mode = 0;
+    importer->setBuilder(DroppedFilesImport::Builder::SVGOutline, [&](const QString&, double code) {
+        mode = code;
+        return nullptr;
+    });
+    importer->ImportDraggedFilesToStagePoint({write("logo.svg")}, QPointF(-1, 0));
+    EXPECT_EQ(mode, -1);
+} // namespace
+
+TEST_F(DroppedFilesImportTest, DocumentsOpenSpriteFilesPasteAndUnknownFilesDoNothing)
+{
+    const QString document = write("Film.ovx");
+    undoManager.setActionName("Before");
+    const DroppedFilesImport::Result result = importer->ImportDraggedFilesToStagePoint({document}, QPointF());
+    EXPECT_EQ(result.openedDocument, document);
+    EXPECT_EQ(result.node, nullptr);
+    EXPECT_EQ(opened, QStringList{document});
+    const QString sprite = write("Walk.ovxobj");
+    const QString library = write("Library.ovxslo/sprite.ovxobj");
+    EXPECT_FALSE(importer->ImportDraggedFilesToStagePoint({sprite}, QPointF()).imported());
+    EXPECT_FALSE(
+        importer->ImportDraggedFilesToStagePoint({folder.filePath("Library.ovxslo")}, QPointF()).imported());
+    EXPECT_EQ(pasted, (QStringList{sprite, library}));
+    EXPECT_FALSE(importer->ImportDraggedFilesToStagePoint({write("notes.xyz")}, QPointF()).imported());
+    EXPECT_FALSE(importer->ImportDraggedFilesToStagePoint({}, QPointF()).imported());
+    EXPECT_TRUE(alerts.alerts().empty());
+    EXPECT_EQ(itemCount(), 0);
+}
+
+TEST_F(DroppedFilesImportTest, CheckForImageFilesCountsTheLargerOfImagesAndMovies)
+{
+    const QString a = picture("a.png");
+    const QString clip = write("clip.mov");
+    const QString other = write("clip.mp4");
+    QStringList found;
+    EXPECT_EQ(importer->CheckForImageFiles({a, write("x.txt"), clip, other}, found), 2);
+    EXPECT_EQ(found, (QStringList{a, clip, other}));
+    QDir(folder.path()).mkdir("empty");
+    found.clear();
+    EXPECT_EQ(importer->CheckForImageFiles({folder.filePath("empty")}, found), 0);
+    EXPECT_EQ(importer->CheckForImageFiles({}, found), 0);
+    EXPECT_TRUE(found.isEmpty());
+}
+
+} // namespace
