@@ -13,6 +13,7 @@
 #include "Objects/AnimatableParameterTable.h"
 #include "Objects/AnimationGlobals.h"
 #include "Objects/CastKind.h"
+#include "Objects/TextureSlot.h"
 #include "Objects/ZTGLObject.h"
 #include "Platform/Undo/UndoManager.h"
 
@@ -182,10 +183,14 @@ TEST_F(DroppedFilesImportTest, FacesOfRectanglesAndCubesFollowTheWordsInTheNames
         ZTTreeNode* node = importer->ImportDraggedFilesToStagePoint(c.paths, QPointF()).node;
         ASSERT_TRUE(node && node->sprite() && node->sprite()->castObject());
         const ZTGLObject* object = node->sprite()->castObject();
+        const auto pathOf = [object](int face, int unit) {
+            const TextureSlot* slot = object->slot(face, unit);
+            return slot ? slot->path : QString("no slot");
+        };
         for (int face = 0; face < c.images.size(); ++face)
-            EXPECT_EQ(object->GetPathNameOfFaceOfTexture(face, 0), c.images[face]) << face;
+            EXPECT_EQ(pathOf(face, TextureSlot::kImageUnit), c.images[face]) << face;
         for (int face = 0; face < c.movies.size(); ++face)
-            EXPECT_EQ(object->GetPathNameOfFaceOfTexture(face, 1), c.movies[face]) << face;
+            EXPECT_EQ(pathOf(face, TextureSlot::kMovieUnit), c.movies[face]) << face;
     }
 }
 
@@ -207,7 +212,7 @@ TEST_F(DroppedFilesImportTest, KindsWithoutTheirBuilderAreRefusedWithAnAlertNami
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
         alerts.answerAlert(0);
-        const QString path = write(c.name, "RIFF");
+        const QString path = write(c.name, "plain");
         EXPECT_FALSE(importer->ImportDraggedFilesToStagePoint({path}, QPointF()).imported());
         ASSERT_FALSE(alerts.alerts().empty());
         EXPECT_EQ(alerts.alerts().back().title,

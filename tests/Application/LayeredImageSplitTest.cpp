@@ -73,9 +73,12 @@ protected:
         return name;
     }
 
+    // A shared sample file: under the environment's ORVANTI_TESTDATA_DIR, else the build's.
     static QString sample(const char* name)
     {
-        return QStringLiteral(ORVANTI_TESTDATA_DIR "/psd-psdtools/") + name;
+        const QByteArray folder = qgetenv("ORVANTI_TESTDATA_DIR");
+        return (folder.isEmpty() ? QStringLiteral(ORVANTI_TESTDATA_DIR) : QString::fromLocal8Bit(folder)) +
+               "/psd-psdtools/" + name;
     }
 
     QTemporaryDir document;
@@ -95,6 +98,8 @@ protected:
 
 TEST_F(LayeredImageSplitTest, EachLayerIsARectangleWhereItLiesStackedInAFolderNamedAfterTheFile)
 {
+    if (!QFileInfo::exists(sample("hidden-layer.psd")))
+        GTEST_SKIP() << "no sample pictures at " << sample("").toStdString();
     ZTTreeNode* folder = split->AllImagesInFilePSD(sample("hidden-layer.psd"));
     ASSERT_TRUE(folder && folder->sprite());
     EXPECT_EQ(folder->sprite()->mSpriteKind(), kCastKindGroup);

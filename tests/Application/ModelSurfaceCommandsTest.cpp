@@ -85,7 +85,10 @@ protected:
         out.write(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
         out.close();
         ZTTreeNode* node = commands->models().Import3DSFile(path);
-        return node && node->sprite() ? dynamic_cast<ZTGL3DS*>(node->sprite()->castObject()) : nullptr;
+        if (!node || !node->sprite())
+            return nullptr;
+        tree->SelectSprite(node->sprite());
+        return dynamic_cast<ZTGL3DS*>(node->sprite()->castObject());
     }
 
     static QStringList namesOf(const ZTGL3DS* model) { return model ? model->surfaceNames() : QStringList(); }
@@ -117,7 +120,7 @@ TEST_F(ModelSurfaceCommandsTest, CopyCutPasteAndDeleteActOnTheSurfacesSelectedIn
     routing.copy();
     routing.del();
     EXPECT_EQ(namesOf(ship), (QStringList{"Sail"}));
-    // Paste into another model: the copied hull, then again the cut surfaces are gone from the clipboard.
+    // Paste into another model: the hull, copied last.
     ZTGL3DS* boat = importModel("boat.3ds", {"Keel"});
     ASSERT_TRUE(boat);
     routing.paste();

@@ -16,6 +16,14 @@ std::vector<uint8_t> bytesOfFile(const QString& path)
     return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }
 
+// The shared sample files: the environment's ORVANTI_TESTDATA_DIR, else the build's.
+QString testDataFolder(const char* name)
+{
+    const QByteArray folder = qgetenv("ORVANTI_TESTDATA_DIR");
+    return (folder.isEmpty() ? QStringLiteral(ORVANTI_TESTDATA_DIR) : QString::fromLocal8Bit(folder)) + '/' +
+           name;
+}
+
 std::optional<PsdLayerReader::Result> readFile(const QString& path, std::string* error = nullptr)
 {
     const std::vector<uint8_t> bytes = bytesOfFile(path);
@@ -41,7 +49,9 @@ TEST(PsdLayerReader, SampleLayersHaveTheNamesAndPlacesAnOutsideReaderFinds)
          {{"Background", {0, 0, 100, 150}}, {"Shape 1", {20, 5, 48, 49}}, {"Shape 2", {20, 58, 59, 17}}}},
         {"layer-name-emoji.psd", {4, 4}, {{QString::fromUtf8("\xF0\x9F\x91\xBD"), {0, 0, 4, 4}}}},
     };
-    const QDir folder(QStringLiteral(ORVANTI_TESTDATA_DIR "/psd-psdtools"));
+    const QDir folder(testDataFolder("psd-psdtools"));
+    if (!folder.exists())
+        GTEST_SKIP() << "no sample pictures at " << folder.path().toStdString();
     for (const auto& sample : samples) {
         SCOPED_TRACE(sample.file);
         std::string error;

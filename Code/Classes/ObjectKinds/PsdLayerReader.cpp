@@ -273,6 +273,8 @@ private:
         const size_t rowBytes = size_t(width) * size_t(mBytesPerSample);
         std::vector<uint16_t> counts;
         if (compression == 1) {
+            if (uint64_t(height) * uint64_t(planes) * 2 > cursor.remaining())
+                return false;
             counts.resize(size_t(height) * size_t(planes));
             for (uint16_t& count : counts)
                 if (!cursor.read(count))
@@ -280,6 +282,12 @@ private:
         } else if (compression != 0) {
             return fail("A layer is compressed in a way this reader does not know.");
         }
+        // The data must hold at least the shortest encoding of every row before any plane is allocated, so
+        // that a small file cannot ask for a large picture.
+        const uint64_t rows = uint64_t(height) * uint64_t(planes);
+        const uint64_t shortestRow = compression == 0 ? rowBytes : 2 * ((rowBytes + 127) / 128);
+        if (rows * shortestRow > cursor.remaining())
+            return false;
         std::vector<uint8_t> row(rowBytes);
         out.assign(size_t(planes), std::vector<uint8_t>(size_t(width) * size_t(height)));
         for (int plane = 0; plane < planes; ++plane) {
