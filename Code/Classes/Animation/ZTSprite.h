@@ -88,7 +88,7 @@ public:
     // Tables are rebuilt for the current duration, then every axis is sampled again.
     void MakeParametersCodeDurationChanged();
     // The value of a parameter, timing tag or object tag at the current frame.
-    float GetTimeParameter(int tag) const override;
+    float GetTimeParameter(int tag) const;
     void SetTimeParameterTo(int tag, float value) override;
     void IncreaseTimeParameterDelta(int tag, float delta);
     const SpriteValueTables& mParametersCode() const override { return mTables; }

@@ -1,5 +1,6 @@
 #include "ObjectKinds/ZTGL3DS.h"
 
+#include "Animation/ZTSprite.h"
 #include "ObjectKinds/MeshBox.h"
 #include "ObjectKinds/MeshSurfaceDictionary.h"
 #include "ObjectKinds/ModelObjectSize.h"
@@ -116,7 +117,9 @@ void ZTGL3DS::applyFactorScale(ObjectSprite* sprite, const Dict& factors)
             return std::isfinite(value) ? std::clamp(value, -limit, limit) : 0.0f;
         };
         sprite->SetTimeParameterTo(kSizeX + axis, bounded(2.0f * *scale[axis] * factor));
-        const float position = bounded(sprite->GetTimeParameter(axis) - *shift[axis] * factor);
+        const auto* owner = dynamic_cast<const ZTSprite*>(sprite);
+        const float current = owner ? owner->GetTimeParameter(axis) : 0.0f;
+        const float position = bounded(current - *shift[axis] * factor);
         sprite->SetTimeParameterTo(axis, position);
         sprite->SetTimeParameterTo(kRotationCentreX + axis, -position);
     }

@@ -43,7 +43,6 @@ public:
     virtual float duration() const { return 0.0f; }
     virtual const SpriteValueTables& mParametersCode() const;
     virtual const std::vector<ObjectSprite*>& mOwners() const;
-    virtual float GetTimeParameter(int /*tag*/) const { return 0.0f; }
     virtual void SetTimeParameterTo(int /*tag*/, float /*value*/) {}
     virtual void ResetSpriteTime() {}
     // The sprites of the folders that enclose the sprite in the document tree, nearest first.
