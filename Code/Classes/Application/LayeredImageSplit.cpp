@@ -88,10 +88,12 @@ ZTTreeNode* LayeredImageSplit::AllImagesInFilePSD(const QString& path)
     if (made.empty())
         return nullptr;
     mTree.selection().SelectNodes(made, made.back());
-    Dict group = NewObjectCommands(mTree, nullptr).MakeGroupDict();
-    group.set("name", baseName);
-    ZTTreeNode* folderNode = SpriteCommands(mTree).ChooseGroupSprites(group);
-    return folderNode ? folderNode : made.back();
+    ZTTreeNode* folderNode =
+        SpriteCommands(mTree).ChooseGroupSprites(NewObjectCommands(mTree, nullptr).MakeGroupDict());
+    if (!folderNode)
+        return made.back();
+    folderNode->SetName(baseName);
+    return folderNode;
 }
 
 ZTTreeNode* LayeredImageSplit::FlattenedPicture(const QString& path)
