@@ -171,10 +171,12 @@ TEST_F(ZTSpritesViewTest, SnapLinesStandAtTheEndsADragMovesWhileTheyAreInSight)
         send(bars(), QEvent::MouseMove, at(bar, press + 20), Qt::LeftButton);
         EXPECT_EQ(lines.left().isVisible(), drag.left) << press;
         EXPECT_EQ(lines.right().isVisible(), drag.right) << press;
-        if (drag.left)
+        if (drag.left) {
             EXPECT_EQ(lineX(lines.left()), endX(bar->start())) << press;
-        if (drag.right)
+        }
+        if (drag.right) {
             EXPECT_EQ(lineX(lines.right()), endX(bar->start() + bar->duration())) << press;
+        }
         // From the ruler's top to the bottom of the visible bars.
         const QWidget* shown = drag.left ? &lines.left() : &lines.right();
         EXPECT_EQ(shown->geometry().top(), window->rulerView()->mapToGlobal(QPoint(0, 0)).y());
