@@ -1,6 +1,5 @@
 #include "Model3DSBytes.h"
-#include "ScopedAlertService.h"
-#include "ScriptedAlertService.h"
+#include "SpriteTreeCommandFixture.h"
 
 #include "Animation/OVUndo.h"
 #include "Animation/SpriteTreeObjectServices.h"
@@ -26,21 +25,12 @@
 
 namespace {
 
-class DroppedFilesImportTest : public ::testing::Test
+class DroppedFilesImportTest : public SpriteTreeCommandFixture
 {
 protected:
     void SetUp() override
     {
-        AnimatableParameterTable::MakeDefaulParameterList();
-        gPlayBackTime = 0;
-        gSpritesSelectedSprite = nullptr;
-        tree = std::make_unique<ZTSprites>();
-        gSpritesObj = tree.get();
-        undo = std::make_unique<OVUndo>(undoManager, *tree);
-        gUndoObj = undo.get();
-        services = std::make_unique<SpriteTreeObjectServices>(*tree);
-        ObjectServices::install(services.get());
-        ASSERT_TRUE(tree->LoadSpritesDict(Dict{{"checkBoxEnabled", true}, {"onOff", true}}));
+        SpriteTreeCommandFixture::SetUp();
         DroppedFilesImport::Services hooks;
         hooks.finalPathName = [](const QString& path) { return path; };
         hooks.openDocument = [this](const QString& path) {
@@ -57,22 +47,8 @@ protected:
 
     void TearDown() override
     {
-        ObjectServices::install(nullptr);
         importer.reset();
-        undo.reset();
-        tree.reset();
-        gSpritesObj = nullptr;
-        gUndoObj = nullptr;
-    }
-
-    QString write(const QString& name, const QByteArray& bytes = "x")
-    {
-        const QString path = folder.filePath(name);
-        QDir().mkpath(QFileInfo(path).path());
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return path;
+        SpriteTreeCommandFixture::TearDown();
     }
 
     QString picture(const QString& name)
@@ -86,17 +62,8 @@ protected:
     }
 
     QString undoName() const { return undoManager.undoActionName(); }
-    int itemCount() const { return int(tree->GetSpritesDict().getArray("subItems").size()); }
-
-    QTemporaryDir folder;
-    ScriptedAlertService alerts;
-    ScopedAlertService scopedAlerts{alerts};
-    UndoManager undoManager;
     ZTUtilities utilities;
     MediaFileKinds kinds{utilities};
-    std::unique_ptr<ZTSprites> tree;
-    std::unique_ptr<OVUndo> undo;
-    std::unique_ptr<SpriteTreeObjectServices> services;
     std::unique_ptr<DroppedFilesImport> importer;
     QStringList opened;
     QStringList pasted;

@@ -1,5 +1,4 @@
-#include "ScopedAlertService.h"
-#include "ScriptedAlertService.h"
+#include "SpriteTreeCommandFixture.h"
 
 #include "Animation/OVUndo.h"
 #include "Animation/SpriteTreeObjectServices.h"
@@ -24,21 +23,12 @@
 
 namespace {
 
-class LayeredImageSplitTest : public ::testing::Test
+class LayeredImageSplitTest : public SpriteTreeCommandFixture
 {
 protected:
     void SetUp() override
     {
-        AnimatableParameterTable::MakeDefaulParameterList();
-        gPlayBackTime = 0;
-        gSpritesSelectedSprite = nullptr;
-        tree = std::make_unique<ZTSprites>();
-        gSpritesObj = tree.get();
-        undo = std::make_unique<OVUndo>(undoManager, *tree);
-        gUndoObj = undo.get();
-        services = std::make_unique<SpriteTreeObjectServices>(*tree);
-        ObjectServices::install(services.get());
-        ASSERT_TRUE(tree->LoadSpritesDict(Dict{{"checkBoxEnabled", true}, {"onOff", true}}));
+        SpriteTreeCommandFixture::SetUp();
         DroppedFilesImport::Services hooks;
         hooks.finalPathName = [this](const QString& path) { return finalPathName(path); };
         rectangles = std::make_unique<DroppedFilesImport>(*tree, kinds, utilities, hooks);
@@ -54,13 +44,9 @@ protected:
 
     void TearDown() override
     {
-        ObjectServices::install(nullptr);
         split.reset();
         rectangles.reset();
-        undo.reset();
-        tree.reset();
-        gSpritesObj = nullptr;
-        gUndoObj = nullptr;
+        SpriteTreeCommandFixture::TearDown();
     }
 
     // As the preferences do: copied into the document's folder (mode 0) or referred to where it is.
@@ -82,14 +68,8 @@ protected:
     }
 
     QTemporaryDir document;
-    ScriptedAlertService alerts;
-    ScopedAlertService scopedAlerts{alerts};
-    UndoManager undoManager;
     ZTUtilities utilities;
     MediaFileKinds kinds{utilities};
-    std::unique_ptr<ZTSprites> tree;
-    std::unique_ptr<OVUndo> undo;
-    std::unique_ptr<SpriteTreeObjectServices> services;
     std::unique_ptr<DroppedFilesImport> rectangles;
     std::unique_ptr<LayeredImageSplit> split;
     QStringList storedPaths;

@@ -1,6 +1,5 @@
 #include "Model3DSBytes.h"
-#include "ScopedAlertService.h"
-#include "ScriptedAlertService.h"
+#include "SpriteTreeCommandFixture.h"
 
 #include "Animation/OVUndo.h"
 #include "Animation/SpriteTreeObjectServices.h"
@@ -25,51 +24,22 @@
 
 namespace {
 
-class ModelImportCommandsTest : public ::testing::Test
+class ModelImportCommandsTest : public SpriteTreeCommandFixture
 {
 protected:
     void SetUp() override
     {
-        AnimatableParameterTable::MakeDefaulParameterList();
-        gPlayBackTime = 0;
-        gSpritesSelectedSprite = nullptr;
-        tree = std::make_unique<ZTSprites>();
-        gSpritesObj = tree.get();
-        undo = std::make_unique<OVUndo>(undoManager, *tree);
-        gUndoObj = undo.get();
-        services = std::make_unique<SpriteTreeObjectServices>(*tree);
-        ObjectServices::install(services.get());
+        SpriteTreeCommandFixture::SetUp();
         commands = std::make_unique<NewObjectCommands>(*tree, &stage);
-        ASSERT_TRUE(tree->LoadSpritesDict(Dict{{"checkBoxEnabled", true}, {"onOff", true}}));
     }
 
     void TearDown() override
     {
-        ObjectServices::install(nullptr);
         commands.reset();
-        undo.reset();
-        tree.reset();
+        SpriteTreeCommandFixture::TearDown();
     }
 
-    QString write(const QString& name, const QByteArray& bytes)
-    {
-        const QString path = folder.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return path;
-    }
-
-    int itemCount() const { return int(tree->GetSpritesDict().getArray("subItems").size()); }
-
-    QTemporaryDir folder;
-    ScriptedAlertService alerts;
-    ScopedAlertService scopedAlerts{alerts};
-    UndoManager undoManager;
     StageCommands stage;
-    std::unique_ptr<ZTSprites> tree;
-    std::unique_ptr<OVUndo> undo;
-    std::unique_ptr<SpriteTreeObjectServices> services;
     std::unique_ptr<NewObjectCommands> commands;
 };
 

@@ -1,6 +1,5 @@
 #include "Model3DSBytes.h"
-#include "ScopedAlertService.h"
-#include "ScriptedAlertService.h"
+#include "SpriteTreeCommandFixture.h"
 
 #include "Animation/InspectorHooks.h"
 #include "Animation/OVUndo.h"
@@ -40,34 +39,21 @@ public:
     int refreshes = 0;
 };
 
-class ModelSurfaceCommandsTest : public ::testing::Test
+class ModelSurfaceCommandsTest : public SpriteTreeCommandFixture
 {
 protected:
     void SetUp() override
     {
-        AnimatableParameterTable::MakeDefaulParameterList();
-        gPlayBackTime = 0;
-        gSpritesSelectedSprite = nullptr;
-        tree = std::make_unique<ZTSprites>();
-        gSpritesObj = tree.get();
-        undo = std::make_unique<OVUndo>(undoManager, *tree);
-        gUndoObj = undo.get();
-        services = std::make_unique<SpriteTreeObjectServices>(*tree);
-        ObjectServices::install(services.get());
+        SpriteTreeCommandFixture::SetUp();
         InspectorHooks::install(&rows);
         commands = std::make_unique<NewObjectCommands>(*tree, nullptr);
-        ASSERT_TRUE(tree->LoadSpritesDict(Dict{{"checkBoxEnabled", true}, {"onOff", true}}));
     }
 
     void TearDown() override
     {
         InspectorHooks::install(nullptr);
-        ObjectServices::install(nullptr);
         commands.reset();
-        undo.reset();
-        tree.reset();
-        gSpritesObj = nullptr;
-        gUndoObj = nullptr;
+        SpriteTreeCommandFixture::TearDown();
     }
 
     // An imported model of the named surfaces, selected.
@@ -93,14 +79,7 @@ protected:
 
     static QStringList namesOf(const ZTGL3DS* model) { return model ? model->surfaceNames() : QStringList(); }
 
-    QTemporaryDir folder;
-    ScriptedAlertService alerts;
-    ScopedAlertService scopedAlerts{alerts};
     SurfaceRows rows;
-    UndoManager undoManager;
-    std::unique_ptr<ZTSprites> tree;
-    std::unique_ptr<OVUndo> undo;
-    std::unique_ptr<SpriteTreeObjectServices> services;
     std::unique_ptr<NewObjectCommands> commands;
 };
 

@@ -1,5 +1,4 @@
-#include "ScopedAlertService.h"
-#include "ScriptedAlertService.h"
+#include "SpriteTreeCommandFixture.h"
 
 #include "Animation/OVUndo.h"
 #include "Animation/SpriteTreeObjectServices.h"
@@ -35,50 +34,23 @@ const char* const kTwoSquaresTwice = R"(<svg width="400" height="300">
 <rect x="300" y="250" width="50" height="50" fill="none" stroke="#0000FF"/>
 </svg>)";
 
-class SVGImportCommandsTest : public ::testing::Test
+class SVGImportCommandsTest : public SpriteTreeCommandFixture
 {
 protected:
     void SetUp() override
     {
-        AnimatableParameterTable::MakeDefaulParameterList();
-        gPlayBackTime = 0;
-        gSpritesSelectedSprite = nullptr;
-        tree = std::make_unique<ZTSprites>();
-        gSpritesObj = tree.get();
-        undo = std::make_unique<OVUndo>(undoManager, *tree);
-        gUndoObj = undo.get();
-        services = std::make_unique<SpriteTreeObjectServices>(*tree);
-        ObjectServices::install(services.get());
+        SpriteTreeCommandFixture::SetUp();
         commands = std::make_unique<NewObjectCommands>(*tree, &stage);
-        ASSERT_TRUE(tree->LoadSpritesDict(Dict{{"checkBoxEnabled", true}, {"onOff", true}}));
     }
     void TearDown() override
     {
-        ObjectServices::install(nullptr);
         commands.reset();
-        undo.reset();
-        tree.reset();
+        SpriteTreeCommandFixture::TearDown();
     }
 
-    QString write(const QString& name, const QByteArray& bytes)
-    {
-        const QString path = folder.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return path;
-    }
-    int itemCount() const { return int(tree->GetSpritesDict().getArray("subItems").size()); }
     static float value(ZTTreeNode* node, int axis) { return node->sprite()->GetTimeParameter(axis); }
 
-    QTemporaryDir folder;
-    ScriptedAlertService alerts;
-    ScopedAlertService scopedAlerts{alerts};
-    UndoManager undoManager;
     StageCommands stage;
-    std::unique_ptr<ZTSprites> tree;
-    std::unique_ptr<OVUndo> undo;
-    std::unique_ptr<SpriteTreeObjectServices> services;
     std::unique_ptr<NewObjectCommands> commands;
 };
 
