@@ -130,6 +130,15 @@ TEST(OVThumbnailTest, ImageFilesAreReadAtTheSizeTheyAreShown)
         OVThumbnail::fromImageFile(dir.filePath("big.png"), {76, 76});
     ASSERT_TRUE(thumbnail);
     EXPECT_EQ(thumbnail->image().size(), QSize(76, 38));
+    // A one-bit picture shrinks to its colour (read scaled, it would come out black).
+    QImage palette(320, 200, QImage::Format_Mono);
+    palette.setColorTable({qRgb(0, 0, 255), qRgb(255, 255, 255)});
+    palette.fill(0);
+    ASSERT_TRUE(palette.save(dir.filePath("palette.png")));
+    const std::optional<OVThumbnail> blue = OVThumbnail::fromImageFile(dir.filePath("palette.png"), {76, 76});
+    ASSERT_TRUE(blue);
+    for (const QPoint at : {QPoint(0, 0), QPoint(37, 23), QPoint(75, 46)})
+        EXPECT_EQ(blue->image().pixel(at), qRgb(0, 0, 255)) << at.x() << "," << at.y();
     EXPECT_FALSE(OVThumbnail::fromImageFile(dir.path(), {76, 76}));
     touch(dir.filePath("damaged.png"));
     EXPECT_FALSE(OVThumbnail::fromImageFile(dir.filePath("damaged.png"), {76, 76}));

@@ -47,12 +47,21 @@ std::optional<OVThumbnail> OVThumbnail::fromImageFile(const QString& path, const
     reader.setAutoTransform(true);
     const QSize full = reader.size();
     const int maximumSide = static_cast<int>(preferred.width());
-    if (full.isValid() && (full.width() > maximumSide || full.height() > maximumSide))
-        reader.setScaledSize(
-            full.scaled(maximumSide, maximumSide, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
+    const bool shrink = full.isValid() && (full.width() > maximumSide || full.height() > maximumSide);
+    const QSize target =
+        shrink ? full.scaled(maximumSide, maximumSide, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)) : QSize();
+    // JPEG decodes at a fraction of its size, which is most of the gain; other readers scale after decoding,
+    // some of them badly (one-bit PNGs come out black).
+    if (shrink && reader.format() == "jpeg")
+        reader.setScaledSize(target);
     QImage image = reader.read();
     if (image.isNull())
         return std::nullopt;
+    // Palette and one-bit pictures are shrunk in full colour.
+    image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                          : QImage::Format_RGB32);
+    if (shrink && image.size() != target)
+        image = image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     const QSizeF size = image.size();
     return OVThumbnail(std::move(image), size, drawingSize(size, preferred));
 }
