@@ -110,7 +110,7 @@ int OVBrowser::thumbnailsMadeAtOnce() const
 void OVBrowser::ScanCurrFolder(const QString& path)
 {
     SetCurrScanFolder(path);
-    fillFolderPopUp(path.isEmpty() ? mFolder : path);
+    fillFolderPopUp();
     mMaker->cancelPending();
     mWithoutThumbnail.clear();
     mEntries = BrowserFolderScan::entriesOf(mFolder, mServices);
@@ -124,12 +124,11 @@ void OVBrowser::ScanCurrFolder(const QString& path)
     mPane->grid().reloadData();
 }
 
-void OVBrowser::fillFolderPopUp(const QString& requested)
+void OVBrowser::fillFolderPopUp()
 {
     QComboBox& popUp = mPane->folderPopUp();
     popUp.clear();
-    QString folder =
-        QFileInfo(requested).isDir() ? QDir::cleanPath(QFileInfo(requested).absoluteFilePath()) : mFolder;
+    QString folder = mFolder;
     const QFileIconProvider icons;
     while (true) {
         const QDir dir(folder);
@@ -147,7 +146,6 @@ void OVBrowser::OpenFolder(const QString& path)
         return;
     mHistory.open(path);
     ScanCurrFolder(path);
-    ShowPreviewFromFile(QString());
 }
 
 void OVBrowser::ChooseGoBackForwardScannedFolders(int step)

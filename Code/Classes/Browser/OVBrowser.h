@@ -89,7 +89,8 @@ public:
     QImage GetThumbnailFromFileWithSize(const QString& absolutePath, const QSize& size) const override;
 
 private:
-    void fillFolderPopUp(const QString& folder);
+    // Each level of the shown folder, itself first, up to "/".
+    void fillFolderPopUp();
     void thumbnailMade(const QString& path, const std::optional<OVThumbnail>& thumbnail);
     void setNameAndInfo(const QString& name, const QString& info);
 
