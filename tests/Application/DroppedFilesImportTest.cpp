@@ -173,8 +173,6 @@ TEST_F(DroppedFilesImportTest, KindsWithoutTheirBuilderAreRefusedWithAnAlertNami
         {"tone.wav", "Sounds are not available in this version of Orvanti."},
         {"letter.rtf", "Texts from rich text files are not available in this version of Orvanti."},
         {"table.txt", "Charts are not available in this version of Orvanti."},
-        {"logo.svg",
-         "Extrusions and revolutions of SVG outlines are not available in this version of Orvanti."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
@@ -195,13 +193,45 @@ TEST_F(DroppedFilesImportTest, KindsWithoutTheirBuilderAreRefusedWithAnAlertNami
     EXPECT_EQ(itemCount(), 0);
     // An installed builder gets the file and the drop's mode code.
     double mode = 0;
-    importer->setBuilder(DroppedFilesImport::Builder::SVGOutline, [&](const QString&, double code) {
+    importer->setBuilder(DroppedFilesImport::Builder::Chart, [&](const QString&, double code) {
         mode = code;
         return nullptr;
     });
-    importer->ImportDraggedFilesToStagePoint({write("logo.svg")}, QPointF(-1, 0));
+    importer->ImportDraggedFilesToStagePoint({write("table.txt")}, QPointF(-1, 0));
     EXPECT_EQ(mode, -1);
-} // namespace
+}
+
+// A plain drop extrudes the outlines; the copy-only (Alt) and the generic (Ctrl) drops revolve them.
+TEST_F(DroppedFilesImportTest, SVGOutlinesAreExtrudedOrRevolvedByTheDropMode)
+{
+    const QString logo = write("logo.svg", R"(<svg width="100" height="100">
+        <rect x="10" y="20" width="50" height="30" fill="#FF0000"/></svg>)");
+    const struct
+    {
+        double mode;
+        int kind;
+    } cases[] = {
+        {0, kCastKindPathExtrusion},
+        {DroppedFilesImport::kCopyOnlyDrop, kCastKindPathRevolution},
+        {DroppedFilesImport::kGenericOnlyDrop, kCastKindPathRevolution},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        const DroppedFilesImport::Result result =
+            importer->ImportDraggedFilesToStagePoint({logo}, {c.mode, 0});
+        ASSERT_TRUE(result.node && result.node->sprite());
+        EXPECT_EQ(result.node->sprite()->mSpriteKind(), c.kind);
+        EXPECT_EQ(result.node->GetDict().getString("name"), "logo");
+        EXPECT_EQ(undoName(), "Add logo.svg");
+        EXPECT_EQ(gSpritesSelectedSprite, result.node->sprite());
+    }
+    // An SVG without an outline is refused by name and inserts nothing.
+    alerts.answerAlert(0);
+    EXPECT_FALSE(importer->ImportDraggedFilesToStagePoint({write("empty.svg", "<svg/>")}, {}).imported());
+    ASSERT_FALSE(alerts.alerts().empty());
+    EXPECT_EQ(alerts.alerts().back().title, QString("The SVG file “empty.svg” cannot be imported."));
+    EXPECT_EQ(itemCount(), 3);
+}
 
 TEST_F(DroppedFilesImportTest, DocumentsOpenSpriteFilesPasteAndUnknownFilesDoNothing)
 {

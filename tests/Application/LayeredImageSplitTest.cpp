@@ -119,6 +119,44 @@ TEST_F(LayeredImageSplitTest, LayerFilesOutliveTheSplitWhenMediaAreReferredTo)
     EXPECT_FALSE(QFileInfo::exists(document.filePath(LayeredImageSplit::kTemporaryFolderName)));
 }
 
+// Through the drop with the split modifier held: a TIFF file of several pictures is split, its first
+// picture being the flattened one; a TIFF file of one picture is one rectangle, as without the modifier.
+TEST_F(LayeredImageSplitTest, ATiffFileOfSeveralPicturesIsSplitWhenDroppedWithTheModifier)
+{
+    DroppedFilesImport::Services hooks;
+    hooks.finalPathName = [this](const QString& path) { return finalPathName(path); };
+    hooks.splitModifierHeld = [] { return true; };
+    hooks.splitLayers = [this](const QString& path) { return split->AllImagesInFilePSD(path); };
+    DroppedFilesImport dropped(*tree, kinds, utilities, hooks);
+    const QString corpus = QStringLiteral(ORVANTI_SOURCE_DIR "/fuzz/corpus/TiffPageReaderFuzzer/");
+    ZTTreeNode* folder = dropped.ImportDraggedFilesToStagePoint({corpus + "layers.tif"}, {}).node;
+    ASSERT_TRUE(folder && folder->sprite());
+    EXPECT_EQ(folder->sprite()->mSpriteKind(), kCastKindGroup);
+    EXPECT_EQ(folder->GetDict().getString("name"), "layers");
+    ASSERT_EQ(folder->numberOfChildren(), 2);
+    // Picture 8 x 6; layers of 4 x 3 and 3 x 2 at its top left corner.
+    const struct
+    {
+        QString name;
+        float x, y, z;
+    } expected[] = {{"layers_layer_1", -2, 1.5f, 0}, {"layers_layer_2", -2.5f, 2, 100}};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const ZTTreeNode* layer = folder->childAtIndex(i);
+        ASSERT_TRUE(layer && layer->sprite());
+        EXPECT_EQ(layer->GetDict().getString("name"), expected[i].name);
+        EXPECT_FLOAT_EQ(layer->sprite()->GetTimeParameter(0), expected[i].x);
+        EXPECT_FLOAT_EQ(layer->sprite()->GetTimeParameter(1), expected[i].y);
+        EXPECT_FLOAT_EQ(layer->sprite()->GetTimeParameter(2), expected[i].z);
+    }
+    EXPECT_EQ(undoManager.undoActionName(), "Add layers.tif");
+    ZTTreeNode* single = dropped.ImportDraggedFilesToStagePoint({corpus + "single-msb.tif"}, {}).node;
+    ASSERT_TRUE(single && single->sprite());
+    EXPECT_EQ(single->sprite()->mSpriteKind(), kCastKindRectangle);
+    EXPECT_EQ(single->GetDict().getString("name"), "single-msb");
+    EXPECT_TRUE(alerts.alerts().empty());
+}
+
 TEST_F(LayeredImageSplitTest, PicturesThatCannotBeSplitAreRefusedWithAnAlertNamingTheFile)
 {
     QFile source(QStringLiteral(ORVANTI_SOURCE_DIR "/fuzz/corpus/PsdLayerReaderFuzzer/two-layers-rle.psd"));

@@ -25,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 using namespace Model3DSBytes;
@@ -115,6 +117,40 @@ TEST_F(ModelSurfaceCommandsTest, CopyCutPasteAndDeleteActOnTheSurfacesSelectedIn
     EXPECT_EQ(namesOf(ship), (QStringList{"Sail"}));
 }
 
+TEST_F(ModelSurfaceCommandsTest, EachSurfaceEditIsOneUndoStepWithItsRedo)
+{
+    ZTGL3DS* ship = importModel("ship.3ds", {"Hull", "Mast", "Sail", "Flag"});
+    ASSERT_TRUE(ship);
+    undoManager.closeEventGroup();
+    EditTargets targets;
+    EditRouting routing(targets);
+    const auto step = [&](const std::function<void()>& edit, const QString& name, const QStringList& after,
+                          const QStringList& before) {
+        SCOPED_TRACE(name.toStdString());
+        edit();
+        undoManager.closeEventGroup();
+        EXPECT_EQ(namesOf(ship), after);
+        EXPECT_EQ(undoManager.undoActionName(), name);
+        ASSERT_TRUE(undoManager.undo());
+        EXPECT_EQ(namesOf(ship), before);
+        ASSERT_TRUE(undoManager.redo());
+        EXPECT_EQ(namesOf(ship), after);
+    };
+    rows.rows = {1, 3};
+    step([&] { routing.cut(); }, "Cut Surfaces", {"Hull", "Sail"}, {"Hull", "Mast", "Sail", "Flag"});
+    step([&] { routing.paste(); }, "Paste Surfaces", {"Hull", "Sail", "Mast", "Flag"}, {"Hull", "Sail"});
+    rows.rows = {0, 1, 2, 3};
+    step([&] { routing.del(); }, "Delete Surfaces", {}, {"Hull", "Sail", "Mast", "Flag"});
+    // A deletion that removes nothing leaves no step.
+    ASSERT_TRUE(undoManager.undo());
+    const QString last = undoManager.redoActionName();
+    rows.rows = {7};
+    routing.del();
+    undoManager.closeEventGroup();
+    EXPECT_EQ(undoManager.redoActionName(), last);
+    EXPECT_EQ(namesOf(ship), (QStringList{"Hull", "Sail", "Mast", "Flag"}));
+}
+
 TEST_F(ModelSurfaceCommandsTest, ClipboardDataThatIsNotSurfacesIsIgnored)
 {
     ZTGL3DS* ship = importModel("ship.3ds", {"Hull"});
@@ -135,6 +171,7 @@ TEST_F(ModelSurfaceCommandsTest, DraggedSurfacesMoveIntoANewModelNamedAfterTheFi
     ASSERT_TRUE(ship);
     ZTSprite* shipSprite = gSpritesSelectedSprite;
     const float width = shipSprite->GetTimeParameter(6);
+    undoManager.closeEventGroup();
     ModelSurfaceCommands surfaces(*tree);
     ZTTreeNode* node =
         surfaces.Create3DSItemWithSurfacesDragged(ModelSurfaceCommands::ArchivedIndexes({3, 1}));
@@ -144,6 +181,15 @@ TEST_F(ModelSurfaceCommandsTest, DraggedSurfacesMoveIntoANewModelNamedAfterTheFi
     EXPECT_EQ(namesOf(dynamic_cast<ZTGL3DS*>(node->sprite()->castObject())), (QStringList{"Mast", "Flag"}));
     EXPECT_FLOAT_EQ(node->sprite()->GetTimeParameter(6), width);
     EXPECT_EQ(namesOf(ship), (QStringList{"Hull", "Sail"}));
+    // One undo takes the new model away and gives the surfaces back.
+    undoManager.closeEventGroup();
+    EXPECT_EQ(undoManager.undoActionName(), "Move Surfaces to a New Model");
+    ASSERT_TRUE(undoManager.undo());
+    EXPECT_EQ(namesOf(ship), (QStringList{"Hull", "Mast", "Sail", "Flag"}));
+    EXPECT_EQ(itemCount(), 1);
+    ASSERT_TRUE(undoManager.redo());
+    EXPECT_EQ(namesOf(ship), (QStringList{"Hull", "Sail"}));
+    EXPECT_EQ(itemCount(), 2);
     // Drag data naming no surface of the selected model, or not an index set, makes nothing.
     tree->SelectSprite(shipSprite);
     const QByteArray refused[] = {ModelSurfaceCommands::ArchivedIndexes({2}),

@@ -1,4 +1,6 @@
 #include "Animation/SpriteLinkData.h"
+#include "Stage/StageDropServices.h"
+#include "Stage/StageDropTarget.h"
 #include "Timeline/SpriteArchive.h"
 #include "Timeline/SpriteOutlineModel.h"
 #include "Timeline/ZTSpriteOutlineView.h"
@@ -126,6 +128,37 @@ TEST_F(SpriteOutlineDropTest, LinksOfOtherProgramsOfSpritesGoneAndOntoThemselves
         EXPECT_FALSE(drop(data, onto(node({2}))));
     }
     EXPECT_EQ(sprite({2})->gCastOfSprite()->linkedSprite(), nullptr);
+}
+
+// The program splits the dragged surfaces off the selected model; here the drop records what reaches it.
+class SurfaceDropServices : public StageDropServices
+{
+public:
+    bool Create3DSItemWithSurfacesDragged(const QByteArray& surfaces) override
+    {
+        received = surfaces;
+        parent = gSpritesObj ? gSpritesObj->gDropParentItem() : nullptr;
+        index = gSpritesObj ? gSpritesObj->gDropChildIndex() : -1;
+        return true;
+    }
+    QByteArray received;
+    ZTTreeNode* parent = nullptr;
+    int index = -1;
+};
+
+TEST_F(SpriteOutlineDropTest, DraggedSurfacesBecomeANewModelWhereTheyAreDropped)
+{
+    SurfaceDropServices drops;
+    StageDropServices::install(&drops);
+    QMimeData data;
+    data.setData(StageDropTarget::kSurfacesFormat, "indexes");
+    const bool taken = drop(data, above(node({0, 0, 1})));
+    StageDropServices::install(nullptr);
+    EXPECT_TRUE(taken);
+    EXPECT_EQ(drops.received, "indexes");
+    EXPECT_EQ(drops.parent, node({0, 0}));
+    EXPECT_EQ(drops.index, 1);
+    EXPECT_EQ(tree->gDropParentItem(), nullptr);
 }
 
 TEST_F(SpriteOutlineDropTest, RowsOfAnotherDragNeverMove)

@@ -9,6 +9,7 @@
 #include "Application/LayeredImageSplit.h"
 #include "Application/MediaFileKinds.h"
 #include "Application/ModelImportCommands.h"
+#include "Application/SVGImportCommands.h"
 #include "Application/SpriteMenuCommands.h"
 #include "Application/ZTMain.h"
 #include "Application/ZTPreferences.h"
@@ -55,7 +56,8 @@ bool anyNonEmpty(const QStringList& paths)
 
 DroppedFilesImport::DroppedFilesImport(ZTSprites& tree, const MediaFileKinds& kinds,
                                        const ZTUtilities& utilities, Services services)
-    : mTree(tree), mModels(std::make_unique<ModelImportCommands>(tree)), mKinds(kinds), mUtilities(utilities),
+    : mTree(tree), mModels(std::make_unique<ModelImportCommands>(tree)),
+      mOutlines(std::make_unique<SVGImportCommands>(tree)), mKinds(kinds), mUtilities(utilities),
       mServices(std::move(services))
 {
 }
@@ -126,8 +128,13 @@ DroppedFilesImport::Result DroppedFilesImport::ImportDraggedFilesToStagePoint(co
         if (!node && mServices.flattenedPicture)
             node = mServices.flattenedPicture(resolved);
     } else if (pictureCount > 0) {
-        // Layered TIFF files are read as their first picture.
-        node = pictures.size() > 2 ? NewCubeWithImageFiles(pictures) : NewRectangleWithImageFiles(pictures);
+        const bool layered = QStringList{"tif", "tiff"}.contains(lowerExtension(pictures.first()));
+        if (pictures.size() > 2)
+            node = NewCubeWithImageFiles(pictures);
+        else if (split && layered && mServices.splitLayers)
+            node = mServices.splitLayers(pictures.first());
+        if (!node)
+            node = NewRectangleWithImageFiles(pictures);
     } else {
         node = importByKind(first, resolved, point.x(), result.openedDocument);
     }
@@ -150,7 +157,8 @@ ZTTreeNode* DroppedFilesImport::importByKind(const QString& path, const QString&
     if (extension == "txt")
         return build(Builder::Chart, resolved, modeCode);
     if (extension == "svg")
-        return build(Builder::SVGOutline, resolved, modeCode);
+        return modeCode < 0 ? mOutlines->ImportSVGRevolveFile(resolved, 0.0f)
+                            : mOutlines->ImportSVGExtrudeFile(resolved);
     if (extension == "ovxobj")
         return importSpriteFile(resolved);
     if (extension == "ovxslo")
@@ -187,7 +195,6 @@ ZTTreeNode* DroppedFilesImport::build(Builder builder, const QString& path, doub
         "Sounds are not available in this version of Orvanti.",
         "Texts from rich text files are not available in this version of Orvanti.",
         "Charts are not available in this version of Orvanti.",
-        "Extrusions and revolutions of SVG outlines are not available in this version of Orvanti.",
     };
     refuse(path, tr(unavailable[size_t(builder)]));
     return nullptr;

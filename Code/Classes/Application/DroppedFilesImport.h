@@ -10,6 +10,7 @@
 
 class MediaFileKinds;
 class ModelImportCommands;
+class SVGImportCommands;
 class ZTSprites;
 class ZTTreeNode;
 class ZTUtilities;
@@ -17,9 +18,10 @@ class ZTUtilities;
 // Files dropped on the stage or the timeline, or chosen in the import panels, become scene objects: the
 // first file decides the kind. Images and movies go onto a rectangle (one or two files) or a cube (three or
 // more), on faces chosen by the words of their names; a layered picture dropped with the split modifier
-// becomes one rectangle per layer; sprite files are pasted; OBJ and 3DS files become models; an animation
-// document is opened. Sounds, rich text, chart tables and SVG outlines are built by their kinds' own
-// builders, installed when those kinds exist; without one, the file is refused with an alert naming it.
+// becomes one rectangle per layer; sprite files are pasted; OBJ and 3DS files become models; SVG outlines
+// are extruded, or revolved when the drop's mode code is negative; an animation document is opened.
+// Sounds, rich text and chart tables are built by their kinds' own builders, installed when those kinds
+// exist; without one, the file is refused with an alert naming it.
 // A successful import selects the new sprite and names the undo step "Add <file name>".
 class DroppedFilesImport
 {
@@ -31,7 +33,6 @@ public:
         Song,
         RichText,
         Chart,
-        SVGOutline,
     };
     using BuildFile = std::function<ZTTreeNode*(const QString& path, double modeCode)>;
 
@@ -97,8 +98,9 @@ private:
 
     ZTSprites& mTree;
     std::unique_ptr<ModelImportCommands> mModels;
+    std::unique_ptr<SVGImportCommands> mOutlines;
     const MediaFileKinds& mKinds;
     const ZTUtilities& mUtilities;
     Services mServices;
-    std::array<BuildFile, 4> mBuilders;
+    std::array<BuildFile, 3> mBuilders;
 };

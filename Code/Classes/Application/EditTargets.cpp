@@ -49,7 +49,7 @@ void EditTargets::editSurfaces(SurfaceEdit edit)
         break;
     case SurfaceEdit::Cut:
         if (ModelSurfaceCommands::CopySurfaces(indexes))
-            ModelSurfaceCommands::DeleteSurfaces(indexes);
+            ModelSurfaceCommands::DeleteSurfaces(indexes, "Cut Surfaces");
         break;
     case SurfaceEdit::Paste:
         ModelSurfaceCommands::PasteSurfaces();

@@ -5,6 +5,7 @@
 #include "Animation/ZTSprites.h"
 #include "Animation/ZTTreeNode.h"
 #include "Application/NewObjectCommands.h"
+#include "ObjectKinds/TiffPageReader.h"
 #include "Platform/System/AlertService.h"
 #include "Platform/System/FileOperations.h"
 #include "Platform/System/RegularFile.h"
@@ -125,8 +126,11 @@ std::optional<PsdLayerReader::Result> LayeredImageSplit::readPicture(const QStri
     }
     const QByteArray bytes = file->read(kMaxFileBytes);
     std::string reason;
-    std::optional<PsdLayerReader::Result> picture = PsdLayerReader::read(
-        {reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size())}, &reason);
+    const std::span<const uint8_t> span(reinterpret_cast<const uint8_t*>(bytes.constData()),
+                                        size_t(bytes.size()));
+    const bool tiff = QStringList{"tif", "tiff"}.contains(QFileInfo(path).suffix().toLower());
+    std::optional<PsdLayerReader::Result> picture =
+        tiff ? TiffPageReader::read(span, &reason) : PsdLayerReader::read(span, &reason);
     if (!picture)
         refuse(path, QString::fromStdString(reason));
     return picture;

@@ -10,13 +10,14 @@
 class ZTSprites;
 class ZTTreeNode;
 
-// A layered picture (a Photoshop document) dropped with the split modifier becomes one rectangle per
-// layer, each placed where its layer lies in the picture (y up, about the picture's centre), stacked 100
-// apart in depth, all in a folder named after the file. Each layer is written as a TIFF file into a
-// temporary folder of the document, brought into the document as a dropped picture is, and the temporary
-// folder is removed; when the preferences keep media where they are, the layer file is first copied into
-// the document's folder, so that the rectangles keep their pictures. Layer names from the file are made
-// safe as file names; nothing is written outside the temporary folder and the document's folder.
+// A layered picture (a Photoshop document, or a TIFF file of several pictures) dropped with the split
+// modifier becomes one rectangle per layer, each placed where its layer lies in the picture (y up, about
+// the picture's centre), stacked 100 apart in depth, all in a folder named after the file. Each layer is
+// written as a TIFF file into a temporary folder of the document, brought into the document as a dropped
+// picture is, and the temporary folder is removed; when the preferences keep media where they are, the layer
+// file is first copied into the document's folder, so that the rectangles keep their pictures. Layer names
+// from the file are made safe as file names; nothing is written outside the temporary folder and the
+// document's folder.
 class LayeredImageSplit
 {
 public:

@@ -1,6 +1,7 @@
 #include "Application/ModelSurfaceCommands.h"
 
 #include "Animation/InspectorHooks.h"
+#include "Animation/OVUndo.h"
 #include "Animation/ZTSprite.h"
 #include "Animation/ZTSprites.h"
 #include "Animation/ZTTreeNode.h"
@@ -11,10 +12,42 @@
 #include "Platform/PropertyList/Archive.h"
 
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMimeData>
 
 namespace {
+
+const QStringList kSurfaceUndoKeys = {"mSurfacesArray"};
+
+// Brackets a change of the selected model's surfaces as one undo step; a change that did not happen
+// leaves no step.
+class SurfaceUndo
+{
+public:
+    explicit SurfaceUndo(ZTSprite* sprite) : mSprite(sprite)
+    {
+        if (gUndoObj && mSprite)
+            gUndoObj->MemorizeValuesForUndoWithCastsKeys({mSprite}, kSurfaceUndoKeys);
+    }
+    ~SurfaceUndo()
+    {
+        if (gUndoObj && mSprite)
+            gUndoObj->RegisterUndoCastsWithActionNameKeys(mChanged ? mName : QString(), kSurfaceUndoKeys);
+    }
+    SurfaceUndo(const SurfaceUndo&) = delete;
+    SurfaceUndo& operator=(const SurfaceUndo&) = delete;
+    void changed(const char* actionName)
+    {
+        mChanged = true;
+        mName = QCoreApplication::translate("ModelSurfaceCommands", actionName);
+    }
+
+private:
+    ZTSprite* mSprite;
+    bool mChanged = false;
+    QString mName;
+};
 
 std::optional<Value> unarchived(const QByteArray& data)
 {
@@ -53,15 +86,19 @@ bool ModelSurfaceCommands::CopySurfaces(const QList<int>& indexes)
     return true;
 }
 
-bool ModelSurfaceCommands::DeleteSurfaces(const QList<int>& indexes)
+bool ModelSurfaceCommands::DeleteSurfaces(const QList<int>& indexes, const char* actionName)
 {
     ZTGL3DS* model = selectedModel();
     if (gIsExporting || !model || indexes.isEmpty())
         return false;
+    SurfaceUndo undo(gSpritesSelectedSprite);
     const int before = model->totSurfaces();
     model->RemoveSurfacesWithIndexes(indexes);
     InspectorHooks::current().EnableOutlets();
-    return model->totSurfaces() != before;
+    if (model->totSurfaces() == before)
+        return false;
+    undo.changed(actionName);
+    return true;
 }
 
 int ModelSurfaceCommands::PasteSurfaces()
@@ -74,9 +111,12 @@ int ModelSurfaceCommands::PasteSurfaces()
     const std::optional<Value> value = unarchived(mime->data(kSurfacePboardType));
     if (!value || !value->isDict())
         return 0;
+    SurfaceUndo undo(gSpritesSelectedSprite);
     const int added = model->AddSurfaces(value->dict());
-    if (added > 0)
+    if (added > 0) {
+        undo.changed("Paste Surfaces");
         InspectorHooks::current().EnableOutlets();
+    }
     return added;
 }
 
@@ -95,9 +135,14 @@ ZTTreeNode* ModelSurfaceCommands::Create3DSItemWithSurfacesDragged(const QByteAr
     if (indexes.empty() || indexes.front() >= model->totSurfaces())
         return nullptr;
     const QList<int> list(indexes.begin(), indexes.end());
+    ZTSprite* source = gSpritesSelectedSprite;
     ZTTreeNode* node = Create3DSItemWithSurfaces(list);
-    if (node)
-        model->RemoveSurfacesWithIndexes(list);
+    if (!node)
+        return nullptr;
+    // The new model's insertion and the removal from the source are undone together, as one event.
+    SurfaceUndo undo(source);
+    model->RemoveSurfacesWithIndexes(list);
+    undo.changed("Move Surfaces to a New Model");
     return node;
 }
 

@@ -24,9 +24,10 @@ public:
     static ZTGL3DS* selectedModel();
     // Puts the listed surfaces of the selected model on the clipboard; false when nothing was copied.
     static bool CopySurfaces(const QList<int>& indexes);
-    // Removes the listed surfaces from the selected model; false when it has none of them.
-    static bool DeleteSurfaces(const QList<int>& indexes);
-    // Appends the clipboard's surfaces to the selected model; answers how many were added.
+    // Removes the listed surfaces from the selected model as one undo step under the action name; false
+    // when it has none of them.
+    static bool DeleteSurfaces(const QList<int>& indexes, const char* actionName = "Delete Surfaces");
+    // Appends the clipboard's surfaces to the selected model as one undo step; answers how many were added.
     static int PasteSurfaces();
     // The drag form of surface rows.
     static QByteArray ArchivedIndexes(const QList<int>& indexes);

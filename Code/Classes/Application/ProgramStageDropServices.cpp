@@ -10,7 +10,6 @@
 #include "Application/ZTMain.h"
 #include "Application/ZTPreferences.h"
 
-
 int ProgramStageDropServices::WhichFileKind(const QString& path) const
 {
     const MediaFileKinds* kinds = mainManagerObj ? mainManagerObj->mediaFileKinds() : nullptr;

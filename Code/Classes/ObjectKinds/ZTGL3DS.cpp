@@ -213,12 +213,18 @@ int ZTGL3DS::AddSurfaces(const Dict& castDict)
     const ValueArray& pasted = castDict.getArray("mSurfacesArray");
     if (pasted.empty())
         return 0;
+    ValueArray surfaces = GetAllSurfaces(ZTGLObject::GetCastDict());
+    const size_t before = m3DSSurfaces.size();
+    surfaces.insert(surfaces.end(), pasted.begin(), pasted.end());
+    ReplaceSurfaces(surfaces);
+    return static_cast<int>(m3DSSurfaces.size() - before);
+}
+
+void ZTGL3DS::ReplaceSurfaces(const ValueArray& surfaces)
+{
     mCanDraw = false;
     gEndMakeObject = false;
     Dict own = ZTGLObject::GetCastDict();
-    ValueArray surfaces = GetAllSurfaces(own);
-    const size_t before = m3DSSurfaces.size();
-    surfaces.insert(surfaces.end(), pasted.begin(), pasted.end());
     ReleaseTextures();
     own.set("mSurfacesArray", LoadSurfacesFromArray(surfaces, {1.0f, 1.0f, 1.0f}));
     mTotSurfaces = static_cast<int>(m3DSSurfaces.size());
@@ -230,7 +236,26 @@ int ZTGL3DS::AddSurfaces(const Dict& castDict)
     gEndMakeObject = true;
     CreateLists();
     mCanDraw = true;
-    return static_cast<int>(m3DSSurfaces.size() - before);
+}
+
+Dict ZTGL3DS::GetUndoCastDictWithKeys(const QStringList& keys) const
+{
+    Dict dict = ZTGLObject::GetUndoCastDictWithKeys(keys);
+    if (keys.contains("mSurfacesArray"))
+        dict.set("mSurfacesArray", GetAllSurfaces(ZTGLObject::GetCastDict()));
+    return dict;
+}
+
+void ZTGL3DS::SetUndoCastDictWithDict(const Dict& undoDict)
+{
+    if (!undoDict.contains("mSurfacesArray")) {
+        ZTGLObject::SetUndoCastDictWithDict(undoDict);
+        return;
+    }
+    ReplaceSurfaces(undoDict.getArray("mSurfacesArray"));
+    Dict rest = undoDict;
+    rest.remove("mSurfacesArray");
+    ZTGLObject::SetUndoCastDictWithDict(rest);
 }
 
 void ZTGL3DS::RemoveSurfacesWithIndexes(const QList<int>& indexes)

@@ -27,6 +27,10 @@ public:
     bool CanSmoothSurface() const override { return false; }
     bool CanMapFace(int face) const override;
     bool AcceptsValuesOnPos(int indexOrTag) const override;
+    // "mSurfacesArray" in an undo snapshot is the whole set of surfaces with their geometry, so that a
+    // removal or a paste is undone, also when no surface is left.
+    Dict GetUndoCastDictWithKeys(const QStringList& keys) const override;
+    void SetUndoCastDictWithDict(const Dict& undoDict) override;
 
     // The CastDict holding only the listed surfaces, in the list's order (indexes out of range are passed
     // over).
@@ -37,6 +41,8 @@ public:
     // Appends the surfaces of another model's CastDict ("mSurfacesArray"), with their materials, as they
     // are stored (already normalised in their model). Answers how many were added.
     int AddSurfaces(const Dict& castDict);
+    // Puts the stored surfaces (MeshSurfaceDicts, already normalised) in place of every surface.
+    void ReplaceSurfaces(const ValueArray& surfaces);
     // Removes the listed surfaces with their faces; the others keep their order and materials.
     void RemoveSurfacesWithIndexes(const QList<int>& indexes);
 

@@ -293,6 +293,15 @@ bool TimelineViews::dropFiles(const QStringList& paths, ZTTreeNode* parent, int 
     return imported;
 }
 
+bool TimelineViews::dropSurfaces(const QByteArray& surfaces, ZTTreeNode* parent, int index)
+{
+    mTree.SetDropTarget(parent, index);
+    const bool made = StageDropServices::current().Create3DSItemWithSurfacesDragged(surfaces);
+    mTree.ClearDropTarget();
+    endUndoEvent();
+    return made;
+}
+
 // ---- Keys ----
 
 bool TimelineViews::timelineKey(QKeyEvent& event)

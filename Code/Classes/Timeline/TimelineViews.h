@@ -58,6 +58,8 @@ public:
     bool moveRows(const std::vector<ZTTreeNode*>& rows, ZTTreeNode* parent, int index);
     bool linkOnto(const QByteArray& linkData, ZTTreeNode* target, bool perform);
     bool dropFiles(const QStringList& paths, ZTTreeNode* parent, int index);
+    // The new model of the dragged surfaces goes where they were dropped.
+    bool dropSurfaces(const QByteArray& surfaces, ZTTreeNode* parent, int index);
     // A click on a bar's row: that row alone, or with Shift added or taken out.
     void selectRow(ZTTreeNode* node, bool shift);
     void selectAll();

@@ -5,6 +5,7 @@
 #include "Animation/ZTTreeNode.h"
 #include "Objects/AnimationGlobals.h"
 #include "Platform/System/ModifierKeys.h"
+#include "Stage/StageDropTarget.h"
 #include "Timeline/OVScroller.h"
 #include "Timeline/SpriteArchive.h"
 #include "Timeline/SpriteFileDrag.h"
@@ -165,6 +166,12 @@ bool ZTSpriteOutlineView::handleDrop(const QMimeData& data, const QPoint& point,
         showDropLine(movable ? position : DropPosition{});
         return movable && (!perform || (mActions.moveRows &&
                                         mActions.moveRows(mDraggedNodes, position.parent, position.index)));
+    }
+    if (data.hasFormat(StageDropTarget::kSurfacesFormat)) {
+        const bool surfaces = position.parent && mActions.dropSurfaces;
+        showDropLine(surfaces ? position : DropPosition{});
+        return surfaces && (!perform || mActions.dropSurfaces(data.data(StageDropTarget::kSurfacesFormat),
+                                                              position.parent, position.index));
     }
     QStringList paths;
     for (const QUrl& url : data.urls()) {

@@ -39,6 +39,8 @@ public:
         std::function<bool(const std::vector<ZTTreeNode*>& rows, ZTTreeNode* parent, int index)> moveRows;
         std::function<bool(const QByteArray& linkData, ZTTreeNode* target, bool perform)> linkOnto;
         std::function<bool(const QStringList& paths, ZTTreeNode* parent, int index)> dropFiles;
+        // Surfaces of the selected model dragged out of the inspector (their archived index set).
+        std::function<bool(const QByteArray& surfaces, ZTTreeNode* parent, int index)> dropSurfaces;
         // The wheel over the outline scrolls the bars; the outline follows them.
         std::function<void(QWheelEvent&)> scrollWheel;
     };

@@ -122,6 +122,9 @@ QWidget* ZTSpritesWindow::makeOutlinePane()
          [this](const QStringList& paths, ZTTreeNode* parent, int index) {
              return mViews->dropFiles(paths, parent, index);
          },
+         [this](const QByteArray& surfaces, ZTTreeNode* parent, int index) {
+             return mViews->dropSurfaces(surfaces, parent, index);
+         },
          [this](QWheelEvent& event) { QApplication::sendEvent(mScroll->viewport(), &event); }});
     layout->addWidget(mOutline, 1);
     return pane;
