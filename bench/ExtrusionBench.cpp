@@ -1,0 +1,118 @@
+// A page of 200 letter-like outlines (a ring of curves with a hole, beside a bar) read from SVG bytes and
+// built the way the extrusion import builds its objects, one per outline; and a profile of curves swept by
+// a 128-slice revolve.
+#include "PathsAndText/ExtrudeOutlines.h"
+#include "PathsAndText/ExtrusionMesh.h"
+#include "PathsAndText/ExtrusionProfiles.h"
+#include "PathsAndText/OVImportFromSVG.h"
+#include "PathsAndText/RevolveMesh.h"
+#include "PathsAndText/SVGRevolveProfiles.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+constexpr int kOutlines = 200;
+constexpr int kSlices = 64;
+
+// A circle of four curves about (cx, cy); counter-clockwise when `reverse` is false.
+QString circle(double cx, double cy, double r, bool reverse)
+{
+    const double k = r * 0.5523;
+    const double s = reverse ? -1.0 : 1.0;
+    return QStringLiteral("M%1,%2 C%3,%4 %5,%6 %7,%8 C%9,%10 %11,%12 %13,%14 C%15,%16 %17,%18 %19,%20 "
+                          "C%21,%22 %23,%24 %1,%2 Z ")
+        .arg(cx + r)
+        .arg(cy)
+        .arg(cx + r)
+        .arg(cy + s * k)
+        .arg(cx + k)
+        .arg(cy + s * r)
+        .arg(cx)
+        .arg(cy + s * r)
+        .arg(cx - k)
+        .arg(cy + s * r)
+        .arg(cx - r)
+        .arg(cy + s * k)
+        .arg(cx - r)
+        .arg(cy)
+        .arg(cx - r)
+        .arg(cy - s * k)
+        .arg(cx - k)
+        .arg(cy - s * r)
+        .arg(cx)
+        .arg(cy - s * r)
+        .arg(cx + k)
+        .arg(cy - s * r)
+        .arg(cx + r)
+        .arg(cy - s * k);
+}
+
+QByteArray pageOfLetters()
+{
+    QString svg = QStringLiteral("<svg width=\"2000\" height=\"1000\">\n");
+    for (int i = 0; i < kOutlines; ++i) {
+        const double x = 40.0 + (i % 20) * 95.0, y = 50.0 + (i / 20) * 95.0;
+        const QString ring = circle(x, y, 30, false) + circle(x, y, 18, true);
+        const QString bar =
+            QStringLiteral("M%1,%2 L%3,%2 L%3,%4 L%1,%4 Z").arg(x + 26).arg(y - 30).arg(x + 34).arg(y + 30);
+        svg += QStringLiteral("<path d=\"%1%2\" fill=\"#202020\"/>\n").arg(ring, bar);
+    }
+    svg += QStringLiteral("</svg>\n");
+    return svg.toUtf8();
+}
+
+// What one extrusion builds from its outline when it is made.
+size_t buildExtrusion(const SVGPathDict& outline)
+{
+    const std::vector<SVGPathDict> pieces =
+        ExtrudeOutlines::eliminateUnclosedPaths(ExtrudeOutlines::eliminateDuplicatedPaths({outline}));
+    ExtrusionProfiles profiles;
+    profiles.makeFaceArray(pieces, kSlices);
+    profiles.makeExtrudeArray(pieces, kSlices);
+    profiles.rescaleAndCenter();
+    ExtrusionMesh mesh;
+    mesh.buildCaps(profiles.faceArray());
+    mesh.buildWalls(profiles.extrudeArray(), false);
+    return mesh.capIndexes().size() + mesh.wallIndexes().size();
+}
+
+void BM_ExtrudePageOf200Outlines(benchmark::State& state)
+{
+    const QByteArray page = pageOfLetters();
+    size_t indexes = 0;
+    for (auto _ : state) {
+        OVImportFromSVG reader;
+        reader.setReverseCoords(true);
+        const std::vector<SVGPathDict> outlines = ExtrudeOutlines::eliminateDuplicatedPaths(
+            reader.parseSVGData(page).value_or(std::vector<SVGPathDict>{}));
+        indexes = 0;
+        for (const SVGPathDict& outline : outlines)
+            indexes += buildExtrusion(outline);
+        benchmark::DoNotOptimize(indexes);
+    }
+    state.counters["indexes"] = double(indexes);
+}
+
+void BM_Revolve128Slices(benchmark::State& state)
+{
+    BezierPath vase;
+    vase.appendMoveTo({0, 0});
+    vase.appendCurveTo({120, 0}, {20, 150}, {60, 250});
+    vase.appendCurveTo({80, 300}, {40, 330}, {45, 400});
+    const std::vector<SVGRevolveProfiles::Profile> profiles =
+        SVGRevolveProfiles::fromOutlines({{vase, std::nullopt, RGBAColor{1, 1, 1, 1}}});
+    RevolveMesh mesh;
+    mesh.setProfile(profiles.at(0).points);
+    RevolveMesh::Sweep sweep;
+    sweep.angle = 360.0f;
+    sweep.slices = 128;
+    for (auto _ : state) {
+        mesh.sweep(sweep);
+        benchmark::DoNotOptimize(mesh.vertices().data());
+    }
+    state.counters["vertices"] = double(mesh.vertices().size() / 3);
+}
+} // namespace
+
+BENCHMARK(BM_ExtrudePageOf200Outlines)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Revolve128Slices)->Unit(benchmark::kMillisecond);
