@@ -1,6 +1,6 @@
 // Dragging a key in the curve window of a sprite whose 76 parameters are all animated by curves of 200 keys:
 // what one drag step costs, from the mouse event (the key moves, its curve is sampled again) to the canvas
-// repainted at 1280x720 points. Runs on the offscreen platform unless QT_QPA_PLATFORM names another.
+// repainted at 1280x720 points; and what drawing the whole canvas costs. Runs on the offscreen platform unless QT_QPA_PLATFORM names another.
 #include "Animation/KeyFrameCurve.h"
 #include "Animation/ZTSprite.h"
 #include "Animation/ZTTreeNode.h"
@@ -100,5 +100,29 @@ void DragKeyAndRepaint(benchmark::State& state)
     gSpritesSelectedSprite = nullptr;
 }
 BENCHMARK(DragKeyAndRepaint)->Unit(benchmark::kMillisecond);
+
+// The whole canvas drawn without a drag: what the first step of a drag, a scroll or a zoom costs.
+void RepaintEveryCurve(benchmark::State& state)
+{
+    ensureApplication();
+    const std::unique_ptr<ZTTreeNode> tree = animatedTree();
+    gSpritesSelectedSprite = tree->childAtIndex(0)->sprite();
+    ZTBeziers beziers;
+    beziers.OpenBezierWindow();
+    ZTBezierView& view = beziers.beziersView();
+    view.viewport()->setFixedSize(1280, 720);
+    beziers.beziersWindow().adjustSize();
+    view.ChooseZoomBeziersView(1.0);
+    view.scrollToCanvas({0, 100});
+    QWidget& canvas = *view.viewport();
+    QImage frame(canvas.size(), QImage::Format_RGB32);
+    for (auto _ : state) {
+        frame.fill(Qt::black);
+        canvas.render(&frame);
+        benchmark::DoNotOptimize(frame.constBits());
+    }
+    gSpritesSelectedSprite = nullptr;
+}
+BENCHMARK(RepaintEveryCurve)->Unit(benchmark::kMillisecond);
 
 } // namespace

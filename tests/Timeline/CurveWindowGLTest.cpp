@@ -124,6 +124,30 @@ protected:
         return axes;
     }
 
+    // In the column of each frame the reddest pixel, the curve of position x drawn alone, lies where the
+    // sprite's sampled value at that frame is drawn.
+    void expectCurveAtSampledValues(const QImage& image, std::initializer_list<int> frames) const
+    {
+        const CurveCanvasGeometry geometry = view().geometry();
+        const float* table = a().mParametersCode()[0].data();
+        for (const int frame : frames) {
+            const QPointF expected = geometry.toView({double(frame), table[frame]});
+            const int x = static_cast<int>(std::floor(expected.x()));
+            int best = -1;
+            int bestRed = 0;
+            for (int y = 0; y < image.height(); ++y) {
+                const QColor pixel = image.pixelColor(x, y);
+                const int redness = pixel.red() - std::max(pixel.green(), pixel.blue());
+                if (redness > bestRed) {
+                    bestRed = redness;
+                    best = y;
+                }
+            }
+            ASSERT_GT(bestRed, 60) << "no curve pixel at frame " << frame;
+            EXPECT_NEAR(expected.y(), best + 0.5, 1.5) << "frame " << frame;
+        }
+    }
+
     std::unique_ptr<ZTBeziers> beziers;
     std::unique_ptr<CurveWindowNotices> notices;
 };
@@ -298,26 +322,32 @@ TEST_F(CurveWindowTest, TheDrawnCurveLiesAtTheSampledValues)
     view().ChooseZoomBeziersView(2.0);
     view().scrollToCanvas({-5, 80});
     const QImage image = view().viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const CurveCanvasGeometry geometry = view().geometry();
-    const float* table = a().mParametersCode()[0].data();
-    for (const int frame : {30, 40, 75, 110, 130, 170, 200, 250}) {
-        const QPointF expected = geometry.toView({double(frame), table[frame]});
-        const int x = static_cast<int>(std::floor(expected.x()));
-        int best = -1;
-        int bestRed = 0;
-        for (int y = 0; y < image.height(); ++y) {
-            const QColor pixel = image.pixelColor(x, y);
-            const int redness = pixel.red() - std::max(pixel.green(), pixel.blue());
-            if (redness > bestRed) {
-                bestRed = redness;
-                best = y;
-            }
-        }
-        ASSERT_GT(bestRed, 60) << "no curve pixel at frame " << frame;
-        EXPECT_NEAR(expected.y(), best + 0.5, 1.5) << "frame " << frame;
-    }
+    expectCurveAtSampledValues(image, {30, 40, 75, 110, 130, 170, 200, 250});
     EXPECT_TRUE(ImageComparison::imageMatchesFile(image.copy(0, 0, 400, 300),
                                                   ORVANTI_FIXTURES_DIR "/Timeline/curve_canvas.png", 24));
+}
+
+// Each repaint of a drag flattens the edited curve again, and only that one; what the drag leaves alone is
+// copied from a layer, the edited curve drawn over it where it now is.
+TEST_F(CurveWindowTest, ADragRedrawsTheEditedCurveAloneFromItsNewKeys)
+{
+    view().viewport()->grab();
+    const int flattenings = view().curveCache().flattenings();
+    const QPointF grabbed = keyOf(0, 1);
+    drag(grabbed, {grabbed + QPointF(0, 10)});
+    view().viewport()->grab();
+    EXPECT_EQ(flattenings + 1, view().curveCache().flattenings());
+
+    key(Qt::Key_X, "x");
+    view().viewport()->grab();
+    const QPointF moved = keyOf(0, 1);
+    mouse(QEvent::MouseButtonPress, moved);
+    mouse(QEvent::MouseMove, moved + QPointF(0, 20));
+    const QImage during = view().viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    mouse(QEvent::MouseButtonRelease, moved + QPointF(0, 20));
+    EXPECT_EQ(QPointF(150, 80), keyOf(0, 1));
+    expectCurveAtSampledValues(during, {40, 75, 120, 190, 225, 260});
+    EXPECT_EQ(flattenings + 2, view().curveCache().flattenings());
 }
 
 TEST_F(CurveWindowTest, AClickOnTheTimeRulerSetsTheAbsoluteFrameWithinTheSprite)

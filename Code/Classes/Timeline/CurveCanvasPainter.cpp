@@ -3,7 +3,6 @@
 #include "Timeline/CurveWindowState.h"
 
 #include <QPainter>
-#include <QPainterPath>
 
 #include <algorithm>
 #include <cmath>
@@ -15,8 +14,6 @@ QColor colorOf(const RGBAColor& color)
     return QColor::fromRgbF(color.r, color.g, color.b, color.a);
 }
 
-using ElementType = BezierPath::ElementType;
-
 // Cosmetic pens are stroked as lines one device pixel wide, far cheaper than outlining a wide pen.
 QPen cosmetic(QPen pen)
 {
@@ -27,18 +24,59 @@ QPen cosmetic(QPen pen)
 } // namespace
 
 CurveCanvasPainter::CurveCanvasPainter(const CurveWindowState& state, const CurveCanvasGeometry& geometry,
-                                       const Colors& colors)
-    : mState(state), mGeometry(geometry), mColors(colors)
+                                       const Colors& colors, Memory& memory)
+    : mState(state), mGeometry(geometry), mColors(colors), mMemory(memory)
 {
 }
 
-void CurveCanvasPainter::paint(QPainter& painter, const QRect& dirty, const Overlays& overlays) const
+void CurveCanvasPainter::paint(QPainter& painter, const QRect& dirty, const QRect& view,
+                               const Overlays& overlays) const
 {
-    painter.fillRect(dirty, mColors.background);
-    const QRectF canvas = mGeometry.canvasRect(QRectF(dirty));
-    DrawGrid(painter, canvas, dirty);
-    DrawBeziers(painter, canvas);
+    if (mMemory.liveAxes.empty()) {
+        mMemory.layer = QImage();
+        paintStill(painter, dirty, Pass::All);
+    } else {
+        paintFromLayer(painter, dirty, view);
+        DrawBeziers(painter, mGeometry.canvasRect(QRectF(dirty)), Pass::LiveOnly);
+    }
+    DrawHandleBeams(painter);
     drawOverlays(painter, dirty, overlays);
+}
+
+void CurveCanvasPainter::paintStill(QPainter& painter, const QRect& area, Pass pass) const
+{
+    painter.fillRect(area, mColors.background);
+    const QRectF canvas = mGeometry.canvasRect(QRectF(area));
+    DrawGrid(painter, canvas, area);
+    DrawBeziers(painter, canvas, pass);
+}
+
+void CurveCanvasPainter::paintFromLayer(QPainter& painter, const QRect& dirty, const QRect& view) const
+{
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const QSize pixels = (QSizeF(view.size()) * ratio).toSize();
+    const CurveCanvasGeometry& made = mMemory.layerGeometry;
+    if (mMemory.layer.size() != pixels || mMemory.layer.devicePixelRatioF() != ratio ||
+        made.scale != mGeometry.scale || made.left != mGeometry.left || made.top != mGeometry.top ||
+        mMemory.layerAxes != mMemory.liveAxes) {
+        mMemory.layer = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        mMemory.layer.setDevicePixelRatio(ratio);
+        QPainter layerPainter(&mMemory.layer);
+        paintStill(layerPainter, view, Pass::AllButLive);
+        mMemory.layerGeometry = mGeometry;
+        mMemory.layerAxes = mMemory.liveAxes;
+    }
+    painter.drawImage(dirty, mMemory.layer,
+                      QRectF(QPointF(dirty.topLeft()) * ratio, QSizeF(dirty.size()) * ratio));
+}
+
+bool CurveCanvasPainter::drawsAxis(int axis, Pass pass) const
+{
+    if (pass == Pass::All)
+        return true;
+    const bool live =
+        std::find(mMemory.liveAxes.begin(), mMemory.liveAxes.end(), axis) != mMemory.liveAxes.end();
+    return live == (pass == Pass::LiveOnly);
 }
 
 void CurveCanvasPainter::DrawGrid(QPainter& painter, const QRectF& canvas, const QRect& dirty) const
@@ -66,21 +104,20 @@ void CurveCanvasPainter::DrawGrid(QPainter& painter, const QRectF& canvas, const
     painter.fillRect(QRectF(dirty.left(), zero - 2, dirty.width(), 2), Qt::white);
 }
 
-void CurveCanvasPainter::DrawBeziers(QPainter& painter, const QRectF& canvas) const
+void CurveCanvasPainter::DrawBeziers(QPainter& painter, const QRectF& canvas, Pass pass) const
 {
     painter.setRenderHint(QPainter::Antialiasing, true);
     for (int axis = 0; axis < CurveWindowState::kAxisCount; ++axis) {
         const BezierPath* curve = mState.curve(axis);
-        if (!mState.isVisible(axis) || !curve || curve->isEmpty())
+        if (!mState.isVisible(axis) || !curve || curve->isEmpty() || !drawsAxis(axis, pass))
             continue;
         const QColor color = colorOf(mState.colors()[axis]);
         painter.setPen(cosmetic(QPen(color, 1, Qt::DashLine, Qt::FlatCap)));
         drawHoldLines(painter, *curve);
         painter.setPen(cosmetic(QPen(color, 1)));
-        drawCurve(painter, *curve, canvas);
+        drawCurve(painter, axis, *curve, canvas);
     }
-    drawSpots(painter, canvas);
-    DrawHandleBeams(painter);
+    drawSpots(painter, canvas, pass);
 }
 
 void CurveCanvasPainter::drawHoldLines(QPainter& painter, const BezierPath& curve) const
@@ -93,61 +130,75 @@ void CurveCanvasPainter::drawHoldLines(QPainter& painter, const BezierPath& curv
         painter.drawLine(mGeometry.toView(last), mGeometry.toView({mState.width(), last.y()}));
 }
 
-// Only the elements whose time span meets the visible frames are stroked.
-void CurveCanvasPainter::drawCurve(QPainter& painter, const BezierPath& curve, const QRectF& canvas) const
+// Only the runs of segments that meet the visible part of the canvas are stroked.
+void CurveCanvasPainter::drawCurve(QPainter& painter, int axis, const BezierPath& curve,
+                                   const QRectF& canvas) const
 {
-    QPainterPath path;
-    QPointF current = curve.elementAt(0).endPoint();
-    bool open = false;
-    for (int i = 1; i < curve.elementCount(); ++i) {
-        const BezierPath::Element& element = curve.elementAt(i);
-        const QPointF end = element.endPoint();
-        double low = std::min(current.x(), end.x());
-        double high = std::max(current.x(), end.x());
-        if (element.type == ElementType::CurveTo) {
-            low = std::min({low, element.points[0].x(), element.points[1].x()});
-            high = std::max({high, element.points[0].x(), element.points[1].x()});
-        }
-        if (high < canvas.left() || low > canvas.right() || element.type == ElementType::MoveTo ||
-            element.type == ElementType::ClosePath) {
-            open = false;
-            current = end;
+    const std::vector<QPointF>& points = mMemory.curves.polyline(axis, curve, mGeometry.scale);
+    std::vector<QPointF>& stroke = mMemory.stroke;
+    stroke.clear();
+    const auto strokeRun = [&] {
+        if (stroke.size() > 1)
+            painter.drawPolyline(stroke.data(), static_cast<int>(stroke.size()));
+        stroke.clear();
+    };
+    // The pen reaches a point past the segment.
+    const double pen = 1.0 / mGeometry.scale;
+    const QRectF reach = canvas.adjusted(-pen, -pen, pen, pen);
+    for (size_t i = 0; i + 1 < points.size(); ++i) {
+        const QPointF& from = points[i];
+        const QPointF& to = points[i + 1];
+        if (std::max(from.x(), to.x()) < reach.left() || std::min(from.x(), to.x()) > reach.right() ||
+            std::max(from.y(), to.y()) < reach.top() || std::min(from.y(), to.y()) > reach.bottom()) {
+            strokeRun();
             continue;
         }
-        if (!open)
-            path.moveTo(mGeometry.toView(current));
-        open = true;
-        if (element.type == ElementType::CurveTo)
-            path.cubicTo(mGeometry.toView(element.points[0]), mGeometry.toView(element.points[1]),
-                         mGeometry.toView(end));
-        else
-            path.lineTo(mGeometry.toView(end));
-        current = end;
+        if (stroke.empty())
+            stroke.push_back(mGeometry.toView(from));
+        stroke.push_back(mGeometry.toView(to));
     }
-    painter.drawPath(path);
+    strokeRun();
 }
 
-void CurveCanvasPainter::drawSpots(QPainter& painter, const QRectF& canvas) const
+// Thousands of key points cost one call per colour, not two each.
+void CurveCanvasPainter::drawSpots(QPainter& painter, const QRectF& canvas, Pass pass) const
 {
-    painter.setRenderHint(QPainter::Antialiasing, false);
+    enum
+    {
+        kOutline,
+        kPlain,
+        kOnSelectedCurve,
+        kSelected
+    };
+    static const std::array<QColor, 4> fills{QColor(Qt::black), QColor(40, 110, 255), QColor(230, 30, 30),
+                                             QColor(Qt::white)};
+    for (std::vector<QRectF>& rects : mMemory.spots)
+        rects.clear();
     const double margin = ZTSpot::kScreenSide / mGeometry.scale;
     const QRectF reach = canvas.adjusted(-margin, -margin, margin, margin);
+    const double half = ZTSpot::kScreenSide / 2;
     for (const CurveRecord& record : mState.records()) {
+        if (!drawsAxis(record.mBPIndex, pass))
+            continue;
         const bool curveSelected = mState.isCurveSelected(record.mBPIndex);
         for (const auto& spot : record.mSpots) {
             if (!reach.contains(spot->mSpotOrigin()))
                 continue;
-            const QColor fill = spot->mSelected() ? Qt::white
-                                : curveSelected   ? QColor(230, 30, 30)
-                                                  : QColor(40, 110, 255);
             const QPointF centre = mGeometry.toView(spot->mSpotOrigin());
-            const double half = ZTSpot::kScreenSide / 2;
             const QRectF square(std::round(centre.x() - half), std::round(centre.y() - half),
                                 ZTSpot::kScreenSide, ZTSpot::kScreenSide);
-            painter.fillRect(square, Qt::black);
-            painter.fillRect(square.adjusted(1, 1, -1, -1), fill);
+            mMemory.spots[kOutline].push_back(square);
+            const int fill = spot->mSelected() ? kSelected : curveSelected ? kOnSelectedCurve : kPlain;
+            mMemory.spots[fill].push_back(square.adjusted(1, 1, -1, -1));
         }
     }
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(Qt::NoPen);
+    for (size_t kind = 0; kind < fills.size(); ++kind) {
+        painter.setBrush(fills[kind]);
+        painter.drawRects(mMemory.spots[kind].data(), static_cast<int>(mMemory.spots[kind].size()));
+    }
+    painter.setBrush(Qt::NoBrush);
 }
 
 void CurveCanvasPainter::DrawHandleBeams(QPainter& painter) const

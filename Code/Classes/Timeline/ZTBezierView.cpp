@@ -168,7 +168,8 @@ void ZTBezierView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(viewport());
     const CurveCanvasGeometry now = geometry();
-    CurveCanvasPainter(mState, now, mColors).paint(painter, event->rect(), mOverlays);
+    CurveCanvasPainter(mState, now, mColors, mPaintMemory)
+        .paint(painter, event->rect(), viewport()->rect(), mOverlays);
 }
 
 // ---- Hit testing ----
@@ -386,8 +387,10 @@ void ZTBezierView::beginGesture(Qt::KeyboardModifiers modifiers)
             mGesture = Gesture::ZoomArea;
         else if (modifiers.testFlag(Qt::AltModifier))
             mGesture = Gesture::ZoomDrag;
-        else
+        else {
             mBracket = std::make_unique<OVUndoBracket>(gUndoObj, std::vector<ZTSprite*>{mState.sprite()});
+            mPaintMemory.liveAxes = mState.selectedCurves();
+        }
     } else if (mGesture != Gesture::SelectArea && mGesture != Gesture::ZoomArea) {
         mGesture = Gesture::None;
     }
@@ -412,6 +415,7 @@ void ZTBezierView::beginKeyDrag(Qt::KeyboardModifiers modifiers)
     mBracket = std::make_unique<OVUndoBracket>(gUndoObj, std::vector<ZTSprite*>{mState.sprite()});
     mKeyDrag.emplace(std::move(keys), dragged, mPressCanvas, CurveModifiers::fromQt(modifiers),
                      mState.width());
+    mPaintMemory.liveAxes = mKeyDrag->axes();
 }
 
 void ZTBezierView::beginHandleDrag()
@@ -426,6 +430,7 @@ void ZTBezierView::beginHandleDrag()
     }
     mBracket = std::make_unique<OVUndoBracket>(gUndoObj, std::vector<ZTSprite*>{mState.sprite()});
     mHandleDrag.emplace(std::move(keys), dragged, mPressedHandle->side, mPressCanvas, mState.width(), mScale);
+    mPaintMemory.liveAxes = mHandleDrag->axes();
 }
 
 void ZTBezierView::dragTo(const QPointF& canvas, const QPoint& viewPoint, Qt::KeyboardModifiers modifiers)
@@ -494,6 +499,7 @@ void ZTBezierView::endGesture()
     mOverlays.angleGuide.shown = false;
     mKeyDrag.reset();
     mHandleDrag.reset();
+    mPaintMemory.liveAxes.clear();
     if (!mBracket)
         return;
     static const char* const names[] = {"", "Move Key Point", "Move Control Point", "Move curve"};

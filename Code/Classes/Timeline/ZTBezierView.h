@@ -40,6 +40,7 @@ public:
     double scale() const { return mScale; }
     CurveCanvasGeometry geometry() const;
     CurveCanvasPainter::Colors& colors() { return mColors; }
+    const FlattenedCurveCache& curveCache() const { return mPaintMemory.curves; }
 
     // The slider's zoom: 0.05 and up; the point at the centre of the view stays there.
     void ChooseZoomBeziersView(double scale);
@@ -141,6 +142,7 @@ private:
     std::unique_ptr<OVUndoBracket> mBracket;
     double mZoomStartScale = 1.0;
     CurveCanvasPainter::Overlays mOverlays;
+    CurveCanvasPainter::Memory mPaintMemory;
     QWidget* mTimeRuler = nullptr;
     QWidget* mValueRuler = nullptr;
     QTimer mAutoscroll;

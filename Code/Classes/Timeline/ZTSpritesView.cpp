@@ -9,6 +9,7 @@
 #include "Objects/AnimationGlobals.h"
 #include "Objects/FrameDrawingGlobals.h"
 #include "Platform/System/ModifierKeys.h"
+#include "Timeline/SongBarDrop.h"
 #include "Timeline/SpriteBarPainter.h"
 #include "Timeline/SpriteBarToolTip.h"
 #include "Timeline/TimelineColors.h"
@@ -144,6 +145,8 @@ void ZTSpritesView::paintBars(QPainter& painter, const QRect& dirty) const
         if (!sprite || !bars.barRect(*sprite, row).intersects(dirty))
             continue;
         bars.paint(painter, *sprite, row, sprite->isSelected() || selection.isSelected(node));
+        if (sprite == mSongDropBar)
+            bars.paintDropHighlight(painter, *sprite, row);
     }
     if (mDrag && mDrag->mode() == SpriteBarDrag::Mode::InsertFrames) {
         const ZTSprite& leader = mDrag->leader();
@@ -432,41 +435,71 @@ void ZTSpritesView::keyReleaseEvent(QKeyEvent* event)
 
 void ZTSpritesView::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (!canTakeDrops() || !event->mimeData()->hasUrls())
-        return;
-    mDropHighlight = true;
-    update();
-    event->acceptProposedAction();
-}
-
-void ZTSpritesView::dragMoveEvent(QDragMoveEvent* event)
-{
+    // Taken whenever files come, so that every move is seen: each move says whether that spot takes them.
     if (canTakeDrops() && event->mimeData()->hasUrls())
         event->acceptProposedAction();
 }
 
+// Over a bar only a song's takes the drop, and only a sound; elsewhere the files become new sprites.
+void ZTSpritesView::dragMoveEvent(QDragMoveEvent* event)
+{
+    const ZTSprite* bar = barAt(event->position());
+    const bool takes = canTakeDrops() && event->mimeData()->hasUrls() &&
+                       (!bar || SongBarDrop::accepts(*bar, droppedPaths(*event->mimeData())));
+    showDropTarget(takes && !bar, takes ? bar : nullptr);
+    if (takes)
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
 void ZTSpritesView::dragLeaveEvent(QDragLeaveEvent*)
 {
-    mDropHighlight = false;
-    update();
+    showDropTarget(false, nullptr);
 }
 
 void ZTSpritesView::dropEvent(QDropEvent* event)
 {
-    mDropHighlight = false;
-    update();
-    if (!canTakeDrops() || !mActions.importFiles)
+    showDropTarget(false, nullptr);
+    if (!canTakeDrops())
         return;
-    QStringList paths;
-    for (const QUrl& url : event->mimeData()->urls()) {
-        if (url.isLocalFile())
-            paths << url.toLocalFile();
-    }
+    const QStringList paths = droppedPaths(*event->mimeData());
     if (paths.isEmpty())
         return;
-    const double mode = event->possibleActions() == Qt::CopyAction ? -1.0 : 0.0;
-    if (mActions.importFiles(paths, QPointF(mode, event->position().y()))) {
+    bool taken = false;
+    if (ZTSprite* bar = barAt(event->position())) {
+        taken = SongBarDrop::drop(*bar, paths);
+    } else if (mActions.importFiles) {
+        const double mode = event->possibleActions() == Qt::CopyAction ? -1.0 : 0.0;
+        taken = mActions.importFiles(paths, QPointF(mode, event->position().y()));
+    }
+    if (taken) {
         event->acceptProposedAction();
         setFocus(Qt::OtherFocusReason);
     }
+}
+
+ZTSprite* ZTSpritesView::barAt(QPointF point) const
+{
+    ZTSprite* sprite = spriteOfRowAt(point);
+    return sprite && barRect(*sprite).contains(point) ? sprite : nullptr;
+}
+
+QStringList ZTSpritesView::droppedPaths(const QMimeData& data)
+{
+    QStringList paths;
+    for (const QUrl& url : data.urls()) {
+        if (url.isLocalFile())
+            paths << url.toLocalFile();
+    }
+    return paths;
+}
+
+void ZTSpritesView::showDropTarget(bool row, const ZTSprite* bar)
+{
+    if (row == mDropHighlight && bar == mSongDropBar)
+        return;
+    mDropHighlight = row;
+    mSongDropBar = bar;
+    update();
 }

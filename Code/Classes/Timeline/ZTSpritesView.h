@@ -2,6 +2,7 @@
 
 #include "Timeline/SpriteSnapLines.h"
 
+#include <QStringList>
 #include <QTimer>
 #include <QWidget>
 
@@ -16,6 +17,7 @@ class ZTSprite;
 class ZTSprites;
 class ZTSpritesDarkView;
 class ZTTreeNode;
+class QMimeData;
 
 // The right half of the timeline: one 20-point row per outline row, the selected row lighter, each sprite's
 // bar painted at its row from the model (no widget per sprite), and the frames after the end darkened. One
@@ -27,8 +29,9 @@ class ZTTreeNode;
 // the bar's sprite unless it is already among the selected ones; dragging then moves or resizes the selected
 // bars (SpriteBarDrag) with a tip of the times, scrolling when the pointer leaves the visible part. A double
 // click opens the sprite's editor. A click on a row's empty part selects its sprite, a click below the rows
-// clears the selection, keys go to the timeline's keyboard map, and files dropped become sprites at the
-// current frame. Nothing is done while an export runs.
+// clears the selection, keys go to the timeline's keyboard map, files dropped beside the bars become
+// sprites at the current frame, and a sound dropped on a song's bar becomes its sound. Nothing is done while
+// an export runs.
 class ZTSpritesView : public QWidget
 {
     Q_OBJECT
@@ -116,6 +119,10 @@ private:
     void paintBars(QPainter& painter, const QRect& dirty) const;
     int neededWidthInFrames(int visibleWidth) const;
     ZTSprite* spriteOfRowAt(QPointF point) const;
+    ZTSprite* barAt(QPointF point) const;
+    static QStringList droppedPaths(const QMimeData& data);
+    // Frames the selected row (files would become sprites) or the song bar that would take the sound.
+    void showDropTarget(bool row, const ZTSprite* bar);
     void showZoneAt(QPointF point);
     void hideTips();
     void beginDrag(Qt::KeyboardModifiers modifiers);
@@ -140,4 +147,6 @@ private:
     bool mDragCommand = false;
     QTimer mAutoscroll;
     bool mDropHighlight = false;
+    // Compared only, never followed: the bar is looked up again at the drop.
+    const ZTSprite* mSongDropBar = nullptr;
 };
