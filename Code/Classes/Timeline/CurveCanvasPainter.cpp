@@ -172,11 +172,12 @@ void CurveCanvasPainter::drawSpots(QPainter& painter, const QRectF& canvas, Pass
     };
     static const std::array<QColor, 4> fills{QColor(Qt::black), QColor(40, 110, 255), QColor(230, 30, 30),
                                              QColor(Qt::white)};
-    for (std::vector<QRectF>& rects : mMemory.spots)
+    for (std::vector<QRect>& rects : mMemory.spots)
         rects.clear();
     const double margin = ZTSpot::kScreenSide / mGeometry.scale;
     const QRectF reach = canvas.adjusted(-margin, -margin, margin, margin);
     const double half = ZTSpot::kScreenSide / 2;
+    const int kSide = static_cast<int>(ZTSpot::kScreenSide);
     for (const CurveRecord& record : mState.records()) {
         if (!drawsAxis(record.mBPIndex, pass))
             continue;
@@ -185,8 +186,9 @@ void CurveCanvasPainter::drawSpots(QPainter& painter, const QRectF& canvas, Pass
             if (!reach.contains(spot->mSpotOrigin()))
                 continue;
             const QPointF centre = mGeometry.toView(spot->mSpotOrigin());
-            const QRectF square(std::round(centre.x() - half), std::round(centre.y() - half),
-                                ZTSpot::kScreenSide, ZTSpot::kScreenSide);
+            // Whole pixels take the raster engine's quickest fill.
+            const QRect square(static_cast<int>(std::lround(centre.x() - half)),
+                               static_cast<int>(std::lround(centre.y() - half)), kSide, kSide);
             mMemory.spots[kOutline].push_back(square);
             const int fill = spot->mSelected() ? kSelected : curveSelected ? kOnSelectedCurve : kPlain;
             mMemory.spots[fill].push_back(square.adjusted(1, 1, -1, -1));

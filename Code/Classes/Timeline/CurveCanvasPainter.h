@@ -50,7 +50,7 @@ public:
         FlattenedCurveCache curves;
         std::vector<QPointF> stroke;
         // Outlines, then the fills of plain, selected-curve and selected key points.
-        std::array<std::vector<QRectF>, 4> spots;
+        std::array<std::vector<QRect>, 4> spots;
         std::vector<int> liveAxes;
         QImage layer;
         CurveCanvasGeometry layerGeometry;

@@ -14,7 +14,7 @@ class FlattenedCurveCache
 {
 public:
     // On screen the polyline stays this close to the curve, in points.
-    static constexpr double kScreenFlatness = 0.25;
+    static constexpr double kScreenFlatness = 0.5;
 
     // The polyline of the axis' curve at the scale: one point per flattened element, in order.
     const std::vector<QPointF>& polyline(int axis, const BezierPath& curve, double scale);
