@@ -113,3 +113,29 @@ TEST_F(InspectorPanesGLTest, OneImageOrMovieDraggedOverThePanesShowsTheSurfaces)
     EXPECT_EQ(inspector->SelectedTabViewTag(), ZTInspector::kBrowserPane);
     ObjectServices::install(services.get());
 }
+
+TEST_F(InspectorPanesGLTest, KindParametersShowForTheirKindAndEditTheSelectionInOneStep)
+{
+    load({item("ball", kCastKindSphere, "ZTGLSphere", timeDict({{47, 300}, {6, 100}})),
+          item("other", kCastKindSphere, "ZTGLSphere", timeDict({{47, 200}, {6, 100}})), cube("box")});
+    const ObjectOptionsPane& options = inspector->objectOptionsPane();
+    select({{0}, {1}});
+    OVSlider* angle = options.control(47);
+    ASSERT_NE(angle, nullptr);
+    EXPECT_FALSE(angle->row()->isHidden());
+    EXPECT_TRUE(options.control(58)->row()->isHidden()) << "a star's parameter";
+    EXPECT_TRUE(angle->isEnabled());
+    EXPECT_EQ(angle->floatValue(), 300.0f);
+    EXPECT_EQ(angle->title(), "Sphere Horizontal Angle");
+    EXPECT_EQ(options.control(64), nullptr) << "the counter's value is the counter's";
+
+    drag(angle, -12);
+    EXPECT_EQ(sprite({0})->GetTimeParameter(47), 288.0f);
+    EXPECT_EQ(sprite({1})->GetTimeParameter(47), 188.0f) << "relative, as every parameter";
+    EXPECT_EQ(undoName(), "Set Sphere Horizontal Angle");
+    drag(angle, 200);
+    EXPECT_EQ(sprite({0})->GetTimeParameter(47), 360.0f) << "the press limits of 47";
+
+    select({{2}});
+    EXPECT_TRUE(angle->row()->isHidden());
+}

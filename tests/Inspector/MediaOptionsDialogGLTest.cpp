@@ -2,6 +2,7 @@
 #include "Inspector/MediaOptionsDialog.h"
 #include "InspectorFixture.h"
 #include "MediaFixtures.h"
+#include "ObjectKinds/ZTGLSong.h"
 #include "Objects/DocumentMediaCache.h"
 #include "Objects/MediaTexture.h"
 #include "Objects/MovieTextureMaker.h"
@@ -249,4 +250,185 @@ TEST_F(MediaOptionsDialogGLTest, ANewMovieIsBroughtInOrKeptAbsoluteAsTheChoiceSa
     EXPECT_TRUE(dialog.MediaOptionsApply());
     EXPECT_EQ(object()->GetPathNameOfFaceOfTexture(2, kMovieUnit), firstMovie);
     EXPECT_EQ(object()->GetMoviePathHR(2), secondMovie);
+}
+
+namespace {
+
+// Sounds by their extension ".wav"; relative paths are in the document folder.
+class SoundFileServices : public SpriteTreeObjectServices
+{
+public:
+    SoundFileServices(const ZTSprites& tree, QString documentFolder)
+        : SpriteTreeObjectServices(tree), mDocumentFolder(std::move(documentFolder))
+    {
+    }
+    int WhichFileKind(const QString& path) const override
+    {
+        const QString suffix = QFileInfo(path).suffix().toLower();
+        return suffix == "wav" ? kSoundFile : suffix == "mov" ? kMovieFile : kUnknownFile;
+    }
+    QString GetAbsolutePathName(const QString& path) const override
+    {
+        return QDir::isAbsolutePath(path) ? path : QDir(mDocumentFolder).filePath(path);
+    }
+
+private:
+    QString mDocumentFolder;
+};
+
+class SongOptionsGLTest : public InspectorFixture
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        media = new QTemporaryDir();
+        document = new QTemporaryDir();
+        firstTone = MediaFixtures::makeTone(media->path(), "first.wav", 440, 1.0);
+        secondTone = MediaFixtures::makeTone(media->path(), "second.wav", 880, 1.0);
+    }
+    static void TearDownTestSuite()
+    {
+        delete media;
+        delete document;
+        media = document = nullptr;
+    }
+    void SetUp() override
+    {
+        InspectorFixture::SetUp();
+        ASSERT_FALSE(firstTone.isEmpty() || secondTone.isEmpty()) << "ffmpeg could not make the test tones";
+        AlertService::setInstance(&alerts);
+        MediaCache::install(&cache);
+        StageDropServices::install(&drops);
+        files = std::make_unique<SoundFileServices>(*tree, document->path());
+        ObjectServices::install(files.get());
+        Dict sprite = SpriteFixtures::spriteDict("ZTGLSong", 0, 100, timeDict({{16, 255}}));
+        sprite.set("castDict", Dict{{"className", "ZTGLSong"}, {"songPath", firstTone}, {"mStartAt", 0.5}});
+        load({SpriteFixtures::spriteItem("tune", kCastKindSong, sprite), cube("box")});
+        select({{0}});
+        ASSERT_NE(song(), nullptr);
+    }
+    void TearDown() override
+    {
+        InspectorFixture::TearDown();
+        StageDropServices::install(nullptr);
+        MediaCache::install(nullptr);
+        AlertService::setInstance(nullptr);
+    }
+    ZTGLSong* song() const { return dynamic_cast<ZTGLSong*>(node({0})->sprite()->gCastOfSprite()); }
+
+    static QTemporaryDir* media;
+    static QTemporaryDir* document;
+    static QString firstTone;
+    static QString secondTone;
+    ScriptedAlertService alerts;
+    DocumentMediaCache cache;
+    std::unique_ptr<SoundFileServices> files;
+    CopyingDropServices drops{document->path()};
+    MediaOptionsDialog dialog;
+};
+
+QTemporaryDir* SongOptionsGLTest::media = nullptr;
+QTemporaryDir* SongOptionsGLTest::document = nullptr;
+QString SongOptionsGLTest::firstTone;
+QString SongOptionsGLTest::secondTone;
+
+} // namespace
+
+TEST_F(SongOptionsGLTest, OpensOnlyForASongAndOffersNoExportReplacement)
+{
+    select({{1}});
+    EXPECT_FALSE(dialog.prepareForSong()) << "a cube";
+    select({});
+    EXPECT_FALSE(dialog.prepareForSong()) << "nothing selected";
+
+    select({{0}});
+    song()->SetAutoRepeat(false);
+    ASSERT_TRUE(dialog.prepareForSong());
+    EXPECT_EQ(dialog.startAtField()->text(), "0.5");
+    EXPECT_FALSE(dialog.autoRepeatCheckBox()->isChecked());
+    EXPECT_TRUE(dialog.dontRestartCheckBox()->isChecked());
+    EXPECT_EQ(dialog.mediaPathField()->text(), firstTone);
+    EXPECT_EQ(dialog.mediaPathChoice()->checkedId(), MediaOptionsDialog::kAbsolutePath);
+    EXPECT_EQ(dialog.highResolutionPathField()->text(), "");
+    EXPECT_FALSE(dialog.highResolutionPathField()->isEnabled());
+    EXPECT_EQ(dialog.highResolutionPathChoice()->checkedId(), MediaOptionsDialog::kCopyIntoDocument);
+    EXPECT_FALSE(dialog.highResolutionPathChoice()->button(MediaOptionsDialog::kAbsolutePath)->isEnabled());
+}
+
+TEST_F(SongOptionsGLTest, RefusalsKeepTheDialogOpenAndChangeNothing)
+{
+    const QString movie = QDir(media->path()).filePath("clip.mov");
+    QFile file(movie);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const struct
+    {
+        const char* startAt;
+        QString path;
+        const char* title;
+        const char* text;
+    } cases[] = {
+        {"-1", firstTone, "Value not valid:", "The field “Start at” accepts only non-negative values."},
+        {"0", movie, "Media file not valid:", "The new media must be a song."},
+        {"0", QDir(media->path()).filePath("missing.wav"),
+         "Media file not valid:", "The new media must be a song."},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(dialog.prepareForSong());
+        dialog.startAtField()->setText(c.startAt);
+        dialog.mediaPathField()->setText(c.path);
+        alerts.answerAlert(0);
+        EXPECT_FALSE(dialog.MediaOptionsApply()) << c.startAt << " " << c.path.toStdString();
+        ASSERT_FALSE(alerts.alerts().empty());
+        EXPECT_EQ(alerts.alerts().back().title, c.title);
+        EXPECT_EQ(alerts.alerts().back().text, c.text);
+    }
+    EXPECT_EQ(song()->startAt(), 0.5f);
+    EXPECT_EQ(song()->songPath(), firstTone);
+    EXPECT_FALSE(undoManager.canUndo());
+}
+
+TEST_F(SongOptionsGLTest, TheSameSongInOtherLettersChangesOnlyTheSettingsAsOneUndoStep)
+{
+    ASSERT_TRUE(dialog.prepareForSong());
+    EXPECT_TRUE(dialog.MediaOptionsApply());
+    EXPECT_FALSE(undoManager.canUndo()) << "nothing changed, nothing recorded";
+
+    ASSERT_TRUE(dialog.prepareForSong());
+    dialog.startAtField()->setText("0");
+    dialog.autoRepeatCheckBox()->setChecked(false);
+    dialog.dontRestartCheckBox()->setChecked(false);
+    dialog.mediaPathField()->setText(firstTone.left(firstTone.size() - 9) + "FIRST.WAV");
+    EXPECT_TRUE(dialog.MediaOptionsApply());
+    EXPECT_EQ(song()->startAt(), 0.0f);
+    EXPECT_FALSE(song()->autoRepeat());
+    EXPECT_FALSE(song()->dontRestartWhenLoop());
+    EXPECT_EQ(song()->songPath(), firstTone);
+    EXPECT_EQ(node({0})->name(), "tune");
+    EXPECT_EQ(undoManager.undoActionName(), "Set Song Options");
+    ASSERT_TRUE(undoManager.undo());
+    EXPECT_EQ(song()->startAt(), 0.5f);
+    EXPECT_TRUE(song()->autoRepeat());
+    EXPECT_TRUE(song()->dontRestartWhenLoop());
+    EXPECT_FALSE(undoManager.canUndo()) << "one step";
+}
+
+TEST_F(SongOptionsGLTest, ANewSongIsAlwaysBroughtInAndNamesTheSpriteInOneUndoStep)
+{
+    ASSERT_TRUE(dialog.prepareForSong());
+    dialog.mediaPathField()->setText(secondTone);
+    dialog.mediaPathChoice()->button(MediaOptionsDialog::kAbsolutePath)->setChecked(true);
+    dialog.startAtField()->setText("0.25");
+    EXPECT_TRUE(dialog.MediaOptionsApply());
+    EXPECT_EQ(song()->songPath(), "second.wav") << "copied, stored by name, whatever the choice";
+    EXPECT_TRUE(QFileInfo::exists(QDir(document->path()).filePath("second.wav")));
+    EXPECT_TRUE(song()->hasSound());
+    EXPECT_EQ(song()->startAt(), 0.25f);
+    EXPECT_EQ(node({0})->name(), "second");
+    EXPECT_EQ(undoManager.undoActionName(), "Set Song Options");
+    ASSERT_TRUE(undoManager.undo());
+    EXPECT_EQ(song()->songPath(), firstTone);
+    EXPECT_EQ(song()->startAt(), 0.5f);
+    EXPECT_EQ(node({0})->name(), "tune");
+    EXPECT_FALSE(undoManager.canUndo()) << "one OK, one step";
 }

@@ -1,3 +1,5 @@
+#include "Animation/PlaybackClock.h"
+#include "Animation/SpriteRulerUnits.h"
 #include "Inspector/OVColorWell.h"
 #include "Inspector/StagePane.h"
 #include "Inspector/ZTBackgroundImageView.h"
@@ -46,6 +48,7 @@ protected:
         savedAntialias = gAntialiasOn;
         savedSamples = gAntialiasSamples;
         savedVolume = gMasterVolume;
+        savedEndTime = gEndTime;
         background = std::make_unique<OVBackground>();
         gBackgroundObj = background.get();
         StagePane::Services services;
@@ -61,6 +64,8 @@ protected:
         gAntialiasOn = savedAntialias;
         gAntialiasSamples = savedSamples;
         gMasterVolume = savedVolume;
+        gEndTime = savedEndTime;
+        SpriteRulerUnits::SetSpriteRulerUnits(SpriteRulerUnits::kTicks);
         InspectorFixture::TearDown();
     }
     StagePane& pane() const { return inspector->stagePane(); }
@@ -77,6 +82,7 @@ protected:
     bool savedAntialias = true;
     int savedSamples = 2;
     float savedVolume = 255.0f;
+    int savedEndTime = 0;
 };
 
 } // namespace
@@ -166,6 +172,39 @@ TEST_F(StagePaneGLTest, DurationInSecondsAndTheMasterVolume)
     Dict saved;
     inspector->writePreferences(saved);
     EXPECT_EQ(saved.getFloat("masterVolume"), 200.0f);
+}
+
+TEST_F(StagePaneGLTest, FollowsTheDocumentTheEndFrameAndTheTimeUnit)
+{
+    load({cube("box", 0, 90, 30)});
+    select({{0}});
+    gCurrDocStageSize = QSizeF(640, 480);
+    gEndTime = 300;
+    background->SetColorFillMode(OVBackground::kColorGradient);
+    InspectorHooks::current().ShowStageSettings();
+    EXPECT_EQ(pane().field(Tag::kStageWidth)->floatValue(), 640.0f);
+    EXPECT_EQ(pane().field(Tag::kStageHeight)->floatValue(), 480.0f);
+    EXPECT_EQ(pane().field(Tag::kAnimationDuration)->floatValue(), 300.0f);
+    EXPECT_EQ(pane().colorModePopUp()->currentData().toInt(), OVBackground::kColorGradient);
+
+    PlaybackClock clock;
+    clock.SetEndTime(900);
+    EXPECT_EQ(pane().field(Tag::kAnimationDuration)->floatValue(), 900.0f) << "the end marker moved";
+
+    const struct
+    {
+        int units;
+        const char* label;
+        float duration;
+        float start;
+    } units[] = {{SpriteRulerUnits::kSeconds, "Seconds", 15.0f, 1.5f},
+                 {SpriteRulerUnits::kTicks, "Ticks", 900, 90}};
+    for (const auto& unit : units) {
+        ASSERT_TRUE(SpriteRulerUnits::SetSpriteRulerUnits(unit.units));
+        EXPECT_EQ(pane().durationUnits()->text(), unit.label);
+        EXPECT_FLOAT_EQ(pane().field(Tag::kAnimationDuration)->floatValue(), unit.duration);
+        EXPECT_FLOAT_EQ(inspector->geometryPane().timingControl(Tag::kStart)->floatValue(), unit.start);
+    }
 }
 
 namespace {

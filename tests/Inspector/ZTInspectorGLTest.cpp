@@ -211,3 +211,23 @@ TEST_F(ZTInspectorGLTest, TabGoesFromPositionThroughTheGeometryFieldsToTheStart)
                                     "field8", "field15", "field16", "field12", "field13", "field14", "field9",
                                     "field10", "field11", "field1101"}));
 }
+
+TEST_F(ZTInspectorGLTest, ATornOffPaneComesBackWhereItWasLeft)
+{
+    inspector->window().PutTabViewInAWindow(4);
+    QWidget* torn = inspector->window().detachedWindow(4);
+    ASSERT_NE(torn, nullptr);
+    torn->move(300, 200);
+    torn->resize(InspectorWindow::kDetachedWidth + 100, 350);
+    EXPECT_EQ(torn->width(), InspectorWindow::kDetachedWidth) << "only the height is the user's";
+    torn->close();
+    EXPECT_TRUE(preferences.contains(InspectorWindow::frameKey(4)));
+
+    // Torn off again, here or in a later run with the same preferences.
+    auto later = std::make_unique<ZTInspector>(&preferences);
+    later->window().PutTabViewInAWindow(4);
+    torn = later->window().detachedWindow(4);
+    ASSERT_NE(torn, nullptr);
+    EXPECT_EQ(torn->pos(), QPoint(300, 200));
+    EXPECT_EQ(torn->height(), 350);
+}

@@ -37,6 +37,15 @@ public:
     // follow.
     virtual void SpriteLinksChanged() {}
 
+    // The stage pane: the animation duration (frames) and the time unit's name ("Ticks" or "Seconds"), which
+    // the duration and timing fields then follow; and everything it shows of a document's stage once a
+    // document was opened, made or closed.
+    virtual void SetAnimationDurationField(float /*frames*/) {}
+    virtual void SetMeasurementUnits(const QString& /*unit*/) {}
+    virtual void ShowStageSettings() {}
+    // The media options dialog of the selected sprite's song.
+    virtual void MediaOptionsOpenWindow() {}
+
     // The camera pane's fields: the eye-target distance, and a viewport width (7004) or height (7005).
     virtual void SetCameraDistanceField(float /*distance*/) {}
     virtual void SetCameraViewportField(int /*tag*/, float /*pixels*/) {}

@@ -25,7 +25,10 @@ public:
     // The end marker moved; the bars view recomputes its width.
     virtual void EndTimeChanged(int /*endTime*/) {}
     virtual void SetCurveCanvasWidth(float /*frames*/) {}
-    virtual void SetAnimationDurationField(int /*frames*/) {}
+    virtual void SetAnimationDurationField(int frames)
+    {
+        InspectorHooks::current().SetAnimationDurationField(float(frames));
+    }
     // The inspector's controls of the selected sprite follow the current frame.
     virtual void ActiveParameterOutlets_UpdateToCurrentTime()
     {

@@ -1,6 +1,9 @@
 #include "Animation/SpriteRulerUnits.h"
 
+#include "Animation/InspectorHooks.h"
 #include "Animation/PlaybackClockGlobals.h"
+
+#include <QCoreApplication>
 
 int gDefaultSpriteDuration = SpriteRulerUnits::kTicksSpriteDuration;
 
@@ -11,10 +14,16 @@ bool SpriteRulerUnits::SetSpriteRulerUnits(int units)
         return false;
     gSpriteRulerUnits = normalized;
     gDefaultSpriteDuration = normalized == kSeconds ? kSecondsSpriteDuration : kTicksSpriteDuration;
+    InspectorHooks::current().SetMeasurementUnits(rulerUnitLabel());
     return true;
 }
 
 const char* SpriteRulerUnits::rulerUnitName()
 {
     return gSpriteRulerUnits == kSeconds ? "Seconds" : "Ticks";
+}
+
+QString SpriteRulerUnits::rulerUnitLabel()
+{
+    return QCoreApplication::translate("SpriteRulerUnits", rulerUnitName());
 }

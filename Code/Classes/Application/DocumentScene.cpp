@@ -58,6 +58,7 @@ void DocumentScene::NewFile()
     mParts.timeline->SetEndTime(mParts.timeline->defaultSpriteDuration());
     gAllowInteractivity = false;
     SetMetadataToCurrentFile(mPreferences.gPrefDict().getDict("metadata"));
+    mParts.stage->ShowStageSettings();
 
     mParts.stage->StartRenderTimer();
     clearUndo();
@@ -163,6 +164,7 @@ void DocumentScene::applyClock(const Dict& dict)
 void DocumentScene::finishLoading()
 {
     mParts.stage->EnableOutlets();
+    mParts.stage->ShowStageSettings();
     mParts.stage->StartRenderTimer();
     mParts.stage->UpdateFullScreen();
     if (gUserDocumentSwitch)
@@ -183,7 +185,7 @@ void DocumentScene::DiscardCurrentDocument()
     mParts.stage->DetachPasteboard();
 
     mParts.background->EmptyBackground();
-    mParts.stage->ClearBackgroundImageField();
+    mParts.stage->ShowStageSettings();
     SetMetadataToCurrentFile(std::nullopt);
     mParts.spriteTree->ReleaseRootNode();
 

@@ -24,7 +24,9 @@ public:
     virtual void ApplyStageSize(const QSizeF& /*size*/) {}
     // The clear colour of the stage views (older documents' "gBackgroundColor").
     virtual void SetBackgroundColor(const RGBAColor& /*color*/) {}
-    virtual void ClearBackgroundImageField() {}
+    // A document was opened, made or closed: the inspector's stage pane shows its size, duration and
+    // background.
+    virtual void ShowStageSettings() { InspectorHooks::current().ShowStageSettings(); }
     virtual void StartRenderTimer() {}
     virtual void StopRenderTimer() {}
     // One animation step and one redraw of the main view.

@@ -298,6 +298,11 @@ void SpriteMenuCommands::editSprite()
         dialog.MediaOptionsOpenWindowFromInspector(movieFace);
         return;
     }
+    if (gSpritesSelectedSprite->mSpriteKind() == kCastKindSong) {
+        MediaOptionsDialog dialog(mDialogParent);
+        dialog.MediaOptionsOpenWindow();
+        return;
+    }
     if (gBeziersObj)
         gBeziersObj->OpenBezierWindow();
 }

@@ -2,6 +2,8 @@
 
 #include "Objects/AnimationGlobals.h"
 #include "Objects/ObjectServices.h"
+#include "Platform/Geometry/GeometryStrings.h"
+#include "Platform/PropertyList/Value.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -176,7 +178,7 @@ bool InspectorWindow::panesEnabled() const
 QWidget* InspectorWindow::makeDetachedWindow(int index)
 {
     auto* window = new QWidget(this, Qt::Tool);
-    window->setObjectName(QString("Inspector_DetachedWindow_%1").arg(paneTitle(index)));
+    window->setObjectName(frameKey(index));
     window->setWindowTitle(paneTitle(index));
     window->setAutoFillBackground(true);
     window->setPalette(palette());
@@ -199,13 +201,44 @@ void InspectorWindow::PutTabViewInAWindow(int index)
     }
     QWidget* window = makeDetachedWindow(index);
     QWidget* content = static_cast<QScrollArea*>(mTabView->widget(index))->takeWidget();
-    const QPoint place = mButtons[size_t(index)]->mapToGlobal(QPoint(0, mButtons[size_t(index)]->height()));
     window->layout()->addWidget(content);
     content->show();
-    window->resize(kDetachedWidth, std::max(content->sizeHint().height(), 200));
-    window->move(place);
+    placeDetachedWindow(index, *window, *content);
     mDetached[size_t(index)] = window;
     window->show();
+}
+
+QString InspectorWindow::frameKey(int index)
+{
+    return QString("Inspector_DetachedWindow_%1").arg(paneTitle(index));
+}
+
+// Below the pane's button the first time; where the user left it afterwards. Only the height is the user's:
+// the width is the panes' own.
+void InspectorWindow::placeDetachedWindow(int index, QWidget& window, const QWidget& content) const
+{
+    const QString stored = mFramePreferences ? mFramePreferences->getString(frameKey(index)) : QString();
+    const QRect frame = GeometryStrings::rectFromString(stored).toRect();
+    if (!stored.isEmpty() && frame.height() > 0) {
+        window.resize(kDetachedWidth, frame.height());
+        window.move(frame.topLeft());
+        return;
+    }
+    window.resize(kDetachedWidth, std::max(content.sizeHint().height(), 200));
+    window.move(mButtons[size_t(index)]->mapToGlobal(QPoint(0, mButtons[size_t(index)]->height())));
+}
+
+void InspectorWindow::saveFrame(int index, Dict& preferences) const
+{
+    if (const QWidget* window = mDetached[size_t(index)])
+        preferences.set(frameKey(index),
+                        GeometryStrings::stringFromRect(QRectF(window->pos(), QSizeF(window->size()))));
+}
+
+void InspectorWindow::saveDetachedFrames(Dict& preferences) const
+{
+    for (int index = 0; index < kPaneCount; ++index)
+        saveFrame(index, preferences);
 }
 
 void InspectorWindow::dock(int index)
@@ -213,6 +246,8 @@ void InspectorWindow::dock(int index)
     QWidget* window = mDetached[size_t(index)];
     if (!window)
         return;
+    if (mFramePreferences)
+        saveFrame(index, *mFramePreferences);
     mDetached[size_t(index)] = nullptr;
     window->hide();
     auto* scroll = static_cast<QScrollArea*>(mTabView->widget(index));

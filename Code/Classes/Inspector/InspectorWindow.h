@@ -5,6 +5,7 @@
 #include <array>
 #include <functional>
 
+class Dict;
 class QButtonGroup;
 class QUrl;
 class QLabel;
@@ -34,6 +35,12 @@ public:
 
     void showPane(int index);
     int shownPane() const;
+    // Torn-off windows keep their frames in these preferences, under "Inspector_DetachedWindow_<title>":
+    // a pane torn off again comes back where it was, also in a later run.
+    void setFramePreferences(Dict* preferences) { mFramePreferences = preferences; }
+    static QString frameKey(int index);
+    // Writes the frames of the windows torn off now.
+    void saveDetachedFrames(Dict& preferences) const;
     void PutTabViewInAWindow(int index);
     bool isDetached(int index) const { return mDetached[size_t(index)] != nullptr; }
     QWidget* detachedWindow(int index) const { return mDetached[size_t(index)]; }
@@ -60,6 +67,8 @@ private:
     QWidget* makeHeader();
     QWidget* makeSelector();
     QWidget* makeDetachedWindow(int index);
+    void saveFrame(int index, Dict& preferences) const;
+    void placeDetachedWindow(int index, QWidget& window, const QWidget& content) const;
 
     QLabel* mSpriteIcon = nullptr;
     QLabel* mCastIcon = nullptr;
@@ -69,4 +78,5 @@ private:
     QStackedWidget* mTabView;
     std::array<QWidget*, kPaneCount> mPanes{};
     std::array<QWidget*, kPaneCount> mDetached{};
+    Dict* mFramePreferences = nullptr;
 };

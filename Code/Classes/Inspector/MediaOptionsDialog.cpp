@@ -1,8 +1,11 @@
 #include "Inspector/MediaOptionsDialog.h"
 
+#include "Animation/OVUndo.h"
+#include "Animation/SpriteItemCommands.h"
 #include "Animation/SpriteSelection.h"
 #include "Animation/ZTSprite.h"
 #include "Inspector/PaneCommandBracket.h"
+#include "ObjectKinds/ZTGLSong.h"
 #include "Objects/AnimationGlobals.h"
 #include "Objects/InspectorTag.h"
 #include "Objects/MediaTexture.h"
@@ -10,6 +13,7 @@
 #include "Objects/TextureSlot.h"
 #include "Objects/ZTGLObject.h"
 #include "Platform/System/AlertService.h"
+#include "Platform/Undo/UndoManager.h"
 #include "Stage/StageDropServices.h"
 #include "Stage/StageSelectionCommands.h"
 
@@ -49,6 +53,15 @@ bool isMovieFile(const QString& path)
     const QFileInfo info(path);
     return info.isFile() && ObjectServices::current().isFileMovie(path);
 }
+
+bool isSoundFile(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.isFile() && ObjectServices::current().WhichFileKind(path) == ObjectServices::kSoundFile;
+}
+
+// What a song's undo step restores: the file and how it plays.
+const QStringList kSongKeys{"songPath", "mStartAt", "mAutoRepeat", "mDontRestartWhenLoop"};
 
 } // namespace
 
@@ -116,6 +129,18 @@ ZTGLObject* MediaOptionsDialog::editedObject() const
     return mSprite->gCastOfSprite();
 }
 
+ZTGLSong* MediaOptionsDialog::editedSong() const
+{
+    return mEditsSong ? dynamic_cast<ZTGLSong*>(editedObject()) : nullptr;
+}
+
+void MediaOptionsDialog::enableHighResolutionPath(bool enabled)
+{
+    mHRPath->setEnabled(enabled);
+    for (QAbstractButton* button : mHRPathChoice->buttons())
+        button->setEnabled(enabled);
+}
+
 bool MediaOptionsDialog::prepareForMovieFace(int face)
 {
     ZTSprite* sprite = gSpritesSelectedSprite;
@@ -124,6 +149,7 @@ bool MediaOptionsDialog::prepareForMovieFace(int face)
     if (!movie || movie->texKind() != MediaTexture::kMovie)
         return false;
     mSprite = sprite;
+    mEditsSong = false;
     gMediaFaceInEdiding = face;
     mStartAt->setText(
         QString::number(object->GetTextureParameterOfFaceOfTexture(Tag::kMovieStart, face, kMovieUnit)));
@@ -133,10 +159,35 @@ bool MediaOptionsDialog::prepareForMovieFace(int face)
         object->GetTextureParameterOfFaceOfTexture(Tag::kMovieRestart, face, kMovieUnit) == 0.0f);
     showPath(object->GetPathNameOfFaceOfTexture(face, kMovieUnit), mPath, mPathChoice);
     showPath(object->GetMoviePathHR(face), mHRPath, mHRPathChoice);
-    mHRPath->setEnabled(true);
-    for (QAbstractButton* button : mHRPathChoice->buttons())
-        button->setEnabled(true);
+    enableHighResolutionPath(true);
     return true;
+}
+
+bool MediaOptionsDialog::prepareForSong()
+{
+    ZTSprite* sprite = gSpritesSelectedSprite;
+    const auto* song = sprite ? dynamic_cast<const ZTGLSong*>(sprite->gCastOfSprite()) : nullptr;
+    if (!song)
+        return false;
+    mSprite = sprite;
+    mEditsSong = true;
+    mStartAt->setText(QString::number(song->startAt()));
+    mAutoRepeat->setChecked(song->autoRepeat());
+    mDontRestart->setChecked(song->dontRestartWhenLoop());
+    showPath(song->songPath(), mPath, mPathChoice);
+    // A song has no export replacement.
+    mHRPath->clear();
+    mHRPathChoice->button(kCopyIntoDocument)->setChecked(true);
+    enableHighResolutionPath(false);
+    return true;
+}
+
+void MediaOptionsDialog::MediaOptionsOpenWindow()
+{
+    if (!prepareForSong())
+        return;
+    exec();
+    mSprite = nullptr;
 }
 
 void MediaOptionsDialog::MediaOptionsOpenWindowFromInspector(int face)
@@ -164,12 +215,20 @@ QString MediaOptionsDialog::storedPathOf(const QString& typed, const QButtonGrou
 bool MediaOptionsDialog::MediaOptionsApply()
 {
     ZTGLObject* object = editedObject();
-    if (!object || !object->GetMovieObj(gMediaFaceInEdiding))
+    const bool editable =
+        mEditsSong ? editedSong() != nullptr : object && object->GetMovieObj(gMediaFaceInEdiding);
+    if (!editable)
         return true;
     bool isNumber = false;
     const float startAt = mStartAt->text().trimmed().toFloat(&isNumber);
     if (!isNumber || startAt < 0.0f)
         return refuse(tr("Value not valid:"), tr("The field “Start at” accepts only non-negative values."));
+    return mEditsSong ? applySong(startAt) : applyMovie(startAt);
+}
+
+bool MediaOptionsDialog::applyMovie(float startAt)
+{
+    ZTGLObject* object = editedObject();
     const QString path = mPath->text().trimmed();
     // The movie shown now, typed again in other letters, is not read again.
     const bool sameMovie =
@@ -226,4 +285,36 @@ void MediaOptionsDialog::applyMovieSettings(float startAt, const QString& hrPath
     if (changed)
         bracket.count();
     bracket.close(tr("Set Movie Options"), tr("Set Movie Options"));
+}
+
+bool MediaOptionsDialog::applySong(float startAt)
+{
+    ZTGLSong* song = editedSong();
+    const QString path = mPath->text().trimmed();
+    const bool sameSong = samePath(path, absolute(song->songPath()));
+    if (!sameSong && !isSoundFile(path))
+        return refuse(tr("Media file not valid:"), tr("The new media must be a song."));
+    // A new song always lives in the document, whatever the choice says; a failed copy said why.
+    const QString stored = sameSong ? song->songPath() : StageDropServices::current().GetFinalPathName(path);
+    if (stored.isEmpty())
+        return false;
+    // The sprite takes the file's name before the bracket opens, so that the rename joins this OK's step.
+    if (!sameSong)
+        SpriteItemCommands::SetSpriteName(mSprite->mItem(), QFileInfo(path).completeBaseName());
+    if (gUndoObj)
+        gUndoObj->MemorizeValuesForUndoWithCastsKeys({mSprite}, kSongKeys);
+    const bool changed = !sameSong || song->startAt() != startAt ||
+                         song->autoRepeat() != mAutoRepeat->isChecked() ||
+                         song->dontRestartWhenLoop() != mDontRestart->isChecked();
+    if (!sameSong)
+        song->SetSongPath(stored);
+    song->SetStartAt(startAt);
+    song->SetAutoRepeat(mAutoRepeat->isChecked());
+    song->SetDontRestartWhenLoop(mDontRestart->isChecked());
+    if (gUndoObj)
+        gUndoObj->RegisterUndoCastsWithActionNameKeys(changed ? tr("Set Song Options") : QString(),
+                                                      kSongKeys);
+    if (changed && gUndoManager)
+        gUndoManager->closeEventGroup();
+    return true;
 }

@@ -6,13 +6,16 @@ class QButtonGroup;
 class QCheckBox;
 class QLineEdit;
 class ZTGLObject;
+class ZTGLSong;
 class ZTSprite;
 
-// How a face's movie texture plays: its start offset, whether it repeats when it ends, whether it keeps
-// playing when the animation loops, the movie file itself and its high-resolution replacement used for
-// export. Modal; opened for one face of the selected sprite. Paths are shown absolute; each has a choice
-// of bringing the file into the document (0) or keeping its absolute path (1). What one OK changes is one
-// undo step: "Set Movie Options", or "Set Texture" when only the movie file changed.
+// How a face's movie texture or a song plays: its start offset, whether it repeats when it ends, whether it
+// keeps playing when the animation loops, the media file itself and, for a movie, its high-resolution
+// replacement used for export. Modal; opened for one face of the selected sprite or for the selected song.
+// Paths are shown absolute; each has a choice of bringing the file into the document (0) or keeping its
+// absolute path (1); a new song is always brought in. What one OK changes is one undo step: "Set Movie
+// Options" ("Set Texture" when only the movie file changed), or "Set Song Options", which also covers the
+// song sprite taking the new file's name.
 class MediaOptionsDialog : public QDialog
 {
     Q_OBJECT
@@ -31,6 +34,9 @@ public:
     void MediaOptionsOpenWindowFromInspector(int face);
     // Fills the dialog without running it; false when there is nothing to edit.
     bool prepareForMovieFace(int face);
+    // The same for the selected sprite's song; nothing when it is not a song.
+    void MediaOptionsOpenWindow();
+    bool prepareForSong();
     // The OK button: checks the fields and applies them. Answers false when an alert kept the dialog open.
     bool MediaOptionsApply();
 
@@ -46,12 +52,16 @@ private:
     QWidget* makePathRow(const QString& caption, QLineEdit*& field, QButtonGroup*& choice);
     static void showPath(const QString& storedPath, QLineEdit* field, QButtonGroup* choice);
     ZTGLObject* editedObject() const;
+    ZTGLSong* editedSong() const;
+    void enableHighResolutionPath(bool enabled);
     // The path the document stores for a typed one, by the choice; empty (after an alert) when the file
     // cannot be brought in.
     static QString storedPathOf(const QString& typed, const QButtonGroup* choice);
     bool refuse(const QString& title, const QString& text);
+    bool applyMovie(float startAt);
     bool applyMovieFile(const QString& typed);
     void applyMovieSettings(float startAt, const QString& hrPath);
+    bool applySong(float startAt);
 
     QLineEdit* mStartAt;
     QCheckBox* mAutoRepeat;
@@ -63,4 +73,5 @@ private:
     // The sprite and face being edited; the sprite is checked again against the selection when applying.
     ZTSprite* mSprite = nullptr;
     int gMediaFaceInEdiding = -1;
+    bool mEditsSong = false;
 };

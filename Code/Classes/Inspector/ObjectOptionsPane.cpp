@@ -4,6 +4,7 @@
 #include "Animation/ZTSprite.h"
 #include "Inspector/OVSlider.h"
 #include "Inspector/PaneCommandBracket.h"
+#include "Objects/AnimatableParameterTable.h"
 #include "Objects/AnimationGlobals.h"
 #include "Objects/CastKind.h"
 #include "Objects/InspectorTag.h"
@@ -84,6 +85,20 @@ bool stateOf(const ZTGLObject& object, int tag)
     }
 }
 
+// The counter's own value belongs to the counter's controls.
+constexpr int kCounterValue = 64;
+constexpr int kFirstKindParameter = 46;
+constexpr int kLastKindParameter = 67;
+
+QLabel* makeCaption(const QString& text, QWidget* parent)
+{
+    auto* caption = new QLabel(text, parent);
+    QFont bold = caption->font();
+    bold.setBold(true);
+    caption->setFont(bold);
+    return caption;
+}
+
 // Faces the pane may edit: not of a script, light, camera or song, and unlocked.
 bool editableFaces(const ZTSprite& sprite)
 {
@@ -100,11 +115,8 @@ ObjectOptionsPane::ObjectOptionsPane(ValueControlOwner& owner, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 4, 6, 4);
     layout->setSpacing(3);
-    auto* caption = new QLabel(tr("Rendering"), this);
-    QFont bold = caption->font();
-    bold.setBold(true);
-    caption->setFont(bold);
-    layout->addWidget(caption);
+    addKindParameters(owner);
+    layout->addWidget(makeCaption(tr("Rendering"), this));
     for (const RenderSwitch& entry : kSwitches) {
         auto* box = new QCheckBox(tr(entry.title), this);
         box->setProperty("tag", entry.tag);
@@ -113,19 +125,41 @@ ObjectOptionsPane::ObjectOptionsPane(ValueControlOwner& owner, QWidget* parent)
         mSwitches.push_back(box);
         layout->addWidget(box);
     }
-    for (const auto& [tag, title] :
-         {std::pair{Tag::kSlices, tr("Slices")}, std::pair{Tag::kRadius, tr("Radius")}}) {
-        OVSlider::Config config;
-        config.tag = tag;
-        config.title = title;
-        config.owner = &owner;
-        auto* slider = new OVSlider(config, this);
-        mControls.push_back(slider);
-        layout->addWidget(slider->row());
-    }
+    addControl(owner, Tag::kSlices, tr("Slices"), false);
+    addControl(owner, Tag::kRadius, tr("Radius"), false);
     mKindNote->setWordWrap(true);
     layout->addWidget(mKindNote);
     layout->addStretch(1);
+}
+
+bool ObjectOptionsPane::isKindParameter(int parameter)
+{
+    return (parameter >= kFirstKindParameter && parameter <= kLastKindParameter &&
+            parameter != kCounterValue) ||
+           (parameter >= Tag::kPathFirst && parameter <= Tag::kPathLast);
+}
+
+void ObjectOptionsPane::addControl(ValueControlOwner& owner, int tag, const QString& title, bool keyFrame)
+{
+    OVSlider::Config config;
+    config.tag = tag;
+    config.title = title;
+    config.owner = &owner;
+    config.keyFrameButton = keyFrame;
+    auto* slider = new OVSlider(config, this);
+    connect(slider, &OVSlider::keyFrameClicked, this, &ObjectOptionsPane::keyFrameClicked);
+    mControls.push_back(slider);
+    layout()->addWidget(slider->row());
+}
+
+void ObjectOptionsPane::addKindParameters(ValueControlOwner& owner)
+{
+    mKindCaption = makeCaption(tr("Shape"), this);
+    layout()->addWidget(mKindCaption);
+    for (int parameter = 0; parameter < Tag::kParameterCount; ++parameter) {
+        if (isKindParameter(parameter))
+            addControl(owner, parameter, QString(), true);
+    }
 }
 
 QCheckBox* ObjectOptionsPane::renderSwitch(int tag) const
@@ -163,6 +197,19 @@ void ObjectOptionsPane::showSelection()
         // A disabled box shows off.
         box->setChecked(enabled && stateOf(*object, tag));
     }
+    bool anyKindParameter = false;
+    for (OVSlider* slider : mControls) {
+        if (!isKindParameter(slider->tag()))
+            continue;
+        const bool animated = sprite && sprite->GetParametersFlags()[size_t(slider->tag())];
+        slider->row()->setVisible(animated);
+        anyKindParameter = anyKindParameter || animated;
+        // The parameter names are read after the panes are made.
+        if (animated && slider->tag() < gParameterNames.size() &&
+            slider->title() != gParameterNames[slider->tag()])
+            slider->setTitle(gParameterNames[slider->tag()]);
+    }
+    mKindCaption->setVisible(anyKindParameter);
     const int kind = sprite ? sprite->mSpriteKind() : -1;
     OVSlider* slices = control(Tag::kSlices);
     const bool hasSlices =

@@ -1,5 +1,6 @@
 #include "Inspector/StagePane.h"
 
+#include "Animation/SpriteRulerUnits.h"
 #include "Inspector/OVColorWell.h"
 #include "Inspector/OVSlider.h"
 #include "Inspector/ValueControlOwner.h"
@@ -98,7 +99,7 @@ QWidget* StagePane::makeSizeGroup()
     addField(group, Tag::kStageWidth, tr("Width"));
     addField(group, Tag::kStageHeight, tr("Height"));
     OVSlider* duration = addField(group, Tag::kAnimationDuration, tr("Duration"));
-    mDurationUnits = new QLabel(tr("frames"), duration->row());
+    mDurationUnits = new QLabel(SpriteRulerUnits::rulerUnitLabel(), duration->row());
     duration->row()->layout()->addWidget(mDurationUnits);
     mTVSafe = new QCheckBox(tr("Show TV-Safe Area"), group);
     connect(mTVSafe, &QCheckBox::clicked, this, &StagePane::ChooseShowStageTVSafeArea);

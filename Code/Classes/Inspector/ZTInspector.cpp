@@ -8,6 +8,7 @@
 #include "Inspector/AlignmentPane.h"
 #include "Inspector/GeometryPane.h"
 #include "Inspector/InspectorWindow.h"
+#include "Inspector/MediaOptionsDialog.h"
 #include "Inspector/OVColorWell.h"
 #include "Inspector/OVSlider.h"
 #include "Inspector/ObjectOptionsPane.h"
@@ -112,6 +113,7 @@ ZTInspector::ZTInspector(Dict* preferences, QObject* parent)
       mOptions(new ObjectOptionsPane(mValueControls)),
       mAlignment(new AlignmentPane([this] { ActiveParameterOutlets_UpdateToCurrentTime(); }))
 {
+    mWindow->setFramePreferences(preferences);
     mWindow->setPane(kStagePane, mStage);
     mWindow->setPane(kGeometryPane, mGeometry);
     mWindow->setPane(kParametersPane, mOptions);
@@ -120,6 +122,7 @@ ZTInspector::ZTInspector(Dict* preferences, QObject* parent)
     mValueControls.setOwnTagHandler([this](int tag, float value) { return handleStageTag(tag, value); });
     connect(mWindow, &InspectorWindow::paneChosen, this, &ZTInspector::SelectTabViewWithTag);
     connect(mGeometry, &GeometryPane::keyFrameClicked, this, &ZTInspector::AddKeyFrame);
+    connect(mOptions, &ObjectOptionsPane::keyFrameClicked, this, &ZTInspector::AddKeyFrame);
     connect(mGeometry, &GeometryPane::lockClicked, this, &ZTInspector::ChooseLockSize);
     connect(mGeometry, &GeometryPane::showPointClicked, this, &ZTInspector::ChooseToggleShowPoints);
     connect(mGeometry, &GeometryPane::cameraBorderColorChosen, this,
@@ -200,9 +203,36 @@ void ZTInspector::initStageSettings(const Dict& preferences)
     mStage->SetAntialiasPopUp(preferences.getInt("antialiasSamples", 2));
     mStage->ChooseAntialiasOn();
     mStage->SetMasterVolumeSlider(preferences.getFloat("masterVolume", 255.0f));
+    ShowStageSettings();
+}
+
+void ZTInspector::ShowStageSettings()
+{
     mStage->SetStageWidthField(float(gCurrDocStageSize.width()));
     mStage->SetStageHeightField(float(gCurrDocStageSize.height()));
+    SetAnimationDurationField(float(gEndTime));
     mStage->SetStageBackgroundOutlets();
+}
+
+void ZTInspector::SetAnimationDurationField(float frames)
+{
+    if (!mStage->field(Tag::kAnimationDuration)->isEditing())
+        mStage->SetAnimationDurationField(frames);
+}
+
+void ZTInspector::SetMeasurementUnits(const QString& unit)
+{
+    mStage->SetMeasurementUnits(unit);
+    SetAnimationDurationField(float(gEndTime));
+    UpdateTimingFields();
+}
+
+void ZTInspector::MediaOptionsOpenWindow()
+{
+    if (gIsExporting)
+        return;
+    MediaOptionsDialog dialog(QApplication::activeWindow());
+    dialog.MediaOptionsOpenWindow();
 }
 
 void ZTInspector::InitVariables(const Dict& preferences)
@@ -241,6 +271,7 @@ void ZTInspector::writePreferences(Dict& preferences) const
     preferences.set("inspectorSelectedTabViewTag", SelectedTabViewTag());
     preferences.set("antialiasOn", mStage->GetAntialiasCheck());
     preferences.set("masterVolume", gMasterVolume);
+    mWindow->saveDetachedFrames(preferences);
     const std::vector<int> detached = GetInspectorDetachedWindowsPrefs();
     if (detached.empty()) {
         preferences.remove("inspectorDetachedWindowsOpenIndexes");
@@ -295,6 +326,7 @@ void ZTInspector::CollectsParameterSliders()
 {
     mParameterControls.fill(nullptr);
     std::vector<OVSlider*> sorted = mGeometry->controls();
+    sorted.insert(sorted.end(), mOptions->controls().begin(), mOptions->controls().end());
     std::stable_sort(sorted.begin(), sorted.end(),
                      [](OVSlider* a, OVSlider* b) { return a->tag() < b->tag(); });
     for (OVSlider* control : sorted) {
@@ -403,8 +435,7 @@ void ZTInspector::EnableOutlets()
     showLinks();
     mOptions->showSelection();
     mAlignment->setCommandsEnabled(editable);
-    if (!mStage->field(Tag::kAnimationDuration)->isEditing())
-        mStage->SetAnimationDurationField(float(gEndTime));
+    SetAnimationDurationField(float(gEndTime));
     // A half-typed number is committed before the controls show another sprite.
     if (QWidget* focus = QApplication::focusWidget(); focus && mWindow->isAncestorOf(focus))
         focus->clearFocus();

@@ -104,6 +104,14 @@ public:
     void UpdateTimingFields();
     void AddKeyFrame(int tag, Qt::KeyboardModifiers modifiers);
 
+    // ---- The stage pane, from elsewhere ----
+
+    // Not while the user types into the duration field.
+    void SetAnimationDurationField(float frames) override;
+    void SetMeasurementUnits(const QString& unit) override;
+    void ShowStageSettings() override;
+    void MediaOptionsOpenWindow() override;
+
     // ---- Fields the value writer shows ----
 
     void SetCameraDistanceField(float distance) override;

@@ -1,5 +1,6 @@
 #include "Timeline/TimelineViews.h"
 
+#include "Animation/InspectorHooks.h"
 #include "Animation/KeyFrameMarkerDrag.h"
 #include "Animation/OVUndo.h"
 #include "Animation/PlaybackClock.h"
@@ -13,6 +14,7 @@
 #include "Animation/ZTSprites.h"
 #include "Animation/ZTTreeNode.h"
 #include "Objects/AnimationGlobals.h"
+#include "Objects/CastKind.h"
 #include "Objects/FrameDrawingGlobals.h"
 #include "Platform/System/ModifierKeys.h"
 #include "Platform/Undo/UndoManager.h"
@@ -372,7 +374,11 @@ bool TimelineViews::timelineKey(QKeyEvent& event)
 
 void TimelineViews::openSprite(ZTSprite& sprite)
 {
-    if (!gIsExporting && sprite.gCastOfSprite() && gBeziersObj)
+    if (gIsExporting || !sprite.gCastOfSprite())
+        return;
+    if (sprite.mSpriteKind() == kCastKindSong)
+        InspectorHooks::current().MediaOptionsOpenWindow();
+    else if (gBeziersObj)
         gBeziersObj->OpenBezierWindow();
 }
 

@@ -46,8 +46,8 @@ public:
     // The timeline's one keyboard map (outline and bars); false for a key it leaves alone. Letters of the
     // stage's single-key commands, N and Escape go to the stage's keys.
     bool timelineKey(QKeyEvent& event);
-    // A double click on a bar: the curve window opens on the sprite (which the press selected); a sprite
-    // without an object has nothing to show.
+    // A double click on a bar (whose press selected the sprite): a song's media options, else the curve
+    // window on the sprite; a sprite without an object has nothing to show.
     void openSprite(ZTSprite& sprite);
     // Files dropped on the bars become sprites at the current frame, through the stage's drop services.
     bool importFiles(const QStringList& paths, QPointF point);
