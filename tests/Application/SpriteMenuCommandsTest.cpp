@@ -2,6 +2,7 @@
 // axes groups is the kind's own, and the items taking a neighbouring key's value need keys to take it from.
 #include "Application/SpriteMenuCommands.h"
 
+#include "Animation/KeyFrameEditor.h"
 #include "Animation/SpriteTreeObjectServices.h"
 #include "Animation/ZTSprite.h"
 #include "Animation/ZTSprites.h"
@@ -15,7 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -62,7 +65,7 @@ protected:
     {
         gSpritesSelectedSprite = tree.rootNode()->childAtIndex(row)->sprite();
         std::string marks;
-        for (int tag = firstTag; tag < firstTag + 6; ++tag)
+        for (int tag = firstTag; tag <= firstTag + (kLastKeyFrameItem - kFirstKeyFrameItem); ++tag)
             marks += commands.validateCommand(tag).enabled ? '+' : '-';
         return marks + " " + commands.validateCommand(firstTag + 2).title.value_or("").toStdString();
     }
@@ -82,11 +85,12 @@ TEST_F(SpriteMenuCommandsTest, KeyFrameItemsFollowTheAxesTheSelectedSpriteAnimat
         const char* expected;
     };
     const Case cases[] = {
-        {"cube, current value", 0, kFirstKeyFrameItem, "++++++ All Positions and Rotations"},
-        {"cube without keys, previous key", 0, kFirstPreviousKeyItem, "------ All Positions and Rotations"},
-        {"cube with keys, next key", 1, kFirstNextKeyItem, "++++++ All Positions and Rotations"},
-        {"camera", 2, kFirstKeyFrameItem, "+-+--- All Eyes and Targets"},
-        {"light", 3, kFirstKeyFrameItem, "+-+--- All Sources and Targets"},
+        {"cube, current value", 0, kFirstKeyFrameItem, "++++++++---- All Positions and Rotations"},
+        {"cube without keys, previous key", 0, kFirstPreviousKeyItem,
+         "------------ All Positions and Rotations"},
+        {"cube with keys, next key", 1, kFirstNextKeyItem, "++++++++---- All Positions and Rotations"},
+        {"camera", 2, kFirstKeyFrameItem, "+-+-----++-- All Eyes and Targets"},
+        {"light", 3, kFirstKeyFrameItem, "+-+-------++ All Sources and Targets"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(offered(c.row, c.firstTag), c.expected) << c.what;
@@ -101,6 +105,33 @@ TEST_F(SpriteMenuCommandsTest, NoKeyFrameItemWithoutASelectionOrDuringAnExport)
     for (int tag = kFirstKeyFrameItem; tag <= kLastKeyFrameItem; ++tag)
         EXPECT_FALSE(commands.validateCommand(tag).enabled) << tag;
     gIsExporting = false;
+}
+
+// The parameter submenu lists what the sprite animates, a separator closing each group of the table; its
+// item keys that one parameter only.
+TEST_F(SpriteMenuCommandsTest, ParameterItemsKeyTheOneParameterTheSpriteAnimates)
+{
+    const auto listed = [this](int row) {
+        tree.selection().SelectNodes({tree.rootNode()->childAtIndex(row)});
+        std::string text;
+        for (int item : SpriteMenuCommands::KeyFrameParameterItems())
+            text += item == SpriteMenuCommands::kSeparator ? "| " : std::to_string(item) + " ";
+        return text;
+    };
+    EXPECT_EQ(listed(2), "17 18 19 | 20 21 22 | 23 24 | 68 ");
+    EXPECT_EQ(listed(3), "25 26 27 | 28 29 30 | 31 32 33 | 34 35 36 37 | 38 39 40 41 | 42 43 44 45 ");
+    EXPECT_EQ(listed(0), "0 1 2 | 3 4 5 | 6 7 8 | 9 10 11 | 12 13 14 | 15 16 | 75 ");
+
+    // The items taking a neighbouring key's value need keys.
+    EXPECT_FALSE(commands.validateCommand(kFirstPreviousKeyParameterItem + 4).enabled);
+    EXPECT_TRUE(commands.validateCommand(kFirstKeyFrameParameterItem + 4).enabled);
+    gPlayBackTime = 30;
+    commands.performCommand(kFirstKeyFrameParameterItem + 4);
+    const std::array<bool, 76> keyed = KeyFrameEditor(*gSpritesSelectedSprite).CollectKeyFrameOnOff(30);
+    for (int parameter = 0; parameter < 76; ++parameter)
+        EXPECT_EQ(keyed[size_t(parameter)], parameter == 4) << parameter;
+    EXPECT_TRUE(commands.validateCommand(kFirstPreviousKeyParameterItem + 4).enabled);
+    gPlayBackTime = 0;
 }
 
 } // namespace

@@ -82,6 +82,8 @@ QAction* CommandRouter::makeAction(const QString& title, int tag, QObject* paren
     auto* action = new QAction(title, parent);
     action->setProperty(kTagProperty, tag);
     connect(action, &QAction::triggered, this, [this, tag] { performCommand(tag); });
+    // Menus made again each time they open delete their old actions.
+    std::erase_if(mValidatedActions, [](const QPointer<QAction>& old) { return old.isNull(); });
     mValidatedActions.emplace_back(action);
     return action;
 }

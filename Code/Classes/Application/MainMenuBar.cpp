@@ -2,6 +2,8 @@
 
 #include "Application/CommandRouter.h"
 #include "Application/MenuItemTag.h"
+#include "Application/SpriteMenuCommands.h"
+#include "Objects/AnimatableParameterTable.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -35,6 +37,24 @@ void addItems(QMenu& menu, CommandRouter& router, std::initializer_list<Item> it
         QAction* action = router.addAction(&menu, translated(item.title), item.tag);
         action->setShortcut(item.shortcut);
     }
+}
+
+// One item per parameter the selected sprite animates, made again each time the submenu opens (before the
+// router validates it).
+void addParameterSubmenu(QMenu& menu, CommandRouter& router, int firstTag)
+{
+    QMenu* parameters = menu.addMenu(translated("Parameter"));
+    QObject::connect(parameters, &QMenu::aboutToShow, parameters, [parameters, &router, firstTag] {
+        parameters->clear();
+        for (int parameter : SpriteMenuCommands::KeyFrameParameterItems()) {
+            if (parameter == SpriteMenuCommands::kSeparator)
+                parameters->addSeparator();
+            else
+                router.addAction(parameters, gParameterNames.value(parameter), firstTag + parameter);
+        }
+    });
+    router.watchMenu(parameters);
+    menu.addSeparator();
 }
 
 } // namespace
@@ -169,17 +189,28 @@ void MainMenuBar::addControlMenu(QMenuBar& bar, CommandRouter& router)
     {
         const char* title;
         int firstTag;
-    } keyFrameMenus[] = {{"Add Key Frame", kFirstKeyFrameItem},
-                         {"Add Key Frame with the Previous Key's Value", kFirstPreviousKeyItem},
-                         {"Add Key Frame with the Next Key's Value", kFirstNextKeyItem}};
+        int firstParameterTag;
+    } keyFrameMenus[] = {
+        {"Add Key Frame", kFirstKeyFrameItem, kFirstKeyFrameParameterItem},
+        {"Add Key Frame with the Previous Key's Value", kFirstPreviousKeyItem,
+         kFirstPreviousKeyParameterItem},
+        {"Add Key Frame with the Next Key's Value", kFirstNextKeyItem, kFirstNextKeyParameterItem}};
     for (const auto& menu : keyFrameMenus) {
-        addItems(*addSubmenu(*control, router, menu.title), router,
+        QMenu* submenu = addSubmenu(*control, router, menu.title);
+        addParameterSubmenu(*submenu, router, menu.firstParameterTag);
+        addItems(*submenu, router,
                  {{"All Axes", menu.firstTag},
                   {"Position, Rotation and Size", menu.firstTag + 1},
                   {"All Positions and Rotations", menu.firstTag + 2},
                   {"Position", menu.firstTag + 3},
                   {"Rotation", menu.firstTag + 4},
-                  {"Size", menu.firstTag + 5}});
+                  {"Size", menu.firstTag + 5},
+                  {"Rotation Center", menu.firstTag + 6},
+                  {"Anchor", menu.firstTag + 7},
+                  {"Camera Eye", menu.firstTag + 8},
+                  {"Camera Target", menu.firstTag + 9},
+                  {"Light Source", menu.firstTag + 10},
+                  {"Light Target", menu.firstTag + 11}});
     }
 }
 

@@ -67,12 +67,18 @@ enum : int
     kTimelineZoomOut = 7021,
     kTimelineZoomOneToOne = 7022,
     kFirstKeyFrameItem = 7100,
-    kLastKeyFrameItem = 7105,
+    kLastKeyFrameItem = 7111,
     // The same key-frame items taking the value of the previous key, and of the next key.
     kFirstPreviousKeyItem = 7200,
-    kLastPreviousKeyItem = 7205,
+    kLastPreviousKeyItem = 7211,
     kFirstNextKeyItem = 7300,
-    kLastNextKeyItem = 7305,
+    kLastNextKeyItem = 7311,
+    // The key-frame items of one animated parameter each: the first tag plus the parameter's index, taking
+    // the current value, the previous key's and the next key's.
+    kFirstKeyFrameParameterItem = 7400,
+    kFirstPreviousKeyParameterItem = 7500,
+    kFirstNextKeyParameterItem = 7600,
+    kKeyFrameParameterItems = 76,
 
     kShowTimeline = 8001,
     kStaticLightsWindow = 8002,

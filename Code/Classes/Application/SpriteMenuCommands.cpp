@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <iterator>
 #include <utility>
 
 using namespace MenuItemTag;
@@ -47,6 +48,38 @@ bool isKeyFrameItem(int tag)
            inRange(tag, kFirstNextKeyItem, kLastNextKeyItem);
 }
 
+// The first tag of the submenu of axes items holding `tag`.
+int firstAxesItemOf(int tag)
+{
+    return inRange(tag, kFirstPreviousKeyItem, kLastPreviousKeyItem) ? kFirstPreviousKeyItem
+           : inRange(tag, kFirstNextKeyItem, kLastNextKeyItem)       ? kFirstNextKeyItem
+                                                                     : kFirstKeyFrameItem;
+}
+
+// The first tag of the parameter items holding `tag`, or 0.
+int firstParameterItemOf(int tag)
+{
+    for (int first :
+         {kFirstKeyFrameParameterItem, kFirstPreviousKeyParameterItem, kFirstNextKeyParameterItem})
+        if (inRange(tag, first, first + kKeyFrameParameterItems - 1))
+            return first;
+    return 0;
+}
+
+// How an item takes the new key's value, by the first tag of its submenu.
+int valueOfKeyFrameItems(int firstTag)
+{
+    if (firstTag == kFirstPreviousKeyItem || firstTag == kFirstPreviousKeyParameterItem)
+        return KeyFrameEditor::kPreviousKeyValue;
+    if (firstTag == kFirstNextKeyItem || firstTag == kFirstNextKeyParameterItem)
+        return KeyFrameEditor::kNextKeyValue;
+    return KeyFrameEditor::kKeepCurrentValue;
+}
+
+// The last parameter index of each group of the parameter table.
+constexpr int kLastParameterOfGroup[] = {2,  5,  8,  11, 14, 16, 19, 22, 24, 27, 30, 33, 37,
+                                         41, 45, 50, 53, 56, 57, 60, 63, 64, 67, 68, 69};
+
 bool currentFrameInSelectedSprite()
 {
     const ZTSprite* sprite = gSpritesSelectedSprite;
@@ -62,16 +95,18 @@ MenuItemValidation enabledWhen(bool enabled)
 }
 
 // The axes whose key frames an item of the key-frame submenus sets: all of them, position with rotation and
-// size, the kind's pair of axes groups, position, rotation, size.
+// size, the kind's pair of axes groups, then one group of three axes each.
 enum KeyFrameItem
 {
     kAllAxes,
     kPositionRotationSize,
     kPairOfKind,
-    kPosition,
-    kRotation,
-    kSize
+    kFirstAxesGroup
 };
+
+// The first axis of each group of three, in the order of the items from kFirstAxesGroup: position,
+// rotation, size, rotation centre, anchor, camera eye, camera target, light source, light target.
+constexpr int kFirstAxisOfGroup[] = {0, 3, 6, 9, 12, 17, 20, 25, 28};
 
 constexpr int kPositionAxis = 0;
 constexpr int kRotationAxis = 3;
@@ -85,9 +120,7 @@ constexpr int kLightTargetAxis = 30;
 // previous or the next key only while the sprite has key frames to take it from.
 MenuItemValidation validateKeyFrameItem(int tag, ZTSprite* sprite)
 {
-    const int first = inRange(tag, kFirstPreviousKeyItem, kLastPreviousKeyItem) ? kFirstPreviousKeyItem
-                      : inRange(tag, kFirstNextKeyItem, kLastNextKeyItem)       ? kFirstNextKeyItem
-                                                                                : kFirstKeyFrameItem;
+    const int first = firstAxesItemOf(tag);
     const int kind = sprite ? sprite->mSpriteKind() : -1;
     MenuItemValidation item;
     item.enabled = false;
@@ -113,16 +146,9 @@ MenuItemValidation validateKeyFrameItem(int tag, ZTSprite* sprite)
                        : kind == kCastKindLight ? animates({kLightSourceAxis, kLightTargetAxis})
                                                 : animates({kPositionAxis, kRotationAxis});
         break;
-    case kPosition:
-        item.enabled = animates({kPositionAxis});
-        break;
-    case kRotation:
-        item.enabled = animates({kRotationAxis});
-        break;
-    case kSize:
-        item.enabled = animates({kSizeAxis});
-        break;
     default:
+        if (const size_t group = size_t(tag - first - kFirstAxesGroup); group < std::size(kFirstAxisOfGroup))
+            item.enabled = animates({kFirstAxisOfGroup[group]});
         break;
     }
     return item;
@@ -156,8 +182,28 @@ bool SpriteMenuCommands::handlesTag(int tag)
     case kInvertAnimationWithinSprite:
         return true;
     default:
-        return isKeyFrameItem(tag);
+        return isKeyFrameItem(tag) || firstParameterItemOf(tag) != 0;
     }
+}
+
+std::vector<int> SpriteMenuCommands::KeyFrameParameterItems()
+{
+    std::vector<int> items;
+    if (!gSpritesSelectedSprite || gIsExporting)
+        return items;
+    const CastParameterFlags& flags = gSpritesSelectedSprite->GetParametersFlags();
+    int previous = kSeparator;
+    for (int parameter = 0; parameter < kKeyFrameParameterItems; ++parameter) {
+        if (!flags[size_t(parameter)])
+            continue;
+        if (previous != kSeparator &&
+            std::find(std::begin(kLastParameterOfGroup), std::end(kLastParameterOfGroup), previous) !=
+                std::end(kLastParameterOfGroup))
+            items.push_back(kSeparator);
+        items.push_back(parameter);
+        previous = parameter;
+    }
+    return items;
 }
 
 MenuItemValidation SpriteMenuCommands::validateCommand(int tag) const
@@ -189,6 +235,11 @@ MenuItemValidation SpriteMenuCommands::validateCommand(int tag) const
     default:
         if (isKeyFrameItem(tag))
             return validateKeyFrameItem(tag, selection ? gSpritesSelectedSprite : nullptr);
+        if (const int first = firstParameterItemOf(tag))
+            return enabledWhen(selection &&
+                               gSpritesSelectedSprite->GetParametersFlags()[size_t(tag - first)] != 0 &&
+                               (first == kFirstKeyFrameParameterItem ||
+                                !gSpritesSelectedSprite->CollectKeyFrameMarkerLocations().empty()));
         return enabledWhen(selection);
     }
 }
@@ -197,7 +248,7 @@ void SpriteMenuCommands::performCommand(int tag)
 {
     if (gIsExporting)
         return;
-    if (isKeyFrameItem(tag)) {
+    if (isKeyFrameItem(tag) || firstParameterItemOf(tag) != 0) {
         performKeyFrameItem(tag);
         return;
     }
@@ -256,14 +307,12 @@ void SpriteMenuCommands::performCommand(int tag)
 
 void SpriteMenuCommands::performKeyFrameItem(int tag)
 {
-    if (inRange(tag, kFirstPreviousKeyItem, kLastPreviousKeyItem))
-        mCommands.ChooseKeyFrameMenu(tag - kFirstPreviousKeyItem + kFirstKeyFrameItem,
-                                     KeyFrameEditor::kPreviousKeyValue);
-    else if (inRange(tag, kFirstNextKeyItem, kLastNextKeyItem))
-        mCommands.ChooseKeyFrameMenu(tag - kFirstNextKeyItem + kFirstKeyFrameItem,
-                                     KeyFrameEditor::kNextKeyValue);
-    else
-        mCommands.ChooseKeyFrameMenu(tag, KeyFrameEditor::kKeepCurrentValue);
+    if (const int first = firstParameterItemOf(tag)) {
+        mCommands.ChooseKeyFrameMenu(tag - first, valueOfKeyFrameItems(first));
+        return;
+    }
+    const int first = firstAxesItemOf(tag);
+    mCommands.ChooseKeyFrameMenu(tag - first + kFirstKeyFrameItem, valueOfKeyFrameItems(first));
 }
 
 void SpriteMenuCommands::duplicateMultiple()

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 class QWidget;
 class ZTSprites;
@@ -20,6 +21,10 @@ public:
     SpriteMenuCommands(ZTSprites& tree, std::function<QString()> documentFolder, QWidget* dialogParent);
 
     static bool handlesTag(int tag);
+    // The items of a key-frame parameter submenu for the selected sprite: the indexes of the parameters it
+    // animates, in order, with kSeparator after each that closes a group of the parameter table.
+    static constexpr int kSeparator = -1;
+    static std::vector<int> KeyFrameParameterItems();
 
     bool respondsToCommand(int tag) const override { return handlesTag(tag); }
     MenuItemValidation validateCommand(int tag) const override;
