@@ -33,8 +33,8 @@ TEST(BlurWeightsTest, GaussianWeightsOfTwoFourAndEightSubFrames)
 TEST(BlurWeightsTest, OneSubFramePassesEveryFrameThroughUntouched)
 {
     FrameAccumulator accumulator(BlurWeights::CreateBlurWeight(1), 4);
-    std::vector<std::uint8_t> frame{1, 2, 3, 255};
-    EXPECT_TRUE(accumulator.add(0, frame));
+    const std::vector<std::uint8_t> frame{1, 2, 3, 255};
+    EXPECT_EQ(accumulator.add(0, frame.data()), frame.data());
     EXPECT_EQ(frame, (std::vector<std::uint8_t>{1, 2, 3, 255}));
 }
 
@@ -44,23 +44,24 @@ TEST(BlurWeightsTest, AFrameIsTheWeightedSumOfItsSubFramesCompletedOnTheLast)
     FrameAccumulator accumulator(weights, 2);
     const std::uint8_t values[4] = {0, 100, 200, 40};
     double expected = 0.0;
-    std::vector<std::uint8_t> frame(2);
+    const std::uint8_t* finished = nullptr;
     for (int i = 0; i < 4; ++i) {
-        frame = {values[i], 255};
+        const std::uint8_t frame[2] = {values[i], 255};
         expected += values[i] * weights[size_t(i)];
-        EXPECT_EQ(accumulator.add(i, frame), i == 3) << i;
+        finished = accumulator.add(i, frame);
+        EXPECT_EQ(finished != nullptr, i == 3) << i;
     }
-    EXPECT_EQ(frame[0], std::uint8_t(expected));
+    ASSERT_NE(finished, nullptr);
+    EXPECT_EQ(finished[0], std::uint8_t(expected));
     // A still channel keeps its value up to one unit of truncation.
-    EXPECT_GE(frame[1], 254);
+    EXPECT_GE(finished[1], 254);
 
     // The sum starts again for the next frame.
-    for (int i = 0; i < 4; ++i) {
-        frame = {10, 10};
-        accumulator.add(i, frame);
-    }
-    EXPECT_GE(frame[0], 9);
-    EXPECT_LE(frame[0], 10);
+    const std::uint8_t still[2] = {10, 10};
+    for (int i = 0; i < 4; ++i)
+        finished = accumulator.add(i, still);
+    EXPECT_GE(finished[0], 9);
+    EXPECT_LE(finished[0], 10);
 }
 
 } // namespace

@@ -25,12 +25,12 @@ class SlowSink : public ExportFrameSink
 public:
     explicit SlowSink(Received& received) : mReceived(received) {}
 
-    void takeFrame(int index, const std::vector<std::uint8_t>& pixels, QSize renderSize) override
+    void takeFrame(int index, std::span<const std::uint8_t> pixels, QSize renderSize) override
     {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
         EXPECT_EQ(renderSize, QSize(4, 2));
         mReceived.indexes.push_back(index);
-        mReceived.firstBytes.push_back(pixels.at(0));
+        mReceived.firstBytes.push_back(pixels.empty() ? 0 : pixels[0]);
         mReceived.threads.push_back(std::this_thread::get_id());
     }
 

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 // Where the finished frames of an export go: a movie file or an image sequence.
@@ -12,8 +13,9 @@ class ExportFrameSink
 public:
     virtual ~ExportFrameSink() = default;
 
-    // Output frame `index` (from 0): RGBA rows of 4 x width bytes, bottom row first, at the render size.
-    virtual void takeFrame(int index, const std::vector<std::uint8_t>& pixels, QSize renderSize) = 0;
+    // Output frame `index` (from 0): RGBA rows of 4 x width bytes, bottom row first, at the render size. The
+    // pixels are the caller's only during the call.
+    virtual void takeFrame(int index, std::span<const std::uint8_t> pixels, QSize renderSize) = 0;
     // The run ended after `framesDone` output frames, with the timeline back as it was. Answers what went
     // wrong for the user to read, empty when everything was written.
     virtual QString finish(int framesDone) = 0;

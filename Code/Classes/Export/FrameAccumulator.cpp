@@ -10,18 +10,19 @@ FrameAccumulator::FrameAccumulator(std::vector<double> weights, size_t bytes) : 
         mSum.assign(bytes, 0.0);
 }
 
-bool FrameAccumulator::add(int index, std::vector<std::uint8_t>& frame)
+const std::uint8_t* FrameAccumulator::add(int index, const std::uint8_t* frame)
 {
     if (mWeights.empty())
-        return true;
+        return frame;
     const double weight = mWeights[static_cast<size_t>(std::clamp(index, 0, subFrames() - 1))];
-    const size_t count = std::min(frame.size(), mSum.size());
+    const size_t count = mSum.size();
     for (size_t i = 0; i < count; ++i)
         mSum[i] += frame[i] * weight;
     if (index < subFrames() - 1)
-        return false;
+        return nullptr;
+    mFinished.resize(count);
     for (size_t i = 0; i < count; ++i)
-        frame[i] = static_cast<std::uint8_t>(std::clamp(mSum[i], 0.0, 255.0));
+        mFinished[i] = static_cast<std::uint8_t>(std::clamp(mSum[i], 0.0, 255.0));
     std::fill(mSum.begin(), mSum.end(), 0.0);
-    return true;
+    return mFinished.data();
 }

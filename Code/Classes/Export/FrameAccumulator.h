@@ -14,11 +14,14 @@ public:
     FrameAccumulator(std::vector<double> weights, size_t bytes);
 
     int subFrames() const { return mWeights.empty() ? 1 : static_cast<int>(mWeights.size()); }
-    // Adds sub-frame `index` (0 .. subFrames - 1) of the current output frame. True when it was the last:
-    // `frame` then holds the finished frame (each byte the weighted sum truncated) and the sum starts again.
-    bool add(int index, std::vector<std::uint8_t>& frame);
+    // Adds sub-frame `index` (0 .. subFrames - 1) of the current output frame, of `bytes` bytes. When it was
+    // the last, answers the finished frame (each byte the weighted sum truncated; `frame` itself without
+    // blur, else a buffer of the accumulator's valid until the next call) and the sum starts again;
+    // otherwise nothing.
+    const std::uint8_t* add(int index, const std::uint8_t* frame);
 
 private:
     std::vector<double> mWeights;
     std::vector<double> mSum;
+    std::vector<std::uint8_t> mFinished;
 };

@@ -10,7 +10,7 @@ FrameSinkThread::~FrameSinkThread()
     stop();
 }
 
-void FrameSinkThread::takeFrame(int index, const std::vector<std::uint8_t>& pixels, QSize renderSize)
+void FrameSinkThread::takeFrame(int index, std::span<const std::uint8_t> pixels, QSize renderSize)
 {
     Frame frame{index, {}, renderSize};
     {

@@ -22,7 +22,7 @@ public:
     FrameSinkThread(const FrameSinkThread&) = delete;
     FrameSinkThread& operator=(const FrameSinkThread&) = delete;
 
-    void takeFrame(int index, const std::vector<std::uint8_t>& pixels, QSize renderSize) override;
+    void takeFrame(int index, std::span<const std::uint8_t> pixels, QSize renderSize) override;
     QString finish(int framesDone) override;
 
 private:

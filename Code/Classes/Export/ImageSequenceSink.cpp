@@ -11,7 +11,7 @@ ImageSequenceSink::ImageSequenceSink(QString basePath, ImageSequenceFormat forma
 {
 }
 
-QImage ImageSequenceSink::OutputImage(const std::vector<std::uint8_t>& pixels, QSize renderSize,
+QImage ImageSequenceSink::OutputImage(std::span<const std::uint8_t> pixels, QSize renderSize,
                                       QSize outputSize, bool keepAlpha)
 {
     if (pixels.size() < size_t(renderSize.width()) * size_t(renderSize.height()) * 4)
@@ -24,7 +24,7 @@ QImage ImageSequenceSink::OutputImage(const std::vector<std::uint8_t>& pixels, Q
     return upright;
 }
 
-void ImageSequenceSink::takeFrame(int index, const std::vector<std::uint8_t>& pixels, QSize renderSize)
+void ImageSequenceSink::takeFrame(int index, std::span<const std::uint8_t> pixels, QSize renderSize)
 {
     const QString path = ExportFileNames::ExportPictureComposeFileName(mBasePath, long(mFirstFrame) + index,
                                                                        mCounterDigits, mFormat.extension);

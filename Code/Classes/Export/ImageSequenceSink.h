@@ -14,11 +14,11 @@ public:
     ImageSequenceSink(QString basePath, ImageSequenceFormat format, int counterDigits, int firstFrame,
                       QSize outputSize, bool keepAlpha);
 
-    void takeFrame(int index, const std::vector<std::uint8_t>& pixels, QSize renderSize) override;
+    void takeFrame(int index, std::span<const std::uint8_t> pixels, QSize renderSize) override;
     QString finish(int framesDone) override;
 
     // The upright output image of read-back pixels, scaled to `outputSize`.
-    static QImage OutputImage(const std::vector<std::uint8_t>& pixels, QSize renderSize, QSize outputSize,
+    static QImage OutputImage(std::span<const std::uint8_t> pixels, QSize renderSize, QSize outputSize,
                               bool keepAlpha);
 
 private:

@@ -12,7 +12,7 @@ MovieSink::MovieSink(std::unique_ptr<MovieFileWriter> writer, std::vector<Export
 {
 }
 
-void MovieSink::takeFrame(int index, const std::vector<std::uint8_t>& pixels, QSize renderSize)
+void MovieSink::takeFrame(int index, std::span<const std::uint8_t> pixels, QSize renderSize)
 {
     QString error;
     if (!mWriter->exportFrame(pixels.data(), renderSize, &error))

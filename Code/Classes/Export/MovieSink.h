@@ -16,7 +16,7 @@ public:
     MovieSink(std::unique_ptr<MovieFileWriter> writer, std::vector<ExportSoundSource> sounds, int firstFrame,
               double framesPerSecond);
 
-    void takeFrame(int index, const std::vector<std::uint8_t>& pixels, QSize renderSize) override;
+    void takeFrame(int index, std::span<const std::uint8_t> pixels, QSize renderSize) override;
     QString finish(int framesDone) override;
 
 private:

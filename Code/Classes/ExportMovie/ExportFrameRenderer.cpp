@@ -12,7 +12,6 @@
 #include <GL/glext.h>
 
 #include <algorithm>
-#include <cstring>
 
 ExportFrameRenderer::ExportFrameRenderer(ZTGLView& view) : mView(view) {}
 
@@ -70,14 +69,16 @@ bool ExportFrameRenderer::create(QSize outputSize, double supersampling, int sam
     QOpenGLFramebufferObjectFormat format;
     format.setAttachment(QOpenGLFramebufferObject::CombinedDepthStencil);
     format.setSamples(std::max(0, samples));
-    mFramebuffer = std::make_unique<QOpenGLFramebufferObject>(renderSize, format);
-    if (samples > 0)
-        mResolved = std::make_unique<QOpenGLFramebufferObject>(renderSize);
-    if (!mFramebuffer->isValid() || (mResolved && !mResolved->isValid())) {
-        *error = QStringLiteral("no framebuffer of %1 x %2 could be made")
-                     .arg(renderSize.width())
-                     .arg(renderSize.height());
-        return false;
+    for (Target& target : mTargets) {
+        target.drawn = std::make_unique<QOpenGLFramebufferObject>(renderSize, format);
+        if (samples > 0)
+            target.resolved = std::make_unique<QOpenGLFramebufferObject>(renderSize);
+        if (!target.drawn->isValid() || (target.resolved && !target.resolved->isValid())) {
+            *error = QStringLiteral("no framebuffer of %1 x %2 could be made")
+                         .arg(renderSize.width())
+                         .arg(renderSize.height());
+            return false;
+        }
     }
     QOpenGLExtraFunctions* gl = mContext->extraFunctions();
     gl->glGenBuffers(2, mPixelBuffers);
@@ -87,7 +88,7 @@ bool ExportFrameRenderer::create(QSize outputSize, double supersampling, int sam
                          nullptr, GL_STREAM_READ);
     }
     gl->glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
-    mFramebuffer->bind();
+    mTargets[0].drawn->bind();
     mView.SetGLParameters();
     // The new context gets the lights the stage has now.
     if (gStaticLightsObj) {
@@ -108,37 +109,48 @@ bool ExportFrameRenderer::makeCurrent()
 
 void ExportFrameRenderer::renderFrame()
 {
-    if (!mFramebuffer || !makeCurrent())
+    if (!mTargets[0].drawn || !makeCurrent())
         return;
-    mFramebuffer->bind();
+    // The frame drawn before is read back first: drawing this one next keeps the renderer busy while that
+    // frame's pixels are taken and passed on.
+    while (!mDrawn.empty())
+        startReading();
+    mTargets[mNextTarget].drawn->bind();
     mView.renderFrameAtSize(mSize);
-    QOpenGLFramebufferObject* source = mFramebuffer.get();
-    if (mResolved) {
-        QOpenGLFramebufferObject::blitFramebuffer(mResolved.get(), mFramebuffer.get());
-        source = mResolved.get();
-    }
-    source->bind();
-    QOpenGLExtraFunctions* gl = mContext->extraFunctions();
-    gl->glBindBuffer(GL_PIXEL_PACK_BUFFER, mPixelBuffers[mNextBuffer]);
-    glReadPixels(0, 0, mSize.width(), mSize.height(), GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    gl->glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
-    mPending.push_back(mNextBuffer);
-    mNextBuffer = 1 - mNextBuffer;
+    glFlush();
+    mDrawn.push_back(mNextTarget);
+    mNextTarget = 1 - mNextTarget;
 }
 
-bool ExportFrameRenderer::takeOldestFrame(std::vector<std::uint8_t>& pixels)
+void ExportFrameRenderer::startReading()
 {
-    if (mPending.empty() || !makeCurrent())
-        return false;
-    const int buffer = mPending.front();
-    mPending.pop_front();
-    const size_t bytes = size_t(mSize.width()) * size_t(mSize.height()) * 4;
-    pixels.resize(bytes);
+    const int index = mDrawn.front();
+    mDrawn.pop_front();
+    const Target& target = mTargets[index];
+    if (target.resolved)
+        QOpenGLFramebufferObject::blitFramebuffer(target.resolved.get(), target.drawn.get());
+    target.readable()->bind();
     QOpenGLExtraFunctions* gl = mContext->extraFunctions();
-    gl->glBindBuffer(GL_PIXEL_PACK_BUFFER, mPixelBuffers[buffer]);
+    gl->glBindBuffer(GL_PIXEL_PACK_BUFFER, mPixelBuffers[index]);
+    glReadPixels(0, 0, mSize.width(), mSize.height(), GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    gl->glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+    mReading.push_back(index);
+}
+
+bool ExportFrameRenderer::takeOldestFrame(const std::function<void(std::span<const std::uint8_t>)>& use)
+{
+    if (pendingFrames() == 0 || !makeCurrent())
+        return false;
+    if (mReading.empty())
+        startReading();
+    const int index = mReading.front();
+    mReading.pop_front();
+    const size_t bytes = size_t(mSize.width()) * size_t(mSize.height()) * 4;
+    QOpenGLExtraFunctions* gl = mContext->extraFunctions();
+    gl->glBindBuffer(GL_PIXEL_PACK_BUFFER, mPixelBuffers[index]);
     const void* mapped = gl->glMapBufferRange(GL_PIXEL_PACK_BUFFER, 0, GLsizeiptr(bytes), GL_MAP_READ_BIT);
     if (mapped) {
-        std::memcpy(pixels.data(), mapped, bytes);
+        use(std::span<const std::uint8_t>(static_cast<const std::uint8_t*>(mapped), bytes));
         gl->glUnmapBuffer(GL_PIXEL_PACK_BUFFER);
     }
     gl->glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
@@ -150,12 +162,13 @@ void ExportFrameRenderer::release()
     if (makeCurrent()) {
         if (mPixelBuffers[0] != 0)
             mContext->extraFunctions()->glDeleteBuffers(2, mPixelBuffers);
-        mFramebuffer.reset();
-        mResolved.reset();
+        for (Target& target : mTargets)
+            target = Target();
         mContext->doneCurrent();
     }
     mPixelBuffers[0] = mPixelBuffers[1] = 0;
-    mPending.clear();
+    mDrawn.clear();
+    mReading.clear();
     mContext.reset();
     mSurface.reset();
 }

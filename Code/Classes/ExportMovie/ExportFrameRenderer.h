@@ -5,18 +5,22 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
-#include <vector>
+#include <span>
 
 class QOffscreenSurface;
 class QOpenGLContext;
 class QOpenGLFramebufferObject;
 class ZTGLView;
 
-// Draws the stage's frames for an export into a framebuffer object of its own context, which shares the
-// stage's textures and display lists, and reads them back through two pixel-buffer objects used in turn: a
-// frame's pixels are taken while the next frame is drawn, so the read-back never waits for the drawing in
-// flight. With antialiasing on, the frame is drawn multisampled and resolved before it is read.
+// Draws the stage's frames for an export into framebuffer objects of its own context, which shares the
+// stage's textures and display lists, and reads them back through pixel-buffer objects. Two framebuffers and
+// two pixel buffers are used in turn: each step first starts the read-back of the frame drawn before (into
+// its pixel buffer) and then draws the next frame, and a frame's pixels are taken a step later again. So the
+// mapping never waits for the drawing in flight, and a renderer that draws on threads of its own (a software
+// one) draws the new frame while the frame before is passed on. With antialiasing on, each frame is drawn
+// multisampled and resolved as its read-back starts.
 class ExportFrameRenderer
 {
 public:
@@ -31,24 +35,38 @@ public:
     bool create(QSize outputSize, double supersampling, int samples, QString* error);
     QSize renderSize() const { return mSize; }
 
-    // Draws the stage at gPlayBackTime and starts reading it back.
+    // Frames a caller keeps in flight: it takes a frame's pixels once more frames than this were drawn.
+    static constexpr int kFramesInFlight = 2;
+
+    // Starts reading back the frame drawn before, then draws the stage at gPlayBackTime.
     void renderFrame();
     // Frames drawn whose pixels were not taken yet.
-    int pendingFrames() const { return int(mPending.size()); }
-    // The pixels of the oldest pending frame: RGBA, rows of 4 x width bytes, bottom row first.
-    bool takeOldestFrame(std::vector<std::uint8_t>& pixels);
+    int pendingFrames() const { return int(mDrawn.size() + mReading.size()); }
+    // Hands the pixels of the oldest pending frame to `use`, valid during the call only: RGBA, rows of
+    // 4 x width bytes, bottom row first. False when there is none or it cannot be read.
+    bool takeOldestFrame(const std::function<void(std::span<const std::uint8_t>)>& use);
 
 private:
+    struct Target
+    {
+        std::unique_ptr<QOpenGLFramebufferObject> drawn;
+        std::unique_ptr<QOpenGLFramebufferObject> resolved;
+        QOpenGLFramebufferObject* readable() const { return resolved ? resolved.get() : drawn.get(); }
+    };
+
     bool makeCurrent();
+    void startReading();
     void release();
 
     ZTGLView& mView;
     QSize mSize;
     std::unique_ptr<QOffscreenSurface> mSurface;
     std::unique_ptr<QOpenGLContext> mContext;
-    std::unique_ptr<QOpenGLFramebufferObject> mFramebuffer;
-    std::unique_ptr<QOpenGLFramebufferObject> mResolved;
+    // Framebuffer i is read back through pixel buffer i.
+    Target mTargets[2];
     unsigned mPixelBuffers[2] = {0, 0};
-    int mNextBuffer = 0;
-    std::deque<int> mPending;
+    int mNextTarget = 0;
+    // Targets drawn and not read back yet, and those read back whose pixels were not taken, oldest first.
+    std::deque<int> mDrawn;
+    std::deque<int> mReading;
 };

@@ -64,7 +64,7 @@ void ExportRun::start()
     if (mPlan.resampleFactor != 1.0f) {
         gPlayBackTime = gExportFrameCounter = int(gEndTime * mPlan.resampleFactor) + kFramesPastTheEnd;
         mRenderer->renderFrame();
-        mRenderer->takeOldestFrame(mPixels);
+        mRenderer->takeOldestFrame([](std::span<const std::uint8_t>) {});
     }
     mSnapshot->stretch(mPlan.resampleFactor);
     gExportResampleFactor = mPlan.resampleFactor;
@@ -78,7 +78,7 @@ bool ExportRun::step()
     gPlayBackTime = gExportFrameCounter = mPlan.stretchedFrameOfStep(mNextStep);
     mRenderer->renderFrame();
     mStepsInFlight.push_back(mNextStep++);
-    if (mRenderer->pendingFrames() > 1)
+    if (mRenderer->pendingFrames() > ExportFrameRenderer::kFramesInFlight)
         takeOldestFrame();
     return true;
 }
@@ -87,15 +87,21 @@ void ExportRun::takeOldestFrame()
 {
     const int step = mStepsInFlight.front();
     mStepsInFlight.pop_front();
-    if (!mRenderer->takeOldestFrame(mPixels))
-        return;
-    if (!mAccumulator.add(mPlan.subFrameOfStep(step), mPixels))
-        return;
-    const int frame = step / mPlan.subFrames;
-    mSink->takeFrame(frame, mPixels, mRenderer->renderSize());
-    mFramesDone = frame + 1;
-    mProgress.frameFinished(frame, mClock.elapsed() / 1000.0);
-    mLastFrame.swap(mPixels);
+    mRenderer->takeOldestFrame([this, step](std::span<const std::uint8_t> pixels) {
+        const std::uint8_t* finished = mAccumulator.add(mPlan.subFrameOfStep(step), pixels.data());
+        if (!finished)
+            return;
+        const std::span<const std::uint8_t> frame(finished, pixels.size());
+        const int index = step / mPlan.subFrames;
+        mSink->takeFrame(index, frame, mRenderer->renderSize());
+        mFramesDone = index + 1;
+        mProgress.frameFinished(index, mClock.elapsed() / 1000.0);
+        // The monitor shows a frame now and then: one is kept only when it has asked since the last.
+        if (mLastFrameWanted) {
+            mLastFrame.assign(frame.begin(), frame.end());
+            mLastFrameWanted = false;
+        }
+    });
 }
 
 QString ExportRun::finish()
@@ -116,6 +122,7 @@ QString ExportRun::finish()
 
 QImage ExportRun::lastFrame(QSize size) const
 {
+    mLastFrameWanted = true;
     if (mLastFrame.empty())
         return {};
     return ImageSequenceSink::OutputImage(mLastFrame, mRenderer->renderSize(), size, false);

@@ -11,6 +11,7 @@
 #include <deque>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class ExportFrameRenderer;
 class ExportFrameSink;
@@ -39,7 +40,8 @@ public:
     const ExportFramePlan& plan() const { return mPlan; }
     const ExportProgress& progress() const { return mProgress; }
     int framesDone() const { return mFramesDone; }
-    // The last finished frame, upright at `size`; null before the first.
+    // A recent finished frame, upright at `size`, the one finished after the previous call; null before the
+    // first.
     QImage lastFrame(QSize size) const;
 
 private:
@@ -55,8 +57,8 @@ private:
     ExportProgress mProgress;
     QElapsedTimer mClock;
     std::deque<int> mStepsInFlight;
-    std::vector<std::uint8_t> mPixels;
     std::vector<std::uint8_t> mLastFrame;
+    mutable bool mLastFrameWanted = true;
     int mNextStep = 0;
     int mFramesDone = 0;
     bool mFinished = false;
