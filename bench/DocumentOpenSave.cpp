@@ -7,32 +7,18 @@
 // bench/document_open_save.sh runs both under Xvfb on two cores and on all cores.
 
 #include "Animation/ZTSprites.h"
-#include "Application/ApplicationGlobals.h"
-#include "Application/HeldDocumentParts.h"
-#include "Application/PreferencesDefaults.h"
-#include "Application/StageDocumentParts.h"
-#include "Application/StageWindow.h"
-#include "Application/StaticLightsDocumentPart.h"
-#include "Application/TemporaryFolders.h"
-#include "Application/WindowLayouts.h"
-#include "Application/ZTMain.h"
-#include "Application/ZTPreferences.h"
 #include "BenchDocuments.h"
-#include "ObjectKinds/ObjectKindRegistration.h"
-#include "Objects/ZTStaticLights.h"
-#include "Stage/StaticLightIcons.h"
+#include "BenchProgram.h"
 #include "Stage/ZTGLManager.h"
 #include "Stage/ZTGLView.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QSurfaceFormat>
 #include <QTemporaryDir>
 #include <QTextStream>
 
 #include <ctime>
-#include <functional>
 
 namespace {
 
@@ -57,15 +43,6 @@ double processorMilliseconds()
     return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
 }
 
-bool waitFor(const std::function<bool()>& condition, int milliseconds = 10000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition() && timer.elapsed() < milliseconds)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return condition();
-}
-
 int writeDocuments(const QString& folder)
 {
     QTextStream out(stdout);
@@ -75,67 +52,12 @@ int writeDocuments(const QString& folder)
     return sprites.isEmpty() || reference.isEmpty() ? 1 : 0;
 }
 
-// The program's owners of a document, put together as the application puts them together at launch.
-class RunningProgram
-{
-public:
-    explicit RunningProgram(const QString& home)
-        : mPreferences(home + "/prefs.plist", PreferencesDefaults::currentEnvironment(), false),
-          mTemporaryFolders(home + "/local"), mIcons(mLights), mLightsPart(mLights), mLayouts(mWindow),
-          mStage(mWindow)
-    {
-        mTemporaryFolders.acquire();
-        gStaticLightsObj = &mLights;
-        gStaticLightIcons = &mIcons;
-        mWindow.setLayouts(&mLayouts);
-        DocumentParts parts;
-        parts.spriteTree = &mHeld;
-        parts.background = &mHeld;
-        parts.staticLights = &mLightsPart;
-        parts.viewLayout = &mLayouts;
-        parts.timeline = &mHeld;
-        parts.stage = &mWindow;
-        parts.mediaUsage = &mHeld;
-        mStage.installInto(parts);
-        mMain = std::make_unique<ZTMain>(mPreferences, parts, mTemporaryFolders);
-        mStage.registerHooks(*mMain);
-        mLayouts.registerHooks(*mMain, mPreferences);
-        mMain->setLayoutCommands(&mLayouts);
-        mWindow.setController(mMain.get());
-        mMain->awakeFromNib();
-        mMain->applicationDidFinishLaunching();
-        mWindow.resize(1280, 800);
-        mWindow.show();
-    }
-    ~RunningProgram()
-    {
-        mMain->applicationWillTerminate();
-        gStaticLightIcons = nullptr;
-        gStaticLightsObj = nullptr;
-    }
-
-    ZTMain& main() { return *mMain; }
-    StageDocumentParts& stage() { return mStage; }
-
-private:
-    ZTPreferences mPreferences;
-    TemporaryFolders mTemporaryFolders;
-    HeldDocumentParts mHeld;
-    ZTStaticLights mLights;
-    StaticLightIcons mIcons;
-    StaticLightsDocumentPart mLightsPart;
-    StageWindow mWindow;
-    WindowLayouts mLayouts;
-    StageDocumentParts mStage;
-    std::unique_ptr<ZTMain> mMain;
-};
-
 int openAndSave(const QString& path)
 {
     QTemporaryDir home;
-    RunningProgram program(home.path());
+    BenchProgram program(home.path());
     QTextStream out(stdout);
-    if (!waitFor([&] { return program.stage().manager() && program.stage().manager()->rendererReady(); })) {
+    if (!program.waitForRenderer()) {
         out << "the stage view got no context" << Qt::endl;
         return 1;
     }
@@ -160,7 +82,7 @@ int openAndSave(const QString& path)
     QObject::connect(program.stage().manager()->mainView(), &QOpenGLWidget::frameSwapped,
                      [&framesShown] { ++framesShown; });
     timer.restart();
-    waitFor([&framesShown] { return framesShown > 0; });
+    BenchProgram::waitFor([&framesShown] { return framesShown > 0; });
     const double firstFrameMs = timer.nsecsElapsed() / 1e6;
 
     timer.restart();
@@ -195,14 +117,9 @@ int openAndSave(const QString& path)
 
 int main(int argc, char* argv[])
 {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QSurfaceFormat format;
-    format.setRenderableType(QSurfaceFormat::OpenGL);
-    format.setProfile(QSurfaceFormat::CompatibilityProfile);
-    format.setDepthBufferSize(24);
-    QSurfaceFormat::setDefaultFormat(format);
+    BenchProgram::prepareProcess();
     QApplication application(argc, argv);
-    ObjectKindRegistration::registerAll();
+    BenchProgram::registerKinds();
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() == 3 && arguments[1] == "--write")
         return writeDocuments(arguments[2]);

@@ -1,0 +1,75 @@
+#include "BenchProgram.h"
+
+#include "Application/ApplicationGlobals.h"
+#include "Application/PreferencesDefaults.h"
+#include "ObjectKinds/ObjectKindRegistration.h"
+#include "Stage/ZTGLManager.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSurfaceFormat>
+
+BenchProgram::BenchProgram(const QString& home)
+    : mPreferences(home + "/prefs.plist", PreferencesDefaults::currentEnvironment(), false),
+      mTemporaryFolders(home + "/local"), mIcons(mLights), mLightsPart(mLights), mLayouts(mWindow),
+      mStage(mWindow)
+{
+    mTemporaryFolders.acquire();
+    gStaticLightsObj = &mLights;
+    gStaticLightIcons = &mIcons;
+    mWindow.setLayouts(&mLayouts);
+    DocumentParts parts;
+    parts.spriteTree = &mHeld;
+    parts.background = &mHeld;
+    parts.staticLights = &mLightsPart;
+    parts.viewLayout = &mLayouts;
+    parts.timeline = &mHeld;
+    parts.stage = &mWindow;
+    parts.mediaUsage = &mHeld;
+    mStage.installInto(parts);
+    mMain = std::make_unique<ZTMain>(mPreferences, parts, mTemporaryFolders);
+    mStage.registerHooks(*mMain);
+    mLayouts.registerHooks(*mMain, mPreferences);
+    mMain->setLayoutCommands(&mLayouts);
+    mWindow.setController(mMain.get());
+    mMain->awakeFromNib();
+    mMain->applicationDidFinishLaunching();
+    mWindow.resize(1280, 800);
+    mWindow.show();
+}
+
+BenchProgram::~BenchProgram()
+{
+    mMain->applicationWillTerminate();
+    gStaticLightIcons = nullptr;
+    gStaticLightsObj = nullptr;
+}
+
+void BenchProgram::prepareProcess()
+{
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QSurfaceFormat format;
+    format.setRenderableType(QSurfaceFormat::OpenGL);
+    format.setProfile(QSurfaceFormat::CompatibilityProfile);
+    format.setDepthBufferSize(24);
+    QSurfaceFormat::setDefaultFormat(format);
+}
+
+void BenchProgram::registerKinds()
+{
+    ObjectKindRegistration::registerAll();
+}
+
+bool BenchProgram::waitFor(const std::function<bool()>& condition, int milliseconds)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition() && timer.elapsed() < milliseconds)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return condition();
+}
+
+bool BenchProgram::waitForRenderer()
+{
+    return waitFor([this] { return mStage.manager() && mStage.manager()->rendererReady(); });
+}
