@@ -144,8 +144,37 @@ const void* containerAddress(const Value& value)
 QByteArray BinaryPropertyListWriter::write(const Value& value)
 {
     BinaryPropertyListWriter writer;
+    // A document's list runs to millions of references: grown step by step, the tables would be copied
+    // and their fresh memory faulted in several times over.
+    const Size size = sizeOf(value);
+    writer.mRefs.reserve(size.refs);
+    // Scalars are mostly found again, so only the containers are sure to be objects.
+    writer.mObjects.reserve(size.containers);
     writer.flatten(value);
     return writer.encode();
+}
+
+// Every place of a container is written with objects of its own, so each place counts.
+BinaryPropertyListWriter::Size BinaryPropertyListWriter::sizeOf(const Value& value)
+{
+    Size size;
+    addSizeOf(value, size);
+    return size;
+}
+
+void BinaryPropertyListWriter::addSizeOf(const Value& value, Size& size)
+{
+    if (value.isArray()) {
+        ++size.containers;
+        size.refs += value.array().size();
+        for (const Value& item : value.array())
+            addSizeOf(item, size);
+    } else if (value.isDict()) {
+        ++size.containers;
+        size.refs += 2 * value.dict().size();
+        for (const auto& entry : value.dict())
+            addSizeOf(entry.second, size);
+    }
 }
 
 uint64_t BinaryPropertyListWriter::addScalar(QByteArray&& encoded)

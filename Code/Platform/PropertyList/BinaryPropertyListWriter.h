@@ -36,6 +36,15 @@ private:
         uint64_t end = 0;
     };
 
+    // What writing a value makes at the least: its references, and an object per container.
+    struct Size
+    {
+        size_t refs = 0;
+        size_t containers = 0;
+    };
+
+    static Size sizeOf(const Value& value);
+    static void addSizeOf(const Value& value, Size& size);
     uint64_t flatten(const Value& value);
     uint64_t flattenContainer(const Value& value);
     void repeatContainer(ObjectSpan span);

@@ -16,6 +16,7 @@
 #include <plist/plist.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -258,21 +259,33 @@ QByteArray PropertyListCodec::toBinary(const Value& value, QString* error)
 
 QByteArray PropertyListCodec::encode(const Value& value, Format format, QString* error)
 {
+    QByteArray result;
+    withEncoded(value, format, error, [&result](QByteArrayView bytes) { result = bytes.toByteArray(); });
+    return result;
+}
+
+bool PropertyListCodec::withEncoded(const Value& value, Format format, QString* error,
+                                    const std::function<void(QByteArrayView)>& use)
+{
     if (!PropertyListWriteCheck::check(value, format, error))
-        return {};
-    if (format == Format::Binary)
-        return BinaryPropertyListWriter::write(value);
+        return false;
+    if (format == Format::Binary) {
+        use(BinaryPropertyListWriter::write(value));
+        return true;
+    }
     const PlistHandle root(toPlist(value));
     char* xml = nullptr;
     uint32_t length = 0;
     plist_to_xml(root.get(), &xml, &length);
-    QByteArray result(xml, static_cast<qsizetype>(length));
-    plist_to_xml_free(xml);
+    const std::unique_ptr<char, decltype(&plist_to_xml_free)> xmlGuard(xml, &plist_to_xml_free);
+    const QByteArrayView text(xml, static_cast<qsizetype>(length));
     // libplist writes carriage returns as they are, and XML readers turn those into line feeds; as a
     // character reference the carriage return survives every reader. libplist's own layout uses none.
-    if (result.contains('\r'))
-        result.replace("\r", "&#13;");
-    return result;
+    if (text.contains('\r'))
+        use(text.toByteArray().replace("\r", "&#13;"));
+    else
+        use(text);
+    return true;
 }
 
 std::optional<Value> PropertyListCodec::fromData(const QByteArray& data, QString* error)
@@ -325,11 +338,16 @@ std::optional<Value> PropertyListCodec::readFile(const QString& path, QString* e
 bool PropertyListCodec::writeFile(const QString& path, const Value& value, Format format, QString* error)
 {
     QString problem;
-    const QByteArray bytes = encode(value, format, &problem);
-    if (bytes.isEmpty())
-        return fail(error, QStringLiteral("Cannot write \"%1\": %2").arg(path, problem));
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return fail(error, QStringLiteral("Cannot write \"%1\": %2").arg(path, file.errorString()));
+    bool written = false;
+    // A document's text runs to megabytes: it goes to the file from the encoder's buffer, uncopied.
+    const bool encoded = withEncoded(value, format, &problem, [&](QByteArrayView bytes) {
+        written = !bytes.isEmpty() && file.open(QIODevice::WriteOnly) &&
+                  file.write(bytes.data(), bytes.size()) == bytes.size() && file.commit();
+        if (!written && problem.isEmpty())
+            problem = bytes.isEmpty() ? QStringLiteral("nothing to write") : file.errorString();
+    });
+    if (!encoded || !written)
+        return fail(error, QStringLiteral("Cannot write \"%1\": %2").arg(path, problem));
     return true;
 }
