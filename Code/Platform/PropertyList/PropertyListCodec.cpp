@@ -245,6 +245,32 @@ std::optional<QByteArray> readBounded(const QString& path, QString* error)
     return file->readAll();
 }
 
+// Hands the encoded bytes to `use` while they are valid; false (nothing handed) when the value has no
+// property-list form.
+bool withEncoded(const Value& value, PropertyListCodec::Format format, QString* error,
+                 const std::function<void(QByteArrayView)>& use)
+{
+    if (!PropertyListWriteCheck::check(value, format, error))
+        return false;
+    if (format == PropertyListCodec::Format::Binary) {
+        use(BinaryPropertyListWriter::write(value));
+        return true;
+    }
+    const PlistHandle root(toPlist(value));
+    char* xml = nullptr;
+    uint32_t length = 0;
+    plist_to_xml(root.get(), &xml, &length);
+    const std::unique_ptr<char, decltype(&plist_to_xml_free)> xmlGuard(xml, &plist_to_xml_free);
+    const QByteArrayView text(xml, static_cast<qsizetype>(length));
+    // libplist writes carriage returns as they are, and XML readers turn those into line feeds; as a
+    // character reference the carriage return survives every reader. libplist's own layout uses none.
+    if (text.contains('\r'))
+        use(text.toByteArray().replace("\r", "&#13;"));
+    else
+        use(text);
+    return true;
+}
+
 } // namespace
 
 QByteArray PropertyListCodec::toXml(const Value& value, QString* error)
@@ -262,30 +288,6 @@ QByteArray PropertyListCodec::encode(const Value& value, Format format, QString*
     QByteArray result;
     withEncoded(value, format, error, [&result](QByteArrayView bytes) { result = bytes.toByteArray(); });
     return result;
-}
-
-bool PropertyListCodec::withEncoded(const Value& value, Format format, QString* error,
-                                    const std::function<void(QByteArrayView)>& use)
-{
-    if (!PropertyListWriteCheck::check(value, format, error))
-        return false;
-    if (format == Format::Binary) {
-        use(BinaryPropertyListWriter::write(value));
-        return true;
-    }
-    const PlistHandle root(toPlist(value));
-    char* xml = nullptr;
-    uint32_t length = 0;
-    plist_to_xml(root.get(), &xml, &length);
-    const std::unique_ptr<char, decltype(&plist_to_xml_free)> xmlGuard(xml, &plist_to_xml_free);
-    const QByteArrayView text(xml, static_cast<qsizetype>(length));
-    // libplist writes carriage returns as they are, and XML readers turn those into line feeds; as a
-    // character reference the carriage return survives every reader. libplist's own layout uses none.
-    if (text.contains('\r'))
-        use(text.toByteArray().replace("\r", "&#13;"));
-    else
-        use(text);
-    return true;
 }
 
 std::optional<Value> PropertyListCodec::fromData(const QByteArray& data, QString* error)

@@ -3,10 +3,8 @@
 #include "Platform/PropertyList/Value.h"
 
 #include <QByteArray>
-#include <QByteArrayView>
 #include <QString>
 
-#include <functional>
 #include <optional>
 
 // Reads and writes Values as property lists: XML (Apple's DTD) for documents, preferences and sprite
@@ -45,10 +43,4 @@ public:
     static std::optional<Value> readFile(const QString& path, QString* error);
     // Replaces the file atomically: a failed write leaves the old file as it was.
     static bool writeFile(const QString& path, const Value& value, Format format, QString* error);
-
-private:
-    // Hands the encoded bytes to `use` while they are valid; false (nothing handed) when the value has no
-    // property-list form.
-    static bool withEncoded(const Value& value, Format format, QString* error,
-                            const std::function<void(QByteArrayView)>& use);
 };
