@@ -110,7 +110,8 @@ QString BenchDocuments::writeReferenceDocument(const QString& parent)
     const Dict tree{{"kind", kCastKindRoot}, {"name", "Root"}, {"subItems", items}};
     const Dict fileMainDict{
         {"gStaticLights", ValueArray{ZTStaticLights::BuiltInLight1(), ZTStaticLights::BuiltInLight2()}},
-        {"gEndTime", duration}};
+        {"gEndTime", duration},
+        {"glViewSize", "{1280, 720}"}};
     return writeDocument(folder, fileMainDict, tree);
 }
 

@@ -11,9 +11,9 @@ class BenchDocuments
 {
 public:
     // The playback reference: 50 animated primitives, five of each of the ten solid kinds, one showing a
-    // 512x512 image and one a movie; 3 animated lights and the 2 built-in static lights. The grid is a
-    // preference and is on by default. The document file, or empty when it could not be written (the movie
-    // needs the ffmpeg program).
+    // 512x512 image and one a movie; 3 animated lights and the 2 built-in static lights; a stage of
+    // 1280 x 720. The grid is a preference and is on by default. The document file, or empty when it could
+    // not be written (the movie needs the ffmpeg program).
     static QString writeReferenceDocument(const QString& parent);
     // 1,000 cubes, each with six animated curves of nine keys and one of 20 small images.
     static QString writeAnimatedSpritesDocument(const QString& parent, int count = 1000);
