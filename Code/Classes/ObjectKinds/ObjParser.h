@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ObjectKinds/FaceMesh.h"
+#include "Objects/FaceMesh.h"
 
 #include <array>
 #include <cstdint>

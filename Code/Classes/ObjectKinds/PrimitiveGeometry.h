@@ -1,10 +1,10 @@
 #pragma once
 
-#include "ObjectKinds/FaceMesh.h"
-#include "ObjectKinds/PrimitiveFaceBuffers.h"
 #include "ObjectKinds/PrimitiveInputs.h"
 #include "ObjectKinds/PrimitiveMeshBuilder.h"
 #include "Objects/CastKind.h"
+#include "Objects/FaceMesh.h"
+#include "Objects/PrimitiveFaceBuffers.h"
 #include "Platform/PropertyList/Value.h"
 
 #include <QStringList>

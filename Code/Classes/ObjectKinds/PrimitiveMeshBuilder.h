@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ObjectKinds/FaceMesh.h"
 #include "ObjectKinds/PrimitiveInputs.h"
+#include "Objects/FaceMesh.h"
 
 #include <cmath>
 #include <vector>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ObjectKinds/OV3DSSurface.h"
-#include "ObjectKinds/PrimitiveFaceBuffers.h"
+#include "Objects/PrimitiveFaceBuffers.h"
 #include "Objects/ZTGLObject.h"
 
 #include <array>

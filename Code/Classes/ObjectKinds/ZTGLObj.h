@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ObjectKinds/FaceMesh.h"
-#include "ObjectKinds/PrimitiveFaceBuffers.h"
+#include "Objects/FaceMesh.h"
+#include "Objects/PrimitiveFaceBuffers.h"
 #include "Objects/ZTGLObject.h"
 
 #include <QByteArray>

@@ -173,11 +173,6 @@ void ZTGLPathExtrude::CreateLists()
     if (!mMesh.buildCaps(mProfiles.faceArray()))
         Log::write(QStringLiteral("Error Path Extrude Tessellation, %1").arg(mMesh.error()));
     mMesh.buildWalls(mProfiles.extrudeArray(), mInvertNormals);
-    const std::vector<float>& front = mMesh.capTexCoords();
-    mBackTexCoords.resize(front.size());
-    for (size_t i = 0; i + 1 < front.size(); i += 2) {
-        mBackTexCoords[i] = 1.0f - front[i];
-        mBackTexCoords[i + 1] = front[i + 1];
-    }
+    mBuffersNeedUpload = true;
     mCanDraw = true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Objects/PrimitiveFaceBuffers.h"
 #include "Objects/ZTGLObject.h"
 #include "PathsAndText/ExtrusionMesh.h"
 #include "PathsAndText/ExtrusionProfiles.h"
@@ -47,7 +48,10 @@ public:
     float GetDeltaY(float* min, float* max) const;
 
     void SetSlices(int slices) override;
+    // Builds the caps and walls and marks their buffers for upload on the next draw (documents load with
+    // no context current).
     void CreateLists() override;
+    // Need the stage's context current.
     void DrawFaces() override;
     void DrawFace(int face) override;
     void DrawSelectedFaces(const QList<int>& faces) override;
@@ -60,12 +64,16 @@ private:
     // Prepares the outlines and flattens them; false when nothing is left to build.
     bool createListWithPaths();
     void flattenOutlines();
-    void drawCap(int face, float z) const;
-    void drawWalls() const;
+    // A cap at z (+1 front, -1 back, facing that way); the back shows the texture mirrored so that it
+    // reads correctly from behind.
+    FaceMesh capMesh(float z) const;
+    FaceMesh wallMesh() const;
+    void uploadBuffersIfNeeded();
     std::vector<int> texturedUnits(int face) const;
 
     std::vector<SVGPathDict> mOutlines;
     ExtrusionProfiles mProfiles;
     ExtrusionMesh mMesh;
-    std::vector<float> mBackTexCoords;
+    PrimitiveFaceBuffers mBuffers;
+    bool mBuffersNeedUpload = false;
 };

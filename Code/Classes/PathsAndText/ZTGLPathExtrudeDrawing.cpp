@@ -1,31 +1,10 @@
-#include "Objects/FrameDrawingGlobals.h"
 #include "PathsAndText/ZTGLPathExtrude.h"
 
-#define GL_GLEXT_PROTOTYPES
+#include <QOpenGLContext>
+
+#include <algorithm>
+
 #include <GL/gl.h>
-#include <GL/glext.h>
-
-namespace {
-
-void enableTexCoords(const std::vector<int>& units, const std::vector<float>& texCoords)
-{
-    for (int unit : units) {
-        glClientActiveTexture(GL_TEXTURE0 + GLenum(unit));
-        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-        glTexCoordPointer(2, GL_FLOAT, 0, texCoords.data());
-    }
-}
-
-void disableTexCoords(const std::vector<int>& units)
-{
-    for (int unit : units) {
-        glClientActiveTexture(GL_TEXTURE0 + GLenum(unit));
-        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-    }
-    glClientActiveTexture(GL_TEXTURE0);
-}
-
-} // namespace
 
 // The back first and the front last, so that with depth testing off the front cap shows.
 void ZTGLPathExtrude::DrawFaces()
@@ -39,16 +18,15 @@ void ZTGLPathExtrude::DrawFaces()
 
 void ZTGLPathExtrude::DrawFace(int face)
 {
-    if (!mCanDraw)
+    if (!mCanDraw || face < kFront || face > kExtrusion)
         return;
-    glEnableClientState(GL_VERTEX_ARRAY);
-    if (face == kFront)
-        drawCap(face, 1.0f);
-    else if (face == kBack)
-        drawCap(face, -1.0f);
-    else if (face == kExtrusion)
-        drawWalls();
-    glDisableClientState(GL_VERTEX_ARRAY);
+    uploadBuffersIfNeeded();
+    // Both caps share the triangles; the back winds the other way to face outward.
+    const bool counterClockwise = face == kFront  ? !mInvertNormals
+                                  : face == kBack ? mInvertNormals
+                                                  : mMesh.wallFrontFaceCounterClockwise();
+    const GLenum front = counterClockwise ? GL_CCW : GL_CW;
+    mBuffers.draw(face, front, front == GL_CCW ? GL_CW : GL_CCW, texturedUnits(face));
     glFrontFace(GL_CCW);
 }
 
@@ -69,38 +47,41 @@ std::vector<int> ZTGLPathExtrude::texturedUnits(int face) const
     return units;
 }
 
-// Both caps share the triangles; the back winds the other way to face outward, and mirrors the texture
-// so that it reads correctly from behind.
-void ZTGLPathExtrude::drawCap(int face, float z) const
+void ZTGLPathExtrude::uploadBuffersIfNeeded()
 {
-    if (mMesh.capIndexes().empty())
+    if (!mBuffersNeedUpload || !QOpenGLContext::currentContext())
         return;
-    const bool front = face == kFront;
-    glPushMatrix();
-    glTranslatef(0.0f, 0.0f, z);
-    glNormal3f(0.0f, 0.0f, z);
-    glVertexPointer(2, GL_FLOAT, 0, mMesh.capVertices().data());
-    const std::vector<int> units = texturedUnits(face);
-    enableTexCoords(units, front ? mMesh.capTexCoords() : mBackTexCoords);
-    glFrontFace(front != mInvertNormals ? GL_CCW : GL_CW);
-    glDrawElements(GL_TRIANGLES, GLsizei(mMesh.capIndexes().size()), GL_UNSIGNED_INT,
-                   mMesh.capIndexes().data());
-    disableTexCoords(units);
-    glPopMatrix();
+    mBuffers.upload(kFront, capMesh(1.0f));
+    mBuffers.upload(kBack, capMesh(-1.0f));
+    mBuffers.upload(kExtrusion, wallMesh());
+    mBuffersNeedUpload = false;
 }
 
-void ZTGLPathExtrude::drawWalls() const
+FaceMesh ZTGLPathExtrude::capMesh(float z) const
 {
-    if (mMesh.wallIndexes().empty())
-        return;
-    glVertexPointer(3, GL_FLOAT, 0, mMesh.wallVertices().data());
-    glEnableClientState(GL_NORMAL_ARRAY);
-    glNormalPointer(GL_FLOAT, 0, mMesh.wallNormals().data());
-    const std::vector<int> units = texturedUnits(kExtrusion);
-    enableTexCoords(units, mMesh.wallTexCoords());
-    glFrontFace(mMesh.wallFrontFaceCounterClockwise() ? GL_CCW : GL_CW);
-    glDrawElements(GL_QUADS, GLsizei(mMesh.wallIndexes().size()), GL_UNSIGNED_INT,
-                   mMesh.wallIndexes().data());
-    disableTexCoords(units);
-    glDisableClientState(GL_NORMAL_ARRAY);
+    FaceMesh mesh;
+    const std::vector<float>& points = mMesh.capVertices();
+    const std::vector<float>& texCoords = mMesh.capTexCoords();
+    const size_t count = std::min(points.size(), texCoords.size()) / 2;
+    mesh.reserve(count);
+    for (size_t i = 0; i < count; ++i) {
+        mesh.positions.insert(mesh.positions.end(), {points[2 * i], points[2 * i + 1], z});
+        mesh.normals.insert(mesh.normals.end(), {0.0f, 0.0f, z});
+        const float u = texCoords[2 * i];
+        mesh.texCoords.insert(mesh.texCoords.end(), {z > 0.0f ? u : 1.0f - u, texCoords[2 * i + 1]});
+    }
+    mesh.indexes = mMesh.capIndexes();
+    mesh.runs = {{MeshPrimitive::Triangles, MeshWinding::Front, 0, uint32_t(mesh.indexes.size())}};
+    return mesh;
+}
+
+FaceMesh ZTGLPathExtrude::wallMesh() const
+{
+    FaceMesh mesh;
+    mesh.positions = mMesh.wallVertices();
+    mesh.normals = mMesh.wallNormals();
+    mesh.texCoords = mMesh.wallTexCoords();
+    mesh.indexes = mMesh.wallIndexes();
+    mesh.runs = {{MeshPrimitive::Quads, MeshWinding::Front, 0, uint32_t(mesh.indexes.size())}};
+    return mesh;
 }

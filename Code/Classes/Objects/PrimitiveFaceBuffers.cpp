@@ -1,4 +1,4 @@
-#include "ObjectKinds/PrimitiveFaceBuffers.h"
+#include "Objects/PrimitiveFaceBuffers.h"
 
 #define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>

@@ -1,4 +1,4 @@
-#include "ObjectKinds/FaceMesh.h"
+#include "Objects/FaceMesh.h"
 
 std::array<float, 3> FaceMesh::position(size_t vertex) const
 {
