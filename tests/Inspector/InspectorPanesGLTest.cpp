@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QDragEnterEvent>
+#include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -126,7 +127,8 @@ TEST_F(InspectorPanesGLTest, KindParametersShowForTheirKindAndEditTheSelectionIn
     EXPECT_TRUE(options.control(58)->row()->isHidden()) << "a star's parameter";
     EXPECT_TRUE(angle->isEnabled());
     EXPECT_EQ(angle->floatValue(), 300.0f);
-    EXPECT_EQ(angle->title(), "Sphere Horizontal Angle");
+    EXPECT_EQ(options.parameterCaption(47)->text(), "Sphere Horizontal Angle");
+    EXPECT_FALSE(options.parameterCaption(47)->isHidden());
     EXPECT_EQ(options.control(64), nullptr) << "the counter's value is the counter's";
 
     drag(angle, -12);
@@ -138,4 +140,5 @@ TEST_F(InspectorPanesGLTest, KindParametersShowForTheirKindAndEditTheSelectionIn
 
     select({{2}});
     EXPECT_TRUE(angle->row()->isHidden());
+    EXPECT_TRUE(options.parameterCaption(47)->isHidden());
 }

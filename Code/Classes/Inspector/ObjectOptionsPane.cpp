@@ -157,9 +157,21 @@ void ObjectOptionsPane::addKindParameters(ValueControlOwner& owner)
     mKindCaption = makeCaption(tr("Shape"), this);
     layout()->addWidget(mKindCaption);
     for (int parameter = 0; parameter < Tag::kParameterCount; ++parameter) {
-        if (isKindParameter(parameter))
-            addControl(owner, parameter, QString(), true);
+        if (!isKindParameter(parameter))
+            continue;
+        // The names are too long for the strip: each stands above its control.
+        auto* name = new QLabel(this);
+        name->setWordWrap(true);
+        name->hide();
+        layout()->addWidget(name);
+        mParameterCaptions[parameter] = name;
+        addControl(owner, parameter, QString(), true);
     }
+}
+
+QLabel* ObjectOptionsPane::parameterCaption(int parameter) const
+{
+    return isKindParameter(parameter) ? mParameterCaptions[size_t(parameter)] : nullptr;
 }
 
 QCheckBox* ObjectOptionsPane::renderSwitch(int tag) const
@@ -203,11 +215,14 @@ void ObjectOptionsPane::showSelection()
             continue;
         const bool animated = sprite && sprite->GetParametersFlags()[size_t(slider->tag())];
         slider->row()->setVisible(animated);
+        QLabel* name = parameterCaption(slider->tag());
+        name->setVisible(animated);
         anyKindParameter = anyKindParameter || animated;
         // The parameter names are read after the panes are made.
-        if (animated && slider->tag() < gParameterNames.size() &&
-            slider->title() != gParameterNames[slider->tag()])
-            slider->setTitle(gParameterNames[slider->tag()]);
+        if (animated && slider->tag() < gParameterNames.size()) {
+            name->setText(gParameterNames[slider->tag()]);
+            slider->row()->setToolTip(name->text());
+        }
     }
     mKindCaption->setVisible(anyKindParameter);
     const int kind = sprite ? sprite->mSpriteKind() : -1;

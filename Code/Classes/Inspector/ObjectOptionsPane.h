@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include <array>
 #include <vector>
 
 class OVSlider;
@@ -29,6 +30,8 @@ public:
     const std::vector<OVSlider*>& controls() const { return mControls; }
     // Whether the pane has a control of that animatable parameter.
     static bool isKindParameter(int parameter);
+    // The name shown above the control of a kind parameter; null for other tags.
+    QLabel* parameterCaption(int parameter) const;
     QLabel* kindNote() const { return mKindNote; }
 
     // Fills and enables the controls for the selected sprite (none: all disabled and cleared); the kind
@@ -47,5 +50,6 @@ private:
     std::vector<QCheckBox*> mSwitches;
     std::vector<OVSlider*> mControls;
     QLabel* mKindCaption = nullptr;
+    std::array<QLabel*, 76> mParameterCaptions{};
     QLabel* mKindNote;
 };
