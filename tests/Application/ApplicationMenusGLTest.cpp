@@ -306,21 +306,21 @@ TEST_F(ApplicationMenusTest, TheFocusChainAnswersBeforeTheControllers)
 TEST_F(ApplicationMenusTest, PaletteButtonsCreateTheirObjects)
 {
     launch();
-    curtain().OpenTransparentCurtainAtScreenPoint(MenuItemTag::kNew3DPalette, QPoint(50, 50));
+    curtain().OpenTransparentCurtainAtScreenPoint(4001, QPoint(50, 50));
     ASSERT_TRUE(curtain().isOpen());
-    OVCurtainButton* textButton = paletteButton(4015);
-    ASSERT_NE(textButton, nullptr);
-    EXPECT_FALSE(textButton->isEnabled()) << "3D text cannot be made by this program yet";
-    sendMouse(textButton, QEvent::MouseButtonPress, centreOf(textButton));
+    OVCurtainButton* lettering = paletteButton(4025);
+    ASSERT_NE(lettering, nullptr);
+    EXPECT_FALSE(lettering->isEnabled()) << "lettering cannot be made by this program";
+    sendMouse(lettering, QEvent::MouseButtonPress, centreOf(lettering));
     EXPECT_TRUE(curtain().isOpen()) << "an unavailable button leaves the palette open";
 
     const size_t count = tree.ChildrenOfRootNode().size();
-    OVCurtainButton* sphere = paletteButton(4004);
-    ASSERT_NE(sphere, nullptr);
-    sendMouse(sphere, QEvent::MouseButtonPress, centreOf(sphere));
+    OVCurtainButton* counter = paletteButton(4027);
+    ASSERT_NE(counter, nullptr);
+    sendMouse(counter, QEvent::MouseButtonPress, centreOf(counter));
     EXPECT_FALSE(curtain().isOpen());
     ASSERT_EQ(tree.ChildrenOfRootNode().size(), count + 1);
-    EXPECT_EQ(tree.ChildrenOfRootNode().back()->sprite()->mSpriteKind(), kCastKindSphere);
+    EXPECT_EQ(tree.ChildrenOfRootNode().back()->sprite()->mSpriteKind(), kCastKindCounter);
 }
 
 TEST_F(ApplicationMenusTest, PressingAToolbarButtonAndReleasingOverAPaletteButtonCreatesIt)

@@ -8,23 +8,19 @@
 #include "ObjectKinds/NewObjectDefaults.h"
 #include "Objects/AnimationGlobals.h"
 #include "Objects/CastKind.h"
+#include "Objects/FrameDrawingGlobals.h"
 #include "PathsAndText/ZTGLPath.h"
 #include "Platform/Text/RtfReader.h"
+#include "Platform/Text/RtfWriter.h"
 #include "Stage/StageCommands.h"
 #include "TextKinds/TextItemDicts.h"
 
 #include <QFile>
 #include <QTextDocument>
 
-namespace {
-
-// The frame of a new text: the width of a title, the height of a line of the default text.
-const QRectF kNewTextFrame(0, 0, 640, 80);
-
-} // namespace
-
 NewObjectCommands::NewObjectCommands(ZTSprites& tree, StageCommands* stage)
-    : mTree(tree), mStage(stage), mModels(tree), mSoundsAndScripts(tree), mSVGImports(tree)
+    : mTree(tree), mStage(stage), mModels(tree), mSoundsAndScripts(tree), mSVGImports(tree),
+      mTextEditors(tree, nullptr, [] { return QRectF(0, 0, gViewportWidth, gViewportHeight); })
 {
 }
 
@@ -125,14 +121,7 @@ ZTTreeNode* NewObjectCommands::NewPath()
 
 ZTTreeNode* NewObjectCommands::New2DText()
 {
-    QFile resource(QString::fromLatin1(TextItemDicts::kDefaultTextResource));
-    if (!resource.open(QIODevice::ReadOnly))
-        return nullptr;
-    const QByteArray rtf = resource.readAll();
-    QTextDocument text;
-    if (!RtfReader().read(rtf, text))
-        return nullptr;
-    return CreateNewTextWithData(rtf, text.toPlainText(), kNewTextFrame);
+    return mTextEditors.Open2DTextEditorWindowWithCast(nullptr, kCastKind2DText);
 }
 
 ZTTreeNode* NewObjectCommands::CreateNewTextWithData(const QByteArray& rtf, const QString& plainText,
@@ -140,6 +129,26 @@ ZTTreeNode* NewObjectCommands::CreateNewTextWithData(const QByteArray& rtf, cons
 {
     return mTree.AddNewDataToSelection(TextItemDicts::newTextItem(
         rtf, plainText, rect, gPlayBackTime, TimelineHooks::current().defaultSpriteDuration()));
+}
+
+ZTTreeNode* NewObjectCommands::New3DTextWithAttributedString(const QTextDocument& text)
+{
+    return mTree.AddNewDataToSelection(
+        TextItemDicts::new3DTextItem(RtfWriter().write(text), text.toPlainText(), gPlayBackTime,
+                                     TimelineHooks::current().defaultSpriteDuration()));
+}
+
+ZTTreeNode* NewObjectCommands::New2DCounter()
+{
+    QFile resource(QString::fromLatin1(TextItemDicts::kCounterResource));
+    if (!resource.open(QIODevice::ReadOnly))
+        return nullptr;
+    const QByteArray rtf = resource.readAll();
+    QTextDocument text;
+    if (!RtfReader().read(rtf, text))
+        return nullptr;
+    return mTree.AddNewDataToSelection(
+        TextItemDicts::newCounterItem(rtf, gPlayBackTime, TimelineHooks::current().defaultSpriteDuration()));
 }
 
 ZTTreeNode* NewObjectCommands::NewObject(int tag)
@@ -154,6 +163,8 @@ bool NewObjectCommands::HasCommandForTag(int tag)
 {
     switch (tag) {
     case kTagNew2DText:
+    case kTagNew2DCounter:
+    case kTagNew3DText:
     case kTagNewRectangle:
     case kTagNewCube:
     case kTagNewSphere:
@@ -184,6 +195,10 @@ ZTTreeNode* NewObjectCommands::runCommandOfTag(int tag)
     switch (tag) {
     case kTagNew2DText:
         return New2DText();
+    case kTagNew2DCounter:
+        return New2DCounter();
+    case kTagNew3DText:
+        return mTextEditors.New3DText(nullptr);
     case kTagNewRectangle:
         return NewRectangle();
     case kTagNewCube:

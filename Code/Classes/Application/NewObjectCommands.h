@@ -1,12 +1,14 @@
 #pragma once
 
 #include "Application/ModelImportCommands.h"
-#include "Application/SoundAndScriptCommands.h"
 #include "Application/SVGImportCommands.h"
+#include "Application/SoundAndScriptCommands.h"
 #include "Platform/PropertyList/Value.h"
+#include "TextEditors/TextEditorCommands.h"
 
 #include <QRectF>
 
+class QTextDocument;
 class StageCommands;
 class ZTSprites;
 class ZTTreeNode;
@@ -36,8 +38,10 @@ public:
         kTagNewDisk = 4014,
         kTagImportSVGExtrude = 4016,
         kTagImportSVGRevolve = 4017,
+        kTagNew3DText = 4015,
         kTagNewStar = 4018,
         kTagNewCamera = 4026,
+        kTagNew2DCounter = 4027,
         kTagNewLight = 4028,
         // The path leaves the pen as the stage's tool.
         kTagNewPath = 4029,
@@ -68,15 +72,21 @@ public:
     ZTTreeNode* NewLight();
     // The path, with its travel (axis 69) keyed from 0 % at its first frame to 100 % at its last.
     ZTTreeNode* NewPath();
-    // A 2D text of the default text, standing still in a frame at the stage's centre.
+    // The rich-text editor for a new 2D text.
     ZTTreeNode* New2DText();
     // CreateNewTextWithData: a 2D text of the rich text `rtf` in a frame of `rect`'s size, named after its
     // plain text.
     ZTTreeNode* CreateNewTextWithData(const QByteArray& rtf, const QString& plainText, const QRectF& rect);
+    // A 3D text of the rich text, sized to its outlines and named after its text.
+    ZTTreeNode* New3DTextWithAttributedString(const QTextDocument& text);
+    // A counter of the default counter text; none when that text cannot be read.
+    ZTTreeNode* New2DCounter();
     // The model files' open panels and imports.
     ModelImportCommands& models() { return mModels; }
     // Sounds and the script presets.
     SoundAndScriptCommands& soundsAndScripts() { return mSoundsAndScripts; }
+    // The editors of 2D texts, counters and 3D texts.
+    TextEditorCommands& textEditors() { return mTextEditors; }
     // The SVG drawings' open panels and imports as extrusions and revolutions.
     SVGImportCommands& svgImports() { return mSVGImports; }
 
@@ -99,4 +109,5 @@ private:
     ModelImportCommands mModels;
     SoundAndScriptCommands mSoundsAndScripts;
     SVGImportCommands mSVGImports;
+    TextEditorCommands mTextEditors;
 };

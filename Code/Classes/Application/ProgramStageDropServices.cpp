@@ -9,6 +9,8 @@
 #include "Application/SoundAndScriptCommands.h"
 #include "Application/ZTMain.h"
 #include "Application/ZTPreferences.h"
+#include "Objects/FrameDrawingGlobals.h"
+#include "TextKinds/RichTextImport.h"
 
 int ProgramStageDropServices::WhichFileKind(const QString& path) const
 {
@@ -39,6 +41,9 @@ bool ProgramStageDropServices::ImportDraggedFilesToStagePoint(const QStringList&
     });
     dropped->setBuilder(DroppedFilesImport::Builder::Chart,
                         [&tree](const QString& path, double) { return ChartCommands(tree).NewChart(path); });
+    dropped->setBuilder(DroppedFilesImport::Builder::RichText, [&tree](const QString& path, double) {
+        return RichTextImport::NewTextFromFile(tree, path, QSizeF(gViewportWidth, gViewportHeight));
+    });
     return dropped->ImportDraggedFilesToStagePoint(paths, point).imported();
 }
 

@@ -5,7 +5,8 @@
 class NewObjectCommands;
 
 // The program's answers to the stage's mouse handling: a pen press with no path selected makes the path
-// through the new-object commands, as Object > Path would. Installed while it lives.
+// through the new-object commands, as Object > Path would; a double click on a text opens its editor.
+// Installed while it lives.
 class ProgramStageMouseServices : public StageMouseServices
 {
 public:
@@ -13,6 +14,8 @@ public:
     ~ProgramStageMouseServices() override;
 
     ZTSprite* NewPathForPen() override;
+    // A double click on a text object opens its editor.
+    void EditTextObject(int castKind, ZTGLObject* object) override;
 
 private:
     NewObjectCommands& mNewObjects;

@@ -14,6 +14,7 @@
 #include "Inspector/ObjectOptionsPane.h"
 #include "Inspector/SpriteLinkRow.h"
 #include "Inspector/StagePane.h"
+#include "Inspector/TextObjectsPane.h"
 #include "Inspector/ZTInspectorField.h"
 #include "Objects/AnimationGlobals.h"
 #include "Objects/CastKind.h"
@@ -33,6 +34,7 @@
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -111,12 +113,18 @@ ZTInspector::ZTInspector(Dict* preferences, QObject* parent)
       mLinks([this] { EnableOutlets(); }), mWindow(new InspectorWindow),
       mGeometry(new GeometryPane(mValueControls, mLinks)), mStage(new StagePane(mValueControls, preferences)),
       mOptions(new ObjectOptionsPane(mValueControls)),
+      mTexts(new TextObjectsPane(mValueControls, [this] { EnableOutlets(); })),
       mAlignment(new AlignmentPane([this] { ActiveParameterOutlets_UpdateToCurrentTime(); }))
 {
     mWindow->setFramePreferences(preferences);
     mWindow->setPane(kStagePane, mStage);
     mWindow->setPane(kGeometryPane, mGeometry);
-    mWindow->setPane(kParametersPane, mOptions);
+    auto* parameters = new QWidget;
+    auto* column = new QVBoxLayout(parameters);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(mOptions);
+    column->addWidget(mTexts);
+    mWindow->setPane(kParametersPane, parameters);
     mWindow->setPane(kAlignmentPane, mAlignment);
     mValueControls.setGroupControls([this](int firstAxis) { return groupControls(firstAxis); });
     mValueControls.setOwnTagHandler([this](int tag, float value) { return handleStageTag(tag, value); });
@@ -434,6 +442,7 @@ void ZTInspector::EnableOutlets()
     showLightSettings();
     showLinks();
     mOptions->showSelection();
+    mTexts->showSelection();
     mAlignment->setCommandsEnabled(editable);
     SetAnimationDurationField(float(gEndTime));
     // A half-typed number is committed before the controls show another sprite.

@@ -16,6 +16,7 @@ class AlignmentPane;
 class Dict;
 class GeometryPane;
 class ObjectOptionsPane;
+class TextObjectsPane;
 class StagePane;
 class OVColorWellComponent;
 class InspectorWindow;
@@ -54,6 +55,7 @@ public:
     GeometryPane& geometryPane() const { return *mGeometry; }
     StagePane& stagePane() const { return *mStage; }
     ObjectOptionsPane& objectOptionsPane() const { return *mOptions; }
+    TextObjectsPane& textObjectsPane() const { return *mTexts; }
     AlignmentPane& alignmentPane() const { return *mAlignment; }
     InspectorValueControls& valueControls() { return mValueControls; }
     const CameraLightCommands& cameraLightCommands() const { return mCameraLight; }
@@ -145,6 +147,7 @@ private:
     GeometryPane* mGeometry;
     StagePane* mStage;
     ObjectOptionsPane* mOptions;
+    TextObjectsPane* mTexts;
     AlignmentPane* mAlignment;
     std::array<OVSlider*, 76> mParameterControls{};
     std::array<unsigned char, 76> gParametersFlags{};

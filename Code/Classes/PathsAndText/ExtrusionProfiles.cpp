@@ -77,6 +77,19 @@ void ExtrusionProfiles::rescaleAndCenter()
         }
 }
 
+void ExtrusionProfiles::measureExtents()
+{
+    mMinX = mMinY = 1000000.0f;
+    mMaxX = mMaxY = -1000000.0f;
+    for (const Polygon& polygon : mFaceArray)
+        for (const QPointF& point : polygon) {
+            mMinX = std::min(mMinX, float(point.x()));
+            mMaxX = std::max(mMaxX, float(point.x()));
+            mMinY = std::min(mMinY, float(point.y()));
+            mMaxY = std::max(mMaxY, float(point.y()));
+        }
+}
+
 void ExtrusionProfiles::setArrays(std::vector<Polygon> faces, std::vector<Profile> profiles)
 {
     mFaceArray = std::move(faces);

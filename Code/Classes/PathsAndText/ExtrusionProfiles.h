@@ -39,6 +39,8 @@ public:
     const std::vector<Polygon>& faceArray() const { return mFaceArray; }
     const std::vector<Profile>& extrudeArray() const { return mExtrudeArray; }
     void setArrays(std::vector<Polygon> faces, std::vector<Profile> profiles);
+    // The extents of the cap polygons as they stand (stored arrays not yet rescaled).
+    void measureExtents();
     std::optional<RGBAColor> capColor() const { return mCapColor; }
     std::optional<RGBAColor> wallColor() const { return mWallColor; }
     float minX() const { return mMinX; }

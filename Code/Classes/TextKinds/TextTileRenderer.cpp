@@ -1,6 +1,7 @@
 #include "TextKinds/TextTileRenderer.h"
 
 #include "TextKinds/RichTextFonts.h"
+#include "TextKinds/TextShadows.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
@@ -63,6 +64,8 @@ TextTileRenderer::Tiles TextTileRenderer::render(const QTextDocument& text, int 
         QPainter painter(&picture);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setRenderHint(QPainter::TextAntialiasing);
+        if (TextShadows::hasShadow(*drawable))
+            TextShadows::paint(painter, *drawable, QSize(width, height));
         drawable->drawContents(&painter, QRectF(0, 0, width, height));
     }
     tiles.images = TextTileRenderer::cut(picture, tiles.layout);

@@ -1,0 +1,301 @@
+#include "TextKinds/ZTGL2DCounter.h"
+
+#include "Animation/InspectorHooks.h"
+#include "Objects/AnimationGlobals.h"
+#include "Objects/FrameDrawingGlobals.h"
+#include "Objects/ObjectServices.h"
+#include "Objects/ObjectSprite.h"
+#include "Objects/ZTGLTexImage.h"
+#include "Platform/Geometry/GeometryStrings.h"
+#include "Platform/System/Log.h"
+#include "Platform/Text/RtfReader.h"
+#include "Platform/Text/RtfWriter.h"
+#include "TextKinds/CounterValueSource.h"
+#include "TextKinds/RichTextFonts.h"
+
+#include <QCoreApplication>
+#include <QFontDatabase>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+namespace {
+
+const QString kClassName = QStringLiteral("ZTGL2DCounter");
+constexpr float kDefaultFrameWidth = 800.0f;
+
+int layoutOfAlignment(Qt::Alignment alignment)
+{
+    if (alignment & Qt::AlignRight)
+        return ZTGL2DCounter::kRightToLeft;
+    if (alignment & (Qt::AlignHCenter | Qt::AlignJustify))
+        return ZTGL2DCounter::kFromCenter;
+    return ZTGL2DCounter::kLeftToRight;
+}
+
+} // namespace
+
+ZTGL2DCounter::ZTGL2DCounter() = default;
+
+ZTGL2DCounter::~ZTGL2DCounter()
+{
+    mCanDraw = false;
+    if (gParameterSprite && mSprite)
+        gParameterSprite->RemoveOwner(mSprite);
+}
+
+bool ZTGL2DCounter::initWithSpriteCastDict(ObjectSprite* sprite, const Dict& castDict)
+{
+    Dict dict = castDict;
+    dict.set("mTotSurfaces", 0);
+    dict.set("faceNames", ValueArray{});
+    if (!ZTGLObject::initWithSpriteCastDict(sprite, dict))
+        return false;
+    Init3DParametersArray();
+    readText(castDict);
+    mShowInternalFaces = castDict.getBool("mShowInternalFaces", true);
+    mReceiveLights = castDict.getBool("mReceiveLights", false);
+    gParameter = castDict.getInt("gParameter", kDefaultSource);
+    gParameterScale = castDict.getFloat("gParameterScale", 1.0f);
+    gParameterOffset = castDict.getFloat("gParameterOffset", 0.0f);
+    if (const Value* index = castDict.find("parameterSpriteHierarchicalIndex"))
+        parameterSpriteHierarchicalIndex = HierarchicalIndex::fromValue(*index);
+    QSizeF frame = castDict.contains("mScrollingFrameString")
+                       ? GeometryStrings::rectFromString(castDict.getString("mScrollingFrameString")).size()
+                       : QSizeF();
+    if (frame.isEmpty())
+        frame = QSizeF(kDefaultFrameWidth, gViewportHeight);
+    mTimeParameters[kSizeX] = static_cast<float>(frame.width());
+    mTimeParameters[kSizeY] = static_cast<float>(frame.height());
+    updateHalfSizes();
+    mSizeD2 = 1.0f;
+    mCanDraw = true;
+    return true;
+}
+
+void ZTGL2DCounter::readText(const Dict& castDict)
+{
+    QTextDocument text;
+    const Value* data = castDict.find("textData");
+    if (data && data->isData() && RtfReader().read(data->toData(), text) && !text.isEmpty()) {
+        SetString(text);
+        return;
+    }
+    if (data)
+        Log::write(QStringLiteral("The text of counter %1 cannot be read")
+                       .arg(mSprite ? mSprite->spriteName() : QString()));
+    takeDefaultText();
+}
+
+QTextCharFormat ZTGL2DCounter::defaultDigitsAttributes()
+{
+    QTextCharFormat format;
+    if (RichTextFonts::isInstalled(QStringLiteral("Times"))) {
+        format.setFontFamilies({QStringLiteral("Times")});
+        format.setFontPointSize(150);
+    } else {
+        format.setFontFamilies({QFontDatabase::systemFont(QFontDatabase::GeneralFont).family()});
+        format.setFontPointSize(100);
+    }
+    format.setForeground(Qt::white);
+    return format;
+}
+
+// A counter without a readable text shows the default one at once, so it never stands invisible.
+void ZTGL2DCounter::takeDefaultText()
+{
+    QTextDocument text;
+    QTextCursor(&text).insertText(QCoreApplication::translate("ZTGL2DCounter", "The [0000] is dynamic"),
+                                  defaultDigitsAttributes());
+    SetString(text);
+}
+
+Dict ZTGL2DCounter::GetCastDict() const
+{
+    Dict dict = ZTGLObject::GetCastDict();
+    dict.set("className", kClassName);
+    dict.set("gParameter", gParameter);
+    dict.set("gParameterScale", gParameterScale);
+    dict.set("gParameterOffset", gParameterOffset);
+    dict.set("mScrollingFrameString",
+             GeometryStrings::stringFromRect(QRectF(0, 0, mTimeParameters[kSizeX], mTimeParameters[kSizeY])));
+    if (mTextMutableString)
+        dict.set("textData", RtfWriter().write(*mTextMutableString));
+    if (gParameterSprite || parameterSpriteHierarchicalIndex)
+        dict.set("parameterSpriteHierarchicalIndex", linkIndexValue());
+    return dict;
+}
+
+Value ZTGL2DCounter::linkIndexValue() const
+{
+    if (gParameterSprite)
+        if (auto index = ObjectServices::current().HierarchicalIndexOfSprite(gParameterSprite))
+            return index->toValue();
+    return parameterSpriteHierarchicalIndex ? parameterSpriteHierarchicalIndex->toValue() : Value();
+}
+
+Dict ZTGL2DCounter::GetUndoCastDictWithKeys(const QStringList& keys) const
+{
+    Dict dict = ZTGLObject::GetUndoCastDictWithKeys(keys);
+    dict.set("className", kClassName);
+    if (keys.contains("gParameter"))
+        dict.set("gParameter", gParameter);
+    if (keys.contains("gParameterScale"))
+        dict.set("gParameterScale", gParameterScale);
+    if (keys.contains("gParameterOffset"))
+        dict.set("gParameterOffset", gParameterOffset);
+    if (keys.contains("textData") && mTextMutableString)
+        dict.set("textData", RtfWriter().write(*mTextMutableString));
+    if (keys.contains("parameterSpriteHierarchicalIndex"))
+        dict.set("parameterSpriteHierarchicalIndex", linkIndexValue());
+    return dict;
+}
+
+void ZTGL2DCounter::SetUndoCastDictWithDict(const Dict& undoDict)
+{
+    ZTGLObject::SetUndoCastDictWithDict(undoDict);
+    if (undoDict.getString("className") != kClassName)
+        return;
+    if (undoDict.contains("gParameter"))
+        gParameter = undoDict.getInt("gParameter");
+    if (undoDict.contains("gParameterScale"))
+        gParameterScale = undoDict.getFloat("gParameterScale");
+    if (undoDict.contains("gParameterOffset"))
+        gParameterOffset = undoDict.getFloat("gParameterOffset");
+    if (const Value* data = undoDict.find("textData"); data && data->isData()) {
+        QTextDocument text;
+        if (RtfReader().read(data->toData(), text))
+            SetString(text);
+    }
+    if (const Value* index = undoDict.find("parameterSpriteHierarchicalIndex")) {
+        parameterSpriteHierarchicalIndex = HierarchicalIndex::fromValue(*index);
+        LinkMeToSpritesWithDict(nullptr);
+    }
+}
+
+void ZTGL2DCounter::GetCastParameterFlags(CastParameterFlags& flags)
+{
+    flags.fill(0);
+    for (int index = 0; index <= 15; ++index)
+        flags[static_cast<size_t>(index)] = index == kSizeZ ? 0 : 1;
+    flags[64] = 1;
+    flags[kLinkOffset] = 1;
+}
+
+bool ZTGL2DCounter::AcceptsValuesOnPos(int indexOrTag) const
+{
+    return (indexOrTag >= 0 && indexOrTag <= 15 && indexOrTag != kSizeZ) || indexOrTag == 64 ||
+           indexOrTag == InspectorTag::kReceiveLights;
+}
+
+void ZTGL2DCounter::Init3DParametersArray()
+{
+    m3DParametersArray = {64};
+}
+
+void ZTGL2DCounter::SetTimeParameterTo(int index, float value)
+{
+    if (index >= 0 && index < kParameterCount)
+        ZTGLObject::SetTimeParameterTo(index, value);
+    else if (index == kTagSource)
+        gParameter = static_cast<int>(std::clamp(value, -1.0e6f, 1.0e6f));
+    else if (index == kTagScale)
+        gParameterScale = value;
+    else if (index == kTagOffset)
+        gParameterOffset = value;
+}
+
+float ZTGL2DCounter::GetTimeParameter(int index) const
+{
+    if (index >= 0 && index < kParameterCount)
+        return ZTGLObject::GetTimeParameter(index);
+    switch (index) {
+    case kTagSource:
+        return static_cast<float>(gParameter);
+    case kTagScale:
+        return gParameterScale;
+    case kTagOffset:
+        return gParameterOffset;
+    default:
+        return 0.0f;
+    }
+}
+
+std::unique_ptr<QTextDocument> ZTGL2DCounter::GetString() const
+{
+    if (!mTextMutableString)
+        return std::make_unique<QTextDocument>();
+    return std::unique_ptr<QTextDocument>(mTextMutableString->clone());
+}
+
+void ZTGL2DCounter::SetString(const QTextDocument& text)
+{
+    if (text.isEmpty())
+        return;
+    mTextMutableString.reset(text.clone());
+    mField = CounterFieldFormat::fromText(text.toPlainText());
+    gAlign = layoutOfAlignment(text.begin().blockFormat().alignment());
+    mPieces = CounterPieceRenderer::render(text, mField);
+    mTexturePending = true;
+    mSpriteTime = -1;
+}
+
+void ZTGL2DCounter::LinkParameterToSprite(ObjectSprite* sprite)
+{
+    if (gParameterSprite && mSprite)
+        gParameterSprite->RemoveOwner(mSprite);
+    // The counter's own values need no link.
+    if (sprite && sprite == mSprite)
+        sprite = nullptr;
+    gParameterSprite = sprite;
+    if (sprite) {
+        if (mSprite)
+            sprite->AddOwner(mSprite);
+        if (auto index = ObjectServices::current().HierarchicalIndexOfSprite(sprite))
+            parameterSpriteHierarchicalIndex = index;
+    } else {
+        parameterSpriteHierarchicalIndex.reset();
+    }
+    InspectorHooks::current().SpriteLinksChanged();
+}
+
+void ZTGL2DCounter::LinkMeToSpritesWithDict(const HierarchicalIndex* index)
+{
+    ZTGLObject::LinkMeToSpritesWithDict(index);
+    ObjectSprite* sprite =
+        parameterSpriteHierarchicalIndex
+            ? ObjectServices::current().SpriteOfHierarchicalIndex(*parameterSpriteHierarchicalIndex)
+            : nullptr;
+    LinkParameterToSprite(sprite);
+}
+
+void ZTGL2DCounter::RemoveAllLinksToMe(ObjectSprite* sprite)
+{
+    ZTGLObject::RemoveAllLinksToMe(sprite);
+    if (!gParameterSprite || !sprite || (sprite != gParameterSprite && sprite != mSprite))
+        return;
+    LinkParameterToSprite(nullptr);
+}
+
+QString ZTGL2DCounter::GetParameterLinkedSpriteName() const
+{
+    return gParameterSprite ? gParameterSprite->spriteName()
+                            : QCoreApplication::translate("ZTGL2DCounter", "me");
+}
+
+void ZTGL2DCounter::CalculateParameterValue()
+{
+    CounterValueSource::Frame frame;
+    frame.globalFrame = gPlayBackTime;
+    frame.localFrame = std::max(mSpriteTime, 0);
+    frame.resampleFactor = gExportResampleFactor;
+    frame.ticksPerSecond = ObjectServices::current().ticksPerSecond();
+    const double value = CounterValueSource::valueOf(gParameter, *this, gParameterSprite, frame);
+    mValueStr = mField.print(value * gParameterScale + gParameterOffset);
+}
+
+void ZTGL2DCounter::ApplyTransformation()
+{
+    mSizeD2 = 1.0f;
+    ZTGLObject::ApplyTransformation();
+}

@@ -1,0 +1,215 @@
+#include "Animation/ZTTreeNode.h"
+#include "DocumentTreeFixture.h"
+#include "Objects/CastKind.h"
+#include "Platform/Text/RichTextAttributes.h"
+#include "Platform/Text/RtfWriter.h"
+#include "ScopedAlertService.h"
+#include "ScriptedAlertService.h"
+#include "TextEditors/OVTextEditorTextView.h"
+#include "TextEditors/OVTextEditorWindow.h"
+#include "TextEditors/TextEditorCommands.h"
+#include "TextKinds/TextItemDicts.h"
+#include "TextKinds/ZTGL2DCounter.h"
+#include "TextKinds/ZTGLText.h"
+#include "WidgetTestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QSlider>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <functional>
+
+using namespace SpriteFixtures;
+
+namespace {
+
+auto* const gWidgetEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetTestEnvironment);
+
+QByteArray rtfOf(const QString& text)
+{
+    QTextDocument document;
+    QTextCharFormat format;
+    format.setFontFamilies({QStringLiteral("DejaVu Sans")});
+    format.setFontPointSize(24);
+    QTextCursor(&document).insertText(text, format);
+    return RtfWriter().write(document);
+}
+
+// Types `text` over the whole content of the editor's view.
+void typeText(OVTextEditorWindow& window, const QString& text)
+{
+    window.textView().selectAll();
+    window.textView().insertPlainText(text);
+}
+
+class TextEditorCommandsGLTest : public DocumentTreeFixture
+{
+protected:
+    void SetUp() override
+    {
+        DocumentTreeFixture::SetUp();
+        commands =
+            std::make_unique<TextEditorCommands>(*tree, nullptr, [] { return QRectF(0, 0, 300, 200); });
+    }
+    void TearDown() override
+    {
+        TextEditorCommands::setModalRunner({});
+        commands.reset();
+        DocumentTreeFixture::TearDown();
+    }
+    // The editor's window is run by `user`, which answers its result.
+    void runEditorsWith(std::function<int(OVTextEditorWindow&)> user)
+    {
+        TextEditorCommands::setModalRunner(std::move(user));
+    }
+
+    ScriptedAlertService alerts;
+    ScopedAlertService installed{alerts};
+    std::unique_ptr<TextEditorCommands> commands;
+};
+
+TEST_F(TextEditorCommandsGLTest, EditingATextIsOneUndoStepNamedByTheWindow)
+{
+    load(
+        {TextItemDicts::newTextItem(rtfOf("Hello"), QStringLiteral("Hello"), QRectF(0, 0, 200, 80), 0, 100)});
+    ZTSprite* hello = sprite({0});
+    ASSERT_TRUE(hello);
+    QString title;
+    bool hiddenWhileOpen = false;
+    runEditorsWith([&](OVTextEditorWindow& window) {
+        title = window.windowTitle();
+        hiddenWhileOpen = !hello->gCastOfSprite()->canDraw();
+        EXPECT_EQ(window.textView().toPlainText(), QStringLiteral("Hello"));
+        typeText(window, QStringLiteral("Goodbye"));
+        window.ChooseApply();
+        return window.result();
+    });
+    EXPECT_EQ(commands->Open2DTextEditorWindowWithCast(hello, kCastKind2DText), nullptr);
+    EXPECT_EQ(title, QStringLiteral("Edit 2D Text \"Hello \""));
+    EXPECT_TRUE(hiddenWhileOpen);
+    auto* text = dynamic_cast<ZTGLText*>(hello->gCastOfSprite());
+    ASSERT_TRUE(text);
+    EXPECT_TRUE(text->canDraw());
+    EXPECT_EQ(text->plainTextContent(), QStringLiteral("Goodbye"));
+    endEvent();
+    EXPECT_EQ(undoManager.undoActionName(), title);
+    undoManager.undo();
+    EXPECT_EQ(text->plainTextContent(), QStringLiteral("Hello"));
+
+    // Cancel changes nothing and shows the text again.
+    runEditorsWith([](OVTextEditorWindow& window) {
+        typeText(window, QStringLiteral("Lost"));
+        return 0;
+    });
+    commands->Open2DTextEditorWindowWithCast(hello, kCastKind2DText);
+    EXPECT_EQ(text->plainTextContent(), QStringLiteral("Hello"));
+    EXPECT_TRUE(text->canDraw());
+}
+
+TEST_F(TextEditorCommandsGLTest, ACounterTextIsCheckedBeforeTheEditorCloses)
+{
+    load({TextItemDicts::newCounterItem(rtfOf("Speed [00.0]"), 0, 100)});
+    ZTSprite* speed = sprite({0});
+    ASSERT_TRUE(speed);
+    speed->mItem()->SetName(QStringLiteral("Speed"));
+    alerts.answerAlert(0);
+    runEditorsWith([](OVTextEditorWindow& window) {
+        EXPECT_EQ(window.windowTitle(), QStringLiteral("Edit 2D Counter \"Speed \""));
+        typeText(window, QStringLiteral("Speed"));
+        window.ChooseApply();
+        EXPECT_NE(window.result(), 1);
+        typeText(window, QStringLiteral("Height [0000] m"));
+        window.ChooseApply();
+        return window.result();
+    });
+    commands->Open2DTextEditorWindowWithCast(speed, kCastKindCounter);
+    ASSERT_EQ(alerts.alerts().size(), 1u);
+    EXPECT_EQ(alerts.alerts()[0].title, QStringLiteral("Counter:"));
+    EXPECT_EQ(alerts.alerts()[0].text, QStringLiteral("The [ is missed"));
+    auto* counter = dynamic_cast<ZTGL2DCounter*>(speed->gCastOfSprite());
+    ASSERT_TRUE(counter);
+    EXPECT_EQ(counter->GetString()->toPlainText(), QStringLiteral("Height [0000] m"));
+    EXPECT_EQ(counter->fieldFormat().formatter(), "%04.00f");
+}
+
+// A new 2D text takes the part of the editor's view inside the stage as its frame; a new 3D text is sized
+// to its outlines.
+TEST_F(TextEditorCommandsGLTest, NewTextsAreMadeFromTheEditorsText)
+{
+    load({});
+    runEditorsWith([](OVTextEditorWindow& window) {
+        window.resize(900, 600);
+        window.show();
+        typeText(window, QStringLiteral("Title"));
+        window.ChooseApply();
+        return window.result();
+    });
+    ZTTreeNode* node = commands->Open2DTextEditorWindowWithCast(nullptr, kCastKind2DText);
+    ASSERT_TRUE(node && node->sprite());
+    EXPECT_EQ(node->sprite()->spriteKind(), kCastKind2DText);
+    EXPECT_EQ(node->name(), QStringLiteral("Title"));
+    EXPECT_EQ(node->sprite()->mParametersCode()[6].front(), 300.0f);
+    EXPECT_EQ(node->sprite()->mParametersCode()[7].front(), 200.0f);
+
+    ZTTreeNode* solid = commands->New3DText(nullptr);
+    ASSERT_TRUE(solid && solid->sprite());
+    EXPECT_EQ(solid->sprite()->spriteKind(), kCastKind3DText);
+    EXPECT_EQ(solid->sprite()->mParametersCode()[8].front(), 50.0f);
+
+    // A counter is never created by its editor, and kinds without an editor beep.
+    runEditorsWith([](OVTextEditorWindow&) { return 1; });
+    EXPECT_EQ(commands->Open2DTextEditorWindowWithCast(nullptr, kCastKindCounter), nullptr);
+    EXPECT_EQ(commands->Open2DTextEditorWindowWithCast(nullptr, kCastKindCube), nullptr);
+    EXPECT_EQ(alerts.beepCount(), 1);
+}
+
+TEST_F(TextEditorCommandsGLTest, AnEmpty3DTextIsRefused)
+{
+    load({});
+    alerts.answerAlert(0);
+    runEditorsWith([](OVTextEditorWindow& window) {
+        typeText(window, QString());
+        window.ChooseApply();
+        EXPECT_NE(window.result(), 1);
+        return 0;
+    });
+    EXPECT_EQ(commands->New3DText(nullptr), nullptr);
+    ASSERT_EQ(alerts.alerts().size(), 1u);
+    EXPECT_EQ(alerts.alerts()[0].title, QStringLiteral("3D Text:"));
+    EXPECT_EQ(alerts.alerts()[0].text, QStringLiteral("Cannot set an empty string."));
+    EXPECT_EQ(tree->rootNode()->numberOfChildren(), 0);
+}
+
+// The outline slider stores minus its width as the stroke of the selection; 0 removes it. While the well is
+// pressed, the colour panel sets the outline's colour and leaves the text's.
+TEST_F(TextEditorCommandsGLTest, TheOutlineControlsSetTheStrokeOfTheSelection)
+{
+    OVTextEditorWindow window(QStringLiteral("Outline"), true);
+    QTextDocument text;
+    QTextCursor(&text).insertText(QStringLiteral("Stroke"));
+    window.setText(text);
+    OVTextEditorTextView& view = window.textView();
+    auto strokeAt = [&view](int position) {
+        QTextCursor cursor(view.document());
+        cursor.setPosition(position + 1);
+        return cursor.charFormat();
+    };
+    view.strokeWidthSlider()->setValue(3);
+    EXPECT_EQ(strokeAt(0).doubleProperty(RichTextAttributes::kStrokeWidth), -3.0);
+    EXPECT_EQ(strokeAt(5).doubleProperty(RichTextAttributes::kStrokeWidth), -3.0);
+
+    const QColor textColour = view.textColor();
+    view.oStrokeColorWell()->setChecked(true);
+    view.changeColor(Qt::red);
+    EXPECT_EQ(strokeAt(2).colorProperty(RichTextAttributes::kStrokeColor), QColor(Qt::red));
+    EXPECT_EQ(strokeAt(2).foreground().color(), textColour);
+
+    view.strokeWidthSlider()->setValue(0);
+    EXPECT_FALSE(strokeAt(2).hasProperty(RichTextAttributes::kStrokeWidth));
+    EXPECT_FALSE(strokeAt(2).hasProperty(RichTextAttributes::kStrokeColor));
+}
+
+} // namespace
