@@ -49,7 +49,7 @@ TEST_F(TextObjectsPaneGLTest, ACounterShowsItsSourceAndCountsALinkedSprite)
     EXPECT_FALSE(pane().isHidden());
     QComboBox* source = pane().counterSourcePopUp();
     EXPECT_EQ(source->currentData().toInt(), CounterValueSource::kLocalFrames);
-    EXPECT_EQ(pane().counterLinkName()->text(), QStringLiteral("me"));
+    EXPECT_EQ(pane().counterLinkName()->text(), QStringLiteral("Counts: me"));
 
     TextObjectsPane::Choose2DCounterParameterPopUp(CounterValueSource::kAnimationSeconds);
     EXPECT_EQ(counter(0)->valueSource(), CounterValueSource::kAnimationSeconds);
@@ -63,7 +63,7 @@ TEST_F(TextObjectsPaneGLTest, ACounterShowsItsSourceAndCountsALinkedSprite)
     EXPECT_EQ(undoManager.undoActionName(), QStringLiteral("Link Counter to Ball"));
     undoManager.closeEventGroup();
     inspector->EnableOutlets();
-    EXPECT_EQ(pane().counterLinkName()->text(), QStringLiteral("Ball"));
+    EXPECT_EQ(pane().counterLinkName()->text(), QStringLiteral("Counts: Ball"));
     EXPECT_GE(source->findData(6), 0);
     TextObjectsPane::Choose2DCounterParameterPopUp(6);
     undoManager.closeEventGroup();

@@ -20,6 +20,7 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QFontDialog>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -137,12 +138,11 @@ QWidget* TextObjectsPane::makeCounterGroup(ValueControlOwner& owner)
     auto* layout = new QVBoxLayout(group);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(caption(tr("Counter"), group));
+    mLinkName = new QLabel(group);
+    layout->addWidget(mLinkName);
     auto* linkRow = new QWidget(group);
     auto* row = new QHBoxLayout(linkRow);
     row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(new QLabel(tr("Counts:"), linkRow));
-    mLinkName = new QLabel(linkRow);
-    row->addWidget(mLinkName, 1);
     mLinkButton = new QToolButton(linkRow);
     mLinkButton->setText(tr("Link…"));
     connect(mLinkButton, &QToolButton::clicked, this, [this] { openLinkMenu(); });
@@ -175,8 +175,8 @@ QWidget* TextObjectsPane::makeStyleGroup()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(caption(tr("Text"), group));
     auto* buttons = new QWidget(group);
-    auto* row = new QHBoxLayout(buttons);
-    row->setContentsMargins(0, 0, 0, 0);
+    auto* grid = new QGridLayout(buttons);
+    grid->setContentsMargins(0, 0, 0, 0);
     const std::pair<int, const char*> alignments[] = {
         {StyledTextObject::kAlignLeft, QT_TR_NOOP("Left")},
         {StyledTextObject::kAlignCenter, QT_TR_NOOP("Center")},
@@ -184,25 +184,23 @@ QWidget* TextObjectsPane::makeStyleGroup()
         {StyledTextObject::kAlignJustified, QT_TR_NOOP("Justify")}};
     for (const auto& [alignment, title] : alignments) {
         auto* button = new QPushButton(tr(title), buttons);
+        const int column = static_cast<int>(mAlignButtons.size()) % 2;
+        const int line = static_cast<int>(mAlignButtons.size()) / 2;
         const int tag = alignment;
         connect(button, &QPushButton::clicked, this, [tag] {
             if (gSpritesObj)
                 TextStyleCommands(*gSpritesObj).ChangeTextAlignment(tag);
         });
         mAlignButtons.push_back(button);
-        row->addWidget(button);
+        grid->addWidget(button, line, column);
     }
     layout->addWidget(buttons);
-    auto* panels = new QWidget(group);
-    auto* panelRow = new QHBoxLayout(panels);
-    panelRow->setContentsMargins(0, 0, 0, 0);
-    auto* colour = new QPushButton(tr("Colour…"), panels);
+    auto* colour = new QPushButton(tr("Colour…"), buttons);
     connect(colour, &QPushButton::clicked, this, [this] { chooseColor(); });
-    auto* font = new QPushButton(tr("Font…"), panels);
+    auto* font = new QPushButton(tr("Font…"), buttons);
     connect(font, &QPushButton::clicked, this, [this] { chooseFont(); });
-    panelRow->addWidget(colour);
-    panelRow->addWidget(font);
-    layout->addWidget(panels);
+    grid->addWidget(colour, 2, 0);
+    grid->addWidget(font, 2, 1);
     return group;
 }
 
@@ -249,7 +247,7 @@ void TextObjectsPane::showSelection()
 void TextObjectsPane::SetCounterParameterSpriteLinkOutlets(ZTSprite* linked)
 {
     const ZTGL2DCounter* counter = counterOf(gSpritesSelectedSprite);
-    mLinkName->setText(counter ? counter->GetParameterLinkedSpriteName() : QString());
+    mLinkName->setText(counter ? tr("Counts: %1").arg(counter->GetParameterLinkedSpriteName()) : QString());
     mUnlinkButton->setEnabled(linked != nullptr && !gSpritesSelectedSprite->GetLocked());
     mCounterSource->clear();
     const std::pair<int, const char*> times[] = {

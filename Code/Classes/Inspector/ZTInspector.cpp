@@ -124,6 +124,7 @@ ZTInspector::ZTInspector(Dict* preferences, QObject* parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(mOptions);
     column->addWidget(mTexts);
+    column->addStretch(1);
     mWindow->setPane(kParametersPane, parameters);
     mWindow->setPane(kAlignmentPane, mAlignment);
     mValueControls.setGroupControls([this](int firstAxis) { return groupControls(firstAxis); });

@@ -125,6 +125,8 @@ void OVTextEditorTextView::changeColor(const QColor& colour)
 void OVTextEditorTextView::setTransparent(bool transparent)
 {
     QPalette colours = palette();
-    colours.setColor(QPalette::Base, transparent ? QColor(255, 255, 255, 13) : QColor(Qt::white));
+    // See-through windows need a compositor the desktop may lack: the view takes the stage's black instead,
+    // so light titles read as they will on the stage.
+    colours.setColor(QPalette::Base, transparent ? QColor(Qt::black) : QColor(Qt::white));
     setPalette(colours);
 }

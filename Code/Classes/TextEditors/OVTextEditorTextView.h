@@ -29,7 +29,7 @@ public:
     void ChooseTextStrokeColor();
     // The colour panel's choice: the stroke colour while the well is active, else the selection's colour.
     void changeColor(const QColor& colour);
-    // The view shows the stage through it (white at alpha 0.05) or is opaque white.
+    // The view's background: the stage's black, or white.
     void setTransparent(bool transparent);
 
 private:

@@ -20,7 +20,7 @@ OVTextEditorWindow::OVTextEditorWindow(const QString& title, bool outlineControl
 {
     setWindowTitle(title);
     setModal(true);
-    resize(720, 420);
+    resize(900, 460);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(makeToolbar(outlineControls));
     layout->addWidget(mTextView, 1);

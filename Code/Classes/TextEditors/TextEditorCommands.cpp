@@ -134,7 +134,7 @@ ZTTreeNode* TextEditorCommands::Open2DTextEditorWindowWithCast(ZTSprite* sprite,
     window.setText(object ? *object->GetString() : *defaultNewText());
     if (sprite)
         sprite->SetCanDraw(false);
-    window.setTransparency(mTransparentQuery ? mTransparentQuery() : false, mTransparentStore);
+    window.setTransparency(mTransparentQuery ? mTransparentQuery() : true, mTransparentStore);
     if (kind == kCastKindCounter)
         window.setTextCheck(localized("Counter:"),
                             [](const QTextDocument& text) { return CounterTextProblem(text.toPlainText()); });
@@ -187,6 +187,8 @@ ZTTreeNode* TextEditorCommands::New3DText(ZTSprite* sprite)
     if (sprite && !dynamic_cast<ZTGL3DText*>(sprite->gCastOfSprite()))
         return nullptr;
     OVTextEditorWindow window(localized("3D Text"), false, dialogParent());
+    // A 3D text is one line.
+    window.textView().setLineWrapMode(QTextEdit::NoWrap);
     window.setText(object ? *object->GetString() : *ZTGL3DText::Default3DTextString(Qt::black));
     window.setTextCheck(localized("3D Text:"), [](const QTextDocument& text) {
         return text.isEmpty() ? localized("Cannot set an empty string.") : QString();

@@ -43,7 +43,7 @@ public:
     // "Edit 2D Counter "Speed "" for a counter named Speed; "New 2D Text" without a sprite.
     static QString EditorTitle(int kind, const ZTSprite* sprite);
 
-    // The transparency of the rich-text editor's view (a preference).
+    // The transparency of the rich-text editor's view (a preference; on without one).
     void setTransparency(std::function<bool()> query, std::function<void(bool)> store);
     // Tests run the windows through this in place of a modal loop: it answers the window's result.
     static void setModalRunner(std::function<int(OVTextEditorWindow&)> runner);
