@@ -1,5 +1,6 @@
 #include "Platform/Media/AudioThreadSink.h"
 
+#include "Platform/Media/AudioPlayhead.h"
 #include "Platform/Media/AudioQueueDevice.h"
 #include "Platform/Media/AudioSampleQueue.h"
 
@@ -7,8 +8,9 @@
 #include <QTimer>
 
 AudioThreadSink::AudioThreadSink(AudioSampleQueue& queue, const std::atomic<float>& volume,
-                                 const QAudioDevice& device, const QAudioFormat& format)
-    : mQueue(queue), mVolume(volume), mDevice(device), mFormat(format)
+                                 AudioPlayhead& playhead, const QAudioDevice& device,
+                                 const QAudioFormat& format)
+    : mQueue(queue), mVolume(volume), mPlayhead(playhead), mDevice(device), mFormat(format)
 {
 }
 
@@ -33,6 +35,7 @@ void AudioThreadSink::resume()
     if (mNullTimer) {
         mNullClock.start();
         mNullSamplesDue = 0;
+        mPlayhead.nullSinkStepped(mQueue.consumedCount(), AudioPlayhead::nowNanoseconds());
         mNullTimer->start();
         return;
     }
@@ -42,6 +45,10 @@ void AudioThreadSink::resume()
         mSink->resume();
     else if (mSink->state() != QAudio::ActiveState && mSink->state() != QAudio::IdleState)
         mSink->start(mSource.get());
+    // What the device holds between taking samples and playing them.
+    const int bytesPerSample = mFormat.bytesPerSample();
+    if (bytesPerSample > 0)
+        mPlayhead.setDeviceLatency(mSink->bufferSize() / bytesPerSample);
 }
 
 void AudioThreadSink::suspend()
@@ -71,4 +78,5 @@ void AudioThreadSink::drainNullSink()
     mNullSamplesDue = elapsedSamples;
     mScratch.resize(static_cast<std::size_t>(count));
     mQueue.pop(mScratch.data(), mScratch.size());
+    mPlayhead.nullSinkStepped(mQueue.consumedCount(), AudioPlayhead::nowNanoseconds());
 }

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+class AudioPlayhead;
 class AudioQueueDevice;
 class AudioSampleQueue;
 class QAudioSink;
@@ -23,8 +24,8 @@ class AudioThreadSink : public QObject
     Q_OBJECT
 
 public:
-    AudioThreadSink(AudioSampleQueue& queue, const std::atomic<float>& volume, const QAudioDevice& device,
-                    const QAudioFormat& format);
+    AudioThreadSink(AudioSampleQueue& queue, const std::atomic<float>& volume, AudioPlayhead& playhead,
+                    const QAudioDevice& device, const QAudioFormat& format);
     ~AudioThreadSink() override;
 
     void open();
@@ -37,6 +38,7 @@ private:
 
     AudioSampleQueue& mQueue;
     const std::atomic<float>& mVolume;
+    AudioPlayhead& mPlayhead;
     QAudioDevice mDevice;
     QAudioFormat mFormat;
     std::unique_ptr<AudioQueueDevice> mSource;

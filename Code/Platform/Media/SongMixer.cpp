@@ -1,5 +1,6 @@
 #include "Platform/Media/SongMixer.h"
 
+#include "Platform/Media/AudioPlayhead.h"
 #include "Platform/Media/SongVoice.h"
 #include "Platform/Media/SoundOutput.h"
 
@@ -49,6 +50,8 @@ bool SongMixer::start(SongVoice& voice)
     remixFromHeardPoint();
     voice.forgetTaken();
     mVoices.push_back(&voice);
+    if (mPlaysThroughOutput)
+        mStarted.emplace_back(&voice, AudioPlayhead::nowNanoseconds());
     return true;
 }
 
@@ -60,6 +63,7 @@ void SongMixer::stop(SongVoice& voice)
     remixFromHeardPoint();
     voice.forgetTaken();
     mVoices.erase(found);
+    std::erase_if(mStarted, [&voice](const auto& started) { return started.first == &voice; });
     if (mVoices.empty())
         mOutput.reset();
     else
@@ -88,6 +92,7 @@ void SongMixer::pump()
 {
     if (!mOutput || mVoices.empty())
         return;
+    placeStartedVoices();
     AudioSampleQueue& queue = mOutput->queue();
     const std::size_t lead = std::min(leadSamples(), queue.capacity());
     const std::size_t queued = queue.queued();
@@ -100,6 +105,35 @@ void SongMixer::pump()
         queue.push(mMixed.data(), wanted);
     }
     mOutput->start();
+}
+
+void SongMixer::placeStartedVoices()
+{
+    if (mStarted.empty())
+        return;
+    const AudioSampleQueue& queue = mOutput->queue();
+    const double samplesPerSecond = static_cast<double>(mSampleRate) * mChannels;
+    const std::int64_t now = AudioPlayhead::nowNanoseconds();
+    const std::uint64_t mixedFrom = queue.consumedCount() + queue.queued();
+    const std::uint64_t heard = mOutput->heardCount();
+    const double untilHeard =
+        mixedFrom > heard ? static_cast<double>(mixedFrom - heard) / samplesPerSecond : 0.0;
+    for (const auto& [voice, startedNs] : mStarted) {
+        const double sinceStart = static_cast<double>(now - startedNs) * 1e-9;
+        voice->setCurrentTime(voice->currentTime() + sinceStart + untilHeard);
+    }
+    mStarted.clear();
+}
+
+double SongMixer::heardTime(const SongVoice& voice) const
+{
+    if (!mOutput || mSampleRate <= 0 || mChannels <= 0)
+        return voice.currentTime();
+    const AudioSampleQueue& queue = mOutput->queue();
+    const std::uint64_t mixedFrom = queue.consumedCount() + queue.queued();
+    const std::uint64_t heard = mOutput->heardCount();
+    const double ahead = mixedFrom > heard ? static_cast<double>(mixedFrom - heard) : 0.0;
+    return voice.currentTime() - ahead / (static_cast<double>(mSampleRate) * mChannels);
 }
 
 void SongMixer::mixInto(std::int16_t* destination, std::size_t count)

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class SongVoice;
@@ -11,7 +12,9 @@ class SoundOutput;
 // Mixes every playing song into one sound output. Control (start, stop, volume, pumping) stays on the main
 // thread; only the output's audio thread drains what is mixed. The queue is kept a short lead ahead of what
 // is heard, so volume changes are heard within that lead; a voice that starts or stops is heard at once,
-// because what is queued is dropped and mixed again from the voices' kept samples.
+// because what is queued is dropped and mixed again from the voices' kept samples. A voice started through
+// the output is heard in time with the clock: its first sample is the one due when it reaches the ear, past
+// the wait for the next pump and the output's latency.
 class SongMixer
 {
 public:
@@ -44,6 +47,9 @@ public:
     // saturation.
     void mixInto(std::int16_t* destination, std::size_t count);
 
+    // The time in its sound of the sample of a mixed voice heard now; without an output, where mixing stands.
+    double heardTime(const SongVoice& voice) const;
+
     int sampleRate() const { return mSampleRate; }
     int channelCount() const { return mChannels; }
     const SoundOutput* output() const { return mOutput.get(); }
@@ -59,12 +65,16 @@ private:
     // the change in from the point being heard.
     void remixFromHeardPoint();
     std::size_t leadSamples() const;
+    // Moves each voice started since the last pump to the sample due when what is mixed now is heard.
+    void placeStartedVoices();
 
     bool mPlaysThroughOutput;
     int mSampleRate = 0;
     int mChannels = 0;
     std::unique_ptr<SoundOutput> mOutput;
     std::vector<SongVoice*> mVoices;
+    // Voices started since the last pump, with the moment they were started.
+    std::vector<std::pair<SongVoice*, std::int64_t>> mStarted;
     std::vector<std::int32_t> mAccumulator;
     std::vector<std::int16_t> mVoiceSamples;
     std::vector<std::int16_t> mMixed;

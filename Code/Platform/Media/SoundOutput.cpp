@@ -14,7 +14,7 @@ SoundOutput::SoundOutput() : mDevice(QMediaDevices::defaultAudioOutput()), mForm
         static_cast<std::size_t>(std::ceil(kQueueSeconds * mFormat.sampleRate()) * mFormat.channelCount());
     mQueue = std::make_unique<AudioSampleQueue>(capacity);
     mThread.setObjectName(QStringLiteral("Sound output"));
-    mSink = std::make_unique<AudioThreadSink>(*mQueue, mVolume, mDevice, mFormat);
+    mSink = std::make_unique<AudioThreadSink>(*mQueue, mVolume, mPlayhead, mDevice, mFormat);
     mSink->moveToThread(&mThread);
     mThread.start();
     runOnAudioThread([sink = mSink.get()] { sink->open(); });
@@ -63,6 +63,12 @@ void SoundOutput::stop()
     mQueue->discardQueued();
     QMetaObject::invokeMethod(
         mSink.get(), [sink = mSink.get()] { sink->suspend(); }, Qt::QueuedConnection);
+}
+
+std::uint64_t SoundOutput::heardCount() const
+{
+    return mPlayhead.heard(*mQueue, AudioPlayhead::nowNanoseconds(),
+                           static_cast<double>(sampleRate()) * channelCount());
 }
 
 void SoundOutput::setVolume(float volume)

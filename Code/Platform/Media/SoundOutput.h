@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Media/AudioPlayhead.h"
 #include "Platform/Media/AudioSampleQueue.h"
 
 #include <QAudioDevice>
@@ -36,6 +37,8 @@ public:
     // Stops draining and drops what has not been played.
     void stop();
     bool isStarted() const { return mStarted; }
+    // The queue position of the sample heard now (see AudioPlayhead).
+    std::uint64_t heardCount() const;
     // 0 silent .. 1 full.
     void setVolume(float volume);
     float volume() const { return mVolume.load(std::memory_order_relaxed); }
@@ -48,6 +51,7 @@ private:
     QAudioFormat mFormat;
     std::unique_ptr<AudioSampleQueue> mQueue;
     std::atomic<float> mVolume{1.0f};
+    AudioPlayhead mPlayhead;
     QThread mThread;
     std::unique_ptr<AudioThreadSink> mSink;
     bool mStarted = false;

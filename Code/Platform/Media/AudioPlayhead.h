@@ -1,0 +1,31 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+class AudioSampleQueue;
+
+// Where the listener is in a sample queue: the position (counted like the queue's, in interleaved samples)
+// of the sample heard at a moment. The audio thread says how its sink plays: a null sink plays in real time
+// from the moment it started, a device plays what it took after its buffer's latency. The main thread reads
+// it to place a sound that starts so that it is heard in time with the clock.
+class AudioPlayhead
+{
+public:
+    static std::int64_t nowNanoseconds();
+
+    // Audio thread. The null sink, which takes at each step what was played since the last one, started or
+    // stepped at `nowNs` with `consumed` samples taken.
+    void nullSinkStepped(std::uint64_t consumed, std::int64_t nowNs);
+    // Audio thread. A device keeps this many samples between taking them and playing them.
+    void setDeviceLatency(std::int64_t samples);
+
+    // Main thread. The sample heard at `nowNs`, never beyond what was pushed.
+    std::uint64_t heard(const AudioSampleQueue& queue, std::int64_t nowNs, double samplesPerSecond) const;
+
+private:
+    std::atomic<bool> mNullSink{false};
+    std::atomic<std::int64_t> mStepNs{0};
+    std::atomic<std::uint64_t> mConsumedAtStep{0};
+    std::atomic<std::int64_t> mDeviceLatency{0};
+};
