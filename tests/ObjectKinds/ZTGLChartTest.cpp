@@ -1,8 +1,11 @@
 #include "ObjectKinds/ZTGLChart.h"
 #include "Animation/KeyFrameCurve.h"
 #include "Animation/PlaybackClockGlobals.h"
+#include "Animation/SpriteSelection.h"
 #include "DocumentTreeFixture.h"
 #include "ObjectKinds/ChartBuilder.h"
+#include "ObjectKinds/ChartDataCommands.h"
+#include "ObjectKinds/OVChartData.h"
 #include "Objects/AnimationGlobals.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +30,7 @@ protected:
         if (!chartNode)
             return nullptr;
         ChartBuilder(*tree, *chartNode).CreateChartsWithChartString();
+        endEvent();
         return dynamic_cast<ZTGLChart*>(chartNode->sprite()->gCastOfSprite());
     }
 
@@ -112,6 +116,86 @@ TEST_F(ZTGLChartTest, AChartReadFromADocumentFindsItsElements)
     reread->ModifyBarValue(0, 1, "12");
     EXPECT_EQ(keys(sprite({0, 1, 0}), ZTGLChart::kCubeValueAxis),
               (std::vector<QPointF>{{0, 12}, {100, 12}, {200, 20}, {300, 20}}));
+}
+
+TEST_F(ZTGLChartTest, UndoingABarDeletionBringsItsRowBack)
+{
+    ZTGLChart* chart = makeChart(kSales + "\rC\t50\t60");
+    ASSERT_TRUE(chart);
+    const QString whole = chart->GetChartData().text();
+    tree->DeleteItem(tree->NodeOfHierarchicalIndex(HierarchicalIndex({0, 1, 1})));
+    endEvent();
+    tree->DeleteItem(tree->NodeOfHierarchicalIndex(HierarchicalIndex({0, 1, 0})));
+    endEvent();
+    EXPECT_EQ(chart->GetChartData().text(), "Sales\tQ1\tQ2\rC\t50\t60");
+    undoManager.undo();
+    undoManager.undo();
+    EXPECT_EQ(chart->GetChartData().text(), whole);
+    EXPECT_EQ(outline(), "Sales[Camera Bars Bars[A B C] Camera Labels]");
+    // The bar brought back edits its own row again.
+    chart->ModifyBarValue(chart->barOfRow(2), 1, "77");
+    EXPECT_EQ(chart->GetChartData().cell(2, 1), "77");
+    EXPECT_EQ(keys(bar(1), ZTGLChart::kCubeValueAxis),
+              (std::vector<QPointF>{{0, 77}, {100, 77}, {200, 40}, {300, 40}}));
+    undoManager.redo();
+    EXPECT_EQ(chart->GetChartData().text(), "Sales\tQ1\tQ2\rA\t10\t20\rC\t50\t60");
+}
+
+TEST_F(ZTGLChartTest, DataTableEditsMoveTheRightKeysAndUndo)
+{
+    ZTGLChart* chart = makeChart(kSales);
+    ASSERT_TRUE(chart);
+    OVChartData data;
+    data.SelectChart(true);
+    ASSERT_EQ(data.rowCount(), 3);
+    ASSERT_EQ(data.columnCount(), 3);
+    EXPECT_EQ(data.headerData(2, Qt::Horizontal).toString(), "02");
+    const QString creation = undoManager.undoActionName();
+    EXPECT_FALSE(data.setData(data.index(2, 2), "40")) << "the same text changes nothing";
+    EXPECT_EQ(undoManager.undoActionName(), creation);
+
+    ASSERT_TRUE(data.setData(data.index(2, 2), "250"));
+    EXPECT_EQ(keys(bar(1), ZTGLChart::kCubeValueAxis),
+              (std::vector<QPointF>{{0, 30}, {100, 30}, {200, 250}, {300, 250}}));
+    EXPECT_EQ(keys(bar(0), ZTGLChart::kCubeValueAxis),
+              (std::vector<QPointF>{{0, 10}, {100, 10}, {200, 20}, {300, 20}}));
+    ASSERT_TRUE(data.setData(data.index(0, 1), "First"));
+    EXPECT_EQ(chart->GetChartData().cell(0, 1), "First");
+    EXPECT_EQ(undoManager.undoActionName(), "Edit Chart Data");
+
+    undoManager.undo();
+    EXPECT_EQ(chart->GetChartData().cell(0, 1), "Q1");
+    undoManager.undo();
+    EXPECT_EQ(chart->GetChartData().cell(2, 2), "40");
+    EXPECT_EQ(keys(bar(1), ZTGLChart::kCubeValueAxis),
+              (std::vector<QPointF>{{0, 30}, {100, 30}, {200, 40}, {300, 40}}));
+    ASSERT_TRUE(data.setData(data.index(2, 1), "5")) << "the bar still edits its row after the undo";
+    EXPECT_EQ(keys(bar(1), ZTGLChart::kCubeValueAxis).front(), QPointF(0, 5));
+
+    EXPECT_FALSE(data.DeleteSelectedRow(0)) << "the title row stays";
+    EXPECT_TRUE(data.DeleteSelectedRow(1));
+    EXPECT_EQ(outline(), "Sales[Camera Bars Bars[B] Camera Labels]");
+    EXPECT_EQ(data.rowCount(), 2);
+
+    gSpritesSelectedSprite = nullptr;
+    data.SelectChart(false);
+    EXPECT_EQ(data.rowCount(), 0);
+}
+
+TEST_F(ZTGLChartTest, ChangingTheBarShapeIsOneUndoStep)
+{
+    ZTGLChart* chart = makeChart(kSales);
+    ASSERT_TRUE(chart);
+    ChartDataCommands::SetChartObjectKind(*chartNode->sprite(), kCastKindCone);
+    EXPECT_EQ(bar(0)->mSpriteKind(), kCastKindCone);
+    EXPECT_EQ(undoManager.undoActionName(), "Change Bar Shape");
+    undoManager.undo();
+    EXPECT_EQ(outline(), "Sales[Camera Bars Bars[A B] Camera Labels]");
+    EXPECT_EQ(bar(0)->mSpriteKind(), kCastKindCube);
+    EXPECT_EQ(chart->objectsKind(), kCastKindCube);
+    EXPECT_EQ(chart->GetChartData().text(), kSales);
+    chart->ModifyBarValue(chart->barOfRow(1), 1, "11");
+    EXPECT_EQ(keys(bar(0), ZTGLChart::kCubeValueAxis).front(), QPointF(0, 11));
 }
 
 } // namespace

@@ -36,6 +36,8 @@ public:
     // A link of some object to a sprite was made, removed, restored or lost with its sprite: the link fields
     // follow.
     virtual void SpriteLinksChanged() {}
+    // The user opened a script sprite: the inspector comes forward on its script pane.
+    virtual void OpenScriptPane() {}
 
     // The stage pane: the animation duration (frames) and the time unit's name ("Ticks" or "Seconds"), which
     // the duration and timing fields then follow; and everything it shows of a document's stage once a

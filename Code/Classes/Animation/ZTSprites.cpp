@@ -11,6 +11,7 @@
 #include "Objects/CastKind.h"
 #include "Objects/InspectorTag.h"
 #include "Objects/SpriteObjectHooks.h"
+#include "Objects/SubtreeObserver.h"
 #include "Objects/ZTGLObject.h"
 #include "Platform/System/AlertService.h"
 #include "Platform/System/Log.h"
@@ -425,8 +426,14 @@ ZTTreeNode* ZTSprites::InsertItemDictAtIndexes(const Dict& itemDict, const Hiera
         return nullptr;
     ZTTreeNode* node =
         parent->InsertChildAtIndex(ZTTreeNode::TreeFromDictionary(itemDict), index.positions().back());
-    if (node)
-        relinkSubtree(node);
+    if (!node)
+        return nullptr;
+    relinkSubtree(node);
+    for (ZTTreeNode* above = parent; above; above = above->parent()) {
+        ZTSprite* sprite = above->sprite();
+        if (auto* observer = dynamic_cast<SubtreeObserver*>(sprite ? sprite->gCastOfSprite() : nullptr))
+            observer->SubtreeInserted();
+    }
     return node;
 }
 

@@ -10,6 +10,7 @@
 #include "Objects/CastKind.h"
 #include "Platform/System/AlertService.h"
 #include "Platform/System/RegularFile.h"
+#include "TextKinds/TextItemDicts.h"
 
 #include <QFileInfo>
 
@@ -39,6 +40,6 @@ ZTTreeNode* ChartCommands::NewChart(const QString& path)
     castDict.set("gChartString", *text);
     ZTTreeNode* node = mTree.AddNewDataToSelection(item);
     if (node)
-        ChartBuilder(mTree, *node).CreateChartsWithChartString();
+        ChartBuilder(mTree, *node, &TextItemDicts::newTextItem).CreateChartsWithChartString();
     return node;
 }

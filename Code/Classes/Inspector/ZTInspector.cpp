@@ -6,12 +6,14 @@
 #include "Animation/SpriteSelection.h"
 #include "Animation/ZTSprite.h"
 #include "Inspector/AlignmentPane.h"
+#include "Inspector/ChartPane.h"
 #include "Inspector/GeometryPane.h"
 #include "Inspector/InspectorWindow.h"
 #include "Inspector/MediaOptionsDialog.h"
 #include "Inspector/OVColorWell.h"
 #include "Inspector/OVSlider.h"
 #include "Inspector/ObjectOptionsPane.h"
+#include "Inspector/ScriptPane.h"
 #include "Inspector/SpriteLinkRow.h"
 #include "Inspector/StagePane.h"
 #include "Inspector/TextObjectsPane.h"
@@ -114,7 +116,8 @@ ZTInspector::ZTInspector(Dict* preferences, QObject* parent)
       mGeometry(new GeometryPane(mValueControls, mLinks)), mStage(new StagePane(mValueControls, preferences)),
       mOptions(new ObjectOptionsPane(mValueControls)),
       mTexts(new TextObjectsPane(mValueControls, [this] { EnableOutlets(); })),
-      mAlignment(new AlignmentPane([this] { ActiveParameterOutlets_UpdateToCurrentTime(); }))
+      mAlignment(new AlignmentPane([this] { ActiveParameterOutlets_UpdateToCurrentTime(); })),
+      mScript(new ScriptPane), mChart(new ChartPane)
 {
     mWindow->setFramePreferences(preferences);
     mWindow->setPane(kStagePane, mStage);
@@ -124,9 +127,11 @@ ZTInspector::ZTInspector(Dict* preferences, QObject* parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(mOptions);
     column->addWidget(mTexts);
+    column->addWidget(mChart);
     column->addStretch(1);
     mWindow->setPane(kParametersPane, parameters);
     mWindow->setPane(kAlignmentPane, mAlignment);
+    mWindow->setPane(kScriptPane, mScript);
     mValueControls.setGroupControls([this](int firstAxis) { return groupControls(firstAxis); });
     mValueControls.setOwnTagHandler([this](int tag, float value) { return handleStageTag(tag, value); });
     connect(mWindow, &InspectorWindow::paneChosen, this, &ZTInspector::SelectTabViewWithTag);
@@ -303,6 +308,12 @@ void ZTInspector::OpenInspectorWindow()
     }
 }
 
+void ZTInspector::OpenScriptPane()
+{
+    OpenInspectorWindow();
+    SelectTabViewWithTag(kScriptPane);
+}
+
 void ZTInspector::CloseInspectorWindow()
 {
     if (mWindow->isWindow())
@@ -445,6 +456,8 @@ void ZTInspector::EnableOutlets()
     mOptions->showSelection();
     mTexts->showSelection();
     mAlignment->setCommandsEnabled(editable);
+    mScript->EnabledScriptOutlets();
+    mChart->showSelection();
     SetAnimationDurationField(float(gEndTime));
     // A half-typed number is committed before the controls show another sprite.
     if (QWidget* focus = QApplication::focusWidget(); focus && mWindow->isAncestorOf(focus))

@@ -13,10 +13,12 @@
 #include <vector>
 
 class AlignmentPane;
+class ChartPane;
 class Dict;
 class GeometryPane;
 class ObjectOptionsPane;
 class TextObjectsPane;
+class ScriptPane;
 class StagePane;
 class OVColorWellComponent;
 class InspectorWindow;
@@ -57,6 +59,8 @@ public:
     ObjectOptionsPane& objectOptionsPane() const { return *mOptions; }
     TextObjectsPane& textObjectsPane() const { return *mTexts; }
     AlignmentPane& alignmentPane() const { return *mAlignment; }
+    ScriptPane& scriptPane() const { return *mScript; }
+    ChartPane& chartPane() const { return *mChart; }
     InspectorValueControls& valueControls() { return mValueControls; }
     const CameraLightCommands& cameraLightCommands() const { return mCameraLight; }
     const SpriteLinkCommands& linkCommands() const { return mLinks; }
@@ -96,6 +100,7 @@ public:
     void SetSpriteNameInInspector(const QString& name) override;
     // Coalesced: the rows are shown again once the model is done, after the notices of one edit.
     void SpriteLinksChanged() override;
+    void OpenScriptPane() override;
 
     // ---- Geometry and timing commands ----
 
@@ -149,6 +154,8 @@ private:
     ObjectOptionsPane* mOptions;
     TextObjectsPane* mTexts;
     AlignmentPane* mAlignment;
+    ScriptPane* mScript;
+    ChartPane* mChart;
     std::array<OVSlider*, 76> mParameterControls{};
     std::array<unsigned char, 76> gParametersFlags{};
     std::vector<int> gParametersActive;

@@ -98,6 +98,34 @@ void ChartTable::removeRowWithId(int id)
     std::erase_if(mRows, [id](const Row& row) { return row.id == id; });
 }
 
+std::optional<std::pair<int, ChartTable::Row>> ChartTable::takeRowWithId(int id)
+{
+    const int position = rowOfId(id);
+    if (position < 0)
+        return std::nullopt;
+    Row row = std::move(mRows[static_cast<std::size_t>(position)]);
+    mRows.erase(mRows.begin() + position);
+    return std::pair{position, std::move(row)};
+}
+
+void ChartTable::insertRow(int position, Row row)
+{
+    // Row 0 is the title row; a bar row never goes before it.
+    const int at = std::clamp(position, std::min(1, rowCount()), rowCount());
+    while (row.cells.size() < mColumns)
+        row.cells.append(QString());
+    mRows.insert(mRows.begin() + at, std::move(row));
+}
+
+bool ChartTable::adoptCellsOf(const ChartTable& other)
+{
+    if (other.rowCount() != rowCount() || other.columnCount() != mColumns)
+        return false;
+    for (std::size_t row = 0; row < mRows.size(); ++row)
+        mRows[row].cells = other.mRows[row].cells;
+    return true;
+}
+
 QString ChartTable::text() const
 {
     QStringList lines;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 #include <vector>
 
 // The table of a bar chart, read from a text table: rows end with CR, LF or CR LF, cells are separated by
@@ -51,6 +52,13 @@ public:
     // The position of the row with the id now, or -1.
     int rowOfId(int id) const;
     void removeRowWithId(int id);
+    // Takes the row out, answering it and where it stood; none for an unknown id.
+    std::optional<std::pair<int, Row>> takeRowWithId(int id);
+    // Puts a row taken out back at a position (clamped to the bar rows).
+    void insertRow(int position, Row row);
+    // Takes the cells of a table of the same shape, each row keeping its id; false (and nothing changed)
+    // for another shape.
+    bool adoptCellsOf(const ChartTable& other);
     // The text of the table, rows joined by CR as documents store it.
     QString text() const;
 

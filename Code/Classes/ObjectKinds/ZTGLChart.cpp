@@ -3,8 +3,12 @@
 #include "Animation/KeyFrameCurve.h"
 #include "Animation/ZTSprite.h"
 #include "Objects/ObjectServices.h"
+#include "Objects/StyledTextObject.h"
 #include "Platform/System/Log.h"
 #include "Platform/System/RegularFile.h"
+
+#include <QTextCursor>
+#include <QTextDocument>
 
 #include <cmath>
 
@@ -50,6 +54,8 @@ Dict ZTGLChart::GetUndoCastDictWithKeys(const QStringList& keys) const
     dict.set("className", "ZTGLChart");
     if (keys.contains("gChartString"))
         dict.set("gChartString", mTable.isEmpty() ? gChartString : mTable.text());
+    if (keys.contains("gObjectsKind"))
+        dict.set("gObjectsKind", gObjectsKind);
     return dict;
 }
 
@@ -109,7 +115,8 @@ void ZTGLChart::LinkParameterToSprite(ObjectSprite* sprite, const QString& name,
         return;
     }
     if (const auto row = mBarRowIds.find(name); row != mBarRowIds.end()) {
-        mTable.removeRowWithId(row->second);
+        if (auto taken = mTable.takeRowWithId(row->second))
+            mRemovedRows.push_back(std::move(*taken));
         mBarRowIds.erase(row);
     }
     gObjectsDict.erase(name);
@@ -154,22 +161,90 @@ void ZTGLChart::ForgetBars()
 void ZTGLChart::LinkMeToSpritesWithDict(const HierarchicalIndex* index)
 {
     ZTGLGroup::LinkMeToSpritesWithDict(index);
+    relinkElements();
+}
+
+int ZTGLChart::barsInFolder() const
+{
+    const ObjectSprite* folder = element(QStringLiteral("folder_bars"));
+    return folder ? static_cast<int>(folder->childSprites().size()) : 0;
+}
+
+void ZTGLChart::SubtreeInserted()
+{
+    relinkElements();
+    bool restored = false;
+    while (barsInFolder() > mTable.barCount() && !mRemovedRows.empty()) {
+        auto [position, row] = std::move(mRemovedRows.back());
+        mRemovedRows.pop_back();
+        mTable.insertRow(position, std::move(row));
+        restored = true;
+    }
+    if (restored)
+        relinkElements();
+}
+
+void ZTGLChart::SetUndoCastDictWithDict(const Dict& undoDict)
+{
+    ZTGLGroup::SetUndoCastDictWithDict(undoDict);
+    if (undoDict.contains("gObjectsKind"))
+        gObjectsKind = undoDict.getInt("gObjectsKind", kCastKindCube);
+    if (!undoDict.contains("gChartString"))
+        return;
+    const QString text = undoDict.getString("gChartString");
+    QString error;
+    std::optional<ChartTable> table = ChartTable::fromText(text, &error);
+    if (!table || text.isEmpty())
+        return;
+    gChartString = text;
+    if (mTable.adoptCellsOf(*table))
+        return;
+    mTable = std::move(*table);
+    mRemovedRows.clear();
+    relinkElements();
+}
+
+void ZTGLChart::relinkElements()
+{
     if (!mSprite)
         return;
     RemoveAllLinkedSprites();
     int cameras = 0;
+    int folders = 0;
     for (ObjectSprite* child : mSprite->childSprites()) {
         if (!child)
             continue;
-        if (child->spriteKind() == kCastKindCamera && cameras < 2) {
+        const int kind = child->spriteKind();
+        if (kind == kCastKindCamera && cameras < 2) {
             LinkParameterToSprite(child,
                                   cameras++ == 0 ? QStringLiteral("cam_bars") : QStringLiteral("cam_label"));
-        } else if (child->spriteKind() == kCastKindGroup && !element(QStringLiteral("folder_bars"))) {
-            LinkParameterToSprite(child, QStringLiteral("folder_bars"));
-            const std::vector<ObjectSprite*> bars = child->childSprites();
-            for (std::size_t bar = 0; bar < bars.size() && bar + 1 < mTable.rows().size(); ++bar)
-                LinkParameterToSprite(bars[bar], barName(static_cast<int>(bar)), mTable.rows()[bar + 1].id);
+        } else if (kind == kCastKindGroup && folders < 3) {
+            linkFolder(child, folders++);
+        } else if (kind == kCastKind2DText && !element(QStringLiteral("main_title"))) {
+            LinkParameterToSprite(child, QStringLiteral("main_title"));
         }
+    }
+}
+
+// The folders in the order the builder makes them: the bars, the bars' labels, the captions. A label or a
+// caption exists only for a cell that is not empty.
+void ZTGLChart::linkFolder(ObjectSprite* folder, int order)
+{
+    static const char* const kFolderNames[] = {"folder_bars", "folder_barLabels", "folder_KFLabels"};
+    LinkParameterToSprite(folder, QString::fromLatin1(kFolderNames[order]));
+    const std::vector<ObjectSprite*> children = folder->childSprites();
+    std::size_t next = 0;
+    if (order == 0) {
+        for (int bar = 0; bar < mTable.barCount() && next < children.size(); ++bar)
+            LinkParameterToSprite(children[next++], barName(bar), mTable.rows()[std::size_t(bar) + 1].id);
+    } else if (order == 1) {
+        for (int bar = 0; bar < mTable.barCount() && next < children.size(); ++bar)
+            if (!mTable.cell(bar + 1, 0).isEmpty())
+                LinkParameterToSprite(children[next++], barLabelName(bar));
+    } else {
+        for (int value = 0; value < mTable.valueCount() && next < children.size(); ++value)
+            if (!mTable.cell(0, value + 1).isEmpty())
+                LinkParameterToSprite(children[next++], QStringLiteral("label_%1").arg(value));
     }
 }
 
@@ -203,4 +278,30 @@ void ZTGLChart::ModifyBarValue(int bar, int column, const QString& text)
     const float value = ChartTable::valueOfCell(text);
     ModifyBarKeyFrameValue(bar, 2 * column - 2, value);
     ModifyBarKeyFrameValue(bar, 2 * column - 1, value);
+}
+
+QString ZTGLChart::labelElementOfCell(int row, int column) const
+{
+    if (row == 0)
+        return column == 0 ? QStringLiteral("main_title") : QStringLiteral("label_%1").arg(column - 1);
+    const int bar = barOfRow(row);
+    return column == 0 && bar >= 0 ? barLabelName(bar) : QString();
+}
+
+void ZTGLChart::ModifyLabelCell(int row, int column, const QString& text)
+{
+    if (!mTable.setCell(row, column, text))
+        return;
+    auto* sprite = dynamic_cast<ZTSprite*>(element(labelElementOfCell(row, column)));
+    auto* label = sprite ? dynamic_cast<StyledTextObject*>(sprite->gCastOfSprite()) : nullptr;
+    if (!label || text.isEmpty())
+        return;
+    sprite->SetSpriteName(text.left(kMaxElementNameLength));
+    std::unique_ptr<QTextDocument> document = label->GetString();
+    QTextCursor cursor(document.get());
+    cursor.movePosition(QTextCursor::NextCharacter);
+    const QTextCharFormat look = cursor.charFormat();
+    cursor.select(QTextCursor::Document);
+    cursor.insertText(text, look);
+    label->SetString(*document);
 }

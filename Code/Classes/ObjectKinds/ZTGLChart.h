@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ObjectKinds/ChartTable.h"
+#include "Objects/SubtreeObserver.h"
 #include "Objects/ZTGLGroup.h"
 
 #include <QList>
@@ -8,6 +9,8 @@
 #include <QString>
 
 #include <map>
+#include <utility>
+#include <vector>
 
 // The bar chart: a folder whose children are generated once from a text table (ChartBuilder): the bars'
 // camera, the "Bars" folder with one bar per table row, and the captions' camera. The chart keeps the table
@@ -15,7 +18,7 @@
 // rebuilt from the children whenever the document's links are resolved, so a chart read from a document or
 // brought back by undo can be edited too. Each bar keeps the id of its table row: deleting a bar removes its
 // own row, and later edits of other bars land on theirs.
-class ZTGLChart : public ZTGLGroup
+class ZTGLChart : public ZTGLGroup, public SubtreeObserver
 {
 public:
     static constexpr int kBarWidth = 100;
@@ -25,10 +28,15 @@ public:
     // Parameters of the bars.
     static constexpr int kCubeValueAxis = 7;
     static constexpr int kRoundValueAxis = 8;
+    // Element sprites are named after their text cut to this many characters.
+    static constexpr int kMaxElementNameLength = 32;
 
     bool initWithSpriteCastDict(ObjectSprite* sprite, const Dict& castDict) override;
     Dict GetCastDict() const override;
     Dict GetUndoCastDictWithKeys(const QStringList& keys) const override;
+    // The table of the snapshot: its cells when it has the table's shape (every row keeps its id), else
+    // the whole table, the bars then taking its rows in their order.
+    void SetUndoCastDictWithDict(const Dict& undoDict) override;
 
     static int GetCastKind() { return kCastKindChart; }
 
@@ -51,6 +59,8 @@ public:
     void LinkMeToSpritesWithDict(const HierarchicalIndex* index) override;
     // A bar going away takes its own table row with it.
     void RemoveAllLinksToMe(ObjectSprite* sprite) override;
+    // A bar brought back (the undo of its deletion) gets back the row it took away.
+    void SubtreeInserted() override;
     void RemoveAllLinkedSprites();
     // The table row of a bar, -1 for none, and the bar of a table row, -1 for none.
     int rowOfBar(int bar) const;
@@ -64,6 +74,11 @@ public:
     // An edit of a bar's cell (column 1 .. V) in the data table: the bar's own row takes the text, and the
     // two keys that hold the value move to the number the text starts with.
     void ModifyBarValue(int bar, int column, const QString& text);
+    // The element that shows a cell's text: "main_title" for the title, "label_%d" for a caption,
+    // "barLabel_%d" for a bar's label; empty for a value cell.
+    QString labelElementOfCell(int row, int column) const;
+    // The cell takes the text, and so does the element showing it (renamed after it, its look kept).
+    void ModifyLabelCell(int row, int column, const QString& text);
     void SetObjectsKind(int kind) { gObjectsKind = kind; }
     // Drops the bars from the map and leaves their rows in the table, before a rebuild deletes them.
     void ForgetBars();
@@ -73,11 +88,18 @@ public:
 
 private:
     static QString barName(int bar) { return QStringLiteral("bar_%1").arg(bar); }
+    static QString barLabelName(int bar) { return QStringLiteral("barLabel_%1").arg(bar); }
+    // The map from the chart's children.
+    void relinkElements();
+    void linkFolder(ObjectSprite* folder, int order);
+    int barsInFolder() const;
 
     QString gChartString;
     int gObjectsKind = kCastKindCube;
     ChartTable mTable;
     std::map<QString, ObjectSprite*> gObjectsDict;
     std::map<QString, int> mBarRowIds;
+    // Rows taken away with their bars, the last taken last, each with the position it had.
+    std::vector<std::pair<int, ChartTable::Row>> mRemovedRows;
     bool gTitleOn = false;
 };

@@ -378,6 +378,9 @@ void TimelineViews::openSprite(ZTSprite& sprite)
         return;
     if (sprite.mSpriteKind() == kCastKindSong)
         InspectorHooks::current().MediaOptionsOpenWindow();
+    // A script has no curves worth opening: its settings are what the user is after.
+    else if (sprite.mSpriteKind() == kCastKindScript)
+        InspectorHooks::current().OpenScriptPane();
     else if (gBeziersObj)
         gBeziersObj->OpenBezierWindow();
 }

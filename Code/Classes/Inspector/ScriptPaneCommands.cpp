@@ -1,0 +1,162 @@
+#include "Inspector/ScriptPaneCommands.h"
+
+#include "Animation/SpriteSelection.h"
+#include "Animation/ZTSprite.h"
+#include "Inspector/PaneCommandBracket.h"
+#include "ObjectKinds/ZTGLScript.h"
+#include "Objects/AnimationGlobals.h"
+#include "Objects/InspectorTag.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+
+#include <optional>
+
+namespace Tag = InspectorTag;
+
+namespace {
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("ScriptPaneCommands", text);
+}
+
+// The actions whose link field the layout resets, and which therefore take the field's text.
+bool takesLinkText(int action)
+{
+    return action == ZTGLScript::kActionGoToFrame || action == ZTGLScript::kActionStageSize ||
+           action == ZTGLScript::kActionOpenDocument;
+}
+
+} // namespace
+
+ZTGLScript* ScriptPaneCommands::scriptOf(const ZTSprite* sprite)
+{
+    ZTGLObject* object = sprite ? sprite->gCastOfSprite() : nullptr;
+    if (!object)
+        return nullptr;
+    if (auto* own = dynamic_cast<ZTGLScript*>(object))
+        return own;
+    return dynamic_cast<ZTGLScript*>(object->GetCastScript());
+}
+
+bool ScriptPaneCommands::canChoose()
+{
+    return gSpritesSelectedSprite && !gIsExporting && !QApplication::activeModalWidget();
+}
+
+void ScriptPaneCommands::ChooseScriptEvent(int event, int action, const QString& linkText) const
+{
+    if (!canChoose())
+        return;
+    PaneCommandBracket bracket(Tag::kScriptWhole);
+    for (ZTSprite* sprite : gMultiSelectedSprites) {
+        if (ZTGLObject* object = sprite->gCastOfSprite()) {
+            object->SetEvent(event);
+            bracket.count();
+        }
+    }
+    if (bracket.changed() > 0)
+        ChooseScriptAction(action, linkText, false);
+    bracket.close(tr("Set Script Event"), tr("Set Scripts Event"));
+    mRefresh();
+}
+
+void ScriptPaneCommands::ChooseScriptAction(int action, const QString& linkText, bool bracketed) const
+{
+    if (!canChoose())
+        return;
+    std::optional<PaneCommandBracket> bracket;
+    if (bracketed)
+        bracket.emplace(Tag::kScriptWhole);
+    for (ZTSprite* sprite : gMultiSelectedSprites) {
+        ZTGLScript* script = scriptOf(sprite);
+        if (!script)
+            continue;
+        script->SetAction(action);
+        if (takesLinkText(action))
+            script->SetLink(linkText);
+        if (bracket)
+            bracket->count();
+    }
+    if (bracket) {
+        bracket->close(tr("Set Script Action"), tr("Set Scripts Action"));
+        mRefresh();
+    }
+}
+
+void ScriptPaneCommands::ChooseScriptCheckBox(int tag, bool on) const
+{
+    if (!gSpritesSelectedSprite)
+        return;
+    PaneCommandBracket bracket(Tag::kScriptWhole);
+    for (ZTSprite* sprite : gMultiSelectedSprites) {
+        if (ZTGLScript* script = scriptOf(sprite)) {
+            script->SetExitParamTo(tag, on);
+            bracket.count();
+        }
+    }
+    if (bracket.close(tr("Set Script Exit"), tr("Set Scripts Exit")))
+        mRefresh();
+}
+
+void ScriptPaneCommands::SetScriptField(int tag, const QString& text) const
+{
+    ZTGLScript* script = scriptOf(gSpritesSelectedSprite);
+    if (!script)
+        return;
+    PaneCommandBracket bracket(Tag::kScriptWhole, {gSpritesSelectedSprite});
+    switch (tag) {
+    case Tag::kScriptHotKeys:
+        script->SetHotKeysString(text);
+        break;
+    case Tag::kScriptLink:
+        script->SetLink(text);
+        break;
+    case Tag::kScriptExitHotKeys:
+        script->SetExitHotKeysString(text);
+        break;
+    case Tag::kScriptExitAfterSeconds:
+        script->SetExitAfterSeconds(text.toFloat());
+        break;
+    case Tag::kScriptExitAfterRepetitions:
+        script->SetExitAfterRepetitions(text.toInt());
+        break;
+    default:
+        return;
+    }
+    bracket.count();
+    bracket.close(tr("Set Script"), tr("Set Script"));
+}
+
+void ScriptPaneCommands::SetAnimationFile(const QString& path) const
+{
+    if (!canChoose())
+        return;
+    PaneCommandBracket bracket(Tag::kScriptWhole);
+    for (ZTSprite* sprite : gMultiSelectedSprites) {
+        if (ZTGLScript* script = scriptOf(sprite)) {
+            script->SetLink(path);
+            bracket.count();
+        }
+    }
+    if (bracket.close(tr("Set Script Open File"), tr("Set Scripts Open File")))
+        mRefresh();
+}
+
+void ScriptPaneCommands::LinkGoToSprite(ZTSprite* target) const
+{
+    if (!canChoose())
+        return;
+    PaneCommandBracket bracket(Tag::kScriptWhole);
+    for (ZTSprite* sprite : gMultiSelectedSprites) {
+        if (ZTGLScript* script = scriptOf(sprite); script) {
+            script->LinkSpriteToGoToSprite(target);
+            bracket.count();
+        }
+    }
+    const bool linked = target != nullptr;
+    if (bracket.close(linked ? tr("Link Script Sprite") : tr("Unlink Script Sprite"),
+                      linked ? tr("Link Scripts Sprite") : tr("Unlink Scripts Sprite")))
+        mRefresh();
+}

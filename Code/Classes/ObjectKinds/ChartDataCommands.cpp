@@ -1,0 +1,119 @@
+#include "ObjectKinds/ChartDataCommands.h"
+
+#include "Animation/OVUndo.h"
+#include "Animation/ZTSprite.h"
+#include "Animation/ZTSprites.h"
+#include "Animation/ZTTreeNode.h"
+#include "ObjectKinds/ChartBuilder.h"
+#include "ObjectKinds/ZTGLChart.h"
+#include "Platform/Undo/UndoManager.h"
+
+#include <QCoreApplication>
+
+#include <vector>
+
+namespace {
+
+// The chart's table and the text of a label element.
+const QStringList kUndoKeys{QStringLiteral("gChartString"), QStringLiteral("textData")};
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("ChartDataCommands", text);
+}
+
+void closeStep()
+{
+    if (gUndoObj)
+        gUndoObj->undoManager().closeEventGroup();
+}
+
+} // namespace
+
+ZTGLChart* ChartDataCommands::chartOf(const ZTSprite* sprite)
+{
+    return sprite ? dynamic_cast<ZTGLChart*>(sprite->gCastOfSprite()) : nullptr;
+}
+
+bool ChartDataCommands::SetCell(ZTSprite& chartSprite, int row, int column, const QString& text)
+{
+    ZTGLChart* chart = chartOf(&chartSprite);
+    if (!chart || !chart->GetChartData().contains(row, column) ||
+        chart->GetChartData().cell(row, column) == text)
+        return false;
+    const int bar = chart->barOfRow(row);
+    auto* barSprite = dynamic_cast<ZTSprite*>(chart->element(QStringLiteral("bar_%1").arg(bar)));
+    const bool movesKeys = row > 0 && column > 0 && barSprite;
+    auto* label = dynamic_cast<ZTSprite*>(chart->element(chart->labelElementOfCell(row, column)));
+    std::vector<ZTSprite*> sprites{&chartSprite};
+    // The bar's keys and the label's name first: their records end any snapshot still being taken.
+    if (gUndoObj && movesKeys)
+        gUndoObj->RegisterUndoSprite2DictForUndo(*barSprite);
+    if (gUndoObj && label && label->mItem()) {
+        gUndoObj->RegisterUndoItemActionName(*label->mItem());
+        sprites.push_back(label);
+    }
+    if (gUndoObj)
+        gUndoObj->MemorizeValuesForUndoWithCastsKeys(sprites, kUndoKeys);
+    if (movesKeys)
+        chart->ModifyBarValue(bar, column, text);
+    else
+        chart->ModifyLabelCell(row, column, text);
+    if (gUndoObj)
+        gUndoObj->RegisterUndoCastsWithActionNameKeys(tr("Edit Chart Data"), kUndoKeys);
+    closeStep();
+    return true;
+}
+
+bool ChartDataCommands::DeleteBarOfRow(ZTSprite& chartSprite, int row)
+{
+    ZTGLChart* chart = chartOf(&chartSprite);
+    const int bar = chart ? chart->barOfRow(row) : -1;
+    auto* barSprite =
+        dynamic_cast<ZTSprite*>(chart ? chart->element(QStringLiteral("bar_%1").arg(bar)) : nullptr);
+    if (!barSprite || !barSprite->mItem() || !gSpritesObj)
+        return false;
+    gSpritesObj->DeleteItem(barSprite->mItem());
+    if (gUndoObj)
+        gUndoObj->undoManager().setActionName(tr("Delete Bar"));
+    closeStep();
+    return true;
+}
+
+void ChartDataCommands::SetChartObjectKind(ZTSprite& chartSprite, int kind)
+{
+    ZTGLChart* chart = chartOf(&chartSprite);
+    if (!chart || !chartSprite.mItem() || !gSpritesObj || kind == chart->objectsKind())
+        return;
+    // Recorded first, so that the kind comes back after the old bars.
+    const QStringList kindKey{QStringLiteral("gObjectsKind")};
+    if (gUndoObj) {
+        gUndoObj->MemorizeValuesForUndoWithCastsKeys({&chartSprite}, kindKey);
+        gUndoObj->RegisterUndoCastsWithActionNameKeys(tr("Change Bar Shape"), kindKey);
+    }
+    ChartBuilder(*gSpritesObj, *chartSprite.mItem()).SetChartObjectKind(kind);
+    if (gUndoObj)
+        gUndoObj->undoManager().setActionName(tr("Change Bar Shape"));
+    closeStep();
+}
+
+ZTTreeNode* ChartDataCommands::labelFolder(const ZTSprite& chartSprite, const QString& element)
+{
+    const ZTGLChart* chart = chartOf(&chartSprite);
+    const auto* folder = dynamic_cast<ZTSprite*>(chart ? chart->element(element) : nullptr);
+    return folder ? folder->mItem() : nullptr;
+}
+
+void ChartDataCommands::SetLabelsOn(ZTSprite& chartSprite, const QString& element, bool on)
+{
+    ZTTreeNode* folder = labelFolder(chartSprite, element);
+    if (!folder || folder->onOff() == on)
+        return;
+    const bool bars = element == QLatin1String("folder_barLabels");
+    const QString name = bars ? (on ? tr("Set Bar Labels On") : tr("Set Bar Labels Off"))
+                              : (on ? tr("Set Key Frame Labels On") : tr("Set Key Frame Labels Off"));
+    if (gUndoObj)
+        gUndoObj->RegisterUndoItemActionName(*folder, name);
+    folder->SetOnOff(on);
+    closeStep();
+}

@@ -1,0 +1,118 @@
+#include "Application/ChartCommands.h"
+#include "SpriteTreeCommandFixture.h"
+
+#include "Animation/KeyFrameCurve.h"
+#include "Animation/ZTSprite.h"
+#include "Animation/ZTTreeNode.h"
+#include "ObjectKinds/ChartDataCommands.h"
+#include "ObjectKinds/OVChartData.h"
+#include "ObjectKinds/ZTGLChart.h"
+#include "Objects/StyledTextObject.h"
+
+#include <QTextDocument>
+
+namespace {
+
+class ChartCommandsTest : public SpriteTreeCommandFixture
+{
+protected:
+    ZTGLChart* newChart(const QByteArray& table)
+    {
+        node = ChartCommands(*tree).NewChart(write("Sales.txt", table));
+        return node ? ChartDataCommands::chartOf(node->sprite()) : nullptr;
+    }
+    ZTSprite* element(const char* name) const
+    {
+        return dynamic_cast<ZTSprite*>(ChartDataCommands::chartOf(node->sprite())->element(name));
+    }
+    static QString textOf(ZTSprite* sprite)
+    {
+        auto* text = sprite ? dynamic_cast<StyledTextObject*>(sprite->gCastOfSprite()) : nullptr;
+        return text ? text->GetString()->toPlainText() : QString();
+    }
+    // The names of a node's children and theirs, depth first, folders' children in brackets.
+    static QString outline(const ZTTreeNode& parent)
+    {
+        QStringList names;
+        for (int i = 0; i < parent.numberOfChildren(); ++i) {
+            const ZTTreeNode& child = *parent.childAtIndex(i);
+            names << (child.numberOfChildren() > 0 ? child.name() + "[" + outline(child) + "]"
+                                                   : child.name());
+        }
+        return names.join(' ');
+    }
+    static std::vector<QPointF> keys(ZTSprite* sprite, int axis)
+    {
+        std::vector<QPointF> points;
+        const BezierPath* curve = sprite ? sprite->axisCurve(axis) : nullptr;
+        for (int i = 0; curve && i < curve->elementCount(); ++i)
+            points.push_back(KeyFrameCurve::keyPoint(*curve, i));
+        return points;
+    }
+
+    ZTTreeNode* node = nullptr;
+};
+
+TEST_F(ChartCommandsTest, AChartShowsItsLabelsTitleAndCaptionsEachInItsOwnTime)
+{
+    ZTGLChart* chart = newChart("Sales\tQ1\tQ2\nA\t10\t20\n\t30\t40\n");
+    ASSERT_TRUE(chart);
+    EXPECT_EQ(outline(*node),
+              "Camera Bars Bars[A ] Bars Labels[A] Camera Labels Sales KeyFrame Labels[Q1 Q2]")
+        << "a bar without a label gets no label element";
+    EXPECT_EQ(textOf(element("barLabel_0")), "A");
+    EXPECT_EQ(element("barLabel_1"), nullptr);
+    EXPECT_EQ(textOf(element("main_title")), "Sales");
+    ZTSprite* first = element("label_0");
+    ZTSprite* second = element("label_1");
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(textOf(second), "Q2");
+    EXPECT_FLOAT_EQ(first->start(), 0.0f);
+    EXPECT_FLOAT_EQ(first->duration(), 100.0f);
+    EXPECT_FLOAT_EQ(second->start(), 170.0f);
+    EXPECT_FLOAT_EQ(second->duration(), 130.0f);
+    // Keys are kept in the sprite's own frames.
+    EXPECT_EQ(keys(second, 15), (std::vector<QPointF>{{0, 0}, {50, 100}, {80, 100}, {130, 0}}));
+    EXPECT_FLOAT_EQ(element("barLabel_0")->axisEntry(0).constant(), -60.0f);
+    EXPECT_FLOAT_EQ(element("barLabel_0")->axisEntry(3).constant(), -90.0f);
+    EXPECT_FLOAT_EQ(element("main_title")->axisEntry(1).constant(), 180.0f);
+}
+
+TEST_F(ChartCommandsTest, TheDataTableRetypesTitleCaptionsAndLabelsWithUndo)
+{
+    ASSERT_TRUE(newChart("Sales\tQ1\tQ2\rA\t10\t20\rB\t30\t40"));
+    undoManager.closeEventGroup();
+    OVChartData data;
+    data.SelectChart(true);
+    ASSERT_TRUE(data.setData(data.index(0, 2), "Second half"));
+    EXPECT_EQ(textOf(element("label_1")), "Second half");
+    EXPECT_EQ(element("label_1")->mItem()->name(), "Second half");
+    ASSERT_TRUE(data.setData(data.index(0, 0), "Revenue"));
+    EXPECT_EQ(textOf(element("main_title")), "Revenue");
+    ASSERT_TRUE(data.setData(data.index(2, 0), "Bees"));
+    EXPECT_EQ(textOf(element("barLabel_1")), "Bees");
+
+    undoManager.undo();
+    EXPECT_EQ(textOf(element("barLabel_1")), "B");
+    undoManager.undo();
+    undoManager.undo();
+    EXPECT_EQ(textOf(element("label_1")), "Q2");
+    EXPECT_EQ(element("label_1")->mItem()->name(), "Q2");
+    EXPECT_EQ(ChartDataCommands::chartOf(node->sprite())->GetChartData().cell(0, 2), "Q2");
+}
+
+TEST_F(ChartCommandsTest, TheLabelSwitchesHideTheirFoldersUndoably)
+{
+    ASSERT_TRUE(newChart("Sales\tQ1\tQ2\rA\t10\t20"));
+    undoManager.closeEventGroup();
+    ZTTreeNode* captions = ChartDataCommands::labelFolder(*node->sprite(), "folder_KFLabels");
+    ASSERT_TRUE(captions);
+    ChartDataCommands::SetLabelsOn(*node->sprite(), "folder_KFLabels", false);
+    EXPECT_FALSE(captions->onOff());
+    EXPECT_EQ(undoManager.undoActionName(), "Set Key Frame Labels Off");
+    EXPECT_TRUE(ChartDataCommands::labelFolder(*node->sprite(), "folder_barLabels")->onOff());
+    undoManager.undo();
+    EXPECT_TRUE(captions->onOff());
+}
+
+} // namespace

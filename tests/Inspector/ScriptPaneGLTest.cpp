@@ -1,0 +1,185 @@
+#include "Inspector/ScriptPane.h"
+#include "InspectorFixture.h"
+#include "ObjectKinds/ZTGLScript.h"
+#include "WidgetTestEnvironment.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace Tag = InspectorTag;
+
+namespace {
+
+auto* const gWidgetEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetTestEnvironment);
+
+class ScriptPaneGLTest : public InspectorFixture
+{
+protected:
+    void SetUp() override
+    {
+        InspectorFixture::SetUp();
+        load({cube("Box"), cube("Other"), item("Script", kCastKindScript, "ZTGLScript")});
+        inspector->SelectTabViewWithTag(ZTInspector::kScriptPane);
+        pane().window()->show();
+    }
+
+    ScriptPane& pane() const { return inspector->scriptPane(); }
+    ZTGLScript* scriptOf(std::initializer_list<int> position) const
+    {
+        return ScriptPaneCommands::scriptOf(sprite(position));
+    }
+    // As the user chooses an item of a pop-up.
+    static void choose(QComboBox* popUp, int tag)
+    {
+        popUp->setCurrentIndex(popUp->findData(tag));
+        Q_EMIT popUp->activated(popUp->currentIndex());
+    }
+    static void type(QLineEdit* field, const QString& text)
+    {
+        field->setText(text);
+        field->setModified(true);
+        Q_EMIT field->editingFinished();
+    }
+    bool shown(QWidget* widget) const { return widget->isVisibleTo(&pane()); }
+};
+
+TEST_F(ScriptPaneGLTest, NothingSelectedLeavesEveryControlDisabledAndEmpty)
+{
+    tree->selection().Clear();
+    inspector->EnableOutlets();
+    EXPECT_FALSE(pane().eventPopUp()->isEnabled());
+    EXPECT_EQ(pane().eventPopUp()->currentData().toInt(), ZTGLScript::kEventNone);
+    EXPECT_FALSE(pane().actionPopUp()->isEnabled());
+    for (int tag : {Tag::kScriptHotKeys, Tag::kScriptLink, Tag::kScriptExitHotKeys}) {
+        EXPECT_FALSE(pane().field(tag)->isEnabled()) << tag;
+        EXPECT_TRUE(pane().field(tag)->text().isEmpty()) << tag;
+    }
+    for (int tag : {Tag::kScriptAppendHotKey, Tag::kScriptExitOnClick, Tag::kScriptExitAfterSeconds})
+        EXPECT_FALSE(pane().checkBox(tag)->isEnabled() || pane().checkBox(tag)->isChecked()) << tag;
+}
+
+TEST_F(ScriptPaneGLTest, ChoosingAnEventAttachesAScriptThatUndoTakesAway)
+{
+    select({{0}});
+    inspector->EnableOutlets();
+    ASSERT_EQ(scriptOf({0}), nullptr);
+    EXPECT_FALSE(pane().actionPopUp()->isEnabled());
+    EXPECT_EQ(pane().eventPopUp()->itemText(pane().eventPopUp()->findData(1)), "User clicks on me");
+
+    choose(pane().eventPopUp(), ZTGLScript::kEventKey);
+    ASSERT_NE(scriptOf({0}), nullptr);
+    EXPECT_EQ(scriptOf({0})->GetEvent(), ZTGLScript::kEventKey);
+    EXPECT_TRUE(pane().field(Tag::kScriptHotKeys)->isEnabled());
+    EXPECT_TRUE(pane().actionPopUp()->isEnabled());
+    EXPECT_EQ(undoManager.undoActionName(), "Set Script Event");
+
+    choose(pane().eventPopUp(), ZTGLScript::kEventClick);
+    EXPECT_FALSE(pane().field(Tag::kScriptHotKeys)->isEnabled());
+    undoManager.undo();
+    undoManager.undo();
+    EXPECT_EQ(scriptOf({0}), nullptr);
+}
+
+TEST_F(ScriptPaneGLTest, TheActionLaysOutTheViewsItNeeds)
+{
+    select({{2}});
+    inspector->EnableOutlets();
+    EXPECT_EQ(pane().eventPopUp()->itemText(pane().eventPopUp()->findData(1)), "User clicks on the Stage");
+    choose(pane().eventPopUp(), ZTGLScript::kEventKey);
+    choose(pane().actionPopUp(), ZTGLScript::kActionOpenUrl);
+    EXPECT_TRUE(shown(pane().linkView()));
+    EXPECT_EQ(pane().linkLabel()->text(), "Link");
+    EXPECT_TRUE(shown(pane().checkBox(Tag::kScriptAppendHotKey)));
+    EXPECT_TRUE(pane().checkBox(Tag::kScriptAppendHotKey)->isEnabled());
+    EXPECT_FALSE(shown(pane().exitView()));
+
+    choose(pane().eventPopUp(), ZTGLScript::kEventClick);
+    EXPECT_FALSE(shown(pane().checkBox(Tag::kScriptAppendHotKey)));
+
+    choose(pane().eventPopUp(), ZTGLScript::kEventLastFrame);
+    choose(pane().actionPopUp(), ZTGLScript::kActionGoToFrame);
+    EXPECT_EQ(pane().linkLabel()->text(), "Frame Number");
+    EXPECT_EQ(pane().field(Tag::kScriptLink)->text(), "0");
+    EXPECT_EQ(scriptOf({2})->GetLink(), "0");
+    ASSERT_TRUE(shown(pane().exitView()));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(pane().exitView()->y() - (pane().linkView()->y() + pane().linkView()->height()), 12);
+
+    choose(pane().eventPopUp(), ZTGLScript::kEventFirstFrame);
+    choose(pane().actionPopUp(), ZTGLScript::kActionQuit);
+    EXPECT_FALSE(shown(pane().linkView()));
+    EXPECT_TRUE(shown(pane().exitView()));
+
+    choose(pane().actionPopUp(), ZTGLScript::kActionStay);
+    EXPECT_FALSE(shown(pane().checkBox(Tag::kScriptExitAfterRepetitions)));
+    EXPECT_FALSE(shown(pane().field(Tag::kScriptExitAfterRepetitions)));
+
+    choose(pane().actionPopUp(), ZTGLScript::kActionGoToSpriteStart);
+    EXPECT_TRUE(shown(pane().spriteView()));
+    choose(pane().actionPopUp(), ZTGLScript::kActionOpenDocument);
+    EXPECT_TRUE(shown(pane().fileView()));
+    EXPECT_EQ(pane().linkLabel()->text(), "File Path:");
+}
+
+TEST_F(ScriptPaneGLTest, TheStageSizeActionGivesEverySelectedScriptItsDefaultLink)
+{
+    select({{0}, {1}});
+    inspector->EnableOutlets();
+    choose(pane().eventPopUp(), ZTGLScript::kEventClick);
+    EXPECT_EQ(undoManager.undoActionName(), "Set Scripts Event");
+    choose(pane().actionPopUp(), ZTGLScript::kActionStageSize);
+    for (auto position : {std::initializer_list<int>{0}, std::initializer_list<int>{1}}) {
+        ASSERT_NE(scriptOf(position), nullptr);
+        EXPECT_EQ(scriptOf(position)->GetLink(), "1000 x 500");
+        EXPECT_EQ(scriptOf(position)->stageWidth(), 1000);
+    }
+    EXPECT_EQ(undoManager.undoActionName(), "Set Scripts Action");
+}
+
+TEST_F(ScriptPaneGLTest, FieldsAndBoxesWriteTheSelectedScriptWithUndo)
+{
+    select({{2}});
+    inspector->EnableOutlets();
+    choose(pane().eventPopUp(), ZTGLScript::kEventKey);
+    ZTGLScript* script = scriptOf({2});
+    type(pane().field(Tag::kScriptHotKeys), "a,B,leftArrow");
+    EXPECT_EQ(script->GetHotKeysString(), "a,B,leftArrow");
+    EXPECT_EQ(script->hotKeys().keys().size(), 3u);
+
+    pane().checkBox(Tag::kScriptExitAfterRepetitions)->click();
+    EXPECT_TRUE(script->GetExitParam(Tag::kScriptExitAfterRepetitions));
+    EXPECT_EQ(undoManager.undoActionName(), "Set Script Exit");
+    EXPECT_TRUE(pane().field(Tag::kScriptExitAfterRepetitions)->isEnabled());
+    type(pane().field(Tag::kScriptExitAfterRepetitions), "3");
+    EXPECT_EQ(script->GetExitAfterRepetitions(), 3);
+    type(pane().field(Tag::kScriptExitAfterSeconds), "2.5");
+    EXPECT_FLOAT_EQ(script->GetExitAfterSeconds(), 2.5f);
+
+    undoManager.undo();
+    undoManager.undo();
+    EXPECT_EQ(scriptOf({2})->GetExitAfterRepetitions(), 1);
+    EXPECT_FLOAT_EQ(scriptOf({2})->GetExitAfterSeconds(), 10.0f);
+    undoManager.undo();
+    EXPECT_FALSE(scriptOf({2})->GetExitParam(Tag::kScriptExitAfterRepetitions));
+    undoManager.undo();
+    EXPECT_TRUE(scriptOf({2})->GetHotKeysString().isEmpty());
+}
+
+TEST_F(ScriptPaneGLTest, TheGoToSpriteIsShownAndUnlinked)
+{
+    select({{2}});
+    inspector->EnableOutlets();
+    choose(pane().eventPopUp(), ZTGLScript::kEventClick);
+    choose(pane().actionPopUp(), ZTGLScript::kActionGoToSpriteEnd);
+    pane().commands().LinkGoToSprite(sprite({1}));
+    EXPECT_EQ(scriptOf({2})->GetSpriteToGoStartOrEnd(), sprite({1}));
+    EXPECT_EQ(pane().goToSpriteField()->text(), "Other");
+    EXPECT_EQ(undoManager.undoActionName(), "Link Script Sprite");
+    pane().commands().LinkGoToSprite(nullptr);
+    EXPECT_EQ(scriptOf({2})->GetSpriteToGoStartOrEnd(), nullptr);
+    EXPECT_TRUE(pane().goToSpriteField()->text().isEmpty());
+}
+
+} // namespace
