@@ -6,6 +6,7 @@
 #include "Browser/ThumbnailMaker.h"
 #include "EventLoopWait.h"
 #include "ExtensionBrowserServices.h"
+#include "ImageComparison.h"
 #include "MediaFixtures.h"
 #include "Platform/PropertyList/Value.h"
 #include "WidgetTestEnvironment.h"
@@ -183,6 +184,59 @@ TEST_F(OVBrowserTest, AFolderDroppedOnTheGridIsOpenedAndAFileRefused)
     EXPECT_FALSE(grid().isHighlighted());
     EXPECT_TRUE(drop(folder.filePath("Dropped")));
     EXPECT_EQ(browser->mCurrScanFolder(), folder.filePath("Dropped"));
+}
+
+TEST_F(OVBrowserTest, TheGridStaysGreyInAWhiteWindow)
+{
+    QWidget window;
+    QPalette white = window.palette();
+    white.setColor(QPalette::Window, Qt::white);
+    white.setColor(QPalette::Base, Qt::white);
+    window.setPalette(white);
+    browser->pane().setParent(&window);
+    window.resize(300, 600);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    browser->ScanCurrFolder(folder.path());
+
+    const QImage shown = grid().viewport()->grab().toImage();
+    EXPECT_EQ(shown.pixelColor(shown.width() / 2, shown.height() / 2), QColor(179, 179, 179));
+    browser->pane().setParent(nullptr);
+}
+
+TEST_F(OVBrowserTest, TheGridOfThumbnailsLooksAsItShould)
+{
+    // Pictures of different shapes and colours, one wider than the cell, one a single bit deep.
+    savePicture(folder.filePath("a wide.png"), QSize(300, 60));
+    savePicture(folder.filePath("b tall.png"), QSize(30, 90));
+    QImage bits(80, 80, QImage::Format_Mono);
+    bits.fill(1);
+    for (int y = 0; y < 80; y += 2)
+        for (int x = 0; x < 80; ++x)
+            bits.setPixel(x, y, (x / 10) % 2);
+    ASSERT_TRUE(bits.save(folder.filePath("c bits.png")));
+    QImage colours(120, 80, QImage::Format_RGB32);
+    for (int x = 0; x < 120; ++x)
+        for (int y = 0; y < 80; ++y)
+            colours.setPixelColor(x, y, QColor::fromHsv(x * 3, 255, 155 + y));
+    ASSERT_TRUE(colours.save(folder.filePath("d colours.jpg")));
+    browser->ScanCurrFolder(folder.path());
+    ASSERT_TRUE(EventLoopWait::until([&] {
+        for (int index = 0; index < browser->entryCount(); ++index)
+            if (!browser->thumbnailCache().find(browser->entryPath(index)))
+                return false;
+        return true;
+    }));
+    grid().selectIndex(1);
+
+    const QImage shown =
+        grid()
+            .viewport()
+            ->grab(QRect(0, 0, grid().viewport()->width(), 2 * OVBrowserTableView::kRowHeight))
+            .toImage()
+            .convertToFormat(QImage::Format_ARGB32);
+    EXPECT_TRUE(
+        ImageComparison::imageMatchesFile(shown, ORVANTI_FIXTURES_DIR "/Browser/thumbnail_grid.png", 8));
 }
 
 TEST_F(OVBrowserTest, PreferencesComeBackAtTheNextStart)

@@ -19,7 +19,6 @@
 #include <QDir>
 #include <QFileIconProvider>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QMenu>
 #include <QStorageInfo>
 #include <QToolButton>
@@ -385,11 +384,9 @@ void OVBrowser::PlayQTMovie()
 
 QImage OVBrowser::GetThumbnailFromFileWithSize(const QString& absolutePath, const QSize& size) const
 {
-    if (mServices.isFileImage(absolutePath)) {
-        QImageReader reader(absolutePath);
-        reader.setAutoTransform(true);
-        return OVThumbnail::fitted(reader.read(), size);
-    }
+    if (mServices.isFileImage(absolutePath))
+        return OVThumbnail::fitted(OVThumbnail::readPicture(absolutePath, qMax(size.width(), size.height())),
+                                   size);
     if (mServices.isFileMovie(absolutePath))
         return OVThumbnail::fitted(OVThumbnail::movieFrame(absolutePath), size);
     return QImage();

@@ -20,6 +20,7 @@
 namespace {
 
 const QColor kOrange(255, 128, 0);
+const QColor kGridGrey = QColor::fromRgbF(0.7f, 0.7f, 0.7f);
 
 QFont nameFont(const QFont& base)
 {
@@ -38,10 +39,9 @@ OVBrowserTableView::OVBrowserTableView(BrowserGridSource& source, QWidget* paren
     setAcceptDrops(true);
     viewport()->setAcceptDrops(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    QPalette palette = viewport()->palette();
-    palette.setColor(QPalette::Base, QColor::fromRgbF(0.7f, 0.7f, 0.7f));
-    viewport()->setPalette(palette);
-    viewport()->setAutoFillBackground(true);
+    // The grid paints its own grey: a palette would give way to the one of the window the pane sits in.
+    viewport()->setAutoFillBackground(false);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     verticalScrollBar()->setSingleStep(kRowHeight / 3);
 }
 
@@ -151,6 +151,7 @@ QSet<QString> OVBrowserTableView::pathsOnScreen() const
 void OVBrowserTableView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(viewport());
+    painter.fillRect(event->rect(), kGridGrey);
     const int count = mSource.entryCount();
     const int firstRow = qMax(0, (event->rect().top() + verticalScrollBar()->value()) / kRowHeight);
     const int lastRow = (event->rect().bottom() + verticalScrollBar()->value()) / kRowHeight;

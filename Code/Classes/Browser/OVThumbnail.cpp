@@ -39,15 +39,15 @@ QSizeF OVThumbnail::drawingSize(const QSizeF& size, const QSizeF& preferred)
     return preferred;
 }
 
-std::optional<OVThumbnail> OVThumbnail::fromImageFile(const QString& path, const QSizeF& preferred)
+QImage OVThumbnail::readPicture(const QString& path, int maximumSide)
 {
     if (!isReadableFile(path))
-        return std::nullopt;
+        return QImage();
     QImageReader reader(path);
     reader.setAutoTransform(true);
     const QSize full = reader.size();
-    const int maximumSide = static_cast<int>(preferred.width());
-    const bool shrink = full.isValid() && (full.width() > maximumSide || full.height() > maximumSide);
+    const bool shrink =
+        maximumSide > 0 && full.isValid() && (full.width() > maximumSide || full.height() > maximumSide);
     const QSize target =
         shrink ? full.scaled(maximumSide, maximumSide, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)) : QSize();
     // JPEG decodes at a fraction of its size, which is most of the gain; other readers scale after decoding,
@@ -55,13 +55,27 @@ std::optional<OVThumbnail> OVThumbnail::fromImageFile(const QString& path, const
     if (shrink && reader.format() == "jpeg")
         reader.setScaledSize(target);
     QImage image = reader.read();
+    if (image.isNull() || !shrink)
+        return image;
+    image = fullColour(std::move(image));
+    if (image.size() != target)
+        image = image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return image;
+}
+
+QImage OVThumbnail::fullColour(QImage image)
+{
+    // Palette and one-bit pictures are shrunk in full colour.
+    return image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                         : QImage::Format_RGB32);
+}
+
+std::optional<OVThumbnail> OVThumbnail::fromImageFile(const QString& path, const QSizeF& preferred)
+{
+    QImage image = readPicture(path, static_cast<int>(preferred.width()));
     if (image.isNull())
         return std::nullopt;
-    // Palette and one-bit pictures are shrunk in full colour.
-    image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
-                                                          : QImage::Format_RGB32);
-    if (shrink && image.size() != target)
-        image = image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    image = fullColour(std::move(image));
     const QSizeF size = image.size();
     return OVThumbnail(std::move(image), size, drawingSize(size, preferred));
 }
@@ -121,11 +135,7 @@ std::optional<OVThumbnail> OVThumbnail::fromIcon(const QIcon& icon, const QSizeF
 
 std::optional<OVThumbnail> OVThumbnail::previewOf(const QString& path, int* bitsPerPixel)
 {
-    if (!isReadableFile(path))
-        return std::nullopt;
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    QImage image = reader.read();
+    QImage image = readPicture(path);
     if (image.isNull())
         return std::nullopt;
     if (bitsPerPixel)

@@ -27,6 +27,9 @@ public:
     // The whole picture of an image file for the preview, with the bits per pixel it reports (0 for none).
     static std::optional<OVThumbnail> previewOf(const QString& path, int* bitsPerPixel = nullptr);
 
+    // The picture of an image file, shrunk to at most `maximumSide` pixels on its longer side in full colour
+    // (0: whole, as stored); null when the path names no readable regular file or it is no picture.
+    static QImage readPicture(const QString& path, int maximumSide = 0);
     // The picture at `size`, fitted whole and centred, the rest transparent. A null picture gives a null
     // image.
     static QImage fitted(const QImage& picture, const QSize& size);
@@ -43,6 +46,8 @@ public:
     void drawInRect(QPainter& painter, const QRectF& rect) const;
 
 private:
+    static QImage fullColour(QImage image);
+
     OVThumbnail(QImage image, const QSizeF& originalSize, const QSizeF& drawSize);
 
     QImage mImage;
