@@ -14,6 +14,7 @@
 #include "Application/PurgeAnimationFolderDialog.h"
 #include "Application/SpriteMenuCommands.h"
 #include "Application/ZTMain.h"
+#include "Browser/ZTGLTextures.h"
 #include "ExportMovie/OVExportMovie.h"
 #include "Inspector/ZTInspector.h"
 #include "Objects/AnimationGlobals.h"
@@ -86,7 +87,7 @@ bool isApplicationTag(int tag)
     return tag == kAbout || tag == kCheckForUpdates || tag == kSupportPage || tag == kOneOrFourViews ||
            tag == kInspectorDrawer || tag == kUseRemoteControl || tag == kStaticLightsWindow ||
            tag == kCurveWindow || tag == kStageWindow || tag == kStageWindowOnly || tag == kOpenGLReport ||
-           tag == kBackgroundOptions || tag == kInspectorWindow;
+           tag == kBackgroundOptions || tag == kInspectorWindow || tag == kCastWindow;
 }
 
 bool isEditTag(int tag)
@@ -281,6 +282,10 @@ void ApplicationCommandTarget::performApplicationCommand(int tag)
     case kCurveWindow:
         if (gBeziersObj)
             gBeziersObj->OpenBezierWindow();
+        break;
+    case kCastWindow:
+        if (gTexturesObj)
+            gTexturesObj->OpenCastWindow();
         break;
     case kStageWindow:
         mMain.OpenStageWindow();

@@ -241,6 +241,7 @@ void MainMenuBar::addViewMenu(QMenuBar& bar, CommandRouter& router)
               {"Timeline at 1:1", kTimelineZoomOneToOne},
               {"Static Lights…", kStaticLightsWindow},
               {"Curves", kCurveWindow},
+              {"Cast", kCastWindow},
               {"Show Inspector", kInspectorWindow},
               {"Inspector", kInspectorDrawer},
               {nullptr, 0},

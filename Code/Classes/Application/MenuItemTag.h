@@ -90,6 +90,7 @@ enum : int
     kStageWindowOnly = 8011,
     kOpenGLReport = 8012,
     kBackgroundOptions = 8013,
+    kCastWindow = 8014,
 
     kFirstViewCamera = 9001,
     kLastViewCamera = 9009,

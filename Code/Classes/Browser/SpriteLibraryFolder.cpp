@@ -1,0 +1,226 @@
+#include "Browser/SpriteLibraryFolder.h"
+
+#include "Browser/SpriteLibraryPreview.h"
+#include "Platform/System/FileOperations.h"
+#include "Platform/System/RegularFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+// A kind is a small number; anything longer is not a kind file of ours.
+constexpr qint64 kMaximumKindBytes = 32;
+// File names are at most 255 bytes, and the package's extension takes 7.
+constexpr qsizetype kMaximumNameBytes = 255 - 7;
+
+QString lowerExtension(const QString& path)
+{
+    return QFileInfo(path).suffix().toLower();
+}
+
+bool exists(const QString& path)
+{
+    return QFileInfo(path).exists() || QFileInfo(path).isSymLink();
+}
+
+} // namespace
+
+QString SpriteLibraryFolder::defaultPath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           QStringLiteral("/Orvanti/Orvanti_1/Sprites Library");
+}
+
+bool SpriteLibraryFolder::open(const QString& path)
+{
+    mItems.clear();
+    mPath = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    if (!QFileInfo(mPath).isDir() && !QDir().mkpath(mPath))
+        return false;
+    const QFileInfoList entries =
+        QDir(mPath).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System, QDir::Unsorted);
+    for (const QFileInfo& entry : entries)
+        if (isPackageName(entry.fileName()))
+            mItems.push_back(itemOfPackage(entry.absoluteFilePath()));
+    return true;
+}
+
+int SpriteLibraryFolder::rowOfPackage(const QString& packagePath) const
+{
+    const auto found = std::find_if(mItems.begin(), mItems.end(), [&](const SpriteLibraryItem& item) {
+        return item.filePackagePath == packagePath;
+    });
+    return found == mItems.end() ? -1 : static_cast<int>(found - mItems.begin());
+}
+
+void SpriteLibraryFolder::sort()
+{
+    std::stable_sort(mItems.begin(), mItems.end(),
+                     [](const SpriteLibraryItem& a, const SpriteLibraryItem& b) {
+                         return a.spriteName.compare(b.spriteName, Qt::CaseInsensitive) < 0;
+                     });
+}
+
+bool SpriteLibraryFolder::isPlainName(const QString& name)
+{
+    return !name.isEmpty() && !name.startsWith('.') && !name.contains('/') && !name.contains(QChar(0)) &&
+           name.toUtf8().size() <= kMaximumNameBytes;
+}
+
+bool SpriteLibraryFolder::rename(int row, const QString& newName)
+{
+    if (row < 0 || row >= count() || !isPlainName(newName))
+        return false;
+    SpriteLibraryItem& item = mItems[size_t(row)];
+    const QString target = mPath + '/' + newName + '.' + kExtension;
+    if (newName == item.spriteName || exists(target) || !QDir().rename(item.filePackagePath, target))
+        return false;
+    item.spriteName = newName;
+    item.filePackagePath = target;
+    return true;
+}
+
+bool SpriteLibraryFolder::remove(int row)
+{
+    if (row < 0 || row >= count())
+        return false;
+    const QString package = mItems[size_t(row)].filePackagePath;
+    const QFileInfo info(package);
+    // A link or a file that merely carries the extension goes alone, never what it points to.
+    const bool removed =
+        info.isDir() && !info.isSymLink() ? FileOperations::removeFolder(package) : QFile::remove(package);
+    if (!removed)
+        return false;
+    mItems.erase(mItems.begin() + row);
+    return true;
+}
+
+QString SpriteLibraryFolder::addPackage(const QString& package)
+{
+    const QFileInfo source(package);
+    const QString target = mPath + '/' + source.fileName();
+    if (!source.isDir() || !isPlainName(source.completeBaseName()) || exists(target) ||
+        !FileOperations::copyFolder(source.absoluteFilePath(), target))
+        return QString();
+    mItems.push_back(itemOfPackage(target));
+    return target;
+}
+
+QString SpriteLibraryFolder::addSpriteFile(const QString& spriteFile)
+{
+    const QFileInfo source(spriteFile);
+    const QString package = newPackagePath(source.completeBaseName());
+    if (!RegularFile::exists(spriteFile) || package.isEmpty() || !QDir().mkdir(package))
+        return QString();
+    if (!FileOperations::copyFile(source.absoluteFilePath(), package + '/' + kSpriteFileName)) {
+        FileOperations::removeFolder(package);
+        return QString();
+    }
+    mItems.push_back(itemOfPackage(package));
+    return package;
+}
+
+QString SpriteLibraryFolder::addSprite(const SpriteLibrarySprite& sprite, QString* error)
+{
+    const QString package = newPackagePath(sprite.name);
+    if (package.isEmpty() || !QDir().mkdir(package)) {
+        if (error)
+            *error = QObject::tr("No package can be made for “%1” in the library folder.").arg(sprite.name);
+        return QString();
+    }
+    if (!sprite.writeSpriteFile || !sprite.writeSpriteFile(package + '/' + kSpriteFileName, error))
+        return QString();
+    SpriteLibraryItem item;
+    item.filePackagePath = package;
+    item.spriteName = QFileInfo(package).completeBaseName();
+    item.spriteKind = sprite.kind;
+    item.previewImage = sprite.preview;
+    if (!sprite.preview.isNull())
+        writeSmallFile(package + '/' + kPreviewFileName, SpriteLibraryPreview::encode(sprite.preview), error);
+    writeSmallFile(package + '/' + kKindFileName, QByteArray::number(sprite.kind), error);
+    mItems.push_back(std::move(item));
+    return package;
+}
+
+const QImage& SpriteLibraryFolder::preview(int row)
+{
+    static const QImage none;
+    if (row < 0 || row >= count())
+        return none;
+    SpriteLibraryItem& item = mItems[size_t(row)];
+    if (item.previewImage.isNull())
+        item.previewImage = SpriteLibraryPreview::read(item.filePackagePath + '/' + kPreviewFileName);
+    return item.previewImage;
+}
+
+bool SpriteLibraryFolder::isPackageName(const QString& path)
+{
+    return lowerExtension(path) == kExtension && !QFileInfo(path).fileName().startsWith('.');
+}
+
+bool SpriteLibraryFolder::isSpriteFileName(const QString& path)
+{
+    return lowerExtension(path) == QStringLiteral("ovxobj");
+}
+
+std::optional<int> SpriteLibraryFolder::readKind(const QString& package)
+{
+    std::unique_ptr<QFile> file = RegularFile::openForReading(package + '/' + kKindFileName, nullptr);
+    if (!file || file->size() > kMaximumKindBytes)
+        return std::nullopt;
+    return parseKind(file->read(kMaximumKindBytes));
+}
+
+int SpriteLibraryFolder::parseKind(const QByteArray& text)
+{
+    qsizetype at = 0;
+    while (at < text.size() && (text[at] == ' ' || text[at] == '\t' || text[at] == '\n'))
+        ++at;
+    qsizetype digits = at;
+    if (digits < text.size() && (text[digits] == '-' || text[digits] == '+'))
+        ++digits;
+    // Nine digits always fit an int.
+    qsizetype end = digits;
+    while (end < text.size() && end - digits < 9 && text[end] >= '0' && text[end] <= '9')
+        ++end;
+    return text.mid(at, end - at).toInt();
+}
+
+SpriteLibraryItem SpriteLibraryFolder::itemOfPackage(const QString& package) const
+{
+    SpriteLibraryItem item;
+    item.filePackagePath = package;
+    item.spriteName = QFileInfo(package).completeBaseName();
+    item.spriteKind = readKind(package);
+    return item;
+}
+
+QString SpriteLibraryFolder::newPackagePath(const QString& name) const
+{
+    QString plain = name;
+    plain.replace('/', '-');
+    while (plain.startsWith('.'))
+        plain.remove(0, 1);
+    if (!isPlainName(plain))
+        plain = QObject::tr("Sprite");
+    return FileOperations::uniquePathInFolder(mPath + '/' + plain + '.' + kExtension);
+}
+
+bool SpriteLibraryFolder::writeSmallFile(const QString& path, const QByteArray& bytes, QString* error)
+{
+    QSaveFile file(path);
+    if (!bytes.isEmpty() && file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() &&
+        file.commit())
+        return true;
+    if (error)
+        *error = QObject::tr("“%1” could not be written: %2")
+                     .arg(QFileInfo(path).fileName(),
+                          bytes.isEmpty() ? QObject::tr("nothing to write") : file.errorString());
+    return false;
+}

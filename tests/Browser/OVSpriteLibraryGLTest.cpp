@@ -1,0 +1,170 @@
+#include "Browser/OVSpriteLibrary.h"
+#include "Browser/OVSpriteLibraryTableView.h"
+#include "Browser/SpriteLibraryServices.h"
+#include "ScopedAlertService.h"
+#include "ScriptedAlertService.h"
+#include "WidgetTestEnvironment.h"
+
+#include <QDir>
+#include <QDropEvent>
+#include <QFile>
+#include <QLabel>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+auto* const gWidgetEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetTestEnvironment);
+
+const QString kSpriteMime = QStringLiteral("application/x-test-sprite");
+
+// A drag from the timeline names the sprite "Ball" of kind 2, with a red preview.
+class TestLibraryServices : public SpriteLibraryServices
+{
+public:
+    bool carriesSprite(const QMimeData& data) const override { return data.hasFormat(kSpriteMime); }
+    std::optional<SpriteLibrarySprite> spriteOfDrag(const QMimeData& data) const override
+    {
+        if (data.data(kSpriteMime) != "Ball")
+            return std::nullopt;
+        SpriteLibrarySprite sprite;
+        sprite.name = "Ball";
+        sprite.kind = 2;
+        sprite.preview = QImage(252, 156, QImage::Format_RGB32);
+        sprite.preview.fill(Qt::red);
+        sprite.writeSpriteFile = [](const QString& path, QString*) {
+            QFile file(path);
+            return file.open(QIODevice::WriteOnly) && file.write("ball") == 4;
+        };
+        return sprite;
+    }
+    QIcon iconForSpriteKind(int) const override { return QIcon(); }
+};
+
+class OVSpriteLibraryTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        library = std::make_unique<OVSpriteLibrary>(services, home.filePath("Sprites Library"));
+        library->resize(300, 500);
+        library->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(library.get()));
+    }
+
+    bool drop(QMimeData& data)
+    {
+        QWidget* viewport = library->list().viewport();
+        QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(viewport, &enter);
+        if (!enter.isAccepted())
+            return false;
+        QDropEvent event(QPointF(20, 20), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(viewport, &event);
+        return event.isAccepted();
+    }
+
+    bool dropFiles(const QStringList& paths)
+    {
+        QMimeData data;
+        QList<QUrl> urls;
+        for (const QString& path : paths)
+            urls << QUrl::fromLocalFile(path);
+        data.setUrls(urls);
+        return drop(data);
+    }
+
+    bool dropSprite(const QByteArray& name)
+    {
+        QMimeData data;
+        data.setData(kSpriteMime, name);
+        return drop(data);
+    }
+
+    QString selectedName() const
+    {
+        const QList<QTableWidgetItem*> items = library->list().selectedItems();
+        return items.isEmpty() ? QString() : library->list().item(items.first()->row(), 1)->text();
+    }
+
+    QString spriteFile(const QString& name)
+    {
+        const QString path = outside.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("sprite");
+        return path;
+    }
+
+    TestLibraryServices services;
+    QTemporaryDir home;
+    QTemporaryDir outside;
+    std::unique_ptr<OVSpriteLibrary> library;
+};
+
+TEST_F(OVSpriteLibraryTest, TimelineSpritesComeInWithTheirPreviewAndOthersAreRefused)
+{
+    ASSERT_TRUE(library->isOpen());
+    EXPECT_TRUE(dropSprite("Ball"));
+    EXPECT_TRUE(dropSprite("Ball"));
+    EXPECT_FALSE(dropSprite("Gone"));
+    EXPECT_EQ(library->list().rowCount(), 2);
+    EXPECT_EQ(selectedName(), "Ball_1");
+    EXPECT_EQ(library->previewView().pixmap().toImage().pixelColor(10, 10), QColor(Qt::red));
+    EXPECT_FALSE(dropFiles({spriteFile("notes.txt")}));
+}
+
+TEST_F(OVSpriteLibraryTest, AFileDropAddsItsSpriteFilesAndSelectsTheLastAdded)
+{
+    EXPECT_TRUE(dropFiles({spriteFile("b.ovxobj"), spriteFile("a.ovxobj"), spriteFile("notes.txt")}));
+    EXPECT_EQ(library->list().rowCount(), 2);
+    EXPECT_EQ(library->list().item(0, 1)->text(), "a");
+    EXPECT_EQ(selectedName(), "a");
+    // A package without a preview shows none.
+    EXPECT_TRUE(library->previewView().pixmap().isNull());
+}
+
+TEST_F(OVSpriteLibraryTest, ArrowsMoveWithinTheRowsAndRenamingInPlaceMovesThePackage)
+{
+    dropFiles({spriteFile("a.ovxobj"), spriteFile("b.ovxobj")});
+    library->list().clearSelection();
+    QTest::keyClick(&library->list(), Qt::Key_Down);
+    EXPECT_EQ(selectedName(), "a");
+    QTest::keyClick(&library->list(), Qt::Key_Up);
+    EXPECT_EQ(selectedName(), "a");
+
+    library->list().item(0, 1)->setText("b");
+    EXPECT_EQ(library->list().item(0, 1)->text(), "a");
+    library->list().item(0, 1)->setText("Globe");
+    EXPECT_TRUE(QFileInfo(library->folder().path() + "/Globe.ovxslo/sprite.ovxobj").isFile());
+    // Dragging out carries the package under its new name.
+    QMimeData* data = library->list().model()->mimeData({library->list().model()->index(0, 1)});
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->urls(), QList<QUrl>({QUrl::fromLocalFile(library->folder().path() + "/Globe.ovxslo")}));
+    EXPECT_TRUE(data->hasFormat(OVSpriteLibraryTableView::kSpritesMimeType));
+    delete data;
+}
+
+TEST_F(OVSpriteLibraryTest, DeletingAsksFirst)
+{
+    dropFiles({spriteFile("a.ovxobj"), spriteFile("b.ovxobj")});
+    library->list().selectRow(0);
+    ScriptedAlertService alerts;
+    ScopedAlertService scoped(alerts);
+
+    alerts.answerAlert("Cancel");
+    QTest::keyClick(&library->list(), Qt::Key_Delete);
+    EXPECT_EQ(library->list().rowCount(), 2);
+    alerts.answerAlert("Delete");
+    QTest::keyClick(&library->list(), Qt::Key_Delete);
+    EXPECT_EQ(library->list().rowCount(), 1);
+    EXPECT_FALSE(QFileInfo::exists(library->folder().path() + "/a.ovxslo"));
+    ASSERT_EQ(alerts.alerts().size(), 2u);
+    EXPECT_EQ(alerts.alerts()[0].title, "Deletions of Sprite Library Objects");
+}
+
+} // namespace
