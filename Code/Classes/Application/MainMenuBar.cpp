@@ -241,7 +241,6 @@ void MainMenuBar::addViewMenu(QMenuBar& bar, CommandRouter& router)
               {"Timeline at 1:1", kTimelineZoomOneToOne},
               {"Static Lights…", kStaticLightsWindow},
               {"Curves", kCurveWindow},
-              {"Cast", kCastWindow},
               {"Show Inspector", kInspectorWindow},
               {"Inspector", kInspectorDrawer},
               {nullptr, 0},
@@ -284,6 +283,7 @@ QMenu* MainMenuBar::addWindowMenu(QMenuBar& bar, CommandRouter& router)
     addItems(*window, router,
              {{"Stage", kStageWindow},
               {"Stage Only", kStageWindowOnly},
+              {"Cast", kCastWindow},
               {nullptr, 0},
               {"OpenGL Parameters…", kOpenGLReport},
               {nullptr, 0}});

@@ -36,10 +36,15 @@ OVSpriteLibrary::OVSpriteLibrary(SpriteLibraryServices& services, const QString&
     mOpen = mFolder.open(folder);
     if (!mOpen)
         Log::write(QStringLiteral("OVSpriteLibrary Cannot locate the folder %1").arg(folder));
-    mPreviewView->setFixedSize(SpriteLibraryPreview::kSize);
+    // The folder's own order is arbitrary here; the list starts by name as it stays after every drop.
+    mFolder.sort();
     mPreviewView->setAlignment(Qt::AlignCenter);
-    mPreviewView->setFrameShape(QFrame::StyledPanel);
+    mPreviewView->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    mPreviewSize = SpriteLibraryPreview::kSize;
+    mPreviewView->setMaximumWidth(mPreviewSize.width());
+    mPreviewView->setFixedHeight(SpriteLibraryPreview::kSize.height());
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(2, 2, 2, 2);
     layout->addWidget(mList, 1);
     layout->addWidget(mPreviewView, 0, Qt::AlignHCenter);
     connect(mList, &QTableWidget::itemSelectionChanged, this, &OVSpriteLibrary::tableViewSelectionDidChange);
@@ -127,12 +132,30 @@ void OVSpriteLibrary::tableViewSelectionDidChange()
         return;
     }
     const int row = selected.first().row();
-    const QImage& preview = mFolder.preview(row);
+    showPreview(mFolder.preview(row));
+    mList->scrollToItem(mList->item(row, OVSpriteLibraryTableView::kNameColumn));
+}
+
+void OVSpriteLibrary::showPreview(const QImage& preview)
+{
     if (preview.isNull())
         mPreviewView->clear();
     else
-        mPreviewView->setPixmap(QPixmap::fromImage(preview));
-    mList->scrollToItem(mList->item(row, OVSpriteLibraryTableView::kNameColumn));
+        mPreviewView->setPixmap(
+            QPixmap::fromImage(preview.scaled(mPreviewSize, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+}
+
+void OVSpriteLibrary::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // The preview keeps its proportions in a pane narrower than the picture.
+    const QSize full = SpriteLibraryPreview::kSize;
+    const int width = std::clamp(contentsRect().width() - 4, 1, full.width());
+    mPreviewSize = QSize(width, width * full.height() / full.width());
+    mPreviewView->setFixedHeight(mPreviewSize.height());
+    const QModelIndexList selected = mList->selectionModel()->selectedRows();
+    if (!selected.isEmpty())
+        showPreview(mFolder.preview(selected.first().row()));
 }
 
 bool OVSpriteLibrary::acceptsDrop(const QMimeData& data) const

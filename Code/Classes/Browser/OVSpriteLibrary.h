@@ -2,6 +2,7 @@
 
 #include "Browser/SpriteLibraryFolder.h"
 
+#include <QSize>
 #include <QStringList>
 #include <QWidget>
 
@@ -38,8 +39,12 @@ public:
     // The packages of the rows, for a drag out.
     QStringList packagePaths(const QList<int>& rows) const;
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void reload();
+    void showPreview(const QImage& preview);
     void renameRow(int row, const QString& name);
     void endDrop(const QString& lastAdded);
     QString addFile(const QString& path);
@@ -48,6 +53,7 @@ private:
     SpriteLibraryFolder mFolder;
     OVSpriteLibraryTableView* mList;
     QLabel* mPreviewView;
+    QSize mPreviewSize;
     bool mOpen = false;
     bool mReloading = false;
 };
