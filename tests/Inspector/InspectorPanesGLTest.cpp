@@ -129,7 +129,7 @@ TEST_F(InspectorPanesGLTest, KindParametersShowForTheirKindAndEditTheSelectionIn
     EXPECT_EQ(angle->floatValue(), 300.0f);
     EXPECT_EQ(options.parameterCaption(47)->text(), "Sphere Horizontal Angle");
     EXPECT_FALSE(options.parameterCaption(47)->isHidden());
-    EXPECT_EQ(options.control(64), nullptr) << "the counter's value is the counter's";
+    EXPECT_TRUE(options.control(64)->row()->isHidden()) << "a counter's own value";
 
     drag(angle, -12);
     EXPECT_EQ(sprite({0})->GetTimeParameter(47), 288.0f);

@@ -74,6 +74,26 @@ TEST_F(TextObjectsPaneGLTest, ACounterShowsItsSourceAndCountsALinkedSprite)
     EXPECT_EQ(counter(0)->GetParameterLinkedSprite(), nullptr);
 }
 
+TEST_F(TextObjectsPaneGLTest, TheCountersOwnValueIsEditableOnlyWhileItIsTheSource)
+{
+    load({TextItemDicts::newCounterItem(rtfOf("Speed [000]"), 0, 100), cube("Ball", 120)});
+    select({{0}});
+    OVSlider* ownValue = inspector->parameterControl(ZTGL2DCounter::kOwnValueParameter);
+    ASSERT_NE(ownValue, nullptr);
+    EXPECT_FALSE(ownValue->isEnabled());
+
+    TextObjectsPane::Choose2DCounterParameterPopUp(ZTGL2DCounter::kOwnValueParameter);
+    undoManager.closeEventGroup();
+    inspector->EnableOutlets();
+    EXPECT_TRUE(ownValue->isEnabled());
+
+    // Linked to another sprite, parameter 64 is that sprite's, not the counter's own value.
+    TextObjectsPane::LinkCounterToSprite(node({1})->sprite());
+    undoManager.closeEventGroup();
+    inspector->EnableOutlets();
+    EXPECT_FALSE(ownValue->isEnabled());
+}
+
 TEST_F(TextObjectsPaneGLTest, ATextShowsItsScrollAndOtherKindsHideThePane)
 {
     load({TextItemDicts::newTextItem(rtfOf("Roll"), QStringLiteral("Roll"), QRectF(0, 0, 200, 100), 0, 100),

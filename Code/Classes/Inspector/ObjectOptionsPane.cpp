@@ -85,8 +85,6 @@ bool stateOf(const ZTGLObject& object, int tag)
     }
 }
 
-// The counter's own value belongs to the counter's controls.
-constexpr int kCounterValue = 64;
 constexpr int kFirstKindParameter = 46;
 constexpr int kLastKindParameter = 67;
 
@@ -134,8 +132,7 @@ ObjectOptionsPane::ObjectOptionsPane(ValueControlOwner& owner, QWidget* parent)
 
 bool ObjectOptionsPane::isKindParameter(int parameter)
 {
-    return (parameter >= kFirstKindParameter && parameter <= kLastKindParameter &&
-            parameter != kCounterValue) ||
+    return (parameter >= kFirstKindParameter && parameter <= kLastKindParameter) ||
            (parameter >= Tag::kPathFirst && parameter <= Tag::kPathLast);
 }
 

@@ -28,6 +28,7 @@
 #include "Platform/Undo/UndoManager.h"
 #include "Stage/OVBackground.h"
 #include "Stage/StageViewGlobals.h"
+#include "TextKinds/ZTGL2DCounter.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -564,8 +565,14 @@ void ZTInspector::ActiveParameterOutlets_SetEnabled(bool inside)
     // Spot angle and focus mean nothing but for a spot light.
     const bool spot = gInspectorSpriteKind != kCastKindLight ||
                       (object && static_cast<int>(object->GetTimeParameter(Tag::kLightKind)) == 2);
+    // A counter's own value counts only while it is the counter's source.
+    const auto* counter = dynamic_cast<const ZTGL2DCounter*>(object);
+    const bool ownValueCounts = !counter || (!counter->GetParameterLinkedSprite() &&
+                                             counter->valueSource() == ZTGL2DCounter::kOwnValueParameter);
     for (int parameter : gParametersActive) {
         bool enabled = !off;
+        if (counter && parameter == ZTGL2DCounter::kOwnValueParameter)
+            enabled = enabled && ownValueCounts;
         if (parameter == Tag::kLinkOffset)
             enabled = enabled && followsPath;
         if (parameter == Tag::kLightSpotAngle || parameter == Tag::kLightFocus)

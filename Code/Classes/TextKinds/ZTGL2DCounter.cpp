@@ -178,19 +178,19 @@ void ZTGL2DCounter::GetCastParameterFlags(CastParameterFlags& flags)
     flags.fill(0);
     for (int index = 0; index <= 15; ++index)
         flags[static_cast<size_t>(index)] = index == kSizeZ ? 0 : 1;
-    flags[64] = 1;
+    flags[kOwnValueParameter] = 1;
     flags[kLinkOffset] = 1;
 }
 
 bool ZTGL2DCounter::AcceptsValuesOnPos(int indexOrTag) const
 {
-    return (indexOrTag >= 0 && indexOrTag <= 15 && indexOrTag != kSizeZ) || indexOrTag == 64 ||
-           indexOrTag == InspectorTag::kReceiveLights;
+    return (indexOrTag >= 0 && indexOrTag <= 15 && indexOrTag != kSizeZ) ||
+           indexOrTag == kOwnValueParameter || indexOrTag == InspectorTag::kReceiveLights;
 }
 
 void ZTGL2DCounter::Init3DParametersArray()
 {
-    m3DParametersArray = {64};
+    m3DParametersArray = {kOwnValueParameter};
 }
 
 void ZTGL2DCounter::SetTimeParameterTo(int index, float value)

@@ -38,6 +38,8 @@ public:
         kFromCenter = 2
     };
     static constexpr int kDefaultSource = -1;
+    // The counter's own key-framed value, counted when it is the source.
+    static constexpr int kOwnValueParameter = 64;
     // Glyphs advance by their width and a tenth, except right to left.
     static constexpr float kGlyphAdvance = 1.1f;
 
