@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QTest>
 #include <QToolButton>
 
 namespace Tag = InspectorTag;
@@ -230,4 +231,37 @@ TEST_F(ZTInspectorGLTest, ATornOffPaneComesBackWhereItWasLeft)
     ASSERT_NE(torn, nullptr);
     EXPECT_EQ(torn->pos(), QPoint(300, 200));
     EXPECT_EQ(torn->height(), 350);
+}
+
+TEST_F(ZTInspectorGLTest, AClickOnThePaneBackgroundCommitsAHalfTypedNumber)
+{
+    load({cube("box", 25)});
+    select({{0}});
+    InspectorWindow& window = inspector->window();
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ZTInspectorField* field = control(Tag::kPosX)->field();
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, "40");
+
+    // A point of the pane where no control lies.
+    QStackedWidget* panes = window.tabView();
+    const QPoint background = [&] {
+        for (int y = 2; y < panes->height(); y += 4)
+            for (int x = panes->width() - 30; x > 0; x -= 4)
+                if (QWidget* under = panes->childAt(x, y); under && !qobject_cast<QLabel*>(under) &&
+                                                           under->focusPolicy() == Qt::NoFocus &&
+                                                           under->children().size() > 1)
+                    return QPoint(x, y);
+        return QPoint(-1, -1);
+    }();
+    ASSERT_GE(background.x(), 0);
+    const int shown = panes->currentIndex();
+    QTest::mouseClick(panes, Qt::LeftButton, {}, background);
+    EXPECT_FALSE(field->hasFocus());
+    EXPECT_EQ(sprite({0})->GetTimeParameter(Tag::kPosX), 40.0f);
+    EXPECT_EQ(panes->currentIndex(), shown) << "a click on the background never switches panes";
+    window.hide();
 }

@@ -273,6 +273,15 @@ bool InspectorWindow::dragFilesEntered(const QList<QUrl>& urls)
     return true;
 }
 
+// A click on the pane background commits a half-typed number, as leaving its field does; it never
+// switches panes.
+void InspectorWindow::endEditing()
+{
+    if (QWidget* focus = QApplication::focusWidget(); focus && isAncestorOf(focus))
+        focus->clearFocus();
+    mTabView->update();
+}
+
 bool InspectorWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == mTabView && event->type() == QEvent::DragEnter) {
@@ -282,6 +291,10 @@ bool InspectorWindow::eventFilter(QObject* watched, QEvent* event)
         // The pane area takes no drop itself: the file goes to a well of the pane.
         drag->ignore();
         return true;
+    }
+    if (watched == mTabView && event->type() == QEvent::MouseButtonPress) {
+        endEditing();
+        return false;
     }
     if (event->type() == QEvent::Close) {
         for (int index = 0; index < kPaneCount; ++index) {

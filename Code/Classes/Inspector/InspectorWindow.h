@@ -67,6 +67,7 @@ private:
     QWidget* makeHeader();
     QWidget* makeSelector();
     QWidget* makeDetachedWindow(int index);
+    void endEditing();
     void saveFrame(int index, Dict& preferences) const;
     void placeDetachedWindow(int index, QWidget& window, const QWidget& content) const;
 
