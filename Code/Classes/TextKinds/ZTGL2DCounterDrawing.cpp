@@ -2,25 +2,15 @@
 #include "Objects/AnimationGlobals.h"
 #include "Objects/FrameDrawingGlobals.h"
 #include "Objects/ObjectSprite.h"
-#include "Objects/TextureUnitState.h"
 #include "Objects/ZTGLTexImage.h"
 #include "Platform/System/Log.h"
+#include "TextKinds/TextureRectangleDrawing.h"
 #include "TextKinds/ZTGL2DCounter.h"
 
 #include <GL/gl.h>
 #include <GL/glext.h>
 
 namespace {
-
-void drawBoxQuad(float halfWidth, float halfHeight)
-{
-    glBegin(GL_QUADS);
-    glVertex3f(-halfWidth, -halfHeight, 0.0f);
-    glVertex3f(halfWidth, -halfHeight, 0.0f);
-    glVertex3f(halfWidth, halfHeight, 0.0f);
-    glVertex3f(-halfWidth, halfHeight, 0.0f);
-    glEnd();
-}
 
 float widthOf(const QImage& piece)
 {
@@ -61,23 +51,12 @@ void ZTGL2DCounter::DrawFaces()
     glShadeModel(GL_FLAT);
     if (gPickName >= 0) {
         glColor4f(0.0f, 0.0f, 0.0f, 0.0f);
-        drawBoxQuad(mSizeW2, mSizeH2);
+        TextureRectangleDrawing::drawBoxQuad(mSizeW2, mSizeH2);
     }
     if (gPolygonMode != GL_FILL) {
-        drawBoxQuad(mSizeW2, mSizeH2);
+        TextureRectangleDrawing::drawBoxQuad(mSizeW2, mSizeH2);
     } else if (makeTextures()) {
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glActiveTexture(GL_TEXTURE0);
-        glDisable(GL_TEXTURE_2D);
-        glDisable(GL_TEXTURE_GEN_S);
-        glDisable(GL_TEXTURE_GEN_T);
-        glEnable(GL_TEXTURE_RECTANGLE);
-        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-        glMatrixMode(GL_TEXTURE);
-        glLoadIdentity();
-        glMatrixMode(GL_MODELVIEW);
-        // The textures hold straight colour: the fade goes into the alpha only.
-        glColor4f(1.0f, 1.0f, 1.0f, gFadeFactor);
+        TextureRectangleDrawing::begin();
         CalculateParameterValue();
         glTranslatef(0.0f, -mSizeH2, 0.0f);
         switch (gAlign) {
@@ -170,11 +149,5 @@ void ZTGL2DCounter::DrawFromCenter()
 
 void ZTGL2DCounter::ResetTex()
 {
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_RECTANGLE, 0);
-    glDisable(GL_TEXTURE_RECTANGLE);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_SRC_ALPHA, GL_ONE);
-    // The unit was set here without the cache: the next face sends its whole state.
-    gTextureUnitStates[0] = TextureUnitState{};
-    gTextureUnitStates[0].scale[0] = TextureUnitState::kUnknownScale;
+    TextureRectangleDrawing::end();
 }

@@ -2,29 +2,15 @@
 #include "Objects/AnimationGlobals.h"
 #include "Objects/FrameDrawingGlobals.h"
 #include "Objects/ObjectSprite.h"
-#include "Objects/TextureUnitState.h"
 #include "Objects/ZTGLTexImage.h"
 #include "Platform/System/Log.h"
+#include "TextKinds/TextureRectangleDrawing.h"
 #include "TextKinds/ZTGLText.h"
 
 #include <GL/gl.h>
 #include <GL/glext.h>
 
 #include <numeric>
-
-namespace {
-
-void drawFrameQuad(float halfWidth, float halfHeight)
-{
-    glBegin(GL_QUADS);
-    glVertex3f(-halfWidth, -halfHeight, 0.0f);
-    glVertex3f(halfWidth, -halfHeight, 0.0f);
-    glVertex3f(halfWidth, halfHeight, 0.0f);
-    glVertex3f(-halfWidth, halfHeight, 0.0f);
-    glEnd();
-}
-
-} // namespace
 
 bool ZTGLText::makeTexture()
 {
@@ -68,28 +54,17 @@ void ZTGLText::DrawFaces()
     glShadeModel(GL_FLAT);
     if (gPickName >= 0) {
         glColor4f(1.0f, 0.0f, 0.0f, 1.0f);
-        drawFrameQuad(mSizeW2, mSizeH2);
+        TextureRectangleDrawing::drawBoxQuad(mSizeW2, mSizeH2);
     }
     if (gPolygonMode != GL_FILL) {
-        drawFrameQuad(mSizeW2, mSizeH2);
+        TextureRectangleDrawing::drawBoxQuad(mSizeW2, mSizeH2);
         glScalef(mSizeW2, mSizeH2, 1.0f);
         return;
     }
     float x = 0;
     float y = 0;
     if (textOriginAt(static_cast<float>(std::max(mSpriteTime, 0)), x, y)) {
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glActiveTexture(GL_TEXTURE0);
-        glDisable(GL_TEXTURE_2D);
-        glDisable(GL_TEXTURE_GEN_S);
-        glDisable(GL_TEXTURE_GEN_T);
-        glEnable(GL_TEXTURE_RECTANGLE);
-        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-        glMatrixMode(GL_TEXTURE);
-        glLoadIdentity();
-        glMatrixMode(GL_MODELVIEW);
-        // The tiles hold straight colour: the fade goes into the alpha only.
-        glColor4f(1.0f, 1.0f, 1.0f, gFadeFactor);
+        TextureRectangleDrawing::begin();
         const bool columns = mLayout.columns;
         for (const TextTileLayout::TileQuad& quad :
              mLayout.visibleTiles(columns ? x : y, columns ? frameWidth() : frameHeight()))
@@ -138,11 +113,5 @@ void ZTGLText::drawTile(const TextTileLayout::TileQuad& quad)
 
 void ZTGLText::ResetTex()
 {
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_RECTANGLE, 0);
-    glDisable(GL_TEXTURE_RECTANGLE);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_SRC_ALPHA, GL_ONE);
-    // The unit was set here without the cache: the next face sends its whole state.
-    gTextureUnitStates[0] = TextureUnitState{};
-    gTextureUnitStates[0].scale[0] = TextureUnitState::kUnknownScale;
+    TextureRectangleDrawing::end();
 }
