@@ -173,6 +173,6 @@ void ZTGLPathExtrude::CreateLists()
     if (!mMesh.buildCaps(mProfiles.faceArray()))
         Log::write(QStringLiteral("Error Path Extrude Tessellation, %1").arg(mMesh.error()));
     mMesh.buildWalls(mProfiles.extrudeArray(), mInvertNormals);
-    mBuffersNeedUpload = true;
+    mBuffers.meshChanged();
     mCanDraw = true;
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Objects/PrimitiveFaceBuffers.h"
 #include "Objects/ZTGLObject.h"
 #include "PathsAndText/ExtrusionMesh.h"
+#include "PathsAndText/ExtrusionMeshBuffers.h"
 #include "PathsAndText/ExtrusionProfiles.h"
 #include "PathsAndText/SVGPathDict.h"
 
@@ -19,9 +19,9 @@ class ZTGLPathExtrude : public ZTGLObject
 public:
     enum Face
     {
-        kFront = 0,
-        kBack = 1,
-        kExtrusion = 2
+        kFront = ExtrusionMeshBuffers::kFrontCap,
+        kBack = ExtrusionMeshBuffers::kBackCap,
+        kExtrusion = ExtrusionMeshBuffers::kWalls
     };
 
     // A new extrusion is this deep, twice the base object's half depth.
@@ -64,16 +64,9 @@ private:
     // Prepares the outlines and flattens them; false when nothing is left to build.
     bool createListWithPaths();
     void flattenOutlines();
-    // A cap at z (+1 front, -1 back, facing that way); the back shows the texture mirrored so that it
-    // reads correctly from behind.
-    FaceMesh capMesh(float z) const;
-    FaceMesh wallMesh() const;
-    void uploadBuffersIfNeeded();
-    std::vector<int> texturedUnits(int face) const;
 
     std::vector<SVGPathDict> mOutlines;
     ExtrusionProfiles mProfiles;
     ExtrusionMesh mMesh;
-    PrimitiveFaceBuffers mBuffers;
-    bool mBuffersNeedUpload = false;
+    ExtrusionMeshBuffers mBuffers;
 };

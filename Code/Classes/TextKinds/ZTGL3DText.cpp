@@ -5,7 +5,6 @@
 #include "Objects/InspectorTag.h"
 #include "Objects/ObjectSprite.h"
 #include "PathsAndText/ExtrudeArchive.h"
-#include "PathsAndText/ExtrusionMeshDrawing.h"
 #include "PathsAndText/ExtrusionProfileBuilder.h"
 #include "Platform/System/Log.h"
 #include "Platform/Text/RtfReader.h"
@@ -146,7 +145,7 @@ void ZTGL3DText::CreateLists()
     mProfiles.measureExtents();
     if (mVertexArray.empty()) {
         mMesh = ExtrusionMesh();
-        mBackTexCoords.clear();
+        mBuffers.meshChanged();
         mSpriteTime = -1;
         mCanDraw = true;
         return;
@@ -157,7 +156,7 @@ void ZTGL3DText::CreateLists()
     if (!mMesh.buildCaps(mProfiles.faceArray()))
         Log::write(QStringLiteral("ZTGL3DText Error Tessellation, %1").arg(mMesh.error()));
     mMesh.buildWalls(mProfiles.extrudeArray(), mInvertNormals);
-    mBackTexCoords = ExtrusionMeshDrawing::mirroredTexCoords(mMesh.capTexCoords());
+    mBuffers.meshChanged();
     mSpriteTime = -1;
     mCanDraw = true;
 }

@@ -4,6 +4,7 @@
 #include "Objects/StyledTextObject.h"
 #include "Objects/ZTGLObject.h"
 #include "PathsAndText/ExtrusionMesh.h"
+#include "PathsAndText/ExtrusionMeshBuffers.h"
 #include "PathsAndText/ExtrusionProfiles.h"
 
 #include <memory>
@@ -19,9 +20,9 @@ class ZTGL3DText : public ZTGLObject, public StyledTextObject, public TextConten
 public:
     enum Face
     {
-        kFront = 0,
-        kBack = 1,
-        kExtrusion = 2
+        kFront = ExtrusionMeshBuffers::kFrontCap,
+        kBack = ExtrusionMeshBuffers::kBackCap,
+        kExtrusion = ExtrusionMeshBuffers::kWalls
     };
     // Curves of the glyphs are flattened to within this many points.
     static constexpr double kFlatness = 0.2;
@@ -63,7 +64,6 @@ private:
     void CreateListsWithString(const QTextDocument& text);
     void takeArrays(std::vector<ExtrusionProfiles::Polygon> faces,
                     std::vector<ExtrusionProfiles::Profile> walls);
-    void drawFaceOfIndex(int face) const;
     void resampleSizeAxis(int axis, float factor);
 
     std::unique_ptr<QTextDocument> g3DString;
@@ -72,7 +72,7 @@ private:
     std::vector<ExtrusionProfiles::Profile> mExtrudeArray;
     ExtrusionProfiles mProfiles;
     ExtrusionMesh mMesh;
-    std::vector<float> mBackTexCoords;
+    ExtrusionMeshBuffers mBuffers;
     float mOriginalSizeW2 = 0.0f;
     float mOriginalSizeH2 = 0.0f;
 };

@@ -1,7 +1,4 @@
-#include "PathsAndText/ExtrusionMeshDrawing.h"
 #include "TextKinds/ZTGL3DText.h"
-
-#include <GL/gl.h>
 
 void ZTGL3DText::DrawFaces()
 {
@@ -16,10 +13,7 @@ void ZTGL3DText::DrawFace(int face)
 {
     if (!mCanDraw)
         return;
-    glEnableClientState(GL_VERTEX_ARRAY);
-    drawFaceOfIndex(face);
-    glDisableClientState(GL_VERTEX_ARRAY);
-    glFrontFace(GL_CCW);
+    mBuffers.draw(mMesh, face, mInvertNormals, ExtrusionMeshBuffers::texturedUnits(*this, face));
 }
 
 void ZTGL3DText::DrawSelectedFaces(const QList<int>& faces)
@@ -27,15 +21,4 @@ void ZTGL3DText::DrawSelectedFaces(const QList<int>& faces)
     for (int face : faces)
         if (GetMapOnFromFace(face))
             DrawFace(face);
-}
-
-void ZTGL3DText::drawFaceOfIndex(int face) const
-{
-    const std::vector<int> units = ExtrusionMeshDrawing::texturedUnits(*this, face);
-    if (face == kFront)
-        ExtrusionMeshDrawing::drawCap(mMesh, mMesh.capTexCoords(), units, true, mInvertNormals);
-    else if (face == kBack)
-        ExtrusionMeshDrawing::drawCap(mMesh, mBackTexCoords, units, false, mInvertNormals);
-    else if (face == kExtrusion)
-        ExtrusionMeshDrawing::drawWalls(mMesh, units);
 }

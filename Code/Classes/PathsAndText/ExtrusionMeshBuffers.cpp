@@ -1,0 +1,71 @@
+#include "PathsAndText/ExtrusionMeshBuffers.h"
+
+#include "Objects/ZTGLObject.h"
+
+#include <QOpenGLContext>
+
+#include <algorithm>
+
+#include <GL/gl.h>
+
+namespace {
+
+FaceMesh capMesh(const ExtrusionMesh& extrusion, float z)
+{
+    FaceMesh mesh;
+    const std::vector<float>& points = extrusion.capVertices();
+    const std::vector<float>& texCoords = extrusion.capTexCoords();
+    const size_t count = std::min(points.size(), texCoords.size()) / 2;
+    mesh.reserve(count);
+    for (size_t i = 0; i < count; ++i) {
+        mesh.positions.insert(mesh.positions.end(), {points[2 * i], points[2 * i + 1], z});
+        mesh.normals.insert(mesh.normals.end(), {0.0f, 0.0f, z});
+        const float u = texCoords[2 * i];
+        mesh.texCoords.insert(mesh.texCoords.end(), {z > 0.0f ? u : 1.0f - u, texCoords[2 * i + 1]});
+    }
+    mesh.indexes = extrusion.capIndexes();
+    mesh.runs = {{MeshPrimitive::Triangles, MeshWinding::Front, 0, uint32_t(mesh.indexes.size())}};
+    return mesh;
+}
+
+FaceMesh wallMesh(const ExtrusionMesh& extrusion)
+{
+    FaceMesh mesh;
+    mesh.positions = extrusion.wallVertices();
+    mesh.normals = extrusion.wallNormals();
+    mesh.texCoords = extrusion.wallTexCoords();
+    mesh.indexes = extrusion.wallIndexes();
+    mesh.runs = {{MeshPrimitive::Quads, MeshWinding::Front, 0, uint32_t(mesh.indexes.size())}};
+    return mesh;
+}
+
+} // namespace
+
+void ExtrusionMeshBuffers::draw(const ExtrusionMesh& mesh, int part, bool invertNormals,
+                                const std::vector<int>& textureUnits)
+{
+    if (part < kFrontCap || part > kWalls)
+        return;
+    if (mNeedsUpload && QOpenGLContext::currentContext()) {
+        mBuffers.upload(kFrontCap, capMesh(mesh, 1.0f));
+        mBuffers.upload(kBackCap, capMesh(mesh, -1.0f));
+        mBuffers.upload(kWalls, wallMesh(mesh));
+        mNeedsUpload = false;
+    }
+    const bool counterClockwise = part == kFrontCap  ? !invertNormals
+                                  : part == kBackCap ? invertNormals
+                                                     : mesh.wallFrontFaceCounterClockwise();
+    const GLenum front = counterClockwise ? GL_CCW : GL_CW;
+    mBuffers.draw(part, front, front == GL_CCW ? GL_CW : GL_CCW, textureUnits);
+    glFrontFace(GL_CCW);
+}
+
+std::vector<int> ExtrusionMeshBuffers::texturedUnits(const ZTGLObject& object, int face)
+{
+    std::vector<int> units;
+    if (const FaceRecord* record = object.face(face))
+        for (int unit : record->mappedUnits)
+            if (const TextureSlot* slot = object.slot(face, unit); slot && slot->texture && slot->on)
+                units.push_back(unit);
+    return units;
+}
