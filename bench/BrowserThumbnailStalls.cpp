@@ -1,8 +1,10 @@
 // Speed of the media browser on a folder of 2,000 pictures (half JPEG, half PNG, 640 x 480): the scan of the
-// folder (one blocking call, reported alone), then the grid scrolled from top to bottom one screenful at a
-// time, each screen waiting for its thumbnails. A zero-delay timer beats on the UI thread all along; the
-// longest gap between two beats is the longest time the UI thread was blocked. Goal: never over 16 ms. Run
-// under a display, e.g. `xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/BrowserThumbnailStalls`.
+// folder (away from the UI thread, its entries arriving in batches), then the grid scrolled from top to
+// bottom one screenful at a time, each screen waiting for its thumbnails. A zero-delay timer beats on the UI
+// thread all along, from the moment the scan is asked for; the longest gap between two beats is the longest
+// time the UI thread was blocked. Goal: never over 16 ms. Run under a display, e.g.
+// `xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/BrowserThumbnailStalls`; with `taskset -c 0,1` in
+// front for a machine of two cores.
 #include "Browser/BrowserServices.h"
 #include "Browser/OVBrowser.h"
 #include "Browser/OVBrowserPane.h"
@@ -22,6 +24,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 
 namespace {
@@ -80,6 +83,41 @@ private:
     qint64 mLongest = 0;
 };
 
+qint64 threadCpuNanoseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+// Times every event the UI thread handles in the thread's own processor time, so a long gap between beats
+// can be told apart: one slow event is our work; a gap made of quick events is the thread waiting for a core
+// on a busy machine.
+class TimedApplication : public QApplication
+{
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        const qint64 start = threadCpuNanoseconds();
+        const QEvent::Type type = event->type();
+        const bool handled = QApplication::notify(receiver, event);
+        const qint64 elapsed = threadCpuNanoseconds() - start;
+        if (measuring && elapsed > longest) {
+            longest = elapsed;
+            longestType = type;
+            longestReceiver = receiver->metaObject()->className();
+        }
+        return handled;
+    }
+
+    bool measuring = false;
+    qint64 longest = 0;
+    QEvent::Type longestType = QEvent::None;
+    QByteArray longestReceiver;
+};
+
 bool waitFor(const std::function<bool()>& done, int milliseconds)
 {
     QElapsedTimer clock;
@@ -96,7 +134,7 @@ bool waitFor(const std::function<bool()>& done, int milliseconds)
 
 int main(int argc, char** argv)
 {
-    QApplication application(argc, argv);
+    TimedApplication application(argc, argv);
     QTemporaryDir folder;
     std::printf("writing %d pictures...\n", kPictures);
     writePictures(folder.path());
@@ -116,12 +154,15 @@ int main(int argc, char** argv)
         idleStall = idle.longestMilliseconds();
     }
 
+    StallMeter meter;
+    meter.start();
+    application.measuring = true;
     QElapsedTimer clock;
     clock.start();
     browser.ScanCurrFolder(folder.path());
+    const double askMilliseconds = clock.nsecsElapsed() / 1e6;
+    waitFor([&] { return !browser.isScanning(); }, 60000);
     const double scanMilliseconds = clock.nsecsElapsed() / 1e6;
-    StallMeter meter;
-    meter.start();
 
     OVBrowserTableView& grid = browser.pane().grid();
     QScrollBar& scroll = *grid.verticalScrollBar();
@@ -143,10 +184,14 @@ int main(int argc, char** argv)
     }
     const double totalSeconds = clock.nsecsElapsed() / 1e9;
     std::printf("entries listed: %d\n", browser.entryCount());
-    std::printf("scan and first screenful requested: %.1f ms\n", scanMilliseconds);
+    std::printf("scan asked for (the UI thread's part): %.1f ms\n", askMilliseconds);
+    std::printf("scan through, all entries in the grid: %.1f ms\n", scanMilliseconds);
     std::printf("thumbnails made while scrolling to the bottom: %d in %.2f s (%.0f per second)%s\n", made,
                 totalSeconds, made / totalSeconds, complete ? "" : " (a screen was not filled within 10 s)");
     std::printf("longest UI-thread stall: %.1f ms (goal: at most 16 ms)\n", meter.longestMilliseconds());
+    std::printf(
+        "longest single event on the UI thread, in its processor time: %.1f ms (event type %d, to a %s)\n",
+        application.longest / 1e6, int(application.longestType), application.longestReceiver.constData());
     std::printf("longest gap with nothing to do, before the scan: %.1f ms\n", idleStall);
     return meter.longestMilliseconds() <= 16.0 && complete ? 0 : 1;
 }

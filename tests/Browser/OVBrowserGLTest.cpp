@@ -48,6 +48,17 @@ protected:
     OVBrowserTableView& grid() const { return browser->pane().grid(); }
     OVBrowserSplitView& split() const { return browser->pane().splitView(); }
 
+    // Shows a folder and waits until its scan is through.
+    void scan(const QString& path)
+    {
+        browser->ScanCurrFolder(path);
+        waitForScan();
+    }
+    void waitForScan() const
+    {
+        ASSERT_TRUE(EventLoopWait::until([&] { return !browser->isScanning(); }));
+    }
+
     void press(int key, Qt::KeyboardModifiers modifiers = {})
     {
         QTest::keyClick(&grid(), Qt::Key(key), modifiers);
@@ -64,7 +75,7 @@ TEST_F(OVBrowserTest, AFolderListsAtOnceAndItsThumbnailsFillIn)
         savePicture(folder.filePath(QStringLiteral("picture %1.png").arg(index, 2, 10, QChar('0'))));
     ASSERT_TRUE(QDir(folder.path()).mkdir("Folder"));
 
-    browser->ScanCurrFolder(folder.path());
+    scan(folder.path());
 
     EXPECT_EQ(browser->entryCount(), 41);
     EXPECT_EQ(QFileInfo(browser->entryPath(0)).fileName(), "Folder");
@@ -79,11 +90,34 @@ TEST_F(OVBrowserTest, AFolderListsAtOnceAndItsThumbnailsFillIn)
     EXPECT_EQ(browser->thumbnailCache().find(browser->entryPath(1))->drawSize(), QSizeF(64, 32));
 }
 
+TEST_F(OVBrowserTest, ANewerScanAbandonsTheOneBefore)
+{
+    // A folder large enough that its scan is still going when the user opens the next one.
+    ASSERT_TRUE(QDir(folder.path()).mkdir("big"));
+    ASSERT_TRUE(QDir(folder.path()).mkdir("small"));
+    for (int index = 0; index < 3000; ++index) {
+        QFile file(folder.filePath(QStringLiteral("big/%1.png").arg(index)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    for (const char* name : {"small/one.png", "small/two.mov"}) {
+        QFile file(folder.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+
+    browser->ScanCurrFolder(folder.filePath("big"));
+    scan(folder.filePath("small"));
+    EventLoopWait::runFor(300);
+
+    const QStringList expected = {folder.filePath("small/one.png"), folder.filePath("small/two.mov")};
+    EXPECT_EQ(browser->mCurrFileList().join('\n').toStdString(), expected.join('\n').toStdString());
+    EXPECT_EQ(grid().rowCount(), 1);
+}
+
 TEST_F(OVBrowserTest, KeysMoveTheSelectedCellWithinTheEntries)
 {
     for (const char* name : {"a.png", "b.png", "c.png", "d.png", "e.png", "f.png", "g.png"})
         savePicture(folder.filePath(name));
-    browser->ScanCurrFolder(folder.path());
+    scan(folder.path());
     ASSERT_EQ(grid().rowCount(), 3);
 
     grid().selectIndex(6);
@@ -112,7 +146,7 @@ TEST_F(OVBrowserTest, ALetterSelectsTheFirstNameFromIt)
         QFile file(folder.filePath(name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
-    browser->ScanCurrFolder(folder.path());
+    scan(folder.path());
     press(Qt::Key_M);
     EXPECT_EQ(QFileInfo(browser->entryPath(grid().selectedIndex())).fileName(), "Movie.mov");
     grid().selectIndex(0);
@@ -127,7 +161,7 @@ TEST_F(OVBrowserTest, ClicksPreviewPicturesAndMoviesWithTheirInformation)
         MediaFixtures::makeMovie(folder.path(), "b movie.mov", QSize(64, 48), 30, 2.0, 30).isEmpty());
     savePicture(folder.filePath("c damaged.png"));
     QFile::resize(folder.filePath("c damaged.png"), 10);
-    browser->ScanCurrFolder(folder.path());
+    scan(folder.path());
 
     QTest::mouseClick(grid().viewport(), Qt::LeftButton, {}, grid().cellRect(0).center());
     EXPECT_EQ(browser->SelectedPreviewTabIndex(), OVBrowserPane::kImagePage);
@@ -153,6 +187,7 @@ TEST_F(OVBrowserTest, ThePopUpGoesUpAndSelectsTheFolderItCameFrom)
     ASSERT_TRUE(QDir(folder.path()).mkpath("Users/ann/Movies"));
     const QString movies = folder.filePath("Users/ann/Movies");
     browser->OpenFolder(movies);
+    waitForScan();
     QComboBox& popUp = browser->pane().folderPopUp();
     ASSERT_GE(popUp.count(), 4);
     EXPECT_EQ(popUp.itemText(0), "Movies");
@@ -160,9 +195,11 @@ TEST_F(OVBrowserTest, ThePopUpGoesUpAndSelectsTheFolderItCameFrom)
     EXPECT_EQ(popUp.itemText(2), "Users");
 
     browser->ChooseScanFolder(2);
+    waitForScan();
     EXPECT_EQ(browser->mCurrScanFolder(), QFileInfo(folder.filePath("Users")).absoluteFilePath());
     EXPECT_EQ(browser->entryPath(grid().selectedIndex()), folder.filePath("Users/ann"));
     browser->ChooseGoBackForwardScannedFolders(-1);
+    waitForScan();
     EXPECT_EQ(browser->mCurrScanFolder(), movies);
 }
 
@@ -197,7 +234,7 @@ TEST_F(OVBrowserTest, TheGridStaysGreyInAWhiteWindow)
     window.resize(300, 600);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    browser->ScanCurrFolder(folder.path());
+    scan(folder.path());
 
     const QImage shown = grid().viewport()->grab().toImage();
     EXPECT_EQ(shown.pixelColor(shown.width() / 2, shown.height() / 2), QColor(179, 179, 179));
@@ -220,7 +257,7 @@ TEST_F(OVBrowserTest, TheGridOfThumbnailsLooksAsItShould)
         for (int y = 0; y < 80; ++y)
             colours.setPixelColor(x, y, QColor::fromHsv(x * 3, 255, 155 + y));
     ASSERT_TRUE(colours.save(folder.filePath("d colours.jpg")));
-    browser->ScanCurrFolder(folder.path());
+    scan(folder.path());
     ASSERT_TRUE(EventLoopWait::until([&] {
         for (int index = 0; index < browser->entryCount(); ++index)
             if (!browser->thumbnailCache().find(browser->entryPath(index)))

@@ -26,32 +26,42 @@ bool BrowserFolderScan::hasAllowedExtension(const QString& path)
     return allExtensionsAllowed().contains(QFileInfo(path).suffix().toLower());
 }
 
-QStringList BrowserFolderScan::entriesOf(const QString& folder, const BrowserServices& services)
+BrowserFolderScan::BrowserFolderScan(const QString& folder) : mDir(folder), mIsRoot(mDir.isRoot())
 {
-    const QDir dir(folder);
-    const bool isRoot = dir.isRoot();
-    QStringList names = dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System, QDir::NoSort);
+    mNames = mDir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System, QDir::NoSort);
     QCollator byName;
     byName.setCaseSensitivity(Qt::CaseInsensitive);
-    std::sort(names.begin(), names.end(),
+    std::sort(mNames.begin(), mNames.end(),
               [&byName](const QString& a, const QString& b) { return byName.compare(a, b) < 0; });
+}
+
+QStringList BrowserFolderScan::entriesOf(const QString& folder, const BrowserServices& services)
+{
+    BrowserFolderScan scan(folder);
     QStringList entries;
-    for (const QString& name : names) {
-        if (name.startsWith('.'))
-            continue;
-        QString path = dir.absoluteFilePath(name);
-        if (isRoot && rootItemsNotToScan().contains(path))
-            continue;
-        const QFileInfo info(path);
-        if (info.isSymLink()) {
-            path = info.canonicalFilePath();
-            if (path.isEmpty())
-                continue;
-        }
-        if (isListed(path, services))
-            entries << path;
-    }
+    while (!scan.atEnd())
+        if (std::optional<QString> entry = scan.nextEntry(services))
+            entries << *entry;
     return entries;
+}
+
+std::optional<QString> BrowserFolderScan::nextEntry(const BrowserServices& services)
+{
+    const QString& name = mNames.at(mNext++);
+    if (name.startsWith('.'))
+        return std::nullopt;
+    QString path = mDir.absoluteFilePath(name);
+    if (mIsRoot && rootItemsNotToScan().contains(path))
+        return std::nullopt;
+    const QFileInfo info(path);
+    if (info.isSymLink()) {
+        path = info.canonicalFilePath();
+        if (path.isEmpty())
+            return std::nullopt;
+    }
+    if (!isListed(path, services))
+        return std::nullopt;
+    return path;
 }
 
 bool BrowserFolderScan::isListed(const QString& path, const BrowserServices& services)

@@ -1,18 +1,28 @@
 #pragma once
 
+#include <QDir>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 class BrowserServices;
 
 // The entries the browser lists for a folder: its subfolders and the files it can do something with (media,
 // and the further extensions below), as absolute paths with symbolic links resolved to their targets, sorted
 // by name regardless of case. Hidden items (a leading dot), broken links and the system folders of the root
-// are left out; an unreadable folder lists nothing.
+// are left out; an unreadable folder lists nothing. Reading the names is quick; deciding what each name is
+// asks the disk once per name, so a scan goes one name at a time (`nextEntry`) and can stop half-way.
 class BrowserFolderScan
 {
 public:
+    explicit BrowserFolderScan(const QString& folder);
+
     static QStringList entriesOf(const QString& folder, const BrowserServices& services);
+
+    bool atEnd() const { return mNext >= mNames.size(); }
+    // The next name's entry; empty for a name that is not listed.
+    std::optional<QString> nextEntry(const BrowserServices& services);
 
     // Lower-case extensions listed besides media files.
     static const QStringList& allExtensionsAllowed();
@@ -22,4 +32,9 @@ public:
 
 private:
     static bool isListed(const QString& path, const BrowserServices& services);
+
+    QDir mDir;
+    bool mIsRoot = false;
+    QStringList mNames;
+    qsizetype mNext = 0;
 };

@@ -4,7 +4,8 @@
 #include <QStringList>
 
 // What the media browser asks of the program: which media kind a file is (from the program's media lists),
-// the user's favourite folders, and the size text of a file. The program hands the browser its own.
+// the user's favourite folders, and the size text of a file. The program hands the browser its own. The kind
+// questions are also asked from the folder scan's worker thread.
 class BrowserServices
 {
 public:

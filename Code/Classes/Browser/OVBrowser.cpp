@@ -1,6 +1,7 @@
 #include "Browser/OVBrowser.h"
 
 #include "Browser/BrowserFolderScan.h"
+#include "Browser/BrowserFolderScanner.h"
 #include "Browser/BrowserInfoLine.h"
 #include "Browser/BrowserServices.h"
 #include "Browser/OVBrowserImageView.h"
@@ -31,10 +32,13 @@ const QStringList kVolumeFolders = {"/media/", "/run/media/", "/mnt/"};
 } // namespace
 
 OVBrowser::OVBrowser(const BrowserServices& services, QObject* parent)
-    : QObject(parent), mServices(services), mMaker(std::make_unique<ThumbnailMaker>(services))
+    : QObject(parent), mServices(services), mMaker(std::make_unique<ThumbnailMaker>(services)),
+      mScanner(std::make_unique<BrowserFolderScanner>(services))
 {
     mPane = new OVBrowserPane(*this);
     connect(mMaker.get(), &ThumbnailMaker::made, this, &OVBrowser::thumbnailMade);
+    connect(mScanner.get(), &BrowserFolderScanner::entriesFound, this, &OVBrowser::addEntries);
+    connect(mScanner.get(), &BrowserFolderScanner::finished, this, &OVBrowser::endScan);
     connect(&mPane->folderPopUp(), &QComboBox::activated, this,
             [this](int index) { ChooseScanFolder(index); });
     connect(&mPane->backButton(), &QToolButton::clicked, this,
@@ -47,6 +51,7 @@ OVBrowser::OVBrowser(const BrowserServices& services, QObject* parent)
 
 OVBrowser::~OVBrowser()
 {
+    mScanner->cancel();
     if (mPane)
         CleanPreview();
     delete mPane;
@@ -112,15 +117,39 @@ void OVBrowser::ScanCurrFolder(const QString& path)
     fillFolderPopUp();
     mMaker->cancelPending();
     mWithoutThumbnail.clear();
-    mEntries = BrowserFolderScan::entriesOf(mFolder, mServices);
-    const int atOnce = std::min<int>(thumbnailsMadeAtOnce(), int(mEntries.size()));
-    for (int index = 0; index < atOnce; ++index) {
-        if (!mCache.find(mEntries.at(index)))
-            mMaker->request(mEntries.at(index));
-    }
+    mEntries.clear();
+    mIndexOfPath.clear();
+    mChildToSelect.clear();
     mPane->grid().resetGrid();
     ShowPreviewFromFile(QString());
     mPane->grid().reloadData();
+    mScanner->start(mFolder);
+}
+
+bool OVBrowser::isScanning() const
+{
+    return mScanner->isScanning();
+}
+
+void OVBrowser::addEntries(const QStringList& entries)
+{
+    const int first = int(mEntries.size());
+    mEntries << entries;
+    const int atOnce = std::min<int>(thumbnailsMadeAtOnce(), int(mEntries.size()));
+    for (int index = first; index < int(mEntries.size()); ++index) {
+        mIndexOfPath.insert(mEntries.at(index), index);
+        if (index < atOnce && !mCache.find(mEntries.at(index)))
+            mMaker->request(mEntries.at(index));
+    }
+    mPane->grid().reloadData();
+    if (!mChildToSelect.isEmpty() && selectEntryNamed(mChildToSelect, first))
+        mChildToSelect.clear();
+}
+
+void OVBrowser::endScan()
+{
+    mChildToSelect.clear();
+    Q_EMIT scanFinished();
 }
 
 void OVBrowser::fillFolderPopUp()
@@ -164,20 +193,25 @@ void OVBrowser::ChooseScanFolder(int levels)
     }
     mHistory.open(mFolder);
     ScanCurrFolder(mFolder);
-    SelectChildFolder(child);
+    mChildToSelect = QFileInfo(child).fileName();
 }
 
 void OVBrowser::SelectChildFolder(const QString& path)
 {
-    const QString name = QFileInfo(path).fileName();
-    for (int index = 0; index < mEntries.size(); ++index) {
+    selectEntryNamed(QFileInfo(path).fileName(), 0);
+}
+
+bool OVBrowser::selectEntryNamed(const QString& name, int from)
+{
+    for (int index = from; index < mEntries.size(); ++index) {
         if (QFileInfo(mEntries.at(index)).fileName() == name) {
             mPane->grid().selectIndex(index);
             mPane->grid().scrollIndexToVisible(index);
             mPane->grid().viewport()->update();
-            return;
+            return true;
         }
     }
+    return false;
 }
 
 QList<OVBrowser::Place> OVBrowser::disks() const
@@ -269,7 +303,8 @@ void OVBrowser::thumbnailMade(const QString& path, const std::optional<OVThumbna
         return;
     }
     mCache.store(path, *thumbnail, mPane->grid().pathsOnScreen());
-    mPane->grid().updateEntry(path);
+    for (const int index : mIndexOfPath.values(path))
+        mPane->grid().updateEntry(index);
 }
 
 void OVBrowser::openOrPlayEntry(int index)

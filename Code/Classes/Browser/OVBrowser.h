@@ -5,6 +5,7 @@
 #include "Browser/ThumbnailCache.h"
 #include "Objects/MediaBrowserThumbnails.h"
 
+#include <QMultiHash>
 #include <QObject>
 #include <QPointer>
 #include <QSet>
@@ -13,6 +14,7 @@
 
 #include <memory>
 
+class BrowserFolderScanner;
 class BrowserServices;
 class Dict;
 class OVBrowserPane;
@@ -44,12 +46,15 @@ public:
 
     // An existing folder, else the home folder; nothing is scanned.
     void SetCurrScanFolder(const QString& path);
-    // Shows a folder; an empty path shows the home folder.
+    // Shows a folder; an empty path shows the home folder. The grid empties at once and fills as the scan,
+    // which runs away from the GUI thread, finds the entries.
     void ScanCurrFolder(const QString& path);
+    bool isScanning() const;
     void OpenFolder(const QString& path) override;
     void ChooseGoBackForwardScannedFolders(int step);
     // Goes up `levels` folders from the shown one and selects the folder it came from.
     void ChooseScanFolder(int levels);
+    // Selects the entry of that name when it is listed.
     void SelectChildFolder(const QString& path);
     // The root, the mounted volumes, then the user's favourite folders (an empty path stands for the
     // separator).
@@ -88,7 +93,14 @@ public:
     // The Quartz composition texture's question.
     QImage GetThumbnailFromFileWithSize(const QString& absolutePath, const QSize& size) const override;
 
+Q_SIGNALS:
+    // The shown folder is listed in full.
+    void scanFinished();
+
 private:
+    void addEntries(const QStringList& entries);
+    void endScan();
+    bool selectEntryNamed(const QString& name, int from);
     // Each level of the shown folder, itself first, up to "/".
     void fillFolderPopUp();
     void thumbnailMade(const QString& path, const std::optional<OVThumbnail>& thumbnail);
@@ -97,10 +109,14 @@ private:
     const BrowserServices& mServices;
     QPointer<OVBrowserPane> mPane;
     std::unique_ptr<ThumbnailMaker> mMaker;
+    std::unique_ptr<BrowserFolderScanner> mScanner;
     ThumbnailCache mCache;
     QSet<QString> mWithoutThumbnail;
     QString mFolder;
     QStringList mEntries;
+    QMultiHash<QString, int> mIndexOfPath;
+    // The folder to select once the scan lists it (going up selects the folder it came from).
+    QString mChildToSelect;
     BrowserHistory mHistory;
     float mMovieVolume = 1.0f;
 };

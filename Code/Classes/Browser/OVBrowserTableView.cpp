@@ -1,6 +1,7 @@
 #include "Browser/OVBrowserTableView.h"
 
 #include "Browser/BrowserGridSource.h"
+#include "Browser/OVBrowserScroller.h"
 #include "Browser/OVThumbnail.h"
 #include "Platform/System/ModifierKeys.h"
 
@@ -39,6 +40,7 @@ OVBrowserTableView::OVBrowserTableView(BrowserGridSource& source, QWidget* paren
     setAcceptDrops(true);
     viewport()->setAcceptDrops(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBar(new OVBrowserScroller);
     // The grid paints its own grey: a palette would give way to the one of the window the pane sits in.
     viewport()->setAutoFillBackground(false);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
@@ -127,13 +129,9 @@ void OVBrowserTableView::scrollIndexToVisible(int index)
         bar->setValue(top + kRowHeight - viewport()->height());
 }
 
-void OVBrowserTableView::updateEntry(const QString& path)
+void OVBrowserTableView::updateEntry(int index)
 {
-    const int count = mSource.entryCount();
-    for (int index = 0; index < count; ++index) {
-        if (mSource.entryPath(index) == path)
-            viewport()->update(cellRect(index));
-    }
+    viewport()->update(cellRect(index));
 }
 
 QSet<QString> OVBrowserTableView::pathsOnScreen() const

@@ -39,8 +39,7 @@ public:
     // The entry under a point of the viewport; -1 outside the entries.
     int indexAt(const QPoint& point) const;
     QRect cellRect(int index) const;
-    // Redraws the cell of the entry with that path.
-    void updateEntry(const QString& path);
+    void updateEntry(int index);
     // The paths of the entries on screen, whose thumbnails the cache keeps.
     QSet<QString> pathsOnScreen() const;
     bool isHighlighted() const { return mHighlightView; }
