@@ -4,6 +4,8 @@
 
 #include <vector>
 
+class ZTGLObject;
+
 // What the model tells the inspector and asks of it. The inspector installs its own implementation; until
 // then (and in tests) every notice is ignored and every question gets the answer of a program without an
 // inspector. The defaults of the other view seams (SpriteTreeViews, PlaybackClockDisplays,
@@ -53,6 +55,9 @@ public:
     virtual void SetCameraViewportField(int /*tag*/, float /*pixels*/) {}
     // A path-node control (8000-8011) shows a value.
     virtual void SetPointSliderTo(int /*tag*/, float /*value*/) {}
+    // The nodes or the node selection of a path changed: when it is the shown sprite's path, the node
+    // controls are enabled for its selected node, show its values and say which node it is.
+    virtual void ShowPathNodeSelection(const ZTGLObject* /*path*/) {}
     // The faces of the surfaces table's selected rows, ascending; and a face row's control of a surface
     // tag (1211-1213) showing a value.
     virtual std::vector<int> selectedSurfaceRows() const { return {}; }

@@ -59,6 +59,9 @@ Limits limitsAtLoad(int tag)
         return {0, 180, false};
     case Tag::kCameraBorder:
         return {-128, 128, false};
+    case Tag::kPathNodeInLength:
+    case Tag::kPathNodeOutLength:
+        return {0, kHuge, false};
     default:
         return {-kHuge, kHuge, true};
     }

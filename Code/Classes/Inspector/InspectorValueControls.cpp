@@ -73,6 +73,8 @@ float InspectorValueControls::startingValue(const OVSlider& control) const
         return static_cast<float>(object->GetSlices());
     if (tag == Tag::kRadius)
         return object->GetRadius();
+    if (Tag::isPathNode(tag))
+        return object->GetTimeParameter(tag);
     if (tag == Tag::kCameraDistance) {
         if (auto* camera = dynamic_cast<ZTGLCamera*>(object))
             return camera->CameraGetDistance();

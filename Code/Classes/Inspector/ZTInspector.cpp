@@ -13,6 +13,7 @@
 #include "Inspector/OVColorWell.h"
 #include "Inspector/OVSlider.h"
 #include "Inspector/ObjectOptionsPane.h"
+#include "Inspector/PathPane.h"
 #include "Inspector/ScriptPane.h"
 #include "Inspector/SpriteLinkRow.h"
 #include "Inspector/StagePane.h"
@@ -24,6 +25,7 @@
 #include "Objects/InspectorTag.h"
 #include "Objects/SpriteObjectHooks.h"
 #include "Objects/ZTGLCamera.h"
+#include "PathsAndText/ZTGLPath.h"
 #include "Platform/PropertyList/Value.h"
 #include "Platform/Undo/UndoManager.h"
 #include "Stage/OVBackground.h"
@@ -118,7 +120,7 @@ ZTInspector::ZTInspector(Dict* preferences, QObject* parent)
       mOptions(new ObjectOptionsPane(mValueControls)),
       mTexts(new TextObjectsPane(mValueControls, [this] { EnableOutlets(); })),
       mAlignment(new AlignmentPane([this] { ActiveParameterOutlets_UpdateToCurrentTime(); })),
-      mScript(new ScriptPane), mChart(new ChartPane)
+      mScript(new ScriptPane), mChart(new ChartPane), mPath(new PathPane(mValueControls))
 {
     mWindow->setFramePreferences(preferences);
     mWindow->setPane(kStagePane, mStage);
@@ -126,6 +128,7 @@ ZTInspector::ZTInspector(Dict* preferences, QObject* parent)
     auto* parameters = new QWidget;
     auto* column = new QVBoxLayout(parameters);
     column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(mPath);
     column->addWidget(mOptions);
     column->addWidget(mTexts);
     column->addWidget(mChart);
@@ -139,6 +142,8 @@ ZTInspector::ZTInspector(Dict* preferences, QObject* parent)
     connect(mGeometry, &GeometryPane::keyFrameClicked, this, &ZTInspector::AddKeyFrame);
     connect(mOptions, &ObjectOptionsPane::keyFrameClicked, this, &ZTInspector::AddKeyFrame);
     connect(mGeometry, &GeometryPane::lockClicked, this, &ZTInspector::ChooseLockSize);
+    connect(mPath, &PathPane::lockClicked, this, &ZTInspector::ChooseLockSize);
+    connect(mPath, &PathPane::pathChanged, this, &ZTInspector::EnableOutlets);
     connect(mGeometry, &GeometryPane::showPointClicked, this, &ZTInspector::ChooseToggleShowPoints);
     connect(mGeometry, &GeometryPane::cameraBorderColorChosen, this,
             [this](const RGBAColor& colour) { mCameraLight.ChooseCameraBorderColor(colour); });
@@ -459,6 +464,7 @@ void ZTInspector::EnableOutlets()
     mAlignment->setCommandsEnabled(editable);
     mScript->EnabledScriptOutlets();
     mChart->showSelection();
+    mPath->showSelection();
     SetAnimationDurationField(float(gEndTime));
     // A half-typed number is committed before the controls show another sprite.
     if (QWidget* focus = QApplication::focusWidget(); focus && mWindow->isAncestorOf(focus))
@@ -569,12 +575,17 @@ void ZTInspector::ActiveParameterOutlets_SetEnabled(bool inside)
     const auto* counter = dynamic_cast<const ZTGL2DCounter*>(object);
     const bool ownValueCounts = !counter || (!counter->GetParameterLinkedSprite() &&
                                              counter->valueSource() == ZTGL2DCounter::kOwnValueParameter);
+    // The drawn range, width and texture offsets mean nothing until the path has a profile.
+    const auto* path = dynamic_cast<const ZTGLPath*>(object);
+    const bool profiled = !path || path->GetPathProfile() != ZTGLPath::kProfileNone;
     for (int parameter : gParametersActive) {
         bool enabled = !off;
         if (counter && parameter == ZTGL2DCounter::kOwnValueParameter)
             enabled = enabled && ownValueCounts;
         if (parameter == Tag::kLinkOffset)
             enabled = enabled && followsPath;
+        if (path && parameter >= ZTGLPath::kStripStart && parameter <= Tag::kPathLast)
+            enabled = enabled && profiled;
         if (parameter == Tag::kLightSpotAngle || parameter == Tag::kLightFocus)
             enabled = enabled && spot;
         enableParameter(parameter, enabled);
@@ -776,9 +787,14 @@ void ZTInspector::ChooseLockSize(int tag)
         gLockPathControlPoints = locked;
 }
 
+QToolButton* ZTInspector::lockButton(int tag) const
+{
+    return tag == Tag::kPathNodeInX ? mPath->lockButton() : mGeometry->lockButton(tag);
+}
+
 void ZTInspector::showLockIcon(int tag, bool locked)
 {
-    if (QToolButton* button = mGeometry->lockButton(tag)) {
+    if (QToolButton* button = lockButton(tag)) {
         button->setChecked(locked);
         button->setText(locked ? "⊂⊃" : "⊂ ⊃");
         // The digit is 0 for locked.
@@ -848,4 +864,15 @@ void ZTInspector::SetCameraViewportField(int tag, float pixels)
         if (field->tag() == tag)
             field->setFloatValue(pixels);
     }
+}
+
+void ZTInspector::SetPointSliderTo(int tag, float value)
+{
+    if (OVSlider* control = mPath->control(tag))
+        control->setFloatValue(value);
+}
+
+void ZTInspector::ShowPathNodeSelection(const ZTGLObject* path)
+{
+    mPath->showNodeOf(dynamic_cast<const ZTGLPath*>(path));
 }

@@ -17,6 +17,7 @@ class ChartPane;
 class Dict;
 class GeometryPane;
 class ObjectOptionsPane;
+class PathPane;
 class TextObjectsPane;
 class ScriptPane;
 class StagePane;
@@ -61,6 +62,7 @@ public:
     AlignmentPane& alignmentPane() const { return *mAlignment; }
     ScriptPane& scriptPane() const { return *mScript; }
     ChartPane& chartPane() const { return *mChart; }
+    PathPane& pathPane() const { return *mPath; }
     InspectorValueControls& valueControls() { return mValueControls; }
     const CameraLightCommands& cameraLightCommands() const { return mCameraLight; }
     const SpriteLinkCommands& linkCommands() const { return mLinks; }
@@ -123,6 +125,8 @@ public:
 
     void SetCameraDistanceField(float distance) override;
     void SetCameraViewportField(int tag, float pixels) override;
+    void SetPointSliderTo(int tag, float value) override;
+    void ShowPathNodeSelection(const ZTGLObject* path) override;
 
     static bool secondsUnit();
 
@@ -131,6 +135,7 @@ private:
     bool preference(const char* key, bool missing) const;
     void setPreference(const char* key, bool value);
     void showLockIcon(int tag, bool locked);
+    QToolButton* lockButton(int tag) const;
     void showPointIcon(int tag, bool on);
     std::vector<OVSlider*> groupControls(int firstAxis) const;
     std::vector<OVSlider*> cameraFields() const;
@@ -156,6 +161,7 @@ private:
     AlignmentPane* mAlignment;
     ScriptPane* mScript;
     ChartPane* mChart;
+    PathPane* mPath;
     std::array<OVSlider*, 76> mParameterControls{};
     std::array<unsigned char, 76> gParametersFlags{};
     std::vector<int> gParametersActive;

@@ -319,11 +319,14 @@ void ZTGLPath::CreateLists()
 void ZTGLPath::SelectNode(int node, int path, int point)
 {
     mNodes.SelectNode(node, path, point);
+    mNodes.CalculateDistanceControlPoints();
+    UpdateInspector();
 }
 
 void ZTGLPath::SelectNextPrevNode(int step)
 {
     mNodes.SelectNextPrevNode(step);
+    mNodes.CalculateDistanceControlPoints();
     UpdateInspector();
 }
 
@@ -379,7 +382,5 @@ void ZTGLPath::SetSelected(bool selected)
 
 void ZTGLPath::UpdateInspector() const
 {
-    for (int tag = InspectorTag::kPathNodeFirst; tag <= InspectorTag::kPathNodeLast; ++tag)
-        if (mNodes.nodeTagEnabled(tag))
-            InspectorHooks::current().SetPointSliderTo(tag, *mNodes.nodeTagValue(tag));
+    InspectorHooks::current().ShowPathNodeSelection(this);
 }

@@ -101,7 +101,7 @@ public:
     void SetTimeParameterTo(int indexOrTag, float value) override;
     float GetTimeParameter(int indexOrTag) const override;
     void SetSelected(bool selected) override;
-    // UpdateInspector: the node controls show the selected node.
+    // The node controls are enabled for the selected node and show it, when this is the shown sprite's path.
     void UpdateInspector() const;
 
     // ---- Stage editing ----
