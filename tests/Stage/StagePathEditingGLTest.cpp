@@ -3,6 +3,8 @@
 #include "StageViewFixture.h"
 #include "WidgetTestEnvironment.h"
 
+#include <cmath>
+
 namespace {
 
 auto* const gWidgetEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetTestEnvironment);
@@ -149,6 +151,108 @@ TEST_F(StagePathEditingGLTest, ArrowMissOnThePathSelectsAsAnywhereElse)
     click(front(-150, 120));
     EXPECT_EQ(path->nodes().selectedNodeIndex(), -1);
     EXPECT_FALSE(undoManager.canUndo());
+}
+
+TEST_F(StagePathEditingGLTest, ADraggedHandleMirrorsTheOtherUnlessControlIsHeld)
+{
+    struct Case
+    {
+        Qt::KeyboardModifiers modifiers;
+        bool mirrored;
+    };
+    for (const Case& c : {Case{Qt::NoModifier, true}, Case{ModifierKeys::kControl, false}}) {
+        SCOPED_TRACE(c.mirrored);
+        const Dict point{{"x", 0.0f}, {"y", 0.0f}, {"z", 0.0f}};
+        Dict smooth{
+            {"po", point}, {"c1", Dict{{"x", 20.0f}, {"y", 0.0f}, {"z", 0.0f}}}, {"c2", point}, {"le", 0.0f}};
+        Dict first = nodeDict(-100, 0, 0);
+        first.set("c2", Dict{{"x", -20.0f}, {"y", 0.0f}, {"z", 0.0f}});
+        ZTGLPath* path = loadPath({first, smooth});
+        gSelector = StagePathEditing::kArrowTool;
+        click(front(0, 0));
+        ASSERT_EQ(path->nodes().selectedNodeIndex(), 1);
+        dragBy(front(20, 0), QPointF(0, -20), c.modifiers);
+        const PathNode& node = path->paths()[0].nodes[1];
+        EXPECT_NEAR(node.control1[1], 20.0f, 0.5f);
+        const PathVector incoming = path->paths()[0].nodes[0].control2;
+        if (c.mirrored) {
+            EXPECT_NEAR(incoming[0], -20.0f / std::sqrt(2.0f), 0.3f) << "opposite, at its own length";
+            EXPECT_NEAR(incoming[1], -20.0f / std::sqrt(2.0f), 0.3f);
+        } else {
+            EXPECT_EQ(incoming, (PathVector{-20, 0, 0}));
+        }
+        EXPECT_EQ(undoManager.undoActionName(), "Change Path Point");
+        ASSERT_TRUE(undoManager.undo());
+        EXPECT_EQ(path->paths()[0].nodes[1].control1, (PathVector{20, 0, 0}));
+    }
+}
+
+// Option moves the grabbed point in depth only in a free (perspective) view; the front view ignores it.
+TEST_F(StagePathEditingGLTest, OptionDragsInDepthOnlyInAPerspectiveView)
+{
+    struct Case
+    {
+        int camera;
+        bool depthOnly;
+    };
+    for (const Case& c : {Case{0, false}, Case{7, true}}) {
+        SCOPED_TRACE(c.camera);
+        ZTGLPath* path = loadPath({nodeDict(0, 0, 0)});
+        useCamera(c.camera, c.camera == 0 ? 1.0f : view()->camera(c.camera).zo);
+        gSelector = StagePathEditing::kPenTool;
+        const QPointF at = front(40, 0) + QPointF(0, 20);
+        dragBy(at, QPointF(0, -30), ModifierKeys::kOption);
+        ASSERT_EQ(path->paths()[0].nodes.size(), 2u);
+        const PathNode& added = path->paths()[0].nodes[1];
+        const PathVector pulled = added.control1;
+        if (c.depthOnly) {
+            EXPECT_NEAR(pulled[0], added.point[0] + 10.0f, 0.01f);
+            EXPECT_NEAR(pulled[1], added.point[1], 0.01f);
+            EXPECT_GT(std::abs(pulled[2] - added.point[2]), 1.0f);
+        } else {
+            EXPECT_EQ(pulled[2], added.point[2]);
+            EXPECT_NEAR(pulled[1] - added.point[1], 30.0f, 1.0f);
+        }
+        EXPECT_EQ(undoManager.undoActionName(), "Add Path Point");
+        ASSERT_TRUE(undoManager.undo());
+        EXPECT_EQ(path->paths()[0].nodes.size(), 1u);
+        ASSERT_TRUE(undoManager.redo());
+        EXPECT_EQ(path->paths()[0].nodes.size(), 2u);
+    }
+}
+
+// The pen shows where a click would add a node: a red guide runs from the point under the mouse back to the
+// x = 0 plane, along the mouse's row.
+TEST_F(StagePathEditingGLTest, ThePenShowsACrossWhereANodeWouldGoInAPerspectiveView)
+{
+    struct Case
+    {
+        int tool;
+        int camera;
+        bool cross;
+    };
+    const Case cases[] = {{StagePathEditing::kPenTool, 7, true},
+                          {StagePathEditing::kArrowTool, 7, false},
+                          {StagePathEditing::kPenTool, 0, false}};
+    loadPath({nodeDict(0, 0, 0)});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.camera * 10 + c.tool);
+        gSelector = c.tool;
+        useCamera(c.camera, view()->camera(c.camera).zo);
+        const QPointF mouse = front(120, 60);
+        send(QEvent::MouseMove, mouse, Qt::NoButton, Qt::NoButton);
+        const QImage drawn = view()->grabFramebuffer();
+        int red = 0;
+        for (int x = kWidth / 2 + 10; x < int(mouse.x()) - 20; ++x) {
+            const QColor pixel = drawn.pixelColor(x, int(mouse.y()));
+            if (pixel.red() > 120 && pixel.green() < 80 && pixel.blue() < 80)
+                ++red;
+        }
+        if (c.cross)
+            EXPECT_GT(red, 40);
+        else
+            EXPECT_EQ(red, 0);
+    }
 }
 
 } // namespace

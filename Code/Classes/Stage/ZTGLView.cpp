@@ -2,8 +2,11 @@
 #define GL_GLEXT_PROTOTYPES
 #include "Stage/ZTGLView.h"
 
+#include "Animation/SpriteSelection.h"
 #include "Animation/StageFrameDrawing.h"
+#include "Animation/ZTSprite.h"
 #include "Objects/AnimationGlobals.h"
+#include "Objects/CastKind.h"
 #include "Objects/FrameDrawingGlobals.h"
 #include "Objects/StageIcon.h"
 #include "Objects/VectorMath.h"
@@ -126,6 +129,8 @@ ZTGLView::ZTGLView(QWidget* parent) : QOpenGLWidget(parent), mIcon(this)
         return name < 0 ? -1 : name / StagePicker::kFaceNameStep;
     });
     setMinimumSize(16, 16);
+    // The pen's cross follows the mouse without a button down.
+    setMouseTracking(true);
     resetCursorRects();
     gWorkingView = this;
     gDrawGridOfCurrentView = [] {
@@ -434,6 +439,7 @@ void ZTGLView::drawOverlays()
 {
     StageFrameDrawing::current().DrawIcons();
     StageSelectionIcons::DrawIcons();
+    drawPenCrossCursor();
     if (gCropMarker && gWorkingView == this)
         gCropMarker->drawCropMarkerInGLView();
     if (mHighlightView)
@@ -781,6 +787,49 @@ void ZTGLView::CalculateMouseCoordinatesOnPerspectiveProjection()
     }
 }
 
+bool ZTGLView::showsPenCrossCursor()
+{
+    const ZTGLView* working = gWorkingView;
+    const ZTSprite* sprite = gSpritesSelectedSprite;
+    if (gSelector != StageCommands::kPenTool || !working || working->CameraGetHorto() || !sprite ||
+        sprite->mSpriteKind() != kCastKindPath)
+        return false;
+    const qreal ratio = working->devicePixelRatioF();
+    const QPointF mouse = gMouseLocation;
+    if (mouse.x() < 0 || mouse.y() < 0 || mouse.x() > working->width() * ratio ||
+        mouse.y() > working->height() * ratio)
+        return false;
+    const float local = float(gPlayBackTime) - sprite->start();
+    return local >= 0.0f && local <= sprite->duration();
+}
+
+// The mouse in the working view's coordinates (device pixels, y up); a point over another view is outside
+// it. Every view draws the cross, so all follow.
+void ZTGLView::followPenCursor(QPointF widgetPoint)
+{
+    const bool shownBefore = showsPenCrossCursor();
+    const qreal ratio = devicePixelRatioF();
+    gMouseLocation = gWorkingView == this && widgetPoint.x() >= 0
+                         ? QPointF(widgetPoint.x() * ratio, (height() - widgetPoint.y()) * ratio)
+                         : QPointF(-1, -1);
+    if (!shownBefore && !showsPenCrossCursor())
+        return;
+    for (ZTGLView* view : gGLViews)
+        if (view)
+            view->update();
+}
+
+void ZTGLView::drawPenCrossCursor()
+{
+    if (!showsPenCrossCursor() || mDrawingExportFrame)
+        return;
+    if (gWorkingView == this)
+        CalculateMouseCoordinatesOnPerspectiveProjection();
+    glPushAttrib(GL_ENABLE_BIT | GL_LINE_BIT | GL_CURRENT_BIT | GL_LIGHTING_BIT | GL_TEXTURE_BIT);
+    DrawCrossCursor();
+    glPopAttrib();
+}
+
 void ZTGLView::DrawCrossCursor()
 {
     const float x = gStageMousePoint[0];
@@ -934,7 +983,16 @@ void ZTGLView::mousePressEvent(QMouseEvent* event)
 
 void ZTGLView::mouseMoveEvent(QMouseEvent* event)
 {
+    if (gSelector == StageCommands::kPenTool)
+        followPenCursor(event->position());
     mMouse->mouseMoveEvent(event);
+}
+
+void ZTGLView::leaveEvent(QEvent* event)
+{
+    if (gSelector == StageCommands::kPenTool)
+        followPenCursor(QPointF(-1, -1));
+    QOpenGLWidget::leaveEvent(event);
 }
 
 void ZTGLView::mouseReleaseEvent(QMouseEvent* event)

@@ -186,6 +186,9 @@ public:
     // gStageMousePoint from gMouseLocation, in the projection and camera loaded now.
     void CalculateMouseCoordinatesOnPerspectiveProjection();
     void DrawCrossCursor();
+    // The pen's 3D cross where a click would add a node: with the pen tool and a path sprite selected at a
+    // frame of its span, while the mouse is over the working view and that view is a perspective one.
+    static bool showsPenCrossCursor();
 
     OVIconOnStage& mIconOnStage() { return mIcon; }
     // Clicks, drags and the wheel on the view (StageMouseHandler).
@@ -203,6 +206,7 @@ protected:
     void paintGL() override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -219,6 +223,8 @@ private:
     void refreshLightsIfStale();
     void drawFrozenImage();
     void drawOverlays();
+    void followPenCursor(QPointF widgetPoint);
+    void drawPenCrossCursor();
     void DrawStrokeLines();
     void DrawStageTVSafeArea();
     void DrawWorkingViewLines();
