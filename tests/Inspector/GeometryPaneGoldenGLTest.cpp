@@ -1,6 +1,7 @@
 #include "ImageComparison.h"
 #include "Inspector/StagePane.h"
 #include "InspectorFixture.h"
+#include "PathsAndText/ZTGLPath.h"
 #include "WidgetTestEnvironment.h"
 
 #include <QStyle>
@@ -109,4 +110,43 @@ TEST_F(GeometryPaneGoldenGLTest, TheStagePaneShowsSizeBackgroundAndRendering)
     inspector->stagePane().SetAnimationDurationField(300);
     EXPECT_TRUE(
         ImageComparison::imageMatchesFile(picture(), ORVANTI_FIXTURES_DIR "/inspector/stage_pane.png", 8));
+}
+
+TEST_F(GeometryPaneGoldenGLTest, TheParametersPaneShowsAPathsSelectedNode)
+{
+    auto xyz = [](float x, float y) { return Dict{{"x", x}, {"y", y}, {"z", 0.0f}}; };
+    ValueArray nodes{Dict{{"po", xyz(0, 0)}, {"c1", xyz(20, 10)}, {"c2", xyz(60, 30)}, {"le", 0.0f}},
+                     Dict{{"po", xyz(80, 40)}, {"c1", xyz(100, 50)}, {"c2", xyz(80, 40)}, {"le", 0.0f}}};
+    Dict sprite = SpriteFixtures::spriteDict(
+        "ZTGLPath", 0, 300,
+        timeDict(
+            {{6, 100}, {7, 100}, {8, 100}, {12, 50}, {13, 50}, {14, 50}, {15, 100}, {71, 100}, {72, 20}}));
+    Dict cast = sprite.getDict("castDict");
+    cast.set("mPathsArray", ValueArray{Value(nodes)});
+    cast.set("mPathProfileKind", 1);
+    sprite.set("castDict", cast);
+    load({SpriteFixtures::spriteItem("Road", kCastKindPath, sprite)});
+    select({{0}});
+    inspector->SelectTabViewWithTag(ZTInspector::kParametersPane);
+    dynamic_cast<ZTGLPath*>(node({0})->sprite()->gCastOfSprite())->SelectNode(1, 0, 0);
+    EXPECT_TRUE(ImageComparison::imageMatchesFile(picture(),
+                                                  ORVANTI_FIXTURES_DIR "/inspector/parameters_path.png", 8));
+}
+
+TEST_F(GeometryPaneGoldenGLTest, TheAlignmentPaneShowsItsCommands)
+{
+    load({cube("Left", -100), cube("Right", 100)});
+    select({{0}, {1}});
+    inspector->SelectTabViewWithTag(ZTInspector::kAlignmentPane);
+    EXPECT_TRUE(ImageComparison::imageMatchesFile(picture(),
+                                                  ORVANTI_FIXTURES_DIR "/inspector/alignment_pane.png", 8));
+}
+
+TEST_F(GeometryPaneGoldenGLTest, TheScriptPaneShowsAScriptsEventAndAction)
+{
+    load({item("Script", kCastKindScript, "ZTGLScript")});
+    select({{0}});
+    inspector->SelectTabViewWithTag(ZTInspector::kScriptPane);
+    EXPECT_TRUE(
+        ImageComparison::imageMatchesFile(picture(), ORVANTI_FIXTURES_DIR "/inspector/script_pane.png", 8));
 }
