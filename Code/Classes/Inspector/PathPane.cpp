@@ -3,6 +3,7 @@
 #include "Animation/SpriteSelection.h"
 #include "Animation/ZTSprite.h"
 #include "Inspector/OVSlider.h"
+#include "Inspector/OVStepper.h"
 #include "Inspector/PathPaneCommands.h"
 #include "Objects/AnimationGlobals.h"
 #include "Objects/CastKind.h"
@@ -47,17 +48,18 @@ PathPane::PathPane(ValueControlOwner& owner, QWidget* parent) : QWidget(parent),
     layout->setSpacing(3);
     layout->addWidget(makeCaption(tr("Path"), this));
 
-    auto* shape = new QHBoxLayout;
+    // Rows stay narrow: the inspector is a slim column.
     mClosed = new QCheckBox(tr("Closed"), this);
+    layout->addWidget(mClosed);
+    auto* profile = new QHBoxLayout;
     mProfile = new QComboBox(this);
     mProfile->addItem(tr("None"), int(ZTGLPath::kProfileNone));
     mProfile->addItem(tr("Strip"), int(ZTGLPath::kProfileStrip));
     mProfile->addItem(tr("Pipe"), int(ZTGLPath::kProfilePipe));
-    shape->addWidget(mClosed);
-    shape->addStretch(1);
-    shape->addWidget(new QLabel(tr("Profile"), this));
-    shape->addWidget(mProfile);
-    layout->addLayout(shape);
+    profile->addWidget(new QLabel(tr("Profile"), this));
+    profile->addWidget(mProfile);
+    profile->addStretch(1);
+    layout->addLayout(profile);
     auto* import = new QHBoxLayout;
     addButton(import, "importSVG", tr("Import SVG Path\u2026"),
               tr("Replace the paths by the outlines of an SVG file"));
@@ -66,9 +68,9 @@ PathPane::PathPane(ValueControlOwner& owner, QWidget* parent) : QWidget(parent),
 
     layout->addWidget(makeCaption(tr("Node"), this));
     auto* stepping = new QHBoxLayout;
-    addButton(stepping, "previousNode", "\u25C0", tr("Select the previous node"));
+    addButton(stepping, "previousNode", "\u25C0", tr("Select the previous node"))->setFixedWidth(28);
     stepping->addWidget(mNodeLabel, 1);
-    addButton(stepping, "nextNode", "\u25B6", tr("Select the next node"));
+    addButton(stepping, "nextNode", "\u25B6", tr("Select the next node"))->setFixedWidth(28);
     layout->addLayout(stepping);
     mNodeLabel->setAlignment(Qt::AlignCenter);
     addNodeControls(owner);
@@ -136,7 +138,8 @@ void PathPane::addNodeControls(ValueControlOwner& owner)
         mLock->setFixedSize(18, 18);
         mLock->setCheckable(true);
         connect(mLock, &QToolButton::clicked, this, [this, tag] { Q_EMIT lockClicked(tag); });
-        static_cast<QHBoxLayout*>(slider->row()->layout())->insertWidget(4, mLock);
+        auto* row = static_cast<QHBoxLayout*>(slider->row()->layout());
+        row->insertWidget(row->indexOf(slider->arrow()) + 1, mLock);
     }
 }
 
