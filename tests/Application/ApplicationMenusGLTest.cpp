@@ -23,12 +23,15 @@
 #include "Stage/OVBackground.h"
 #include "Stage/OVWindowBackgroundOptions.h"
 #include "Stage/OpenGLReportWindow.h"
+#include "TextEditors/OVTextEditorWindow.h"
+#include "TextEditors/TextEditorCommands.h"
 #include "WidgetTestEnvironment.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QLabel>
@@ -170,6 +173,55 @@ TEST_F(ApplicationMenusTest, NewObjectItemCreatesItsSpriteAsOneUndoStep)
     EXPECT_FALSE(gUndoManager->canUndo()) << "the creation was one step";
     action(MenuItemTag::kRedo)->trigger();
     EXPECT_EQ(kindsOfRootChildren(), expected);
+}
+
+// The check box starts from the preference, and a change is kept for the next editor and for the file.
+TEST_F(ApplicationMenusTest, TheTextEditorsTransparencyIsKeptInThePreferences)
+{
+    world.preferences.gPrefDict().set("m2DTextEditorWindowTransparent", false);
+    launch();
+    std::vector<bool> shown;
+    TextEditorCommands::setModalRunner([&shown](OVTextEditorWindow& window) {
+        auto* box = window.findChild<QCheckBox*>();
+        if (!box)
+            return 0;
+        shown.push_back(box->isChecked());
+        box->setChecked(!box->isChecked());
+        return 0;
+    });
+    action(4001)->trigger();
+    EXPECT_TRUE(main->Is2DTextEditorWindowTransparent());
+    EXPECT_TRUE(world.preferences.SavePreferences());
+    EXPECT_TRUE(world.preferences.gPrefDict().getBool("m2DTextEditorWindowTransparent", false));
+    action(4001)->trigger();
+    TextEditorCommands::setModalRunner({});
+    EXPECT_EQ(shown, (std::vector<bool>{false, true}));
+    EXPECT_FALSE(main->Is2DTextEditorWindowTransparent());
+}
+
+// Edit Sprite names the editor it opens; on a text sprite it opens that text's editor.
+TEST_F(ApplicationMenusTest, EditSpriteNamesAndOpensTheEditorOfATextSprite)
+{
+    launch();
+    QString opened;
+    TextEditorCommands::setModalRunner([&opened](OVTextEditorWindow& window) {
+        opened = window.windowTitle();
+        return 0;
+    });
+    action(4027)->trigger();
+    ASSERT_NE(gSpritesSelectedSprite, nullptr);
+    ASSERT_EQ(gSpritesSelectedSprite->mSpriteKind(), kCastKindCounter);
+    ASSERT_TRUE(enabled(MenuItemTag::kEditSprite));
+    EXPECT_EQ(action(MenuItemTag::kEditSprite)->text(), "Edit 2D Counter");
+    action(MenuItemTag::kEditSprite)->trigger();
+    EXPECT_EQ(opened, "Edit 2D Counter \"" + gSpritesSelectedSprite->name() + " \"");
+
+    opened.clear();
+    action(4003)->trigger();
+    ASSERT_TRUE(enabled(MenuItemTag::kEditSprite));
+    EXPECT_EQ(action(MenuItemTag::kEditSprite)->text(), "Edit Sprite " + gSpritesSelectedSprite->name());
+    TextEditorCommands::setModalRunner({});
+    EXPECT_TRUE(opened.isEmpty());
 }
 
 TEST_F(ApplicationMenusTest, ItemsFollowTheDocumentTheExportAndTheCommandsThatExist)

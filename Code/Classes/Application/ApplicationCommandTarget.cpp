@@ -122,6 +122,13 @@ ApplicationCommandTarget::ApplicationCommandTarget(ZTMain& main, ZTSprites* tree
                                  *tree, [&main] { return main.documents().DocumentFolder(); }, dialogParent)
                            : nullptr)
 {
+    if (mSpriteCommands && mNewObjects)
+        mSpriteCommands->setTextEditorOpener(
+            [this](ZTSprite* sprite) { return mNewObjects->textEditors().EditSprite(sprite); });
+    if (mNewObjects)
+        mNewObjects->textEditors().setTransparency(
+            [&main] { return main.Is2DTextEditorWindowTransparent(); },
+            [&main](bool transparent) { main.SetTransparency2DTextEditorWindow(transparent); });
 }
 
 ApplicationCommandTarget::~ApplicationCommandTarget() = default;

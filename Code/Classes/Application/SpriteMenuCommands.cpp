@@ -228,8 +228,7 @@ MenuItemValidation SpriteMenuCommands::validateCommand(int tag) const
                            !InspectorHooks::current().selectedSurfaceRows().empty());
     case kEditSprite: {
         MenuItemValidation item = enabledWhen(selection);
-        item.title = selection ? localized("Edit Sprite %1").arg(gSpritesSelectedSprite->name())
-                               : localized("Edit Sprite");
+        item.title = EditItemTitle(selection ? gSpritesSelectedSprite : nullptr);
         return item;
     }
     default:
@@ -334,6 +333,27 @@ void SpriteMenuCommands::pasteSpriteValues()
                                           choice->changeResample);
 }
 
+QString SpriteMenuCommands::EditItemTitle(const ZTSprite* selected)
+{
+    if (!selected)
+        return localized("Edit Sprite");
+    const ZTGLObject* object = selected->gCastOfSprite();
+    if (object && object->MovieFaceSelected() >= 0)
+        return localized("Edit Movie Texture");
+    switch (selected->mSpriteKind()) {
+    case kCastKind2DText:
+        return localized("Edit 2D Text");
+    case kCastKindCounter:
+        return localized("Edit 2D Counter");
+    case kCastKind3DText:
+        return localized("Edit 3D Text");
+    case kCastKindSong:
+        return localized("Edit Song");
+    default:
+        return localized("Edit Sprite %1").arg(selected->name());
+    }
+}
+
 // The sprite's curves are what every kind has to edit; the kinds with editors of their own open them from
 // the inspector.
 void SpriteMenuCommands::editSprite()
@@ -347,6 +367,8 @@ void SpriteMenuCommands::editSprite()
         dialog.MediaOptionsOpenWindowFromInspector(movieFace);
         return;
     }
+    if (mOpenTextEditor && mOpenTextEditor(gSpritesSelectedSprite))
+        return;
     if (gSpritesSelectedSprite->mSpriteKind() == kCastKindSong) {
         MediaOptionsDialog dialog(mDialogParent);
         dialog.MediaOptionsOpenWindow();

@@ -9,6 +9,7 @@
 #include <vector>
 
 class QWidget;
+class ZTSprite;
 class ZTSprites;
 
 // The menu commands that act on the timeline's sprites: importing a sprite file; grouping, ungrouping,
@@ -34,6 +35,11 @@ public:
     // reason it could not, naming the file, in an alert. False when nothing was pasted.
     static bool ImportSpriteFile(ZTSprites& tree, const QString& path, const QString& documentFolder);
 
+    // Opens the editor of a text sprite (2D text, counter, 3D text); false for other kinds.
+    void setTextEditorOpener(std::function<bool(ZTSprite*)> opener) { mOpenTextEditor = std::move(opener); }
+    // The Edit item's title for the selection: the editor it opens, or the sprite's name.
+    static QString EditItemTitle(const ZTSprite* selected);
+
 private:
     void performKeyFrameItem(int tag);
     void duplicateMultiple();
@@ -46,4 +52,5 @@ private:
     SpriteCommands mCommands;
     std::function<QString()> mDocumentFolder;
     QWidget* mDialogParent;
+    std::function<bool(ZTSprite*)> mOpenTextEditor;
 };

@@ -151,6 +151,10 @@ public:
     UpdateChecker& updates() { return *mUpdateChecker; }
     void CheckForUpdates();
 
+    // Whether the rich-text editor shows the stage through its text; kept in the preferences.
+    bool Is2DTextEditorWindowTransparent() const { return m2DTextEditorWindowTransparent; }
+    void SetTransparency2DTextEditorWindow(bool transparent) { m2DTextEditorWindowTransparent = transparent; }
+
 private:
     void runHooks(LaunchPoint point);
 

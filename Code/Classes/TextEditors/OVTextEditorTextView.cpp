@@ -1,5 +1,6 @@
 #include "TextEditors/OVTextEditorTextView.h"
 
+#include "Objects/InspectorTag.h"
 #include "Platform/Text/RichTextAttributes.h"
 
 #include <QPushButton>
@@ -27,6 +28,7 @@ OVTextEditorTextView::OVTextEditorTextView(QWidget* parent)
     setAcceptRichText(true);
     setUndoRedoEnabled(true);
     mStrokeWidthSlider->setRange(0, kMaxStrokeWidth);
+    mStrokeWidthSlider->setProperty("tag", InspectorTag::kTextStrokeWidth);
     mStrokeWidthSlider->setToolTip(tr("Outline width"));
     mStrokeColorWell->setCheckable(true);
     mStrokeColorWell->setFixedSize(28, 20);
