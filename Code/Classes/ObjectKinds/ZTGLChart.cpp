@@ -10,6 +10,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <cmath>
 
 bool ZTGLChart::initWithSpriteCastDict(ObjectSprite* sprite, const Dict& castDict)
@@ -286,6 +287,27 @@ QString ZTGLChart::labelElementOfCell(int row, int column) const
         return column == 0 ? QStringLiteral("main_title") : QStringLiteral("label_%1").arg(column - 1);
     const int bar = barOfRow(row);
     return column == 0 && bar >= 0 ? barLabelName(bar) : QString();
+}
+
+void ZTGLChart::UpdateDataChartSprite(ObjectSprite* sprite, const QString& text)
+{
+    const auto named = std::find_if(gObjectsDict.rbegin(), gObjectsDict.rend(),
+                                    [sprite](const auto& entry) { return entry.second == sprite; });
+    if (!sprite || named == gObjectsDict.rend())
+        return;
+    const QString& name = named->first;
+    static const QString kBarLabel = QStringLiteral("barLabel_");
+    static const QString kCaption = QStringLiteral("label_");
+    bool numbered = false;
+    if (name.startsWith(kBarLabel, Qt::CaseInsensitive)) {
+        const int row = rowOfBar(name.mid(kBarLabel.size()).toInt(&numbered));
+        if (numbered && row > 0)
+            mTable.setCell(row, 0, text);
+    } else if (name.startsWith(kCaption, Qt::CaseInsensitive)) {
+        const int value = name.mid(kCaption.size()).toInt(&numbered);
+        if (numbered && value >= 0)
+            mTable.setCell(0, value + 1, text);
+    }
 }
 
 void ZTGLChart::ModifyLabelCell(int row, int column, const QString& text)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ObjectKinds/ChartTable.h"
+#include "Objects/OwnedTextObserver.h"
 #include "Objects/SubtreeObserver.h"
 #include "Objects/ZTGLGroup.h"
 
@@ -18,7 +19,7 @@
 // rebuilt from the children whenever the document's links are resolved, so a chart read from a document or
 // brought back by undo can be edited too. Each bar keeps the id of its table row: deleting a bar removes its
 // own row, and later edits of other bars land on theirs.
-class ZTGLChart : public ZTGLGroup, public SubtreeObserver
+class ZTGLChart : public ZTGLGroup, public SubtreeObserver, public OwnedTextObserver
 {
 public:
     static constexpr int kBarWidth = 100;
@@ -79,6 +80,9 @@ public:
     QString labelElementOfCell(int row, int column) const;
     // The cell takes the text, and so does the element showing it (renamed after it, its look kept).
     void ModifyLabelCell(int row, int column, const QString& text);
+    // A label's text edited in its editor: a bar's label or a caption gives its cell the text; the title
+    // and the other elements leave the table alone.
+    void UpdateDataChartSprite(ObjectSprite* sprite, const QString& text) override;
     void SetObjectsKind(int kind) { gObjectsKind = kind; }
     // Drops the bars from the map and leaves their rows in the table, before a rebuild deletes them.
     void ForgetBars();

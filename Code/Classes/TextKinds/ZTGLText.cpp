@@ -4,6 +4,7 @@
 #include "Objects/FrameDrawingGlobals.h"
 #include "Objects/InspectorTag.h"
 #include "Objects/ObjectSprite.h"
+#include "Objects/OwnedTextObserver.h"
 #include "Objects/ZTGLTexImage.h"
 #include "Platform/Geometry/GeometryStrings.h"
 #include "Platform/System/Log.h"
@@ -269,6 +270,19 @@ void ZTGLText::SetString(const QTextDocument& text)
 {
     mTextMutableString.reset(text.clone());
     CreateTextureFromText();
+    tellOwnerChart();
+}
+
+// A chart's label keeps its cell of the chart's table in step with what it shows.
+void ZTGLText::tellOwnerChart() const
+{
+    if (!mSprite)
+        return;
+    for (ObjectSprite* owner : mSprite->mOwners())
+        if (auto* observer = owner ? dynamic_cast<OwnedTextObserver*>(owner->castObject()) : nullptr) {
+            observer->UpdateDataChartSprite(mSprite, plainTextContent());
+            return;
+        }
 }
 
 QString ZTGLText::plainTextContent() const

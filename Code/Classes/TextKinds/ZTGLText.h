@@ -90,6 +90,7 @@ private:
     bool readSavedTiles(const Dict& castDict);
     bool readOlderPicture(const Dict& castDict);
     void takeTiles(TextTileRenderer::Tiles tiles);
+    void tellOwnerChart() const;
     float frameWidth() const { return 2.0f * mSizeW2; }
     float frameHeight() const { return 2.0f * mSizeH2; }
     bool makeTexture();

@@ -1,0 +1,94 @@
+#include "Application/ChartCommands.h"
+#include "SpriteTreeCommandFixture.h"
+
+#include "Animation/ZTSprite.h"
+#include "Animation/ZTTreeNode.h"
+#include "ObjectKinds/ChartDataCommands.h"
+#include "ObjectKinds/ZTGLChart.h"
+#include "TextEditors/OVTextEditorTextView.h"
+#include "TextEditors/OVTextEditorWindow.h"
+#include "TextEditors/TextEditorCommands.h"
+#include "WidgetTestEnvironment.h"
+
+#include <QTextCursor>
+
+namespace {
+
+auto* const gWidgetEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetTestEnvironment);
+
+// A chart whose labels are retyped in the rich-text editor, as a double click on them does.
+class ChartLabelEditorGLTest : public SpriteTreeCommandFixture
+{
+protected:
+    void SetUp() override
+    {
+        SpriteTreeCommandFixture::SetUp();
+        node = ChartCommands(*tree).NewChart(write("Sales.txt", "Sales\tQ1\tQ2\rA\t10\t20\rB\t30\t40"));
+        ASSERT_TRUE(node);
+        chart = ChartDataCommands::chartOf(node->sprite());
+        ASSERT_TRUE(chart);
+        undoManager.closeEventGroup();
+    }
+
+    void TearDown() override
+    {
+        TextEditorCommands::setModalRunner({});
+        SpriteTreeCommandFixture::TearDown();
+    }
+
+    // The editor of the element opened, its whole text replaced by `text` and OK pressed.
+    void retype(const char* element, const QString& text)
+    {
+        auto* sprite = dynamic_cast<ZTSprite*>(chart->element(element));
+        ASSERT_TRUE(sprite) << element;
+        TextEditorCommands::setModalRunner([&text](OVTextEditorWindow& window) {
+            QTextCursor cursor(window.textView().document());
+            cursor.select(QTextCursor::Document);
+            cursor.insertText(text);
+            return 1;
+        });
+        TextEditorCommands editors(*tree, nullptr, {});
+        ASSERT_TRUE(editors.EditSprite(sprite));
+        undoManager.closeEventGroup();
+    }
+
+    QString table() const { return chart->GetChartData().text(); }
+
+    ZTTreeNode* node = nullptr;
+    ZTGLChart* chart = nullptr;
+};
+
+// A caption and a bar's label write their own cells; the title and an undo put things back as they were.
+TEST_F(ChartLabelEditorGLTest, RetypedLabelsWriteTheirCellsBackWithUndo)
+{
+    const struct
+    {
+        const char* element;
+        const char* text;
+        const char* table;
+    } cases[] = {
+        {"label_1", "Second half", "Sales\tQ1\tSecond half\rA\t10\t20\rB\t30\t40"},
+        {"barLabel_1", "Bees", "Sales\tQ1\tQ2\rA\t10\t20\rBees\t30\t40"},
+        {"barLabel_0", "Ants", "Sales\tQ1\tQ2\rAnts\t10\t20\rB\t30\t40"},
+        {"main_title", "Revenue", "Sales\tQ1\tQ2\rA\t10\t20\rB\t30\t40"},
+    };
+    const QString before = table();
+    for (const auto& edit : cases) {
+        retype(edit.element, QString::fromUtf8(edit.text));
+        EXPECT_EQ(table(), QString::fromUtf8(edit.table)) << edit.element;
+        EXPECT_EQ(chart->GetCastDict().getString("gChartString"), table()) << "the document keeps it";
+        undoManager.undo();
+        EXPECT_EQ(table(), before) << edit.element;
+    }
+}
+
+TEST_F(ChartLabelEditorGLTest, AfterABarIsDeletedItsNeighboursLabelStillWritesItsOwnRow)
+{
+    tree->DeleteItem(dynamic_cast<ZTSprite*>(chart->element("bar_0"))->mItem());
+    tree->DeleteItem(dynamic_cast<ZTSprite*>(chart->element("barLabel_0"))->mItem());
+    ASSERT_EQ(table(), "Sales\tQ1\tQ2\rB\t30\t40");
+    retype("barLabel_1", "Bees");
+    EXPECT_EQ(table(), "Sales\tQ1\tQ2\rBees\t30\t40");
+}
+
+} // namespace
