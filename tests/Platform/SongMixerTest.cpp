@@ -192,4 +192,26 @@ TEST_F(SongMixerTest, TheOutputStartsAndItsSinkDrainsWhatIsPumped)
     EXPECT_EQ(mixer.output(), nullptr);
 }
 
+// A stall of the main thread longer than the lead starves the output, which plays silence meanwhile; the
+// voice then moves on by as long, so that what is heard is back in time with the clock.
+TEST_F(SongMixerTest, AfterTheOutputRunsDryTheSongIsHeardInTimeAgain)
+{
+    SongMixer mixer;
+    SongVoice voice(mixer);
+    ASSERT_TRUE(voice.open(tonePath, nullptr));
+    QElapsedTimer clock;
+    clock.start();
+    voice.play();
+    mixer.pump();
+    QThread::msleep(static_cast<unsigned long>(SongMixer::kLeadSeconds * 4000));
+    ASSERT_GT(mixer.output()->queue().silenceCount(), 0u) << "the output ran dry";
+    for (int tick = 0; tick < 8; ++tick) {
+        mixer.pump();
+        QThread::msleep(16);
+    }
+    mixer.pump();
+    EXPECT_NEAR(mixer.heardTime(voice), static_cast<double>(clock.nsecsElapsed()) * 1e-9, 0.08);
+    voice.stop();
+}
+
 } // namespace

@@ -27,7 +27,10 @@ qint64 AudioQueueDevice::readData(char* data, qint64 maxSize)
         for (std::size_t i = 0; i < copied; ++i)
             samples[i] = static_cast<std::int16_t>(std::lround(samples[i] * volume));
     }
-    std::memset(samples + copied, 0, (wanted - copied) * sizeof(std::int16_t));
+    if (copied < wanted) {
+        std::memset(samples + copied, 0, (wanted - copied) * sizeof(std::int16_t));
+        mQueue.noteSilence(wanted - copied);
+    }
     return static_cast<qint64>(wanted * sizeof(std::int16_t));
 }
 

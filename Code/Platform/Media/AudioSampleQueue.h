@@ -29,6 +29,11 @@ public:
     std::size_t pop(std::int16_t* destination, std::size_t count);
     // Samples the consumer has taken (played or dropped) since construction.
     std::uint64_t consumedCount() const { return mRead.load(std::memory_order_acquire); }
+    // Consumer side. The sink played `count` samples of silence because nothing was queued for them.
+    void noteSilence(std::size_t count) { mSilence.fetch_add(count, std::memory_order_release); }
+    // Samples of silence played in place of missing ones since construction: the sound queued later is
+    // heard that much later.
+    std::uint64_t silenceCount() const { return mSilence.load(std::memory_order_acquire); }
 
 private:
     void applyDiscard();
@@ -37,4 +42,5 @@ private:
     std::atomic<std::uint64_t> mWrite{0};
     std::atomic<std::uint64_t> mRead{0};
     std::atomic<std::uint64_t> mDiscardUpTo{0};
+    std::atomic<std::uint64_t> mSilence{0};
 };

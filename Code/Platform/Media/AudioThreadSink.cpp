@@ -77,6 +77,8 @@ void AudioThreadSink::drainNullSink()
         return;
     mNullSamplesDue = elapsedSamples;
     mScratch.resize(static_cast<std::size_t>(count));
-    mQueue.pop(mScratch.data(), mScratch.size());
+    const std::size_t played = mQueue.pop(mScratch.data(), mScratch.size());
+    if (played < mScratch.size())
+        mQueue.noteSilence(mScratch.size() - played);
     mPlayhead.nullSinkStepped(mQueue.consumedCount(), AudioPlayhead::nowNanoseconds());
 }

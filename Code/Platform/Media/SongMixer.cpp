@@ -28,6 +28,7 @@ bool SongMixer::ensureOutput()
     if (!mPlaysThroughOutput || mOutput)
         return true;
     mOutput = std::make_unique<SoundOutput>();
+    mSilenceCaughtUp = 0;
     mSampleRate = mOutput->sampleRate();
     mChannels = mOutput->channelCount();
     return mSampleRate > 0 && mChannels > 0;
@@ -92,6 +93,7 @@ void SongMixer::pump()
 {
     if (!mOutput || mVoices.empty())
         return;
+    catchUpAfterSilence();
     placeStartedVoices();
     AudioSampleQueue& queue = mOutput->queue();
     const std::size_t lead = std::min(leadSamples(), queue.capacity());
@@ -105,6 +107,21 @@ void SongMixer::pump()
         queue.push(mMixed.data(), wanted);
     }
     mOutput->start();
+}
+
+void SongMixer::catchUpAfterSilence()
+{
+    const std::uint64_t silence = mOutput->queue().silenceCount();
+    if (silence <= mSilenceCaughtUp)
+        return;
+    const double seconds =
+        static_cast<double>(silence - mSilenceCaughtUp) / (static_cast<double>(mSampleRate) * mChannels);
+    mSilenceCaughtUp = silence;
+    // A voice started since the last pump is placed from its start time, which covers the silence.
+    for (SongVoice* voice : mVoices)
+        if (std::none_of(mStarted.begin(), mStarted.end(),
+                         [voice](const auto& started) { return started.first == voice; }))
+            voice->setCurrentTime(voice->currentTime() + seconds);
 }
 
 void SongMixer::placeStartedVoices()

@@ -67,6 +67,9 @@ private:
     std::size_t leadSamples() const;
     // Moves each voice started since the last pump to the sample due when what is mixed now is heard.
     void placeStartedVoices();
+    // After the output ran dry and played silence, moves the voices on by as long, so that they stay in
+    // time with the clock rather than fall behind by every underrun.
+    void catchUpAfterSilence();
 
     bool mPlaysThroughOutput;
     int mSampleRate = 0;
@@ -75,6 +78,8 @@ private:
     std::vector<SongVoice*> mVoices;
     // Voices started since the last pump, with the moment they were started.
     std::vector<std::pair<SongVoice*, std::int64_t>> mStarted;
+    // The output's silence count already caught up with.
+    std::uint64_t mSilenceCaughtUp = 0;
     std::vector<std::int32_t> mAccumulator;
     std::vector<std::int16_t> mVoiceSamples;
     std::vector<std::int16_t> mMixed;
