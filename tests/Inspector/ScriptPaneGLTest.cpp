@@ -1,12 +1,16 @@
+#include "Inspector/InspectorWindow.h"
 #include "Inspector/ScriptPane.h"
 #include "InspectorFixture.h"
 #include "ObjectKinds/ZTGLScript.h"
 #include "WidgetTestEnvironment.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 
 namespace Tag = InspectorTag;
 
@@ -121,6 +125,24 @@ TEST_F(ScriptPaneGLTest, TheActionLaysOutTheViewsItNeeds)
     choose(pane().actionPopUp(), ZTGLScript::kActionOpenDocument);
     EXPECT_TRUE(shown(pane().fileView()));
     EXPECT_EQ(pane().linkLabel()->text(), "File Path:");
+}
+
+// Whatever views the action shows, the pane fits the inspector's width: no sideways scrolling.
+TEST_F(ScriptPaneGLTest, EveryActionsLayoutFitsTheInspectorsWidth)
+{
+    select({{2}});
+    inspector->EnableOutlets();
+    QScrollArea* scroll = nullptr;
+    for (QWidget* up = pane().parentWidget(); up && !scroll; up = up->parentWidget())
+        scroll = qobject_cast<QScrollArea*>(up);
+    ASSERT_TRUE(scroll);
+    inspector->window().resize(InspectorWindow::kDetachedWidth, 720);
+    for (int action = 0; action < pane().actionPopUp()->count(); ++action) {
+        choose(pane().actionPopUp(), pane().actionPopUp()->itemData(action).toInt());
+        QApplication::processEvents();
+        EXPECT_LE(pane().minimumSizeHint().width(), scroll->viewport()->width()) << "action " << action;
+        EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible()) << "action " << action;
+    }
 }
 
 TEST_F(ScriptPaneGLTest, TheStageSizeActionGivesEverySelectedScriptItsDefaultLink)

@@ -44,6 +44,7 @@ const char* const kActionTitles[] = {"Open a Web Page",
                                      "Open an Animation File"};
 
 constexpr int kExitGap = 12;
+constexpr int kPopUpMinimumCharacters = 10;
 
 bool ownScriptObject(const ZTGLScript* script)
 {
@@ -88,6 +89,11 @@ ScriptPane::ScriptPane(QWidget* parent)
     mEvent->addItem(tr("Sprite ends"), ZTGLScript::kEventLastFrame);
     for (int action = 0; action < int(std::size(kActionTitles)); ++action)
         mAction->addItem(tr(kActionTitles[action]), action);
+    // The pop-ups shrink to the pane's width rather than widen it to their longest title.
+    for (QComboBox* popUp : {mEvent, mAction}) {
+        popUp->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        popUp->setMinimumContentsLength(kPopUpMinimumCharacters);
+    }
     mHotKeys->setProperty("tag", Tag::kScriptHotKeys);
     mHotKeys->setPlaceholderText(tr("a,B,return,escape,leftArrow"));
 
@@ -147,13 +153,12 @@ QWidget* ScriptPane::makeLinkView()
 QWidget* ScriptPane::makeFileView()
 {
     mFileView = new QWidget(this);
-    auto* layout = new QHBoxLayout(mFileView);
+    auto* layout = new QVBoxLayout(mFileView);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* choose = new QPushButton(tr("Choose…"), mFileView);
     mRelativePath = new QCheckBox(tr("Relative to the document"), mFileView);
-    layout->addWidget(choose);
+    layout->addWidget(choose, 0, Qt::AlignLeft);
     layout->addWidget(mRelativePath);
-    layout->addStretch(1);
     connect(choose, &QPushButton::clicked, this, [this] { chooseAnimationFileToPlay(); });
     return mFileView;
 }
