@@ -5,9 +5,11 @@
 #include "Animation/StageFrameDrawing.h"
 #include "Animation/ZTSprite.h"
 #include "Animation/ZTTreeNode.h"
+#include "Application/ChartCommands.h"
 #include "Application/StageWindow.h"
 #include "Application/ZTMain.h"
 #include "DocumentTestDoubles.h"
+#include "ImageComparison.h"
 #include "MediaFixtures.h"
 #include "ObjectKinds/NewObjectDefaults.h"
 #include "Objects/CastKind.h"
@@ -35,6 +37,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QMimeData>
 #include <QTemporaryDir>
 
@@ -520,6 +523,73 @@ TEST_F(StageDocumentPartsTest, PicturesDroppedOnTheStageBecomeACube)
     EXPECT_EQ(gUndoManager->undoActionName(), "Add north.png");
     ticks->fire(2);
     window.grab().save(QDir::temp().filePath("StageDocumentPartsTest-dropped-cube.png"));
+}
+
+// A rich-text file dragged onto the main view becomes a 2D text named after the file, showing its text.
+TEST_F(StageDocumentPartsTest, ARichTextFileDroppedOnTheStageBecomesAText)
+{
+    main->awakeFromNib();
+    main->applicationDidFinishLaunching();
+    window.resize(800, 600);
+    window.show();
+    ASSERT_TRUE(waitFor([this] { return stage.manager()->rendererReady(); }));
+    QTemporaryDir folder;
+    const QString path = folder.filePath("Opening titles.rtf");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("{\\rtf1\\ansi{\\fonttbl{\\f0 DejaVu Sans;}}{\\colortbl;\\red255\\green255\\blue255;}"
+               "\\f0\\fs96\\cf1 Once upon a time\\par}");
+    file.close();
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path)});
+    ZTGLView* view = stage.manager()->mainView();
+    const QPointF at(view->width() / 2.0, view->height() / 2.0);
+    const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
+    QDragEnterEvent enter(at.toPoint(), actions, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    ASSERT_NE(gSpritesSelectedSprite, nullptr);
+    EXPECT_EQ(gSpritesSelectedSprite->mSpriteKind(), kCastKind2DText);
+    EXPECT_EQ(gSpritesSelectedSprite->name(), "Opening titles");
+    EXPECT_EQ(gUndoManager->undoActionName(), "Add Opening titles.rtf");
+    BackgroundWork::waitUntilIdle();
+    ticks->fire(2);
+    const QImage shown = view->grabFramebuffer();
+    shown.save(QDir::temp().filePath("StageDocumentPartsTest-dropped-text.png"));
+    // White letters on the stage's dark background, around the middle.
+    int white = 0;
+    for (int y = shown.height() / 4; y < shown.height() * 3 / 4; ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            white += qGray(shown.pixel(x, y)) > 200 ? 1 : 0;
+    EXPECT_GT(white, 200);
+}
+
+// The example chart on its last frame, seen through the bars' camera: both bars at their second value
+// (small: 20 and 40 on a base of 100 by 50), their labels on the floor and the title; the second caption has
+// faded out on this frame, as its fade keys say.
+TEST_F(StageDocumentPartsTest, AChartOnItsLastFrameMatchesItsReviewedImage)
+{
+    main->awakeFromNib();
+    main->applicationDidFinishLaunching();
+    window.resize(1200, 900);
+    window.show();
+    ASSERT_TRUE(waitFor([this] { return stage.manager()->rendererReady(); }));
+    QTemporaryDir folder;
+    const QString path = folder.filePath("Sales.txt");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("Sales\tQ1\tQ2\nA\t10\t20\nB\t30\t40\n");
+    file.close();
+    ASSERT_NE(ChartCommands(stage.sprites()).NewChart(path), nullptr);
+    gPlayBackTime = 300;
+    BackgroundWork::waitUntilIdle();
+    ticks->fire(2);
+    EXPECT_EQ(gPlayBackTime, 300);
+    EXPECT_TRUE(ImageComparison::imageMatchesFile(stage.manager()->mainView()->grabFramebuffer(),
+                                                  ORVANTI_FIXTURES_DIR "/Stage/chart_last_frame.png", 3));
 }
 
 } // namespace

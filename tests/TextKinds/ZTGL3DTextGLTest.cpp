@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QPainterPath>
+#include <QProcess>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -103,6 +104,49 @@ TEST_F(ZTGL3DTextGLTest, GlyphsHaveTheirContours)
     EXPECT_GT(two[2].bounds().left(), two[0].bounds().right());
     for (const BezierPath& contour : two)
         EXPECT_EQ(contour.currentPoint(), contour.elementAt(0).points[0]);
+}
+
+// fontTools, a font reader written by others, counts the same contours in the font file: holes, dots and
+// separate strokes included.
+TEST_F(ZTGL3DTextGLTest, ContourCountsAgreeWithFontTools)
+{
+    const QString characters = QStringLiteral("OB8A%&@gij");
+    QProcess match;
+    match.start(QStringLiteral("fc-match"),
+                {QStringLiteral("-f"), QStringLiteral("%{file}"), QStringLiteral("DejaVu Sans")});
+    ASSERT_TRUE(match.waitForFinished(30000));
+    const QString fontFile = QString::fromLocal8Bit(match.readAllStandardOutput());
+    ASSERT_FALSE(fontFile.isEmpty());
+    const char* const script = R"(
+import sys
+try:
+    from fontTools.ttLib import TTFont
+    from fontTools.pens.recordingPen import RecordingPen
+except ImportError:
+    sys.exit(3)
+font = TTFont(sys.argv[1])
+glyphs = font.getGlyphSet()
+names = font.getBestCmap()
+for character in sys.argv[2]:
+    pen = RecordingPen()
+    glyphs[names[ord(character)]].draw(pen)
+    print(sum(1 for operator, _ in pen.value if operator in ('closePath', 'endPath')))
+)";
+    QProcess fontTools;
+    // Debian's own interpreter, where python3-fonttools installs the module.
+    fontTools.start(QStringLiteral("/usr/bin/python3"),
+                    {QStringLiteral("-c"), QString::fromUtf8(script), fontFile, characters});
+    ASSERT_TRUE(fontTools.waitForFinished(60000));
+    if (fontTools.exitCode() == 3)
+        GTEST_SKIP() << "python3-fonttools is not installed";
+    ASSERT_EQ(fontTools.exitCode(), 0) << fontTools.readAllStandardError().toStdString();
+    const QStringList counts =
+        QString::fromUtf8(fontTools.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(counts.size(), characters.size());
+    for (qsizetype i = 0; i < characters.size(); ++i)
+        EXPECT_EQ(GlyphContours::contoursOfLine(*lineOf(characters.mid(i, 1))).size(),
+                  counts[i].trimmed().toULongLong())
+            << characters.mid(i, 1).toStdString();
 }
 
 // DejaVu Sans runs its outer contours one way, the PostScript outlines of Nimbus Sans the other.

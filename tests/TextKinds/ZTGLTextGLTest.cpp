@@ -138,6 +138,32 @@ TEST_F(ZTGLTextGLTest, StillTextMatchesItsReviewedImage)
                                                   ORVANTI_FIXTURES_DIR "/text/still.png", 3));
 }
 
+// Part way through their scroll: two lines rising through the frame, and a line running to the left.
+TEST_F(ZTGLTextGLTest, ScrolledTextsMatchTheirReviewedImages)
+{
+    const struct
+    {
+        int direction;
+        QStringList lines;
+        int frame;
+        const char* image;
+    } cases[] = {
+        {TextTileLayout::kUpwards,
+         {QStringLiteral("Rising"), QStringLiteral("credits")},
+         40,
+         "scroll_up.png"},
+        {TextTileLayout::kLeftwards, {QStringLiteral("Breaking news: a long line")}, 90, "scroll_left.png"},
+    };
+    for (const auto& scroll : cases) {
+        const std::unique_ptr<ZTGLText> text = makeText(
+            textCastDict(textOfLines(scroll.lines, 40, Qt::AlignHCenter), 240, 140, scroll.direction));
+        ASSERT_TRUE(text);
+        EXPECT_TRUE(
+            ImageComparison::imageMatchesFile(draw(*text, 240, 140, scroll.frame),
+                                              QString(ORVANTI_FIXTURES_DIR "/text/%1").arg(scroll.image), 3));
+    }
+}
+
 // Scrolling up, the text enters from below: at frame 0 nothing shows; later its first line does.
 TEST_F(ZTGLTextGLTest, ScrollingUpStartsBelowTheFrame)
 {
