@@ -141,6 +141,12 @@ void ApplicationCommandTarget::ensureUndoModel()
     gUndoObj = mOwnUndoModel.get();
 }
 
+void ApplicationCommandTarget::CloseTextEditorWindow()
+{
+    if (mNewObjects)
+        mNewObjects->textEditors().CloseTextEditorWindow();
+}
+
 void ApplicationCommandTarget::releaseUndoModel()
 {
     mOwnUndoModel.reset();

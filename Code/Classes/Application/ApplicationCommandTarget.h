@@ -37,6 +37,8 @@ public:
     // The document's undo model, made when the program has none yet; released before the undo manager.
     void ensureUndoModel();
     void releaseUndoModel();
+    // Cancels an open rich-text editor (the program is quitting).
+    void CloseTextEditorWindow();
 
     StageCommands& stageCommands() { return mStageCommands; }
 

@@ -54,6 +54,8 @@ void ApplicationMenus::registerHooks(ZTMain& main)
     main.addHook(ZTMain::LaunchPoint::Layout, [this](Dict&) { mApplicationTarget->ensureUndoModel(); });
     main.addHook(ZTMain::LaunchPoint::ReleaseManagers,
                  [this](Dict&) { mApplicationTarget->releaseUndoModel(); });
+    main.addHook(ZTMain::LaunchPoint::CloseEditorWindows,
+                 [this](Dict&) { mApplicationTarget->CloseTextEditorWindow(); });
 }
 
 void ApplicationMenus::setQuitAction(std::function<void()> quit)
