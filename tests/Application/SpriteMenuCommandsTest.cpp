@@ -1,4 +1,5 @@
-// The key-frame items offered for the selected sprite: each names axes the sprite must animate, the pair of
+// The Edit item and the key-frame items offered for the selected sprite: each key-frame item names axes the
+// sprite must animate, the pair of
 // axes groups is the kind's own, and the items taking a neighbouring key's value need keys to take it from.
 #include "Application/SpriteMenuCommands.h"
 
@@ -13,6 +14,8 @@
 #include "Objects/AnimationGlobals.h"
 #include "Objects/CastKind.h"
 #include "SpriteFixtures.h"
+#include "TextKinds/TextItemDicts.h"
+#include "TextKinds/TextKindRegistration.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +26,8 @@
 namespace {
 
 using namespace MenuItemTag;
+
+const QByteArray kText = "{\\rtf1\\ansi Hi}";
 
 Dict cubeWithKeys()
 {
@@ -41,15 +46,20 @@ protected:
     void SetUp() override
     {
         AnimatableParameterTable::MakeDefaulParameterList();
+        TextKindRegistration::registerAll();
         gIsExporting = false;
         gSpritesSelectedSprite = nullptr;
         services = std::make_unique<SpriteTreeObjectServices>(tree);
         ObjectServices::install(services.get());
         Dict root{{"checkBoxEnabled", true}, {"onOff", true}};
-        root.set("subItems", ValueArray{Value(NewObjectDefaults::ItemDictOfKind(kCastKindCube, 0, 100)),
-                                        Value(cubeWithKeys()),
-                                        Value(NewObjectDefaults::ItemDictOfKind(kCastKindCamera, 0, 100)),
-                                        Value(NewObjectDefaults::ItemDictOfKind(kCastKindLight, 0, 100))});
+        root.set("subItems",
+                 ValueArray{Value(NewObjectDefaults::ItemDictOfKind(kCastKindCube, 0, 100)),
+                            Value(cubeWithKeys()),
+                            Value(NewObjectDefaults::ItemDictOfKind(kCastKindCamera, 0, 100)),
+                            Value(NewObjectDefaults::ItemDictOfKind(kCastKindLight, 0, 100)),
+                            Value(TextItemDicts::newTextItem(kText, "Hi", QRectF(0, 0, 100, 40), 0, 100)),
+                            Value(TextItemDicts::newCounterItem("{\\rtf1\\ansi Hi [00]}", 0, 100)),
+                            Value(TextItemDicts::new3DTextItem(kText, "Hi", 0, 100))});
         ASSERT_TRUE(tree.LoadSpritesDict(root));
     }
 
@@ -132,6 +142,60 @@ TEST_F(SpriteMenuCommandsTest, ParameterItemsKeyTheOneParameterTheSpriteAnimates
         EXPECT_EQ(keyed[size_t(parameter)], parameter == 4) << parameter;
     EXPECT_TRUE(commands.validateCommand(kFirstPreviousKeyParameterItem + 4).enabled);
     gPlayBackTime = 0;
+}
+
+// The Edit item names what editing the selected sprite opens.
+TEST_F(SpriteMenuCommandsTest, EditItemIsTitledByTheSelectedKind)
+{
+    EXPECT_EQ(commands.validateCommand(kEditSprite).title.value_or(""), "Edit Sprite");
+    EXPECT_FALSE(commands.validateCommand(kEditSprite).enabled);
+    const struct
+    {
+        int row;
+        const char* title;
+    } cases[] = {{4, "Edit 2D Text"}, {5, "Edit 2D Counter"}, {6, "Edit 3D Text"}};
+    for (const auto& c : cases) {
+        tree.selection().SelectNodes({tree.rootNode()->childAtIndex(c.row)});
+        EXPECT_EQ(commands.validateCommand(kEditSprite).title.value_or("").toStdString(), c.title) << c.row;
+    }
+    ZTSprite* cube = tree.rootNode()->childAtIndex(0)->sprite();
+    tree.selection().SelectNodes({cube->mItem()});
+    EXPECT_EQ(commands.validateCommand(kEditSprite).title.value_or(""),
+              QString("Edit Sprite %1").arg(cube->name()));
+}
+
+// The item at the current frame keys every animated axis there, deletes those keys, or deletes every key.
+TEST_F(SpriteMenuCommandsTest, KeyFrameAtTheCurrentFrameSetsOrDeletes)
+{
+    using Action = SpriteMenuCommands::KeyFrameAtCurrentFrame;
+    ZTSprite* sprite = tree.rootNode()->childAtIndex(1)->sprite();
+    tree.selection().SelectNodes({sprite->mItem()});
+    EXPECT_TRUE(commands.validateCommand(kKeyFrameAtCurrentFrame).enabled);
+    const auto markers = [sprite] {
+        std::string text;
+        for (int frame : sprite->CollectKeyFrameMarkerLocations())
+            text += std::to_string(frame) + " ";
+        return text;
+    };
+    ASSERT_EQ(markers(), "0 50 100 ");
+    gPlayBackTime = 25;
+    commands.keyFrameAtCurrentFrame(Action::Set);
+    EXPECT_EQ(markers(), "0 25 50 100 ");
+    const std::array<bool, 76> keyed = KeyFrameEditor(*sprite).CollectKeyFrameOnOff(25);
+    const CastParameterFlags& animated = sprite->GetParametersFlags();
+    for (int axis = 0; axis < 76; ++axis)
+        EXPECT_EQ(keyed[size_t(axis)], animated[size_t(axis)] != 0) << axis;
+    gPlayBackTime = 50;
+    commands.keyFrameAtCurrentFrame(Action::Delete);
+    EXPECT_EQ(markers(), "0 25 100 ");
+    commands.keyFrameAtCurrentFrame(Action::DeleteAll);
+    EXPECT_EQ(markers(), "");
+    gPlayBackTime = 0;
+
+    EXPECT_EQ(SpriteMenuCommands::KeyFrameAtCurrentFrameOf(Qt::AltModifier | Qt::ControlModifier),
+              Action::DeleteAll);
+    EXPECT_EQ(SpriteMenuCommands::KeyFrameAtCurrentFrameOf(Qt::AltModifier), Action::Delete);
+    EXPECT_EQ(SpriteMenuCommands::KeyFrameAtCurrentFrameOf(Qt::ControlModifier), Action::Set);
 }
 
 } // namespace

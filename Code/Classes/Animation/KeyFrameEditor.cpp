@@ -123,7 +123,7 @@ bool KeyFrameEditor::isSelectedSprite() const
 
 std::vector<int> KeyFrameEditor::usedAxesOfGroup(int tag) const
 {
-    const auto [first, last] = GetMinAxisMaxAxisTag(tag);
+    const auto [first, last] = tag == kAllAxes ? std::pair{0, kAxisCount - 1} : GetMinAxisMaxAxisTag(tag);
     std::vector<int> axes;
     for (int axis = first; axis <= last; ++axis) {
         if (mSprite.isAxisUsed(axis))

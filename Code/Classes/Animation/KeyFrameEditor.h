@@ -35,6 +35,8 @@ public:
     static constexpr int kPreviousKeyValue = -102;
     static constexpr int kNextKeyValue = -103;
     static constexpr int kMirrorWithinSpan = 5009;
+    // The group tag of every axis, for the commands at the current frame.
+    static constexpr int kAllAxes = 7100;
 
     // `newSegments`: the segment that leads to a key added inside a curve (a line while Option is held
     // without Command).

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QWidget>
 
@@ -143,5 +144,13 @@ bool CommandRouter::eventFilter(QObject* watched, QEvent* event)
     // Shortcuts of disabled actions never fire: bring every item up to date before a key is matched.
     if (event->type() == QEvent::ShortcutOverride)
         validateAllActions();
+    // Titles that depend on the modifiers held follow them while their menu is open.
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        auto* menu = qobject_cast<QMenu*>(watched);
+        if (menu &&
+            (key == Qt::Key_Alt || key == Qt::Key_Control || key == Qt::Key_Shift || key == Qt::Key_Meta))
+            validateMenu(menu);
+    }
     return QObject::eventFilter(watched, event);
 }

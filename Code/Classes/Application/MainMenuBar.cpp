@@ -195,6 +195,7 @@ void MainMenuBar::addControlMenu(QMenuBar& bar, CommandRouter& router)
         {"Add Key Frame with the Previous Key's Value", kFirstPreviousKeyItem,
          kFirstPreviousKeyParameterItem},
         {"Add Key Frame with the Next Key's Value", kFirstNextKeyItem, kFirstNextKeyParameterItem}};
+    addItems(*control, router, {{nullptr, 0}, {"Set Key Frame", kKeyFrameAtCurrentFrame}});
     for (const auto& menu : keyFrameMenus) {
         QMenu* submenu = addSubmenu(*control, router, menu.title);
         addParameterSubmenu(*submenu, router, menu.firstParameterTag);

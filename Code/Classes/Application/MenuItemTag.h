@@ -66,6 +66,9 @@ enum : int
     kTimelineZoomIn = 7020,
     kTimelineZoomOut = 7021,
     kTimelineZoomOneToOne = 7022,
+    // Sets a key frame at the current frame; with Option deletes it, with Option and Command deletes every
+    // key frame of the sprite.
+    kKeyFrameAtCurrentFrame = 7098,
     kFirstKeyFrameItem = 7100,
     kLastKeyFrameItem = 7111,
     // The same key-frame items taking the value of the previous key, and of the next key.

@@ -21,6 +21,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QGuiApplication>
 
 #include <algorithm>
 #include <initializer_list>
@@ -162,6 +163,15 @@ SpriteMenuCommands::SpriteMenuCommands(ZTSprites& tree, std::function<QString()>
 {
 }
 
+SpriteMenuCommands::KeyFrameAtCurrentFrame
+SpriteMenuCommands::KeyFrameAtCurrentFrameOf(Qt::KeyboardModifiers held)
+{
+    if (!held.testFlag(Qt::AltModifier))
+        return KeyFrameAtCurrentFrame::Set;
+    return held.testFlag(Qt::ControlModifier) ? KeyFrameAtCurrentFrame::DeleteAll
+                                              : KeyFrameAtCurrentFrame::Delete;
+}
+
 bool SpriteMenuCommands::handlesTag(int tag)
 {
     switch (tag) {
@@ -180,6 +190,7 @@ bool SpriteMenuCommands::handlesTag(int tag)
     case kSurfacesToSprite:
     case kInvertAnimation:
     case kInvertAnimationWithinSprite:
+    case kKeyFrameAtCurrentFrame:
         return true;
     default:
         return isKeyFrameItem(tag) || firstParameterItemOf(tag) != 0;
@@ -229,6 +240,21 @@ MenuItemValidation SpriteMenuCommands::validateCommand(int tag) const
     case kEditSprite: {
         MenuItemValidation item = enabledWhen(selection);
         item.title = EditItemTitle(selection ? gSpritesSelectedSprite : nullptr);
+        return item;
+    }
+    case kKeyFrameAtCurrentFrame: {
+        MenuItemValidation item = enabledWhen(selection);
+        switch (KeyFrameAtCurrentFrameOf(QGuiApplication::keyboardModifiers())) {
+        case KeyFrameAtCurrentFrame::Set:
+            item.title = localized("Set Key Frame");
+            break;
+        case KeyFrameAtCurrentFrame::Delete:
+            item.title = localized("Delete Key Frame");
+            break;
+        case KeyFrameAtCurrentFrame::DeleteAll:
+            item.title = localized("Delete All Key Frames");
+            break;
+        }
         return item;
     }
     default:
@@ -282,6 +308,9 @@ void SpriteMenuCommands::performCommand(int tag)
     case kEditSprite:
         editSprite();
         break;
+    case kKeyFrameAtCurrentFrame:
+        keyFrameAtCurrentFrame(KeyFrameAtCurrentFrameOf(QGuiApplication::keyboardModifiers()));
+        break;
     case kDuplicateSpriteMultiple:
         duplicateMultiple();
         break;
@@ -312,6 +341,26 @@ void SpriteMenuCommands::performKeyFrameItem(int tag)
     }
     const int first = firstAxesItemOf(tag);
     mCommands.ChooseKeyFrameMenu(tag - first + kFirstKeyFrameItem, valueOfKeyFrameItems(first));
+}
+
+void SpriteMenuCommands::keyFrameAtCurrentFrame(KeyFrameAtCurrentFrame action)
+{
+    if (!gSpritesSelectedSprite)
+        return;
+    for (ZTSprite* sprite : std::vector<ZTSprite*>(gMultiSelectedSprites)) {
+        KeyFrameEditor editor(*sprite);
+        switch (action) {
+        case KeyFrameAtCurrentFrame::Set:
+            editor.AddKeyFrames(KeyFrameEditor::kAllAxes);
+            break;
+        case KeyFrameAtCurrentFrame::Delete:
+            editor.RemoveKeyFrames(KeyFrameEditor::kAllAxes);
+            break;
+        case KeyFrameAtCurrentFrame::DeleteAll:
+            editor.RemoveAllKeyFramesFromAllAxes();
+            break;
+        }
+    }
 }
 
 void SpriteMenuCommands::duplicateMultiple()

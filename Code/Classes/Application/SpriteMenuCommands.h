@@ -4,6 +4,7 @@
 #include "Application/CommandTarget.h"
 
 #include <QString>
+#include <Qt>
 
 #include <functional>
 #include <vector>
@@ -26,6 +27,16 @@ public:
     // animates, in order, with kSeparator after each that closes a group of the parameter table.
     static constexpr int kSeparator = -1;
     static std::vector<int> KeyFrameParameterItems();
+    // What the key-frame item at the current frame does, by the modifiers held.
+    enum class KeyFrameAtCurrentFrame
+    {
+        Set,
+        Delete,
+        DeleteAll
+    };
+    static KeyFrameAtCurrentFrame KeyFrameAtCurrentFrameOf(Qt::KeyboardModifiers held);
+    // Every selected sprite keys, or loses the keys of, each axis it animates.
+    void keyFrameAtCurrentFrame(KeyFrameAtCurrentFrame action);
 
     bool respondsToCommand(int tag) const override { return handlesTag(tag); }
     MenuItemValidation validateCommand(int tag) const override;
