@@ -1,6 +1,6 @@
 // The Edit item and the key-frame items offered for the selected sprite: each key-frame item names axes the
-// sprite must animate, the pair of
-// axes groups is the kind's own, and the items taking a neighbouring key's value need keys to take it from.
+// sprite must animate, the pair of axes groups is the kind's own, and the items taking a neighbouring key's
+// value need keys to take it from.
 #include "Application/SpriteMenuCommands.h"
 
 #include "Animation/KeyFrameEditor.h"
