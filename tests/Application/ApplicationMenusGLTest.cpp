@@ -29,10 +29,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMainWindow>
@@ -40,6 +44,8 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QProcess>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -302,6 +308,60 @@ TEST_F(ApplicationMenusTest, CutCopyAndPasteOfSpritesGoThroughTheSystemClipboard
     EXPECT_EQ(kindsOfRootChildren(), one);
     menus->router().performCommand(MenuItemTag::kPaste);
     EXPECT_EQ(kindsOfRootChildren().size(), one.size() + 1);
+}
+
+// Another process on the display: this one keeps serving its clipboard while waiting for it.
+bool waitServing(QProcess& process, const std::function<bool()>& done)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < 20000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        process.waitForReadyRead(10);
+    }
+    return done();
+}
+
+// Sprites copied in one running program paste in another through the display's clipboard, both ways.
+TEST_F(ApplicationMenusTest, SpritesCopiedInOneProcessPasteInAnother)
+{
+    launch();
+    action(4003)->trigger();
+    ASSERT_NE(gSpritesSelectedSprite, nullptr);
+    const QString name = gSpritesSelectedSprite->name();
+    const int kind = gSpritesSelectedSprite->mSpriteKind();
+    menus->router().performCommand(MenuItemTag::kCopy);
+    const QByteArray copied = QGuiApplication::clipboard()->mimeData()->data("ZTSpritePboardType");
+    ASSERT_FALSE(copied.isEmpty());
+
+    QProcess reader;
+    reader.start(CLIPBOARD_PROBE, {"read", "ZTSpritePboardType"});
+    ASSERT_TRUE(waitServing(reader, [&reader] { return reader.state() == QProcess::NotRunning; }));
+    ASSERT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().constData();
+    EXPECT_EQ(QByteArray::fromBase64(reader.readAllStandardOutput().trimmed()), copied)
+        << "the other process reads what this one copied";
+
+    QGuiApplication::clipboard()->clear();
+    menus->router().performCommand(MenuItemTag::kDelete);
+    const std::vector<int> before = kindsOfRootChildren();
+    QTemporaryDir folder;
+    QFile file(folder.filePath("copied"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(copied);
+    file.close();
+    QProcess writer;
+    writer.start(CLIPBOARD_PROBE, {"write", "ZTSpritePboardType", file.fileName()});
+    ASSERT_TRUE(waitServing(writer, [&writer] { return writer.canReadLine(); }));
+    ASSERT_EQ(writer.readLine().trimmed(), "ready");
+    ASSERT_TRUE(waitServing(writer, [this] { return enabled(MenuItemTag::kPaste); }))
+        << "the clipboard of the other process offers sprites";
+    menus->router().performCommand(MenuItemTag::kPaste);
+    writer.closeWriteChannel();
+    writer.waitForFinished(5000);
+    ASSERT_EQ(kindsOfRootChildren().size(), before.size() + 1);
+    ASSERT_NE(gSpritesSelectedSprite, nullptr);
+    EXPECT_EQ(gSpritesSelectedSprite->name(), name);
+    EXPECT_EQ(gSpritesSelectedSprite->mSpriteKind(), kind);
 }
 
 TEST_F(ApplicationMenusTest, ShortcutsFollowTheStateWithoutOpeningTheirMenu)

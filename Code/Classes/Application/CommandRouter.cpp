@@ -9,6 +9,8 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 namespace {
@@ -144,13 +146,17 @@ bool CommandRouter::eventFilter(QObject* watched, QEvent* event)
     // Shortcuts of disabled actions never fire: bring every item up to date before a key is matched.
     if (event->type() == QEvent::ShortcutOverride)
         validateAllActions();
-    // Titles that depend on the modifiers held follow them while their menu is open.
+    // Titles that depend on the modifiers held follow them while their menu is open; the modifiers are
+    // read once the key event is over, so that a released key no longer counts.
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
         const int key = static_cast<QKeyEvent*>(event)->key();
-        auto* menu = qobject_cast<QMenu*>(watched);
-        if (menu &&
-            (key == Qt::Key_Alt || key == Qt::Key_Control || key == Qt::Key_Shift || key == Qt::Key_Meta))
-            validateMenu(menu);
+        if (key == Qt::Key_Alt || key == Qt::Key_Control || key == Qt::Key_Shift || key == Qt::Key_Meta) {
+            if (QMenu* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget()))
+                QTimer::singleShot(0, this, [this, open = QPointer<QMenu>(menu)] {
+                    if (open && open->isVisible())
+                        validateMenu(open);
+                });
+        }
     }
     return QObject::eventFilter(watched, event);
 }

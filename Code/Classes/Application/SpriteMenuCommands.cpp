@@ -244,7 +244,7 @@ MenuItemValidation SpriteMenuCommands::validateCommand(int tag) const
     }
     case kKeyFrameAtCurrentFrame: {
         MenuItemValidation item = enabledWhen(selection);
-        switch (KeyFrameAtCurrentFrameOf(QGuiApplication::keyboardModifiers())) {
+        switch (KeyFrameAtCurrentFrameOf(QGuiApplication::queryKeyboardModifiers())) {
         case KeyFrameAtCurrentFrame::Set:
             item.title = localized("Set Key Frame");
             break;
@@ -309,7 +309,7 @@ void SpriteMenuCommands::performCommand(int tag)
         editSprite();
         break;
     case kKeyFrameAtCurrentFrame:
-        keyFrameAtCurrentFrame(KeyFrameAtCurrentFrameOf(QGuiApplication::keyboardModifiers()));
+        keyFrameAtCurrentFrame(KeyFrameAtCurrentFrameOf(QGuiApplication::queryKeyboardModifiers()));
         break;
     case kDuplicateSpriteMultiple:
         duplicateMultiple();
