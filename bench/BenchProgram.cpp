@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QSurfaceFormat>
+#include <QTimer>
 
 BenchProgram::BenchProgram(const QString& home)
     : mPreferences(home + "/prefs.plist", PreferencesDefaults::currentEnvironment(), false),
@@ -62,10 +63,14 @@ void BenchProgram::registerKinds()
 
 bool BenchProgram::waitFor(const std::function<bool()>& condition, int milliseconds)
 {
+    // The loop sleeps between events as the program's own loop does; a spinning loop would take a core
+    // from the renderer's threads. The wake-up timer bounds how late the condition is seen.
+    QTimer wakeUp;
+    wakeUp.start(5);
     QElapsedTimer timer;
     timer.start();
     while (!condition() && timer.elapsed() < milliseconds)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     return condition();
 }
 

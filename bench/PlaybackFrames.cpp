@@ -1,11 +1,12 @@
 // Playback of the reference document as a user sees it, in a process of its own: the program's stage
 // window with its views, render timer and playback clock, playing for a number of seconds at 1280 x 720 in
 // one view and in four views. For each it prints the frames drawn (swapped to the window), the distinct
-// animation frames shown, the render ticks and those that came late (due more than one frame), and the
-// steps of the clock between two drawn frames, so that bursts and uneven pace show. The same document is
-// then drawn in a bare loop into an offscreen framebuffer of the same size (no widget, no timer, no
-// composition): the rate the program's view path is measured against. Usage:
-//   PlaybackFrames [seconds]      (10 by default)
+// animation frames shown, the render ticks and those that came late (after a deadline beyond their own: a
+// slow frame that the render loop's even stride did not foresee), and the steps of the clock between two
+// drawn frames, so that bursts and uneven pace show. The same document is then drawn in a bare loop into
+// an offscreen framebuffer of the same size and samples per pixel (no widget, no timer, no composition):
+// the rate the program's view path is measured against. Usage:
+//   PlaybackFrames [seconds] [--no-antialias]      (10 s by default; antialiased as the program starts)
 // bench/playback_frames.sh runs it under Xvfb on two cores and on all cores.
 
 #include "Animation/PlaybackClock.h"
@@ -37,7 +38,8 @@ namespace {
 
 constexpr QSize kStageSize(1280, 720);
 
-// What the render timer did: every tick and how many frames each was due.
+// What the render timer did: every tick, those that came after a deadline beyond their own, and the most
+// frames one tick was due.
 struct TickRecord
 {
     int ticks = 0;
@@ -55,14 +57,14 @@ public:
     {
         mTicks.start([this, tick = std::move(tick)](int framesDue) {
             ++mRecord.ticks;
-            if (framesDue > 1)
-                ++mRecord.lateTicks;
+            mRecord.lateTicks = mTicks.lateTicks();
             mRecord.largestDue = std::max(mRecord.largestDue, framesDue);
             tick(framesDue);
         });
     }
     void stop() override { mTicks.stop(); }
     bool isRunning() const override { return mTicks.isRunning(); }
+    void frameShown() override { mTicks.frameShown(); }
 
 private:
     PreciseRenderTicks mTicks;
@@ -129,10 +131,11 @@ void playFor(BenchProgram& program, bool fourViews, int seconds, QTextStream& ou
     manager.InitRenderTimerWindowedScreen();
 
     const QSize size = manager.mainView()->size();
-    out << QString("%1 (%2 x %3, %4 s):\n")
+    out << QString("%1 (%2 x %3, %4 samples, %5 s):\n")
                .arg(fourViews ? "four views" : "one view")
                .arg(size.width())
                .arg(size.height())
+               .arg(manager.mainView()->samples())
                .arg(elapsed, 0, 'f', 2);
     for (size_t i = 0; i < views.size(); ++i) {
         const ShownFrames& view = *views[i];
@@ -165,7 +168,12 @@ void drawOffscreenFor(BenchProgram& program, int seconds, QTextStream& out)
         out << "offscreen: no context" << Qt::endl;
         return;
     }
-    QOpenGLFramebufferObject framebuffer(kStageSize, QOpenGLFramebufferObject::CombinedDepthStencil);
+    // As many samples per pixel as the view draws with, resolved into a plain framebuffer at each frame.
+    QOpenGLFramebufferObjectFormat format;
+    format.setAttachment(QOpenGLFramebufferObject::CombinedDepthStencil);
+    format.setSamples(view.samples());
+    QOpenGLFramebufferObject framebuffer(kStageSize, format);
+    QOpenGLFramebufferObject resolved(kStageSize);
     framebuffer.bind();
     view.SetGLParameters();
     gStaticLightsObj->SetColorGlobalAmbient(gStaticLightsObj->GetColorGlobalAmbient());
@@ -176,14 +184,17 @@ void drawOffscreenFor(BenchProgram& program, int seconds, QTextStream& out)
     for (gPlayBackTime = 0; wall.elapsed() < seconds * 1000;
          gPlayBackTime = (gPlayBackTime + 1) % (gEndTime + 1)) {
         view.renderFrameAtSize(kStageSize);
+        if (view.samples() > 0)
+            QOpenGLFramebufferObject::blitFramebuffer(&resolved, &framebuffer);
         glFinish();
         ++frames;
     }
     const double elapsed = wall.nsecsElapsed() / 1e9;
     context.doneCurrent();
-    out << QString("offscreen loop (%1 x %2, %3 s): drawn %4 (%5 fps)")
+    out << QString("offscreen loop (%1 x %2, %3 samples, %4 s): drawn %5 (%6 fps)")
                .arg(kStageSize.width())
                .arg(kStageSize.height())
+               .arg(view.samples())
                .arg(elapsed, 0, 'f', 2)
                .arg(frames)
                .arg(frames / elapsed, 0, 'f', 1)
@@ -202,7 +213,7 @@ void fitStageView(BenchProgram& program)
     }
 }
 
-int play(int seconds)
+int play(int seconds, bool antialias)
 {
     QTextStream out(stdout);
     QTemporaryDir work;
@@ -221,6 +232,10 @@ int play(int seconds)
         return 1;
     }
     gPlayInLoop = true;
+    if (!antialias) {
+        gAntialiasOn = false;
+        ZTGLView::SetSamplesOfAllViews(0);
+    }
     fitStageView(program);
     playFor(program, false, seconds, out);
     playFor(program, true, seconds, out);
@@ -238,9 +253,10 @@ int main(int argc, char* argv[])
     BenchProgram::registerKinds();
     const QStringList arguments = QCoreApplication::arguments();
     const int seconds = arguments.size() > 1 ? arguments[1].toInt() : 10;
+    const bool antialias = !arguments.contains("--no-antialias");
     if (seconds <= 0) {
-        QTextStream(stderr) << "usage: PlaybackFrames [seconds]" << Qt::endl;
+        QTextStream(stderr) << "usage: PlaybackFrames [seconds] [--no-antialias]" << Qt::endl;
         return 2;
     }
-    return play(seconds);
+    return play(seconds, antialias);
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 
 namespace {
 
@@ -112,6 +113,69 @@ TEST(StageGeometryTest, TickPacerKeepsSixtyFramesPerSecondOfWallTime)
     const RenderTickPacer::Tick stalled = pacer.tick(int64_t(2000) * millisecond);
     EXPECT_EQ(stalled.framesDue, RenderTickPacer::kMaxFramesDue);
     EXPECT_EQ(stalled.delayMilliseconds, 17);
+}
+
+// Frames slower than a period: after the first frame the ticks come every n-th period, n the fewest that
+// fit a frame, each stepping the clock n frames, none late; the clock keeps wall time.
+TEST(StageGeometryTest, TickPacerKeepsAnEvenStrideForSlowFrames)
+{
+    const int64_t millisecond = 1000000;
+    struct Case
+    {
+        int frameMilliseconds;
+        int stride;
+    };
+    for (const Case c : {Case{5, 1}, Case{16, 2}, Case{40, 3}, Case{70, 5}, Case{240, 15}}) {
+        RenderTickPacer pacer(60.0);
+        pacer.start(0);
+        int64_t now = pacer.periodNanoseconds();
+        int frames = 0;
+        std::set<int> dueAfterTheFirst;
+        int late = 0;
+        for (int tick = 0; now < int64_t(10000) * millisecond; ++tick) {
+            const RenderTickPacer::Tick due = pacer.tick(now);
+            frames += due.framesDue;
+            if (tick > 1) {
+                dueAfterTheFirst.insert(due.framesDue);
+                late += due.late ? 1 : 0;
+            }
+            // The frame is shown after it was drawn; the timer cannot fire before.
+            const int64_t shown = now + c.frameMilliseconds * millisecond;
+            pacer.frameShown(shown);
+            now = std::max(now + int64_t(due.delayMilliseconds) * millisecond, shown);
+        }
+        EXPECT_EQ(pacer.stride(), c.stride) << c.frameMilliseconds << " ms";
+        EXPECT_EQ(dueAfterTheFirst, std::set<int>{c.stride}) << c.frameMilliseconds << " ms";
+        EXPECT_EQ(late, 0) << c.frameMilliseconds << " ms";
+        EXPECT_NEAR(frames, 600, 2 * c.stride) << c.frameMilliseconds << " ms";
+    }
+}
+
+// One slow frame lengthens the stride at once; it shortens only after many frames fit a shorter one.
+TEST(StageGeometryTest, TickPacerStrideGrowsAtOnceAndShrinksSlowly)
+{
+    const int64_t millisecond = 1000000;
+    RenderTickPacer pacer(60.0);
+    pacer.start(0);
+    int64_t now = pacer.periodNanoseconds();
+    const auto frameTaking = [&](int milliseconds) {
+        const RenderTickPacer::Tick due = pacer.tick(now);
+        const int64_t shown = now + milliseconds * millisecond;
+        pacer.frameShown(shown);
+        now = std::max(now + int64_t(due.delayMilliseconds) * millisecond, shown);
+        return due;
+    };
+    frameTaking(70);
+    EXPECT_EQ(pacer.stride(), 5);
+    for (int i = 1; i < RenderTickPacer::kFramesBeforeShorterStride; ++i)
+        frameTaking(i % 2 ? 5 : 20);
+    EXPECT_EQ(pacer.stride(), 5) << "not yet";
+    frameTaking(5);
+    EXPECT_EQ(pacer.stride(), 2) << "the longest of the fitting frames sets it";
+
+    pacer.start(0);
+    now = pacer.periodNanoseconds();
+    EXPECT_EQ(pacer.stride(), 1) << "a new start forgets the stride";
 }
 
 } // namespace

@@ -272,6 +272,41 @@ TEST_F(StageViewTest, RenderLoopAdvancesTheClockOneFramePerTick)
     manager->ReleaseRenderTimerWindowedScreen();
 }
 
+// Standing still, ticks leave the stage alone until something may have changed; playing, every tick draws.
+TEST_F(StageViewTest, RenderLoopDrawsIdleViewsOnlyAfterAChange)
+{
+    manager->InitRenderTimerWindowedScreen();
+    ManualTicks* ticks = lastTicks;
+    ASSERT_NE(ticks, nullptr);
+    int swapped = 0;
+    QObject::connect(view(), &QOpenGLWidget::frameSwapped, [&swapped] { ++swapped; });
+    const auto ticksDrawn = [&](int count) {
+        swapped = 0;
+        for (int i = 0; i < count; ++i) {
+            ticks->fire(1);
+            QCoreApplication::processEvents();
+        }
+        return swapped;
+    };
+    ticksDrawn(1);
+
+    EXPECT_EQ(ticksDrawn(10), 0) << "nothing changed";
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), view()->mapToGlobal(QPointF(5, 5)),
+                      Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(area(), &press);
+    EXPECT_EQ(ticksDrawn(5), 1) << "a click may change what the stage shows";
+    gPlayBackTime = 7;
+    EXPECT_EQ(ticksDrawn(5), 1) << "another frame is shown";
+    clock.PlayStopMovie();
+    EXPECT_EQ(ticksDrawn(10), 10) << "playing";
+    clock.PlayStopMovie();
+    ticksDrawn(1);
+    EXPECT_EQ(ticksDrawn(5), 0);
+    manager->UpdateWindowedScreen();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(swapped, 1) << "asked for by the program";
+}
+
 TEST_F(StageViewTest, FullScreenIsLetterboxedAndEscapeComesBack)
 {
     manager->InitRenderTimerWindowedScreen();

@@ -13,6 +13,7 @@ void PreciseRenderTicks::start(Tick tick)
     mRunning = true;
     mElapsed.start();
     mPacer.start(0);
+    mLateTicks = 0;
     mTimer.start(int((mPacer.periodNanoseconds() + 999999) / 1000000));
 }
 
@@ -30,6 +31,14 @@ void PreciseRenderTicks::fire()
     // Armed before the tick, so that the time the tick takes is part of the period.
     const RenderTickPacer::Tick due = mPacer.tick(mElapsed.nsecsElapsed());
     mTimer.start(due.delayMilliseconds);
+    if (due.late)
+        ++mLateTicks;
     if (mTick)
         mTick(due.framesDue);
+}
+
+void PreciseRenderTicks::frameShown()
+{
+    if (mRunning)
+        mPacer.frameShown(mElapsed.nsecsElapsed());
 }

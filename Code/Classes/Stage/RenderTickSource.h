@@ -19,10 +19,13 @@ public:
     virtual void start(Tick tick) = 0;
     virtual void stop() = 0;
     virtual bool isRunning() const = 0;
+    // The frame drawn at the last tick reached the screen: its cost may set the pace of the next ticks.
+    virtual void frameShown() {}
 };
 
-// Ticks at gTicksPerSecond from a precise single-shot timer re-armed after each tick (no busy wait, no
-// vertical retrace: the stage widgets are composed by Qt).
+// Ticks at gTicksPerSecond, or at the even stride RenderTickPacer sets while frames are slower, from a
+// precise single-shot timer re-armed after each tick (no busy wait, no vertical retrace: the stage widgets
+// are composed by Qt).
 class PreciseRenderTicks : public RenderTickSource
 {
 public:
@@ -31,6 +34,10 @@ public:
     void start(Tick tick) override;
     void stop() override;
     bool isRunning() const override { return mRunning; }
+    void frameShown() override;
+    // Ticks since the start that came after a deadline beyond their own.
+    int lateTicks() const { return mLateTicks; }
+    int stride() const { return mPacer.stride(); }
 
 private:
     void fire();
@@ -40,4 +47,5 @@ private:
     RenderTickPacer mPacer;
     Tick mTick;
     bool mRunning = false;
+    int mLateTicks = 0;
 };

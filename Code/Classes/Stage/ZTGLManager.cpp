@@ -31,6 +31,7 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -119,6 +120,9 @@ ZTGLManager::ZTGLManager(Dict* preferences, QWidget* stageParent) : mPreferences
 
 ZTGLManager::~ZTGLManager()
 {
+    // The window that parents the stage may outlive the manager.
+    for (const WatchedView& watched : mWatchedViews)
+        QObject::disconnect(watched.shown);
     ReleaseRenderTimerFullScreen();
     ReleaseRenderTimerWindowedScreen();
     mBigWindow.reset();
@@ -323,7 +327,7 @@ void ZTGLManager::InitRenderTimerWindowedScreen()
     if (renderTimer)
         return;
     renderTimer = makeTickSource();
-    renderTimer->start([this](int framesDue) { UpdateWindowedScreen(framesDue); });
+    renderTimer->start([this](int framesDue) { windowedTick(framesDue); });
 }
 
 void ZTGLManager::ReleaseRenderTimerWindowedScreen()
@@ -352,13 +356,56 @@ void ZTGLManager::UpdateWindowedScreen(int framesDue)
     if (!mainView())
         return;
     stepClock(framesDue);
+    mRedrawNeed.request();
+    drawWindowedViews();
+}
+
+void ZTGLManager::windowedTick(int framesDue)
+{
+    if (!mainView())
+        return;
+    stepClock(framesDue);
+    const bool moving = gIsPlaying || (gPlaybackClock && gPlaybackClock->isScrubbing());
+    if (mRedrawNeed.shouldDraw(moving, gPlayBackTime))
+        drawWindowedViews();
+}
+
+void ZTGLManager::drawWindowedViews()
+{
+    mFramesAwaited = 0;
+    const auto draw = [this](ZTGLView* view) {
+        if (!view)
+            return;
+        view->drawRect();
+        if (view->isVisible()) {
+            watchFramesShown(view);
+            ++mFramesAwaited;
+        }
+    };
     if (g4Views) {
         for (ZTGLView* view : gGLViews)
-            if (view)
-                view->drawRect();
+            draw(view);
         return;
     }
-    mainView()->drawRect();
+    draw(mainView());
+}
+
+void ZTGLManager::watchFramesShown(ZTGLView* view)
+{
+    std::erase_if(mWatchedViews, [](const WatchedView& watched) { return watched.view.isNull(); });
+    if (std::any_of(mWatchedViews.begin(), mWatchedViews.end(),
+                    [view](const WatchedView& watched) { return watched.view == view; }))
+        return;
+    mWatchedViews.push_back(
+        {view, QObject::connect(view, &QOpenGLWidget::frameSwapped, view, [this] { viewFrameShown(); })});
+}
+
+void ZTGLManager::viewFrameShown()
+{
+    if (mFramesAwaited <= 0 || --mFramesAwaited > 0)
+        return;
+    if (renderTimer)
+        renderTimer->frameShown();
 }
 
 void ZTGLManager::InitRenderTimerFullScreen()

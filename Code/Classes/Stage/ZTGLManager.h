@@ -1,8 +1,10 @@
 #pragma once
 
 #include "Stage/RenderTickSource.h"
+#include "Stage/StageRedrawNeed.h"
 
 #include <QCursor>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -63,9 +65,11 @@ public:
     void InitRenderTimerWindowedScreen();
     void ReleaseRenderTimerWindowedScreen();
     bool windowedTimerRuns() const;
-    // One windowed tick: the clock steps the frames due (one when on time), then every view of the layout
-    // is drawn once.
+    // The clock steps the frames due (one when on time), then every view of the layout is drawn once.
     void UpdateWindowedScreen(int framesDue = 1);
+    // A tick of the windowed loop: the clock steps the frames due; the views are drawn while the animation
+    // plays, and otherwise only when something may have changed (StageRedrawNeed).
+    void windowedTick(int framesDue);
     void InitRenderTimerFullScreen();
     void ReleaseRenderTimerFullScreen();
     bool fullScreenTimerRuns() const;
@@ -109,6 +113,10 @@ private:
     std::unique_ptr<RenderTickSource> makeTickSource() const;
     void rollBackFullScreen();
     static void stepClock(int framesDue);
+    void drawWindowedViews();
+    // The tick source hears when the views drawn at its tick have all reached the screen.
+    void watchFramesShown(ZTGLView* view);
+    void viewFrameShown();
 
     Dict* mPreferences;
     ZTStageArea* mStageArea = nullptr;
@@ -119,6 +127,14 @@ private:
     TickSourceFactory mTickSources;
     std::unique_ptr<RenderTickSource> renderTimer;
     std::unique_ptr<RenderTickSource> renderTimeFulScreen;
+    StageRedrawNeed mRedrawNeed;
+    struct WatchedView
+    {
+        QPointer<ZTGLView> view;
+        QMetaObject::Connection shown;
+    };
+    std::vector<WatchedView> mWatchedViews;
+    int mFramesAwaited = 0;
     std::unique_ptr<ZTBigWindow> mBigWindow;
     bool mWas4Views = false;
     bool mWasStageWindowGrouped = false;

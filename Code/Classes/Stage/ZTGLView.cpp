@@ -223,6 +223,7 @@ bool ZTGLView::SetGLParameters()
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     glEnable(GL_COLOR_MATERIAL);
     glMatrixMode(GL_MODELVIEW);
+    mDrawingForPlayback = false;
     return true;
 }
 
@@ -402,6 +403,7 @@ void ZTGLView::renderFrame(bool withOverlays)
 {
     publishDrawingState();
     refreshLightsIfStale();
+    setDrawingForPlayback(gIsPlaying);
     if (mPolygonModeOfView != gPolygonMode)
         StageCommands::EnableTexturesWithPolygonMode(mPolygonModeOfView);
     glClearColor(gBackColor[0], gBackColor[1], gBackColor[2], gBackColor[3]);
@@ -413,6 +415,22 @@ void ZTGLView::renderFrame(bool withOverlays)
     StageFrameDrawing::current().DrawFrame();
     if (withOverlays)
         drawOverlays();
+}
+
+// Playing favours the pace: lines without smoothing and the renderer's fastest hints; a frame that stands
+// still is drawn with the finest.
+void ZTGLView::setDrawingForPlayback(bool playing)
+{
+    if (playing == mDrawingForPlayback)
+        return;
+    mDrawingForPlayback = playing;
+    const GLenum hint = playing ? GL_FASTEST : GL_NICEST;
+    glHint(GL_PERSPECTIVE_CORRECTION_HINT, hint);
+    glHint(GL_LINE_SMOOTH_HINT, hint);
+    if (playing)
+        glDisable(GL_LINE_SMOOTH);
+    else
+        glEnable(GL_LINE_SMOOTH);
 }
 
 void ZTGLView::refreshLightsIfStale()

@@ -221,6 +221,7 @@ private:
     // The viewport globals for a drawing of the size.
     static void publishViewport(int width, int height);
     void refreshLightsIfStale();
+    void setDrawingForPlayback(bool playing);
     void drawFrozenImage();
     void drawOverlays();
     void followPenCursor(QPointF widgetPoint);
@@ -256,6 +257,7 @@ private:
     QSize mTemporaryImageSize;
     bool mDrawTemporaryImage = false;
     bool mLightsStale = true;
+    bool mDrawingForPlayback = false;
     bool mContextMade = false;
     int mSamples = 0;
     // The frame is drawn here and resolved into the widget's framebuffer: a widget's own sample count is
