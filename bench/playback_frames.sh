@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Playback of the reference document through the program's stage views at 1280 x 720, in one view and in
-# four, beside the same frames drawn in a bare offscreen loop; on two cores and on all cores, under Xvfb
-# with Mesa's software renderer. glmark2's phong shading at the same size is run alongside when installed.
+# four, beside the same frames drawn in a bare offscreen loop; antialiased as the program starts and without
+# antialiasing; on two cores and on all cores, under Xvfb with Mesa's software renderer. glmark2's phong
+# shading at the same size is run alongside when installed.
 # Usage: bench/playback_frames.sh <build-dir with -DORVANTI_BENCHMARKS=ON> [seconds]
 set -euo pipefail
 program="$(cd "$1" && pwd)/bench/PlaybackFrames"
@@ -12,8 +13,10 @@ export HOME="$work" LIBGL_ALWAYS_SOFTWARE=1 QT_QPA_PLATFORM=xcb
 run() { xvfb-run -a -s "-screen 0 2560x1440x24" "$@"; }
 all="0-$(($(nproc) - 1))"
 for cores in 0,1 "$all"; do
-  echo "cores $cores:"
-  run taskset -c "$cores" "$program" "$seconds" 2>/dev/null | sed 's/^/  /'
+  for antialias in "" --no-antialias; do
+    echo "cores $cores ${antialias:-antialiased}:"
+    run taskset -c "$cores" "$program" "$seconds" $antialias 2>/dev/null | sed 's/^/  /'
+  done
   if command -v glmark2 >/dev/null; then
     run taskset -c "$cores" glmark2 -s 1280x720 -b shading:shading=phong 2>&1 | grep -i "fps" | sed 's/^/  glmark2 /'
   fi
