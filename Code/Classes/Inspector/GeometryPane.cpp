@@ -258,7 +258,7 @@ void GeometryPane::addCameraSwitches(QWidget* item)
         auto* box = new QCheckBox(title, item);
         box->setProperty("tag", tag);
         connect(box, &QCheckBox::clicked, this,
-                [this, tag](bool on) { Q_EMIT cameraSwitchClicked(tag, on); });
+                [this, tag = tag](bool on) { Q_EMIT cameraSwitchClicked(tag, on); });
         mCameraSwitches.push_back(box);
         columnOf(item)->addWidget(box);
     }
