@@ -9,7 +9,8 @@ namespace {
 
 using Sizes = std::array<float, 3>;
 
-TEST(ModelObjectSize, SmallModelsAreTakenTimes100AndFlatAxesGetAHundredthOfTheLargest)
+// A model shorter than a new cube used to arrive a few points wide: a dot on the stage.
+TEST(ModelObjectSize, SmallModelsGrowByPowersOfTenToACubeAndFlatAxesGetAHundredthOfTheLargest)
 {
     const struct
     {
@@ -18,10 +19,12 @@ TEST(ModelObjectSize, SmallModelsAreTakenTimes100AndFlatAxesGetAHundredthOfTheLa
         Sizes expected;
     } cases[] = {
         {"1 x 1 x 4 units", {0.5f, 0.5f, 2.0f}, {50, 50, 200}},
-        {"every axis of a unit or more", {10, 20, 30}, {10, 20, 30}},
-        {"flat", {10, 20, 0}, {10, 20, 0.2f}},
+        {"as large as a cube", {60, 1, 2}, {60, 1, 2}},
+        {"every axis of a unit or more, shorter than a cube", {10, 20, 30}, {100, 200, 300}},
+        {"below a unit, still shorter than a cube after times 100", {0.125f, 0.25f, 0.125f}, {125, 250, 125}},
+        {"flat", {10, 20, 0}, {100, 200, 2}},
         {"small and flat", {0.5f, 0.25f, 0}, {50, 25, 0.5f}},
-        {"one axis exactly 1", {1, 3, 2}, {1, 3, 2}},
+        {"one axis exactly 1", {1, 3, 2}, {100, 300, 200}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -42,7 +45,7 @@ TEST(ModelObjectSize, HugeModelsAreBroughtDownInProportionToAFiniteSize)
     } cases[] = {
         {"huge with a small axis", {3e37f, 0.25f, 0}, {max, max * 1e-12f, max / 100}},
         {"largest floats", {3.4e38f, 3.4e38f, 1.7e38f}, {max, max, max / 2}},
-        {"not finite", {std::numeric_limits<float>::infinity(), NAN, 4}, {0.04f, 0.04f, 4}},
+        {"not finite", {std::numeric_limits<float>::infinity(), NAN, 4}, {4, 4, 400}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -74,15 +74,15 @@ protected:
 
 TEST_F(ModelObjects, ANew3DSImportTakesItsFileExtentsAsSizeAndReopensFromTheDocumentAlone)
 {
-    // File extents 4 (x), 2 (y), 10 (z): the sprite gets x, the file's z, the file's y.
+    // File extents 40 (x), 20 (y), 100 (z): the sprite gets x, the file's z, the file's y.
     const Bytes bytes =
-        file({meshObject("A", {vertexList({{0, 0, 0}, {4, 0, 0}, {0, 2, 10}}), faceList({{0, 1, 2}})})});
+        file({meshObject("A", {vertexList({{0, 0, 0}, {40, 0, 0}, {0, 20, 100}}), faceList({{0, 1, 2}})})});
     std::unique_ptr<ZTTreeNode> node =
         ZTTreeNode::TreeFromDictionary(modelItem(kCastKind3DSModel, modelKeysOfFile(bytes)));
     ASSERT_TRUE(node && node->sprite());
-    EXPECT_FLOAT_EQ(node->sprite()->GetTimeParameter(6), 4.0f);
-    EXPECT_FLOAT_EQ(node->sprite()->GetTimeParameter(7), 10.0f);
-    EXPECT_FLOAT_EQ(node->sprite()->GetTimeParameter(8), 2.0f);
+    EXPECT_FLOAT_EQ(node->sprite()->GetTimeParameter(6), 40.0f);
+    EXPECT_FLOAT_EQ(node->sprite()->GetTimeParameter(7), 100.0f);
+    EXPECT_FLOAT_EQ(node->sprite()->GetTimeParameter(8), 20.0f);
     auto* model = dynamic_cast<ZTGL3DS*>(node->sprite()->castObject());
     ASSERT_TRUE(model);
     EXPECT_EQ(model->totSurfaces(), 1);
@@ -113,6 +113,10 @@ TEST_F(ModelObjects, ANew3DSImportOfASmallOrHugeModelGetsAWorkableFiniteSize)
          file(
              {meshObject("M", {vertexList({{0, 0, 0}, {0.5f, 0, 0}, {0, 0.2f, 3}}), faceList({{0, 1, 2}})})}),
          {50, 300, 20}},
+        // File extents 4, 2 and 10, as a model made in centimetres or inches: times 10, no longer a dot.
+        {"a few units",
+         file({meshObject("C", {vertexList({{0, 0, 0}, {4, 0, 0}, {0, 2, 10}}), faceList({{0, 1, 2}})})}),
+         {40, 100, 20}},
         {"huge",
          file({meshObject(
              "H", {vertexList({{-3e38f, 0, 0}, {3e38f, 0, 0}, {0, 0.5f, 0.5f}}), faceList({{0, 1, 2}})})}),

@@ -14,6 +14,12 @@ std::array<float, 3> ModelObjectSize::halfSizesForNewObject(const std::array<flo
     double largest = std::max({half[0], half[1], half[2]});
     if (largest <= 0.0)
         largest = 1.0;
+    double enlarge = 1.0;
+    while (largest * enlarge < kMinLargestHalfSize)
+        enlarge *= 10.0;
+    for (double& value : half)
+        value *= enlarge;
+    largest *= enlarge;
     const double shrink = std::min(1.0, double(kMaxHalfSize) / largest);
     std::array<float, 3> sizes{};
     for (size_t axis = 0; axis < 3; ++axis) {
