@@ -14,6 +14,7 @@
 #include "ObjectKinds/ZTGL3DS.h"
 #include "Objects/AnimatableParameterTable.h"
 #include "Objects/AnimationGlobals.h"
+#include "PathsAndText/ZTGLPathExtrude.h"
 #include "Platform/PropertyList/Archive.h"
 #include "Platform/Undo/UndoManager.h"
 
@@ -115,6 +116,67 @@ TEST_F(ModelSurfaceCommandsTest, CopyCutPasteAndDeleteActOnTheSurfacesSelectedIn
     EXPECT_EQ(namesOf(boat), (QStringList{"Keel", "Hull"}));
     tree->SelectSprite(shipSprite);
     EXPECT_EQ(namesOf(ship), (QStringList{"Sail"}));
+}
+
+// The faces of an extruded outline paste into a model as surfaces that face outward with the model's one
+// winding: the back cap on the front's triangles read backwards, the walls still quads.
+TEST_F(ModelSurfaceCommandsTest, AnExtrusionsFacesCopyIntoAModelFacingOutward)
+{
+    ZTGL3DS* boat = importModel("boat.3ds", {"Keel"});
+    ZTSprite* boatSprite = gSpritesSelectedSprite;
+    ASSERT_TRUE(boat);
+    const QString svg = folder.filePath("Square.svg");
+    QFile out(svg);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(
+        R"(<svg width="100" height="100"><rect x="10" y="10" width="80" height="40" fill="#FF0000"/></svg>)");
+    out.close();
+    ZTTreeNode* node = commands->svgImports().ImportSVGExtrudeFile(svg);
+    ASSERT_TRUE(node && node->sprite());
+    tree->SelectSprite(node->sprite());
+    auto* extrusion = dynamic_cast<ZTGLPathExtrude*>(node->sprite()->castObject());
+    ASSERT_TRUE(extrusion);
+    EditTargets targets;
+    EditRouting routing(targets);
+    EXPECT_TRUE(targets.objectCopiesSurfaces());
+    rows.rows = {ZTGLPathExtrude::kExtrusion, ZTGLPathExtrude::kBack, ZTGLPathExtrude::kFront};
+    routing.copy();
+    ASSERT_EQ(targets.firstPasteboardType(), ModelSurfaceCommands::kSurfacePboardType);
+    EXPECT_EQ(itemCount(), 2) << "copying faces leaves the extrusion in place";
+
+    tree->SelectSprite(boatSprite);
+    routing.paste();
+    ASSERT_EQ(namesOf(boat), (QStringList{"Keel", "Extrusion", "Back", "Front"}));
+    const ExtrusionMesh& mesh = extrusion->mesh();
+    const OV3DSSurface& walls = boat->surfaces()[1];
+    const OV3DSSurface& back = boat->surfaces()[2];
+    const OV3DSSurface& front = boat->surfaces()[3];
+    EXPECT_EQ(boat->face(1)->drawPrimitive, 7u);
+    EXPECT_EQ(boat->face(3)->drawPrimitive, 4u);
+    // A rectangle: 8 wall quads (four of no width at the corners), 32 indexes, stored as 10 whole triples.
+    ASSERT_EQ(mesh.wallIndexes().size(), 32u);
+    EXPECT_EQ(walls.polygon.size(), 30u);
+    EXPECT_EQ(walls.vertex, mesh.wallVertices());
+    EXPECT_EQ(walls.normal, mesh.wallNormals());
+    EXPECT_EQ(front.polygon, mesh.capIndexes());
+    EXPECT_EQ(back.polygon, std::vector<uint32_t>(mesh.capIndexes().rbegin(), mesh.capIndexes().rend()));
+    for (size_t v = 0; v < front.vertexCount(); ++v) {
+        EXPECT_EQ(front.vertex[3 * v + 2], 1.0f);
+        EXPECT_EQ(back.vertex[3 * v + 2], -1.0f);
+        EXPECT_EQ(front.normal[3 * v + 2], 1.0f);
+        EXPECT_EQ(back.normal[3 * v + 2], -1.0f);
+    }
+    // Every front triangle winds counter-clockwise seen from the front, every back one seen from behind.
+    for (size_t t = 0; t + 2 < front.polygon.size(); t += 3) {
+        const auto area = [](const OV3DSSurface& s, size_t t) {
+            const float* a = &s.vertex[3 * s.polygon[t]];
+            const float* b = &s.vertex[3 * s.polygon[t + 1]];
+            const float* c = &s.vertex[3 * s.polygon[t + 2]];
+            return (b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0]);
+        };
+        EXPECT_GT(area(front, t), 0.0f);
+        EXPECT_LT(area(back, t), 0.0f);
+    }
 }
 
 TEST_F(ModelSurfaceCommandsTest, EachSurfaceEditIsOneUndoStepWithItsRedo)

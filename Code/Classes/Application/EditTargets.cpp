@@ -31,7 +31,7 @@ const QMimeData* clipboardData()
 
 bool EditTargets::objectCopiesSurfaces() const
 {
-    return ModelSurfaceCommands::selectedModel() != nullptr;
+    return ModelSurfaceCommands::selectedObjectCopiesSurfaces();
 }
 
 int EditTargets::selectedSurfaceCount() const

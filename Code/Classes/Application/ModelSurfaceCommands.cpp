@@ -5,10 +5,12 @@
 #include "Animation/ZTSprite.h"
 #include "Animation/ZTSprites.h"
 #include "Animation/ZTTreeNode.h"
+#include "Application/ExtrusionSurfaceCopy.h"
 #include "ObjectKinds/NewObjectDefaults.h"
 #include "ObjectKinds/ZTGL3DS.h"
 #include "Objects/AnimationGlobals.h"
 #include "Objects/CastKind.h"
+#include "PathsAndText/ZTGLPathExtrude.h"
 #include "Platform/PropertyList/Archive.h"
 
 #include <QClipboard>
@@ -49,6 +51,13 @@ private:
     QString mName;
 };
 
+ZTGLPathExtrude* selectedExtrusion()
+{
+    if (!gSpritesSelectedSprite || gSpritesSelectedSprite->mSpriteKind() != kCastKindPathExtrusion)
+        return nullptr;
+    return dynamic_cast<ZTGLPathExtrude*>(gSpritesSelectedSprite->castObject());
+}
+
 std::optional<Value> unarchived(const QByteArray& data)
 {
     if (data.isEmpty() || data.size() > ModelSurfaceCommands::kMaxClipboardBytes)
@@ -68,13 +77,19 @@ ZTGL3DS* ModelSurfaceCommands::selectedModel()
     return dynamic_cast<ZTGL3DS*>(gSpritesSelectedSprite->castObject());
 }
 
+bool ModelSurfaceCommands::selectedObjectCopiesSurfaces()
+{
+    return selectedModel() || selectedExtrusion();
+}
+
 bool ModelSurfaceCommands::CopySurfaces(const QList<int>& indexes)
 {
-    ZTGL3DS* model = selectedModel();
     QClipboard* clipboard = QGuiApplication::clipboard();
-    if (gIsExporting || !model || indexes.isEmpty() || !clipboard)
+    if (gIsExporting || !selectedObjectCopiesSurfaces() || indexes.isEmpty() || !clipboard)
         return false;
-    const Dict surfaces = model->CopySurfaces(indexes);
+    ZTGL3DS* model = selectedModel();
+    const Dict surfaces = model ? model->CopySurfaces(indexes)
+                                : ExtrusionSurfaceCopy::CopySurfaces(*selectedExtrusion(), indexes);
     if (surfaces.getArray("mSurfacesArray").empty())
         return false;
     const QByteArray data = Archive::archive(Value(surfaces));

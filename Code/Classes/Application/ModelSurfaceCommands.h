@@ -22,7 +22,10 @@ public:
 
     // The selected sprite's model, when it is a 3DS model.
     static ZTGL3DS* selectedModel();
-    // Puts the listed surfaces of the selected model on the clipboard; false when nothing was copied.
+    // Whether the selected sprite's object gives its faces as surfaces: a 3DS model or an extruded outline.
+    static bool selectedObjectCopiesSurfaces();
+    // Puts the listed surfaces of the selected model, or faces of the selected extruded outline, on the
+    // clipboard; false when nothing was copied.
     static bool CopySurfaces(const QList<int>& indexes);
     // Removes the listed surfaces from the selected model as one undo step under the action name; false
     // when it has none of them.

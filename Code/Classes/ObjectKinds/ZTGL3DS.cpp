@@ -17,15 +17,19 @@ namespace {
 const char* const kScaleKeys[] = {"gScaleFactorX", "gScaleFactorY", "gScaleFactorZ"};
 const char* const kShiftKeys[] = {"gShiftFactorX", "gShiftFactorY", "gShiftFactorZ"};
 
-FaceMesh meshOf(const OV3DSSurface& surface)
+// Surfaces copied from the walls of an extrusion keep their quads (GL_QUADS); every other one is triangles.
+constexpr unsigned kQuadsPrimitive = 7;
+
+FaceMesh meshOf(const OV3DSSurface& surface, unsigned drawPrimitive)
 {
     FaceMesh mesh;
     mesh.positions = surface.vertex;
     mesh.normals = surface.normal;
     mesh.texCoords = surface.mapcoord;
     mesh.indexes = surface.polygon;
-    mesh.runs = {
-        {MeshPrimitive::Triangles, MeshWinding::Front, 0, static_cast<uint32_t>(mesh.indexes.size())}};
+    const MeshPrimitive primitive =
+        drawPrimitive == kQuadsPrimitive ? MeshPrimitive::Quads : MeshPrimitive::Triangles;
+    mesh.runs = {{primitive, MeshWinding::Front, 0, static_cast<uint32_t>(mesh.indexes.size())}};
     return mesh;
 }
 
@@ -289,8 +293,11 @@ void ZTGL3DS::uploadBuffersIfNeeded()
     if (!mBuffersNeedUpload || !QOpenGLContext::currentContext())
         return;
     mVBOs.release();
-    for (size_t index = 0; index < m3DSSurfaces.size(); ++index)
-        mVBOs.upload(static_cast<int>(index), meshOf(m3DSSurfaces[index]));
+    for (size_t index = 0; index < m3DSSurfaces.size(); ++index) {
+        const FaceRecord* record = face(static_cast<int>(index));
+        mVBOs.upload(static_cast<int>(index),
+                     meshOf(m3DSSurfaces[index], record ? record->drawPrimitive : 4u));
+    }
     mBuffersNeedUpload = false;
 }
 

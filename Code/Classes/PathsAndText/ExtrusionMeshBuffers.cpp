@@ -47,17 +47,36 @@ void ExtrusionMeshBuffers::draw(const ExtrusionMesh& mesh, int part, bool invert
     if (part < kFrontCap || part > kWalls)
         return;
     if (mNeedsUpload && QOpenGLContext::currentContext()) {
-        mBuffers.upload(kFrontCap, capMesh(mesh, 1.0f));
-        mBuffers.upload(kBackCap, capMesh(mesh, -1.0f));
-        mBuffers.upload(kWalls, wallMesh(mesh));
+        for (int each : {kFrontCap, kBackCap, kWalls})
+            mBuffers.upload(each, faceMesh(mesh, each));
         mNeedsUpload = false;
     }
-    const bool counterClockwise = part == kFrontCap  ? !invertNormals
-                                  : part == kBackCap ? invertNormals
-                                                     : mesh.wallFrontFaceCounterClockwise();
-    const GLenum front = counterClockwise ? GL_CCW : GL_CW;
+    const GLenum front = facesCounterClockwise(mesh, part, invertNormals) ? GL_CCW : GL_CW;
     mBuffers.draw(part, front, front == GL_CCW ? GL_CW : GL_CCW, textureUnits);
     glFrontFace(GL_CCW);
+}
+
+FaceMesh ExtrusionMeshBuffers::faceMesh(const ExtrusionMesh& mesh, int part)
+{
+    switch (part) {
+    case kFrontCap:
+        return capMesh(mesh, 1.0f);
+    case kBackCap:
+        return capMesh(mesh, -1.0f);
+    case kWalls:
+        return wallMesh(mesh);
+    default:
+        return {};
+    }
+}
+
+bool ExtrusionMeshBuffers::facesCounterClockwise(const ExtrusionMesh& mesh, int part, bool invertNormals)
+{
+    if (part == kFrontCap)
+        return !invertNormals;
+    if (part == kBackCap)
+        return invertNormals;
+    return mesh.wallFrontFaceCounterClockwise();
 }
 
 std::vector<int> ExtrusionMeshBuffers::texturedUnits(const ZTGLObject& object, int face)

@@ -27,6 +27,11 @@ public:
     // mirrors its texture, so that it reads correctly from behind.
     void draw(const ExtrusionMesh& mesh, int part, bool invertNormals, const std::vector<int>& textureUnits);
 
+    // The arrays of one part as the buffers hold them, the back cap's texture mirrored; empty for another
+    // part. Each part faces outward with the winding draw() gives it.
+    static FaceMesh faceMesh(const ExtrusionMesh& mesh, int part);
+    // Whether the part's outward side winds counter-clockwise.
+    static bool facesCounterClockwise(const ExtrusionMesh& mesh, int part, bool invertNormals);
     // The texture units of `face` that are on and hold a texture.
     static std::vector<int> texturedUnits(const ZTGLObject& object, int face);
 
