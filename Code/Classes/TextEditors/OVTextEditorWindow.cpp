@@ -52,7 +52,7 @@ QWidget* OVTextEditorWindow::makeToolbar(bool outlineControls)
         auto* button = new QToolButton(bar);
         button->setText(tr(name));
         connect(button, &QToolButton::clicked, this,
-                [this, alignment] { mTextView->setAlignment(alignment); });
+                [this, alignment = alignment] { mTextView->setAlignment(alignment); });
         row->addWidget(button);
     }
     if (outlineControls) {
