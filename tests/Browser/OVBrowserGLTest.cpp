@@ -182,6 +182,22 @@ TEST_F(OVBrowserTest, ClicksPreviewPicturesAndMoviesWithTheirInformation)
     EXPECT_EQ(browser->SelectedPreviewTabIndex(), OVBrowserPane::kImagePage);
 }
 
+TEST_F(OVBrowserTest, AMinuteLongMovieAndASoundReadTheirDurationsAndRates)
+{
+    ASSERT_FALSE(MediaFixtures::makeMovie(folder.path(), "a long.mov", QSize(720, 480), 30, 65.0, 300, false)
+                     .isEmpty());
+    ASSERT_FALSE(MediaFixtures::makeTone(folder.path(), "b tone.wav", 440, 7.0).isEmpty());
+    scan(folder.path());
+    ASSERT_EQ(browser->entryCount(), 2);
+
+    browser->BrowseIndex(0);
+    EXPECT_EQ(split().infoString(), "720 x 480 - 01:05 - 30 fps - 1 KB");
+    browser->BrowseIndex(1);
+    EXPECT_EQ(split().fileNameString(), "b tone.wav");
+    EXPECT_EQ(split().infoString(), "00:07 - 1 KB");
+    EXPECT_EQ(browser->SelectedPreviewTabIndex(), OVBrowserPane::kMoviePage);
+}
+
 TEST_F(OVBrowserTest, ThePopUpGoesUpAndSelectsTheFolderItCameFrom)
 {
     ASSERT_TRUE(QDir(folder.path()).mkpath("Users/ann/Movies"));
