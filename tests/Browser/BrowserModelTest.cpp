@@ -33,7 +33,8 @@ TEST(BrowserFolderScanTest, ListsFoldersMediaAndKnownFilesSortedWithLinksResolve
     QTemporaryDir dir;
     const QString root = dir.path();
     ASSERT_TRUE(QDir(root).mkdir("sub"));
-    for (const char* name : {"notes.TXT", "clip.mov", ".hidden.png", "data.xyz", "apple.png", "Zebra.obj"})
+    for (const char* name :
+         {"notes.TXT", "clip.mov", ".hidden.png", "data.xyz", "apple.png", "Zebra.obj", "layers.psd"})
         touch(root + "/" + name);
     ASSERT_TRUE(QFile::link(root + "/sub", root + "/link to sub"));
     ASSERT_TRUE(QFile::link(root + "/gone.png", root + "/broken.png"));
@@ -41,9 +42,9 @@ TEST(BrowserFolderScanTest, ListsFoldersMediaAndKnownFilesSortedWithLinksResolve
     const QStringList entries = BrowserFolderScan::entriesOf(root, ExtensionBrowserServices());
 
     EXPECT_EQ(namesOf(entries),
-              QStringList({"apple.png", "clip.mov", "sub", "notes.TXT", "sub", "Zebra.obj"}));
+              QStringList({"apple.png", "clip.mov", "layers.psd", "sub", "notes.TXT", "sub", "Zebra.obj"}));
     // The link is listed under its target's path.
-    EXPECT_EQ(entries.at(2), QFileInfo(root + "/sub").canonicalFilePath());
+    EXPECT_EQ(entries.at(3), QFileInfo(root + "/sub").canonicalFilePath());
 }
 
 TEST(BrowserFolderScanTest, TheRootListsNoSystemFileSystems)

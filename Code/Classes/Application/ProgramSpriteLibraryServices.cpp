@@ -44,7 +44,12 @@ QIcon ProgramSpriteLibraryServices::iconForSpriteKind(int kind) const
 
 bool ProgramSpriteLibraryServices::keepsTextures(int kind, bool textAsImage)
 {
-    return (kind != kCastKind2DText && kind != kCastKindCounter) || textAsImage;
+    // Kind 26 is lettering, which no object here makes but a sprite of another version may be; like the
+    // texts it redraws its picture from its own text.
+    constexpr int kLetteringKind = 26;
+    const bool drawsItsOwnPicture =
+        kind == kCastKind2DText || kind == kCastKindCounter || kind == kLetteringKind;
+    return !drawsItsOwnPicture || textAsImage;
 }
 
 QImage ProgramSpriteLibraryServices::renderPreview(ZTSprite& sprite)

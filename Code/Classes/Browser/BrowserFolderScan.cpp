@@ -10,8 +10,10 @@
 
 const QStringList& BrowserFolderScan::allExtensionsAllowed()
 {
-    static const QStringList extensions = {"rtf", "rtfd",   "txt",    "svg", "pdf", "eps",
-                                           "ai",  "ovxobj", "ovxslo", "obj", "3ds", "ovx"};
+    // "psd": layered pictures are no image to the program's media lists (the image library cannot read
+    // them), yet the drop import makes rectangles of them with its own reader.
+    static const QStringList extensions = {"rtf",    "rtfd",   "txt", "svg", "pdf", "eps", "ai",
+                                           "ovxobj", "ovxslo", "obj", "3ds", "ovx", "psd"};
     return extensions;
 }
 
