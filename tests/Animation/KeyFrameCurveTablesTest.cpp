@@ -12,8 +12,10 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <functional>
 #include <random>
 #include <span>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -211,6 +213,95 @@ TEST(KeyFrameCurveTables, AreBitIdenticalToTheFirstSamplersTables)
             KeyFrameCurve::sample(c.curve, actual);
             ASSERT_EQ(bitsOf(actual), bitsOf(expected)) << c.name << " over " << frames << " frames";
         }
+    }
+}
+
+// A key raised, moved between its neighbours or given other handles: sampling again only the frames between
+// its neighbours gives, on the table of the curve before, the table of the whole curve after.
+TEST(KeyFrameCurveTables, SamplingBetweenTheKeysAroundAnEditedKeyGivesTheWholeTable)
+{
+    std::mt19937 random(33);
+    auto uniform = [&random](double low, double high) {
+        return std::uniform_real_distribution(low, high)(random);
+    };
+    using Edit = std::function<void(BezierPath&, int key)>;
+    const std::vector<std::pair<std::string, Edit>> edits{
+        {"raised",
+         [&](BezierPath& curve, int key) { KeyFrameCurve::raiseKey(curve, key, uniform(-500, 500)); }},
+        {"moved",
+         [&](BezierPath& curve, int key) {
+             const double previous = KeyFrameCurve::keyPoint(curve, key - 1).x();
+             const double next = KeyFrameCurve::keyPoint(curve, key + 1).x();
+             const double x = KeyFrameCurve::keyPoint(curve, key).x();
+             KeyFrameCurve::shiftKey(curve, key, uniform(previous - x, next - x) * 0.3);
+         }},
+        {"new handles",
+         [&](BezierPath& curve, int key) {
+             const double previous = KeyFrameCurve::keyPoint(curve, key - 1).x();
+             const double next = KeyFrameCurve::keyPoint(curve, key + 1).x();
+             BezierPath::Element in = curve.elementAt(key);
+             BezierPath::Element out = curve.elementAt(key + 1);
+             if (in.type == BezierPath::ElementType::CurveTo)
+                 in.points[1] = {uniform(previous, in.points[2].x()), uniform(-2000, 2000)};
+             if (out.type == BezierPath::ElementType::CurveTo)
+                 out.points[0] = {uniform(in.endPoint().x(), next), uniform(-2000, 2000)};
+             BezierPath rebuilt;
+             for (int e = 0; e < curve.elementCount(); ++e) {
+                 const BezierPath::Element& element = e == key ? in : e == key + 1 ? out : curve.elementAt(e);
+                 if (element.type == BezierPath::ElementType::MoveTo)
+                     rebuilt.appendMoveTo(element.points[0]);
+                 else if (element.type == BezierPath::ElementType::LineTo)
+                     rebuilt.appendLineTo(element.points[0]);
+                 else
+                     rebuilt.appendCurveTo(element.points[0], element.points[1], element.points[2]);
+             }
+             curve = rebuilt;
+         }},
+    };
+    int compared = 0;
+    for (const CurveCase& c : curveCases()) {
+        for (int key = 1; key + 1 < c.curve.elementCount(); ++key) {
+            for (const auto& [name, edit] : edits) {
+                BezierPath after = c.curve;
+                edit(after, key);
+                if (!KeyFrameCurve::keepsWithinKeys(c.curve) || !KeyFrameCurve::keepsWithinKeys(after))
+                    continue;
+                for (const int frames : {c.frames, 1, c.frames / 3 + 1}) {
+                    std::vector<float> expected(static_cast<size_t>(frames), -1.0f);
+                    std::vector<float> actual(static_cast<size_t>(frames), -2.0f);
+                    KeyFrameCurve::sample(after, expected);
+                    KeyFrameCurve::sample(c.curve, actual);
+                    KeyFrameCurve::sampleBetweenKeys(after, key - 1, key + 1, actual);
+                    ASSERT_EQ(bitsOf(actual), bitsOf(expected))
+                        << c.name << ", key " << key << " " << name << ", over " << frames << " frames";
+                    ++compared;
+                }
+            }
+        }
+    }
+    EXPECT_GT(compared, 300) << "the cases must reach the partial sampling";
+}
+
+TEST(KeyFrameCurveTables, OnlyCurvesWhoseControlPointsStayBetweenTheirKeysKeepWithinThem)
+{
+    BezierPath eased = KeyFrameCurve::DefaultBezierPath();
+    eased.appendMoveTo({0, 0});
+    eased.appendCurveTo({10, 0}, {30, 5}, {40, 5});
+    eased.appendLineTo({60, 1});
+    EXPECT_TRUE(KeyFrameCurve::keepsWithinKeys(eased));
+    struct Case
+    {
+        const char* name;
+        QPointF c1, c2, end;
+    };
+    for (const Case& c : {Case{"handle before its key", {-1, 0}, {30, 5}, {40, 5}},
+                          Case{"handle past the next key", {10, 0}, {41, 5}, {40, 5}},
+                          Case{"key before the previous", {-5, 0}, {-5, 5}, {-5, 5}},
+                          Case{"not a number", {std::nan(""), 0}, {30, 5}, {40, 5}}}) {
+        BezierPath curve = KeyFrameCurve::DefaultBezierPath();
+        curve.appendMoveTo({0, 0});
+        curve.appendCurveTo(c.c1, c.c2, c.end);
+        EXPECT_FALSE(KeyFrameCurve::keepsWithinKeys(curve)) << c.name;
     }
 }
 

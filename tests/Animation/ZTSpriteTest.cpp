@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <functional>
 
 using namespace SpriteFixtures;
 
@@ -163,6 +165,63 @@ TEST_F(ZTSpriteTest, TheBudgetCountsTheEntriesTheTreeAllocates)
     }
     EXPECT_EQ(allocated, 2 * 100 + 50 + 301) << "the sprite nested too deep to be drawn is left out";
     EXPECT_EQ(FrameTableBudget::entriesOfSpriteTree(root), allocated);
+}
+
+// After a key edit the table is the one a whole sampling gives, bit for bit: sampled again between the keys
+// around the edited one, or whole when the edit reaches the first or the last key, adds a key or takes a
+// handle past a neighbouring key.
+TEST_F(ZTSpriteTest, AKeyEditGivesTheTableOfAWholeSampling)
+{
+    ZTSprite* sprite = load(groupSpriteDict(
+        0, 400,
+        Dict{
+            {"kTimeGenPosX", curveThrough({{0, 1}, {100, 50}, {200, -20}, {300, 80}, {400, 0}}).toValue()}}));
+    ASSERT_TRUE(sprite);
+    const auto expectTheWholeTable = [sprite](const char* name) {
+        const std::vector<float> edited = sprite->mParametersCode()[0];
+        sprite->MakeParametersCodeForAxis(0);
+        const std::vector<float>& whole = sprite->mParametersCode()[0];
+        ASSERT_EQ(edited.size(), whole.size()) << name;
+        EXPECT_EQ(std::memcmp(edited.data(), whole.data(), whole.size() * sizeof(float)), 0) << name;
+    };
+    struct Case
+    {
+        const char* name;
+        std::function<void(BezierPath&)> edit;
+    };
+    const Case cases[] = {
+        {"middle key raised", [](BezierPath& curve) { KeyFrameCurve::raiseKey(curve, 2, 33.5); }},
+        {"middle key moved", [](BezierPath& curve) { KeyFrameCurve::shiftKey(curve, 2, -7.25); }},
+        {"two keys raised",
+         [](BezierPath& curve) {
+             KeyFrameCurve::raiseKey(curve, 1, -3.0);
+             KeyFrameCurve::raiseKey(curve, 2, 4.0);
+         }},
+        {"first key raised", [](BezierPath& curve) { KeyFrameCurve::raiseKey(curve, 0, 5.0); }},
+        {"last key moved", [](BezierPath& curve) { KeyFrameCurve::shiftKey(curve, 4, -30.0); }},
+        {"key past its neighbour", [](BezierPath& curve) { KeyFrameCurve::shiftKey(curve, 2, 130.0); }},
+        {"key added",
+         [](BezierPath& curve) {
+             KeyFrameCurve::InsertPoint({150, 9}, curve);
+         }},
+        {"nothing changed", [](BezierPath&) {}},
+    };
+    for (const Case& c : cases) {
+        BezierPath* curve = sprite->axisCurve(0);
+        ASSERT_NE(curve, nullptr);
+        const BezierPath before = *curve;
+        c.edit(*curve);
+        sprite->ResampleAxisAfterEdit(0, before);
+        expectTheWholeTable(c.name);
+    }
+
+    // A curve changed without sampling (as a bar drag scales it) left the table of another curve.
+    BezierPath* curve = sprite->axisCurve(0);
+    KeyFrameCurve::scaleX(*curve, 0.5);
+    const BezierPath scaled = *curve;
+    KeyFrameCurve::raiseKey(*curve, 2, 10.0);
+    sprite->ResampleAxisAfterEdit(0, scaled);
+    expectTheWholeTable("edit after a change that was not sampled");
 }
 
 TEST_F(ZTSpriteTest, UnreadableCurveBecomesZeroWithALogLine)

@@ -3,6 +3,7 @@
 #include <QTransform>
 
 #include <algorithm>
+#include <bit>
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -104,23 +105,121 @@ double KeyFrameCurve::handleLength(double fromX, double toX)
     return gap >= 2 * kHandleLength ? kHandleLength : gap * 0.25;
 }
 
-void KeyFrameCurve::sample(const BezierPath& curve, std::span<float> table)
+// Sprites sample dozens of curves in a row: one buffer serves them all, and lets go of its memory after an
+// outsized curve.
+std::vector<QPointF>& KeyFrameCurve::samplingPoints()
 {
-    if (curve.isEmpty() || table.empty())
-        return;
-    if (curve.elementCount() == 1) {
-        std::fill(table.begin(), table.end(), tableValue(keyPoint(curve, 0).y()));
-        return;
-    }
-    // Sprites sample dozens of curves in a row: one buffer serves them all, and lets go of its memory
-    // after an outsized curve.
     thread_local std::vector<QPointF> points;
-    curve.flattenedEndPoints(kSamplingFlatness, points);
-    followPolyline(points, table);
+    return points;
+}
+
+void KeyFrameCurve::releaseOutsizedSamplingPoints()
+{
+    std::vector<QPointF>& points = samplingPoints();
     if (points.capacity() > kKeptSamplingPoints) {
         points.clear();
         points.shrink_to_fit();
     }
+}
+
+size_t KeyFrameCurve::sample(const BezierPath& curve, std::span<float> table)
+{
+    if (curve.isEmpty() || table.empty())
+        return 0;
+    if (curve.elementCount() == 1) {
+        std::fill(table.begin(), table.end(), tableValue(keyPoint(curve, 0).y()));
+        return 0;
+    }
+    std::vector<QPointF>& points = samplingPoints();
+    curve.flattenedEndPoints(kSamplingFlatness, points);
+    followPolyline(points, table);
+    const size_t count = points.size();
+    releaseOutsizedSamplingPoints();
+    return count;
+}
+
+bool KeyFrameCurve::keepsWithinKeys(const BezierPath& curve)
+{
+    if (curve.isEmpty() || curve.elementAt(0).type != ElementType::MoveTo)
+        return false;
+    for (int i = 1; i < curve.elementCount(); ++i) {
+        const Element& element = curve.elementAt(i);
+        if (element.type != ElementType::CurveTo && element.type != ElementType::LineTo)
+            return false;
+        const double from = keyPoint(curve, i - 1).x();
+        const double to = keyOf(element).x();
+        if (!(from <= to))
+            return false;
+        for (int p = 0; p < element.associatedPointCount(); ++p) {
+            const double x = element.points[size_t(p)].x();
+            if (!(from <= x && x <= to))
+                return false;
+        }
+    }
+    return true;
+}
+
+void KeyFrameCurve::sampleBetweenKeys(const BezierPath& curve, int fromKey, int toKey, std::span<float> table)
+{
+    const int n = static_cast<int>(table.size());
+    // Where sample() stands on reaching the first key: its hold ends there. On reaching a later key it has
+    // filled every frame up to that key's, since no point before it lies later.
+    const int holdEnd = std::clamp(truncated(keyPoint(curve, 0).x()), 0, n);
+    const double afterKey = std::floor(keyPoint(curve, fromKey).x()) + 1.0;
+    const int from =
+        fromKey == 0 ? holdEnd : static_cast<int>(std::clamp(afterKey, double(holdEnd), double(n)));
+    std::vector<QPointF>& points = samplingPoints();
+    flattenElements(curve, fromKey, toKey, points);
+    followSegments(points, from, table);
+    releaseOutsizedSamplingPoints();
+}
+
+size_t KeyFrameCurve::pointsBetweenKeys(const BezierPath& curve, int fromKey, int toKey)
+{
+    std::vector<QPointF>& points = samplingPoints();
+    flattenElements(curve, fromKey, toKey, points);
+    // Less the move to the first key, a point of the whole curve's flattening too.
+    const size_t count = points.size() - 1;
+    releaseOutsizedSamplingPoints();
+    return count;
+}
+
+// FNV-1a over the elements' kinds and the bits of their coordinates.
+std::uint32_t KeyFrameCurve::fingerprint(const BezierPath& curve)
+{
+    std::uint32_t hash = 2166136261u;
+    const auto mix = [&hash](std::uint64_t word) {
+        for (int byte = 0; byte < 8; ++byte) {
+            hash ^= static_cast<std::uint32_t>((word >> (8 * byte)) & 0xffu);
+            hash *= 16777619u;
+        }
+    };
+    for (int i = 0; i < curve.elementCount(); ++i) {
+        const Element& element = curve.elementAt(i);
+        mix(static_cast<std::uint64_t>(element.type));
+        for (int p = 0; p < element.associatedPointCount(); ++p) {
+            mix(std::bit_cast<std::uint64_t>(element.points[size_t(p)].x()));
+            mix(std::bit_cast<std::uint64_t>(element.points[size_t(p)].y()));
+        }
+    }
+    return hash;
+}
+
+// The elements with a move to the key before them flatten into exactly the points they flatten into
+// within the whole curve: each element is flattened from its own points alone.
+void KeyFrameCurve::flattenElements(const BezierPath& curve, int fromKey, int toKey,
+                                    std::vector<QPointF>& points)
+{
+    BezierPath part;
+    part.appendMoveTo(keyPoint(curve, fromKey));
+    for (int i = fromKey + 1; i <= toKey; ++i) {
+        const Element& element = curve.elementAt(i);
+        if (element.type == ElementType::CurveTo)
+            part.appendCurveTo(element.points[0], element.points[1], element.points[2]);
+        else
+            part.appendLineTo(element.points[0]);
+    }
+    part.flattenedEndPoints(kSamplingFlatness, points);
 }
 
 void KeyFrameCurve::followPolyline(std::span<const QPointF> points, std::span<float> table)
@@ -130,6 +229,16 @@ void KeyFrameCurve::followPolyline(std::span<const QPointF> points, std::span<fl
     const float first = tableValue(points.front().y());
     for (const int holdEnd = std::min(truncated(points.front().x()), n); i < holdEnd; ++i)
         table[i] = first;
+    i = followSegments(points, i, table);
+    const float last = tableValue(points.back().y());
+    for (; i < n; ++i)
+        table[i] = last;
+}
+
+int KeyFrameCurve::followSegments(std::span<const QPointF> points, int from, std::span<float> table)
+{
+    const int n = static_cast<int>(table.size());
+    int i = from;
     for (size_t k = 0; k + 1 < points.size() && i < n; ++k) {
         const double x1 = points[k].x(), y1 = points[k].y();
         const double x2 = points[k + 1].x(), y2 = points[k + 1].y();
@@ -145,9 +254,7 @@ void KeyFrameCurve::followPolyline(std::span<const QPointF> points, std::span<fl
         for (; i < n && static_cast<double>(i) <= x2; ++i)
             table[i] = tableValue(flat ? y2 : (i - x1) * slope + y1);
     }
-    const float last = tableValue(points.back().y());
-    for (; i < n; ++i)
-        table[i] = last;
+    return i;
 }
 
 void KeyFrameCurve::InsertPoint(const QPointF& point, BezierPath& curve, SegmentKind kind)

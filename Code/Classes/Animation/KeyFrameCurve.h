@@ -4,7 +4,9 @@
 
 #include <QPointF>
 
+#include <cstdint>
 #include <span>
+#include <vector>
 
 // The key-frame form of a BezierPath: a move to the first key, then one line or cubic curve per later key
 // (x = local frame, y = value); a curve's control points are the outgoing handle of the previous key and
@@ -33,8 +35,19 @@ public:
 
     // Fills the table (entry k = the value at local frame k) from a curve with at least one key: the
     // first key's value is held before it, the curve is followed between keys, the last key's value is
-    // held after it.
-    static void sample(const BezierPath& curve, std::span<float> table);
+    // held after it. Answers the points the curve was flattened into (0 for a single key).
+    static size_t sample(const BezierPath& curve, std::span<float> table);
+    // Whether the curve's keys are in time order and every control point lies in time between the keys of
+    // its element. Then each element decides exactly the frames after its first key up to its own.
+    static bool keepsWithinKeys(const BezierPath& curve);
+    // Fills again only the frames that the elements after key `fromKey` up to key `toKey` decide, each
+    // entry exactly as sample() fills it, for a curve that keeps within its keys, with
+    // 0 <= fromKey < toKey < elementCount() - 1.
+    static void sampleBetweenKeys(const BezierPath& curve, int fromKey, int toKey, std::span<float> table);
+    // The points sampleBetweenKeys flattens those elements into.
+    static size_t pointsBetweenKeys(const BezierPath& curve, int fromKey, int toKey);
+    // A fingerprint of the curve's elements, exact to the bit: tells the curve a table was sampled from.
+    static std::uint32_t fingerprint(const BezierPath& curve);
 
     // Inserts a key, or replaces the key at the same frame; the curve keeps its identity.
     static void InsertPoint(const QPointF& point, BezierPath& curve, SegmentKind kind = SegmentKind::Curve);
@@ -53,8 +66,16 @@ private:
     // Points of the sampling buffer kept between curves (1 MiB).
     static constexpr size_t kKeptSamplingPoints = 1 << 16;
 
+    static std::vector<QPointF>& samplingPoints();
+    static void releaseOutsizedSamplingPoints();
+
     // Fills the table from a polyline of at least two points.
     static void followPolyline(std::span<const QPointF> points, std::span<float> table);
+    // Follows the polyline from table entry `from` on, up to the frame of its last point; answers the
+    // entry after the last one filled.
+    static int followSegments(std::span<const QPointF> points, int from, std::span<float> table);
+    static void flattenElements(const BezierPath& curve, int fromKey, int toKey,
+                                std::vector<QPointF>& points);
     static double handleLength(double fromX, double toX);
     static void setElement(BezierPath& curve, int index, const BezierPath::Element& element);
 };

@@ -21,6 +21,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <set>
 
@@ -198,6 +199,7 @@ void ZTSprite::InitParametersCode()
     mTableFrames = static_cast<int>(mDuration + 1.0f);
     for (std::vector<float>& table : mTables)
         holdOneValue(table, 0.0f);
+    mSampledCurves.fill({});
 }
 
 void ZTSprite::holdOneValue(std::vector<float>& table, float value)
@@ -286,18 +288,69 @@ const float* ZTSprite::MakeParametersCodeForAxis(int axis)
 void ZTSprite::sampleAxis(int axis, std::vector<float>& table)
 {
     const AxisEntry& entry = mAnimationCodeArray[axis];
+    mSampledCurves[axis] = {};
     if (entry.isConstant()) {
         holdOneValue(table, entry.constant());
     } else if (entry.curve()->isEmpty()) {
         holdOneValue(table, mCast ? mCast->GetTimeParameter(axis) : 0.0f);
+    } else if (entry.isVarying()) {
+        table.resize(static_cast<size_t>(mTableFrames));
+        const size_t points = KeyFrameCurve::sample(*entry.curve(), table);
+        mSampledCurves[axis] = {static_cast<std::uint32_t>(std::min<size_t>(points, UINT32_MAX)),
+                                KeyFrameCurve::fingerprint(*entry.curve())};
     } else {
-        if (entry.isVarying())
-            table.resize(static_cast<size_t>(mTableFrames));
-        else
-            holdOneValue(table, 0.0f);
+        holdOneValue(table, 0.0f);
         KeyFrameCurve::sample(*entry.curve(), table);
     }
     axisResampled(axis, entry.isCurve() && entry.curve()->elementCount() > 1);
+}
+
+const float* ZTSprite::ResampleAxisAfterEdit(int axis, const BezierPath& before)
+{
+    if (!isAxisUsed(axis))
+        return nullptr;
+    if (!resampleChangedElements(axis, before))
+        return MakeParametersCodeForAxis(axis);
+    axisResampled(axis, true);
+    return mTables[axis].data();
+}
+
+bool ZTSprite::resampleChangedElements(int axis, const BezierPath& before)
+{
+    const AxisEntry& entry = mAnimationCodeArray[axis];
+    std::vector<float>& table = mTables[axis];
+    SampledCurve& sampled = mSampledCurves[axis];
+    if (!entry.isVarying() || sampled.points == 0 || table.size() != static_cast<size_t>(mTableFrames) ||
+        sampled.fingerprint != KeyFrameCurve::fingerprint(before))
+        return false;
+    const BezierPath& curve = *entry.curve();
+    const int count = curve.elementCount();
+    if (before.elementCount() != count)
+        return false;
+    int first = 0;
+    while (first < count && curve.elementAt(first) == before.elementAt(first))
+        ++first;
+    if (first == count)
+        return true;
+    int last = count - 1;
+    while (curve.elementAt(last) == before.elementAt(last))
+        --last;
+    // The first and the last key are held beyond them; the element after a changed key starts at it.
+    const int fromKey = first - 1;
+    const int toKey = last + 1;
+    if (fromKey < 0 || toKey >= count || !KeyFrameCurve::keepsWithinKeys(curve) ||
+        !KeyFrameCurve::keepsWithinKeys(before))
+        return false;
+    // The whole flattening must stay within the budget past which BezierPath stops subdividing, so that
+    // the part is flattened as the whole would be.
+    const size_t budget = BezierPath::kMaxFlattenedElementCount;
+    const size_t outside = sampled.points - KeyFrameCurve::pointsBetweenKeys(before, fromKey, toKey);
+    const size_t points = outside + KeyFrameCurve::pointsBetweenKeys(curve, fromKey, toKey);
+    if (sampled.points >= budget || points >= budget)
+        return false;
+    KeyFrameCurve::sampleBetweenKeys(curve, fromKey, toKey, table);
+    sampled = {static_cast<std::uint32_t>(points), KeyFrameCurve::fingerprint(curve)};
+    return true;
 }
 
 void ZTSprite::axisResampled(int axis, bool curveOfSeveralKeys)

@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -84,6 +85,11 @@ public:
 
     // Samples one axis into its table; the table, or nullptr when the axis is not used by the kind.
     const float* MakeParametersCodeForAxis(int axis);
+    // The same after an edit of the axis's curve, which held `before`: when the edit left the first and the
+    // last key and the keys around the changed elements, and the curve keeps within its keys before and
+    // after, only the frames between those keys are sampled again (a key drag on a long curve stays cheap);
+    // otherwise the whole axis. The table is the one a whole sampling gives, bit for bit.
+    const float* ResampleAxisAfterEdit(int axis, const BezierPath& before);
     void MakeParametersCode();
     // Tables are rebuilt for the current duration, then every axis is sampled again.
     void MakeParametersCodeDurationChanged();
@@ -207,6 +213,7 @@ private:
     AxisEntry shiftedKeys(BezierPath curve, int frame, int count) const;
     void afterValuesRestored();
     void sampleAxis(int axis, std::vector<float>& table);
+    bool resampleChangedElements(int axis, const BezierPath& before);
     static void holdOneValue(std::vector<float>& table, float value);
     void axisResampled(int axis, bool curveOfSeveralKeys);
     bool isCurrentFrameInSpan() const;
@@ -233,6 +240,15 @@ private:
     std::vector<int> mKeyFramesLocations;
     bool mIsPlaying = false;
     SpriteValueTables mTables;
+    // Per axis, what its table was sampled from: the points its curve was flattened into (0 when the table
+    // has no entry per frame) and the curve's fingerprint. Only a table sampled from the curve an edit
+    // started from, with a flattening within BezierPath's budget, can be sampled again in part.
+    struct SampledCurve
+    {
+        std::uint32_t points = 0;
+        std::uint32_t fingerprint = 0;
+    };
+    std::array<SampledCurve, kAxisCount> mSampledCurves{};
     int mKind = 0;
     std::vector<ObjectSprite*> mOwnerSprites;
     int mTableFrames = 0;

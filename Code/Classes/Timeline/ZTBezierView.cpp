@@ -438,12 +438,18 @@ void ZTBezierView::dragTo(const QPointF& canvas, const QPoint& viewPoint, Qt::Ke
     const CurveModifiers curveModifiers = CurveModifiers::fromQt(modifiers);
     switch (mGesture) {
     case Gesture::KeyDrag:
-        if (mKeyDrag && mKeyDrag->dragTo(canvas, curveModifiers))
-            afterCurvesChanged(mKeyDrag->axes(), mKeyDrag->draggedValue());
+        if (mKeyDrag) {
+            const CurvesBefore before = curvesOf(mKeyDrag->axes());
+            if (mKeyDrag->dragTo(canvas, curveModifiers))
+                afterCurvesChanged(mKeyDrag->axes(), mKeyDrag->draggedValue(), before);
+        }
         break;
     case Gesture::HandleDrag:
-        if (mHandleDrag && mHandleDrag->dragTo(canvas, curveModifiers))
-            afterCurvesChanged(mHandleDrag->axes(), mPressedHandle->spot->mSpotOrigin().y());
+        if (mHandleDrag) {
+            const CurvesBefore before = curvesOf(mHandleDrag->axes());
+            if (mHandleDrag->dragTo(canvas, curveModifiers))
+                afterCurvesChanged(mHandleDrag->axes(), mPressedHandle->spot->mSpotOrigin().y(), before);
+        }
         if (mHandleDrag)
             mOverlays.angleGuide = mHandleDrag->angleGuide();
         break;
@@ -465,10 +471,24 @@ void ZTBezierView::dragTo(const QPointF& canvas, const QPoint& viewPoint, Qt::Ke
     viewport()->update();
 }
 
-void ZTBezierView::afterCurvesChanged(const std::vector<int>& axes, double value)
+ZTBezierView::CurvesBefore ZTBezierView::curvesOf(const std::vector<int>& axes) const
+{
+    CurvesBefore curves;
+    for (int axis : axes)
+        if (const BezierPath* curve = mState.curve(axis))
+            curves.emplace_back(axis, *curve);
+    return curves;
+}
+
+void ZTBezierView::afterCurvesChanged(const std::vector<int>& axes, double value, const CurvesBefore& before)
 {
     for (int axis : axes) {
-        mState.sprite()->MakeParametersCodeForAxis(axis);
+        const auto old = std::find_if(before.begin(), before.end(),
+                                      [axis](const auto& curve) { return curve.first == axis; });
+        if (old != before.end())
+            mState.sprite()->ResampleAxisAfterEdit(axis, old->second);
+        else
+            mState.sprite()->MakeParametersCodeForAxis(axis);
         mState.UpdateSpotPositionsOfCurve(axis);
     }
     mClient.curvesEdited(axes, value);
@@ -700,8 +720,9 @@ bool ZTBezierView::moveSelection(double dx, double dy)
             return true;
         const QPointF start = CurveSpotEdit::spotPoint(*keys.front().curve, keys.front().element);
         CurveKeyDrag drag(std::move(keys), 0, start, {}, mState.width());
+        const CurvesBefore before = curvesOf(drag.axes());
         if (drag.dragTo(start + QPointF(dx, dy), {}))
-            afterCurvesChanged(drag.axes(), drag.draggedValue());
+            afterCurvesChanged(drag.axes(), drag.draggedValue(), before);
         bracket.commit(tr("Move Key Point"));
     } else {
         TranslateSelectedCurveXY(dx, dy);

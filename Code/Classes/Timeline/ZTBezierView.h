@@ -3,6 +3,7 @@
 #include "Animation/CurveHandleDrag.h"
 #include "Animation/CurveKeyDrag.h"
 #include "Animation/OVUndoBracket.h"
+#include "Platform/Geometry/BezierPath.h"
 #include "Timeline/CurveCanvasGeometry.h"
 #include "Timeline/CurveCanvasPainter.h"
 
@@ -12,6 +13,8 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 class CurveCanvasClient;
 class CurveWindowState;
@@ -117,7 +120,10 @@ private:
     void ZoomByArea(const QRectF& canvasRect);
     void ZoomByDrag(const QPoint& viewPoint);
     void applyScale(double scale, const QPointF& canvasAnchor, const QPointF& viewAnchor);
-    void afterCurvesChanged(const std::vector<int>& axes, double value);
+    // The curves of the axes before an edit: the edit then samples again only what it changed.
+    using CurvesBefore = std::vector<std::pair<int, BezierPath>>;
+    CurvesBefore curvesOf(const std::vector<int>& axes) const;
+    void afterCurvesChanged(const std::vector<int>& axes, double value, const CurvesBefore& before = {});
     bool moveSelection(double dx, double dy);
     bool handleTimelineKey(QKeyEvent* event);
     void handleVisibilityKey(QKeyEvent* event);
