@@ -11,12 +11,14 @@
 #include "Application/EditTargets.h"
 #include "Application/ModelSurfaceCommands.h"
 #include "Application/NewObjectCommands.h"
+#include "Inspector/OVTextureTableView.h"
 #include "ObjectKinds/ZTGL3DS.h"
 #include "Objects/AnimatableParameterTable.h"
 #include "Objects/AnimationGlobals.h"
 #include "PathsAndText/ZTGLPathExtrude.h"
 #include "Platform/PropertyList/Archive.h"
 #include "Platform/Undo/UndoManager.h"
+#include "Stage/StageDropTarget.h"
 
 #include <QClipboard>
 #include <QFile>
@@ -38,8 +40,10 @@ class SurfaceRows : public InspectorHooks
 public:
     std::vector<int> selectedSurfaceRows() const override { return rows; }
     void EnableOutlets() override { ++refreshes; }
+    void SelectSurfaceRows(int first, int count) override { selected = {first, count}; }
     std::vector<int> rows;
     int refreshes = 0;
+    std::pair<int, int> selected{-1, 0};
 };
 
 class ModelSurfaceCommandsTest : public SpriteTreeCommandFixture
@@ -201,6 +205,7 @@ TEST_F(ModelSurfaceCommandsTest, EachSurfaceEditIsOneUndoStepWithItsRedo)
     rows.rows = {1, 3};
     step([&] { routing.cut(); }, "Cut Surfaces", {"Hull", "Sail"}, {"Hull", "Mast", "Sail", "Flag"});
     step([&] { routing.paste(); }, "Paste Surfaces", {"Hull", "Sail", "Mast", "Flag"}, {"Hull", "Sail"});
+    EXPECT_EQ(rows.selected, std::make_pair(2, 2)) << "the pasted rows are the selection";
     rows.rows = {0, 1, 2, 3};
     step([&] { routing.del(); }, "Delete Surfaces", {}, {"Hull", "Sail", "Mast", "Flag"});
     // A deletion that removes nothing leaves no step.
@@ -227,6 +232,16 @@ TEST_F(ModelSurfaceCommandsTest, ClipboardDataThatIsNotSurfacesIsIgnored)
     EXPECT_EQ(namesOf(ship), (QStringList{"Hull"}));
 }
 
+// What a drag of rows of the surfaces table carries.
+QByteArray draggedRows(const std::vector<int>& rows)
+{
+    const std::unique_ptr<QMimeData> data(OVTextureTableView::dragData(rows));
+    EXPECT_TRUE(data && data->formats() == QStringList{StageDropTarget::kSurfacesFormat});
+    EXPECT_STRNE(StageDropTarget::kSurfacesFormat, ModelSurfaceCommands::kSurfacePboardType)
+        << "the drag form and the copy form are told apart by their types";
+    return data ? data->data(StageDropTarget::kSurfacesFormat) : QByteArray();
+}
+
 TEST_F(ModelSurfaceCommandsTest, DraggedSurfacesMoveIntoANewModelNamedAfterTheFirst)
 {
     ZTGL3DS* ship = importModel("ship.3ds", {"Hull", "Mast", "Sail", "Flag"});
@@ -235,8 +250,7 @@ TEST_F(ModelSurfaceCommandsTest, DraggedSurfacesMoveIntoANewModelNamedAfterTheFi
     const float width = shipSprite->GetTimeParameter(6);
     undoManager.closeEventGroup();
     ModelSurfaceCommands surfaces(*tree);
-    ZTTreeNode* node =
-        surfaces.Create3DSItemWithSurfacesDragged(ModelSurfaceCommands::ArchivedIndexes({3, 1}));
+    ZTTreeNode* node = surfaces.Create3DSItemWithSurfacesDragged(draggedRows({3, 1}));
     ASSERT_TRUE(node && node->sprite());
     EXPECT_EQ(node->GetDict().getString("name"), "Mast");
     EXPECT_EQ(gSpritesSelectedSprite, node->sprite());
@@ -254,9 +268,9 @@ TEST_F(ModelSurfaceCommandsTest, DraggedSurfacesMoveIntoANewModelNamedAfterTheFi
     EXPECT_EQ(itemCount(), 2);
     // Drag data naming no surface of the selected model, or not an index set, makes nothing.
     tree->SelectSprite(shipSprite);
-    const QByteArray refused[] = {ModelSurfaceCommands::ArchivedIndexes({2}),
-                                  ModelSurfaceCommands::ArchivedIndexes({}), QByteArray("\x00\x01", 2),
-                                  Archive::archive(Value("0"))};
+    const QByteArray refused[] = {
+        ModelSurfaceCommands::ArchivedIndexes({2}), ModelSurfaceCommands::ArchivedIndexes({1, 9}),
+        ModelSurfaceCommands::ArchivedIndexes({}), QByteArray("\x00\x01", 2), Archive::archive(Value("0"))};
     for (const QByteArray& data : refused)
         EXPECT_EQ(surfaces.Create3DSItemWithSurfacesDragged(data), nullptr);
     EXPECT_EQ(namesOf(ship), (QStringList{"Hull", "Sail"}));

@@ -62,4 +62,6 @@ public:
     // tag (1211-1213) showing a value.
     virtual std::vector<int> selectedSurfaceRows() const { return {}; }
     virtual void SetSurfaceRowValue(int /*face*/, int /*tag*/, float /*value*/) {}
+    // Surfaces were appended: rows first to first + count - 1 become the table's selection.
+    virtual void SelectSurfaceRows(int /*first*/, int /*count*/) {}
 };

@@ -127,10 +127,12 @@ int ModelSurfaceCommands::PasteSurfaces()
     if (!value || !value->isDict())
         return 0;
     SurfaceUndo undo(gSpritesSelectedSprite);
+    const int before = model->totSurfaces();
     const int added = model->AddSurfaces(value->dict());
     if (added > 0) {
         undo.changed("Paste Surfaces");
         InspectorHooks::current().EnableOutlets();
+        InspectorHooks::current().SelectSurfaceRows(before, added);
     }
     return added;
 }
@@ -146,8 +148,9 @@ ZTTreeNode* ModelSurfaceCommands::Create3DSItemWithSurfacesDragged(const QByteAr
     const std::optional<Value> value = unarchived(data);
     if (gIsExporting || !model || !value)
         return nullptr;
+    // The set is ascending, so its last index is the one that must be a face of the model.
     const std::vector<int> indexes = Archive::toIndexSet(*value);
-    if (indexes.empty() || indexes.front() >= model->totSurfaces())
+    if (indexes.empty() || indexes.back() >= model->totSurfaces())
         return nullptr;
     const QList<int> list(indexes.begin(), indexes.end());
     ZTSprite* source = gSpritesSelectedSprite;

@@ -204,7 +204,7 @@ void OVSlider::dragTo(Qt::KeyboardModifiers modifiers)
     const float d = static_cast<float>(mCurrentX - mPressX);
     const bool seconds = Arithmetic::isTimingInSeconds(tag(), secondsUnit());
     const float base = seconds ? gOldValue * 60.0f : gOldValue;
-    float value = Arithmetic::draggedValue(tag(), base, d, modifiers);
+    float value = mConfig.owner->draggedValue(tag(), base, d, modifiers);
     if (seconds)
         value /= 60.0f;
     // A pointer back where the drag began gives the starting value again; an unchanged value is not sent.

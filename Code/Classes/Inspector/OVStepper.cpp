@@ -45,7 +45,7 @@ void OVStepper::step(int direction, Qt::KeyboardModifiers modifiers)
         return;
     namespace Arithmetic = ValueControlArithmetic;
     const bool seconds = mSlider.owner().secondsUnit();
-    const float increment = Arithmetic::stepperIncrement(mSlider.tag(), modifiers, seconds);
+    const float increment = mSlider.owner().stepperIncrement(mSlider.tag(), modifiers, seconds);
     const Arithmetic::Limits& limits = mSlider.limits();
     const float scale = Arithmetic::isTimingInSeconds(mSlider.tag(), seconds) ? 60.0f : 1.0f;
     float next = mSlider.floatValue() + direction * increment;

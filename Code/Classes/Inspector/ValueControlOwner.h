@@ -19,6 +19,16 @@ public:
     virtual bool secondsUnit() const { return false; }
     virtual float startingValue(const OVSlider& control) const = 0;
     virtual ValueControlArithmetic::Limits limitsAtPress(const OVSlider& control) const = 0;
+    // The value a drag of d points gives from `base`, and the step of one arrow click; a window whose
+    // controls step by other units than the inspector's answers its own.
+    virtual float draggedValue(int tag, float base, float d, Qt::KeyboardModifiers modifiers) const
+    {
+        return ValueControlArithmetic::draggedValue(tag, base, d, modifiers);
+    }
+    virtual float stepperIncrement(int tag, Qt::KeyboardModifiers modifiers, bool secondsUnit) const
+    {
+        return ValueControlArithmetic::stepperIncrement(tag, modifiers, secondsUnit);
+    }
 
     // The press: snapshots for undo are taken here.
     virtual void beginEdit(OVSlider& control) = 0;

@@ -1,10 +1,9 @@
 #include "Inspector/ZTBackgroundImageView.h"
 
+#include "Inspector/PastedPictureFile.h"
 #include "Objects/AnimationGlobals.h"
 #include "Objects/ObjectServices.h"
-#include "Objects/TextureImageDecoder.h"
 #include "Platform/System/AlertService.h"
-#include "Platform/System/FileOperations.h"
 #include "Stage/OVBackground.h"
 #include "Stage/StageDropServices.h"
 
@@ -12,20 +11,11 @@
 #include <QClipboard>
 #include <QDragEnterEvent>
 #include <QFileInfo>
-#include <QImageWriter>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
-#include <QSaveFile>
 #include <QTimer>
 #include <QUrl>
-
-namespace {
-
-// Picture types a paste takes, as the clipboard offers them.
-constexpr const char* kPictureTypes[] = {"image/tiff", "image/png", "image/bmp", "image/jpeg"};
-
-} // namespace
 
 namespace {
 
@@ -134,35 +124,15 @@ void ZTBackgroundImageView::keyPressEvent(QKeyEvent* event)
 
 QByteArray ZTBackgroundImageView::pastedPictureData(const QMimeData* data)
 {
-    // A file name offered first stands for the file, not a picture.
-    if (!data || data->hasUrls())
-        return QByteArray();
-    for (const char* type : kPictureTypes) {
-        if (data->hasFormat(QLatin1String(type)))
-            return data->data(QLatin1String(type));
-    }
-    return QByteArray();
+    return PastedPictureFile::pictureData(data);
 }
 
 bool ZTBackgroundImageView::pastePicture(const QByteArray& data)
 {
-    AlertService& alerts = AlertService::instance();
-    const TextureImageDecoder::Result picture =
-        TextureImageDecoder::decodeData(data, kMaxPastedSide, TextureImageDecoder::Shape::OwnSize);
-    if (!picture.ok()) {
-        alerts.runAlert(tr("Cannot paste the picture:"), picture.error, {tr("OK")});
-        return false;
-    }
-    const QString target =
-        ObjectServices::current().GetAbsolutePathName(QStringLiteral("PastedGraphic.tiff"));
-    const QString path = target.isEmpty() ? QString() : FileOperations::uniquePathInFolder(target);
-    QSaveFile file(path);
-    QImageWriter writer(&file, "tiff");
-    writer.setCompression(1);
-    if (path.isEmpty() || !file.open(QIODevice::WriteOnly) || !writer.write(picture.image) ||
-        !file.commit()) {
-        alerts.runAlert(tr("Cannot write the pasted picture to:"),
-                        path.isEmpty() ? tr("the document folder (%1)").arg(target) : path, {tr("OK")});
+    QString reason;
+    const QString path = PastedPictureFile::write(data, &reason);
+    if (path.isEmpty()) {
+        AlertService::instance().runAlert(tr("Cannot paste the picture:"), reason, {tr("OK")});
         return false;
     }
     const QString stored = StageDropServices::current().GetFinalPathName(path);

@@ -32,8 +32,6 @@ public:
     void showBackground();
     bool highlighted() const { return mHighlight; }
 
-    // A pasted picture larger than this on a side is scaled down to it.
-    static constexpr int kMaxPastedSide = 8192;
     // The one file of an acceptable kind the data offers, else an empty string.
     static QString acceptableFile(const QMimeData* data);
     // The picture data of the clipboard as it stands first; empty when the clipboard offers a file name

@@ -12,11 +12,13 @@
 #include "Inspector/MediaOptionsDialog.h"
 #include "Inspector/OVColorWell.h"
 #include "Inspector/OVSlider.h"
+#include "Inspector/OVTexturesOptions.h"
 #include "Inspector/ObjectOptionsPane.h"
 #include "Inspector/PathPane.h"
 #include "Inspector/ScriptPane.h"
 #include "Inspector/SpriteLinkRow.h"
 #include "Inspector/StagePane.h"
+#include "Inspector/SurfacesPane.h"
 #include "Inspector/TextObjectsPane.h"
 #include "Inspector/ZTInspectorField.h"
 #include "Objects/AnimationGlobals.h"
@@ -120,11 +122,18 @@ ZTInspector::ZTInspector(Dict* preferences, QObject* parent)
       mOptions(new ObjectOptionsPane(mValueControls)),
       mTexts(new TextObjectsPane(mValueControls, [this] { EnableOutlets(); })),
       mAlignment(new AlignmentPane([this] { ActiveParameterOutlets_UpdateToCurrentTime(); })),
-      mScript(new ScriptPane), mChart(new ChartPane), mPath(new PathPane(mValueControls))
+      mScript(new ScriptPane), mChart(new ChartPane), mPath(new PathPane(mValueControls)),
+      mSurfaces(new SurfacesPane(mValueControls)), mTextureOptions(std::make_unique<OVTexturesOptions>())
 {
     mWindow->setFramePreferences(preferences);
     mWindow->setPane(kStagePane, mStage);
     mWindow->setPane(kGeometryPane, mGeometry);
+    mWindow->setPane(kSurfacesPane, mSurfaces);
+    mSurfaces->setHooks({[this] { EnableOutlets(); },
+                         [this](int face, int unit) {
+                             mTextureOptions->OpenTexturesOptionsWindowAndSelectFace(face, unit);
+                         }});
+    mTextureOptions->setSurfacesChanged([this] { EnableOutlets(); });
     auto* parameters = new QWidget;
     auto* column = new QVBoxLayout(parameters);
     column->setContentsMargins(0, 0, 0, 0);
@@ -465,10 +474,27 @@ void ZTInspector::EnableOutlets()
     mScript->EnabledScriptOutlets();
     mChart->showSelection();
     mPath->showSelection();
+    mSurfaces->showSelection();
+    mTextureOptions->EnableOutlets();
     SetAnimationDurationField(float(gEndTime));
     // A half-typed number is committed before the controls show another sprite.
     if (QWidget* focus = QApplication::focusWidget(); focus && mWindow->isAncestorOf(focus))
         focus->clearFocus();
+}
+
+std::vector<int> ZTInspector::selectedSurfaceRows() const
+{
+    return mSurfaces->selectedRows();
+}
+
+void ZTInspector::SetSurfaceRowValue(int face, int tag, float value)
+{
+    mSurfaces->SetSurfaceRowValue(face, tag, value);
+}
+
+void ZTInspector::SelectSurfaceRows(int first, int count)
+{
+    mSurfaces->selectRows(first, count);
 }
 
 void ZTInspector::enableCameraFields()

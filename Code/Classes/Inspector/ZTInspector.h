@@ -21,6 +21,8 @@ class PathPane;
 class TextObjectsPane;
 class ScriptPane;
 class StagePane;
+class SurfacesPane;
+class OVTexturesOptions;
 class OVColorWellComponent;
 class InspectorWindow;
 class OVSlider;
@@ -63,6 +65,8 @@ public:
     ScriptPane& scriptPane() const { return *mScript; }
     ChartPane& chartPane() const { return *mChart; }
     PathPane& pathPane() const { return *mPath; }
+    SurfacesPane& surfacesPane() const { return *mSurfaces; }
+    OVTexturesOptions& textureOptions() const { return *mTextureOptions; }
     InspectorValueControls& valueControls() { return mValueControls; }
     const CameraLightCommands& cameraLightCommands() const { return mCameraLight; }
     const SpriteLinkCommands& linkCommands() const { return mLinks; }
@@ -128,6 +132,12 @@ public:
     void SetPointSliderTo(int tag, float value) override;
     void ShowPathNodeSelection(const ZTGLObject* path) override;
 
+    // ---- The surfaces table ----
+
+    std::vector<int> selectedSurfaceRows() const override;
+    void SetSurfaceRowValue(int face, int tag, float value) override;
+    void SelectSurfaceRows(int first, int count) override;
+
     static bool secondsUnit();
 
 private:
@@ -162,6 +172,8 @@ private:
     ScriptPane* mScript;
     ChartPane* mChart;
     PathPane* mPath;
+    SurfacesPane* mSurfaces;
+    std::unique_ptr<OVTexturesOptions> mTextureOptions;
     std::array<OVSlider*, 76> mParameterControls{};
     std::array<unsigned char, 76> gParametersFlags{};
     std::vector<int> gParametersActive;

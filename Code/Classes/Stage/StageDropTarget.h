@@ -21,7 +21,7 @@ public:
     // Command (a generic-only drag): layered images split into layers.
     static constexpr int kLayersDrop = -2;
     // Faces of a model dragged out of the inspector's surfaces table (an archived index set).
-    static constexpr const char* kSurfacesFormat = "ZTSurfacePboardType";
+    static constexpr const char* kSurfacesFormat = "ZTSurfaceDragPboardType";
 
     // The face of the sprite's object under a point of the view, -1 for none.
     using FacePick = std::function<int(ZTSprite& sprite, const QPointF& location)>;

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "Platform/PropertyList/Value.h"
+
+#include <QByteArray>
+
+#include <optional>
+
+class ZTGLObject;
+
+// The texture clipboard, "OVTexturePboardType": one texture slot's TextureDict with the face and unit of
+// the well it came from ("mFaceIndex", "mTexIndex"), as a binary property list. Wells write it on Copy and
+// on drags; any program can put bytes under the type, so reading bounds the size, refuses anything that
+// is not such a dictionary and keeps only the slot keys a TextureDict has.
+class TexturePasteboard
+{
+public:
+    static constexpr const char* kType = "OVTexturePboardType";
+    static constexpr qsizetype kMaxBytes = 64 * 1024;
+    static constexpr qsizetype kMaxPathLength = 4096;
+
+    struct Slot
+    {
+        Dict textureDict;
+        int face = -1;
+        int unit = -1;
+    };
+
+    // Empty when the object has no such slot.
+    static QByteArray encode(const ZTGLObject& object, int face, int unit);
+    static std::optional<Slot> decode(const QByteArray& data);
+};

@@ -1,0 +1,340 @@
+#include "Inspector/OVSurfaceTextureImageView.h"
+
+#include "Animation/TexturePasteboard.h"
+#include "Animation/ZTSprite.h"
+#include "Inspector/PastedPictureFile.h"
+#include "Objects/AnimationGlobals.h"
+#include "Objects/ZTGLObject.h"
+#include "Platform/System/AlertService.h"
+#include "Stage/StageDropServices.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QPainter>
+#include <QUrl>
+
+namespace {
+
+bool isEditKey(const QKeyEvent& key)
+{
+    return key.matches(QKeySequence::Copy) || key.matches(QKeySequence::Cut) ||
+           key.matches(QKeySequence::Paste) || key.key() == Qt::Key_Delete || key.key() == Qt::Key_Backspace;
+}
+
+bool isMediaFile(const QString& path)
+{
+    const int kind = StageDropServices::current().WhichFileKind(path);
+    return kind == StageDropServices::kImageFile || kind == StageDropServices::kMovieFile;
+}
+
+} // namespace
+
+OVSurfaceTextureImageView::OVSurfaceTextureImageView(int face, int unit, TextureWellHost& host,
+                                                     QWidget* parent)
+    : QLabel(parent), mFaceIndex(face), mTexIndex(unit), mHost(host)
+{
+    setObjectName(QString("textureWell%1").arg(unit));
+    setFixedSize(kSide, kSide);
+    setAlignment(Qt::AlignCenter);
+    setFrameShape(QFrame::StyledPanel);
+    setFrameShadow(QFrame::Sunken);
+    setFocusPolicy(Qt::ClickFocus);
+    setAcceptDrops(true);
+    setToolTip(unit == 0 ? tr("Image: drop or paste a picture or a movie")
+                         : tr("Movie: drop or paste a movie or a picture"));
+}
+
+void OVSurfaceTextureImageView::showThumbnail(const QImage& thumbnail)
+{
+    mShowsImage = !thumbnail.isNull();
+    if (!mShowsImage) {
+        setPixmap(QPixmap());
+        return;
+    }
+    const int side = kSide - 4;
+    setPixmap(
+        QPixmap::fromImage(thumbnail.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+}
+
+bool OVSurfaceTextureImageView::takesEdits() const
+{
+    return !gIsExporting && mHost.wellTakesEdits(*this);
+}
+
+// ---- Clipboard ----
+
+QMimeData* OVSurfaceTextureImageView::textureMimeData() const
+{
+    const ZTGLObject* object = gSpritesSelectedSprite ? gSpritesSelectedSprite->gCastOfSprite() : nullptr;
+    const QByteArray slot = object ? TexturePasteboard::encode(*object, mFaceIndex, mTexIndex) : QByteArray();
+    if (slot.isEmpty())
+        return nullptr;
+    auto* data = new QMimeData;
+    data->setData(TexturePasteboard::kType, slot);
+    return data;
+}
+
+bool OVSurfaceTextureImageView::copyTexture()
+{
+    if (gIsExporting || !gSpritesSelectedSprite)
+        return false;
+    QMimeData* data = textureMimeData();
+    if (!data)
+        return false;
+    QApplication::clipboard()->setMimeData(data);
+    return true;
+}
+
+bool OVSurfaceTextureImageView::cutTexture()
+{
+    return copyTexture() && deleteTexture();
+}
+
+bool OVSurfaceTextureImageView::deleteTexture()
+{
+    if (!takesEdits())
+        return false;
+    mHost.deleteTexture(*this);
+    return true;
+}
+
+bool OVSurfaceTextureImageView::pasteTexture(const QMimeData* data)
+{
+    return takesEdits() && receive(data, TextureWellHost::Arrival::Paste);
+}
+
+QString OVSurfaceTextureImageView::acceptableFile(const QMimeData* data)
+{
+    if (!data || !data->hasUrls() || data->urls().size() != 1 || !data->urls().front().isLocalFile())
+        return QString();
+    const QString path = data->urls().front().toLocalFile();
+    return QFileInfo(path).isFile() && isMediaFile(path) ? path : QString();
+}
+
+bool OVSurfaceTextureImageView::receive(const QMimeData* data, TextureWellHost::Arrival arrival)
+{
+    if (!data)
+        return false;
+    if (data->hasFormat(TexturePasteboard::kType)) {
+        const std::optional<TexturePasteboard::Slot> slot =
+            TexturePasteboard::decode(data->data(TexturePasteboard::kType));
+        if (!slot)
+            return false;
+        mHost.applyTextureSlot(*this, slot->textureDict, arrival);
+        return true;
+    }
+    if (data->hasUrls()) {
+        const QList<QUrl> urls = data->urls();
+        return urls.size() == 1 && urls.front().isLocalFile() &&
+               receiveFile(urls.front().toLocalFile(), arrival);
+    }
+    const QByteArray picture = PastedPictureFile::pictureData(data);
+    return !picture.isEmpty() && receivePicture(picture, arrival);
+}
+
+bool OVSurfaceTextureImageView::receiveFile(const QString& file, TextureWellHost::Arrival arrival)
+{
+    AlertService& alerts = AlertService::instance();
+    if (!QFileInfo(file).isFile() || !isMediaFile(file)) {
+        alerts.runAlert(tr("Cannot put this file on the face:"),
+                        tr("%1 is not an image or a movie file.").arg(file), {tr("OK")});
+        return false;
+    }
+    const QString stored = StageDropServices::current().GetFinalPathName(file);
+    if (stored.isEmpty())
+        return false;
+    mHost.applyMediaFile(*this, stored, arrival);
+    return true;
+}
+
+bool OVSurfaceTextureImageView::receivePicture(const QByteArray& picture, TextureWellHost::Arrival arrival)
+{
+    QString reason;
+    const QString path = PastedPictureFile::write(picture, &reason);
+    if (path.isEmpty()) {
+        AlertService::instance().runAlert(tr("Cannot paste the picture:"), reason, {tr("OK")});
+        return false;
+    }
+    const QString stored = StageDropServices::current().GetFinalPathName(path);
+    if (stored.isEmpty())
+        return false;
+    mHost.applyMediaFile(*this, stored, arrival);
+    return true;
+}
+
+// ---- Keys and mouse ----
+
+bool OVSurfaceTextureImageView::event(QEvent* event)
+{
+    // The well's own Copy, Cut, Paste and Delete come before the menu's shortcuts while it has the focus.
+    if (event->type() == QEvent::ShortcutOverride && isEditKey(*static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        return true;
+    }
+    return QLabel::event(event);
+}
+
+void OVSurfaceTextureImageView::keyPressEvent(QKeyEvent* event)
+{
+    if (!isEditKey(*event)) {
+        QLabel::keyPressEvent(event);
+        return;
+    }
+    if (event->matches(QKeySequence::Copy))
+        copyTexture();
+    else if (event->matches(QKeySequence::Cut))
+        cutTexture();
+    else if (event->matches(QKeySequence::Paste))
+        pasteTexture(QApplication::clipboard()->mimeData());
+    else
+        deleteTexture();
+    event->accept();
+}
+
+void OVSurfaceTextureImageView::mousePressEvent(QMouseEvent* event)
+{
+    if (gIsExporting)
+        return;
+    setFocus(Qt::MouseFocusReason);
+    mPressed = event->button() == Qt::LeftButton;
+    mPressPosition = event->position().toPoint();
+}
+
+void OVSurfaceTextureImageView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!mPressed ||
+        (event->position().toPoint() - mPressPosition).manhattanLength() < QApplication::startDragDistance())
+        return;
+    mPressed = false;
+    startDrag();
+}
+
+void OVSurfaceTextureImageView::mouseDoubleClickEvent(QMouseEvent*)
+{
+    if (!gIsExporting && gSpritesSelectedSprite)
+        mHost.wellDoubleClicked(*this);
+}
+
+void OVSurfaceTextureImageView::startDrag()
+{
+    if (!mShowsImage || !takesEdits())
+        return;
+    QMimeData* data = textureMimeData();
+    if (!data)
+        return;
+    QPixmap image(size());
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.setOpacity(0.5);
+        painter.drawPixmap(QRect(QPoint(), size()), pixmap().scaled(size(), Qt::KeepAspectRatio));
+    }
+    auto* drag = new QDrag(this);
+    drag->setMimeData(data);
+    drag->setPixmap(image);
+    drag->setHotSpot(mPressPosition);
+    drag->exec(Qt::CopyAction);
+}
+
+void OVSurfaceTextureImageView::focusInEvent(QFocusEvent* event)
+{
+    QLabel::focusInEvent(event);
+    if (!gIsExporting && gSpritesSelectedSprite)
+        mHost.wellFocused(*this);
+    update();
+}
+
+void OVSurfaceTextureImageView::focusOutEvent(QFocusEvent* event)
+{
+    QLabel::focusOutEvent(event);
+    update();
+}
+
+// ---- Drops ----
+
+bool OVSurfaceTextureImageView::isOwnSlot(const QMimeData* data) const
+{
+    if (!data->hasFormat(TexturePasteboard::kType))
+        return false;
+    const std::optional<TexturePasteboard::Slot> slot =
+        TexturePasteboard::decode(data->data(TexturePasteboard::kType));
+    return slot && slot->face == mFaceIndex && slot->unit == mTexIndex;
+}
+
+bool OVSurfaceTextureImageView::acceptsData(const QMimeData* data) const
+{
+    if (!data || !takesEdits() || QApplication::activeModalWidget() || isOwnSlot(data))
+        return false;
+    if (data->hasFormat(TexturePasteboard::kType))
+        return TexturePasteboard::decode(data->data(TexturePasteboard::kType)).has_value();
+    if (data->hasUrls())
+        return !acceptableFile(data).isEmpty();
+    return !PastedPictureFile::pictureData(data).isEmpty();
+}
+
+bool OVSurfaceTextureImageView::dropData(const QMimeData* data)
+{
+    return acceptsData(data) && receive(data, TextureWellHost::Arrival::Drop);
+}
+
+void OVSurfaceTextureImageView::setHighlight(bool on)
+{
+    if (mHighlight == on)
+        return;
+    mHighlight = on;
+    update();
+}
+
+void OVSurfaceTextureImageView::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!acceptsData(event->mimeData())) {
+        event->ignore();
+        return;
+    }
+    setHighlight(true);
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+}
+
+void OVSurfaceTextureImageView::dragMoveEvent(QDragMoveEvent* event)
+{
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+}
+
+void OVSurfaceTextureImageView::dragLeaveEvent(QDragLeaveEvent* event)
+{
+    setHighlight(false);
+    QLabel::dragLeaveEvent(event);
+}
+
+void OVSurfaceTextureImageView::dropEvent(QDropEvent* event)
+{
+    setHighlight(false);
+    if (!dropData(event->mimeData())) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+}
+
+void OVSurfaceTextureImageView::paintEvent(QPaintEvent* event)
+{
+    QLabel::paintEvent(event);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF inner = QRectF(rect()).adjusted(2, 2, -2, -2);
+    if (mHighlight) {
+        painter.setPen(QPen(QColor(255, 140, 0), 3));
+        painter.drawRect(inner);
+    } else if (hasFocus()) {
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+        painter.drawRect(inner);
+    }
+}

@@ -1,0 +1,66 @@
+#include "Inspector/PastedPictureFile.h"
+
+#include "Objects/ObjectServices.h"
+#include "Objects/TextureImageDecoder.h"
+#include "Platform/System/FileOperations.h"
+
+#include <QCoreApplication>
+#include <QImageWriter>
+#include <QMimeData>
+#include <QSaveFile>
+
+namespace {
+
+// Picture types a paste takes, in the order they are preferred.
+constexpr const char* kPictureTypes[] = {"image/tiff", "image/png", "image/bmp", "image/jpeg"};
+// The TIFF writer's compression number for LZW.
+constexpr int kLzwCompression = 1;
+
+QString localized(const char* text)
+{
+    return QCoreApplication::translate("PastedPictureFile", text);
+}
+
+} // namespace
+
+QByteArray PastedPictureFile::pictureData(const QMimeData* data)
+{
+    // A file name offered first stands for the file, not a picture.
+    if (!data || data->hasUrls())
+        return QByteArray();
+    for (const char* type : kPictureTypes) {
+        if (data->hasFormat(QLatin1String(type)))
+            return data->data(QLatin1String(type));
+    }
+    return QByteArray();
+}
+
+QString PastedPictureFile::write(const QByteArray& data, QString* reason)
+{
+    if (data.size() > kMaxPastedBytes) {
+        *reason = localized("The pasted picture is larger than %1 MB.").arg(kMaxPastedBytes / (1024 * 1024));
+        return QString();
+    }
+    const TextureImageDecoder::Result picture =
+        TextureImageDecoder::decodeData(data, kMaxPastedSide, TextureImageDecoder::Shape::OwnSize);
+    if (!picture.ok()) {
+        *reason = picture.error;
+        return QString();
+    }
+    const QString target =
+        ObjectServices::current().GetAbsolutePathName(QStringLiteral("PastedGraphic.tiff"));
+    const QString path = target.isEmpty() ? QString() : FileOperations::uniquePathInFolder(target);
+    if (path.isEmpty()) {
+        *reason =
+            localized("No free file name for the pasted picture in the document folder (%1).").arg(target);
+        return QString();
+    }
+    QSaveFile file(path);
+    QImageWriter writer(&file, "tiff");
+    writer.setCompression(kLzwCompression);
+    if (!file.open(QIODevice::WriteOnly) || !writer.write(picture.image) || !file.commit()) {
+        *reason = localized("Cannot write the pasted picture to %1.").arg(path);
+        return QString();
+    }
+    return path;
+}
