@@ -1,6 +1,7 @@
 #include "Stage/OVWindowBackgroundOptions.h"
 
 #include "BackgroundTestDoubles.h"
+#include "Platform/Undo/UndoManager.h"
 #include "Stage/OVBackground.h"
 #include "WidgetTestEnvironment.h"
 
@@ -119,3 +120,42 @@ TEST_F(OVWindowBackgroundOptionsTest, ChecksFillModeAndClosingGoToTheBackground)
 }
 
 } // namespace
+
+namespace {
+
+class OVWindowBackgroundOptionsUndoTest : public OVWindowBackgroundOptionsTest
+{
+protected:
+    void SetUp() override { gUndoManager = &undoManager; }
+    void TearDown() override { gUndoManager = nullptr; }
+    UndoManager undoManager;
+};
+
+} // namespace
+
+TEST_F(OVWindowBackgroundOptionsUndoTest, EachEditIsOneStepAndUndoShowsTheBackgroundAgain)
+{
+    install("pic.png", 5);
+    window.OpenOptionWindow();
+    window.valueControl(OVBackground::kTagSizeX)->setValue(3);
+    undoManager.closeEventGroup();
+    EXPECT_EQ(undoManager.undoActionName(), "Set Background Options");
+    window.fillPopUp()->setCurrentIndex(window.fillPopUp()->findData(2));
+    window.ChooseFillPopUp();
+    undoManager.closeEventGroup();
+    EXPECT_EQ(undoManager.undoActionName(), "Change Background Fill");
+
+    ASSERT_TRUE(undoManager.undo());
+    EXPECT_EQ(window.fillPopUp()->currentData().toInt(), 5) << "the window follows";
+    ASSERT_TRUE(undoManager.undo());
+    EXPECT_FLOAT_EQ(value(OVBackground::kTagSizeX), 2);
+    EXPECT_FLOAT_EQ(value(OVBackground::kTagSizeY), 4) << "the locked partner comes back too";
+    EXPECT_EQ(shown(OVBackground::kTagSizeX), 2.0);
+    ASSERT_TRUE(undoManager.redo());
+    EXPECT_FLOAT_EQ(value(OVBackground::kTagSizeY), 6);
+
+    // Setting the value a control already has records nothing: the fill change is still there to redo.
+    window.SetValueToSprite(OVBackground::kTagSizeX, 3);
+    undoManager.closeEventGroup();
+    EXPECT_TRUE(undoManager.canRedo());
+}

@@ -1,5 +1,7 @@
 #include "Stage/OVWindowBackgroundOptions.h"
 
+#include "Animation/InspectorHooks.h"
+
 #include "Objects/MediaTexture.h"
 #include "Objects/TextureSlot.h"
 #include "Stage/OVBackground.h"
@@ -15,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -157,6 +160,16 @@ QAbstractButton* OVWindowBackgroundOptions::buttonOfTag(int tag) const
 
 void OVWindowBackgroundOptions::OpenOptionWindow()
 {
+    if (!mBackground.textureSlot())
+        return;
+    ShowBackground();
+    show();
+    raise();
+    activateWindow();
+}
+
+void OVWindowBackgroundOptions::ShowBackground()
+{
     const TextureSlot* slot = mBackground.textureSlot();
     if (!slot)
         return;
@@ -172,16 +185,24 @@ void OVWindowBackgroundOptions::OpenOptionWindow()
     showLock(OVBackground::kTagRepetitionsLock, mBackground.mRepetitionsLock());
     showLock(OVBackground::kTagScaleLock, mBackground.mScaleLock());
     SetMovieFields();
-    show();
-    raise();
-    activateWindow();
+}
+
+BackgroundUndoStep OVWindowBackgroundOptions::undoStep()
+{
+    return BackgroundUndoStep(mBackground, [window = QPointer<OVWindowBackgroundOptions>(this)] {
+        if (window && window->isVisible())
+            window->ShowBackground();
+        InspectorHooks::current().ShowStageSettings();
+    });
 }
 
 void OVWindowBackgroundOptions::CloseOptionWindow()
 {
     if (!isVisible() || !mBackground.textureSlot())
         return;
+    BackgroundUndoStep step = undoStep();
     mBackground.SetMoviePathHR(mMovieHRPath->text());
+    step.commit(tr("Set Background High Resolution Movie"));
     hide();
 }
 
@@ -225,20 +246,26 @@ void OVWindowBackgroundOptions::ChooseCheckBox(int tag)
         value = mBackground.mScaleLock() ? 0.0f : 1.0f;
     else if (QAbstractButton* button = buttonOfTag(tag))
         value = button->isChecked() ? 1.0f : 0.0f;
+    BackgroundUndoStep step = undoStep();
     mBackground.SetTextureParameterToValue(tag, value);
+    step.commit(tr("Set Background Options"));
     if (tag == OVBackground::kTagRepetitionsLock || tag == OVBackground::kTagScaleLock)
         showLock(tag, value != 0.0f);
 }
 
 void OVWindowBackgroundOptions::ChooseFillPopUp()
 {
+    BackgroundUndoStep step = undoStep();
     mBackground.SetFillMode(mFillPopUp->currentData().toInt());
+    step.commit(tr("Change Background Fill"));
     SetAreaControls();
 }
 
 void OVWindowBackgroundOptions::SetValueToSprite(int tag, float value)
 {
+    BackgroundUndoStep step = undoStep();
     const int brother = mBackground.SetValueToSprite(tag, value, mBackground.brotherValueRatio(tag));
+    step.commit(tr("Set Background Options"));
     if (brother != 0)
         showValue(brother, mBackground.GetTextureParameter(brother));
 }
@@ -251,10 +278,12 @@ void OVWindowBackgroundOptions::SetZeroValueToAllAreaSliders()
                                             {OVBackground::kTagOriginY, 0.0f},
                                             {OVBackground::kTagSizeX, 1.0f},
                                             {OVBackground::kTagSizeY, 1.0f}};
+    BackgroundUndoStep step = undoStep();
     for (const auto& [tag, value] : values) {
         showValue(tag, value);
         mBackground.SetValueToSprite(tag, value, 0.0f);
     }
+    step.commit(tr("Set Background Options"));
 }
 
 // ---- Display ----

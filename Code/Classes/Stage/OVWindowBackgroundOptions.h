@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Stage/BackgroundUndoStep.h"
+
 #include <QDialog>
 
 #include <map>
@@ -15,8 +17,8 @@ class QLineEdit;
 class QToolButton;
 
 // The background's options window: the layout of its texture (fill mode, area, grid, locks) and the settings
-// of its movie. Every control acts on the background at once, through the controls' tags; nothing here is
-// undoable. Escape or closing the window stores the high-resolution movie path as it is typed.
+// of its movie. Every control acts on the background at once, through the controls' tags, and each edit is
+// one undo step. Escape or closing the window stores the high-resolution movie path as it is typed.
 class OVWindowBackgroundOptions : public QDialog
 {
     Q_OBJECT
@@ -26,6 +28,8 @@ public:
 
     // Fills the controls from the background and brings the window to the front (nothing without a slot).
     void OpenOptionWindow();
+    // Fills the controls from the background (after an undo, too).
+    void ShowBackground();
     void CloseOptionWindow();
     void SetMovieFields();
     void SetSourceKindField();
@@ -49,6 +53,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Each edit of the window is one undo step; undo and redo show the background again.
+    BackgroundUndoStep undoStep();
     QDoubleSpinBox* addValueControl(QGridLayout& grid, int row, const QString& title, int tag, double minimum,
                                     double maximum, int decimals);
     QCheckBox* addCheckBox(QGridLayout& grid, int row, const QString& title, int tag);
