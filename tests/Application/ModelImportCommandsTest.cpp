@@ -1,5 +1,5 @@
 #include "Model3DSBytes.h"
-#include "SpriteTreeCommandFixture.h"
+#include "NewObjectCommandFixture.h"
 
 #include "Animation/OVUndo.h"
 #include "Animation/SpriteTreeObjectServices.h"
@@ -24,23 +24,8 @@
 
 namespace {
 
-class ModelImportCommandsTest : public SpriteTreeCommandFixture
+class ModelImportCommandsTest : public NewObjectCommandFixture
 {
-protected:
-    void SetUp() override
-    {
-        SpriteTreeCommandFixture::SetUp();
-        commands = std::make_unique<NewObjectCommands>(*tree, &stage);
-    }
-
-    void TearDown() override
-    {
-        commands.reset();
-        SpriteTreeCommandFixture::TearDown();
-    }
-
-    StageCommands stage;
-    std::unique_ptr<NewObjectCommands> commands;
 };
 
 QByteArray bytesOf(const Model3DSBytes::Bytes& bytes)

@@ -1,4 +1,4 @@
-#include "SpriteTreeCommandFixture.h"
+#include "NewObjectCommandFixture.h"
 
 #include "Animation/OVUndo.h"
 #include "Animation/SpriteTreeObjectServices.h"
@@ -34,24 +34,10 @@ const char* const kTwoSquaresTwice = R"(<svg width="400" height="300">
 <rect x="300" y="250" width="50" height="50" fill="none" stroke="#0000FF"/>
 </svg>)";
 
-class SVGImportCommandsTest : public SpriteTreeCommandFixture
+class SVGImportCommandsTest : public NewObjectCommandFixture
 {
 protected:
-    void SetUp() override
-    {
-        SpriteTreeCommandFixture::SetUp();
-        commands = std::make_unique<NewObjectCommands>(*tree, &stage);
-    }
-    void TearDown() override
-    {
-        commands.reset();
-        SpriteTreeCommandFixture::TearDown();
-    }
-
     static float value(ZTTreeNode* node, int axis) { return node->sprite()->GetTimeParameter(axis); }
-
-    StageCommands stage;
-    std::unique_ptr<NewObjectCommands> commands;
 };
 
 TEST_F(SVGImportCommandsTest, OneOutlineIsOneExtrusionNamedAfterTheFileAndCentred)

@@ -102,6 +102,22 @@ protected:
         gIsPlaying = false;
     }
 
+    // Sends a drag entering and a drop at the main view's centre, as a file manager's drag would; true when
+    // the view took both.
+    bool dropOnMainView(QMimeData& data)
+    {
+        ZTGLView* view = stage.manager()->mainView();
+        const QPointF at(view->width() / 2.0, view->height() / 2.0);
+        const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
+        QDragEnterEvent enter(at.toPoint(), actions, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view, &enter);
+        if (!enter.isAccepted())
+            return false;
+        QDropEvent drop(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view, &drop);
+        return drop.isAccepted();
+    }
+
     DocumentWorld world;
     StageWindow window;
     StageDocumentParts stage;
@@ -507,15 +523,7 @@ TEST_F(StageDocumentPartsTest, PicturesDroppedOnTheStageBecomeACube)
     }
     QMimeData data;
     data.setUrls(urls);
-    ZTGLView* view = stage.manager()->mainView();
-    const QPointF at(view->width() / 2.0, view->height() / 2.0);
-    const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
-    QDragEnterEvent enter(at.toPoint(), actions, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(view, &enter);
-    ASSERT_TRUE(enter.isAccepted());
-    QDropEvent drop(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(view, &drop);
-    EXPECT_TRUE(drop.isAccepted());
+    ASSERT_TRUE(dropOnMainView(data));
     ASSERT_NE(gSpritesSelectedSprite, nullptr);
     EXPECT_EQ(gSpritesSelectedSprite->mSpriteKind(), kCastKindCube);
     EXPECT_EQ(gSpritesSelectedSprite->name(), "north");
@@ -542,15 +550,8 @@ TEST_F(StageDocumentPartsTest, ARichTextFileDroppedOnTheStageBecomesAText)
     file.close();
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(path)});
+    ASSERT_TRUE(dropOnMainView(data));
     ZTGLView* view = stage.manager()->mainView();
-    const QPointF at(view->width() / 2.0, view->height() / 2.0);
-    const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
-    QDragEnterEvent enter(at.toPoint(), actions, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(view, &enter);
-    ASSERT_TRUE(enter.isAccepted());
-    QDropEvent drop(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(view, &drop);
-    EXPECT_TRUE(drop.isAccepted());
     ASSERT_NE(gSpritesSelectedSprite, nullptr);
     EXPECT_EQ(gSpritesSelectedSprite->mSpriteKind(), kCastKind2DText);
     EXPECT_EQ(gSpritesSelectedSprite->name(), "Opening titles");
