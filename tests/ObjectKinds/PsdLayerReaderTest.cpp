@@ -124,4 +124,14 @@ TEST(PsdLayerReader, UnsupportedOrDamagedFilesAreRefusedWithTheReason)
     }
 }
 
+// A 130-byte file declaring a 22529 x 23552 layer whose two channels are of kinds the reader skips: the
+// layer has nothing to show, so no picture of that size is made for it.
+TEST(PsdLayerReader, ALayerOfSkippedChannelsOnlyMakesNoPicture)
+{
+    const auto result = readFile(QStringLiteral(
+        ORVANTI_SOURCE_DIR "/fuzz/crashers/PsdLayerReaderFuzzer/layer-of-skipped-channels-only.psd"));
+    ASSERT_TRUE(result);
+    EXPECT_TRUE(result->layers.empty());
+}
+
 } // namespace

@@ -355,6 +355,10 @@ private:
             decoded[c] = std::move(plane.front());
             planes[size_t(slot)] = &decoded[c];
         }
+        // A layer whose channels are all of kinds this reader skips shows nothing; making its picture anyway
+        // would let a few bytes ask for a huge opaque image.
+        if (std::none_of(planes.begin(), planes.end(), [](const auto* plane) { return plane != nullptr; }))
+            return true;
         PsdLayerReader::Layer layer;
         layer.name = record.name;
         layer.rect = QRect(record.left, record.top, int(width), int(height));
