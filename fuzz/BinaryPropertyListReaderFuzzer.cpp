@@ -5,7 +5,32 @@
 #include "Platform/PropertyList/BinaryPropertyListValidator.h"
 #include "Platform/PropertyList/PropertyListCodec.h"
 
+#include <QtEndian>
+
 #include <cstdlib>
+
+namespace {
+
+// libplist 2.2 refuses a list holding a UTF-16 string of no characters, which the direct reader takes as an
+// empty string; such a list has no oracle. The validator has already bounded the trailer and the offsets.
+bool holdsEmptyUtf16String(const QByteArray& list)
+{
+    const auto* bytes = reinterpret_cast<const uchar*>(list.constData());
+    const uchar* trailer = bytes + list.size() - 32;
+    const int offsetSize = trailer[6];
+    const quint64 count = qFromBigEndian<quint64>(trailer + 8);
+    const quint64 table = qFromBigEndian<quint64>(trailer + 24);
+    for (quint64 i = 0; i < count; ++i) {
+        quint64 offset = 0;
+        for (int b = 0; b < offsetSize; ++b)
+            offset = (offset << 8) | bytes[table + i * quint64(offsetSize) + quint64(b)];
+        if (bytes[offset] == 0x60)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -19,6 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     QString error;
     const std::optional<Value> libplist = PropertyListCodec::fromDataThroughLibplist(bytes, &error);
+    if (!libplist && holdsEmptyUtf16String(bytes))
+        return 0;
     if (!libplist || *libplist != *direct || PropertyListCodec::toXml(*direct, &error).isEmpty())
         std::abort();
     return 0;

@@ -142,3 +142,15 @@ TEST(BinaryPropertyListReaderTest, ADocumentSizedTreeReadsAsLibplistReadsIt)
     expectSameAsLibplist(PropertyListCodec::toBinary(tree), "document tree");
     EXPECT_EQ(BinaryPropertyListReader::read(PropertyListCodec::toBinary(tree)), tree);
 }
+
+// libplist 2.2 calls a list damaged when it holds a UTF-16 string of no characters, which other readers
+// take as an empty string. A document holding one opens, its string empty.
+TEST(BinaryPropertyListReaderTest, AnEmptyUtf16StringReadsAsAnEmptyString)
+{
+    const QByteArray list = binaryList({bytes({0xD1, 1, 2}), bytes({0x51, 'k'}), bytes({0x60})});
+    ASSERT_TRUE(BinaryPropertyListValidator::validate(list, nullptr));
+    EXPECT_FALSE(PropertyListCodec::fromDataThroughLibplist(list, nullptr));
+    const std::optional<Value> value = PropertyListCodec::fromData(list, nullptr);
+    ASSERT_TRUE(value);
+    EXPECT_EQ(*value, Value(Dict{{"k", QString()}}));
+}
