@@ -147,6 +147,9 @@ TEST_F(OVSpriteLibraryTest, ArrowsMoveWithinTheRowsAndRenamingInPlaceMovesThePac
     EXPECT_EQ(data->urls(), QList<QUrl>({QUrl::fromLocalFile(library->folder().path() + "/Globe.ovxslo")}));
     EXPECT_TRUE(data->hasFormat(OVSpriteLibraryTableView::kSpritesMimeType));
     delete data;
+    // Only as a copy: a move (Shift over the stage, or a file manager) would blank the row and could take
+    // the package out of the library.
+    EXPECT_EQ(library->list().model()->supportedDragActions(), Qt::CopyAction);
 }
 
 TEST_F(OVSpriteLibraryTest, DeletingAsksFirst)

@@ -71,6 +71,13 @@ QStringList OVSpriteLibraryTableView::mimeTypes() const
     return {kSpritesMimeType, QStringLiteral("text/uri-list")};
 }
 
+Qt::DropActions OVSpriteLibraryTableView::supportedDropActions() const
+{
+    // Rows only ever leave as copies. A move would let a file manager take the package out of the library,
+    // and the list would blank the rows it believes gone while their packages stay listed.
+    return Qt::CopyAction;
+}
+
 QMimeData* OVSpriteLibraryTableView::mimeData(const QList<QTableWidgetItem*>& items) const
 {
     QSet<int> rows;
