@@ -1,13 +1,18 @@
 #include "Animation/TexturePasteboard.h"
 #include "FolderObjectServices.h"
+#include "Inspector/InspectorWindow.h"
 #include "Inspector/OVSlider.h"
 #include "Inspector/OVSurfaceTextureImageView.h"
 #include "Inspector/OVTextureRowController.h"
 #include "Inspector/OVTextureTableView.h"
+#include "Inspector/PastedMovieFile.h"
 #include "Inspector/SurfaceRowCommands.h"
 #include "Inspector/SurfacesPane.h"
+#include "Inspector/ZTInspector.h"
 #include "InspectorFixture.h"
+#include "MediaFixtures.h"
 #include "Objects/DocumentMediaCache.h"
+#include "Objects/MovieTextureMaker.h"
 #include "Objects/ZTGLObject.h"
 #include "Objects/ZTGLTexture.h"
 #include "ScriptedAlertService.h"
@@ -26,6 +31,7 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QUrl>
 #include <QtEndian>
 
@@ -74,6 +80,7 @@ protected:
         files = std::make_unique<FolderObjectServices>(*tree, temporary.path());
         drops = std::make_unique<KeepingDropServices>(*files);
         ObjectServices::install(files.get());
+        cache.setMovieTextureMaker(&MovieTextureMaker::make);
         MediaCache::install(&cache);
         ZTGLTexture::setSharedContextLimits(1024, 1024);
         StageDropServices::install(drops.get());
@@ -170,6 +177,35 @@ TEST_F(SurfacesPaneGLTest, RowsFollowTheSelectedObjectAndTheRowSelectionItsSprit
     EXPECT_TRUE(inspector->selectedSurfaceRows().empty());
 }
 
+TEST_F(SurfacesPaneGLTest, FacesPickedOnTheStageSelectRowsAndFocusTheirWells)
+{
+    select({{0}});
+    const struct
+    {
+        int face;
+        bool shift;
+        std::vector<int> rows;
+    } picks[] = {{2, false, {2}}, {4, true, {2, 4}}, {2, true, {4}}, {1, false, {1}}, {9, false, {1}}};
+    for (const auto& pick : picks) {
+        inspector->SelectSurfaceRow(pick.face, pick.shift);
+        EXPECT_EQ(inspector->selectedSurfaceRows(), pick.rows)
+            << pick.face << (pick.shift ? " with Shift" : "");
+    }
+
+    inspector->SelectTabViewWithTag(ZTInspector::kSurfacesPane);
+    inspector->OpenInspectorWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&inspector->window()));
+    inspector->SelectImageField(3);
+    EXPECT_EQ(inspector->window().focusWidget(), well(3, 0));
+    EXPECT_EQ(object(0)->TextureSelected(), 0) << "the focused well chose its unit";
+    inspector->SelectMovieField(1);
+    EXPECT_EQ(inspector->window().focusWidget(), well(1, 1));
+    EXPECT_EQ(object(0)->FaceSelected(), 1);
+    inspector->SelectImageField(-1);
+    EXPECT_EQ(inspector->window().focusWidget(), nullptr) << "no well keeps the focus";
+    inspector->window().hide();
+}
+
 TEST_F(SurfacesPaneGLTest, TheColourGoesToTheSelectedRowsElseToTheRowsOwnFace)
 {
     const RGBAColor blue{0, 0, 1, 1};
@@ -256,6 +292,49 @@ TEST_F(SurfacesPaneGLTest, APastedPictureBecomesAnLzwTiffUnderAFreeNameOnTheWell
     ASSERT_EQ(alerts.alerts().size(), 1u);
     EXPECT_EQ(alerts.alerts().front().title, "Cannot paste the picture:");
     EXPECT_TRUE(pathOf(0, 4, 0).isEmpty());
+}
+
+TEST_F(SurfacesPaneGLTest, PastedMovieDataBecomesAMovieFileUnderAFreeNameOnTheWellsFace)
+{
+    QTemporaryDir sources;
+    const QString movie =
+        MediaFixtures::makeMovie(sources.path(), "clip.mov", QSize(64, 48), 5, 1.0, 5, false);
+    const QString tone = MediaFixtures::makeTone(sources.path(), "tone.wav", 440, 0.5);
+    ASSERT_FALSE(movie.isEmpty());
+    QFile movieFile(movie);
+    ASSERT_TRUE(movieFile.open(QIODevice::ReadOnly));
+    const QByteArray movieBytes = movieFile.readAll();
+
+    select({{0}});
+    QMimeData movieData;
+    movieData.setData(PastedMovieFile::kType, movieBytes);
+    // A still offered beside the movie does not make it a picture.
+    movieData.setData("image/png", pictureBytes("PNG"));
+    ASSERT_TRUE(well(1, 1)->pasteTexture(&movieData));
+    EXPECT_EQ(pathOf(0, 1, 1), folder.filePath("PastedMovie.mov"));
+    EXPECT_EQ(undoName(), "Set Texture");
+    ASSERT_TRUE(well(2, 1)->pasteTexture(&movieData));
+    EXPECT_EQ(pathOf(0, 2, 1), folder.filePath("PastedMovie_1.mov")) << "the first file is not replaced";
+    EXPECT_EQ(QFileInfo(folder.filePath("PastedMovie.mov")).size(), movieBytes.size());
+
+    QFile toneFile(tone);
+    ASSERT_TRUE(toneFile.open(QIODevice::ReadOnly));
+    const struct
+    {
+        const char* what;
+        QByteArray bytes;
+    } refused[] = {{"junk", QByteArray(4000, 'x')}, {"a sound without a picture", toneFile.readAll()}};
+    for (const auto& data : refused) {
+        SCOPED_TRACE(data.what);
+        const QStringList before = folder.entryList(QDir::Files | QDir::Hidden);
+        alerts.answerAlert(0);
+        QMimeData notAMovie;
+        notAMovie.setData(PastedMovieFile::kType, data.bytes);
+        EXPECT_FALSE(well(3, 1)->pasteTexture(&notAMovie));
+        EXPECT_EQ(alerts.alerts().back().title, "Cannot paste the movie:");
+        EXPECT_TRUE(pathOf(0, 3, 1).isEmpty());
+        EXPECT_EQ(folder.entryList(QDir::Files | QDir::Hidden), before) << "no file is left behind";
+    }
 }
 
 TEST_F(SurfacesPaneGLTest, WellsTakeOneMediaFileAndSlotsOfOtherWells)

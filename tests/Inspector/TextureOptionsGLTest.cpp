@@ -5,20 +5,26 @@
 #include "Inspector/OVTexOptRowController.h"
 #include "Inspector/OVTextureTableView.h"
 #include "Inspector/OVTexturesOptions.h"
+#include "Inspector/PastedMovieFile.h"
 #include "Inspector/ZTInspectorField.h"
 #include "InspectorFixture.h"
+#include "MediaFixtures.h"
 #include "Objects/DocumentMediaCache.h"
+#include "Objects/MovieTextureMaker.h"
 #include "Objects/TextureSlot.h"
 #include "Objects/ZTGLObject.h"
 #include "Objects/ZTGLTexture.h"
+#include "Stage/StageDropServices.h"
 #include "Stage/StaticLightColorWell.h"
 #include "WidgetTestEnvironment.h"
 
+#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTemporaryDir>
@@ -39,7 +45,10 @@ protected:
         gMaxTextureUnits = 8;
         InspectorFixture::SetUp();
         files = std::make_unique<FolderObjectServices>(*tree, temporary.path());
+        drops = std::make_unique<KeepingDropServices>(*files);
         ObjectServices::install(files.get());
+        StageDropServices::install(drops.get());
+        cache.setMovieTextureMaker(&MovieTextureMaker::make);
         MediaCache::install(&cache);
         ZTGLTexture::setSharedContextLimits(1024, 1024);
         QImage red(8, 8, QImage::Format_RGB32);
@@ -52,6 +61,7 @@ protected:
     {
         window().hide();
         tree->SelectSprite(nullptr);
+        StageDropServices::install(nullptr);
         ZTGLTexture::setSharedContextLimits(0, 0);
         MediaCache::install(nullptr);
         InspectorFixture::TearDown();
@@ -76,6 +86,7 @@ protected:
     int savedUnits = 0;
     QTemporaryDir temporary;
     std::unique_ptr<FolderObjectServices> files;
+    std::unique_ptr<KeepingDropServices> drops;
     DocumentMediaCache cache;
     QString picturePath;
 };
@@ -215,6 +226,76 @@ TEST_F(TextureOptionsGLTest, DeletingAUnitLeavesItOnAndEmptyInOneStep)
         EXPECT_EQ(object(index)->GetTextureParameterOfFaceOfTexture(Tag::kTexOn, 1, 1), 1);
     }
     EXPECT_EQ(undoName(), "Delete Texture");
+}
+
+TEST_F(TextureOptionsGLTest, PastedDataOnAWellIsNamedAfterItsKindAndEditsThatUnit)
+{
+    const QString movie =
+        MediaFixtures::makeMovie(temporary.path(), "clip.mov", QSize(64, 48), 5, 1.0, 5, false);
+    QFile movieFile(movie);
+    ASSERT_TRUE(movieFile.open(QIODevice::ReadOnly));
+    QMimeData movieData;
+    movieData.setData(PastedMovieFile::kType, movieFile.readAll());
+    QImage blue(8, 8, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    QMimeData pictureData;
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    blue.save(&buffer, "PNG");
+    pictureData.setData("image/png", png);
+
+    const struct
+    {
+        QMimeData* data;
+        int face;
+        int unit;
+        const char* undoName;
+        const char* kind;
+        const char* file;
+    } cases[] = {{&movieData, 3, 2, "Paste Texture Movie", "Movie", "PastedMovie.mov"},
+                 {&pictureData, 4, 1, "Paste Texture Image", "Image", "PastedGraphic.tiff"}};
+    select({{0}});
+    window().OpenTexturesOptionsWindowAndSelectFace(1, 0);
+    for (const auto& paste : cases) {
+        SCOPED_TRACE(paste.undoName);
+        ASSERT_TRUE(window().rowController(paste.face)->well(paste.unit)->pasteTexture(paste.data));
+        EXPECT_EQ(undoName(), paste.undoName);
+        EXPECT_EQ(window().mFaceInEdiding(), paste.face);
+        EXPECT_EQ(window().mTextureInEditing(), paste.unit);
+        EXPECT_EQ(window().textureSourceKind()->text(), paste.kind);
+        EXPECT_EQ(window().textureFileName()->text(), paste.file);
+        undoManager.closeEventGroup();
+    }
+    EXPECT_FALSE(window().control(Tag::kMovieStart)->isEnabled()) << "the unit now shown holds a picture";
+    ASSERT_TRUE(undoManager.undo());
+    ASSERT_TRUE(undoManager.undo());
+    EXPECT_TRUE(object(0)->GetPathNameOfFaceOfTexture(3, 2).isEmpty());
+}
+
+TEST_F(TextureOptionsGLTest, KeysNoControlTakesGoToTheTimeline)
+{
+    std::vector<int> forwarded;
+    window().setTimelineKeys([&forwarded](QKeyEvent& event) {
+        forwarded.push_back(event.key());
+        return true;
+    });
+    select({{0}});
+    window().OpenTexturesOptionsWindowAndSelectFace(0, 1);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window()));
+    QTest::keyClick(window().rowController(0)->well(1), Qt::Key_Space);
+    QTest::keyClick(window().rowController(0)->well(1), Qt::Key_Right);
+    EXPECT_EQ(forwarded, (std::vector<int>{Qt::Key_Space, Qt::Key_Right})) << "from a focused well";
+
+    forwarded.clear();
+    object(0)->SetTexPathFaceIndexTexIndex(picturePath, 0, 1);
+    QTest::keyClick(window().rowController(0)->well(1), Qt::Key_Delete);
+    EXPECT_TRUE(object(0)->GetPathNameOfFaceOfTexture(0, 1).isEmpty()) << "the well's own key";
+    gIsExporting = true;
+    QTest::keyClick(&window(), Qt::Key_Space);
+    gIsExporting = false;
+    EXPECT_TRUE(forwarded.empty());
+    window().setTimelineKeys({});
 }
 
 TEST_F(TextureOptionsGLTest, ALockedSpriteLeavesEveryControlDisabled)

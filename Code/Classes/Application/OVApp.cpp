@@ -8,8 +8,8 @@
 #include "Application/ApplicationGlobals.h"
 #include "Application/ApplicationMenus.h"
 #include "Application/ApplicationWindow.h"
-#include "Application/CommandRouter.h"
 #include "Application/BrowserPart.h"
+#include "Application/CommandRouter.h"
 #include "Application/CurveWindowPart.h"
 #include "Application/DocumentStage.h"
 #include "Application/DownloadProgressWindow.h"
@@ -33,6 +33,7 @@
 #include "Application/ZTPreferencesWindow.h"
 #include "ExportMovie/OVExportMovie.h"
 #include "Inspector/InspectorWindow.h"
+#include "Inspector/OVTexturesOptions.h"
 #include "Inspector/StagePane.h"
 #include "Inspector/ZTInspector.h"
 #include "ObjectKinds/ObjectKindRegistration.h"
@@ -53,6 +54,7 @@
 #include "TextKinds/ZTGLText.h"
 #include "Timeline/TimelineViews.h"
 #include "Timeline/ZTBeziers.h"
+#include "Timeline/ZTSpritesWindow.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -242,6 +244,10 @@ void OVApp::installInspector()
             menus->router().performCommand(MenuItemTag::kBackgroundOptions);
     };
     mInspector->stagePane().setServices(stage);
+    mInspector->textureOptions().setTimelineKeys([this](QKeyEvent& event) {
+        ZTSpritesWindow* timeline = mStageParts->timeline();
+        return timeline && timeline->views().timelineKey(event);
+    });
     mMain->addHook(ZTMain::LaunchPoint::InspectorSettings,
                    [this](Dict& dict) { mInspector->InitVariables(dict); });
     mMain->addHook(ZTMain::LaunchPoint::WindowsAndRemote, [this](Dict& dict) {

@@ -3,6 +3,8 @@
 #include "Animation/ZTSprite.h"
 #include "Animation/ZTTreeNode.h"
 #include "Application/NewObjectCommands.h"
+#include "Inspector/OVTexturesOptions.h"
+#include "Inspector/ZTInspector.h"
 #include "Objects/ZTGLObject.h"
 
 ProgramStageMouseServices::ProgramStageMouseServices(NewObjectCommands& newObjects) : mNewObjects(newObjects)
@@ -26,4 +28,28 @@ void ProgramStageMouseServices::EditTextObject(int /*castKind*/, ZTGLObject* obj
 {
     if (object)
         mNewObjects.textEditors().EditSprite(dynamic_cast<ZTSprite*>(object->sprite()));
+}
+
+void ProgramStageMouseServices::SelectSurfaceRow(int face, bool shift)
+{
+    if (inspectorManagerObj)
+        inspectorManagerObj->SelectSurfaceRow(face, shift);
+}
+
+void ProgramStageMouseServices::SelectImageField(int face)
+{
+    if (inspectorManagerObj)
+        inspectorManagerObj->SelectImageField(face);
+}
+
+void ProgramStageMouseServices::SelectMovieField(int face)
+{
+    if (inspectorManagerObj)
+        inspectorManagerObj->SelectMovieField(face);
+}
+
+void ProgramStageMouseServices::UpdateMapAreaOutletsWithCurrentTexture()
+{
+    if (inspectorManagerObj)
+        inspectorManagerObj->textureOptions().UpdateMapAreaOutletsWithCurrentTexture();
 }

@@ -2,6 +2,7 @@
 
 #include "Animation/TexturePasteboard.h"
 #include "Animation/ZTSprite.h"
+#include "Inspector/PastedMovieFile.h"
 #include "Inspector/PastedPictureFile.h"
 #include "Objects/AnimationGlobals.h"
 #include "Objects/ZTGLObject.h"
@@ -30,6 +31,11 @@ bool isMediaFile(const QString& path)
 {
     const int kind = StageDropServices::current().WhichFileKind(path);
     return kind == StageDropServices::kImageFile || kind == StageDropServices::kMovieFile;
+}
+
+bool isMovieFile(const QString& path)
+{
+    return StageDropServices::current().WhichFileKind(path) == StageDropServices::kMovieFile;
 }
 
 } // namespace
@@ -133,6 +139,9 @@ bool OVSurfaceTextureImageView::receive(const QMimeData* data, TextureWellHost::
         return urls.size() == 1 && urls.front().isLocalFile() &&
                receiveFile(urls.front().toLocalFile(), arrival);
     }
+    // Movie data comes before a picture: a movie offered with a still of it is the movie.
+    if (const QByteArray movie = PastedMovieFile::movieData(data); !movie.isEmpty())
+        return receiveMovie(movie, arrival);
     const QByteArray picture = PastedPictureFile::pictureData(data);
     return !picture.isEmpty() && receivePicture(picture, arrival);
 }
@@ -145,11 +154,7 @@ bool OVSurfaceTextureImageView::receiveFile(const QString& file, TextureWellHost
                         tr("%1 is not an image or a movie file.").arg(file), {tr("OK")});
         return false;
     }
-    const QString stored = StageDropServices::current().GetFinalPathName(file);
-    if (stored.isEmpty())
-        return false;
-    mHost.applyMediaFile(*this, stored, arrival);
-    return true;
+    return receiveWrittenFile(file, isMovieFile(file), arrival);
 }
 
 bool OVSurfaceTextureImageView::receivePicture(const QByteArray& picture, TextureWellHost::Arrival arrival)
@@ -160,10 +165,27 @@ bool OVSurfaceTextureImageView::receivePicture(const QByteArray& picture, Textur
         AlertService::instance().runAlert(tr("Cannot paste the picture:"), reason, {tr("OK")});
         return false;
     }
+    return receiveWrittenFile(path, false, arrival);
+}
+
+bool OVSurfaceTextureImageView::receiveMovie(const QByteArray& movie, TextureWellHost::Arrival arrival)
+{
+    QString reason;
+    const QString path = PastedMovieFile::write(movie, &reason);
+    if (path.isEmpty()) {
+        AlertService::instance().runAlert(tr("Cannot paste the movie:"), reason, {tr("OK")});
+        return false;
+    }
+    return receiveWrittenFile(path, true, arrival);
+}
+
+bool OVSurfaceTextureImageView::receiveWrittenFile(const QString& path, bool movie,
+                                                   TextureWellHost::Arrival arrival)
+{
     const QString stored = StageDropServices::current().GetFinalPathName(path);
     if (stored.isEmpty())
         return false;
-    mHost.applyMediaFile(*this, stored, arrival);
+    mHost.applyMediaFile(*this, stored, movie, arrival);
     return true;
 }
 
@@ -274,7 +296,7 @@ bool OVSurfaceTextureImageView::acceptsData(const QMimeData* data) const
         return TexturePasteboard::decode(data->data(TexturePasteboard::kType)).has_value();
     if (data->hasUrls())
         return !acceptableFile(data).isEmpty();
-    return !PastedPictureFile::pictureData(data).isEmpty();
+    return !PastedMovieFile::movieData(data).isEmpty() || !PastedPictureFile::pictureData(data).isEmpty();
 }
 
 bool OVSurfaceTextureImageView::dropData(const QMimeData* data)

@@ -62,6 +62,8 @@ private:
     bool receive(const QMimeData* data, TextureWellHost::Arrival arrival);
     bool receiveFile(const QString& file, TextureWellHost::Arrival arrival);
     bool receivePicture(const QByteArray& picture, TextureWellHost::Arrival arrival);
+    bool receiveMovie(const QByteArray& movie, TextureWellHost::Arrival arrival);
+    bool receiveWrittenFile(const QString& path, bool movie, TextureWellHost::Arrival arrival);
     void startDrag();
     void setHighlight(bool on);
 

@@ -21,6 +21,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSplitter>
@@ -80,6 +81,7 @@ OVTexturesOptions::OVTexturesOptions(QWidget* parent)
     mThumbnailRetry->setSingleShot(true);
     mThumbnailRetry->setInterval(kRetryMs);
     connect(mThumbnailRetry, &QTimer::timeout, this, &OVTexturesOptions::showThumbnails);
+    mTable->installEventFilter(this);
     connect(mTable, &QListWidget::itemSelectionChanged, this, [this] {
         if (!gSpritesSelectedSprite)
             return;
@@ -441,6 +443,16 @@ void OVTexturesOptions::refreshArea()
     }
 }
 
+void OVTexturesOptions::UpdateMapAreaOutletsWithCurrentTexture()
+{
+    const ZTGLObject* shown = object();
+    if (!isVisible() || !shown || mFace < 0 || mUnit < 0)
+        return;
+    for (int tag : {Tag::kTexMapX, Tag::kTexMapY, Tag::kTexMapWidth, Tag::kTexMapHeight, Tag::kTexAngle})
+        control(tag)->setFloatValue(
+            Arithmetic::shownValue(tag, shown->GetTextureParameterOfFaceOfTexture(tag, mFace, mUnit)));
+}
+
 void OVTexturesOptions::SetWindowTitle()
 {
     QString sprite;
@@ -594,15 +606,16 @@ void OVTexturesOptions::applyTextureSlot(OVSurfaceTextureImageView& well, const 
     changed();
 }
 
-void OVTexturesOptions::applyMediaFile(OVSurfaceTextureImageView& well, const QString& storedPath,
+void OVTexturesOptions::applyMediaFile(OVSurfaceTextureImageView& well, const QString& storedPath, bool movie,
                                        Arrival arrival)
 {
     const std::vector<ZTSprite*> sprites = TextureOptionsEdits::targets();
     OVUndoBracket bracket(gUndoObj, sprites, Tag::kAllFaces);
     const int set = TextureOptionsEdits::SetMediaFileToCast(storedPath, well.faceIndex(), well.texIndex());
-    bracket.commit(set > 0
-                       ? (arrival == Arrival::Paste ? tr("Paste Texture Image") : tr("Set Texture Source"))
-                       : QString());
+    QString name = tr("Set Texture Source");
+    if (arrival == Arrival::Paste)
+        name = movie ? tr("Paste Texture Movie") : tr("Paste Texture Image");
+    bracket.commit(set > 0 ? name : QString());
     SetCastSelectedFace(well.faceIndex(), well.texIndex());
     SelectTableViewRow(well.faceIndex());
     changed();
@@ -629,6 +642,36 @@ void OVTexturesOptions::wellFocused(OVSurfaceTextureImageView& well)
         TextureInEditingDidChangeTo(well.texIndex());
     else
         SelectTableViewRow(well.faceIndex());
+}
+
+// ---- Keys and clicks of the window ----
+
+bool OVTexturesOptions::forwardKey(QKeyEvent& event)
+{
+    return gIsExporting || (mTimelineKeys && mTimelineKeys(event));
+}
+
+void OVTexturesOptions::keyPressEvent(QKeyEvent* event)
+{
+    if (!forwardKey(*event))
+        QWidget::keyPressEvent(event);
+}
+
+// The face table would take Space and the arrows to move through its rows; here they play and step the
+// animation, as everywhere else in the window.
+bool OVTexturesOptions::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == mTable && event->type() == QEvent::KeyPress)
+        return forwardKey(*static_cast<QKeyEvent*>(event));
+    return QWidget::eventFilter(watched, event);
+}
+
+// A click beside the controls commits the number or path being typed.
+void OVTexturesOptions::mousePressEvent(QMouseEvent* event)
+{
+    if (QWidget* focus = focusWidget(); focus && qobject_cast<QLineEdit*>(focus))
+        focus->clearFocus();
+    QWidget::mousePressEvent(event);
 }
 
 // ---- The value controls' owner ----

@@ -19,6 +19,7 @@ class OVUndoBracket;
 class QCheckBox;
 class QComboBox;
 class QGridLayout;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QTimer;
@@ -41,6 +42,9 @@ public:
 
     // A change made here: the inspector and the stage follow (and, through them, this window).
     void setSurfacesChanged(std::function<void()> changed) { mSurfacesChanged = std::move(changed); }
+    // Keys no control of the window takes go to the timeline (Space plays, the arrows step, …); the
+    // function answers whether it took the key.
+    void setTimelineKeys(std::function<bool(QKeyEvent&)> keys) { mTimelineKeys = std::move(keys); }
 
     void OpenTexturesOptionsWindow();
     void OpenTexturesOptionsWindowAndSelectFace(int face, int unit);
@@ -52,6 +56,9 @@ public:
     void TextureInEditingDidChangeTo(int unit);
     void SetCastSelectedFace(int face, int unit);
     void SelectTableViewRow(int row);
+    // While the window shows a unit in editing, the area and angle controls show its present values
+    // (the stage moves the map area under them).
+    void UpdateMapAreaOutletsWithCurrentTexture();
 
     int mFaceInEdiding() const { return mFace; }
     int mTextureInEditing() const { return mUnit; }
@@ -76,7 +83,8 @@ public:
     // ---- The wells' host ----
     bool wellTakesEdits(const OVSurfaceTextureImageView& well) const override;
     void applyTextureSlot(OVSurfaceTextureImageView& well, const Dict& textureDict, Arrival arrival) override;
-    void applyMediaFile(OVSurfaceTextureImageView& well, const QString& storedPath, Arrival arrival) override;
+    void applyMediaFile(OVSurfaceTextureImageView& well, const QString& storedPath, bool movie,
+                        Arrival arrival) override;
     void deleteTexture(OVSurfaceTextureImageView& well) override;
     void wellFocused(OVSurfaceTextureImageView& well) override;
 
@@ -90,6 +98,11 @@ public:
     void valueChanged(OVSlider& control) override;
     void endEdit(OVSlider& control) override;
     void doubleClicked(OVSlider& control, bool shift) override;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* makeFaceBox();
@@ -111,8 +124,10 @@ private:
     TextureOptionsEdits::Choice choice() const;
     ZTGLObject* object() const;
     void changed();
+    bool forwardKey(QKeyEvent& event);
 
     std::function<void()> mSurfacesChanged;
+    std::function<bool(QKeyEvent&)> mTimelineKeys;
     OVTextureTableView* mTable;
     std::vector<OVTexOptRowController*> mRows;
     const ZTGLObject* mShownObject = nullptr;

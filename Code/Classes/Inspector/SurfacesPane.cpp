@@ -121,6 +121,31 @@ void SurfacesPane::selectRows(int first, int count)
     mTable->selectRows(first, count);
 }
 
+void SurfacesPane::SelectSurfaceRow(int face, bool shift)
+{
+    if (face < 0 || face >= rowCount())
+        return;
+    const QModelIndex row = mTable->model()->index(face, 0);
+    mTable->selectionModel()->select(row, shift ? QItemSelectionModel::Toggle
+                                                : QItemSelectionModel::ClearAndSelect);
+    const std::vector<int> rows = selectedRows();
+    if (!rows.empty())
+        mTable->scrollToItem(mTable->item(rows.front()));
+}
+
+void SurfacesPane::focusWell(int face, int unit)
+{
+    OVTextureRowController* row = rowController(face);
+    OVSurfaceTextureImageView* well =
+        row ? (unit == 0 ? row->textureRowImageWell() : row->textureRowMovieWell()) : nullptr;
+    if (well) {
+        well->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (QWidget* focus = window()->focusWidget())
+        focus->clearFocus();
+}
+
 void SurfacesPane::SetSurfaceRowValue(int face, int tag, float value)
 {
     if (OVTextureRowController* row = rowController(face)) {
@@ -176,7 +201,8 @@ void SurfacesPane::applyTextureSlot(OVSurfaceTextureImageView& well, const Dict&
     changed();
 }
 
-void SurfacesPane::applyMediaFile(OVSurfaceTextureImageView& well, const QString& storedPath, Arrival arrival)
+void SurfacesPane::applyMediaFile(OVSurfaceTextureImageView& well, const QString& storedPath, bool /*movie*/,
+                                  Arrival arrival)
 {
     SurfaceRowCommands::ApplyMediaFile(storedPath, well.faceIndex(), well.texIndex());
     // A dropped file goes to its well's face alone the next time too.

@@ -44,12 +44,19 @@ public:
     void showSelection();
     std::vector<int> selectedRows() const;
     void selectRows(int first, int count);
+    // A face picked on the stage: its row alone, or with Shift toggled in the selection; the first
+    // selected row is scrolled into view.
+    void SelectSurfaceRow(int face, bool shift);
+    // The face's well of a unit (0 image, 1 movie) takes the keyboard focus in its window; without such a
+    // well no widget of that window keeps it.
+    void focusWell(int face, int unit);
     void SetSurfaceRowValue(int face, int tag, float value);
 
     // ---- The wells' host ----
     bool wellTakesEdits(const OVSurfaceTextureImageView& well) const override;
     void applyTextureSlot(OVSurfaceTextureImageView& well, const Dict& textureDict, Arrival arrival) override;
-    void applyMediaFile(OVSurfaceTextureImageView& well, const QString& storedPath, Arrival arrival) override;
+    void applyMediaFile(OVSurfaceTextureImageView& well, const QString& storedPath, bool movie,
+                        Arrival arrival) override;
     void deleteTexture(OVSurfaceTextureImageView& well) override;
     void wellFocused(OVSurfaceTextureImageView& well) override;
     void wellDoubleClicked(OVSurfaceTextureImageView& well) override;

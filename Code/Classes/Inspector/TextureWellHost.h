@@ -26,8 +26,9 @@ public:
     // Another well's slot settings arrive on this well's face and unit.
     virtual void applyTextureSlot(OVSurfaceTextureImageView& well, const Dict& textureDict,
                                   Arrival arrival) = 0;
-    // A media file (a path as the document stores it) arrives on the well's face and unit.
-    virtual void applyMediaFile(OVSurfaceTextureImageView& well, const QString& storedPath,
+    // A media file (a path as the document stores it; `movie` when it is a movie) arrives on the well's
+    // face and unit.
+    virtual void applyMediaFile(OVSurfaceTextureImageView& well, const QString& storedPath, bool movie,
                                 Arrival arrival) = 0;
     virtual void deleteTexture(OVSurfaceTextureImageView& well) = 0;
     // The well took the keyboard focus, or was double-clicked.

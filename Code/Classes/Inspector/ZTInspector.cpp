@@ -497,6 +497,21 @@ void ZTInspector::SelectSurfaceRows(int first, int count)
     mSurfaces->selectRows(first, count);
 }
 
+void ZTInspector::SelectSurfaceRow(int face, bool shift)
+{
+    mSurfaces->SelectSurfaceRow(face, shift);
+}
+
+void ZTInspector::SelectImageField(int face)
+{
+    mSurfaces->focusWell(gSpritesSelectedSprite ? face : -1, 0);
+}
+
+void ZTInspector::SelectMovieField(int face)
+{
+    mSurfaces->focusWell(gSpritesSelectedSprite ? face : -1, 1);
+}
+
 void ZTInspector::enableCameraFields()
 {
     ZTSprite* sprite = gSpritesSelectedSprite;

@@ -137,6 +137,10 @@ public:
     std::vector<int> selectedSurfaceRows() const override;
     void SetSurfaceRowValue(int face, int tag, float value) override;
     void SelectSurfaceRows(int first, int count) override;
+    // A face picked on the stage: its row (Shift toggles it), or its image or movie well focused.
+    void SelectSurfaceRow(int face, bool shift);
+    void SelectImageField(int face) override;
+    void SelectMovieField(int face);
 
     static bool secondsUnit();
 
