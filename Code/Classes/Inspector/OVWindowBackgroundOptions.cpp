@@ -1,7 +1,10 @@
-#include "Stage/OVWindowBackgroundOptions.h"
+#include "Inspector/OVWindowBackgroundOptions.h"
 
+#include "Animation/BackgroundOptionsArithmetic.h"
 #include "Animation/InspectorHooks.h"
-
+#include "Animation/PlaybackClock.h"
+#include "Inspector/OVSlider.h"
+#include "Objects/AnimationGlobals.h"
 #include "Objects/MediaTexture.h"
 #include "Objects/TextureSlot.h"
 #include "Stage/OVBackground.h"
@@ -9,18 +12,19 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPointer>
 #include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+namespace Arithmetic = BackgroundOptionsArithmetic;
 
 namespace {
 
@@ -42,6 +46,11 @@ const char* const kFillModeNames[] = {QT_TRANSLATE_NOOP("OVWindowBackgroundOptio
 bool isGridMode(int mode)
 {
     return mode == 5 || mode == 6;
+}
+
+bool isAreaTag(int tag)
+{
+    return tag >= OVBackground::kTagOriginX && tag <= OVBackground::kTagSizeY;
 }
 
 } // namespace
@@ -69,20 +78,27 @@ OVWindowBackgroundOptions::OVWindowBackgroundOptions(OVBackground& background, Q
     connect(mFillPopUp, &QComboBox::activated, this, [this] { ChooseFillPopUp(); });
 }
 
+// The controls close their presses while the window still stands.
+OVWindowBackgroundOptions::~OVWindowBackgroundOptions()
+{
+    for (const auto& [tag, control] : mValueControls)
+        control->EndMouseDown();
+}
+
 QWidget* OVWindowBackgroundOptions::makeAreaBox()
 {
     auto* box = new QGroupBox(tr("Area"));
     auto* grid = new QGridLayout(box);
-    addValueControl(*grid, 0, tr("Origin X"), OVBackground::kTagOriginX, -100, 100, 3);
-    addValueControl(*grid, 1, tr("Origin Y"), OVBackground::kTagOriginY, -100, 100, 3);
-    addValueControl(*grid, 2, tr("Size X"), OVBackground::kTagSizeX, 0, OVBackground::kMaxTileRepeat, 3);
-    addValueControl(*grid, 3, tr("Size Y"), OVBackground::kTagSizeY, 0, OVBackground::kMaxTileRepeat, 3);
+    addValueControl(*grid, 0, tr("Origin X"), OVBackground::kTagOriginX);
+    addValueControl(*grid, 1, tr("Origin Y"), OVBackground::kTagOriginY);
+    addValueControl(*grid, 2, tr("Size X"), OVBackground::kTagSizeX);
+    addValueControl(*grid, 3, tr("Size Y"), OVBackground::kTagSizeY);
     addLockButton(*grid, 2, OVBackground::kTagRepetitionsLock);
-    addValueControl(*grid, 4, tr("Scale X"), OVBackground::kTagScaleX, -100, 100, 3);
-    addValueControl(*grid, 5, tr("Scale Y"), OVBackground::kTagScaleY, -100, 100, 3);
+    addValueControl(*grid, 4, tr("Scale X"), OVBackground::kTagScaleX);
+    addValueControl(*grid, 5, tr("Scale Y"), OVBackground::kTagScaleY);
     addLockButton(*grid, 4, OVBackground::kTagScaleLock);
-    addValueControl(*grid, 6, tr("Angle"), OVBackground::kTagAngle, -360, 360, 1);
-    addValueControl(*grid, 7, tr("Tile Gap"), OVBackground::kTagTileGap, 0, 1, 3);
+    addValueControl(*grid, 6, tr("Angle"), OVBackground::kTagAngle);
+    addValueControl(*grid, 7, tr("Tile Gap"), OVBackground::kTagTileGap);
     addCheckBox(*grid, 8, tr("Gap around the tiles"), OVBackground::kTagTileGapExternal);
     return box;
 }
@@ -91,9 +107,9 @@ QWidget* OVWindowBackgroundOptions::makeMovieBox()
 {
     auto* box = new QGroupBox(tr("Movie"));
     auto* grid = new QGridLayout(box);
-    addValueControl(*grid, 0, tr("Start At (s)"), OVBackground::kTagMovieStart, 0, 86400, 2);
-    addValueControl(*grid, 1, tr("Duration (s)"), OVBackground::kTagMovieDuration, 0, 86400, 2);
-    addValueControl(*grid, 2, tr("Volume"), OVBackground::kTagMovieVolume, 0, 255, 0);
+    addValueControl(*grid, 0, tr("Start At (s)"), OVBackground::kTagMovieStart);
+    addValueControl(*grid, 1, tr("Duration (s)"), OVBackground::kTagMovieDuration);
+    addValueControl(*grid, 2, tr("Volume"), OVBackground::kTagMovieVolume);
     addCheckBox(*grid, 3, tr("Loop"), OVBackground::kTagMovieLoop);
     addCheckBox(*grid, 4, tr("Restart when the animation loops"), OVBackground::kTagMovieRestart);
     addCheckBox(*grid, 5, tr("Animation length follows the movie"), OVBackground::kTagMovieLinkDuration);
@@ -103,24 +119,19 @@ QWidget* OVWindowBackgroundOptions::makeMovieBox()
     return box;
 }
 
-QDoubleSpinBox* OVWindowBackgroundOptions::addValueControl(QGridLayout& grid, int row, const QString& title,
-                                                           int tag, double minimum, double maximum,
-                                                           int decimals)
+OVSlider* OVWindowBackgroundOptions::addValueControl(QGridLayout& grid, int row, const QString& title,
+                                                     int tag)
 {
-    auto* control = new QDoubleSpinBox;
-    control->setRange(minimum, maximum);
-    control->setDecimals(decimals);
-    control->setSingleStep(decimals == 0 ? 1.0 : 0.1);
-    control->setKeyboardTracking(false);
+    OVSlider::Config config;
+    config.tag = tag;
+    config.owner = this;
+    auto* control = new OVSlider(config);
+    // The label beside the strip names it; the strip itself stays bare.
+    control->setToolTip(title);
+    control->SetMinMax();
     grid.addWidget(new QLabel(title), row, 0);
-    grid.addWidget(control, row, 1);
+    grid.addWidget(control->row(), row, 1);
     mValueControls[tag] = control;
-    if (QLineEdit* edit = control->findChild<QLineEdit*>())
-        edit->installEventFilter(this);
-    connect(control, &QDoubleSpinBox::valueChanged, this, [this, tag](double value) {
-        if (!mFilling)
-            SetValueToSprite(tag, float(value));
-    });
     return control;
 }
 
@@ -144,7 +155,7 @@ QToolButton* OVWindowBackgroundOptions::addLockButton(QGridLayout& grid, int row
     return button;
 }
 
-QDoubleSpinBox* OVWindowBackgroundOptions::valueControl(int tag) const
+OVSlider* OVWindowBackgroundOptions::valueControl(int tag) const
 {
     const auto found = mValueControls.find(tag);
     return found == mValueControls.end() ? nullptr : found->second;
@@ -209,11 +220,10 @@ void OVWindowBackgroundOptions::CloseOptionWindow()
 void OVWindowBackgroundOptions::SetMovieFields()
 {
     const bool movie = mBackground.IsTextureMovie();
-    mFilling = true;
     for (int tag : kMovieValueTags) {
-        valueControl(tag)->setEnabled(movie);
         if (movie)
-            valueControl(tag)->setValue(mBackground.GetTextureParameter(tag));
+            valueControl(tag)->setFloatValue(mBackground.GetTextureParameter(tag));
+        valueControl(tag)->setControlEnabled(movie);
     }
     const TextureSlot* slot = mBackground.textureSlot();
     const bool flags[] = {slot && slot->loop, slot && slot->restart, slot && slot->linkDuration};
@@ -226,7 +236,6 @@ void OVWindowBackgroundOptions::SetMovieFields()
     mMovieHRPath->setEnabled(movie);
     if (movie)
         mMovieHRPath->setText(mBackground.GetMoviePathHR());
-    mFilling = false;
 }
 
 void OVWindowBackgroundOptions::SetSourceKindField()
@@ -261,29 +270,82 @@ void OVWindowBackgroundOptions::ChooseFillPopUp()
     SetAreaControls();
 }
 
-void OVWindowBackgroundOptions::SetValueToSprite(int tag, float value)
+void OVWindowBackgroundOptions::SetZeroValueToAllAreaSliders()
 {
     BackgroundUndoStep step = undoStep();
-    const int brother = mBackground.SetValueToSprite(tag, value, mBackground.brotherValueRatio(tag));
+    resetArea();
     step.commit(tr("Set Background Options"));
-    if (brother != 0)
-        showValue(brother, mBackground.GetTextureParameter(brother));
 }
 
 // Zeroes the origin and makes the size whole; the partners of locked pairs are not scaled on the way, so the
 // area always ends as the whole quad.
-void OVWindowBackgroundOptions::SetZeroValueToAllAreaSliders()
+void OVWindowBackgroundOptions::resetArea()
 {
-    const std::pair<int, float> values[] = {{OVBackground::kTagOriginX, 0.0f},
-                                            {OVBackground::kTagOriginY, 0.0f},
-                                            {OVBackground::kTagSizeX, 1.0f},
-                                            {OVBackground::kTagSizeY, 1.0f}};
-    BackgroundUndoStep step = undoStep();
-    for (const auto& [tag, value] : values) {
+    for (int tag : {OVBackground::kTagOriginX, OVBackground::kTagOriginY, OVBackground::kTagSizeX,
+                    OVBackground::kTagSizeY}) {
+        const float value = Arithmetic::defaultValue(tag);
         showValue(tag, value);
         mBackground.SetValueToSprite(tag, value, 0.0f);
     }
-    step.commit(tr("Set Background Options"));
+}
+
+// ---- The value controls' owner ----
+
+bool OVWindowBackgroundOptions::acceptsEdits(const OVSlider&) const
+{
+    return !gIsExporting && mBackground.textureSlot();
+}
+
+float OVWindowBackgroundOptions::startingValue(const OVSlider& control) const
+{
+    return mBackground.GetTextureParameter(control.tag());
+}
+
+ValueControlArithmetic::Limits OVWindowBackgroundOptions::limitsAtPress(const OVSlider& control) const
+{
+    return Arithmetic::limits(control.tag());
+}
+
+float OVWindowBackgroundOptions::draggedValue(int tag, float base, float d,
+                                              Qt::KeyboardModifiers modifiers) const
+{
+    return Arithmetic::draggedValue(tag, base, d, modifiers);
+}
+
+float OVWindowBackgroundOptions::stepperIncrement(int tag, Qt::KeyboardModifiers modifiers, bool) const
+{
+    return Arithmetic::factor(tag, modifiers);
+}
+
+void OVWindowBackgroundOptions::beginEdit(OVSlider& control)
+{
+    mPressStep = std::make_unique<BackgroundUndoStep>(undoStep());
+    gBrotherValueRatio = mBackground.brotherValueRatio(control.tag());
+}
+
+void OVWindowBackgroundOptions::valueChanged(OVSlider& control)
+{
+    const int brother = mBackground.SetValueToSprite(control.tag(), control.floatValue(), gBrotherValueRatio);
+    if (brother != 0)
+        showValue(brother, mBackground.GetTextureParameter(brother));
+}
+
+void OVWindowBackgroundOptions::endEdit(OVSlider&)
+{
+    if (!mPressStep)
+        return;
+    std::unique_ptr<BackgroundUndoStep> step = std::move(mPressStep);
+    step->commit(tr("Set Background Options"));
+}
+
+void OVWindowBackgroundOptions::doubleClicked(OVSlider& control, bool shift)
+{
+    if (shift && isAreaTag(control.tag())) {
+        resetArea();
+        return;
+    }
+    control.setFloatValue(Arithmetic::defaultValue(control.tag()));
+    valueChanged(control);
 }
 
 // ---- Display ----
@@ -292,9 +354,9 @@ void OVWindowBackgroundOptions::SetAreaControls()
 {
     const bool grid = isGridMode(int(mBackground.GetTextureParameter(OVBackground::kTagFillMode)));
     for (int tag : kAreaTags) {
-        valueControl(tag)->setEnabled(grid);
         if (grid)
             showValue(tag, mBackground.GetTextureParameter(tag));
+        valueControl(tag)->setControlEnabled(grid);
     }
     QAbstractButton* gapExternal = buttonOfTag(OVBackground::kTagTileGapExternal);
     gapExternal->setEnabled(grid);
@@ -312,9 +374,7 @@ void OVWindowBackgroundOptions::showLock(int tag, bool locked)
 
 void OVWindowBackgroundOptions::showValue(int tag, float value)
 {
-    QDoubleSpinBox* control = valueControl(tag);
-    const QSignalBlocker blocker(control);
-    control->setValue(value);
+    valueControl(tag)->setFloatValue(value);
 }
 
 // ---- Events ----
@@ -331,18 +391,20 @@ void OVWindowBackgroundOptions::closeEvent(QCloseEvent* event)
     QDialog::closeEvent(event);
 }
 
-// A Shift double click in an origin or size control puts the whole texture back on the quad.
-bool OVWindowBackgroundOptions::eventFilter(QObject* watched, QEvent* event)
+void OVWindowBackgroundOptions::keyPressEvent(QKeyEvent* event)
 {
-    if (event->type() == QEvent::MouseButtonDblClick &&
-        static_cast<QMouseEvent*>(event)->modifiers().testFlag(Qt::ShiftModifier)) {
-        for (int tag : {OVBackground::kTagOriginX, OVBackground::kTagOriginY, OVBackground::kTagSizeX,
-                        OVBackground::kTagSizeY}) {
-            if (watched->parent() == valueControl(tag)) {
-                SetZeroValueToAllAreaSliders();
-                return true;
-            }
-        }
+    if (event->key() != Qt::Key_Space) {
+        QDialog::keyPressEvent(event);
+        return;
     }
-    return QDialog::eventFilter(watched, event);
+    if (!gIsExporting && gPlaybackClock)
+        gPlaybackClock->PlayStopMovie();
+}
+
+// A click beside the controls commits the number or path being typed.
+void OVWindowBackgroundOptions::mousePressEvent(QMouseEvent* event)
+{
+    if (QWidget* focus = focusWidget(); focus && qobject_cast<QLineEdit*>(focus))
+        focus->clearFocus();
+    QDialog::mousePressEvent(event);
 }
