@@ -30,6 +30,12 @@ bool holdsEmptyUtf16String(const QByteArray& list)
     return false;
 }
 
+// Equal values, where a real that is not a number counts as equal to itself: both write the same bytes.
+bool sameValue(const Value& a, const Value& b)
+{
+    return a == b || PropertyListCodec::toBinary(a) == PropertyListCodec::toBinary(b);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -46,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::optional<Value> libplist = PropertyListCodec::fromDataThroughLibplist(bytes, &error);
     if (!libplist && holdsEmptyUtf16String(bytes))
         return 0;
-    if (!libplist || *libplist != *direct || PropertyListCodec::toXml(*direct, &error).isEmpty())
+    if (!libplist || !sameValue(*libplist, *direct) || PropertyListCodec::toXml(*direct, &error).isEmpty())
         std::abort();
     return 0;
 }

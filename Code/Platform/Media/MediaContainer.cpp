@@ -19,6 +19,13 @@ int refuseFurtherFiles(AVFormatContext*, AVIOContext**, const char*, int, AVDict
     return AVERROR(EPERM);
 }
 
+// FFmpeg's limit is global to the process; every file it reads for us is opened here first.
+void limitFFmpegAllocations()
+{
+    static const bool limited = (av_max_alloc(MediaLimits::kMaxFFmpegAllocationBytes), true);
+    (void)limited;
+}
+
 } // namespace
 
 MediaContainer::~MediaContainer()
@@ -36,6 +43,7 @@ QString MediaContainer::errorText(int error)
 bool MediaContainer::open(const QString& path, QString* error)
 {
     close();
+    limitFFmpegAllocations();
     mPath = path;
     // A FIFO would block FFmpeg's open for ever; the descriptor check never waits.
     QString problem;

@@ -9,4 +9,8 @@ constexpr int kMaxFrameSide = 8192;
 constexpr double kMaxDurationSeconds = 86400.0;
 constexpr int kMaxSampleRate = 768000;
 constexpr int kMaxChannels = 64;
+// Largest single block FFmpeg may allocate: a picture of the largest side with room to spare. Some demuxers
+// size a buffer from a chunk length the file declares (a WAV's INFO list can ask for gigabytes in a few
+// bytes), and clearing such a block takes seconds each time.
+constexpr unsigned long kMaxFFmpegAllocationBytes = 320ul << 20;
 } // namespace MediaLimits
