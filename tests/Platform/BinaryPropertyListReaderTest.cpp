@@ -84,6 +84,7 @@ TEST(BinaryPropertyListReaderTest, EveryObjectKindReadsAsLibplistReadsIt)
         {"control characters are replaced", binaryList({bytes({0x53, 'a', 0x01, 0x0B})})},
         {"UTF-16 string", binaryList({utf16Key})},
         {"UTF-16 control character", binaryList({bytes({0x61, 0x00, 0x1F})})},
+        {"UTF-16 string opening with U+FEFF", binaryList({bytes({0x62, 0xFE, 0xFF, 0x00, 'a'})})},
         {"array", binaryList({bytes({0xA3, 1, 2, 1}), bytes({0x10, 0x05}), bytes({0x51, 'x'})})},
         {"dictionary",
          binaryList({bytes({0xD2, 1, 2, 3, 4}), bytes({0x51, 'a'}), utf16Key, bytes({0x09}), bytes({0xA0})})},

@@ -11,6 +11,7 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <QStringDecoder>
 #include <QStringList>
 
 #include <plist/plist.h>
@@ -20,6 +21,13 @@
 #include <memory>
 
 namespace {
+
+// A string's UTF-8 as it stands: QString::fromUtf8 would drop a leading U+FEFF as if it marked the encoding.
+QString fromUtf8KeepingInitialFeff(QByteArrayView utf8)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    return decoder.decode(utf8);
+}
 
 struct PlistDeleter
 {
@@ -125,7 +133,8 @@ private:
         case PLIST_STRING: {
             uint64_t length = 0;
             const char* s = plist_get_string_ptr(node, &length);
-            *out = Value(xmlWritable(QString::fromUtf8(s, static_cast<qsizetype>(length))));
+            *out = Value(
+                xmlWritable(fromUtf8KeepingInitialFeff(QByteArrayView(s, static_cast<qsizetype>(length)))));
             return true;
         }
         case PLIST_DATA: {
@@ -202,7 +211,7 @@ private:
             Value item;
             if (!readNode(child, depth + 1, &item))
                 return false;
-            entries.set(xmlWritable(QString::fromUtf8(key)), std::move(item));
+            entries.set(xmlWritable(fromUtf8KeepingInitialFeff(QByteArrayView(key))), std::move(item));
         }
         *out = Value(std::move(entries));
         return true;
