@@ -56,13 +56,21 @@ QTextCharFormat styled(const QString& family, double size, bool bold, bool itali
 } // namespace
 
 // Everything a text object keeps in its text survives our writer and reader: fonts, sizes, traits,
-// colours with opacity, alignment per paragraph, stroke, shadow, pictures, and characters RTF escapes.
+// colours with opacity, alignment, indents and tab stops per paragraph, stroke, shadow, pictures, and
+// characters RTF escapes.
 TEST(RtfTest, WrittenTextReadsBackTheSame)
 {
     QTextDocument document;
     QTextCursor cursor(&document);
     QTextBlockFormat centred;
     centred.setAlignment(Qt::AlignHCenter);
+    centred.setTextIndent(-12);
+    centred.setLeftMargin(36);
+    centred.setRightMargin(18.5);
+    const QList<QTextOption::Tab> tabs{QTextOption::Tab(100, QTextOption::LeftTab),
+                                       QTextOption::Tab(250.5, QTextOption::RightTab),
+                                       QTextOption::Tab(300, QTextOption::CenterTab)};
+    centred.setTabPositions(tabs);
     cursor.setBlockFormat(centred);
     cursor.insertText(QStringLiteral("Tab\there {braces} \\ é€ 𝄞"),
                       styled(QStringLiteral("DejaVu Sans"), 36, true, false, QColor(200, 10, 20, 128)));
@@ -90,8 +98,16 @@ TEST(RtfTest, WrittenTextReadsBackTheSame)
     const QTextDocument& read = *readBack;
 
     EXPECT_EQ(read.toPlainText(), document.toPlainText());
-    EXPECT_EQ(read.begin().blockFormat().alignment(), Qt::AlignHCenter);
-    EXPECT_EQ(read.lastBlock().blockFormat().alignment(), Qt::AlignRight);
+    const QTextBlockFormat firstBlock = read.begin().blockFormat();
+    EXPECT_EQ(firstBlock.alignment(), Qt::AlignHCenter);
+    EXPECT_EQ(firstBlock.textIndent(), -12.0);
+    EXPECT_EQ(firstBlock.leftMargin(), 36.0);
+    EXPECT_EQ(firstBlock.rightMargin(), 18.5);
+    EXPECT_EQ(firstBlock.tabPositions(), tabs);
+    const QTextBlockFormat lastBlock = read.lastBlock().blockFormat();
+    EXPECT_EQ(lastBlock.alignment(), Qt::AlignRight);
+    EXPECT_EQ(lastBlock.leftMargin(), 0.0);
+    EXPECT_TRUE(lastBlock.tabPositions().isEmpty());
     const std::vector<TextRun> runs = runsOf(read);
     ASSERT_EQ(runs.size(), 3u);
     const QTextCharFormat& first = runs[0].format;
@@ -160,14 +176,15 @@ TEST(RtfTest, ReadsTheCharactersOfTheSubset)
 }
 
 // Fonts named as PostScript names carry their traits; colours come from the table, opacity from the
-// expanded table; \plain and \pard reset.
+// expanded table; indents and tab stops are in twips; \plain and \pard reset.
 TEST(RtfTest, ReadsTheAttributesOfTheSubset)
 {
     const std::unique_ptr<QTextDocument> read = readRtf(
         "{\\rtf1\\ansi{\\fonttbl\\f0\\fnil\\fcharset0 Helvetica-BoldOblique;\\f1\\fswiss Times-Roman;}"
         "{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}"
         "{\\*\\expandedcolortbl;;\\csgenericrgb\\c0\\c0\\c100000\\c50000;}"
-        "\\pard\\qc\\f0\\fs48\\cf1 A\\plain\\f1\\fs20\\ul\\cf2\\strokewidth60\\strokec1 B\\par"
+        "\\pard\\qc\\fi-360\\li720\\ri144\\tx1440\\tqr\\tx2880\\f0\\fs48\\cf1 A\\plain\\f1\\fs20\\ul\\cf2"
+        "\\strokewidth60\\strokec1 B\\par"
         "\\pard C}");
     const QTextDocument& document = *read;
     const std::vector<TextRun> runs = runsOf(document);
@@ -186,8 +203,18 @@ TEST(RtfTest, ReadsTheAttributesOfTheSubset)
     EXPECT_EQ(runs[1].format.foreground().color(), halfBlue);
     EXPECT_EQ(runs[1].format.doubleProperty(RichTextAttributes::kStrokeWidth), 3.0);
     EXPECT_EQ(runs[1].format.colorProperty(RichTextAttributes::kStrokeColor), QColor(Qt::red));
-    EXPECT_EQ(document.begin().blockFormat().alignment(), Qt::AlignHCenter);
-    EXPECT_EQ(document.lastBlock().blockFormat().alignment(), Qt::AlignLeft);
+    const QTextBlockFormat first = document.begin().blockFormat();
+    EXPECT_EQ(first.alignment(), Qt::AlignHCenter);
+    EXPECT_EQ(first.textIndent(), -18.0);
+    EXPECT_EQ(first.leftMargin(), 36.0);
+    EXPECT_EQ(first.rightMargin(), 7.2);
+    EXPECT_EQ(first.tabPositions(), (QList<QTextOption::Tab>{QTextOption::Tab(72, QTextOption::LeftTab),
+                                                             QTextOption::Tab(144, QTextOption::RightTab)}));
+    const QTextBlockFormat last = document.lastBlock().blockFormat();
+    EXPECT_EQ(last.alignment(), Qt::AlignLeft);
+    EXPECT_EQ(last.textIndent(), 0.0);
+    EXPECT_EQ(last.leftMargin(), 0.0);
+    EXPECT_TRUE(last.tabPositions().isEmpty());
 }
 
 TEST(RtfTest, RefusesWhatIsNoRtfOrPassesABound)

@@ -15,6 +15,9 @@
 namespace {
 
 constexpr double kDefaultPointSize = 12.0;
+// Qt places tab stops in pixels of a 96-dpi screen and scales them to the device, while indents stay in the
+// device's pixels. Texts are drawn at 72 dpi, one point a pixel, and keep both in points.
+constexpr double kTabStopScale = 96.0 / 72.0;
 
 struct Restyle
 {
@@ -78,6 +81,17 @@ std::unique_ptr<QTextDocument> RichTextFonts::drawableCopy(const QTextDocument& 
         cursor.setPosition(change.position);
         cursor.setPosition(change.position + change.length, QTextCursor::KeepAnchor);
         cursor.setCharFormat(change.format);
+    }
+    for (QTextBlock block = copy->begin(); block.isValid(); block = block.next()) {
+        QTextBlockFormat format = block.blockFormat();
+        QList<QTextOption::Tab> tabs = format.tabPositions();
+        if (tabs.isEmpty())
+            continue;
+        for (QTextOption::Tab& tab : tabs)
+            tab.position *= kTabStopScale;
+        format.setTabPositions(tabs);
+        cursor.setPosition(block.position());
+        cursor.setBlockFormat(format);
     }
     return copy;
 }

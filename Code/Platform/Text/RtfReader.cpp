@@ -106,7 +106,7 @@ bool RtfReader::read(const QByteArray& rtf, QTextDocument& document)
     mPictureCount = 0;
     const bool parsed = parse(rtf.trimmed());
     flushText();
-    applyAlignment();
+    applyParagraphFormat();
     mCursor = QTextCursor();
     mDocument = nullptr;
     document.setUndoRedoEnabled(undo);
@@ -325,6 +325,8 @@ void RtfReader::characterWord(const QByteArray& word, bool hasParameter, int par
 {
     State& state = mStates.back();
     const bool on = !hasParameter || parameter != 0;
+    if (paragraphWord(word, parameter))
+        return;
     for (const SpecialCharacter& special : kSpecialCharacters)
         if (word == special.word) {
             textCharacter(QChar(special.character));
@@ -343,16 +345,6 @@ void RtfReader::characterWord(const QByteArray& word, bool hasParameter, int par
             mCodePage = name;
     } else if (word == "mac") {
         mCodePage = "macintosh";
-    } else if (word == "pard") {
-        state.alignment = Qt::AlignLeft;
-    } else if (word == "ql") {
-        state.alignment = Qt::AlignLeft;
-    } else if (word == "qr") {
-        state.alignment = Qt::AlignRight;
-    } else if (word == "qc") {
-        state.alignment = Qt::AlignHCenter;
-    } else if (word == "qj") {
-        state.alignment = Qt::AlignJustify;
     } else if (word == "plain") {
         const State plain;
         state.font = plain.font;
@@ -388,6 +380,50 @@ void RtfReader::characterWord(const QByteArray& word, bool hasParameter, int par
     } else if (word == "shadc") {
         state.shadowColour = parameter;
     }
+}
+
+bool RtfReader::paragraphWord(const QByteArray& word, int parameter)
+{
+    State& state = mStates.back();
+    const int indent = std::clamp(parameter, -kMaxIndent, kMaxIndent);
+    if (word == "pard") {
+        const State plain;
+        state.alignment = plain.alignment;
+        state.firstIndent = state.leftIndent = state.rightIndent = 0;
+        state.tabs.clear();
+        state.nextTabType = plain.nextTabType;
+    } else if (word == "ql") {
+        state.alignment = Qt::AlignLeft;
+    } else if (word == "qr") {
+        state.alignment = Qt::AlignRight;
+    } else if (word == "qc") {
+        state.alignment = Qt::AlignHCenter;
+    } else if (word == "qj") {
+        state.alignment = Qt::AlignJustify;
+    } else if (word == "fi") {
+        state.firstIndent = indent;
+    } else if (word == "li") {
+        state.leftIndent = indent;
+    } else if (word == "ri") {
+        state.rightIndent = indent;
+    } else if (word == "tqr") {
+        state.nextTabType = QTextOption::RightTab;
+    } else if (word == "tqc") {
+        state.nextTabType = QTextOption::CenterTab;
+    } else if (word == "tqdec") {
+        state.nextTabType = QTextOption::DelimiterTab;
+    } else if (word == "tx") {
+        if (state.tabs.size() < kMaxTabStops && parameter >= 0) {
+            QTextOption::Tab tab(std::min(parameter, kMaxIndent) / 20.0, state.nextTabType);
+            if (tab.type == QTextOption::DelimiterTab)
+                tab.delimiter = u'.';
+            state.tabs.append(tab);
+        }
+        state.nextTabType = QTextOption::LeftTab;
+    } else {
+        return false;
+    }
+    return true;
 }
 
 void RtfReader::tableWord(const QByteArray& word, int parameter)
@@ -510,7 +546,7 @@ void RtfReader::flushText()
     const QString text = takePendingText();
     if (text.isEmpty())
         return;
-    applyAlignment();
+    applyParagraphFormat();
     mCursor.insertText(text, characterFormat());
 }
 
@@ -524,19 +560,29 @@ QString RtfReader::takePendingText()
 void RtfReader::newParagraph()
 {
     flushText();
-    applyAlignment();
+    applyParagraphFormat();
     mCursor.insertBlock();
 }
 
-void RtfReader::applyAlignment()
+void RtfReader::applyParagraphFormat()
 {
     if (mStates.empty() || !mDocument)
         return;
+    const State& state = mStates.back();
     QTextBlockFormat block = mCursor.blockFormat();
-    if (block.alignment() == mStates.back().alignment)
-        return;
-    block.setAlignment(mStates.back().alignment);
-    mCursor.setBlockFormat(block);
+    block.setAlignment(state.alignment);
+    // Only what the text gives: a paragraph without indents keeps a format without them.
+    const auto setIndent = [&block](QTextFormat::Property property, int twips) {
+        if (twips != 0 || block.hasProperty(property))
+            block.setProperty(property, twips / 20.0);
+    };
+    setIndent(QTextFormat::TextIndent, state.firstIndent);
+    setIndent(QTextFormat::BlockLeftMargin, state.leftIndent);
+    setIndent(QTextFormat::BlockRightMargin, state.rightIndent);
+    if (!state.tabs.isEmpty() || block.hasProperty(QTextFormat::TabPositions))
+        block.setTabPositions(state.tabs);
+    if (block != mCursor.blockFormat())
+        mCursor.setBlockFormat(block);
 }
 
 bool RtfReader::finishPicture()
@@ -585,7 +631,7 @@ void RtfReader::insertImage(const QImage& image, double widthPoints, double heig
     format.setName(name);
     format.setWidth(widthPoints > 0 ? widthPoints : image.width());
     format.setHeight(heightPoints > 0 ? heightPoints : image.height());
-    applyAlignment();
+    applyParagraphFormat();
     mCursor.insertImage(format);
 }
 

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QTextCharFormat>
 #include <QTextCursor>
+#include <QTextOption>
 
 #include <functional>
 #include <vector>
@@ -15,9 +16,10 @@ class QImage;
 class QTextDocument;
 
 // Reads the RTF the program writes and the rich text users drop on it: font and colour tables, family,
-// size, bold, italic, underline, colour, paragraph alignment, \uN and \'hh characters, stroke width and
-// colour, shadow, PNG and JPEG pictures (embedded, or attached to an .rtfd folder). Everything else is
-// skipped. The bytes come from strangers: the input, the nesting, the tables and the pictures are bounded.
+// size, bold, italic, underline, colour, paragraph alignment, indents and tab stops, \uN and \'hh characters,
+// stroke width and colour, shadow, PNG and JPEG pictures (embedded, or attached to an .rtfd folder).
+// Everything else is skipped. The bytes come from strangers: the input, the nesting, the tables and the
+// pictures are bounded.
 class RtfReader
 {
 public:
@@ -30,6 +32,9 @@ public:
     static constexpr qsizetype kMaxPictureBytes = 32 * 1024 * 1024;
     static constexpr int kMaxPictures = 1000;
     static constexpr int kMaxPictureSide = 16384;
+    static constexpr int kMaxTabStops = 64;
+    // Indents and tab stops, in twips.
+    static constexpr int kMaxIndent = 20 * 20000;
 
     void setAttachmentLoader(AttachmentLoader loader) { mLoadAttachment = std::move(loader); }
 
@@ -71,6 +76,11 @@ private:
         int shadowColour = 0;
         int unicodeSkip = 1;
         Qt::Alignment alignment = Qt::AlignLeft;
+        int firstIndent = 0;
+        int leftIndent = 0;
+        int rightIndent = 0;
+        QList<QTextOption::Tab> tabs;
+        QTextOption::TabType nextTabType = QTextOption::LeftTab;
     };
 
     struct Picture
@@ -87,6 +97,7 @@ private:
     bool controlWord(const QByteArray& word, bool hasParameter, int parameter);
     bool destinationWord(const QByteArray& word);
     void characterWord(const QByteArray& word, bool hasParameter, int parameter);
+    bool paragraphWord(const QByteArray& word, int parameter);
     void tableWord(const QByteArray& word, int parameter);
     void textByte(char byte);
     void textCharacter(QChar character);
@@ -94,7 +105,7 @@ private:
     void flushText();
     QString takePendingText();
     void newParagraph();
-    void applyAlignment();
+    void applyParagraphFormat();
     bool finishPicture();
     void finishAttachment();
     void insertImage(const QImage& image, double widthPoints, double heightPoints);
@@ -115,7 +126,6 @@ private:
     int mSkipCharacters = 0;
     bool mStarred = false;
     bool mDropAttachmentCharacter = false;
-    bool mBlockHasAlignment = false;
 
     // Tables.
     QHash<int, QString> mFonts;

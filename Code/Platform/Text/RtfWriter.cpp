@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPointF>
 #include <QTextBlock>
+#include <QTextBlockFormat>
 #include <QTextDocument>
 #include <QTextFragment>
 #include <QTextImageFormat>
@@ -36,6 +37,28 @@ QByteArray alignmentWord(Qt::Alignment alignment)
     default:
         return "\\ql";
     }
+}
+
+// Indents and tab stops, only where the paragraph has them, so texts without them are written as before.
+QByteArray indentAndTabWords(const QTextBlockFormat& format)
+{
+    QByteArray words;
+    if (const int first = twips(format.textIndent()); first != 0)
+        words += "\\fi" + QByteArray::number(first);
+    if (const int left = twips(format.leftMargin()); left != 0)
+        words += "\\li" + QByteArray::number(left);
+    if (const int right = twips(format.rightMargin()); right != 0)
+        words += "\\ri" + QByteArray::number(right);
+    for (const QTextOption::Tab& tab : format.tabPositions()) {
+        if (tab.type == QTextOption::RightTab)
+            words += "\\tqr";
+        else if (tab.type == QTextOption::CenterTab)
+            words += "\\tqc";
+        else if (tab.type == QTextOption::DelimiterTab)
+            words += "\\tqdec";
+        words += "\\tx" + QByteArray::number(twips(tab.position));
+    }
+    return words;
 }
 
 QColor colourProperty(const QTextCharFormat& format, int property)
@@ -144,7 +167,8 @@ void RtfWriter::writeTables()
 void RtfWriter::writeBlock(const QTextBlock& block)
 {
     // Some readers reset the count of fallback characters with the paragraph, so it is given again.
-    mOut += "\\pard" + alignmentWord(block.blockFormat().alignment()) + "\\uc0 ";
+    mOut += "\\pard" + alignmentWord(block.blockFormat().alignment()) +
+            indentAndTabWords(block.blockFormat()) + "\\uc0 ";
     for (auto run = block.begin(); !run.atEnd(); ++run) {
         const QTextFragment fragment = run.fragment();
         const QTextCharFormat format = fragment.charFormat();

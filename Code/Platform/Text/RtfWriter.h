@@ -16,8 +16,8 @@ class QTextDocument;
 class QTextImageFormat;
 
 // Writes a rich text as the RTF that RtfReader reads back to the same text: fonts, sizes, bold, italic,
-// underline, colours with their opacity, alignment, stroke, shadow and pictures (PNG, embedded or kept in
-// the .rtfd folder beside the text).
+// underline, colours with their opacity, alignment, indents, tab stops, stroke, shadow and pictures (PNG,
+// embedded or kept in the .rtfd folder beside the text).
 class RtfWriter
 {
 public:
