@@ -43,7 +43,8 @@ void renderPage(benchmark::State& state, int direction, int lines, bool outlined
     QTextDocument page;
     fillPage(page, lines, outlined);
     for (auto _ : state) {
-        const TextTileRenderer::Tiles tiles = TextTileRenderer::render(page, direction, 1280, 720);
+        const TextTileRenderer::Tiles tiles =
+            TextTileRenderer::CreateMapsFromTextView(page, direction, 1280, 720);
         benchmark::DoNotOptimize(tiles.images.data());
         state.counters["tiles"] = tiles.layout.tileCount;
     }

@@ -41,7 +41,7 @@ QImage renderLine(bool shadowed, double blur)
         format.setProperty(RichTextAttributes::kShadowColor, QColor(Qt::red));
     }
     QTextCursor(&text).insertText(QStringLiteral("Shade"), format);
-    const TextTileRenderer::Tiles tiles = TextTileRenderer::render(text, 0, 240, 80);
+    const TextTileRenderer::Tiles tiles = TextTileRenderer::CreateMapsFromTextView(text, 0, 240, 80);
     return tiles.images.front();
 }
 

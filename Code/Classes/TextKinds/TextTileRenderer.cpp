@@ -33,8 +33,8 @@ int whole(double length)
 
 } // namespace
 
-TextTileRenderer::Tiles TextTileRenderer::render(const QTextDocument& text, int direction, float sizeX,
-                                                 float sizeY)
+TextTileRenderer::Tiles TextTileRenderer::CreateMapsFromTextView(const QTextDocument& text, int direction,
+                                                                 float sizeX, float sizeY)
 {
     std::unique_ptr<QTextDocument> drawable = RichTextFonts::drawableCopy(text);
     QImage device = transparentPicture(1, 1);
@@ -72,8 +72,8 @@ TextTileRenderer::Tiles TextTileRenderer::render(const QTextDocument& text, int 
     return tiles;
 }
 
-TextTileRenderer::Tiles TextTileRenderer::divide(const QImage& picture, int direction, float sizeX,
-                                                 float sizeY)
+TextTileRenderer::Tiles TextTileRenderer::DivideImage(const QImage& picture, int direction, float sizeX,
+                                                      float sizeY)
 {
     Tiles tiles;
     if (picture.isNull())

@@ -26,9 +26,9 @@ public:
         std::vector<QImage> images;
     };
 
-    static Tiles render(const QTextDocument& text, int direction, float sizeX, float sizeY);
+    static Tiles CreateMapsFromTextView(const QTextDocument& text, int direction, float sizeX, float sizeY);
     // Cuts a picture of an older document into the tiles of TextTileLayout::forPicture.
-    static Tiles divide(const QImage& picture, int direction, float sizeX, float sizeY);
+    static Tiles DivideImage(const QImage& picture, int direction, float sizeX, float sizeY);
 
 private:
     static std::vector<QImage> cut(const QImage& picture, const TextTileLayout& layout);

@@ -143,7 +143,7 @@ bool ZTGLText::readOlderPicture(const Dict& castDict)
     const QImage picture = decodeBounded(castDict.getData("mTextImage"), TextTileRenderer::kMaxLength);
     if (picture.isNull())
         return false;
-    takeTiles(TextTileRenderer::divide(picture, mScrollingDirection, frameWidth(), frameHeight()));
+    takeTiles(TextTileRenderer::DivideImage(picture, mScrollingDirection, frameWidth(), frameHeight()));
     return !mTiles.empty();
 }
 
@@ -295,8 +295,8 @@ void ZTGLText::CreateTextureFromText()
     if (!mTextMutableString)
         return;
     mCanDraw = false;
-    takeTiles(TextTileRenderer::render(*mTextMutableString, mScrollingDirection, mTimeParameters[kSizeX],
-                                       mTimeParameters[kSizeY]));
+    takeTiles(TextTileRenderer::CreateMapsFromTextView(*mTextMutableString, mScrollingDirection,
+                                                       mTimeParameters[kSizeX], mTimeParameters[kSizeY]));
 }
 
 void ZTGLText::takeTiles(TextTileRenderer::Tiles tiles)
