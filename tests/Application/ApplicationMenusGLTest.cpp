@@ -21,6 +21,8 @@
 #include "Objects/AnimationGlobals.h"
 #include "Objects/CastKind.h"
 #include "Platform/Undo/UndoManager.h"
+#include "ScopedAlertService.h"
+#include "ScriptedAlertService.h"
 #include "Stage/OVBackground.h"
 #include "Stage/OpenGLReportWindow.h"
 #include "TextEditors/OVTextEditorWindow.h"
@@ -230,6 +232,26 @@ TEST_F(ApplicationMenusTest, EditSpriteNamesAndOpensTheEditorOfATextSprite)
     EXPECT_TRUE(opened.isEmpty());
 }
 
+// The editor's sprite goes with the document: closing it cancels the editor, which then leaves the sprite
+// alone.
+TEST_F(ApplicationMenusTest, ClosingTheDocumentCancelsAnOpenTextEditor)
+{
+    launch();
+    action(4027)->trigger();
+    ASSERT_NE(gSpritesSelectedSprite, nullptr);
+    bool openAfterClose = true;
+    TextEditorCommands::setModalRunner([&](OVTextEditorWindow& window) {
+        window.show();
+        main->scene().DiscardCurrentDocument();
+        openAfterClose = window.isVisible();
+        return window.result();
+    });
+    action(MenuItemTag::kEditSprite)->trigger();
+    TextEditorCommands::setModalRunner({});
+    EXPECT_FALSE(openAfterClose);
+    EXPECT_TRUE(tree.ChildrenOfRootNode().empty());
+}
+
 TEST_F(ApplicationMenusTest, ItemsFollowTheDocumentTheExportAndTheCommandsThatExist)
 {
     EXPECT_FALSE(enabled(4003)) << "no document yet";
@@ -417,16 +439,21 @@ TEST_F(ApplicationMenusTest, TheFocusChainAnswersBeforeTheControllers)
 
 TEST_F(ApplicationMenusTest, PaletteButtonsCreateTheirObjects)
 {
+    ScriptedAlertService alerts;
+    ScopedAlertService installed(alerts);
     launch();
+    const size_t count = tree.ChildrenOfRootNode().size();
     curtain().OpenTransparentCurtainAtScreenPoint(4001, QPoint(50, 50));
     ASSERT_TRUE(curtain().isOpen());
     OVCurtainButton* lettering = paletteButton(4025);
     ASSERT_NE(lettering, nullptr);
-    EXPECT_FALSE(lettering->isEnabled()) << "lettering cannot be made by this program";
+    ASSERT_TRUE(lettering->isEnabled());
     sendMouse(lettering, QEvent::MouseButtonPress, centreOf(lettering));
-    EXPECT_TRUE(curtain().isOpen()) << "an unavailable button leaves the palette open";
+    EXPECT_EQ(alerts.beepCount(), 1) << "lettering is no kind of object: its button only beeps";
+    EXPECT_EQ(tree.ChildrenOfRootNode().size(), count);
 
-    const size_t count = tree.ChildrenOfRootNode().size();
+    curtain().OpenTransparentCurtainAtScreenPoint(4001, QPoint(50, 50));
+    ASSERT_TRUE(curtain().isOpen());
     OVCurtainButton* counter = paletteButton(4027);
     ASSERT_NE(counter, nullptr);
     sendMouse(counter, QEvent::MouseButtonPress, centreOf(counter));

@@ -7,6 +7,7 @@
 #include "ScriptedAlertService.h"
 #include "TextEditors/OVTextEditorTextView.h"
 #include "TextEditors/OVTextEditorWindow.h"
+#include "TextEditors/OVTextRuler.h"
 #include "TextEditors/TextEditorCommands.h"
 #include "TextKinds/TextItemDicts.h"
 #include "TextKinds/ZTGL2DCounter.h"
@@ -16,11 +17,15 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QMouseEvent>
 #include <QSlider>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
 #include <functional>
+#include <initializer_list>
 
 using namespace SpriteFixtures;
 
@@ -36,6 +41,20 @@ QByteArray rtfOf(const QString& text)
     format.setFontPointSize(24);
     QTextCursor(&document).insertText(text, format);
     return RtfWriter().write(document);
+}
+
+// A press at the first point, moves through the others and a release at the last, with the left button.
+void drag(QWidget& widget, std::initializer_list<QPointF> path)
+{
+    const auto send = [&widget](QEvent::Type type, QPointF at, Qt::MouseButton button,
+                                Qt::MouseButtons held) {
+        QMouseEvent event(type, at, widget.mapToGlobal(at), button, held, Qt::NoModifier);
+        QApplication::sendEvent(&widget, &event);
+    };
+    send(QEvent::MouseButtonPress, *path.begin(), Qt::LeftButton, Qt::LeftButton);
+    for (const QPointF& at : path)
+        send(QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, *(path.end() - 1), Qt::LeftButton, Qt::NoButton);
 }
 
 // Types `text` over the whole content of the editor's view.
@@ -210,6 +229,80 @@ TEST_F(TextEditorCommandsGLTest, TheOutlineControlsSetTheStrokeOfTheSelection)
     view.strokeWidthSlider()->setValue(0);
     EXPECT_FALSE(strokeAt(2).hasProperty(RichTextAttributes::kStrokeWidth));
     EXPECT_FALSE(strokeAt(2).hasProperty(RichTextAttributes::kStrokeColor));
+}
+
+// The ruler's markers set the selected paragraphs, each gesture one undo step: the left indent moves without
+// the first line, a click on the scale adds a tab stop, and a tab stop dragged off the ruler goes away.
+TEST_F(TextEditorCommandsGLTest, TheRulerSetsIndentsAndTabStopsOfTheSelectedParagraphs)
+{
+    OVTextEditorWindow window(QStringLiteral("Ruler"), true);
+    QTextDocument text;
+    QTextCursor(&text).insertText(QStringLiteral("One\nTwo\nThree"));
+    window.setText(text);
+    window.resize(700, 400);
+    window.show();
+    window.ChooseToggleTextRuler();
+    ASSERT_TRUE(window.isRulerShown());
+    QApplication::processEvents();
+    OVTextRuler* ruler = &window.ruler();
+    OVTextEditorTextView& view = window.textView();
+    QTextCursor firstTwo(view.document());
+    firstTwo.setPosition(5, QTextCursor::KeepAnchor);
+    view.setTextCursor(firstTwo);
+    const double top = 3;
+    const double bottom = ruler->height() - 4;
+    auto block = [&view](int index) { return view.document()->findBlockByNumber(index).blockFormat(); };
+
+    drag(*ruler, {{ruler->rulerX(0), bottom}, {ruler->rulerX(20), bottom}, {ruler->rulerX(40), bottom}});
+    EXPECT_EQ(block(0).leftMargin(), 40.0);
+    EXPECT_EQ(block(0).textIndent(), -40.0) << "the first line stays where it was";
+    EXPECT_EQ(block(1).leftMargin(), 40.0);
+    EXPECT_EQ(block(2).leftMargin(), 0.0) << "the third paragraph is not selected";
+    view.undo();
+    EXPECT_EQ(block(0).leftMargin(), 0.0) << "the whole drag is one undo step";
+    EXPECT_EQ(block(1).leftMargin(), 0.0);
+    view.redo();
+    EXPECT_EQ(block(1).leftMargin(), 40.0);
+    view.setTextCursor(firstTwo);
+
+    drag(*ruler, {{ruler->rulerX(0), top}, {ruler->rulerX(60), top}});
+    EXPECT_EQ(block(1).leftMargin() + block(1).textIndent(), 60.0);
+
+    drag(*ruler, {{ruler->rulerX(150), bottom}});
+    const QList<QTextOption::Tab> oneTab{QTextOption::Tab(150, QTextOption::LeftTab)};
+    EXPECT_EQ(block(0).tabPositions(), oneTab);
+    EXPECT_EQ(block(1).tabPositions(), oneTab);
+    drag(*ruler, {{ruler->rulerX(150), bottom}, {ruler->rulerX(150), 4.0 * ruler->height()}});
+    EXPECT_TRUE(block(0).tabPositions().isEmpty());
+    view.undo();
+    EXPECT_EQ(block(0).tabPositions(), oneTab);
+    window.ChooseToggleTextRuler();
+    EXPECT_FALSE(window.isRulerShown());
+}
+
+// See-through, the view shows what lies behind it under a white veil of 5 %, so a white title still reads
+// as it will on the stage; otherwise the view is white.
+TEST_F(TextEditorCommandsGLTest, TheTransparentViewShowsWhatLiesBehindItUnderAWhiteVeil)
+{
+    OVTextEditorWindow window(QStringLiteral("See through"), true);
+    OVTextEditorTextView& view = window.textView();
+    view.setBackdrop([](const QRect& area) {
+        QImage stage(area.size(), QImage::Format_RGB32);
+        stage.fill(QColor(200, 0, 0));
+        return stage;
+    });
+    window.show();
+    auto cornerColour = [&view] {
+        const QImage shown = view.viewport()->grab().toImage();
+        return shown.pixelColor(shown.width() - 4, shown.height() - 4);
+    };
+    view.setTransparent(true);
+    const QColor seen = cornerColour();
+    EXPECT_NEAR(seen.red(), 203, 1);
+    EXPECT_NEAR(seen.green(), 13, 1);
+    EXPECT_NEAR(seen.blue(), 13, 1);
+    view.setTransparent(false);
+    EXPECT_EQ(cornerColour(), QColor(Qt::white));
 }
 
 } // namespace

@@ -56,6 +56,11 @@ void ApplicationMenus::registerHooks(ZTMain& main)
                  [this](Dict&) { mApplicationTarget->releaseUndoModel(); });
     main.addHook(ZTMain::LaunchPoint::CloseEditorWindows,
                  [this](Dict&) { mApplicationTarget->CloseTextEditorWindow(); });
+    // The scene outlives the menus in some set-ups, so the handler checks that they are still there.
+    main.scene().addDiscardHandler([this, alive = std::weak_ptr<const int>(mAlive)] {
+        if (!alive.expired())
+            mApplicationTarget->CloseTextEditorWindow();
+    });
 }
 
 void ApplicationMenus::setQuitAction(std::function<void()> quit)

@@ -39,4 +39,5 @@ private:
     std::unique_ptr<StageWindowCommandTarget> mWindowTarget;
     std::unique_ptr<OVTransparentCurtain> mCurtain;
     StageToolbar* mToolbar = nullptr;
+    std::shared_ptr<const int> mAlive = std::make_shared<const int>(0);
 };

@@ -176,6 +176,8 @@ void DocumentScene::DiscardCurrentDocument()
 {
     if (!mHasDocument)
         return;
+    for (const auto& handler : mDiscardHandlers)
+        handler();
     mParts.stage->ClearSelection();
     if (gUserDocumentSwitch)
         mParts.stage->CloseWindowsBeforeClosingFile();

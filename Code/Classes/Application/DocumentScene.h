@@ -8,7 +8,9 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
+#include <vector>
 
 class ZTPreferences;
 
@@ -29,6 +31,9 @@ public:
     const DocumentOpenReport& openReport() const { return mOpenReport; }
     // Empties the scene; nothing when no document is in it.
     void DiscardCurrentDocument();
+    // Heard before the scene is emptied, whoever closes the document (a script that replaces it too), so
+    // that what holds a part of the scene (an open text editor) lets go of it in time.
+    void addDiscardHandler(std::function<void()> handler) { mDiscardHandlers.push_back(std::move(handler)); }
     // Writes the current document atomically; false, with a beep, when the write fails.
     // False when the file cannot be written, with the reason in `error`.
     bool SaveFileTo(const QString& path, QString* error = nullptr);
@@ -70,4 +75,5 @@ private:
     QString mTemporaryDocumentFile;
     int mCurrentFileVersion = 0;
     bool mHasDocument = false;
+    std::vector<std::function<void()>> mDiscardHandlers;
 };

@@ -124,6 +124,12 @@ ZTTreeNode* NewObjectCommands::New2DText()
     return mTextEditors.Open2DTextEditorWindowWithCast(nullptr, kCastKind2DText);
 }
 
+ZTTreeNode* NewObjectCommands::NewLettering()
+{
+    // Lettering has no object kind of its own: the editor refuses the song's kind with a beep.
+    return mTextEditors.Open2DTextEditorWindowWithCast(nullptr, kCastKindSong);
+}
+
 ZTTreeNode* NewObjectCommands::CreateNewTextWithData(const QByteArray& rtf, const QString& plainText,
                                                      const QRectF& rect)
 {
@@ -163,6 +169,7 @@ bool NewObjectCommands::HasCommandForTag(int tag)
 {
     switch (tag) {
     case kTagNew2DText:
+    case kTagNewLettering:
     case kTagNew2DCounter:
     case kTagNew3DText:
     case kTagNewRectangle:
@@ -195,6 +202,8 @@ ZTTreeNode* NewObjectCommands::runCommandOfTag(int tag)
     switch (tag) {
     case kTagNew2DText:
         return New2DText();
+    case kTagNewLettering:
+        return NewLettering();
     case kTagNew2DCounter:
         return New2DCounter();
     case kTagNew3DText:

@@ -40,6 +40,7 @@ public:
         kTagImportSVGRevolve = 4017,
         kTagNew3DText = 4015,
         kTagNewStar = 4018,
+        kTagNewLettering = 4025,
         kTagNewCamera = 4026,
         kTagNew2DCounter = 4027,
         kTagNewLight = 4028,
@@ -74,6 +75,8 @@ public:
     ZTTreeNode* NewPath();
     // The rich-text editor for a new 2D text.
     ZTTreeNode* New2DText();
+    // Beeps and creates nothing: lettering is not a kind of object.
+    ZTTreeNode* NewLettering();
     // CreateNewTextWithData: a 2D text of the rich text `rtf` in a frame of `rect`'s size, named after its
     // plain text.
     ZTTreeNode* CreateNewTextWithData(const QByteArray& rtf, const QString& plainText, const QRectF& rect);

@@ -3,6 +3,7 @@
 #include "Objects/InspectorTag.h"
 #include "Platform/Text/RichTextAttributes.h"
 
+#include <QPainter>
 #include <QPushButton>
 #include <QSlider>
 #include <QTextBlock>
@@ -12,6 +13,10 @@
 #include <vector>
 
 namespace {
+
+constexpr int kBackdropRefreshMs = 100;
+// White with alpha 0.05.
+const QColor kSeeThroughVeil(255, 255, 255, 13);
 
 void paintWell(QAbstractButton& well, const QColor& colour)
 {
@@ -42,6 +47,12 @@ OVTextEditorTextView::OVTextEditorTextView(QWidget* parent)
     });
     connect(mStrokeColorWell, &QAbstractButton::toggled, this,
             [this] { paintWell(*mStrokeColorWell, mStrokeColor); });
+    mBackdropTimer.setInterval(kBackdropRefreshMs);
+    connect(&mBackdropTimer, &QTimer::timeout, this, [this] {
+        if (isVisible())
+            refreshBackdrop();
+    });
+    setTransparent(false);
 }
 
 void OVTextEditorTextView::setStrokeColor(const QColor& colour)
@@ -124,11 +135,47 @@ void OVTextEditorTextView::changeColor(const QColor& colour)
     setTextColor(colour);
 }
 
+void OVTextEditorTextView::setBackdrop(Backdrop backdrop)
+{
+    mBackdrop = std::move(backdrop);
+    refreshBackdrop();
+}
+
 void OVTextEditorTextView::setTransparent(bool transparent)
 {
+    mTransparent = transparent;
     QPalette colours = palette();
-    // See-through windows need a compositor the desktop may lack: the view takes the stage's black instead,
-    // so light titles read as they will on the stage.
-    colours.setColor(QPalette::Base, transparent ? QColor(Qt::black) : QColor(Qt::white));
+    colours.setColor(QPalette::Base, transparent ? QColor(Qt::transparent) : QColor(Qt::white));
     setPalette(colours);
+    viewport()->setAutoFillBackground(!transparent);
+    if (transparent)
+        mBackdropTimer.start();
+    else
+        mBackdropTimer.stop();
+    refreshBackdrop();
+}
+
+void OVTextEditorTextView::refreshBackdrop()
+{
+    mBehind = mTransparent && mBackdrop && isVisible()
+                  ? mBackdrop(QRect(viewport()->mapToGlobal(QPoint(0, 0)), viewport()->size()))
+                  : QImage();
+    viewport()->update();
+}
+
+void OVTextEditorTextView::paintEvent(QPaintEvent* event)
+{
+    if (mTransparent) {
+        QPainter painter(viewport());
+        if (!mBehind.isNull())
+            painter.drawImage(viewport()->rect(), mBehind);
+        painter.fillRect(viewport()->rect(), kSeeThroughVeil);
+    }
+    QTextEdit::paintEvent(event);
+}
+
+void OVTextEditorTextView::resizeEvent(QResizeEvent* event)
+{
+    QTextEdit::resizeEvent(event);
+    refreshBackdrop();
 }

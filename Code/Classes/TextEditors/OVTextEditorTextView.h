@@ -1,7 +1,11 @@
 #pragma once
 
 #include <QColor>
+#include <QImage>
 #include <QTextEdit>
+#include <QTimer>
+
+#include <functional>
 
 class QAbstractButton;
 class QSlider;
@@ -29,12 +33,28 @@ public:
     void ChooseTextStrokeColor();
     // The colour panel's choice: the stroke colour while the well is active, else the selection's colour.
     void changeColor(const QColor& colour);
-    // The view's background: the stage's black, or white.
+    // What lies behind a rectangle of the screen (global coordinates), for the see-through background.
+    using Backdrop = std::function<QImage(const QRect& globalRect)>;
+    void setBackdrop(Backdrop backdrop);
+    // See-through: what lies behind the view under a white veil of 5 %, so the text reads as it will on the
+    // stage. Otherwise opaque white.
     void setTransparent(bool transparent);
+    bool isTransparent() const { return mTransparent; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void refreshBackdrop();
+
     QSlider* mStrokeWidthSlider;
     QAbstractButton* mStrokeColorWell;
     QColor mStrokeColor = Qt::black;
     bool mCanChangeColor = true;
+    bool mTransparent = false;
+    Backdrop mBackdrop;
+    QImage mBehind;
+    // The stage may play, and the window may move, while the view is open.
+    QTimer mBackdropTimer;
 };

@@ -2,6 +2,7 @@
 
 #include "Platform/System/AlertService.h"
 #include "TextEditors/OVTextEditorTextView.h"
+#include "TextEditors/OVTextRuler.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -16,14 +17,19 @@
 #include <QVBoxLayout>
 
 OVTextEditorWindow::OVTextEditorWindow(const QString& title, bool outlineControls, QWidget* parent)
-    : QDialog(parent), mTextView(new OVTextEditorTextView(this))
+    : QDialog(parent), mTextView(new OVTextEditorTextView(this)), mRuler(new OVTextRuler(*mTextView, this))
 {
     setWindowTitle(title);
     setModal(true);
     resize(900, 460);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(makeToolbar(outlineControls));
-    layout->addWidget(mTextView, 1);
+    auto* text = new QVBoxLayout;
+    text->setSpacing(0);
+    text->addWidget(mRuler);
+    text->addWidget(mTextView, 1);
+    layout->addLayout(text, 1);
+    mRuler->hide();
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* cancel = buttons->addButton(QDialogButtonBox::Cancel);
     QPushButton* ok = buttons->addButton(QDialogButtonBox::Ok);
@@ -56,6 +62,12 @@ QWidget* OVTextEditorWindow::makeToolbar(bool outlineControls)
         row->addWidget(button);
     }
     if (outlineControls) {
+        row->addSpacing(12);
+        mRulerButton = new QToolButton(bar);
+        mRulerButton->setText(tr("Ruler"));
+        mRulerButton->setCheckable(true);
+        connect(mRulerButton, &QAbstractButton::clicked, this, [this] { ChooseToggleTextRuler(); });
+        row->addWidget(mRulerButton);
         row->addSpacing(12);
         row->addWidget(new QLabel(tr("Outline:"), bar));
         mTextView->strokeWidthSlider()->setParent(bar);
@@ -110,6 +122,23 @@ void OVTextEditorWindow::ChooseApply()
         }
     }
     done(1);
+}
+
+void OVTextEditorWindow::ChooseToggleTextRuler()
+{
+    setRulerShown(!isRulerShown());
+}
+
+void OVTextEditorWindow::setRulerShown(bool shown)
+{
+    mRuler->setVisible(shown);
+    if (mRulerButton)
+        mRulerButton->setChecked(shown);
+}
+
+bool OVTextEditorWindow::isRulerShown() const
+{
+    return !mRuler->isHidden();
 }
 
 void OVTextEditorWindow::chooseFont()

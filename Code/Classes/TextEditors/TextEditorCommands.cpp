@@ -12,6 +12,7 @@
 #include "Platform/Text/RtfWriter.h"
 #include "TextEditors/OVTextEditorTextView.h"
 #include "TextEditors/OVTextEditorWindow.h"
+#include "TextEditors/StageBackdrop.h"
 #include "TextKinds/TextItemDicts.h"
 #include "TextKinds/ZTGL3DText.h"
 
@@ -89,9 +90,10 @@ QWidget* TextEditorCommands::dialogParent() const
 int TextEditorCommands::runModal(OVTextEditorWindow& window)
 {
     mOpenWindow = &window;
+    mDocumentClosed = false;
     const int result = modalRunner() ? modalRunner()(window) : window.exec();
     mOpenWindow = nullptr;
-    return result;
+    return mDocumentClosed ? 0 : result;
 }
 
 QString TextEditorCommands::CounterTextProblem(const QString& text)
@@ -130,7 +132,9 @@ ZTTreeNode* TextEditorCommands::Open2DTextEditorWindowWithCast(ZTSprite* sprite,
     if (sprite && !object)
         return nullptr;
     const QString title = EditorTitle(kind, sprite);
+    const StageBackdrop stage;
     OVTextEditorWindow window(title, true, dialogParent());
+    window.textView().setBackdrop([&stage](const QRect& area) { return stage.behind(area); });
     window.setText(object ? *object->GetString() : *defaultNewText());
     if (sprite)
         sprite->SetCanDraw(false);
@@ -138,7 +142,12 @@ ZTTreeNode* TextEditorCommands::Open2DTextEditorWindowWithCast(ZTSprite* sprite,
     if (kind == kCastKindCounter)
         window.setTextCheck(localized("Counter:"),
                             [](const QTextDocument& text) { return CounterTextProblem(text.toPlainText()); });
+    window.setRulerShown(mRulerShown);
     const int result = runModal(window);
+    mRulerShown = window.isRulerShown();
+    // The sprite went with its document.
+    if (mDocumentClosed)
+        return nullptr;
     ZTTreeNode* created = nullptr;
     if (result == 1) {
         if (sprite)
@@ -222,6 +231,8 @@ bool TextEditorCommands::EditSprite(ZTSprite* sprite)
 
 void TextEditorCommands::CloseTextEditorWindow()
 {
-    if (mOpenWindow && mOpenWindow->isVisible())
-        mOpenWindow->done(0);
+    if (!mOpenWindow)
+        return;
+    mDocumentClosed = true;
+    mOpenWindow->done(0);
 }

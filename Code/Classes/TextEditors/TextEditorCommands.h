@@ -35,7 +35,8 @@ public:
     // The editor of the sprite's kind: what Edit Sprite and a double click on the stage open for text
     // objects. False (nothing opened) for other kinds.
     bool EditSprite(ZTSprite* sprite);
-    // Cancels an open rich-text editor (a closing document or a quitting program).
+    // Cancels an open editor when its document closes or the program quits. The editor then leaves the
+    // edited sprite alone: it goes with the document.
     void CloseTextEditorWindow();
 
     // The message that refuses a counter text, or an empty string for a text with a number field.
@@ -61,4 +62,7 @@ private:
     std::function<bool()> mTransparentQuery;
     std::function<void(bool)> mTransparentStore;
     QPointer<OVTextEditorWindow> mOpenWindow;
+    bool mDocumentClosed = false;
+    // The rich-text editor opens with its ruler as it was last closed.
+    bool mRulerShown = false;
 };
