@@ -2,12 +2,15 @@
 
 #include "Animation/PlaybackClockGlobals.h"
 #include "Animation/SpriteFrameDrawing.h"
+#include "Animation/SpriteLinkData.h"
 #include "Animation/StageFrameDrawing.h"
 #include "Animation/ZTSprite.h"
 #include "Animation/ZTTreeNode.h"
 #include "Application/ChartCommands.h"
+#include "Application/ProgramSpriteLibraryServices.h"
 #include "Application/StageWindow.h"
 #include "Application/ZTMain.h"
+#include "Browser/SpriteLibraryFolder.h"
 #include "DocumentTestDoubles.h"
 #include "ImageComparison.h"
 #include "MediaFixtures.h"
@@ -40,6 +43,7 @@
 #include <QFile>
 #include <QMimeData>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <sys/inotify.h>
 #include <unistd.h>
@@ -531,6 +535,60 @@ TEST_F(StageDocumentPartsTest, PicturesDroppedOnTheStageBecomeACube)
     EXPECT_EQ(gUndoManager->undoActionName(), "Add north.png");
     ticks->fire(2);
     window.grab().save(QDir::temp().filePath("StageDocumentPartsTest-dropped-cube.png"));
+}
+
+// A sprite dragged from the timeline into the sprite library and its package dragged back onto the stage:
+// the package holds the sprite's file, kind and the stage's picture of it, and what comes back is the sprite
+// as it was stored, a second sprite beside the first.
+TEST_F(StageDocumentPartsTest, ASpriteKeptInTheLibraryComesBackWhenItsPackageIsDropped)
+{
+    main->awakeFromNib();
+    main->applicationDidFinishLaunching();
+    window.resize(800, 600);
+    window.show();
+    ASSERT_TRUE(waitFor([this] { return stage.manager()->rendererReady(); }));
+    QTemporaryDir folder;
+    QImage picture(16, 8, QImage::Format_RGB32);
+    picture.fill(Qt::green);
+    ASSERT_TRUE(picture.save(folder.filePath("Ball.png")));
+    QMimeData pictureDrop;
+    pictureDrop.setUrls({QUrl::fromLocalFile(folder.filePath("Ball.png"))});
+    ASSERT_TRUE(dropOnMainView(pictureDrop));
+    ZTSprite* const stored = gSpritesSelectedSprite;
+    ASSERT_NE(stored, nullptr);
+
+    QMimeData link;
+    link.setData(SpriteLinkData::mimeType(), SpriteLinkData::encode(*stored));
+    const ProgramSpriteLibraryServices services;
+    const std::optional<SpriteLibrarySprite> kept = services.spriteOfDrag(link);
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_EQ(kept->preview.size(), QSize(252, 156));
+    SpriteLibraryFolder library;
+    ASSERT_TRUE(library.open(folder.filePath("Sprites Library")));
+    QString error;
+    const QString package = library.addSprite(*kept, &error);
+    ASSERT_FALSE(package.isEmpty()) << error.toStdString();
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    EXPECT_EQ(SpriteLibraryFolder::readKind(package), stored->mSpriteKind());
+    EXPECT_EQ(library.preview(0).size(), QSize(252, 156));
+    EXPECT_EQ(stored, gSpritesSelectedSprite) << "storing changes neither the selection nor the document";
+
+    QMimeData packageDrop;
+    packageDrop.setUrls({QUrl::fromLocalFile(package)});
+    ASSERT_TRUE(dropOnMainView(packageDrop));
+    ZTSprite* const back = gSpritesSelectedSprite;
+    ASSERT_NE(back, nullptr);
+    ASSERT_NE(back, stored);
+    EXPECT_EQ(back->name(), stored->name());
+    EXPECT_EQ(back->mSpriteKind(), stored->mSpriteKind());
+    ASSERT_TRUE(SpriteArchive::SaveSpriteToFileIncludeTextures(stored, folder.filePath("stored.ovxobj"), true,
+                                                               &error));
+    ASSERT_TRUE(
+        SpriteArchive::SaveSpriteToFileIncludeTextures(back, folder.filePath("back.ovxobj"), true, &error));
+    QFile storedFile(folder.filePath("stored.ovxobj"));
+    QFile backFile(folder.filePath("back.ovxobj"));
+    ASSERT_TRUE(storedFile.open(QIODevice::ReadOnly) && backFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(storedFile.readAll(), backFile.readAll());
 }
 
 // A rich-text file dragged onto the main view becomes a 2D text named after the file, showing its text.
