@@ -649,13 +649,13 @@ TEST_F(StageDocumentPartsTest, AChartOnItsLastFrameMatchesItsReviewedImage)
     EXPECT_EQ(gPlayBackTime, 300);
     const QImage shown =
         stage.manager()->mainView()->grabFramebuffer().convertToFormat(QImage::Format_ARGB32);
-    // The labels' soft shadows come out a shade different after other texts were laid out in the same
-    // process; the rest of the picture must match.
+    // A few pixels of the small bar labels may differ when the process showed the labels' face earlier in
+    // the text editor, which hints it differently; the picture is otherwise exact.
     const QString reviewed = ORVANTI_FIXTURES_DIR "/Stage/chart_last_frame.png";
     const ImageComparison comparison(shown, QImage(reviewed), 3);
     EXPECT_FALSE(comparison.sizesDiffer());
-    EXPECT_LE(comparison.differingPixels(), 1500) << comparison.description().toStdString();
-    if (comparison.differingPixels() > 0)
+    EXPECT_LE(comparison.differingPixels(), 20) << comparison.description().toStdString();
+    if (comparison.sizesDiffer() || comparison.differingPixels() > 20)
         shown.save(ImageComparison::reviewPathFor(reviewed));
     // Both bars show in their lit colours, a dull red for the first row and a dull cyan for the second (the
     // axes are pure red, green and blue).

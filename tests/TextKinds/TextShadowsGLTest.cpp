@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontDatabase>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -73,4 +74,35 @@ TEST(TextShadows, ShadowedCharactersCastTheirShadowUnderTheText)
     EXPECT_GT(touched, 81 + 100);
     EXPECT_NEAR(double(total) / (81 * 255), 1.0, 0.1);
     EXPECT_LT(qAlpha(spread.pixel(16, 16)), 255);
+}
+
+// A chart's labels are large bold texts drawn among texts of other sizes of the same face; each must come
+// out the same whatever was drawn before it in the process, or pictures of the same document differ from
+// one run to the next.
+TEST(TextShadows, ATextComesOutTheSameWhateverWasDrawnBefore)
+{
+    const auto render = [](const QString& words, double pointSize, bool shadowed) {
+        QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+        font.setBold(true);
+        font.setItalic(true);
+        font.setPointSizeF(pointSize);
+        QTextDocument text;
+        QTextCharFormat format;
+        format.setFont(font);
+        format.setForeground(Qt::white);
+        if (shadowed) {
+            format.setProperty(RichTextAttributes::kShadowOffset, QPointF(4, -4));
+            format.setProperty(RichTextAttributes::kShadowBlur, 6.0);
+            format.setProperty(RichTextAttributes::kShadowColor, QColor::fromRgbF(0, 0, 0, 0.7f));
+        }
+        QTextCursor(&text).insertText(words, format);
+        return TextTileRenderer::CreateMapsFromTextView(text, 0, 400, 120).images.front();
+    };
+    for (const bool shadowed : {false, true}) {
+        const QImage first = render("Q1", 70, shadowed);
+        for (const double otherSize : {12.0, 40.0, 100.0}) {
+            render("Sales Q2 A B", otherSize, shadowed);
+            EXPECT_TRUE(render("Q1", 70, shadowed) == first) << "after " << otherSize << " points";
+        }
+    }
 }

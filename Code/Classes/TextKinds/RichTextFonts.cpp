@@ -47,6 +47,10 @@ QFont RichTextFonts::fontOf(const QTextCharFormat& format, const QFont& document
     font.setUnderline(format.fontUnderline());
     // One glyph after another by its advance, without kerning, as titles have always been set here.
     font.setKerning(false);
+    // Hinted to the pixel grid: lightly hinted glyphs placed between pixels come out a shade different
+    // once the same face has been drawn at another size, so that a picture would depend on what else the
+    // process drew before.
+    font.setHintingPreference(QFont::PreferFullHinting);
     return font;
 }
 
