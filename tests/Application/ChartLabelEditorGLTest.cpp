@@ -1,15 +1,21 @@
 #include "Application/ChartCommands.h"
 #include "SpriteTreeCommandFixture.h"
 
+#include "Animation/SpriteSelection.h"
 #include "Animation/ZTSprite.h"
 #include "Animation/ZTTreeNode.h"
+#include "Inspector/ChartPane.h"
+#include "Inspector/OVChartDataTableView.h"
+#include "Inspector/ZTInspector.h"
 #include "ObjectKinds/ChartDataCommands.h"
+#include "ObjectKinds/OVChartData.h"
 #include "ObjectKinds/ZTGLChart.h"
 #include "TextEditors/OVTextEditorTextView.h"
 #include "TextEditors/OVTextEditorWindow.h"
 #include "TextEditors/TextEditorCommands.h"
 #include "WidgetTestEnvironment.h"
 
+#include <QSignalSpy>
 #include <QTextCursor>
 
 namespace {
@@ -89,6 +95,33 @@ TEST_F(ChartLabelEditorGLTest, AfterABarIsDeletedItsNeighboursLabelStillWritesIt
     ASSERT_EQ(table(), "Sales\tQ1\tQ2\rB\t30\t40");
     retype("barLabel_1", "Bees");
     EXPECT_EQ(table(), "Sales\tQ1\tQ2\rBees\t30\t40");
+}
+
+// The chart's data table stays open in the inspector while one of its labels is retyped: it shows the new
+// text at once, and the old one again after an undo.
+TEST_F(ChartLabelEditorGLTest, AnOpenDataTableFollowsARetypedLabel)
+{
+    Dict preferences;
+    ZTInspector inspector(&preferences);
+    inspector.InitVariables(preferences);
+    tree->selection().SelectNodes({node});
+    inspector.EnableOutlets();
+    OVChartDataTableView& view = *inspector.chartPane().table();
+    const QModelIndex bees = view.model()->index(2, 0);
+    ASSERT_EQ(bees.data().toString(), "B");
+    const auto told = [&view] {
+        return std::make_unique<std::pair<QSignalSpy, QSignalSpy>>(
+            std::piecewise_construct, std::forward_as_tuple(view.model(), &QAbstractItemModel::dataChanged),
+            std::forward_as_tuple(view.model(), &QAbstractItemModel::modelReset));
+    };
+    auto spies = told();
+    retype("barLabel_1", "Bees");
+    EXPECT_EQ(view.model()->index(2, 0).data().toString(), "Bees");
+    EXPECT_GT(spies->first.count() + spies->second.count(), 0) << "the view was not told to show it";
+    spies = told();
+    undoManager.undo();
+    EXPECT_EQ(view.model()->index(2, 0).data().toString(), "B");
+    EXPECT_GT(spies->first.count() + spies->second.count(), 0) << "the view was not told of the undo";
 }
 
 } // namespace

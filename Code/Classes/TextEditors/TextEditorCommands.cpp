@@ -1,6 +1,7 @@
 #include "TextEditors/TextEditorCommands.h"
 
 #include "Animation/OVUndo.h"
+#include "Animation/SpriteTreeViews.h"
 #include "Animation/TimelineHooks.h"
 #include "Animation/ZTSprite.h"
 #include "Animation/ZTSprites.h"
@@ -188,6 +189,9 @@ void TextEditorCommands::applyEdit(ZTSprite& sprite, const QString& key, const Q
         gUndoObj->RegisterUndoCastsWithActionNameKeys(actionName, {key});
     }
     object->SetString(text);
+    // What the inspector shows may hang on the text: its own fields, or the data table of the chart the
+    // text labels.
+    SpriteTreeViews::current().EnableOutlets();
 }
 
 ZTTreeNode* TextEditorCommands::New3DText(ZTSprite* sprite)
