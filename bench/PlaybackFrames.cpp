@@ -13,9 +13,9 @@
 #include "Animation/PlaybackClockGlobals.h"
 #include "BenchDocuments.h"
 #include "BenchProgram.h"
+#include "CountedRenderTicks.h"
 #include "Objects/AnimationGlobals.h"
 #include "Objects/ZTStaticLights.h"
-#include "Stage/RenderTickSource.h"
 #include "Stage/StageViewGlobals.h"
 #include "Stage/ZTGLManager.h"
 #include "Stage/ZTGLView.h"
@@ -37,39 +37,6 @@
 namespace {
 
 constexpr QSize kStageSize(1280, 720);
-
-// What the render timer did: every tick, those that came after a deadline beyond their own, and the most
-// frames one tick was due.
-struct TickRecord
-{
-    int ticks = 0;
-    int lateTicks = 0;
-    int largestDue = 0;
-};
-
-// The program's own precise ticks, counted on their way to the stage.
-class CountedTicks : public RenderTickSource
-{
-public:
-    CountedTicks(double ticksPerSecond, TickRecord& record) : mTicks(ticksPerSecond), mRecord(record) {}
-
-    void start(Tick tick) override
-    {
-        mTicks.start([this, tick = std::move(tick)](int framesDue) {
-            ++mRecord.ticks;
-            mRecord.lateTicks = mTicks.lateTicks();
-            mRecord.largestDue = std::max(mRecord.largestDue, framesDue);
-            tick(framesDue);
-        });
-    }
-    void stop() override { mTicks.stop(); }
-    bool isRunning() const override { return mTicks.isRunning(); }
-    void frameShown() override { mTicks.frameShown(); }
-
-private:
-    PreciseRenderTicks mTicks;
-    TickRecord& mRecord;
-};
 
 // The frames one view swapped: how many, which animation frames, and the clock's step between two.
 struct ShownFrames
@@ -105,7 +72,8 @@ void playFor(BenchProgram& program, bool fourViews, int seconds, QTextStream& ou
 
     TickRecord ticks;
     manager.ReleaseRenderTimerWindowedScreen();
-    manager.setTickSourceFactory([&ticks] { return std::make_unique<CountedTicks>(gTicksPerSecond, ticks); });
+    manager.setTickSourceFactory(
+        [&ticks] { return std::make_unique<CountedRenderTicks>(gTicksPerSecond, ticks); });
     manager.InitRenderTimerWindowedScreen();
 
     std::vector<std::unique_ptr<ShownFrames>> views;

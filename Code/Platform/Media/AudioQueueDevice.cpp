@@ -27,6 +27,8 @@ qint64 AudioQueueDevice::readData(char* data, qint64 maxSize)
         for (std::size_t i = 0; i < copied; ++i)
             samples[i] = static_cast<std::int16_t>(std::lround(samples[i] * volume));
     }
+    if (mTakenListener && copied > 0)
+        mTakenListener(samples, copied);
     if (copied < wanted) {
         std::memset(samples + copied, 0, (wanted - copied) * sizeof(std::int16_t));
         mQueue.noteSilence(wanted - copied);

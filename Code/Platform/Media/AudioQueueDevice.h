@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class AudioSampleQueue;
@@ -17,6 +18,12 @@ class AudioQueueDevice : public QIODevice
 public:
     AudioQueueDevice(AudioSampleQueue& queue, const std::atomic<float>& volume, QObject* parent = nullptr);
 
+    // Called on the sink's thread with the queued samples each read takes (not the silence).
+    void setTakenListener(std::function<void(const std::int16_t*, std::size_t)> listener)
+    {
+        mTakenListener = std::move(listener);
+    }
+
     bool isSequential() const override { return true; }
     qint64 bytesAvailable() const override;
 
@@ -27,4 +34,5 @@ protected:
 private:
     AudioSampleQueue& mQueue;
     const std::atomic<float>& mVolume;
+    std::function<void(const std::int16_t*, std::size_t)> mTakenListener;
 };

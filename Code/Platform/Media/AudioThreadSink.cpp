@@ -7,10 +7,13 @@
 #include <QAudioSink>
 #include <QTimer>
 
+#include <algorithm>
+
 AudioThreadSink::AudioThreadSink(AudioSampleQueue& queue, const std::atomic<float>& volume,
                                  AudioPlayhead& playhead, const QAudioDevice& device,
-                                 const QAudioFormat& format)
-    : mQueue(queue), mVolume(volume), mPlayhead(playhead), mDevice(device), mFormat(format)
+                                 const QAudioFormat& format, SoundOutput::PlayedListener listener)
+    : mQueue(queue), mVolume(volume), mPlayhead(playhead), mDevice(device), mFormat(format),
+      mListener(std::move(listener))
 {
 }
 
@@ -26,6 +29,17 @@ void AudioThreadSink::open()
         return;
     }
     mSource = std::make_unique<AudioQueueDevice>(mQueue, mVolume);
+    if (mListener) {
+        // A device plays what it takes once what its buffer holds has played.
+        mSource->setTakenListener([this](const std::int16_t* samples, std::size_t count) {
+            const double samplesPerSecond =
+                static_cast<double>(mFormat.sampleRate()) * mFormat.channelCount();
+            const double latency = mSink ? mSink->bufferSize() / std::max(mFormat.bytesPerSample(), 1) : 0;
+            mListener(samples, count,
+                      AudioPlayhead::nowNanoseconds() +
+                          static_cast<std::int64_t>(latency / samplesPerSecond * 1e9));
+        });
+    }
     mSource->open(QIODevice::ReadOnly);
     mSink = std::make_unique<QAudioSink>(mDevice, mFormat);
 }
@@ -80,5 +94,11 @@ void AudioThreadSink::drainNullSink()
     const std::size_t played = mQueue.pop(mScratch.data(), mScratch.size());
     if (played < mScratch.size())
         mQueue.noteSilence(mScratch.size() - played);
-    mPlayhead.nullSinkStepped(mQueue.consumedCount(), AudioPlayhead::nowNanoseconds());
+    const std::int64_t now = AudioPlayhead::nowNanoseconds();
+    mPlayhead.nullSinkStepped(mQueue.consumedCount(), now);
+    // What was taken now was due since the last step: its first sample was heard that long ago.
+    if (mListener && played > 0)
+        mListener(mScratch.data(), played,
+                  now - count * 1000000000 /
+                            (static_cast<std::int64_t>(mFormat.sampleRate()) * mFormat.channelCount()));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/Media/SoundOutput.h"
+
 #include <QAudioDevice>
 #include <QAudioFormat>
 #include <QElapsedTimer>
@@ -25,7 +27,8 @@ class AudioThreadSink : public QObject
 
 public:
     AudioThreadSink(AudioSampleQueue& queue, const std::atomic<float>& volume, AudioPlayhead& playhead,
-                    const QAudioDevice& device, const QAudioFormat& format);
+                    const QAudioDevice& device, const QAudioFormat& format,
+                    SoundOutput::PlayedListener listener = {});
     ~AudioThreadSink() override;
 
     void open();
@@ -47,4 +50,5 @@ private:
     QElapsedTimer mNullClock;
     std::int64_t mNullSamplesDue = 0;
     std::vector<std::int16_t> mScratch;
+    SoundOutput::PlayedListener mListener;
 };

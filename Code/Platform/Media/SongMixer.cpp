@@ -27,7 +27,7 @@ bool SongMixer::ensureOutput()
 {
     if (!mPlaysThroughOutput || mOutput)
         return true;
-    mOutput = std::make_unique<SoundOutput>();
+    mOutput = std::make_unique<SoundOutput>(mPlayedListener);
     mSilenceCaughtUp = 0;
     mSampleRate = mOutput->sampleRate();
     mChannels = mOutput->channelCount();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/Media/SoundOutput.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -7,7 +9,6 @@
 #include <vector>
 
 class SongVoice;
-class SoundOutput;
 
 // Mixes every playing song into one sound output. Control (start, stop, volume, pumping) stays on the main
 // thread; only the output's audio thread drains what is mixed. The queue is kept a short lead ahead of what
@@ -50,6 +51,9 @@ public:
     // The time in its sound of the sample of a mixed voice heard now; without an output, where mixing stands.
     double heardTime(const SongVoice& voice) const;
 
+    // Handed to each sound output made from now on (see SoundOutput::PlayedListener).
+    void setPlayedListener(SoundOutput::PlayedListener listener) { mPlayedListener = std::move(listener); }
+
     int sampleRate() const { return mSampleRate; }
     int channelCount() const { return mChannels; }
     const SoundOutput* output() const { return mOutput.get(); }
@@ -75,6 +79,7 @@ private:
     int mSampleRate = 0;
     int mChannels = 0;
     std::unique_ptr<SoundOutput> mOutput;
+    SoundOutput::PlayedListener mPlayedListener;
     std::vector<SongVoice*> mVoices;
     // Voices started since the last pump, with the moment they were started.
     std::vector<std::pair<SongVoice*, std::int64_t>> mStarted;

@@ -8,13 +8,15 @@
 #include <algorithm>
 #include <cmath>
 
-SoundOutput::SoundOutput() : mDevice(QMediaDevices::defaultAudioOutput()), mFormat(formatFor(mDevice))
+SoundOutput::SoundOutput(PlayedListener listener)
+    : mDevice(QMediaDevices::defaultAudioOutput()), mFormat(formatFor(mDevice))
 {
     const auto capacity =
         static_cast<std::size_t>(std::ceil(kQueueSeconds * mFormat.sampleRate()) * mFormat.channelCount());
     mQueue = std::make_unique<AudioSampleQueue>(capacity);
     mThread.setObjectName(QStringLiteral("Sound output"));
-    mSink = std::make_unique<AudioThreadSink>(*mQueue, mVolume, mPlayhead, mDevice, mFormat);
+    mSink =
+        std::make_unique<AudioThreadSink>(*mQueue, mVolume, mPlayhead, mDevice, mFormat, std::move(listener));
     mSink->moveToThread(&mThread);
     mThread.start();
     runOnAudioThread([sink = mSink.get()] { sink->open(); });

@@ -8,6 +8,8 @@
 #include <QThread>
 
 #include <atomic>
+#include <cstdint>
+#include <functional>
 #include <memory>
 
 class AudioThreadSink;
@@ -22,7 +24,13 @@ public:
     // Half a second of queue: enough to ride out a slow frame, short enough for seeks to be heard at once.
     static constexpr double kQueueSeconds = 0.5;
 
-    SoundOutput();
+    // Called on the audio thread with the samples the sink plays and the steady-clock time
+    // (AudioPlayhead::nowNanoseconds) at which the first of them is heard, so that a measurement can check
+    // what is heard when against the animation, from outside the mixer's own bookkeeping.
+    using PlayedListener =
+        std::function<void(const std::int16_t* samples, std::size_t count, std::int64_t firstHeardNs)>;
+
+    explicit SoundOutput(PlayedListener listener = {});
     ~SoundOutput();
     SoundOutput(const SoundOutput&) = delete;
     SoundOutput& operator=(const SoundOutput&) = delete;

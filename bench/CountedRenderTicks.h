@@ -1,0 +1,38 @@
+#pragma once
+
+#include "Stage/RenderTickSource.h"
+
+#include <algorithm>
+
+// What the render timer did: every tick, those that came after a deadline beyond their own, and the most
+// frames one tick was due.
+struct TickRecord
+{
+    int ticks = 0;
+    int lateTicks = 0;
+    int largestDue = 0;
+};
+
+// The program's own precise ticks, counted on their way to the stage.
+class CountedRenderTicks : public RenderTickSource
+{
+public:
+    CountedRenderTicks(double ticksPerSecond, TickRecord& record) : mTicks(ticksPerSecond), mRecord(record) {}
+
+    void start(Tick tick) override
+    {
+        mTicks.start([this, tick = std::move(tick)](int framesDue) {
+            ++mRecord.ticks;
+            mRecord.lateTicks = mTicks.lateTicks();
+            mRecord.largestDue = std::max(mRecord.largestDue, framesDue);
+            tick(framesDue);
+        });
+    }
+    void stop() override { mTicks.stop(); }
+    bool isRunning() const override { return mTicks.isRunning(); }
+    void frameShown() override { mTicks.frameShown(); }
+
+private:
+    PreciseRenderTicks mTicks;
+    TickRecord& mRecord;
+};
