@@ -233,6 +233,28 @@ TEST_F(ZTInspectorGLTest, ATornOffPaneComesBackWhereItWasLeft)
     EXPECT_EQ(torn->height(), 350);
 }
 
+TEST_F(ZTInspectorGLTest, PanesHiddenForAnExportLeaveTheButtonsUnderTheHeader)
+{
+    InspectorWindow& window = inspector->window();
+    window.resize(window.width(), 720);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QWidget* button = window.findChild<QWidget*>("paneButton0");
+    ASSERT_NE(button, nullptr);
+    const QPoint shown = button->mapTo(&window, QPoint(0, 0));
+    EXPECT_LT(shown.y(), 100);
+
+    inspector->SetTabViewEnabled(false);
+    QApplication::processEvents();
+    EXPECT_FALSE(window.tabView()->isVisible());
+    EXPECT_EQ(button->mapTo(&window, QPoint(0, 0)), shown);
+
+    inspector->SetTabViewEnabled(true);
+    QApplication::processEvents();
+    EXPECT_TRUE(window.tabView()->isVisible());
+    EXPECT_EQ(button->mapTo(&window, QPoint(0, 0)), shown);
+}
+
 TEST_F(ZTInspectorGLTest, AClickOnThePaneBackgroundCommitsAHalfTypedNumber)
 {
     load({cube("box", 25)});

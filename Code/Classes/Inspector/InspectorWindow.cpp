@@ -60,6 +60,9 @@ InspectorWindow::InspectorWindow(QWidget* parent)
     layout->addWidget(makeHeader());
     layout->addWidget(makeSelector());
     layout->addWidget(mTabView, 1);
+    // Takes the room of the panes while they are hidden (during an export), so that the header and the pane
+    // buttons stay at the top instead of being spread over the window's height.
+    layout->addStretch(0);
     mTabView->setAcceptDrops(true);
     mTabView->installEventFilter(this);
     resize(kDetachedWidth + 40, 720);
