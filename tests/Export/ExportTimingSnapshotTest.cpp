@@ -1,5 +1,6 @@
 #include "Export/ExportTimingSnapshot.h"
 #include "Animation/PlaybackClockGlobals.h"
+#include "Animation/SpriteTreeViews.h"
 #include "DocumentTreeFixture.h"
 #include "Export/ExportFramePlan.h"
 
@@ -92,3 +93,21 @@ TEST_F(ExportTimingSnapshotTest, StretchScalesStartsDurationsAndCurvesWithoutRou
 }
 
 } // namespace
+
+// The bars view paints from the sprites' timing: once it is put back the bars must be painted again, or they
+// stay drawn stretched after the run.
+TEST_F(ExportTimingSnapshotTest, TheBarsArePaintedAgainOnceTheTimingIsBack)
+{
+    struct BarRedraws : SpriteTreeViews
+    {
+        int count = 0;
+        void RedrawBars() override { ++count; }
+    } views;
+    SpriteTreeViews::install(&views);
+    ExportTimingSnapshot snapshot(*tree);
+    snapshot.stretch(4.0f);
+    const int whileStretched = views.count;
+    snapshot.restore();
+    EXPECT_GT(views.count, whileStretched);
+    SpriteTreeViews::install(nullptr);
+}

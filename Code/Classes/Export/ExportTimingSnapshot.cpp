@@ -1,6 +1,7 @@
 #include "Export/ExportTimingSnapshot.h"
 
 #include "Animation/PlaybackClockGlobals.h"
+#include "Animation/SpriteTreeViews.h"
 #include "Animation/ZTSprites.h"
 #include "Objects/AnimationGlobals.h"
 
@@ -27,6 +28,8 @@ void ExportTimingSnapshot::restore()
         for (const auto& [sprite, snapshot] : mSprites)
             sprite->RestoreTimingSnapshot(snapshot);
         mStretched = false;
+        // The bars may have been painted stretched while the run went on.
+        SpriteTreeViews::current().RedrawBars();
     }
     gEndTime = mEndTime;
     gPlayBackTime = mPlayBackTime;
