@@ -1,6 +1,7 @@
 #include "Platform/PropertyList/PropertyListCodec.h"
 #include "Platform/PropertyList/PropertyListLimits.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -543,4 +544,59 @@ TEST(PropertyListCodecTest, BinaryBytesDoNotDependOnHowStringsShareTheirBuffers)
     const QString whole = QStringLiteral("abcdef");
     const Value prefixes(ValueArray{whole, QString(whole.constData(), 3), whole.left(3), whole});
     EXPECT_EQ(PropertyListCodec::fromData(PropertyListCodec::toBinary(prefixes), nullptr), prefixes);
+}
+
+namespace {
+
+// A sprite tree the size of a document's: curves of their own, one surface list shared by every cube,
+// names and paths that repeat. It has more than 65,535 objects, so its references take four bytes.
+Value documentSizedTree()
+{
+    const Value slot(Dict{{"mapOn", true}, {"mapPath", "texture.png"}, {"mapBlendOpacity", 0.25}});
+    const Value face(Dict{{"gFaceOn", 1}, {"gFaceTexturesArray", ValueArray{slot, slot, slot, slot}}});
+    const Value surfaces(ValueArray(6, face));
+    ValueArray items;
+    for (int i = 0; i < 2000; ++i) {
+        ValueArray curve;
+        for (int key = 0; key < 9; ++key)
+            curve.push_back(ValueArray{2, key * 100.0, i + key * 1.5, i - key * 0.5});
+        Dict cast{{"className", "ZTGLCube"}, {"mSurfacesArray", surfaces}, {"mSlices", 32}};
+        Dict sprite{{"start", i % 200}, {"duration", 800}, {"castDict", cast}, {"curve", curve}};
+        items.push_back(
+            Dict{{"name", QStringLiteral("Cube %1").arg(i)}, {"onOff", true}, {"spriteDict", sprite}});
+    }
+    return Dict{{"name", "Root"}, {"subItems", items}};
+}
+
+} // namespace
+
+// Documents written stay byte for byte what they were: the bytes of lists of each reference width are
+// pinned by their digest, taken from the writer as it was when documents were first saved with it.
+TEST(PropertyListCodecTest, BinaryBytesStayAsTheyWere)
+{
+    ValueArray hundreds;
+    for (int i = 0; i < 300; ++i)
+        hundreds.push_back(ValueArray{i, QStringLiteral("item %1").arg(i % 7), i * 0.5});
+    const struct
+    {
+        const char* what;
+        Value value;
+        int referenceWidth;
+        const char* sha256;
+    } cases[] = {
+        {"every kind of value", sampleValue(), 1,
+         "6fb9d5b7e5760ef660f2a2549101531592219592216621194120ceba69d19a46"},
+        {"two-byte references", Value(hundreds), 2,
+         "3dd4c47f495e9196f212bb20771b8c3f3192a12e017166535059f2be090c5e31"},
+        {"document-sized tree", documentSizedTree(), 4,
+         "80bbc91d2f2be2871872596697f9dd2d63a9b24a8d6bd0deac6a32576a09d237"},
+    };
+    for (const auto& c : cases) {
+        const QByteArray bytes = PropertyListCodec::toBinary(c.value);
+        ASSERT_GT(bytes.size(), 32) << c.what;
+        // The trailer's seventh byte is the width of an object reference.
+        EXPECT_EQ(bytes.at(bytes.size() - 32 + 7), c.referenceWidth) << c.what;
+        EXPECT_EQ(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex().toStdString(), c.sha256)
+            << c.what;
+    }
 }
