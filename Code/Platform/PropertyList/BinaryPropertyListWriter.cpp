@@ -177,20 +177,22 @@ void BinaryPropertyListWriter::addSizeOf(const Value& value, Size& size)
     }
 }
 
-uint64_t BinaryPropertyListWriter::addScalar(QByteArray&& encoded)
+BinaryPropertyListWriter::Ref BinaryPropertyListWriter::addScalar(const QByteArray& encoded)
 {
     const auto found = mScalarIndex.constFind(encoded);
     if (found != mScalarIndex.cend())
         return found.value();
-    const uint64_t index = mObjects.size();
+    const auto index = static_cast<Ref>(mObjects.size());
     mScalarIndex.insert(encoded, index);
-    mObjects.push_back(Object{std::move(encoded), 0, 0, 0});
+    mObjects.push_back(
+        Object{static_cast<uint64_t>(mScalarBytes.size()), static_cast<uint64_t>(encoded.size()), 0});
+    mScalarBytes.append(encoded);
     return index;
 }
 
 // Numbers are the most frequent objects: each is encoded into one scratch buffer and looked up there, and
 // only a new one is copied out.
-uint64_t BinaryPropertyListWriter::addOtherScalar(const Value& value)
+BinaryPropertyListWriter::Ref BinaryPropertyListWriter::addOtherScalar(const Value& value)
 {
     mScratch.resize(0);
     encodeScalar(value, &mScratch);
@@ -200,18 +202,18 @@ uint64_t BinaryPropertyListWriter::addOtherScalar(const Value& value)
     return addScalar(QByteArray(mScratch.constData(), mScratch.size()));
 }
 
-uint64_t BinaryPropertyListWriter::addString(const QString& string)
+BinaryPropertyListWriter::Ref BinaryPropertyListWriter::addString(const QString& string)
 {
     const QPair<const QChar*, qsizetype> buffer(string.constData(), string.size());
     const auto found = mStringIndex.constFind(buffer);
     if (found != mStringIndex.cend())
         return found.value();
-    const uint64_t index = addScalar(encodeString(string));
+    const Ref index = addScalar(encodeString(string));
     mStringIndex.insert(buffer, index);
     return index;
 }
 
-uint64_t BinaryPropertyListWriter::flatten(const Value& value)
+BinaryPropertyListWriter::Ref BinaryPropertyListWriter::flatten(const Value& value)
 {
     if (value.isString())
         return addString(value.toString());
@@ -220,17 +222,17 @@ uint64_t BinaryPropertyListWriter::flatten(const Value& value)
     return flattenContainer(value);
 }
 
-uint64_t BinaryPropertyListWriter::flattenContainer(const Value& value)
+BinaryPropertyListWriter::Ref BinaryPropertyListWriter::flattenContainer(const Value& value)
 {
     // The container takes its index before its children, so the top object is object 0.
-    const uint64_t index = mObjects.size();
+    const auto index = static_cast<Ref>(mObjects.size());
     const void* container = containerAddress(value);
     const auto found = mWritten.constFind(container);
     if (found != mWritten.cend()) {
         repeatContainer(found.value());
         return index;
     }
-    mObjects.push_back(Object{{}, 0, 0, static_cast<uint8_t>(value.isArray() ? 0xA0 : 0xD0)});
+    mObjects.push_back(Object{0, 0, static_cast<uint8_t>(value.isArray() ? 0xA0 : 0xD0)});
     const size_t pending = mPending.size();
     if (value.isArray()) {
         for (const Value& item : value.array())
@@ -242,8 +244,8 @@ uint64_t BinaryPropertyListWriter::flattenContainer(const Value& value)
         for (const auto& entry : dict)
             mPending.push_back(flatten(entry.second));
     }
-    mObjects[index].firstRef = mRefs.size();
-    mObjects[index].refCount = mPending.size() - pending;
+    mObjects[index].first = mRefs.size();
+    mObjects[index].size = mPending.size() - pending;
     mRefs.insert(mRefs.end(), mPending.begin() + static_cast<std::ptrdiff_t>(pending), mPending.end());
     mPending.resize(pending);
     mWritten.insert(container, ObjectSpan{index, mObjects.size()});
@@ -254,23 +256,23 @@ uint64_t BinaryPropertyListWriter::flattenContainer(const Value& value)
 // order they were made, referring to the new ones among them and to the same scalars.
 void BinaryPropertyListWriter::repeatContainer(ObjectSpan span)
 {
-    constexpr uint64_t kScalar = ~uint64_t(0);
+    constexpr Ref kScalar = ~Ref(0);
     mRenumbered.assign(span.end - span.first, kScalar);
     const uint64_t firstNew = mObjects.size();
     for (uint64_t k = span.first; k < span.end; ++k) {
         if (!mObjects[k].containerMarker)
             continue;
-        mRenumbered[k - span.first] = mObjects.size();
-        mObjects.push_back(Object{{}, 0, 0, mObjects[k].containerMarker});
+        mRenumbered[k - span.first] = static_cast<Ref>(mObjects.size());
+        mObjects.push_back(Object{0, 0, mObjects[k].containerMarker});
     }
     for (uint64_t k = span.first, made = firstNew; k < span.end; ++k) {
         if (!mObjects[k].containerMarker)
             continue;
         Object& copy = mObjects[made++];
-        copy.firstRef = mRefs.size();
-        copy.refCount = mObjects[k].refCount;
-        for (uint64_t i = mObjects[k].firstRef; i < mObjects[k].firstRef + mObjects[k].refCount; ++i) {
-            const uint64_t ref = mRefs[i];
+        copy.first = mRefs.size();
+        copy.size = mObjects[k].size;
+        for (uint64_t i = mObjects[k].first; i < mObjects[k].first + mObjects[k].size; ++i) {
+            const Ref ref = mRefs[i];
             const bool inside = ref >= span.first && ref < span.end;
             mRefs.push_back(inside && mRenumbered[ref - span.first] != kScalar ? mRenumbered[ref - span.first]
                                                                                : ref);
@@ -286,8 +288,8 @@ QByteArray BinaryPropertyListWriter::encode() const
     uint64_t offsetTable = 8;
     for (const Object& object : mObjects) {
         offsetTable += object.containerMarker ? markerSize(containerCount(object)) +
-                                                    object.refCount * static_cast<uint64_t>(refWidth)
-                                              : static_cast<uint64_t>(object.scalar.size());
+                                                    object.size * static_cast<uint64_t>(refWidth)
+                                              : object.size;
     }
     const int offsetWidth = widthFor(offsetTable);
     QByteArray out(
@@ -302,12 +304,12 @@ QByteArray BinaryPropertyListWriter::encode() const
     for (const Object& object : mObjects) {
         offsets.push_back(static_cast<uint64_t>(p - start));
         if (!object.containerMarker) {
-            std::memcpy(p, object.scalar.constData(), static_cast<size_t>(object.scalar.size()));
-            p += object.scalar.size();
+            std::memcpy(p, mScalarBytes.constData() + object.first, static_cast<size_t>(object.size));
+            p += object.size;
             continue;
         }
         putMarker(p, object.containerMarker, containerCount(object));
-        for (uint64_t i = object.firstRef; i < object.firstRef + object.refCount; ++i)
+        for (uint64_t i = object.first; i < object.first + object.size; ++i)
             putBigEndian(p, mRefs[i], refWidth);
     }
     for (uint64_t offset : offsets)
@@ -325,5 +327,5 @@ QByteArray BinaryPropertyListWriter::encode() const
 
 uint64_t BinaryPropertyListWriter::containerCount(const Object& object)
 {
-    return object.containerMarker == 0xD0 ? object.refCount / 2 : object.refCount;
+    return object.containerMarker == 0xD0 ? object.size / 2 : object.size;
 }

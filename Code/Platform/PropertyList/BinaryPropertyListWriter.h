@@ -22,13 +22,19 @@ public:
     static QByteArray write(const Value& value);
 
 private:
+    // A document's list has hundreds of thousands of objects and millions of references, all made in
+    // fresh memory during a save: both are kept small, the encoded scalars packed in one buffer.
     struct Object
     {
-        QByteArray scalar;           // the whole encoded object, for anything but a container
-        uint64_t firstRef = 0;       // containers: their references in mRefs (arrays: items; dictionaries:
-        uint64_t refCount = 0;       // keys, then values)
+        uint64_t first = 0;          // containers: their first reference in mRefs (arrays: items;
+                                     // dictionaries: keys, then values); scalars: their first byte in
+                                     // mScalarBytes
+        uint64_t size = 0;           // containers: references; scalars: bytes
         uint8_t containerMarker = 0; // 0xA0 array, 0xD0 dictionary, 0 for a scalar
     };
+    // An object's index. Four bytes are enough: a value of four billion places would take hundreds of
+    // gigabytes, and the objects never outnumber the places.
+    using Ref = uint32_t;
     // The objects one container and everything inside it were given: [first, end).
     struct ObjectSpan
     {
@@ -45,29 +51,30 @@ private:
 
     static Size sizeOf(const Value& value);
     static void addSizeOf(const Value& value, Size& size);
-    uint64_t flatten(const Value& value);
-    uint64_t flattenContainer(const Value& value);
+    Ref flatten(const Value& value);
+    Ref flattenContainer(const Value& value);
     void repeatContainer(ObjectSpan span);
-    uint64_t addScalar(QByteArray&& encoded);
-    uint64_t addString(const QString& string);
-    uint64_t addOtherScalar(const Value& value);
+    Ref addScalar(const QByteArray& encoded);
+    Ref addString(const QString& string);
+    Ref addOtherScalar(const Value& value);
     QByteArray encode() const;
     static uint64_t containerCount(const Object& object);
 
     std::vector<Object> mObjects;
-    std::vector<uint64_t> mRefs;
+    std::vector<Ref> mRefs;
+    QByteArray mScalarBytes;
     // References of the containers being flattened, innermost last.
-    std::vector<uint64_t> mPending;
-    QHash<QByteArray, uint64_t> mScalarIndex;
+    std::vector<Ref> mPending;
+    QHash<QByteArray, Ref> mScalarIndex;
     QByteArray mScratch;
     // Strings by their character buffer: the keys of every dictionary mostly share a few buffers, so they
     // are found without encoding them again. The strings all live in the value being written.
-    QHash<QPair<const QChar*, qsizetype>, uint64_t> mStringIndex;
+    QHash<QPair<const QChar*, qsizetype>, Ref> mStringIndex;
     // Containers already written, by their address: copies of a value share theirs (the faces of an
     // object, the slots of a face). Each place of a shared one still gets objects of its own for it and
     // the containers inside it, as every place always has; its scalars are stored once, so they are the
     // objects the first place refers to. The objects are copied from the first place, not walked again.
     QHash<const void*, ObjectSpan> mWritten;
     // For repeatContainer: the new index of each container of the span repeated, by its place in it.
-    std::vector<uint64_t> mRenumbered;
+    std::vector<Ref> mRenumbered;
 };

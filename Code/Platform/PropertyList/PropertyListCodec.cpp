@@ -294,6 +294,10 @@ QByteArray PropertyListCodec::toBinary(const Value& value, QString* error)
 
 QByteArray PropertyListCodec::encode(const Value& value, Format format, QString* error)
 {
+    // The writer's own buffer is the result: a document's archive runs to megabytes.
+    if (format == Format::Binary)
+        return PropertyListWriteCheck::check(value, format, error) ? BinaryPropertyListWriter::write(value)
+                                                                   : QByteArray();
     QByteArray result;
     withEncoded(value, format, error, [&result](QByteArrayView bytes) { result = bytes.toByteArray(); });
     return result;
