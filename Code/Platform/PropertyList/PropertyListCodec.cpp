@@ -7,6 +7,7 @@
 #include "Platform/PropertyList/PropertyListLimits.h"
 #include "Platform/PropertyList/PropertyListWriteCheck.h"
 #include "Platform/PropertyList/XmlPropertyListValidator.h"
+#include "Platform/PropertyList/XmlPropertyListWriter.h"
 #include "Platform/System/RegularFile.h"
 
 #include <QFile>
@@ -17,7 +18,6 @@
 #include <plist/plist.h>
 
 #include <cstdlib>
-#include <functional>
 #include <memory>
 
 namespace {
@@ -40,42 +40,6 @@ bool fail(QString* error, const QString& message)
     if (error)
         *error = message;
     return false;
-}
-
-// Turns a Value that passed PropertyListWriteCheck into a libplist tree.
-plist_t toPlist(const Value& value)
-{
-    switch (value.type()) {
-    case Value::Type::Bool:
-        return plist_new_bool(value.toBool() ? 1 : 0);
-    case Value::Type::Integer:
-        return plist_new_uint(static_cast<uint64_t>(value.toInt64()));
-    case Value::Type::Real:
-        return plist_new_real(value.toReal());
-    case Value::Type::String:
-        return plist_new_string(value.toString().toUtf8().constData());
-    case Value::Type::Data: {
-        const QByteArray data = value.toData();
-        return plist_new_data(data.constData(), static_cast<uint64_t>(data.size()));
-    }
-    case Value::Type::Date:
-        return plist_new_date(PropertyListDate::secondsFor(value.toDate()).value_or(0), 0);
-    case Value::Type::Array: {
-        plist_t array = plist_new_array();
-        for (const Value& item : value.array())
-            plist_array_append_item(array, toPlist(item));
-        return array;
-    }
-    case Value::Type::Dictionary: {
-        plist_t dict = plist_new_dict();
-        for (const auto& [key, item] : value.dict())
-            plist_dict_set_item(dict, key.toUtf8().constData(), toPlist(item));
-        return dict;
-    }
-    case Value::Type::Null:
-        break;
-    }
-    return nullptr;
 }
 
 // Binary lists and lenient XML parsers carry control characters that an XML property list cannot hold;
@@ -254,30 +218,16 @@ std::optional<QByteArray> readBounded(const QString& path, QString* error)
     return file->readAll();
 }
 
-// Hands the encoded bytes to `use` while they are valid; false (nothing handed) when the value has no
-// property-list form.
+// Hands the encoded bytes to `write` in order, while they are valid; false when the value has no
+// property-list form or `write` refused a piece.
 bool withEncoded(const Value& value, PropertyListCodec::Format format, QString* error,
-                 const std::function<void(QByteArrayView)>& use)
+                 const XmlPropertyListWriter::Sink& write)
 {
     if (!PropertyListWriteCheck::check(value, format, error))
         return false;
-    if (format == PropertyListCodec::Format::Binary) {
-        use(BinaryPropertyListWriter::write(value));
-        return true;
-    }
-    const PlistHandle root(toPlist(value));
-    char* xml = nullptr;
-    uint32_t length = 0;
-    plist_to_xml(root.get(), &xml, &length);
-    const std::unique_ptr<char, decltype(&plist_to_xml_free)> xmlGuard(xml, &plist_to_xml_free);
-    const QByteArrayView text(xml, static_cast<qsizetype>(length));
-    // libplist writes carriage returns as they are, and XML readers turn those into line feeds; as a
-    // character reference the carriage return survives every reader. libplist's own layout uses none.
-    if (text.contains('\r'))
-        use(text.toByteArray().replace("\r", "&#13;"));
-    else
-        use(text);
-    return true;
+    if (format == PropertyListCodec::Format::Binary)
+        return write(BinaryPropertyListWriter::write(value));
+    return XmlPropertyListWriter::write(value, write);
 }
 
 } // namespace
@@ -299,7 +249,10 @@ QByteArray PropertyListCodec::encode(const Value& value, Format format, QString*
         return PropertyListWriteCheck::check(value, format, error) ? BinaryPropertyListWriter::write(value)
                                                                    : QByteArray();
     QByteArray result;
-    withEncoded(value, format, error, [&result](QByteArrayView bytes) { result = bytes.toByteArray(); });
+    withEncoded(value, format, error, [&result](QByteArrayView bytes) {
+        result.append(bytes);
+        return true;
+    });
     return result;
 }
 
@@ -354,15 +307,19 @@ bool PropertyListCodec::writeFile(const QString& path, const Value& value, Forma
 {
     QString problem;
     QSaveFile file(path);
-    bool written = false;
-    // A document's text runs to megabytes: it goes to the file from the encoder's buffer, uncopied.
+    qint64 written = 0;
+    // A document's text runs to megabytes: it goes to the file piece by piece as it is made.
     const bool encoded = withEncoded(value, format, &problem, [&](QByteArrayView bytes) {
-        written = !bytes.isEmpty() && file.open(QIODevice::WriteOnly) &&
-                  file.write(bytes.data(), bytes.size()) == bytes.size() && file.commit();
-        if (!written && problem.isEmpty())
-            problem = bytes.isEmpty() ? QStringLiteral("nothing to write") : file.errorString();
+        if (!file.isOpen() && !file.open(QIODevice::WriteOnly))
+            return false;
+        if (file.write(bytes.data(), bytes.size()) != bytes.size())
+            return false;
+        written += bytes.size();
+        return true;
     });
-    if (!encoded || !written)
-        return fail(error, QStringLiteral("Cannot write \"%1\": %2").arg(path, problem));
-    return true;
+    if (encoded && written > 0 && file.commit())
+        return true;
+    if (problem.isEmpty())
+        problem = encoded && written == 0 ? QStringLiteral("nothing to write") : file.errorString();
+    return fail(error, QStringLiteral("Cannot write \"%1\": %2").arg(path, problem));
 }
