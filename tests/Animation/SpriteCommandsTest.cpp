@@ -145,6 +145,29 @@ TEST_F(SpriteCommandsTest, UngroupGivesTheRowsToTheParentAndUndoesAsOneStep)
     EXPECT_EQ(outline(), "Top A B End");
 }
 
+TEST_F(SpriteCommandsTest, SelectAllBrothersTakesEveryRowOfEachSelectedRowsParent)
+{
+    load({leaf("Top"), folder("F", {leaf("A"), leaf("B"), folder("G", {leaf("G1")})}), leaf("End")});
+    select({{1, 1}});
+    EXPECT_TRUE(SpriteCommands::canSelectAllBrothers());
+    ASSERT_TRUE(commands->ChooseSelectAllBrothers());
+    EXPECT_EQ(tree->selection().selectedNodes(),
+              (std::vector<ZTTreeNode*>{node({1, 0}), node({1, 1}), node({1, 2})}));
+    EXPECT_EQ(gSpritesSelectedSprite, sprite({1, 1}));
+
+    // Two parents: both families, in row order; an only child has no brother of its own.
+    select({{1, 2, 0}, {2}});
+    ASSERT_TRUE(commands->ChooseSelectAllBrothers());
+    EXPECT_EQ(tree->selection().selectedNodes(),
+              (std::vector<ZTTreeNode*>{node({0}), node({1}), node({1, 2, 0}), node({2})}));
+    select({{1, 2, 0}});
+    EXPECT_FALSE(SpriteCommands::canSelectAllBrothers());
+
+    tree->selection().Clear();
+    EXPECT_FALSE(SpriteCommands::canSelectAllBrothers());
+    EXPECT_FALSE(commands->ChooseSelectAllBrothers());
+}
+
 TEST_F(SpriteCommandsTest, DroppedRowsMoveWithTheirFolderAndUndoAsAHierarchicalChange)
 {
     load({folder("F", {leaf("Inner")}), leaf("A"), folder("G", {leaf("G1"), leaf("G2")})});

@@ -4,6 +4,7 @@
 #include "Animation/OVUndo.h"
 #include "Animation/SpriteSelection.h"
 #include "Animation/SpriteTreeViews.h"
+#include "Animation/UngroupPlacement.h"
 #include "Animation/ZTSprite.h"
 #include "Animation/ZTSprites.h"
 #include "Animation/ZTTreeNode.h"
@@ -238,6 +239,12 @@ int SpriteCommands::ChooseUngroupSprites()
         ZTTreeNode* parent = group->parent();
         const int index = parent->indexOfChild(group);
         const std::vector<ZTTreeNode*> moved = moveNodes(children, parent, index);
+        // Each row was recorded as it was before it moved, so undo brings its own values back.
+        if (ZTSprite* folder = group->sprite()) {
+            for (ZTTreeNode* row : moved)
+                if (ZTSprite* sprite = row->sprite())
+                    UngroupPlacement::CarryFolderIntoRow(*folder, *sprite);
+        }
         freed.insert(freed.end(), moved.begin(), moved.end());
         if (gUndoObj)
             gUndoObj->RegisterUndoDeleteItemActionName(*group);
@@ -271,6 +278,36 @@ bool SpriteCommands::MoveNodesToParentIndex(const std::vector<ZTTreeNode*>& node
     setActionName(localized("Hierarchical Change"));
     selectNodes(selected);
     return true;
+}
+
+bool SpriteCommands::ChooseSelectAllBrothers()
+{
+    std::vector<ZTTreeNode*> parents;
+    for (ZTSprite* sprite : gMultiSelectedSprites) {
+        ZTTreeNode* parent = sprite->mItem() ? sprite->mItem()->parent() : nullptr;
+        if (parent && std::find(parents.begin(), parents.end(), parent) == parents.end())
+            parents.push_back(parent);
+    }
+    std::vector<ZTTreeNode*> brothers;
+    for (ZTTreeNode* parent : parents) {
+        for (int i = 0; i < parent->numberOfChildren(); ++i)
+            brothers.push_back(parent->childAtIndex(i));
+    }
+    if (brothers.empty())
+        return false;
+    std::stable_sort(brothers.begin(), brothers.end(), [this](const ZTTreeNode* a, const ZTTreeNode* b) {
+        return mTree.rowForItem(a) < mTree.rowForItem(b);
+    });
+    mTree.selection().SelectNodes(brothers,
+                                  gSpritesSelectedSprite ? gSpritesSelectedSprite->mItem() : nullptr);
+    SpriteTreeViews::current().RedrawBars();
+    return true;
+}
+
+bool SpriteCommands::canSelectAllBrothers()
+{
+    const ZTTreeNode* node = gSpritesSelectedSprite ? gSpritesSelectedSprite->mItem() : nullptr;
+    return node && node->parent() && node->parent()->numberOfChildren() >= 2;
 }
 
 bool SpriteCommands::LinkPositionOfSpriteTo(ZTSprite& follower, ZTSprite& leader)

@@ -47,12 +47,18 @@ public:
     // Moves the unlocked selected sprites into a new group made from `groupItemDict` where the first of
     // them was; the group spans them all. "Group Sprites". Nothing when no selected sprite is unlocked.
     ZTTreeNode* ChooseGroupSprites(const Dict& groupItemDict);
-    // Each selected unlocked group gives its rows to its parent at its place and goes. "Ungroup Sprites".
+    // Each selected unlocked group gives its rows to its parent at its place and goes; the rows take the
+    // group's placement, fade and volume into their own, so nothing moves on the stage. "Ungroup Sprites".
     int ChooseUngroupSprites();
     // The outline's drop of its own rows: the fewest of them that hold all go under `parent` at `index`
     // (an index among the parent's present children), in order. "Hierarchical Change". False when the
     // drop would put a row into itself or nothing moved.
     bool MoveNodesToParentIndex(const std::vector<ZTTreeNode*>& nodes, ZTTreeNode* parent, int index);
+    // Replaces the selection by every row that shares a parent with a selected row, in row order; the
+    // selected sprite stays the selected one. False when nothing is selected.
+    bool ChooseSelectAllBrothers();
+    // Whether the selected sprite has a brother to select.
+    static bool canSelectAllBrothers();
 
     // The follower's position follows the leader from now on ("Link <follower> to <leader>"). False for
     // the same sprite, a locked follower, an object without a position or a link that would close a loop.

@@ -122,7 +122,8 @@ void MainMenuBar::addEditMenu(QMenuBar& bar, CommandRouter& router)
               {"Paste", kPaste, QKeySequence::Paste},
               {"Delete", kDelete, QKeySequence::Delete},
               {nullptr, 0},
-              {"Select All", kSelectAll, QKeySequence::SelectAll}});
+              {"Select All", kSelectAll, QKeySequence::SelectAll},
+              {"Select All Brothers", kSelectAllBrothers}});
 }
 
 void MainMenuBar::addObjectMenu(QMenuBar& bar, CommandRouter& router)

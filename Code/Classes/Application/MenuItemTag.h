@@ -31,6 +31,7 @@ enum : int
     kPaste = 3005,
     kDelete = 3006,
     kSelectAll = 3007,
+    kSelectAllBrothers = 3008,
 
     kFirstNewObject = 4001,
     kNew2DText = 4001,

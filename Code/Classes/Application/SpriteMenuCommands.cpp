@@ -191,6 +191,7 @@ bool SpriteMenuCommands::handlesTag(int tag)
     case kInvertAnimation:
     case kInvertAnimationWithinSprite:
     case kKeyFrameAtCurrentFrame:
+    case kSelectAllBrothers:
         return true;
     default:
         return isKeyFrameItem(tag) || firstParameterItemOf(tag) != 0;
@@ -224,6 +225,8 @@ MenuItemValidation SpriteMenuCommands::validateCommand(int tag) const
     switch (tag) {
     case kImportSpriteFile:
         return enabledWhen(running);
+    case kSelectAllBrothers:
+        return enabledWhen(selection && SpriteCommands::canSelectAllBrothers());
     case kLockSprite:
         return enabledWhen(selection && !gSpritesSelectedSprite->GetLocked());
     case kUnlockSprite:
@@ -290,6 +293,9 @@ void SpriteMenuCommands::performCommand(int tag)
         break;
     case kUngroupSprites:
         mCommands.ChooseUngroupSprites();
+        break;
+    case kSelectAllBrothers:
+        mCommands.ChooseSelectAllBrothers();
         break;
     case kDuplicateSprite:
         mCommands.DuplicateSprite();

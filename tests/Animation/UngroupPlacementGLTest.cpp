@@ -1,0 +1,238 @@
+#include "Animation/SpriteCommands.h"
+#include "Animation/UngroupPlacement.h"
+#include "DocumentTreeFixture.h"
+#include "GLTestContext.h"
+#include "Objects/AnimatableParameterTable.h"
+
+#include <gtest/gtest.h>
+
+#include <QMatrix4x4>
+#include <QVector3D>
+
+#include <GL/gl.h>
+
+#include <array>
+#include <cmath>
+#include <map>
+
+using namespace SpriteFixtures;
+
+namespace {
+
+using AxisValues = std::map<int, Value>;
+
+BezierPath smoothCurve(std::initializer_list<QPointF> keys)
+{
+    BezierPath curve = KeyFrameCurve::DefaultBezierPath();
+    QPointF previous;
+    for (const QPointF& key : keys) {
+        if (curve.isEmpty())
+            curve.appendMoveTo(key);
+        else
+            curve.appendCurveTo(previous + QPointF(10, 0), key - QPointF(10, 0), key);
+        previous = key;
+    }
+    return curve;
+}
+
+// Constant general axes of an object in the middle of the stage, then the case's own values.
+Dict timeDict(const AxisValues& values)
+{
+    std::map<int, Value> all{{0, 0.0},   {1, 0.0},   {2, 0.0},   {3, 0.0},    {4, 0.0},   {5, 0.0},
+                             {6, 100.0}, {7, 100.0}, {8, 100.0}, {9, 0.0},    {10, 0.0},  {11, 0.0},
+                             {12, 50.0}, {13, 50.0}, {14, 50.0}, {15, 100.0}, {16, 255.0}};
+    for (const auto& [axis, value] : values)
+        all[axis] = value;
+    Dict dict;
+    for (const auto& [axis, value] : all)
+        dict.set(AnimatableParameterTable::TimeKeyFromIndex(axis), value);
+    return dict;
+}
+
+// A flat object draws at a depth of 1 whatever its Z size; a cube has depth.
+Dict rectangle(const AxisValues& values)
+{
+    return spriteItem("Card", kCastKindRectangle, spriteDict("ZTGLImage", 0, 100, timeDict(values)));
+}
+
+Dict cube(const AxisValues& values)
+{
+    return spriteItem("Card", kCastKindCube, spriteDict("ZTGLCube", 0, 100, timeDict(values)));
+}
+
+Dict folderOf(const AxisValues& values, Dict child)
+{
+    return groupItem("Folder", groupSpriteDict(0, 100, timeDict(values)), {std::move(child)});
+}
+
+class UngroupPlacementGLTest : public DocumentTreeFixture
+{
+protected:
+    void SetUp() override
+    {
+        DocumentTreeFixture::SetUp();
+        ASSERT_TRUE(gl.isValid()) << gl.errorString().toStdString();
+        gl.makeCurrent();
+        commands = std::make_unique<SpriteCommands>(*tree);
+    }
+
+    // Where the drawing puts the object's corners at a frame, each sprite of the chain placing its object
+    // inside the one before. A flat object has its corners at depth 0.
+    static std::vector<QVector3D> drawnCorners(std::initializer_list<ZTSprite*> chain, int frame, bool flat)
+    {
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        for (ZTSprite* sprite : chain) {
+            ZTGLObject* object = sprite->gCastOfSprite();
+            object->SetCanDraw(true);
+            sprite->ResetSpriteTime();
+            object->CalculatePositionAtSpriteTime(&sprite->mParametersCode(), frame - sprite->startFrame());
+            object->ApplyTransformation();
+        }
+        std::array<double, 16> m;
+        glGetDoublev(GL_MODELVIEW_MATRIX, m.data());
+        const QMatrix4x4 modelView(m[0], m[4], m[8], m[12], m[1], m[5], m[9], m[13], m[2], m[6], m[10], m[14],
+                                   m[3], m[7], m[11], m[15]);
+        std::vector<QVector3D> corners;
+        for (float z : flat ? std::vector<float>{0} : std::vector<float>{-1, 1})
+            for (float y : {-1, 1})
+                for (float x : {-1, 1})
+                    corners.push_back(modelView.map(QVector3D(x, y, z)));
+        return corners;
+    }
+
+    // Ungroups the folder at the root's first row and checks that its row is drawn where it was.
+    void expectUngroupKeepsTheRowInPlace(const char* name, bool flat)
+    {
+        SCOPED_TRACE(name);
+        const std::vector<int> frames{0, 13, 50, 77, 100};
+        std::vector<std::vector<QVector3D>> before;
+        for (int frame : frames)
+            before.push_back(drawnCorners({sprite({0}), sprite({0, 0})}, frame, flat));
+        tree->selection().SelectNodes({node({0})});
+        ASSERT_EQ(commands->ChooseUngroupSprites(), 1);
+        endEvent();
+        ASSERT_EQ(outline(), "Card");
+        for (size_t f = 0; f < frames.size(); ++f) {
+            const std::vector<QVector3D> after = drawnCorners({sprite({0})}, frames[f], flat);
+            for (size_t i = 0; i < after.size(); ++i)
+                EXPECT_LT((after[i] - before[f][i]).length(), 2e-3f * std::max(1.0f, before[f][i].length()))
+                    << "frame " << frames[f] << ", corner " << i;
+        }
+    }
+
+    GLTestContext gl;
+    std::unique_ptr<SpriteCommands> commands;
+};
+
+TEST_F(UngroupPlacementGLTest, RowsStayWhereTheyWereDrawn)
+{
+    const Value cubicX = smoothCurve({{0, -20}, {40, 30}, {100, 5}}).toValue();
+    const Value cubicZ = smoothCurve({{0, 8}, {40, -12}, {100, 40}}).toValue();
+    const Value laterY = curveThrough({{10, 0}, {80, 25}}).toValue();
+    const Value turning = curveThrough({{0, 0}, {100, 270}}).toValue();
+    struct Case
+    {
+        const char* name;
+        AxisValues folder;
+        AxisValues row;
+        bool flat = true;
+    };
+    const Case cases[] = {
+        {"turned, moved and evenly sized folder, off-centre",
+         {{0, 10.0},
+          {1, -5.0},
+          {2, 3.0},
+          {3, 30.0},
+          {4, 45.0},
+          {5, 60.0},
+          {6, 150.0},
+          {7, 150.0},
+          {8, 150.0},
+          {9, 2.0},
+          {10, 1.0},
+          {12, 40.0},
+          {13, 60.0}},
+         {{0, 4.0},
+          {1, 2.0},
+          {2, -1.0},
+          {3, 10.0},
+          {4, 20.0},
+          {5, 30.0},
+          {6, 24.0},
+          {7, 12.0},
+          {8, 6.0},
+          {9, 1.0},
+          {12, 20.0}}},
+        {"unevenly sized turned folder around an unturned row",
+         {{5, 90.0}, {6, 200.0}, {7, 50.0}, {0, 7.0}},
+         {{0, 3.0}, {1, 4.0}, {6, 10.0}, {7, 20.0}, {8, 30.0}}},
+        {"mirrored folder around a turned row", {{6, -100.0}, {4, 25.0}}, {{0, 3.0}, {3, 40.0}, {5, -70.0}}},
+        {"cube in a turned, deep and mirrored folder",
+         {{3, 30.0}, {4, 45.0}, {8, -250.0}, {14, 70.0}},
+         {{0, 3.0}, {5, 40.0}, {6, 30.0}, {7, 20.0}, {8, 30.0}, {14, 10.0}},
+         false},
+        {"row moving along keys at the same frames",
+         {{4, 90.0}, {0, 5.0}, {6, 50.0}, {7, 50.0}, {8, 50.0}},
+         {{0, cubicX}, {2, cubicZ}}},
+        {"row moving along keys at other frames", {{5, 35.0}}, {{0, cubicX}, {1, laterY}}},
+        {"row turning under a turned folder", {{3, 20.0}, {4, -30.0}}, {{4, turning}, {0, 6.0}}},
+        {"moving and turning folder", {{0, cubicX}, {5, turning}, {6, 80.0}}, {{1, laterY}, {3, 15.0}}},
+    };
+    for (const Case& c : cases) {
+        load({folderOf(c.folder, c.flat ? rectangle(c.row) : cube(c.row))});
+        expectUngroupKeepsTheRowInPlace(c.name, c.flat);
+    }
+}
+
+TEST_F(UngroupPlacementGLTest, CurvesWithKeysAtTheSameFramesKeepTheirKeys)
+{
+    const BezierPath x = smoothCurve({{0, -20}, {40, 30}, {100, 5}});
+    load({folderOf({{5, 90.0}, {1, 12.0}}, rectangle({{0, x.toValue()}}))});
+    tree->selection().SelectNodes({node({0})});
+    commands->ChooseUngroupSprites();
+    // Turned a quarter about Z, the row's X becomes its Y, with the folder's own offset.
+    const BezierPath* y = sprite({0})->axisEntry(1).curve();
+    ASSERT_NE(y, nullptr);
+    ASSERT_EQ(y->elementCount(), x.elementCount());
+    for (int e = 0; e < x.elementCount(); ++e)
+        for (int k = 0; k < x.elementAt(e).associatedPointCount(); ++k) {
+            EXPECT_DOUBLE_EQ(y->elementAt(e).points[size_t(k)].x(), x.elementAt(e).points[size_t(k)].x());
+            EXPECT_NEAR(y->elementAt(e).points[size_t(k)].y(), x.elementAt(e).points[size_t(k)].y() + 12.0,
+                        1e-9);
+        }
+    EXPECT_TRUE(sprite({0})->axisEntry(0).isConstant());
+    EXPECT_NEAR(sprite({0})->axisEntry(5).constant(), 90.0, 1e-4);
+}
+
+TEST_F(UngroupPlacementGLTest, FadeAndVolumeTakeTheFoldersShare)
+{
+    const BezierPath fadeOut = curveThrough({{0, 100}, {100, 0}});
+    load({folderOf({{15, 50.0}, {16, 51.0}}, rectangle({{15, fadeOut.toValue()}, {16, 200.0}}))});
+    tree->selection().SelectNodes({node({0})});
+    commands->ChooseUngroupSprites();
+    EXPECT_EQ(*sprite({0})->axisEntry(15).curve(), curveThrough({{0, 50}, {100, 0}}));
+    EXPECT_FLOAT_EQ(sprite({0})->axisEntry(16).constant(), 40.0f);
+}
+
+TEST_F(UngroupPlacementGLTest, UndoBringsTheRowsOwnValuesBackAndAPlainFolderChangesNothing)
+{
+    const Dict row = rectangle({{0, smoothCurve({{0, 1}, {50, 9}}).toValue()}, {3, 12.0}, {6, 40.0}});
+    load({folderOf({{4, 60.0}, {2, -9.0}}, row)});
+    const QByteArray inside = PropertyListCodec::toXml(node({0, 0})->GetDict());
+    tree->selection().SelectNodes({node({0})});
+    commands->ChooseUngroupSprites();
+    endEvent();
+    EXPECT_NE(PropertyListCodec::toXml(node({0})->GetDict()), inside);
+    undoManager.undo();
+    EXPECT_EQ(outline(), "Folder[Card]");
+    EXPECT_EQ(PropertyListCodec::toXml(node({0, 0})->GetDict()), inside);
+
+    load({folderOf({}, row)});
+    const QByteArray plain = PropertyListCodec::toXml(node({0, 0})->GetDict());
+    tree->selection().SelectNodes({node({0})});
+    commands->ChooseUngroupSprites();
+    EXPECT_EQ(PropertyListCodec::toXml(node({0})->GetDict()), plain);
+}
+
+} // namespace
