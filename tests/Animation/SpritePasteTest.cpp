@@ -1,5 +1,6 @@
 #include "Animation/SpritePaste.h"
 #include "Animation/SpriteMediaImport.h"
+#include "Animation/SpriteTreeViews.h"
 #include "DocumentTreeFixture.h"
 
 #include "Objects/DocumentMediaCache.h"
@@ -148,6 +149,33 @@ TEST_F(SpritePasteTest, ThreeSpritesFrom100And130And250PasteAt40And70And190)
     EXPECT_EQ(sprite({1})->startFrame(), 40);
     EXPECT_EQ(sprite({2})->startFrame(), 70);
     EXPECT_EQ(sprite({3})->startFrame(), 190);
+}
+
+// What the timeline is told after the pasted rows arrive.
+class RowRecorder : public SpriteTreeViews
+{
+public:
+    void RefreshRowsFromRow(int row) override { refreshedFrom.push_back(row); }
+    void UpdateRow(ZTSprite& sprite) override { updated.push_back(sprite.name()); }
+    void SetBarsHeight(float points) override { barsHeight = points; }
+    std::vector<int> refreshedFrom;
+    QStringList updated;
+    float barsHeight = 0;
+};
+
+TEST_F(SpritePasteTest, PastedRowsAreRefreshedFromTheFirstOfThemWithTheBarsSizedForAll)
+{
+    load({leaf("Top"), leaf("Bottom")});
+    tree->selection().SelectNodes({node({0})});
+    RowRecorder views;
+    SpriteTreeViews::install(&views);
+    paste(pasteboardArchive({leaf("A"), folder("F", {leaf("Inner")}), leaf("C")}));
+    SpriteTreeViews::install(nullptr);
+    EXPECT_EQ(outline(), "Top A F[Inner] C Bottom");
+    ASSERT_FALSE(views.refreshedFrom.empty());
+    EXPECT_EQ(views.refreshedFrom.front(), 1);
+    EXPECT_EQ(views.updated.mid(0, 5), (QStringList{"A", "F", "Inner", "C", "Bottom"}));
+    EXPECT_EQ(views.barsHeight, 6 * ZTSprites::kRowHeight);
 }
 
 TEST_F(SpritePasteTest, OneItemIsNamedInTheUndoAndASpriteFileItemWinsOverTheArray)

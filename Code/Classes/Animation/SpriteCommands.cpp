@@ -118,6 +118,7 @@ bool SpriteCommands::DuplicateSpriteMultiple(const MultipleDuplicate& values)
     ObjectVersionScope version(ObjectVersionScope::kCurrentObjectVersion);
     const std::vector<ZTSprite*> sources = selectionWithoutAncestors();
     std::vector<ZTTreeNode*> copies;
+    std::optional<ZTSprites::InsertionBatch> rows(std::in_place, mTree);
     for (ZTSprite* source : sources) {
         ZTTreeNode* node = source->mItem();
         ZTTreeNode* parent = node ? node->parent() : nullptr;
@@ -150,9 +151,9 @@ bool SpriteCommands::DuplicateSpriteMultiple(const MultipleDuplicate& values)
             copies.push_back(copy);
         }
     }
+    rows.reset();
     if (copies.empty())
         return false;
-    mTree.RefreshRowsFromRow(0);
     setActionName(sources.size() > 1 ? localized("Duplicate Sprites")
                                      : localized("Duplicate Sprite %1").arg(sources.front()->name()));
     selectNodes(copies);

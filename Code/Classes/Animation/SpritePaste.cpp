@@ -81,6 +81,7 @@ SpritePaste::Result SpritePaste::PasteSprite(ZTSprites& tree, const QByteArray& 
         ObjectVersionScope version(contents->version);
         // The media files are in place by now; each is looked up once for all the pasted faces.
         MediaPathAnswers mediaPathAnswers;
+        const ZTSprites::InsertionBatch rows(tree);
         ZTTreeNode* previous = nullptr;
         for (Dict& item : contents->items) {
             media.RewritePathsInFolder(item);

@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <set>
+#include <unordered_set>
 
 ZTSprites* gSpritesObj = nullptr;
 
@@ -294,9 +295,30 @@ void ZTSprites::afterInsertion(ZTTreeNode* node)
     SpriteTreeViews& views = SpriteTreeViews::current();
     if (ZTSprite* sprite = node->sprite())
         sprite->SetIsVisible(true);
-    RefreshRowsFromRow(std::max(rowForItem(node), 0));
+    if (mInsertionBatches > 0)
+        mBatchedInsertions.push_back(node);
+    else
+        RefreshRowsFromRow(std::max(rowForItem(node), 0));
     if (ZTSprite* sprite = node->sprite())
         views.SetSpriteNameFieldScale(*sprite);
+}
+
+ZTSprites::InsertionBatch::InsertionBatch(ZTSprites& tree) : mTree(tree)
+{
+    ++mTree.mInsertionBatches;
+}
+
+ZTSprites::InsertionBatch::~InsertionBatch()
+{
+    if (--mTree.mInsertionBatches > 0 || mTree.mBatchedInsertions.empty())
+        return;
+    const std::vector<ZTTreeNode*> rows = mTree.outlineRows();
+    const std::unordered_set<const ZTTreeNode*> inserted(mTree.mBatchedInsertions.begin(),
+                                                         mTree.mBatchedInsertions.end());
+    mTree.mBatchedInsertions.clear();
+    const auto first = std::find_if(rows.begin(), rows.end(),
+                                    [&inserted](const ZTTreeNode* row) { return inserted.count(row) != 0; });
+    mTree.RefreshRowsFromRow(first == rows.end() ? 0 : int(first - rows.begin()));
 }
 
 void ZTSprites::RefreshRowsFromRow(int row)

@@ -109,6 +109,20 @@ public:
 
     // After a structural change: outline reloaded, rows refreshed from `row`, bars sized and redrawn.
     void RefreshRowsFromRow(int row);
+    // While one is alive, new nodes wait for their rows: when the last one ends, the rows are refreshed
+    // once, from the first new node's row. A paste of many sprites then walks and reloads the outline
+    // once rather than once per sprite.
+    class InsertionBatch
+    {
+    public:
+        explicit InsertionBatch(ZTSprites& tree);
+        ~InsertionBatch();
+        InsertionBatch(const InsertionBatch&) = delete;
+        InsertionBatch& operator=(const InsertionBatch&) = delete;
+
+    private:
+        ZTSprites& mTree;
+    };
     // The selection after rows went away: the rows still selected keep their numbers; without any, the
     // last row; without rows, none.
     void ReselectAfterDeletion(const std::vector<int>& selectedRows);
@@ -171,6 +185,9 @@ private:
     int mDropChildIndex = -1;
     int mTotSpritesInFile = 0;
     int mCurrentSpriteLoading = 0;
+    int mInsertionBatches = 0;
+    // Compared by address only: a node inserted and removed within the batch is simply not found.
+    std::vector<const ZTTreeNode*> mBatchedInsertions;
 };
 
 // The document's sprite tree of the running program (the timeline controller sets it).
