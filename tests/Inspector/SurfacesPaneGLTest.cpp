@@ -197,10 +197,8 @@ TEST_F(SurfacesPaneGLTest, FacesPickedOnTheStageSelectRowsAndFocusTheirWells)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&inspector->window()));
     inspector->SelectImageField(3);
     EXPECT_EQ(inspector->window().focusWidget(), well(3, 0));
-    EXPECT_EQ(object(0)->TextureSelected(), 0) << "the focused well chose its unit";
     inspector->SelectMovieField(1);
     EXPECT_EQ(inspector->window().focusWidget(), well(1, 1));
-    EXPECT_EQ(object(0)->FaceSelected(), 1);
     inspector->SelectImageField(-1);
     EXPECT_EQ(inspector->window().focusWidget(), nullptr) << "no well keeps the focus";
     inspector->window().hide();

@@ -358,5 +358,8 @@ void OVSurfaceTextureImageView::paintEvent(QPaintEvent* event)
     } else if (hasFocus()) {
         painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
         painter.drawRect(inner);
+    } else if (mHost.wellInEditing(*this)) {
+        painter.setPen(QPen(palette().color(QPalette::Mid), 3));
+        painter.drawRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5));
     }
 }

@@ -644,6 +644,11 @@ void OVTexturesOptions::wellFocused(OVSurfaceTextureImageView& well)
         SelectTableViewRow(well.faceIndex());
 }
 
+bool OVTexturesOptions::wellInEditing(const OVSurfaceTextureImageView& well) const
+{
+    return well.faceIndex() == mFace && well.texIndex() == mUnit;
+}
+
 // ---- Keys and clicks of the window ----
 
 bool OVTexturesOptions::forwardKey(QKeyEvent& event)

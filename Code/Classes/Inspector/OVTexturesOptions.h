@@ -87,6 +87,7 @@ public:
                         Arrival arrival) override;
     void deleteTexture(OVSurfaceTextureImageView& well) override;
     void wellFocused(OVSurfaceTextureImageView& well) override;
+    bool wellInEditing(const OVSurfaceTextureImageView& well) const override;
 
     // ---- The value controls' owner ----
     bool acceptsEdits(const OVSlider& control) const override;

@@ -31,6 +31,8 @@ public:
     virtual void applyMediaFile(OVSurfaceTextureImageView& well, const QString& storedPath, bool movie,
                                 Arrival arrival) = 0;
     virtual void deleteTexture(OVSurfaceTextureImageView& well) = 0;
+    // Whether the well's face and unit are the ones the window edits (the well then shows a frame).
+    virtual bool wellInEditing(const OVSurfaceTextureImageView& /*well*/) const { return false; }
     // The well took the keyboard focus, or was double-clicked.
     virtual void wellFocused(OVSurfaceTextureImageView& /*well*/) {}
     virtual void wellDoubleClicked(OVSurfaceTextureImageView& /*well*/) {}
