@@ -265,10 +265,12 @@ TEST_F(TextureOptionsGLTest, PastedDataOnAWellIsNamedAfterItsKindAndEditsThatUni
         EXPECT_EQ(window().mTextureInEditing(), paste.unit);
         EXPECT_EQ(window().textureSourceKind()->text(), paste.kind);
         EXPECT_EQ(window().textureFileName()->text(), paste.file);
-        undoManager.closeEventGroup();
     }
     EXPECT_FALSE(window().control(Tag::kMovieStart)->isEnabled()) << "the unit now shown holds a picture";
+    // Each paste is a step of its own, not merged with whatever the next event does.
     ASSERT_TRUE(undoManager.undo());
+    EXPECT_TRUE(object(0)->GetPathNameOfFaceOfTexture(4, 1).isEmpty());
+    EXPECT_FALSE(object(0)->GetPathNameOfFaceOfTexture(3, 2).isEmpty());
     ASSERT_TRUE(undoManager.undo());
     EXPECT_TRUE(object(0)->GetPathNameOfFaceOfTexture(3, 2).isEmpty());
 }

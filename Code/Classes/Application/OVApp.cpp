@@ -56,11 +56,13 @@
 #include "Timeline/ZTBeziers.h"
 #include "Timeline/ZTSpritesWindow.h"
 
+#include <QAction>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QMenuBar>
 #include <QProcessEnvironment>
 #include <QTextStream>
 
@@ -180,6 +182,7 @@ int OVApp::run(const QStringList& documentPaths)
         return ExportSoundSource::SongSound{song->songAbsolutePath(), song->startAt()};
     });
     mWindow->setController(mMain.get());
+    shareUndoWithTextureOptions();
     mPreferencesWindowSettings = std::make_unique<PreferencesWindowSettings>(*mPreferences);
     mPreferencesWindowSettings->setSpriteRulerUnitsReceiver([](int units) {
         if (TimelineViews* timeline = TimelineViews::live())
@@ -256,6 +259,17 @@ void OVApp::installInspector()
     });
     mPreferences->addCollector([this](Dict& dict) { mInspector->writePreferences(dict); });
     mBrowser = std::make_unique<BrowserPart>(*mMain, *mPreferences, mInspector->window());
+}
+
+// The Texture Options window is a window of its own; the menu's Undo and Redo reach it too, as they reach
+// every edit made there.
+void OVApp::shareUndoWithTextureOptions()
+{
+    for (QAction* action : mWindow->menuBar()->findChildren<QAction*>()) {
+        const int tag = CommandRouter::tagOf(action);
+        if (tag == MenuItemTag::kUndo || tag == MenuItemTag::kRedo)
+            mInspector->textureOptions().addAction(action);
+    }
 }
 
 void OVApp::tellWindowsOfExport(bool exporting)

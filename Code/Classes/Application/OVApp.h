@@ -64,6 +64,7 @@ private:
     void openPreferencesWindow();
     void installLayoutAndCommands();
     void installInspector();
+    void shareUndoWithTextureOptions();
     // The tool choice, the inspector and the curve window refuse the user while an export runs.
     void tellWindowsOfExport(bool exporting);
     void openAboutWindow();

@@ -13,6 +13,7 @@
 #include "Objects/AnimationGlobals.h"
 #include "Objects/InspectorTag.h"
 #include "Objects/ZTGLObject.h"
+#include "Platform/Undo/UndoManager.h"
 #include "Stage/StaticLightColorWell.h"
 
 #include <QCheckBox>
@@ -242,6 +243,9 @@ TextureOptionsEdits::Choice OVTexturesOptions::choice() const
 
 void OVTexturesOptions::changed()
 {
+    // Each edit made here is one step of its own, never merged with the next event's edits.
+    if (gUndoManager)
+        gUndoManager->closeEventGroup();
     if (mSurfacesChanged)
         mSurfacesChanged();
     else

@@ -8,6 +8,7 @@
 #include "Inspector/SurfaceRowCommands.h"
 #include "Objects/AnimationGlobals.h"
 #include "Objects/ZTGLObject.h"
+#include "Platform/Undo/UndoManager.h"
 
 #include <QGuiApplication>
 #include <QTimer>
@@ -178,6 +179,9 @@ void SurfacesPane::chooseColor(int face, const RGBAColor& color)
 
 void SurfacesPane::changed()
 {
+    // Each edit made here is one step of its own, never merged with the next event's edits.
+    if (gUndoManager)
+        gUndoManager->closeEventGroup();
     if (mHooks.surfacesChanged)
         mHooks.surfacesChanged();
     else

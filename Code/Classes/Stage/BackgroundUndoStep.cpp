@@ -14,6 +14,9 @@ void BackgroundUndoStep::commit(const QString& actionName)
     if (after == mBefore)
         return;
     registerStep(mBackground, mBefore, after, actionName, mRestored);
+    // Each edit is one step of its own, never merged with the next event's edits.
+    if (gUndoManager)
+        gUndoManager->closeEventGroup();
 }
 
 void BackgroundUndoStep::registerStep(OVBackground& background, const Dict& restore, const Dict& reapply,
