@@ -63,11 +63,7 @@ float defaultValue(int tag)
 
 float factor(int tag, Qt::KeyboardModifiers modifiers)
 {
-    if (modifiers.testFlag(Qt::MetaModifier))
-        return unit(tag) * 10.0f;
-    if (modifiers.testFlag(Qt::AltModifier))
-        return unit(tag) * 0.1f;
-    return unit(tag);
+    return ValueControlArithmetic::modifiedStep(unit(tag), modifiers);
 }
 
 float draggedValue(int tag, float base, float d, Qt::KeyboardModifiers modifiers)

@@ -129,6 +129,15 @@ float draggedValue(int tag, float base, float d, Qt::KeyboardModifiers modifiers
     return base + d;
 }
 
+float modifiedStep(float step, Qt::KeyboardModifiers modifiers)
+{
+    if (modifiers.testFlag(Qt::MetaModifier))
+        return step * 10.0f;
+    if (modifiers.testFlag(Qt::AltModifier))
+        return step * 0.1f;
+    return step;
+}
+
 float stepperIncrement(int tag, Qt::KeyboardModifiers modifiers, bool secondsUnit)
 {
     Steps steps = dragSteps(tag);

@@ -47,6 +47,9 @@ Steps dragSteps(int tag);
 // frames for a timing control working in seconds.
 float draggedValue(int tag, float base, float d, Qt::KeyboardModifiers modifiers);
 
+// A window control's step under the modifiers: ten steps with Command, a tenth of one with Option.
+float modifiedStep(float step, Qt::KeyboardModifiers modifiers);
+
 // The arrows' step for one click.
 float stepperIncrement(int tag, Qt::KeyboardModifiers modifiers, bool secondsUnit);
 
