@@ -106,6 +106,16 @@ protected:
         gIsPlaying = false;
     }
 
+    // Launches the program with its window shown at the given size; true once the stage can draw.
+    bool launchWithWindowShown(int width = 800, int height = 600)
+    {
+        main->awakeFromNib();
+        main->applicationDidFinishLaunching();
+        window.resize(width, height);
+        window.show();
+        return waitFor([this] { return stage.manager()->rendererReady(); });
+    }
+
     // Sends a drag entering and a drop at the main view's centre, as a file manager's drag would; true when
     // the view took both.
     bool dropOnMainView(QMimeData& data)
@@ -512,11 +522,7 @@ TEST_F(StageDocumentPartsTest, TheNewDocumentsSpriteTreeIsWrittenBack)
 // pictures make a cube named after the first, selected, with the undo step named after the dropped file.
 TEST_F(StageDocumentPartsTest, PicturesDroppedOnTheStageBecomeACube)
 {
-    main->awakeFromNib();
-    main->applicationDidFinishLaunching();
-    window.resize(800, 600);
-    window.show();
-    ASSERT_TRUE(waitFor([this] { return stage.manager()->rendererReady(); }));
+    ASSERT_TRUE(launchWithWindowShown());
     QTemporaryDir pictures;
     QList<QUrl> urls;
     for (const char* name : {"north.png", "south.png", "top_east.png"}) {
@@ -542,11 +548,7 @@ TEST_F(StageDocumentPartsTest, PicturesDroppedOnTheStageBecomeACube)
 // as it was stored, a second sprite beside the first.
 TEST_F(StageDocumentPartsTest, ASpriteKeptInTheLibraryComesBackWhenItsPackageIsDropped)
 {
-    main->awakeFromNib();
-    main->applicationDidFinishLaunching();
-    window.resize(800, 600);
-    window.show();
-    ASSERT_TRUE(waitFor([this] { return stage.manager()->rendererReady(); }));
+    ASSERT_TRUE(launchWithWindowShown());
     QTemporaryDir folder;
     QImage picture(16, 8, QImage::Format_RGB32);
     picture.fill(Qt::green);
@@ -594,11 +596,7 @@ TEST_F(StageDocumentPartsTest, ASpriteKeptInTheLibraryComesBackWhenItsPackageIsD
 // A rich-text file dragged onto the main view becomes a 2D text named after the file, showing its text.
 TEST_F(StageDocumentPartsTest, ARichTextFileDroppedOnTheStageBecomesAText)
 {
-    main->awakeFromNib();
-    main->applicationDidFinishLaunching();
-    window.resize(800, 600);
-    window.show();
-    ASSERT_TRUE(waitFor([this] { return stage.manager()->rendererReady(); }));
+    ASSERT_TRUE(launchWithWindowShown());
     QTemporaryDir folder;
     const QString path = folder.filePath("Opening titles.rtf");
     QFile file(path);
@@ -631,11 +629,7 @@ TEST_F(StageDocumentPartsTest, ARichTextFileDroppedOnTheStageBecomesAText)
 // faded out on this frame, as its fade keys say.
 TEST_F(StageDocumentPartsTest, AChartOnItsLastFrameMatchesItsReviewedImage)
 {
-    main->awakeFromNib();
-    main->applicationDidFinishLaunching();
-    window.resize(1200, 900);
-    window.show();
-    ASSERT_TRUE(waitFor([this] { return stage.manager()->rendererReady(); }));
+    ASSERT_TRUE(launchWithWindowShown(1200, 900));
     QTemporaryDir folder;
     const QString path = folder.filePath("Sales.txt");
     QFile file(path);
