@@ -3,6 +3,8 @@
 #include "DocumentTreeFixture.h"
 #include "GLTestContext.h"
 #include "Objects/AnimatableParameterTable.h"
+#include "Objects/OpenGLLightAllocator.h"
+#include "Objects/ZTGLLight.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +16,7 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <optional>
 
 using namespace SpriteFixtures;
 
@@ -49,10 +52,17 @@ Dict timeDict(const AxisValues& values)
     return dict;
 }
 
-// A flat object draws at a depth of 1 whatever its Z size; a cube has depth.
-Dict rectangle(const AxisValues& values)
+struct Span
 {
-    return spriteItem("Card", kCastKindRectangle, spriteDict("ZTGLImage", 0, 100, timeDict(values)));
+    int start = 0;
+    int duration = 100;
+};
+
+// A flat object draws at a depth of 1 whatever its Z size; a cube has depth.
+Dict rectangle(const AxisValues& values, Span span = {})
+{
+    return spriteItem("Card", kCastKindRectangle,
+                      spriteDict("ZTGLImage", span.start, span.duration, timeDict(values)));
 }
 
 Dict cube(const AxisValues& values)
@@ -60,9 +70,17 @@ Dict cube(const AxisValues& values)
     return spriteItem("Card", kCastKindCube, spriteDict("ZTGLCube", 0, 100, timeDict(values)));
 }
 
-Dict folderOf(const AxisValues& values, Dict child)
+Dict light(int kind, const AxisValues& values)
 {
-    return groupItem("Folder", groupSpriteDict(0, 100, timeDict(values)), {std::move(child)});
+    Dict sprite = spriteDict("ZTGLLight", 0, 100, timeDict(values));
+    sprite.set("castDict", Dict{{"className", "ZTGLLight"}, {"kind", kind}});
+    return spriteItem("Card", kCastKindLight, sprite);
+}
+
+Dict folderOf(const AxisValues& values, Dict child, Span span = {})
+{
+    return groupItem("Folder", groupSpriteDict(span.start, span.duration, timeDict(values)),
+                     {std::move(child)});
 }
 
 class UngroupPlacementGLTest : public DocumentTreeFixture
@@ -80,6 +98,7 @@ protected:
     // inside the one before. A flat object has its corners at depth 0.
     static std::vector<QVector3D> drawnCorners(std::initializer_list<ZTSprite*> chain, int frame, bool flat)
     {
+        gPlayBackTime = frame;
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
         for (ZTSprite* sprite : chain) {
@@ -101,24 +120,58 @@ protected:
         return corners;
     }
 
-    // Ungroups the folder at the root's first row and checks that its row is drawn where it was.
-    void expectUngroupKeepsTheRowInPlace(const char* name, bool flat)
+    // Ungroups the folder at the root's row `at` and checks that its row is drawn where it was.
+    void expectUngroupKeepsTheRowInPlace(const char* name, bool flat, int at = 0)
     {
         SCOPED_TRACE(name);
         const std::vector<int> frames{0, 13, 50, 77, 100};
         std::vector<std::vector<QVector3D>> before;
         for (int frame : frames)
-            before.push_back(drawnCorners({sprite({0}), sprite({0, 0})}, frame, flat));
-        tree->selection().SelectNodes({node({0})});
+            before.push_back(drawnCorners({sprite({at}), sprite({at, 0})}, frame, flat));
+        tree->selection().SelectNodes({node({at})});
         ASSERT_EQ(commands->ChooseUngroupSprites(), 1);
         endEvent();
-        ASSERT_EQ(outline(), "Card");
+        ASSERT_EQ(node({at})->name(), "Card");
         for (size_t f = 0; f < frames.size(); ++f) {
-            const std::vector<QVector3D> after = drawnCorners({sprite({0})}, frames[f], flat);
+            const std::vector<QVector3D> after = drawnCorners({sprite({at})}, frames[f], flat);
             for (size_t i = 0; i < after.size(); ++i)
                 EXPECT_LT((after[i] - before[f][i]).length(), 2e-3f * std::max(1.0f, before[f][i].length()))
                     << "frame " << frames[f] << ", corner " << i;
         }
+    }
+
+    // The light's position and spot direction as OpenGL keeps them (in eye space), placed inside the
+    // chain's sprites; directions are normalised.
+    static std::array<QVector3D, 2> sentLight(std::initializer_list<ZTSprite*> chain, int frame)
+    {
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        auto* light = dynamic_cast<ZTGLLight*>(std::data(chain)[chain.size() - 1]->gCastOfSprite());
+        for (ZTSprite* sprite : chain) {
+            ZTGLObject* object = sprite->gCastOfSprite();
+            object->SetCanDraw(true);
+            sprite->ResetSpriteTime();
+            if (object == light) {
+                light->StartMedia(0);
+                light->PlaceObjectWithSpriteCodeAndTime(&sprite->mParametersCode(),
+                                                        frame - sprite->startFrame());
+            } else {
+                object->CalculatePositionAtSpriteTime(&sprite->mParametersCode(),
+                                                      frame - sprite->startFrame());
+                object->ApplyTransformation();
+            }
+        }
+        const GLenum number = GL_LIGHT0 + light->lightNumber().value_or(0);
+        float position[4];
+        float direction[3];
+        glGetLightfv(number, GL_POSITION, position);
+        glGetLightfv(number, GL_SPOT_DIRECTION, direction);
+        QVector3D where(position[0], position[1], position[2]);
+        if (position[3] == 0.0f)
+            where.normalize();
+        else
+            where /= position[3];
+        return {where, QVector3D(direction[0], direction[1], direction[2]).normalized()};
     }
 
     GLTestContext gl;
@@ -137,6 +190,9 @@ TEST_F(UngroupPlacementGLTest, RowsStayWhereTheyWereDrawn)
         AxisValues folder;
         AxisValues row;
         bool flat = true;
+        // A sprite before the folder that the folder follows, with the look-ahead of the link.
+        std::optional<AxisValues> leader = std::nullopt;
+        int lookAhead = -1;
     };
     const Case cases[] = {
         {"turned, moved and evenly sized folder, off-centre",
@@ -178,10 +234,34 @@ TEST_F(UngroupPlacementGLTest, RowsStayWhereTheyWereDrawn)
         {"row moving along keys at other frames", {{5, 35.0}}, {{0, cubicX}, {1, laterY}}},
         {"row turning under a turned folder", {{3, 20.0}, {4, -30.0}}, {{4, turning}, {0, 6.0}}},
         {"moving and turning folder", {{0, cubicX}, {5, turning}, {6, 80.0}}, {{1, laterY}, {3, 15.0}}},
+        {"turned folder following a moving sprite",
+         {{5, 30.0}, {6, 150.0}},
+         {{0, 4.0}, {3, 20.0}},
+         true,
+         AxisValues{{0, cubicX}, {1, laterY}}},
+        {"folder following a moving, turning sprite and turning with it",
+         {{0, 6.0}, {4, 20.0}},
+         {{1, 3.0}, {5, 10.0}},
+         true,
+         AxisValues{{0, cubicX}, {5, turning}},
+         0},
     };
     for (const Case& c : cases) {
-        load({folderOf(c.folder, c.flat ? rectangle(c.row) : cube(c.row))});
-        expectUngroupKeepsTheRowInPlace(c.name, c.flat);
+        const Dict folder = folderOf(c.folder, c.flat ? rectangle(c.row) : cube(c.row));
+        if (!c.leader) {
+            load({folder});
+            expectUngroupKeepsTheRowInPlace(c.name, c.flat);
+            continue;
+        }
+        Dict leader = rectangle(*c.leader);
+        leader.set("name", "Leader");
+        load({leader, folder});
+        sprite({0})->gCastOfSprite()->SetCanDraw(true);
+        ZTGLObject* follower = sprite({1})->gCastOfSprite();
+        ASSERT_TRUE(follower->LinkPositionsToSprite(sprite({0})));
+        follower->SetLookAhead(c.lookAhead);
+        expectUngroupKeepsTheRowInPlace(c.name, c.flat, 1);
+        EXPECT_EQ(sprite({1})->gCastOfSprite()->linkedSprite(), sprite({0})) << c.name;
     }
 }
 
@@ -205,6 +285,90 @@ TEST_F(UngroupPlacementGLTest, CurvesWithKeysAtTheSameFramesKeepTheirKeys)
     EXPECT_NEAR(sprite({0})->axisEntry(5).constant(), 90.0, 1e-4);
 }
 
+TEST_F(UngroupPlacementGLTest, LightsShineFromAndTowardsWhereTheyDid)
+{
+    OpenGLLightAllocator::shared().SetStaticLightCount(0);
+    const Value sourceX = smoothCurve({{0, -20}, {40, 30}, {100, 5}}).toValue();
+    const Value sourceY = curveThrough({{10, 0}, {80, 25}}).toValue();
+    const Value turning = curveThrough({{0, 0}, {100, 270}}).toValue();
+    struct Case
+    {
+        const char* name;
+        AxisValues folder;
+        int kind;
+        AxisValues light;
+    };
+    const Case cases[] = {
+        {"spot in a turned, moved, unevenly sized folder",
+         {{0, 10.0}, {2, -40.0}, {3, 30.0}, {5, 60.0}, {6, 200.0}, {7, 50.0}, {9, 3.0}, {12, 30.0}},
+         ZTGLLight::kSpot,
+         {{25, 5.0}, {26, 10.0}, {27, 30.0}, {28, -4.0}, {29, 0.0}, {30, 2.0}}},
+        {"moving point light in a turned folder",
+         {{4, 90.0}, {1, 7.0}},
+         ZTGLLight::kPoint,
+         {{25, sourceX}, {26, sourceY}, {27, 12.0}}},
+        {"directional light in a turning folder",
+         {{5, turning}, {0, 20.0}},
+         ZTGLLight::kDirectional,
+         {{25, 0.0}, {26, 40.0}, {27, 10.0}, {28, 3.0}, {29, 0.0}, {30, 0.0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        load({folderOf(c.folder, light(c.kind, c.light))});
+        const std::vector<int> frames{0, 13, 50, 77, 100};
+        std::vector<std::array<QVector3D, 2>> before;
+        for (int frame : frames)
+            before.push_back(sentLight({sprite({0}), sprite({0, 0})}, frame));
+        tree->selection().SelectNodes({node({0})});
+        ASSERT_EQ(commands->ChooseUngroupSprites(), 1);
+        for (size_t f = 0; f < frames.size(); ++f) {
+            const std::array<QVector3D, 2> after = sentLight({sprite({0})}, frames[f]);
+            for (size_t i = 0; i < after.size(); ++i)
+                EXPECT_LT((after[i] - before[f][i]).length(), 2e-3f * std::max(1.0f, before[f][i].length()))
+                    << "frame " << frames[f] << (i == 0 ? ", position" : ", spot direction");
+        }
+    }
+}
+
+TEST_F(UngroupPlacementGLTest, RowsShowOnlyWhenTheirFolderShowed)
+{
+    const Value risingX = curveThrough({{0, 0}, {60, 30}, {100, 100}}).toValue();
+    struct Case
+    {
+        const char* name;
+        Span folder;
+        bool folderOn;
+        Span row;
+        Span shown;
+        bool on;
+    };
+    const Case cases[] = {
+        {"longer row", {20, 40}, true, {0, 100}, {20, 40}, true},
+        {"row inside", {20, 40}, true, {30, 10}, {30, 10}, true},
+        {"row ending later", {20, 40}, true, {50, 50}, {50, 10}, true},
+        {"row after the folder", {20, 40}, true, {70, 20}, {70, 20}, false},
+        {"folder switched off", {0, 100}, false, {0, 100}, {0, 100}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Dict folder = folderOf({}, rectangle({{0, risingX}}, c.row), c.folder);
+        folder.set("onOff", c.folderOn);
+        load({folder});
+        std::map<int, float> xAt;
+        for (int frame = c.shown.start; frame <= c.shown.start + c.shown.duration; ++frame)
+            xAt[frame] = sprite({0, 0})->mParametersCode()[0][size_t(frame - c.row.start)];
+        tree->selection().SelectNodes({node({0})});
+        ASSERT_EQ(commands->ChooseUngroupSprites(), 1);
+        endEvent();
+        EXPECT_EQ(sprite({0})->startFrame(), c.shown.start);
+        EXPECT_EQ(sprite({0})->durationFrames(), c.shown.duration);
+        EXPECT_EQ(node({0})->onOff(), c.on);
+        for (const auto& [frame, x] : xAt)
+            EXPECT_FLOAT_EQ(sprite({0})->mParametersCode()[0][size_t(frame - c.shown.start)], x)
+                << "frame " << frame;
+    }
+}
+
 TEST_F(UngroupPlacementGLTest, FadeAndVolumeTakeTheFoldersShare)
 {
     const BezierPath fadeOut = curveThrough({{0, 100}, {100, 0}});
@@ -218,15 +382,19 @@ TEST_F(UngroupPlacementGLTest, FadeAndVolumeTakeTheFoldersShare)
 TEST_F(UngroupPlacementGLTest, UndoBringsTheRowsOwnValuesBackAndAPlainFolderChangesNothing)
 {
     const Dict row = rectangle({{0, smoothCurve({{0, 1}, {50, 9}}).toValue()}, {3, 12.0}, {6, 40.0}});
-    load({folderOf({{4, 60.0}, {2, -9.0}}, row)});
-    const QByteArray inside = PropertyListCodec::toXml(node({0, 0})->GetDict());
-    tree->selection().SelectNodes({node({0})});
+    Dict leader = rectangle({});
+    leader.set("name", "Leader");
+    load({leader, folderOf({{4, 60.0}, {2, -9.0}}, row, {10, 50})});
+    ASSERT_TRUE(sprite({1})->gCastOfSprite()->LinkPositionsToSprite(sprite({0})));
+    const QByteArray inside = PropertyListCodec::toXml(node({1, 0})->GetDict());
+    tree->selection().SelectNodes({node({1})});
     commands->ChooseUngroupSprites();
     endEvent();
-    EXPECT_NE(PropertyListCodec::toXml(node({0})->GetDict()), inside);
+    EXPECT_NE(PropertyListCodec::toXml(node({1})->GetDict()), inside);
     undoManager.undo();
-    EXPECT_EQ(outline(), "Folder[Card]");
-    EXPECT_EQ(PropertyListCodec::toXml(node({0, 0})->GetDict()), inside);
+    EXPECT_EQ(outline(), "Leader Folder[Card]");
+    EXPECT_EQ(PropertyListCodec::toXml(node({1, 0})->GetDict()), inside);
+    EXPECT_EQ(sprite({1, 0})->gCastOfSprite()->linkedSprite(), nullptr);
 
     load({folderOf({}, row)});
     const QByteArray plain = PropertyListCodec::toXml(node({0, 0})->GetDict());

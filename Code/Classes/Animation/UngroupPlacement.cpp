@@ -2,6 +2,8 @@
 
 #include "Animation/KeyFrameCurve.h"
 #include "Animation/ZTSprite.h"
+#include "Animation/ZTTreeNode.h"
+#include "Objects/ZTGLLight.h"
 #include "Objects/ZTGLObject.h"
 
 #include <QTransform>
@@ -306,59 +308,110 @@ std::vector<double> composedPlacementAt(const ZTSprite& folder, double folderSiz
             p.rotation[2], p.size[0],     p.size[1],     p.size[2]};
 }
 
-// Folder and row keep their turn and size: the row's position maps through the folder's matrix, axis by
-// axis a weighted sum of the row's position axes, which stays a curve of the same keys when the curves
-// involved have their keys at the same frames.
-void carryRigidPlacement(const ZTSprite& folder, double folderSizeScale, ZTSprite& row)
+// The entries an axis group takes, and the axes that need a key at every frame instead.
+struct AxisPlan
 {
-    const int frame = row.startFrame();
-    const Placement rowPlacement = placementAt(row, frame);
-    const Affine affine = folderAffine(placementAt(folder, frame), folderSizeScale);
-    Placement atOrigin = rowPlacement;
-    atOrigin.position = {};
-    const Placement composed =
-        UngroupPlacement::Compose(placementAt(folder, frame), folderSizeScale, atOrigin);
-
-    std::vector<std::optional<AxisEntry>> entries(kSizeAxis + 3);
+    std::vector<std::pair<int, AxisEntry>> entries;
     std::vector<int> keyedAxes;
+};
+
+// Maps the point of three axes through x -> linear x + offset: axis by axis a weighted sum of the
+// point's axes, which stays a curve of the same keys when the curves involved have their keys at the same
+// frames.
+void planMappedPoint(const ZTSprite& row, int firstAxis, const Mat3& linear, const Vec3& offset,
+                     AxisPlan& plan)
+{
     for (int i = 0; i < 3; ++i) {
         std::vector<std::pair<double, const BezierPath*>> curves;
-        double offset = composed.position[size_t(i)];
+        double constant = offset[size_t(i)];
         for (int j = 0; j < 3; ++j) {
-            const double weight = affine.linear[size_t(i)][size_t(j)];
+            const double weight = linear[size_t(i)][size_t(j)];
             if (std::abs(weight) < kDegenerate)
                 continue;
-            if (row.axisEntry(kPositionAxis + j).isVarying())
-                curves.emplace_back(weight, row.axisEntry(kPositionAxis + j).curve());
+            if (row.axisEntry(firstAxis + j).isVarying())
+                curves.emplace_back(weight, row.axisEntry(firstAxis + j).curve());
             else
-                offset += weight * rowPlacement.position[size_t(j)];
+                constant += weight * valueAt(row, firstAxis + j, row.startFrame());
         }
         const bool aligned = std::all_of(curves.begin(), curves.end(), [&](const auto& term) {
             return sameKeys(*term.second, *curves.front().second);
         });
         if (curves.empty())
-            entries[size_t(i)] = heldValue(row, kPositionAxis + i, offset);
+            plan.entries.emplace_back(firstAxis + i, heldValue(row, firstAxis + i, constant));
         else if (aligned)
-            entries[size_t(i)] = AxisEntry(combined(curves, offset));
+            plan.entries.emplace_back(firstAxis + i, AxisEntry(combined(curves, constant)));
         else
-            keyedAxes.push_back(kPositionAxis + i);
+            plan.keyedAxes.push_back(firstAxis + i);
     }
-    for (int i = 0; i < 3; ++i) {
-        entries[size_t(kRotationAxis + i)] = heldValue(row, kRotationAxis + i, composed.rotation[size_t(i)]);
-        entries[size_t(kSizeAxis + i)] = heldValue(row, kSizeAxis + i, composed.size[size_t(i)]);
-    }
-    if (!keyedAxes.empty()) {
-        keyEveryFrame(row, keyedAxes, [&](int globalFrame) {
-            const std::vector<double> all = composedPlacementAt(folder, folderSizeScale, row, globalFrame);
+}
+
+// Keys the planned axes that need it with the values `valuesAt` gives (indexed by axis), then sets the
+// others' entries.
+void applyPlan(ZTSprite& row, AxisPlan& plan,
+               const std::function<std::vector<double>(int globalFrame)>& allValuesAt)
+{
+    if (!plan.keyedAxes.empty()) {
+        keyEveryFrame(row, plan.keyedAxes, [&](int globalFrame) {
+            const std::vector<double> all = allValuesAt(globalFrame);
             std::vector<double> values;
-            for (int axis : keyedAxes)
+            for (int axis : plan.keyedAxes)
                 values.push_back(all[size_t(axis)]);
             return values;
         });
     }
-    for (size_t axis = 0; axis < entries.size(); ++axis)
-        if (entries[axis])
-            row.setAxisEntry(int(axis), std::move(*entries[axis]));
+    for (auto& [axis, entry] : plan.entries)
+        row.setAxisEntry(axis, std::move(entry));
+}
+
+// Folder and row keep their turn and size: the row's position maps through the folder's matrix.
+void carryRigidPlacement(const ZTSprite& folder, double folderSizeScale, ZTSprite& row)
+{
+    const int frame = row.startFrame();
+    const Affine affine = folderAffine(placementAt(folder, frame), folderSizeScale);
+    Placement atOrigin = placementAt(row, frame);
+    atOrigin.position = {};
+    const Placement composed =
+        UngroupPlacement::Compose(placementAt(folder, frame), folderSizeScale, atOrigin);
+
+    AxisPlan plan;
+    planMappedPoint(row, kPositionAxis, affine.linear, composed.position, plan);
+    for (int i = 0; i < 3; ++i) {
+        plan.entries.emplace_back(kRotationAxis + i,
+                                  heldValue(row, kRotationAxis + i, composed.rotation[size_t(i)]));
+        plan.entries.emplace_back(kSizeAxis + i, heldValue(row, kSizeAxis + i, composed.size[size_t(i)]));
+    }
+    applyPlan(row, plan, [&](int globalFrame) {
+        return composedPlacementAt(folder, folderSizeScale, row, globalFrame);
+    });
+}
+
+// A light shines from and towards points of the folder's space: both go through the folder's matrix.
+void carryLightPoints(const ZTSprite& folder, double folderSizeScale, ZTSprite& row, bool folderMoves)
+{
+    const int ends[] = {ZTGLLight::kSourceX, ZTGLLight::kTargetX};
+    auto mappedAt = [&](int globalFrame) {
+        const Affine affine = folderAffine(placementAt(folder, globalFrame), folderSizeScale);
+        std::vector<double> values(size_t(ZTGLLight::kTargetX + 3));
+        for (int first : ends) {
+            const Vec3 point{valueAt(row, first, globalFrame), valueAt(row, first + 1, globalFrame),
+                             valueAt(row, first + 2, globalFrame)};
+            const Vec3 mapped = add(transformed(affine.linear, point), affine.translation);
+            for (int i = 0; i < 3; ++i)
+                values[size_t(first + i)] = mapped[size_t(i)];
+        }
+        return values;
+    };
+    AxisPlan plan;
+    if (folderMoves) {
+        for (int first : ends)
+            for (int i = 0; i < 3; ++i)
+                plan.keyedAxes.push_back(first + i);
+    } else {
+        const Affine affine = folderAffine(placementAt(folder, folder.startFrame()), folderSizeScale);
+        for (int first : ends)
+            planMappedPoint(row, first, affine.linear, affine.translation, plan);
+    }
+    applyPlan(row, plan, mappedAt);
 }
 
 // Fade and volume multiply down the tree: the row takes the folder's factor into its own.
@@ -386,6 +439,60 @@ void carryFactor(const ZTSprite& folder, ZTSprite& row, int axis, double full)
     }
 }
 
+int lastFrame(const ZTSprite& sprite)
+{
+    return static_cast<int>(sprite.start() + sprite.duration());
+}
+
+// A row shows only while its folder shows: it keeps the frames the two share, its keys staying at the
+// frames they had, and a row that never showed, or whose folder was switched off, is switched off.
+void keepFoldersShowing(const ZTSprite& folder, ZTSprite& row)
+{
+    ZTTreeNode* node = row.mItem();
+    const int first = std::max(row.startFrame(), folder.startFrame());
+    const int last = std::min(lastFrame(row), lastFrame(folder));
+    const bool folderOn = !folder.mItem() || folder.mItem()->onOff();
+    if (!folderOn || last < first) {
+        if (node && node->onOff())
+            node->SetOnOff(false);
+        return;
+    }
+    if (first == row.startFrame() && last == lastFrame(row))
+        return;
+    const int shift = first - row.startFrame();
+    for (int axis = 0; axis < ZTSprite::kAxisCount; ++axis)
+        if (row.axisEntry(axis).isAnimated())
+            KeyFrameCurve::translate(*row.axisCurve(axis), -shift, 0.0);
+    row.SetBarStart(float(first));
+    row.SetBarDuration(float(last - first));
+    row.MakeParametersCodeDurationChanged();
+}
+
+// A folder that follows another sprite hands the link to its rows, which then follow that sprite the way
+// the folder did. A row that follows a sprite of its own keeps its link.
+void carryPositionLink(const ZTSprite& folder, ZTSprite& row)
+{
+    const ZTGLObject* folderObject = folder.gCastOfSprite();
+    ZTGLObject* rowObject = row.gCastOfSprite();
+    if (!folderObject || !rowObject || !folderObject->linkedSprite() || rowObject->linkedSprite() ||
+        !row.isAxisUsed(kPositionAxis) || !rowObject->LinkPositionsToSprite(folderObject->linkedSprite()))
+        return;
+    rowObject->SetLookAhead(folderObject->lookAhead());
+    rowObject->SetLinkedSpriteLoopMode(folderObject->linkedSpriteLoopMode());
+    const int offsetAxis = ZTGLObject::kLinkOffset;
+    if (!row.isAxisUsed(offsetAxis) || !folder.isAxisUsed(offsetAxis))
+        return;
+    const AxisEntry& offset = folder.axisEntry(offsetAxis);
+    if (!offset.isAnimated()) {
+        row.setAxisEntry(offsetAxis, offset);
+        return;
+    }
+    // Keys lie at frames from the sprite's start.
+    BezierPath curve = *offset.curve();
+    KeyFrameCurve::translate(curve, folder.startFrame() - row.startFrame(), 0.0);
+    row.setAxisEntry(offsetAxis, AxisEntry(std::move(curve)));
+}
+
 } // namespace
 
 UngroupPlacement::Placement UngroupPlacement::Compose(const Placement& folder, double folderSizeScale,
@@ -411,9 +518,11 @@ UngroupPlacement::Placement UngroupPlacement::Compose(const Placement& folder, d
 
 void UngroupPlacement::CarryFolderIntoRow(const ZTSprite& folder, ZTSprite& row)
 {
+    keepFoldersShowing(folder, row);
     const ZTGLObject* folderObject = folder.gCastOfSprite();
     if (!folderObject || !folder.isAxisUsed(kPositionAxis))
         return;
+    carryPositionLink(folder, row);
     const double folderSizeScale = folderObject->sizeScaleFactor();
     const bool folderMoves = anyVarying(folder, kPositionAxis, kLastPlacementAxis);
     const bool placed =
@@ -427,6 +536,8 @@ void UngroupPlacement::CarryFolderIntoRow(const ZTSprite& folder, ZTSprite& row)
             carryRigidPlacement(folder, folderSizeScale, row);
         }
     }
+    if (placed && dynamic_cast<const ZTGLLight*>(row.gCastOfSprite()))
+        carryLightPoints(folder, folderSizeScale, row, folderMoves);
     carryFactor(folder, row, kFadeAxis, kFullFade);
     carryFactor(folder, row, kVolumeAxis, kFullVolume);
 }
