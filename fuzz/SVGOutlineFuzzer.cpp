@@ -1,15 +1,29 @@
-// SVG outlines as the path, extrusion and revolution imports read them, with the y flip they all use.
+// SVG outlines as the path, extrusion and revolution imports read them, with the y flip they all use; a
+// drawing within the imports' flattening budget is then flattened into extrusion profiles. (The revolution
+// import flattens each outline as the budget counts it.)
 #include "FuzzEnvironment.h"
+#include "Objects/ZTGLObject.h"
+#include "PathsAndText/ExtrudeOutlines.h"
+#include "PathsAndText/ExtrusionProfiles.h"
 #include "PathsAndText/OVImportFromSVG.h"
+#include "PathsAndText/OutlineFlatteningBudget.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FuzzEnvironment::ensure();
     OVImportFromSVG reader;
     reader.setReverseCoords(true);
-    if (const auto outlines =
-            reader.parseSVGData(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size))))
-        for (const SVGPathDict& outline : *outlines)
-            outline.path.flattened();
+    const auto read = reader.parseSVGData(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
+    if (!read)
+        return 0;
+    const std::vector<SVGPathDict> outlines = ExtrudeOutlines::eliminateDuplicatedPaths(*read);
+    const int slices = ZTGLObject::kDefaultSlices;
+    if (!OutlineFlatteningBudget::fits(outlines, ExtrusionProfiles::flatnessForSlices(slices)))
+        return 0;
+    const std::vector<SVGPathDict> pieces = ExtrudeOutlines::eliminateUnclosedPaths(outlines);
+    ExtrusionProfiles profiles;
+    profiles.makeFaceArray(pieces, slices);
+    profiles.makeExtrudeArray(pieces, slices);
+    profiles.rescaleAndCenter();
     return 0;
 }

@@ -156,4 +156,33 @@ TEST_F(SVGImportCommandsTest, RevolvedProfilesStayAtTheOriginWithTheRadiusOfTheP
     EXPECT_EQ(itemCount(), 1) << "a cancelled panel changes nothing";
 }
 
+TEST_F(SVGImportCommandsTest, DrawingsWhoseCurvesWouldFlattenPastTheBudgetAreRefused)
+{
+    // Coordinates of 10^30 make each curve flatten to the most segments a curve may get, so each of these
+    // outlines reaches the element budget of a flattened path, and three of them pass the file's budget.
+    // Only the control points differ in size; the ends differ a little, so that no outline is a duplicate.
+    QByteArray svg = "<svg width=\"10\" height=\"10\">";
+    for (int outline = 0; outline < 3; ++outline) {
+        svg += "<path stroke=\"#0000FF\" d=\"M 0 0";
+        for (int curve = 1; curve <= 16; ++curve)
+            svg +=
+                QStringLiteral(" C %1e30 0 %1e30 1e30 %2 %3").arg(curve).arg(outline).arg(curve % 2).toUtf8();
+        svg += "\"/>";
+    }
+    svg += "</svg>";
+    const QString path = write("Huge.svg", svg);
+    const std::function<ZTTreeNode*()> imports[] = {
+        [&] { return commands->svgImports().ImportSVGExtrudeFile(path); },
+        [&] { return commands->svgImports().ImportSVGRevolveFile(path, 0.0f); },
+    };
+    for (const auto& import : imports) {
+        alerts.answerAlert(0);
+        EXPECT_EQ(import(), nullptr);
+        ASSERT_FALSE(alerts.alerts().empty());
+        EXPECT_TRUE(alerts.alerts().back().title.contains("Huge.svg"));
+        EXPECT_TRUE(alerts.alerts().back().text.contains("line segments"));
+        EXPECT_EQ(itemCount(), 0);
+    }
+}
+
 } // namespace

@@ -1,4 +1,5 @@
 #include "PathsAndText/ExtrusionMesh.h"
+#include "Objects/ZTGLObject.h"
 #include "PathsAndText/ExtrudeOutlines.h"
 #include "PathsAndText/ExtrusionProfileBuilder.h"
 #include "PathsAndText/ExtrusionProfiles.h"
@@ -248,6 +249,29 @@ TEST(ExtrusionMeshTest, FlatOutlinesDoNotDivideByZero)
             EXPECT_TRUE(std::isfinite(point.x) && std::isfinite(point.y));
     for (float value : flat.mesh.wallTexCoords())
         EXPECT_TRUE(std::isfinite(value));
+}
+
+TEST(ExtrusionMeshTest, CurvesOfHugeCoordinatesMakeNoMoreWallThanCap)
+{
+    // Each of these curves alone flattens to the most segments a curve may get, and together they pass the
+    // element budget of a flattened path: the cap polygon stops subdividing there, and so does the wall.
+    const double huge = 1e30;
+    const int curves = 20;
+    BezierPath path;
+    path.appendMoveTo({0, 0});
+    for (int i = 0; i < curves; ++i)
+        path.appendCurveTo({huge * (i + 1), 0}, {huge * (i + 1), huge}, {0, huge * (i % 2)});
+    ExtrusionProfiles profiles;
+    profiles.makeFaceArray({{path, kRed, kRed}}, ZTGLObject::kDefaultSlices);
+    profiles.makeExtrudeArray({{path, kRed, kRed}}, ZTGLObject::kDefaultSlices);
+    ASSERT_EQ(profiles.faceArray().size(), 1u);
+    ASSERT_EQ(profiles.extrudeArray().size(), 1u);
+    const size_t budget = BezierPath::kMaxFlattenedElementCount;
+    EXPECT_LE(profiles.faceArray()[0].size(), budget + curves);
+    // The wall flattens curve by curve, so the curve it is in when it reaches the budget still ends; a
+    // point is doubled at most at each corner between two curves.
+    const size_t oneCurve = size_t(1) << BezierPath::kMaxSubdivisionDepth;
+    EXPECT_LE(profiles.extrudeArray()[0].size(), budget + oneCurve + 2 * curves);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "Objects/ObjectSprite.h"
 #include "Objects/SceneObjectRegistry.h"
+#include "PathsAndText/ExtrudeArchive.h"
 #include "Platform/PropertyList/PropertyListCodec.h"
 #include "Platform/System/LogCapture.h"
 
@@ -130,6 +131,30 @@ TEST(ZTGLPathExtrudeTest, BrokenDictionariesAreRefusedOrReadSafely)
     const auto colourless = make(&sprite, ZTGLPathExtrude::newCastDict({rectangle(10, 10), {}, {}}));
     ASSERT_TRUE(colourless);
     EXPECT_TRUE(colourless->mesh().capIndexes().empty());
+}
+
+TEST(ZTGLPathExtrudeTest, OutlinesPastTheFlatteningBudgetAreKeptButNotBuilt)
+{
+    // Each outline's curves are huge enough to flatten to the most elements a path may get; three of them
+    // together pass the budget of one drawing, as a document from a stranger may hold them.
+    std::vector<SVGPathDict> outlines;
+    for (int i = 0; i < 3; ++i) {
+        BezierPath path;
+        path.appendMoveTo({0, 0});
+        for (int curve = 1; curve <= 16; ++curve)
+            path.appendCurveTo({curve * 1e30, 0}, {curve * 1e30, 1e30}, {double(i), double(curve % 2)});
+        path.closePath();
+        outlines.push_back({path, kRed, kBlue});
+    }
+    SizedSprite sprite;
+    LogCapture log;
+    const auto object = make(
+        &sprite, Dict{{"className", "ZTGLPathExtrude"}, {"gPaths", ExtrudeArchive::writeOutlines(outlines)}});
+    ASSERT_TRUE(object);
+    EXPECT_TRUE(log.contains("ZTGLPathExtrude outlines would flatten to more than"));
+    EXPECT_TRUE(object->profiles().faceArray().empty());
+    EXPECT_TRUE(object->mesh().capIndexes().empty());
+    EXPECT_EQ(object->outlines().size(), 3u) << "what the document holds stays to be saved again";
 }
 
 } // namespace

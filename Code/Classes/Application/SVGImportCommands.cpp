@@ -9,7 +9,9 @@
 #include "Objects/CastKind.h"
 #include "PathsAndText/ExtrudeArchive.h"
 #include "PathsAndText/ExtrudeOutlines.h"
+#include "PathsAndText/ExtrusionProfiles.h"
 #include "PathsAndText/OVImportFromSVG.h"
+#include "PathsAndText/OutlineFlatteningBudget.h"
 #include "PathsAndText/RevolveMesh.h"
 #include "PathsAndText/SVGRevolveProfiles.h"
 #include "PathsAndText/ZTGLPathExtrude.h"
@@ -18,6 +20,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QLocale>
 
 #include <algorithm>
 
@@ -74,26 +77,40 @@ ZTTreeNode* SVGImportCommands::AskImportSVGRevolveFile()
     return path.isEmpty() ? nullptr : ImportSVGRevolveFile(path, std::max(radius, 0.0f));
 }
 
-std::optional<std::vector<SVGPathDict>> SVGImportCommands::readOutlines(const QString& path,
-                                                                        const QString& failureLog)
+std::optional<std::vector<SVGPathDict>>
+SVGImportCommands::readOutlines(const QString& path, const QString& failureLog, double flatness)
 {
     QString error;
-    std::optional<std::vector<SVGPathDict>> outlines;
     OVImportFromSVG reader;
     reader.setReverseCoords(true);
-    outlines = reader.parseSVGFile(path, &error);
-    const bool empty = outlines && outlines->empty();
-    if (!outlines || empty) {
-        Log::write(failureLog.arg(empty ? 1 : 0).arg(0));
-        AlertService::instance().beep();
-        if (empty)
-            error = tr("The file holds no outline that can be drawn.");
-        AlertService::instance().runAlert(
-            tr("The SVG file \u201c%1\u201d cannot be imported.").arg(QFileInfo(path).fileName()), error,
-            {tr("OK")});
+    const std::optional<std::vector<SVGPathDict>> read = reader.parseSVGFile(path, &error);
+    if (!read) {
+        refuse(path, failureLog, 0, error);
         return std::nullopt;
     }
-    return ExtrudeOutlines::eliminateDuplicatedPaths(*outlines);
+    if (read->empty()) {
+        refuse(path, failureLog, 1, tr("The file holds no outline that can be drawn."));
+        return std::nullopt;
+    }
+    std::vector<SVGPathDict> outlines = ExtrudeOutlines::eliminateDuplicatedPaths(*read);
+    if (!OutlineFlatteningBudget::fits(outlines, flatness)) {
+        refuse(path, failureLog, int(outlines.size()),
+               tr("Its curves would make more than %1 line segments: its coordinates are too large, or "
+                  "it is too detailed, to be made into solids.")
+                   .arg(QLocale().toString(OutlineFlatteningBudget::kMaxSegments)));
+        return std::nullopt;
+    }
+    return outlines;
+}
+
+void SVGImportCommands::refuse(const QString& path, const QString& failureLog, int outlineCount,
+                               const QString& reason)
+{
+    Log::write(failureLog.arg(outlineCount).arg(0));
+    AlertService::instance().beep();
+    AlertService::instance().runAlert(
+        tr("The SVG file \u201c%1\u201d cannot be imported.").arg(QFileInfo(path).fileName()), reason,
+        {tr("OK")});
 }
 
 ZTTreeNode* SVGImportCommands::folderFor(const QString& path, size_t count)
@@ -116,14 +133,11 @@ ZTTreeNode* SVGImportCommands::ImportSVGExtrudeFile(const QString& path)
 {
     const QString failure = QStringLiteral("Import SVG path to extrude Failed! allPaths is %1, count %2");
     if (QFileInfo(path).suffix().toLower() != QLatin1String("svg")) {
-        Log::write(failure.arg(0).arg(0));
-        AlertService::instance().beep();
-        AlertService::instance().runAlert(
-            tr("The SVG file \u201c%1\u201d cannot be imported.").arg(QFileInfo(path).fileName()),
-            tr("Only files whose name ends in .svg are read as SVG drawings."), {tr("OK")});
+        refuse(path, failure, 0, tr("Only files whose name ends in .svg are read as SVG drawings."));
         return nullptr;
     }
-    const std::optional<std::vector<SVGPathDict>> outlines = readOutlines(path, failure);
+    const std::optional<std::vector<SVGPathDict>> outlines =
+        readOutlines(path, failure, ExtrusionProfiles::flatnessForSlices(ZTGLPathExtrude::kDefaultSlices));
     if (!outlines)
         return nullptr;
     // The extents come first, so that every item goes in already placed: one undo step each, exactly.
@@ -159,7 +173,8 @@ ZTTreeNode* SVGImportCommands::ImportSVGExtrudeFile(const QString& path)
 ZTTreeNode* SVGImportCommands::ImportSVGRevolveFile(const QString& path, float radius)
 {
     const std::optional<std::vector<SVGPathDict>> outlines =
-        readOutlines(path, QStringLiteral("Import SVG path to revolve Failed! allPaths is %1, count %2"));
+        readOutlines(path, QStringLiteral("Import SVG path to revolve Failed! allPaths is %1, count %2"),
+                     SVGRevolveProfiles::kFlatness);
     if (!outlines)
         return nullptr;
     const std::vector<SVGRevolveProfiles::Profile> profiles = SVGRevolveProfiles::fromOutlines(*outlines);

@@ -16,7 +16,8 @@ class ZTTreeNode;
 // lies in the drawing, the drawing as a whole centred on the stage origin) or revolved about the vertical
 // axis (each at the origin, at a chosen distance from the axis). Several objects go into a folder named
 // after the file. Outlines drawn twice (filled and stroked) make one object. A file that cannot be read,
-// or that holds no outline, is refused with an alert naming it and the reason; nothing is inserted.
+// that holds no outline, or whose curves would flatten to more segments than an import may make, is
+// refused with an alert naming it and the reason; nothing is inserted.
 class SVGImportCommands
 {
 public:
@@ -35,8 +36,11 @@ public:
     ZTTreeNode* ImportSVGRevolveFile(const QString& path, float radius);
 
 private:
-    // The outlines of the file without duplicates, or nothing after the log line and the alert.
-    std::optional<std::vector<SVGPathDict>> readOutlines(const QString& path, const QString& failureLog);
+    // The outlines of the file without duplicates, or nothing after the log line and the alert. flatness
+    // is what the import flattens the curves to, in drawing units.
+    std::optional<std::vector<SVGPathDict>> readOutlines(const QString& path, const QString& failureLog,
+                                                         double flatness);
+    void refuse(const QString& path, const QString& failureLog, int outlineCount, const QString& reason);
     // A folder named after the file when there is more than one object, else nullptr.
     ZTTreeNode* folderFor(const QString& path, size_t count);
     ZTTreeNode* insert(Dict item, const QString& name, ZTTreeNode* folder);

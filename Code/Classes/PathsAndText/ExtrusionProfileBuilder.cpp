@@ -104,10 +104,16 @@ void ExtrusionProfileBuilder::curveTo(const BezierPath::Element& curve)
     if (mProfile.empty())
         return;
     const ProfilePoint last = mProfile.back();
-    BezierPath single;
-    single.appendMoveTo(QPointF(last.x, last.y));
-    single.appendCurveTo(curve.points[0], curve.points[1], curve.points[2]);
-    single.flattenedEndPoints(mFlatness, mFlattened);
+    // Each curve is flattened alone, so the path's own element budget does not reach across them: once the
+    // profile holds that many points the remaining curves are chords, as they are in the outline's cap.
+    if (mProfile.size() >= size_t(BezierPath::kMaxFlattenedElementCount)) {
+        mFlattened.assign({QPointF(last.x, last.y), curve.points[2]});
+    } else {
+        BezierPath single;
+        single.appendMoveTo(QPointF(last.x, last.y));
+        single.appendCurveTo(curve.points[0], curve.points[1], curve.points[2]);
+        single.flattenedEndPoints(mFlatness, mFlattened);
+    }
     if (mFlattened.size() <= 1)
         return;
     const float startAngle = direction(last.x, last.y, float(mFlattened[1].x()), float(mFlattened[1].y()));

@@ -5,6 +5,7 @@
 #include "Objects/ObjectSprite.h"
 #include "PathsAndText/ExtrudeArchive.h"
 #include "PathsAndText/ExtrudeOutlines.h"
+#include "PathsAndText/OutlineFlatteningBudget.h"
 #include "Platform/System/Log.h"
 
 #define GL_GLEXT_PROTOTYPES
@@ -98,6 +99,12 @@ bool ZTGLPathExtrude::createListWithPaths()
     mOutlines = ExtrudeOutlines::eliminateUnclosedPaths(mOutlines);
     if (mOutlines.empty())
         return false;
+    // Outlines from a document are bounded as an import bounds a drawing; they stay stored, undrawn.
+    if (!OutlineFlatteningBudget::fits(mOutlines, ExtrusionProfiles::flatnessForSlices(mSlices))) {
+        Log::write(QStringLiteral("ZTGLPathExtrude outlines would flatten to more than %1 segments")
+                       .arg(OutlineFlatteningBudget::kMaxSegments));
+        return false;
+    }
     flattenOutlines();
     // The colours of the drawing are the object's first colours; later rebuilds keep what the user chose.
     if (const std::optional<RGBAColor> cap = mProfiles.capColor()) {
