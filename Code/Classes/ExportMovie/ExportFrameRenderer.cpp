@@ -66,12 +66,15 @@ bool ExportFrameRenderer::create(QSize outputSize, double supersampling, int sam
     }
     const QSize renderSize = supersampled(outputSize, std::max(1.0, supersampling), largest);
     mSize = renderSize;
+    // A frame drawn larger than it is written gets its edges smoothed as it is scaled down. Multisampling it
+    // as well smooths them little more and, on a software renderer, more than doubles the drawing time.
+    const int usedSamples = renderSize == outputSize ? std::max(0, samples) : 0;
     QOpenGLFramebufferObjectFormat format;
     format.setAttachment(QOpenGLFramebufferObject::CombinedDepthStencil);
-    format.setSamples(std::max(0, samples));
+    format.setSamples(usedSamples);
     for (Target& target : mTargets) {
         target.drawn = std::make_unique<QOpenGLFramebufferObject>(renderSize, format);
-        if (samples > 0)
+        if (usedSamples > 0)
             target.resolved = std::make_unique<QOpenGLFramebufferObject>(renderSize);
         if (!target.drawn->isValid() || (target.resolved && !target.resolved->isValid())) {
             *error = QStringLiteral("no framebuffer of %1 x %2 could be made")

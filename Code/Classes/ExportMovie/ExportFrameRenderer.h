@@ -19,8 +19,9 @@ class ZTGLView;
 // two pixel buffers are used in turn: each step first starts the read-back of the frame drawn before (into
 // its pixel buffer) and then draws the next frame, and a frame's pixels are taken a step later again. So the
 // mapping never waits for the drawing in flight, and a renderer that draws on threads of its own (a software
-// one) draws the new frame while the frame before is passed on. With antialiasing on, each frame is drawn
-// multisampled and resolved as its read-back starts.
+// one) draws the new frame while the frame before is passed on. With antialiasing on, a frame drawn at the
+// output size is drawn multisampled and resolved as its read-back starts; a larger one is smoothed by its
+// scaling down alone.
 class ExportFrameRenderer
 {
 public:
@@ -30,8 +31,8 @@ public:
     ExportFrameRenderer& operator=(const ExportFrameRenderer&) = delete;
 
     // Frames of `outputSize` are drawn up to `supersampling` times larger, as far as the renderer's viewport
-    // and framebuffer limits allow (the writer scales them down). False, with the reason, when the context or
-    // the framebuffer cannot be made.
+    // and framebuffer limits allow (the writer scales them down), with `samples` per pixel only when drawn at
+    // the output size. False, with the reason, when the context or the framebuffer cannot be made.
     bool create(QSize outputSize, double supersampling, int samples, QString* error);
     QSize renderSize() const { return mSize; }
 
