@@ -3,8 +3,8 @@
 // by the export driver, and in the same run ffmpeg encodes the same number of frames, read back from that
 // movie as raw pictures, with the same encoder settings. Reported: both rates and their ratio, with 1 and
 // with 8 motion-blur sub-frames (the latter against the encoder-alone rate / 8), on 2 cores and on all cores.
-// With 1 sub-frame it also reports the rate of the same frames drawn at the output size and written as BMP
-// images, with no encoder: the renderer's own ceiling, against which the movie's ratio is read.
+// With 1 sub-frame it also reports the rate of the same movie written uncompressed (codec "None"), drawn
+// exactly as before but with no encoder work: the renderer's own ceiling, against which the ratio is read.
 // Run under a display: `xvfb-run -a build/bench/ExportBench`.
 #include "ObjectKinds/NewObjectDefaults.h"
 #include "Objects/CastKind.h"
@@ -153,8 +153,8 @@ void BM_ExportAgainstEncoder(benchmark::State& state)
     }
     if (blur == 1) {
         const double drawSeconds = timed(ORVANTI_EXPORT_DRIVER,
-                                         {document, "--images", dir.filePath("frame"), "--format", "BMP",
-                                          "--fps", "30", "--blur", "1", "--size", "1280x720"},
+                                         {document, "--movie", dir.filePath("uncompressed.mov"), "--codec",
+                                          "raw ", "--fps", "30", "--blur", "1", "--size", "1280x720"},
                                          cores, dir.filePath("home"));
         state.counters["draw_only_fps"] = kFrames / drawSeconds;
         state.counters["draw_only_ratio"] = (kFrames / drawSeconds) / (kFrames / encoderSeconds);
