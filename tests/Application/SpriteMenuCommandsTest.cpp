@@ -4,6 +4,8 @@
 #include "Application/SpriteMenuCommands.h"
 
 #include "Animation/KeyFrameEditor.h"
+#include "Animation/PlaybackClock.h"
+#include "Animation/PlaybackClockGlobals.h"
 #include "Animation/SpriteTreeObjectServices.h"
 #include "Animation/ZTSprite.h"
 #include "Animation/ZTSprites.h"
@@ -13,6 +15,7 @@
 #include "Objects/AnimatableParameterTable.h"
 #include "Objects/AnimationGlobals.h"
 #include "Objects/CastKind.h"
+#include "Objects/InspectorTag.h"
 #include "SpriteFixtures.h"
 #include "TextKinds/TextItemDicts.h"
 #include "TextKinds/TextKindRegistration.h"
@@ -199,3 +202,32 @@ TEST_F(SpriteMenuCommandsTest, KeyFrameAtTheCurrentFrameSetsOrDeletes)
 }
 
 } // namespace
+
+// The selected sprite's first and last frames become the current frame; its position link goes from the
+// menu, and the item is offered only while there is a link.
+TEST_F(SpriteMenuCommandsTest, GoToTheSelectedSpritesEndsAndUnlinkItsPosition)
+{
+    PlaybackClock clock;
+    gPlaybackClock = &clock;
+    const int savedEnd = gEndTime;
+    gEndTime = 1000;
+    ZTSprite* cube = tree.rootNode()->childAtIndex(0)->sprite();
+    ZTSprite* keyed = tree.rootNode()->childAtIndex(1)->sprite();
+    cube->SetTimingTo(InspectorTag::kStart, 30);
+    tree.selection().SelectNodes({cube->mItem()});
+    gPlayBackTime = 70;
+    commands.performCommand(kGoToSpriteEnd);
+    EXPECT_EQ(gPlayBackTime, 130);
+    commands.performCommand(kGoToSpriteStart);
+    EXPECT_EQ(gPlayBackTime, 30);
+
+    EXPECT_TRUE(commands.validateCommand(kLinkPosition).enabled);
+    EXPECT_FALSE(commands.validateCommand(kUnlinkPosition).enabled);
+    ASSERT_TRUE(cube->gCastOfSprite()->LinkPositionsToSprite(keyed));
+    EXPECT_TRUE(commands.validateCommand(kUnlinkPosition).enabled);
+    commands.performCommand(kUnlinkPosition);
+    EXPECT_EQ(cube->gCastOfSprite()->linkedSprite(), nullptr);
+    EXPECT_FALSE(commands.validateCommand(kUnlinkPosition).enabled);
+    gPlaybackClock = nullptr;
+    gEndTime = savedEnd;
+}

@@ -2,6 +2,7 @@
 
 #include "Animation/InspectorHooks.h"
 #include "Animation/KeyFrameEditor.h"
+#include "Animation/PlaybackClock.h"
 #include "Animation/SpriteItemCommands.h"
 #include "Animation/SpritePaste.h"
 #include "Animation/ZTSprite.h"
@@ -12,6 +13,7 @@
 #include "Application/NewObjectCommands.h"
 #include "Application/PasteSpriteValuesDialog.h"
 #include "Inspector/MediaOptionsDialog.h"
+#include "Inspector/SpriteLinkCommands.h"
 #include "Objects/AnimationGlobals.h"
 #include "Objects/CastKind.h"
 #include "Objects/ZTGLObject.h"
@@ -20,8 +22,10 @@
 #include "Timeline/ZTBeziers.h"
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QMenu>
 
 #include <algorithm>
 #include <initializer_list>
@@ -192,6 +196,10 @@ bool SpriteMenuCommands::handlesTag(int tag)
     case kInvertAnimationWithinSprite:
     case kKeyFrameAtCurrentFrame:
     case kSelectAllBrothers:
+    case kGoToSpriteStart:
+    case kGoToSpriteEnd:
+    case kLinkPosition:
+    case kUnlinkPosition:
         return true;
     default:
         return isKeyFrameItem(tag) || firstParameterItemOf(tag) != 0;
@@ -231,6 +239,11 @@ MenuItemValidation SpriteMenuCommands::validateCommand(int tag) const
         return enabledWhen(selection && !gSpritesSelectedSprite->GetLocked());
     case kUnlockSprite:
         return enabledWhen(selection && gSpritesSelectedSprite->GetLocked());
+    case kLinkPosition:
+        return enabledWhen(selection && gSpritesSelectedSprite->isAxisUsed(0));
+    case kUnlinkPosition:
+        return enabledWhen(selection && SpriteLinkCommands::linkedSprite(SpriteLinkCommands::kPosition,
+                                                                         gSpritesSelectedSprite));
     case kPasteSpriteValues:
         return enabledWhen(selection && SpriteCommands::canPasteSpriteValues());
     case kCopyFrameValues:
@@ -307,6 +320,14 @@ void SpriteMenuCommands::performCommand(int tag)
         break;
     case kCopySpriteValues:
         mCommands.ChooseCopySpriteValues();
+        break;
+    case kGoToSpriteStart:
+    case kGoToSpriteEnd:
+        goToSelectedSprite(tag == kGoToSpriteEnd);
+        break;
+    case kLinkPosition:
+    case kUnlinkPosition:
+        linkPosition(tag == kLinkPosition);
         break;
     case kPasteSpriteValues:
         pasteSpriteValues();
@@ -431,6 +452,29 @@ void SpriteMenuCommands::editSprite()
     }
     if (gBeziersObj)
         gBeziersObj->OpenBezierWindow();
+}
+
+void SpriteMenuCommands::goToSelectedSprite(bool end)
+{
+    if (!gSpritesSelectedSprite || !gPlaybackClock)
+        return;
+    const ZTSprite& sprite = *gSpritesSelectedSprite;
+    gPlaybackClock->GoToFrame(end ? static_cast<long long>(sprite.start() + sprite.duration())
+                                  : sprite.startFrame());
+}
+
+void SpriteMenuCommands::linkPosition(bool link)
+{
+    if (!gSpritesSelectedSprite)
+        return;
+    const SpriteLinkCommands links([] { InspectorHooks::current().SpriteLinksChanged(); });
+    if (!link) {
+        links.Unlink(SpriteLinkCommands::kPosition);
+        return;
+    }
+    // The same menu of the sprite tree as the inspector's link button, where the pointer is.
+    if (const std::unique_ptr<QMenu> menu = links.linkMenu(SpriteLinkCommands::kPosition, mDialogParent))
+        menu->exec(QCursor::pos());
 }
 
 bool SpriteMenuCommands::ImportSpriteFile(ZTSprites& tree, const QString& path, const QString& documentFolder)

@@ -14,9 +14,10 @@ class ZTSprite;
 class ZTSprites;
 
 // The menu commands that act on the timeline's sprites: importing a sprite file; grouping, ungrouping,
-// duplicating once or many times, locking and unlocking, editing; copying and pasting frame values and
-// sprite values; inverting animations; the key-frame items that take the current value or the previous or
-// next key's. The application controller hands these tags to it; the dialogs are its own.
+// duplicating once or many times, locking and unlocking, editing; going to the selected sprite's start or
+// end; linking and unlinking its position; copying and pasting frame values and sprite values; inverting
+// animations; the key-frame items that take the current value or the previous or next key's. The application
+// controller hands these tags to it; the dialogs are its own.
 class SpriteMenuCommands : public CommandTarget
 {
 public:
@@ -56,6 +57,10 @@ private:
     void duplicateMultiple();
     void pasteSpriteValues();
     void editSprite();
+    // The current frame goes to the selected sprite's first or last frame.
+    void goToSelectedSprite(bool end);
+    // Links the selected sprites' positions to a sprite chosen from a menu of the tree, or unlinks them.
+    void linkPosition(bool link);
     // The surfaces selected in the inspector move out of the selected 3DS model into a new one.
     void ChooseSurfaceToSprite();
 
