@@ -4,6 +4,7 @@
 #include "GLTestContext.h"
 #include "Objects/AnimatableParameterTable.h"
 #include "Objects/OpenGLLightAllocator.h"
+#include "Objects/ZTGLGroup.h"
 #include "Objects/ZTGLLight.h"
 
 #include <gtest/gtest.h>
@@ -395,6 +396,10 @@ TEST_F(UngroupPlacementGLTest, UndoBringsTheRowsOwnValuesBackAndAPlainFolderChan
     EXPECT_EQ(outline(), "Leader Folder[Card]");
     EXPECT_EQ(PropertyListCodec::toXml(node({1, 0})->GetDict()), inside);
     EXPECT_EQ(sprite({1, 0})->gCastOfSprite()->linkedSprite(), nullptr);
+    // The folder comes back selected before its row does; the row is boxed with it all the same.
+    EXPECT_EQ(gSpritesSelectedSprite, sprite({1}));
+    EXPECT_EQ(static_cast<ZTGLObject*>(sprite({1, 0})->gCastOfSprite()->boundingBoxFolder()),
+              sprite({1})->gCastOfSprite());
 
     load({folderOf({}, row)});
     const QByteArray plain = PropertyListCodec::toXml(node({0, 0})->GetDict());

@@ -12,6 +12,7 @@
 #include "Objects/InspectorTag.h"
 #include "Objects/SpriteObjectHooks.h"
 #include "Objects/SubtreeObserver.h"
+#include "Objects/ZTGLGroup.h"
 #include "Objects/ZTGLObject.h"
 #include "Platform/System/AlertService.h"
 #include "Platform/System/Log.h"
@@ -453,8 +454,13 @@ ZTTreeNode* ZTSprites::InsertItemDictAtIndexes(const Dict& itemDict, const Hiera
     relinkSubtree(node);
     for (ZTTreeNode* above = parent; above; above = above->parent()) {
         ZTSprite* sprite = above->sprite();
-        if (auto* observer = dynamic_cast<SubtreeObserver*>(sprite ? sprite->gCastOfSprite() : nullptr))
+        ZTGLObject* object = sprite ? sprite->gCastOfSprite() : nullptr;
+        if (auto* observer = dynamic_cast<SubtreeObserver*>(object))
             observer->SubtreeInserted();
+        // A selected folder boxes everything inside it, rows put back after it was selected too.
+        if (auto* folder = dynamic_cast<ZTGLGroup*>(object);
+            folder && (folder->isSelected() || folder->selectedMulti()))
+            folder->SetMakeBoundingBox(true);
     }
     return node;
 }
