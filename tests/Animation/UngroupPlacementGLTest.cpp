@@ -385,7 +385,9 @@ TEST_F(UngroupPlacementGLTest, UndoBringsTheRowsOwnValuesBackAndAPlainFolderChan
     const Dict row = rectangle({{0, smoothCurve({{0, 1}, {50, 9}}).toValue()}, {3, 12.0}, {6, 40.0}});
     Dict leader = rectangle({});
     leader.set("name", "Leader");
-    load({leader, folderOf({{4, 60.0}, {2, -9.0}}, row, {10, 50})});
+    Dict tail = rectangle({});
+    tail.set("name", "Tail");
+    load({leader, folderOf({{4, 60.0}, {2, -9.0}}, row, {10, 50}), tail});
     ASSERT_TRUE(sprite({1})->gCastOfSprite()->LinkPositionsToSprite(sprite({0})));
     const QByteArray inside = PropertyListCodec::toXml(node({1, 0})->GetDict());
     tree->selection().SelectNodes({node({1})});
@@ -393,10 +395,10 @@ TEST_F(UngroupPlacementGLTest, UndoBringsTheRowsOwnValuesBackAndAPlainFolderChan
     endEvent();
     EXPECT_NE(PropertyListCodec::toXml(node({1})->GetDict()), inside);
     undoManager.undo();
-    EXPECT_EQ(outline(), "Leader Folder[Card]");
+    EXPECT_EQ(outline(), "Leader Folder[Card] Tail");
     EXPECT_EQ(PropertyListCodec::toXml(node({1, 0})->GetDict()), inside);
     EXPECT_EQ(sprite({1, 0})->gCastOfSprite()->linkedSprite(), nullptr);
-    // The folder comes back selected before its row does; the row is boxed with it all the same.
+    // The folder comes back selected before its row does: it stays selected, and the row is boxed with it.
     EXPECT_EQ(gSpritesSelectedSprite, sprite({1}));
     EXPECT_EQ(static_cast<ZTGLObject*>(sprite({1, 0})->gCastOfSprite()->boundingBoxFolder()),
               sprite({1})->gCastOfSprite());

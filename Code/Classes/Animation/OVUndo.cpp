@@ -302,13 +302,28 @@ void OVUndo::UndoAddItem(const HierarchicalIndex& index)
     const Dict record = child->GetDict();
     mUndoManager.registerUndo([this, record, index] { UndoDeleteItemWithNestedIndexes(record, index); });
     std::vector<int> selectedRows;
-    for (const ZTTreeNode* node : mTree.selection().selectedNodes())
+    // Selected rows outside the removed one stay selected: an undo that takes several rows out one by one
+    // (ungroup, paste) must not hand the selection to whichever row moves up into its place.
+    std::vector<ZTTreeNode*> kept;
+    for (ZTTreeNode* node : mTree.selection().selectedNodes()) {
         selectedRows.push_back(mTree.rowForItem(node));
+        if (node != child && !node->isDescendantOfNode(child))
+            kept.push_back(node);
+    }
     std::sort(selectedRows.begin(), selectedRows.end());
+    ZTTreeNode* current = gSpritesSelectedSprite ? gSpritesSelectedSprite->mItem() : nullptr;
+    if (std::find(kept.begin(), kept.end(), current) == kept.end())
+        current = kept.empty() ? nullptr : kept.front();
     const int row = mTree.rowForItem(child);
     mTree.RemoveItem(child);
     mTree.RefreshRowsFromRow(std::max(row, 0));
-    mTree.ReselectAfterDeletion(selectedRows);
+    if (kept.empty()) {
+        mTree.ReselectAfterDeletion(selectedRows);
+        return;
+    }
+    mTree.selection().SelectNodes(kept, current);
+    SpriteTreeViews::current().RedrawBars();
+    SpriteTreeViews::current().EnableOutlets();
 }
 
 void OVUndo::RegisterUndoDeleteItemActionName(const ZTTreeNode& node, const QString& actionName)
