@@ -665,4 +665,35 @@ TEST_F(StageDocumentPartsTest, AChartOnItsLastFrameMatchesItsReviewedImage)
     EXPECT_GT(cyan, 100);
 }
 
+// A star's stored internal radius follows the frame drawn, and saving draws the stage for the preview: the
+// file is what the program holds after that drawing, and a reopened star keeps what it was saved with.
+TEST_F(StageDocumentPartsTest, ASavedDocumentIsUnchangedAfterTheSaveAndWhenReopened)
+{
+    ASSERT_TRUE(launchWithWindowShown());
+    ASSERT_TRUE(world.preferences.gPrefDict().getBool("expSaveQuickLookPreview"));
+    ScriptedAlertService alerts;
+    ScopedAlertService scope(alerts);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("Star");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString file = folder + "/Star.ovx";
+    const Dict tree{{"kind", kCastKindRoot},
+                    {"name", "Root"},
+                    {"subItems", ValueArray{NewObjectDefaults::ItemDictOfKind(kCastKindStar, 0, 300)}}};
+    ASSERT_TRUE(PropertyListCodec::writeFile(
+        file, Dict{{"fileVersion", 160000}, {"spritesDict", Archive::archive(tree)}},
+        PropertyListCodec::Format::Xml, nullptr));
+    ASSERT_TRUE(main->documents().ApplicationOpenFile(file));
+    ticks->fire(2);
+    ASSERT_TRUE(main->documents().SaveTheFile());
+    EXPECT_FALSE(main->documents().IsDocumentChanged()) << "just saved";
+
+    ASSERT_TRUE(main->documents().FileClose());
+    EXPECT_TRUE(alerts.alerts().empty()) << "closing asks nothing";
+    ASSERT_TRUE(main->documents().ApplicationOpenFile(file));
+    EXPECT_FALSE(main->documents().IsDocumentChanged()) << "just opened";
+    ticks->fire(2);
+    EXPECT_FALSE(main->documents().IsDocumentChanged()) << "shown at the frame it was saved on";
+}
+
 } // namespace

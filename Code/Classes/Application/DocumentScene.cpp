@@ -249,9 +249,15 @@ void DocumentScene::CreateNewBackgroundWithDict(const Dict* backgroundDict)
 
 bool DocumentScene::SaveFileTo(const QString& path, QString* error)
 {
-    Dict dict = GetCurrentFileMainDict();
+    // The preview draws the stage, and drawing brings the objects' values to the frame shown: the document is
+    // taken after it, so that the file holds what the program holds once saved, and a close or a reopen
+    // finds nothing changed.
+    Dict preview;
     if (path != mTemporaryDocumentFile)
-        AddQuickLookPreviewTo(dict);
+        AddQuickLookPreviewTo(preview);
+    Dict dict = GetCurrentFileMainDict();
+    if (const Value* quickLook = preview.find(DocumentFormat::kQuickLookDict))
+        dict.set(DocumentFormat::kQuickLookDict, *quickLook);
     QString problem;
     if (!PropertyListCodec::writeFile(path, dict, PropertyListCodec::Format::Xml, &problem)) {
         Log::write("SaveFileTo: " + problem);

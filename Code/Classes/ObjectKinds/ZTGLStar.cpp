@@ -2,6 +2,8 @@
 
 #include "ObjectKinds/StarMeshBuilder.h"
 
+#include <cmath>
+
 namespace {
 constexpr int kInternalRadius = 58;
 constexpr int kEmboss = 59;
@@ -15,13 +17,16 @@ ZTGLStar::ZTGLStar()
 }
 
 // A new star takes its values from its sprite's first frame; until the sprite places it, those are the
-// values the object was given.
+// values the object was given. A stored star keeps the internal radius it was saved with until it is drawn,
+// so that its document, written again before then, is what was read.
 void ZTGLStar::prepareFirstBuild(ObjectSprite*, const Dict& castDict)
 {
     if (castDict.getBool("newObject")) {
         gInternalRadius = mTimeParameters[kInternalRadius];
         gEmboss = mTimeParameters[kEmboss];
         gExtrusion = mTimeParameters[kExtrusion];
+    } else if (const float stored = castDict.getFloat("gInternalRadius"); std::isfinite(stored)) {
+        gInternalRadius = stored;
     }
 }
 
