@@ -1,6 +1,7 @@
 #include "Application/ApplicationMenus.h"
 
 #include "Animation/SpriteTreeObjectServices.h"
+#include "Animation/TexturePasteboard.h"
 #include "Animation/ZTSprite.h"
 #include "Animation/ZTSprites.h"
 #include "Animation/ZTTreeNode.h"
@@ -16,15 +17,29 @@
 #include "Application/StageToolbar.h"
 #include "Application/ZTMain.h"
 #include "DocumentTestDoubles.h"
+#include "FolderObjectServices.h"
+#include "Inspector/InspectorWindow.h"
+#include "Inspector/OVSurfaceTextureImageView.h"
+#include "Inspector/OVTextureRowController.h"
 #include "Inspector/OVWindowBackgroundOptions.h"
+#include "Inspector/StagePane.h"
+#include "Inspector/SurfacesPane.h"
+#include "Inspector/ZTBackgroundImageView.h"
+#include "Inspector/ZTInspector.h"
 #include "Objects/AnimatableParameterTable.h"
 #include "Objects/AnimationGlobals.h"
 #include "Objects/CastKind.h"
+#include "Objects/DocumentMediaCache.h"
+#include "Objects/ZTGLObject.h"
+#include "Objects/ZTGLTexture.h"
+#include "Objects/ZTStaticLights.h"
 #include "Platform/Undo/UndoManager.h"
 #include "ScopedAlertService.h"
 #include "ScriptedAlertService.h"
 #include "Stage/OVBackground.h"
 #include "Stage/OpenGLReportWindow.h"
+#include "Stage/ZTStaticLightsTableView.h"
+#include "Stage/ZTStaticLightsWindow.h"
 #include "TextEditors/OVTextEditorWindow.h"
 #include "TextEditors/TextEditorCommands.h"
 #include "WidgetTestEnvironment.h"
@@ -35,6 +50,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QElapsedTimer>
@@ -47,7 +63,9 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 namespace {
 
@@ -435,6 +453,171 @@ TEST_F(ApplicationMenusTest, TheFocusChainAnswersBeforeTheControllers)
     parent.allowed = false;
     EXPECT_FALSE(menus->router().performCommand(MenuItemTag::kSaveDocument));
     EXPECT_EQ(parent.saves, 1) << "a command is validated again right before it runs";
+}
+
+// Media wells of a real inspector over the launched document, with pasted pictures kept in a folder.
+class FocusedWellMenusTest : public ApplicationMenusTest
+{
+protected:
+    FocusedWellMenusTest()
+    {
+        launch();
+        ObjectServices::install(&files);
+        StageDropServices::install(&drops);
+        MediaCache::install(&cache);
+        ZTGLTexture::setSharedContextLimits(1024, 1024);
+        background.SetBackgroundWithDict(nullptr);
+        previousBackground = gBackgroundObj;
+        gBackgroundObj = &background;
+        menus->router().setFocusWidgetProvider([this] { return focused; });
+    }
+    ~FocusedWellMenusTest() override
+    {
+        tree.SelectSprite(nullptr);
+        // The pictures go back to the cache before it goes.
+        for (ZTTreeNode* node : tree.ChildrenOfRootNode()) {
+            if (ZTGLObject* object = node->sprite() ? node->sprite()->gCastOfSprite() : nullptr)
+                object->ReleaseTextures();
+        }
+        background.EmptyTexture();
+        gBackgroundObj = previousBackground;
+        ZTGLTexture::setSharedContextLimits(0, 0);
+        MediaCache::install(nullptr);
+        StageDropServices::install(nullptr);
+        ObjectServices::install(&services);
+    }
+    void putPictureOnClipboard() const
+    {
+        QImage picture(40, 30, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "PNG");
+        auto* data = new QMimeData;
+        data->setData("image/png", bytes);
+        QGuiApplication::clipboard()->setMimeData(data);
+    }
+    // The item as its menu would show it now, and whether it ran.
+    QString shownTitle(int tag) const
+    {
+        enabled(tag);
+        return action(tag)->text();
+    }
+    bool choose(int tag) const
+    {
+        if (!enabled(tag))
+            return false;
+        action(tag)->trigger();
+        return true;
+    }
+    const QMimeData* clipboardData() const { return QGuiApplication::clipboard()->mimeData(); }
+
+    QTemporaryDir temporary;
+    FolderObjectServices files{tree, temporary.path()};
+    KeepingDropServices drops{files};
+    DocumentMediaCache cache;
+    OVBackground background;
+    OVBackground* previousBackground = nullptr;
+    Dict preferences;
+    ZTInspector inspector{&preferences};
+    QWidget* focused = nullptr;
+};
+
+TEST_F(FocusedWellMenusTest, EditItemsChosenWithTheMouseActOnTheFocusedTextureWellAsItsShortcutsDo)
+{
+    action(4003)->trigger();
+    ASSERT_NE(gSpritesSelectedSprite, nullptr);
+    inspector.EnableOutlets();
+    ZTGLObject* cube = gSpritesSelectedSprite->gCastOfSprite();
+    OVSurfaceTextureImageView* front = inspector.surfacesPane().rowController(0)->textureRowImageWell();
+    OVSurfaceTextureImageView* back = inspector.surfacesPane().rowController(1)->textureRowImageWell();
+    const std::vector<int> sprites = kindsOfRootChildren();
+
+    focused = front;
+    putPictureOnClipboard();
+    EXPECT_EQ(shownTitle(MenuItemTag::kPaste), "Paste");
+    ASSERT_TRUE(choose(MenuItemTag::kPaste));
+    const QString pasted = QDir(temporary.path()).filePath("PastedGraphic.tiff");
+    EXPECT_EQ(cube->GetPathNameOfFaceOfTexture(0, 0), pasted);
+
+    ASSERT_TRUE(choose(MenuItemTag::kCopy));
+    EXPECT_TRUE(clipboardData()->hasFormat(TexturePasteboard::kType));
+    EXPECT_FALSE(clipboardData()->hasFormat("ZTSpritePboardType")) << "the well's slot, not the sprite";
+    focused = back;
+    ASSERT_TRUE(choose(MenuItemTag::kPaste));
+    EXPECT_EQ(cube->GetPathNameOfFaceOfTexture(1, 0), pasted);
+    ASSERT_TRUE(choose(MenuItemTag::kDelete));
+    EXPECT_TRUE(cube->GetPathNameOfFaceOfTexture(1, 0).isEmpty());
+    focused = front;
+    ASSERT_TRUE(choose(MenuItemTag::kCut));
+    EXPECT_TRUE(cube->GetPathNameOfFaceOfTexture(0, 0).isEmpty());
+    EXPECT_TRUE(clipboardData()->hasFormat(TexturePasteboard::kType));
+    EXPECT_EQ(kindsOfRootChildren(), sprites) << "no sprite was cut, pasted or deleted";
+    ASSERT_TRUE(gUndoManager->undo());
+    EXPECT_EQ(cube->GetPathNameOfFaceOfTexture(0, 0), pasted) << "the cut is undone";
+
+    gIsExporting = true;
+    EXPECT_FALSE(enabled(MenuItemTag::kPaste)) << "nothing while an export runs";
+    gIsExporting = false;
+
+    focused = nullptr;
+    EXPECT_EQ(shownTitle(MenuItemTag::kCopy), "Copy");
+    ASSERT_TRUE(choose(MenuItemTag::kCopy));
+    EXPECT_TRUE(clipboardData()->hasFormat("ZTSpritePboardType")) << "without the well, the sprites again";
+}
+
+TEST_F(FocusedWellMenusTest, PasteAndDeleteChosenWithTheMouseReachTheFocusedBackgroundWell)
+{
+    ZTBackgroundImageView* well = inspector.stagePane().imageWell();
+    focused = well;
+    QGuiApplication::clipboard()->clear();
+    EXPECT_FALSE(enabled(MenuItemTag::kPaste)) << "no picture to paste";
+    EXPECT_FALSE(enabled(MenuItemTag::kDelete)) << "no background picture to delete";
+    putPictureOnClipboard();
+    EXPECT_FALSE(enabled(MenuItemTag::kCopy)) << "the background's picture is not copied from the well";
+    ASSERT_TRUE(choose(MenuItemTag::kPaste));
+    EXPECT_TRUE(background.IsTexture());
+    EXPECT_TRUE(QFileInfo(QDir(temporary.path()).filePath("PastedGraphic.tiff")).isFile());
+    EXPECT_TRUE(QTest::qWaitFor([well] { return !well->pixmap().isNull(); }, 5000)) << "the well shows it";
+
+    ASSERT_TRUE(choose(MenuItemTag::kDelete));
+    EXPECT_FALSE(background.IsTexture());
+
+    // The shortcut reaches the well before the menu's own shortcut would take it.
+    QKeyEvent override(QEvent::ShortcutOverride, Qt::Key_V, Qt::ControlModifier);
+    QApplication::sendEvent(well, &override);
+    EXPECT_TRUE(override.isAccepted());
+    QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+    QApplication::sendEvent(well, &paste);
+    EXPECT_TRUE(background.IsTexture());
+}
+
+TEST_F(ApplicationMenusTest, StaticLightsItemShowsTheInspectorsStaticLightsPane)
+{
+    launch();
+    ZTStaticLights lights;
+    lights.SetDefaultLights(Dict{});
+    Dict preferences;
+    ZTInspector inspector(&preferences);
+    inspector.setStaticLights(lights);
+    inspector.window().show();
+    inspector.SelectTabViewWithTag(ZTInspector::kGeometryPane);
+    ASSERT_TRUE(enabled(MenuItemTag::kStaticLightsWindow));
+    action(MenuItemTag::kStaticLightsWindow)->trigger();
+    EXPECT_EQ(inspector.SelectedTabViewTag(), ZTInspector::kStaticLightsPane);
+    auto* panel = inspector.window().findChild<ZTStaticLightsWindow*>();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_FALSE(panel->isWindow()) << "the panel is the pane's, not a window of its own";
+
+    const int before = lights.numberOfRowsInTableView();
+    for (QPushButton* button : panel->findChildren<QPushButton*>()) {
+        if (button->text() == "Add")
+            button->click();
+    }
+    EXPECT_EQ(lights.numberOfRowsInTableView(), before + 1);
+    EXPECT_EQ(panel->table()->model()->rowCount(), before + 1) << "the pane edits the program's lights";
 }
 
 TEST_F(ApplicationMenusTest, PaletteButtonsCreateTheirObjects)

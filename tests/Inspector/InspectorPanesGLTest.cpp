@@ -2,7 +2,9 @@
 #include "Animation/ZTSprite.h"
 #include "Inspector/AlignmentPane.h"
 #include "Inspector/ObjectOptionsPane.h"
+#include "Inspector/SurfacesPane.h"
 #include "InspectorFixture.h"
+#include "Objects/ZTStaticLights.h"
 #include "WidgetTestEnvironment.h"
 
 #include <QCheckBox>
@@ -10,7 +12,9 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStackedWidget>
+#include <QTest>
 #include <QUrl>
 
 namespace Tag = InspectorTag;
@@ -53,7 +57,49 @@ protected:
     }
 };
 
+// The first shown widget under `top` that reaches past the right edge of the scrolled area holding it (a
+// row wider than its list hides its end even where the list scrolls sideways); null when every one fits.
+QWidget* cutOffOnTheRight(QWidget* top)
+{
+    for (QWidget* widget : top->findChildren<QWidget*>()) {
+        if (!widget->isVisible() || widget->inherits("QScrollBar"))
+            continue;
+        for (QWidget* up = widget->parentWidget(); up; up = up->parentWidget()) {
+            auto* area = qobject_cast<QAbstractScrollArea*>(up->parentWidget());
+            if (!area || area->viewport() != up)
+                continue;
+            const QRect shown(widget->mapTo(up, QPoint(0, 0)), widget->size());
+            if (shown.right() >= up->width())
+                return widget;
+            break;
+        }
+    }
+    return nullptr;
+}
+
 } // namespace
+
+TEST_F(InspectorPanesGLTest, SurfaceRowsAndStaticLightsFitTheDockedInspectorsWidth)
+{
+    load({cube("a")});
+    select({{0}});
+    inspector->EnableOutlets();
+    ZTStaticLights lights;
+    lights.SetDefaultLights(Dict{});
+    inspector->setStaticLights(lights);
+    InspectorWindow& window = inspector->window();
+    window.resize(InspectorWindow::kDetachedWidth, 700);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    for (const int pane : {ZTInspector::kSurfacesPane, ZTInspector::kStaticLightsPane}) {
+        inspector->SelectTabViewWithTag(pane);
+        QCoreApplication::processEvents();
+        const QWidget* cut = cutOffOnTheRight(window.tabView()->currentWidget());
+        EXPECT_EQ(cut, nullptr) << "pane " << pane << ": " << (cut ? qPrintable(cut->objectName()) : "")
+                                << " " << (cut ? cut->metaObject()->className() : "");
+    }
+    inspector.reset(); // before the lights its pane edits
+}
 
 TEST_F(InspectorPanesGLTest, RenderSwitchesAreNamedByTheNewStateWhateverTheCount)
 {

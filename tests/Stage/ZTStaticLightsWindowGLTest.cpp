@@ -12,7 +12,6 @@
 #include <QComboBox>
 #include <QItemSelectionModel>
 #include <QLineEdit>
-#include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -179,16 +178,3 @@ TEST_F(ZTStaticLightsWindowTest, TheDeleteKeyRemovesTheSelectedLightsAndOtherKey
 }
 
 } // namespace
-
-TEST(ZTStaticLightsWindowPlacement, TheWindowOpensWholeOnTheScreen)
-{
-    StaticLightsTestWorld world;
-    ZTStaticLightsWindow window(world.lights);
-    window.OpenStaticLightsWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-
-    const QRect area = window.screen()->availableGeometry();
-    EXPECT_TRUE(area.contains(window.frameGeometry()))
-        << "frame " << window.frameGeometry().x() << "," << window.frameGeometry().y() << " "
-        << window.frameGeometry().width() << "x" << window.frameGeometry().height();
-}

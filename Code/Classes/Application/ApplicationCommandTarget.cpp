@@ -25,7 +25,6 @@
 #include "Stage/OpenGLReportWindow.h"
 #include "Stage/StageViewGlobals.h"
 #include "Stage/ZTGLView.h"
-#include "Stage/ZTStaticLightsWindow.h"
 #include "Timeline/TimelineViews.h"
 #include "Timeline/ZTBeziers.h"
 
@@ -290,7 +289,8 @@ void ApplicationCommandTarget::performApplicationCommand(int tag)
         mMain.ToggleInspectorSplitView();
         break;
     case kStaticLightsWindow:
-        ZTStaticLightsWindow::ShowStaticLightsWindow();
+        if (inspectorManagerObj)
+            inspectorManagerObj->OpenStaticLightsPane();
         break;
     case kCurveWindow:
         if (gBeziersObj)

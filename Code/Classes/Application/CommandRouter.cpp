@@ -2,6 +2,8 @@
 
 #include "Application/ApplicationGlobals.h"
 #include "Application/CommandTarget.h"
+#include "Application/EditResponderTarget.h"
+#include "Platform/System/EditCommandResponder.h"
 #include "Platform/Undo/UndoManager.h"
 
 #include <QAction>
@@ -37,9 +39,14 @@ int CommandRouter::tagOf(const QAction* action)
 std::vector<CommandTarget*> CommandRouter::focusChain() const
 {
     std::vector<CommandTarget*> chain;
+    mEditTargets.clear();
     for (QWidget* widget = mFocusWidget ? mFocusWidget() : nullptr; widget; widget = widget->parentWidget()) {
         if (auto* target = dynamic_cast<CommandTarget*>(widget))
             chain.push_back(target);
+        if (auto* responder = dynamic_cast<EditCommandResponder*>(widget)) {
+            mEditTargets.push_back(std::make_unique<EditResponderTarget>(*responder));
+            chain.push_back(mEditTargets.back().get());
+        }
     }
     for (CommandTarget* controller : {mWindowController, mApplicationController}) {
         if (controller)
@@ -71,6 +78,10 @@ bool CommandRouter::performCommand(int tag)
     CommandTarget* target = targetForCommand(tag);
     if (!target || !target->validateCommand(tag).enabled)
         return false;
+    // The command may open an alert whose events build the chain again: its edit target stays until it
+    // returns.
+    const std::vector<std::unique_ptr<EditResponderTarget>> running = std::move(mEditTargets);
+    mEditTargets.clear();
     target->performCommand(tag);
     // Everything the command registered is one undo step, whatever event loop ran it.
     if (gUndoManager)

@@ -259,6 +259,7 @@ void OVApp::installInspector()
     });
     mPreferences->addCollector([this](Dict& dict) { mInspector->writePreferences(dict); });
     mBrowser = std::make_unique<BrowserPart>(*mMain, *mPreferences, mInspector->window());
+    mInspector->setStaticLights(*mStaticLights);
 }
 
 // The Texture Options window is a window of its own; the menu's Undo and Redo reach it too, as they reach

@@ -20,6 +20,8 @@ namespace {
 
 constexpr int kStripWidth = 90;
 constexpr int kFieldWidth = 62;
+constexpr int kNarrowStripWidth = 60;
+constexpr int kNarrowFieldWidth = 48;
 
 } // namespace
 
@@ -30,12 +32,12 @@ OVSlider::OVSlider(const Config& config, QWidget* parent)
     Q_ASSERT(config.owner);
     setParent(mRow);
     setObjectName(QString("slider%1").arg(config.tag));
-    setFixedSize(kStripWidth, 20);
+    setFixedSize(config.narrow ? kNarrowStripWidth : kStripWidth, 20);
     setFocusPolicy(Qt::ClickFocus);
     setCursor(Qt::SizeHorCursor);
     setToolTip(config.title);
     mField = new ZTInspectorField(*this, mRow);
-    mField->setFixedWidth(kFieldWidth);
+    mField->setFixedWidth(config.narrow ? kNarrowFieldWidth : kFieldWidth);
     mArrow = new OVStepper(*this, mRow);
 
     auto* layout = new QHBoxLayout(mRow);
@@ -140,7 +142,8 @@ void OVSlider::paintEvent(QPaintEvent*)
     QPainter painter(this);
     QStyleOptionButton option;
     option.initFrom(this);
-    option.text = mConfig.title;
+    // A narrow strip shortens its caption; the tool tip holds it whole.
+    option.text = fontMetrics().elidedText(mConfig.title, Qt::ElideRight, width() - 6);
     style()->drawControl(QStyle::CE_PushButton, &option, &painter, this);
     if (mLimits.wraps || !isEnabled())
         return;

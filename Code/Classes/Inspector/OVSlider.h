@@ -29,6 +29,8 @@ public:
         bool secondsField = false;
         // Whether a double click on the strip resets the value (it never does from the arrows or field).
         bool doubleClickResets = true;
+        // A shorter strip and field, for rows that share the docked inspector's width with other controls.
+        bool narrow = false;
     };
 
     OVSlider(const Config& config, QWidget* parent = nullptr);

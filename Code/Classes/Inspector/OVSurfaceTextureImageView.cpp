@@ -12,45 +12,33 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDrag>
-#include <QDragEnterEvent>
 #include <QFileInfo>
-#include <QKeyEvent>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QUrl>
 
 namespace {
-
-bool isEditKey(const QKeyEvent& key)
-{
-    return key.matches(QKeySequence::Copy) || key.matches(QKeySequence::Cut) ||
-           key.matches(QKeySequence::Paste) || key.key() == Qt::Key_Delete || key.key() == Qt::Key_Backspace;
-}
-
-bool isMediaFile(const QString& path)
-{
-    const int kind = StageDropServices::current().WhichFileKind(path);
-    return kind == StageDropServices::kImageFile || kind == StageDropServices::kMovieFile;
-}
 
 bool isMovieFile(const QString& path)
 {
     return StageDropServices::current().WhichFileKind(path) == StageDropServices::kMovieFile;
 }
 
+const QMimeData* clipboardData()
+{
+    const QClipboard* clipboard = QApplication::clipboard();
+    return clipboard ? clipboard->mimeData() : nullptr;
+}
+
 } // namespace
 
 OVSurfaceTextureImageView::OVSurfaceTextureImageView(int face, int unit, TextureWellHost& host,
                                                      QWidget* parent)
-    : QLabel(parent), mFaceIndex(face), mTexIndex(unit), mHost(host)
+    : MediaWellView(parent), mFaceIndex(face), mTexIndex(unit), mHost(host)
 {
     setObjectName(QString("textureWell%1").arg(unit));
     setFixedSize(kSide, kSide);
-    setAlignment(Qt::AlignCenter);
-    setFrameShape(QFrame::StyledPanel);
-    setFrameShadow(QFrame::Sunken);
-    setFocusPolicy(Qt::ClickFocus);
-    setAcceptDrops(true);
     setToolTip(unit == 0 ? tr("Image: drop or paste a picture or a movie")
                          : tr("Movie: drop or paste a movie or a picture"));
 }
@@ -112,14 +100,6 @@ bool OVSurfaceTextureImageView::deleteTexture()
 bool OVSurfaceTextureImageView::pasteTexture(const QMimeData* data)
 {
     return takesEdits() && receive(data, TextureWellHost::Arrival::Paste);
-}
-
-QString OVSurfaceTextureImageView::acceptableFile(const QMimeData* data)
-{
-    if (!data || !data->hasUrls() || data->urls().size() != 1 || !data->urls().front().isLocalFile())
-        return QString();
-    const QString path = data->urls().front().toLocalFile();
-    return QFileInfo(path).isFile() && isMediaFile(path) ? path : QString();
 }
 
 bool OVSurfaceTextureImageView::receive(const QMimeData* data, TextureWellHost::Arrival arrival)
@@ -191,31 +171,41 @@ bool OVSurfaceTextureImageView::receiveWrittenFile(const QString& path, bool mov
 
 // ---- Keys and mouse ----
 
-bool OVSurfaceTextureImageView::event(QEvent* event)
+bool OVSurfaceTextureImageView::canPerformEdit(Edit edit) const
 {
-    // The well's own Copy, Cut, Paste and Delete come before the menu's shortcuts while it has the focus.
-    if (event->type() == QEvent::ShortcutOverride && isEditKey(*static_cast<QKeyEvent*>(event))) {
-        event->accept();
-        return true;
+    const ZTGLObject* object = gSpritesSelectedSprite ? gSpritesSelectedSprite->gCastOfSprite() : nullptr;
+    const bool hasFace = !gIsExporting && object && mFaceIndex < object->totSurfaces();
+    switch (edit) {
+    case Edit::Copy:
+        return hasFace;
+    case Edit::Cut:
+    case Edit::Delete:
+        return hasFace && takesEdits();
+    case Edit::Paste:
+        break;
     }
-    return QLabel::event(event);
+    const QMimeData* data = clipboardData();
+    return hasFace && takesEdits() && data &&
+           (data->hasFormat(TexturePasteboard::kType) || data->hasUrls() ||
+            data->hasFormat(PastedMovieFile::kType) || PastedPictureFile::offersPicture(data));
 }
 
-void OVSurfaceTextureImageView::keyPressEvent(QKeyEvent* event)
+void OVSurfaceTextureImageView::performEdit(Edit edit)
 {
-    if (!isEditKey(*event)) {
-        QLabel::keyPressEvent(event);
-        return;
-    }
-    if (event->matches(QKeySequence::Copy))
-        copyTexture();
-    else if (event->matches(QKeySequence::Cut))
+    switch (edit) {
+    case Edit::Cut:
         cutTexture();
-    else if (event->matches(QKeySequence::Paste))
-        pasteTexture(QApplication::clipboard()->mimeData());
-    else
+        break;
+    case Edit::Copy:
+        copyTexture();
+        break;
+    case Edit::Paste:
+        pasteTexture(clipboardData());
+        break;
+    case Edit::Delete:
         deleteTexture();
-    event->accept();
+        break;
+    }
 }
 
 void OVSurfaceTextureImageView::mousePressEvent(QMouseEvent* event)
@@ -265,7 +255,7 @@ void OVSurfaceTextureImageView::startDrag()
 
 void OVSurfaceTextureImageView::focusInEvent(QFocusEvent* event)
 {
-    QLabel::focusInEvent(event);
+    MediaWellView::focusInEvent(event);
     if (!gIsExporting && gSpritesSelectedSprite)
         mHost.wellFocused(*this);
     update();
@@ -273,7 +263,7 @@ void OVSurfaceTextureImageView::focusInEvent(QFocusEvent* event)
 
 void OVSurfaceTextureImageView::focusOutEvent(QFocusEvent* event)
 {
-    QLabel::focusOutEvent(event);
+    MediaWellView::focusOutEvent(event);
     update();
 }
 
@@ -304,60 +294,11 @@ bool OVSurfaceTextureImageView::dropData(const QMimeData* data)
     return acceptsData(data) && receive(data, TextureWellHost::Arrival::Drop);
 }
 
-void OVSurfaceTextureImageView::setHighlight(bool on)
+void OVSurfaceTextureImageView::paintFrame(QPainter& painter)
 {
-    if (mHighlight == on)
-        return;
-    mHighlight = on;
-    update();
-}
-
-void OVSurfaceTextureImageView::dragEnterEvent(QDragEnterEvent* event)
-{
-    if (!acceptsData(event->mimeData())) {
-        event->ignore();
-        return;
-    }
-    setHighlight(true);
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
-}
-
-void OVSurfaceTextureImageView::dragMoveEvent(QDragMoveEvent* event)
-{
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
-}
-
-void OVSurfaceTextureImageView::dragLeaveEvent(QDragLeaveEvent* event)
-{
-    setHighlight(false);
-    QLabel::dragLeaveEvent(event);
-}
-
-void OVSurfaceTextureImageView::dropEvent(QDropEvent* event)
-{
-    setHighlight(false);
-    if (!dropData(event->mimeData())) {
-        event->ignore();
-        return;
-    }
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
-}
-
-void OVSurfaceTextureImageView::paintEvent(QPaintEvent* event)
-{
-    QLabel::paintEvent(event);
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF inner = QRectF(rect()).adjusted(2, 2, -2, -2);
-    if (mHighlight) {
-        painter.setPen(QPen(QColor(255, 140, 0), 3));
-        painter.drawRect(inner);
-    } else if (hasFocus()) {
+    if (hasFocus()) {
         painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
-        painter.drawRect(inner);
+        painter.drawRect(QRectF(rect()).adjusted(2, 2, -2, -2));
     } else if (mHost.wellInEditing(*this)) {
         painter.setPen(QPen(palette().color(QPalette::Mid), 3));
         painter.drawRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5));

@@ -1,17 +1,15 @@
 #pragma once
 
+#include "Inspector/MediaWellView.h"
 #include "Inspector/TextureWellHost.h"
 
-#include <QLabel>
 #include <QPoint>
-
-class QMimeData;
 
 // A texture well: the thumbnail of one texture unit of one face. It copies its slot to the clipboard
 // ("OVTexturePboardType"), drags it to other wells, takes a slot, one image or movie file, or picture data
 // by paste or drop, and empties its unit on Delete; each change goes through its host, which records it.
-// While an acceptable drag hovers an orange frame shows it.
-class OVSurfaceTextureImageView : public QLabel
+// Its Cut, Copy, Paste and Delete are the menu's while it has the focus.
+class OVSurfaceTextureImageView : public MediaWellView
 {
     Q_OBJECT
 
@@ -25,36 +23,29 @@ public:
     void setFaceIndex(int face) { mFaceIndex = face; }
     void showThumbnail(const QImage& thumbnail);
     bool showsImage() const { return mShowsImage; }
-    bool highlighted() const { return mHighlight; }
 
     // The commands of the well; each answers whether it changed or copied anything.
     bool copyTexture();
     bool cutTexture();
     bool pasteTexture(const QMimeData* data);
     bool deleteTexture();
-    // What the data would give the well: the same checks as a drop's.
-    bool acceptsData(const QMimeData* data) const;
-    // A drop of the data on the well, as a drag would end.
-    bool dropData(const QMimeData* data);
+    bool acceptsData(const QMimeData* data) const override;
+    bool dropData(const QMimeData* data) override;
     // The drag data of the well's slot; null without a slot.
     QMimeData* textureMimeData() const;
 
-    // The one local file the data offers when it is a regular image or movie file; else empty.
-    static QString acceptableFile(const QMimeData* data);
+    // Copy and Cut while the sprite has a face here, Cut and Delete while the well takes edits, Paste
+    // when the clipboard offers something a well takes.
+    bool canPerformEdit(Edit edit) const override;
+    void performEdit(Edit edit) override;
 
 protected:
-    bool event(QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dragMoveEvent(QDragMoveEvent* event) override;
-    void dragLeaveEvent(QDragLeaveEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
+    void paintFrame(QPainter& painter) override;
 
 private:
     bool takesEdits() const;
@@ -65,12 +56,10 @@ private:
     bool receiveMovie(const QByteArray& movie, TextureWellHost::Arrival arrival);
     bool receiveWrittenFile(const QString& path, bool movie, TextureWellHost::Arrival arrival);
     void startDrag();
-    void setHighlight(bool on);
 
     int mFaceIndex;
     int mTexIndex;
     TextureWellHost& mHost;
-    bool mHighlight = false;
     bool mShowsImage = false;
     QPoint mPressPosition;
     bool mPressed = false;

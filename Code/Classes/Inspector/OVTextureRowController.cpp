@@ -53,6 +53,7 @@ OVTextureRowController::OVTextureRowController(int row, ValueControlOwner& owner
         config.tag = kControls[i].tag;
         config.title = tr(kControls[i].title);
         config.owner = &owner;
+        config.narrow = true;
         mControls[i] = new OVSlider(config, this);
         mControls[i]->setFaceRow(row);
         grid->addWidget(mControls[i]->row(), int(i) + 1, 2);

@@ -35,6 +35,17 @@ QByteArray PastedPictureFile::pictureData(const QMimeData* data)
     return QByteArray();
 }
 
+bool PastedPictureFile::offersPicture(const QMimeData* data)
+{
+    if (!data || data->hasUrls())
+        return false;
+    for (const char* type : kPictureTypes) {
+        if (data->hasFormat(QLatin1String(type)))
+            return true;
+    }
+    return false;
+}
+
 QString PastedPictureFile::write(const QByteArray& data, QString* reason)
 {
     if (data.size() > kMaxPastedBytes) {

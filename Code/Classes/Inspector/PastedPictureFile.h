@@ -18,6 +18,8 @@ public:
 
     // The picture data of the clipboard; empty when it offers a file name first or no picture.
     static QByteArray pictureData(const QMimeData* data);
+    // Whether the clipboard offers picture data a paste takes, by its types alone (reads no data).
+    static bool offersPicture(const QMimeData* data);
     // The absolute path of the file written; empty, with the reason (naming the file or the folder) in
     // `reason`, when the data is no picture or the file cannot be written.
     static QString write(const QByteArray& data, QString* reason);

@@ -2,41 +2,37 @@
 
 #include "Inspector/PastedPictureFile.h"
 #include "Objects/AnimationGlobals.h"
-#include "Objects/ObjectServices.h"
 #include "Platform/System/AlertService.h"
 #include "Stage/OVBackground.h"
 #include "Stage/StageDropServices.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDragEnterEvent>
-#include <QFileInfo>
-#include <QKeyEvent>
 #include <QMimeData>
-#include <QPainter>
 #include <QTimer>
-#include <QUrl>
 
 namespace {
 
 constexpr int kRetryMs = 100;
 constexpr int kMaxRetries = 50;
 
+const QMimeData* clipboardData()
+{
+    const QClipboard* clipboard = QApplication::clipboard();
+    return clipboard ? clipboard->mimeData() : nullptr;
+}
+
 } // namespace
 
-ZTBackgroundImageView::ZTBackgroundImageView(QWidget* parent) : QLabel(parent), mRetry(new QTimer(this))
+ZTBackgroundImageView::ZTBackgroundImageView(QWidget* parent)
+    : MediaWellView(parent), mRetry(new QTimer(this))
 {
     mRetry->setSingleShot(true);
     mRetry->setInterval(kRetryMs);
     connect(mRetry, &QTimer::timeout, this, &ZTBackgroundImageView::showThumbnail);
     setObjectName("backgroundImageField");
     setFixedSize(146, 106);
-    setAlignment(Qt::AlignCenter);
-    setFrameShape(QFrame::StyledPanel);
-    setFrameShadow(QFrame::Sunken);
-    setFocusPolicy(Qt::ClickFocus);
-    setAcceptDrops(true);
-    setToolTip(tr("Drop an image or a movie here"));
+    setToolTip(tr("Drop an image or a movie here, or paste a picture"));
 }
 
 void ZTBackgroundImageView::showBackground()
@@ -64,32 +60,12 @@ bool ZTBackgroundImageView::backgroundHasTexture()
     return gBackgroundObj && gBackgroundObj->IsTexture();
 }
 
-QString ZTBackgroundImageView::acceptableFile(const QMimeData* data)
-{
-    if (!data || !data->hasUrls() || data->urls().size() != 1 || !data->urls().front().isLocalFile())
-        return QString();
-    const QString path = data->urls().front().toLocalFile();
-    const int kind = StageDropServices::current().WhichFileKind(path);
-    const bool media = kind == StageDropServices::kImageFile || kind == StageDropServices::kMovieFile;
-    return media && QFileInfo(path).isFile() ? path : QString();
-}
-
-void ZTBackgroundImageView::setHighlight(bool on)
-{
-    if (mHighlight == on)
-        return;
-    mHighlight = on;
-    update();
-}
-
 void ZTBackgroundImageView::setBackgroundPath(const QString& storedPath)
 {
     StageDropServices::current().SetBackgroundTexToPath(storedPath);
     if (mHooks.backgroundChanged)
         mHooks.backgroundChanged();
 }
-
-// ---- Mouse and keys ----
 
 void ZTBackgroundImageView::mouseDoubleClickEvent(QMouseEvent* event)
 {
@@ -100,27 +76,35 @@ void ZTBackgroundImageView::mouseDoubleClickEvent(QMouseEvent* event)
         mHooks.openOptions();
 }
 
-void ZTBackgroundImageView::keyPressEvent(QKeyEvent* event)
+// ---- Edits ----
+
+bool ZTBackgroundImageView::canPerformEdit(Edit edit) const
 {
-    if (gIsExporting) {
-        event->accept();
-        return;
+    if (gIsExporting)
+        return false;
+    switch (edit) {
+    case Edit::Paste:
+        return PastedPictureFile::offersPicture(clipboardData());
+    case Edit::Delete:
+        return backgroundHasTexture();
+    case Edit::Cut:
+    case Edit::Copy:
+        break;
     }
-    if (event->matches(QKeySequence::Paste)) {
-        const QByteArray data = pastedPictureData(QApplication::clipboard()->mimeData());
-        if (!data.isEmpty())
-            pastePicture(data);
-        return;
-    }
-    if ((event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace) && backgroundHasTexture()) {
-        setBackgroundPath(QString());
-        clearFocus();
-        return;
-    }
-    QLabel::keyPressEvent(event);
+    return false;
 }
 
-// ---- Paste ----
+void ZTBackgroundImageView::performEdit(Edit edit)
+{
+    if (edit == Edit::Paste) {
+        const QByteArray data = pastedPictureData(clipboardData());
+        if (!data.isEmpty())
+            pastePicture(data);
+    } else if (edit == Edit::Delete && backgroundHasTexture()) {
+        setBackgroundPath(QString());
+        clearFocus();
+    }
+}
 
 QByteArray ZTBackgroundImageView::pastedPictureData(const QMimeData* data)
 {
@@ -144,48 +128,22 @@ bool ZTBackgroundImageView::pastePicture(const QByteArray& data)
 
 // ---- Drops ----
 
-void ZTBackgroundImageView::dragEnterEvent(QDragEnterEvent* event)
+bool ZTBackgroundImageView::acceptsData(const QMimeData* data) const
 {
-    if (!takesDropsNow() || acceptableFile(event->mimeData()).isEmpty()) {
-        event->ignore();
-        return;
-    }
-    setHighlight(true);
-    event->acceptProposedAction();
+    return takesDropsNow() && !acceptableFile(data).isEmpty();
 }
 
-void ZTBackgroundImageView::dragMoveEvent(QDragMoveEvent* event)
+bool ZTBackgroundImageView::dropData(const QMimeData* data)
 {
-    event->acceptProposedAction();
-}
-
-void ZTBackgroundImageView::dragLeaveEvent(QDragLeaveEvent* event)
-{
-    setHighlight(false);
-    QLabel::dragLeaveEvent(event);
-}
-
-void ZTBackgroundImageView::dropEvent(QDropEvent* event)
-{
-    setHighlight(false);
-    const QString file = takesDropsNow() ? acceptableFile(event->mimeData()) : QString();
+    const QString file = acceptsData(data) ? acceptableFile(data) : QString();
     const QString stored = file.isEmpty() ? QString() : StageDropServices::current().GetFinalPathName(file);
-    if (stored.isEmpty()) {
-        event->ignore();
-        return;
-    }
+    if (stored.isEmpty())
+        return false;
     setBackgroundPath(stored);
-    event->acceptProposedAction();
-    setFocus(Qt::OtherFocusReason);
+    return true;
 }
 
-void ZTBackgroundImageView::paintEvent(QPaintEvent* event)
+void ZTBackgroundImageView::dropTaken()
 {
-    QLabel::paintEvent(event);
-    if (!mHighlight)
-        return;
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(255, 140, 0), 3));
-    painter.drawRect(QRectF(rect()).adjusted(2, 2, -2, -2));
+    setFocus(Qt::OtherFocusReason);
 }

@@ -1,17 +1,16 @@
 #pragma once
 
-#include <QLabel>
+#include "Inspector/MediaWellView.h"
 
 #include <functional>
 
-class QMimeData;
 class QTimer;
 
 // The stage pane's well of the background's image or movie: shows its thumbnail, takes one image or movie
 // file dropped on it (brought into the document as the preferences say), a picture pasted into it (kept
 // in the document folder as "PastedGraphic.tiff", numbered when taken), loses it on Delete, and opens the
-// background options on a double click. While an acceptable drag hovers, an orange frame shows it.
-class ZTBackgroundImageView : public QLabel
+// background options on a double click.
+class ZTBackgroundImageView : public MediaWellView
 {
     Q_OBJECT
 
@@ -30,10 +29,15 @@ public:
     // Shows the background's thumbnail. Images are decoded in the background and movies show their picture
     // once opened: until the thumbnail exists the well asks again, for a few seconds at most.
     void showBackground();
-    bool highlighted() const { return mHighlight; }
 
-    // The one file of an acceptable kind the data offers, else an empty string.
-    static QString acceptableFile(const QMimeData* data);
+    bool acceptsData(const QMimeData* data) const override;
+    bool dropData(const QMimeData* data) override;
+
+    // Paste while the clipboard offers a picture, Delete while the background has a picture or movie;
+    // the background's picture is not copied from here.
+    bool canPerformEdit(Edit edit) const override;
+    void performEdit(Edit edit) override;
+
     // The picture data of the clipboard as it stands first; empty when the clipboard offers a file name
     // first or no picture.
     static QByteArray pastedPictureData(const QMimeData* data);
@@ -42,23 +46,15 @@ public:
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dragMoveEvent(QDragMoveEvent* event) override;
-    void dragLeaveEvent(QDragLeaveEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
+    void dropTaken() override;
 
 private:
     static bool takesDropsNow();
     static bool backgroundHasTexture();
-    void setHighlight(bool on);
     void setBackgroundPath(const QString& storedPath);
-
     void showThumbnail();
 
     Hooks mHooks;
-    bool mHighlight = false;
     bool mShowsImage = false;
     QTimer* mRetry;
     int mRetries = 0;

@@ -32,6 +32,7 @@
 #include "Platform/Undo/UndoManager.h"
 #include "Stage/OVBackground.h"
 #include "Stage/StageViewGlobals.h"
+#include "Stage/ZTStaticLightsWindow.h"
 #include "TextKinds/ZTGL2DCounter.h"
 
 #include <QApplication>
@@ -321,6 +322,17 @@ void ZTInspector::OpenInspectorWindow()
         mWindow->raise();
         mWindow->activateWindow();
     }
+}
+
+void ZTInspector::setStaticLights(ZTStaticLights& lights)
+{
+    mWindow->setPane(kStaticLightsPane, new ZTStaticLightsWindow(lights));
+}
+
+void ZTInspector::OpenStaticLightsPane()
+{
+    OpenInspectorWindow();
+    SelectTabViewWithTag(kStaticLightsPane);
 }
 
 void ZTInspector::OpenScriptPane()

@@ -27,6 +27,7 @@ class OVColorWellComponent;
 class InspectorWindow;
 class OVSlider;
 class QToolButton;
+class ZTStaticLights;
 
 // The inspector: one window of nine panes that mirrors the selected sprite (gSpritesSelectedSprite) at the
 // current frame and writes every edited value back into the selection. It answers the model's inspector
@@ -75,6 +76,10 @@ public:
 
     void InitVariables(const Dict& preferences);
     void OpenInspectorWindow();
+    // The static lights pane edits these lights (the program's, which outlive the inspector's window).
+    void setStaticLights(ZTStaticLights& lights);
+    // The inspector in front, showing the static lights.
+    void OpenStaticLightsPane();
     void CloseInspectorWindow();
     void SelectTabViewWithTag(int pane);
     int SelectedTabViewTag() const;

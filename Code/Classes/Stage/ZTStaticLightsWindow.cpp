@@ -21,12 +21,10 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
-#include <algorithm>
+#include <set>
 
 namespace {
 
@@ -38,10 +36,12 @@ constexpr int kGlobalAmbientTag = 0;
 } // namespace
 
 ZTStaticLightsWindow::ZTStaticLightsWindow(ZTStaticLights& lights, QWidget* parent)
-    : QWidget(parent, Qt::Window), mLights(lights), mTableModel(new StaticLightsTableModel(lights, this))
+    : QWidget(parent), mLights(lights), mTableModel(new StaticLightsTableModel(lights, this))
 {
-    setWindowTitle(tr("Static Lights"));
-    auto* layout = new QHBoxLayout(this);
+    setObjectName("staticLightsPanel");
+    // One column, as narrow as the inspector: the list, then the selected light.
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(buildTablePane(), 1);
     layout->addWidget(buildLightPane());
     mLights.setListChangedHandler([this] { reload(); });
@@ -55,18 +55,6 @@ ZTStaticLightsWindow::~ZTStaticLightsWindow()
     mLights.setListChangedHandler(nullptr);
 }
 
-void ZTStaticLightsWindow::ShowStaticLightsWindow()
-{
-    static QPointer<ZTStaticLightsWindow> window;
-    if (!gStaticLightsObj)
-        return;
-    if (!window) {
-        window = new ZTStaticLightsWindow(*gStaticLightsObj);
-        QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] { delete window; });
-    }
-    window->OpenStaticLightsWindow();
-}
-
 void ZTStaticLightsWindow::RefreshStageViews()
 {
     for (ZTGLView* view : gGLViews) {
@@ -75,32 +63,6 @@ void ZTStaticLightsWindow::RefreshStageViews()
         view->NeedLightsAgain();
         view->update();
     }
-}
-
-void ZTStaticLightsWindow::OpenStaticLightsWindow()
-{
-    reload();
-    if (!isVisible())
-        placeOnScreen();
-    show();
-    raise();
-    activateWindow();
-}
-
-// The window is taller than many screens want: it opens whole within the free area of the screen the stage
-// window is on, centred there, shrunk (with its sliders) where the area is smaller.
-void ZTStaticLightsWindow::placeOnScreen()
-{
-    const QWidget* stage = QApplication::activeWindow();
-    QScreen* screen = stage && stage != this ? stage->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    // Room for the frame that the window manager adds.
-    const QRect area = screen->availableGeometry().marginsRemoved(QMargins(8, 32, 8, 8));
-    resize(sizeHint().boundedTo(area.size()));
-    // The layout's minimum may still exceed a tiny screen: then the title bar stays reachable.
-    move(area.left() + std::max(0, (area.width() - width()) / 2),
-         area.top() + std::max(0, (area.height() - height()) / 2));
 }
 
 // ---- Building ----
@@ -181,6 +143,7 @@ QWidget* ZTStaticLightsWindow::buildLightPane()
     auto* pane = new QWidget;
     auto* grid = new QGridLayout(pane);
     grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(3);
     int row = 0;
 
     onCheck = new QCheckBox(tr("On"));

@@ -15,10 +15,11 @@ class StaticLightsTableModel;
 class ZTStaticLights;
 class ZTStaticLightsTableView;
 
-// The static lights window: the table of the lights, the selected light's switch, kind, position, target,
-// spot, attenuations and colours, the global ambient colour, and the add, delete, save-as-default and
-// restore-defaults buttons. A thin face over ZTStaticLights: every control forwards to the controller,
-// each edit is one undo step, and the window shows the controller's state again whenever it changes.
+// The static lights panel, shown in the inspector's static lights pane: the table of the lights above the
+// selected light's switch, kind, position, target, spot, attenuations and colours, the global ambient
+// colour, and the add, delete, save-as-default and restore-defaults buttons. A thin face over
+// ZTStaticLights: every control forwards to the controller, each edit is one undo step, and the panel shows
+// the controller's state again whenever it changes.
 class ZTStaticLightsWindow : public QWidget
 {
     Q_OBJECT
@@ -27,14 +28,9 @@ public:
     explicit ZTStaticLightsWindow(ZTStaticLights& lights, QWidget* parent = nullptr);
     ~ZTStaticLightsWindow() override;
 
-    // The program's window over gStaticLightsObj, made at the first call, shown in front and active.
-    static void ShowStaticLightsWindow();
     // Every stage view sends the static lights again in its own context before its next frame, and is
     // redrawn: the handler the program gives ZTStaticLights for its edits.
     static void RefreshStageViews();
-
-    // Shows the window in front and active.
-    void OpenStaticLightsWindow();
 
     // The selected light in the controls; without one, the controls are disabled.
     void SetAllFields();
@@ -62,7 +58,6 @@ private:
     OVSliderStaticLights* addSlider(int tag, const QString& title);
     void linkTriple(int firstTag);
     void reload();
-    void placeOnScreen();
     void showSelection();
     void tableViewSelectionDidChange();
     template <typename Edit> void asUndoStep(const QString& actionName, Edit edit);

@@ -1,0 +1,135 @@
+#include "Inspector/MediaWellView.h"
+
+#include "Objects/AnimationGlobals.h"
+#include "Stage/StageDropServices.h"
+
+#include <QDragEnterEvent>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QPainter>
+#include <QUrl>
+
+#include <optional>
+
+namespace {
+
+std::optional<EditCommandResponder::Edit> editOfKey(const QKeyEvent& key)
+{
+    if (key.matches(QKeySequence::Cut))
+        return EditCommandResponder::Edit::Cut;
+    if (key.matches(QKeySequence::Copy))
+        return EditCommandResponder::Edit::Copy;
+    if (key.matches(QKeySequence::Paste))
+        return EditCommandResponder::Edit::Paste;
+    if (key.key() == Qt::Key_Delete || key.key() == Qt::Key_Backspace)
+        return EditCommandResponder::Edit::Delete;
+    return std::nullopt;
+}
+
+} // namespace
+
+MediaWellView::MediaWellView(QWidget* parent) : QLabel(parent)
+{
+    setAlignment(Qt::AlignCenter);
+    setFrameShape(QFrame::StyledPanel);
+    setFrameShadow(QFrame::Sunken);
+    setFocusPolicy(Qt::ClickFocus);
+    setAcceptDrops(true);
+}
+
+bool MediaWellView::isMediaFile(const QString& path)
+{
+    const int kind = StageDropServices::current().WhichFileKind(path);
+    return kind == StageDropServices::kImageFile || kind == StageDropServices::kMovieFile;
+}
+
+QString MediaWellView::acceptableFile(const QMimeData* data)
+{
+    if (!data || !data->hasUrls() || data->urls().size() != 1 || !data->urls().front().isLocalFile())
+        return QString();
+    const QString path = data->urls().front().toLocalFile();
+    return QFileInfo(path).isFile() && isMediaFile(path) ? path : QString();
+}
+
+// ---- Edit keys ----
+
+bool MediaWellView::event(QEvent* event)
+{
+    // The well's own edits come before the menu's shortcuts while it has the focus.
+    if (event->type() == QEvent::ShortcutOverride && editOfKey(*static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        return true;
+    }
+    return QLabel::event(event);
+}
+
+void MediaWellView::keyPressEvent(QKeyEvent* event)
+{
+    const std::optional<Edit> edit = editOfKey(*event);
+    if (!edit) {
+        QLabel::keyPressEvent(event);
+        return;
+    }
+    if (!gIsExporting && canPerformEdit(*edit))
+        performEdit(*edit);
+    event->accept();
+}
+
+// ---- Drops ----
+
+void MediaWellView::setHighlight(bool on)
+{
+    if (mHighlight == on)
+        return;
+    mHighlight = on;
+    update();
+}
+
+void MediaWellView::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!acceptsData(event->mimeData())) {
+        event->ignore();
+        return;
+    }
+    setHighlight(true);
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+}
+
+void MediaWellView::dragMoveEvent(QDragMoveEvent* event)
+{
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+}
+
+void MediaWellView::dragLeaveEvent(QDragLeaveEvent* event)
+{
+    setHighlight(false);
+    QLabel::dragLeaveEvent(event);
+}
+
+void MediaWellView::dropEvent(QDropEvent* event)
+{
+    setHighlight(false);
+    if (!dropData(event->mimeData())) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    dropTaken();
+}
+
+void MediaWellView::paintEvent(QPaintEvent* event)
+{
+    QLabel::paintEvent(event);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (!mHighlight) {
+        paintFrame(painter);
+        return;
+    }
+    painter.setPen(QPen(QColor(255, 140, 0), 3));
+    painter.drawRect(QRectF(rect()).adjusted(2, 2, -2, -2));
+}
