@@ -16,11 +16,13 @@
 
 #include <QBuffer>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMimeData>
@@ -332,6 +334,26 @@ TEST_F(BackgroundImageWellGLTest, TakesOneImageFileDroppedAndLosesItOnDelete)
     EXPECT_FALSE(background->IsTexture());
     EXPECT_TRUE(wellIsEmpty());
     EXPECT_FALSE(pane().imageFillPopUp()->isEnabled());
+}
+
+// A click on the well in the shown inspector leaves it the focus, so that a paste reaches it.
+TEST_F(BackgroundImageWellGLTest, AClickFocusesTheWellAndItsPasteKeyTakesTheClipboardsPicture)
+{
+    QWidget& window = inspector->window();
+    inspector->SelectTabViewWithTag(ZTInspector::kStagePane);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTest::mouseClick(well(), Qt::LeftButton);
+    EXPECT_TRUE(well()->hasFocus());
+
+    auto* data = new QMimeData;
+    data->setData("image/png", pictureBytes("PNG"));
+    QGuiApplication::clipboard()->setMimeData(data);
+    QTest::keyClick(well(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_TRUE(background->IsTexture());
+    EXPECT_TRUE(wellShowsImage());
+    window.hide();
 }
 
 TEST_F(BackgroundImageWellGLTest, APastedPictureIsKeptInTheDocumentFolderUnderAFreeName)

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QUrl>
 
@@ -50,6 +51,13 @@ QString MediaWellView::acceptableFile(const QMimeData* data)
         return QString();
     const QString path = data->urls().front().toLocalFile();
     return QFileInfo(path).isFile() && isMediaFile(path) ? path : QString();
+}
+
+void MediaWellView::mousePressEvent(QMouseEvent* event)
+{
+    if (!gIsExporting)
+        setFocus(Qt::MouseFocusReason);
+    event->accept();
 }
 
 // ---- Edit keys ----

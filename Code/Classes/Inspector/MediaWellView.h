@@ -29,6 +29,8 @@ public:
     static bool isMediaFile(const QString& path);
 
 protected:
+    // A click gives the well the focus and goes no further: the pane under it would take the focus away.
+    void mousePressEvent(QMouseEvent* event) override;
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;

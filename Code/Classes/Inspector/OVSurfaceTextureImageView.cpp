@@ -210,9 +210,9 @@ void OVSurfaceTextureImageView::performEdit(Edit edit)
 
 void OVSurfaceTextureImageView::mousePressEvent(QMouseEvent* event)
 {
+    MediaWellView::mousePressEvent(event);
     if (gIsExporting)
         return;
-    setFocus(Qt::MouseFocusReason);
     mPressed = event->button() == Qt::LeftButton;
     mPressPosition = event->position().toPoint();
 }
