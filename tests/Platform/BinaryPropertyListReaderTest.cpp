@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -140,8 +141,63 @@ TEST(BinaryPropertyListReaderTest, ADocumentSizedTreeReadsAsLibplistReadsIt)
                              {"subItems", ValueArray{}}});
     }
     const Value tree = Dict{{"kind", -2}, {"name", "Root"}, {"subItems", items}};
-    expectSameAsLibplist(PropertyListCodec::toBinary(tree), "document tree");
-    EXPECT_EQ(BinaryPropertyListReader::read(PropertyListCodec::toBinary(tree)), tree);
+    const QByteArray list = PropertyListCodec::toBinary(tree);
+    expectSameAsLibplist(list, "document tree");
+    const std::optional<Value> read = BinaryPropertyListReader::read(list);
+    EXPECT_EQ(read, tree);
+    // The curves the items have in common are read once and shared; the list still writes as it was.
+    EXPECT_EQ(PropertyListCodec::toBinary(*read), list);
+}
+
+// Containers stored apart with the same items share one container when read; containers that differ in
+// kind, order, count or any item, however deep, do not. Each place stays its own when changed.
+TEST(BinaryPropertyListReaderTest, EqualContainersAreReadOnceAndStayEachPlacesOwn)
+{
+    // Objects 1 to 5 of every list: two strings, two integers and an empty array.
+    const QList<QByteArray> scalars = {bytes({0x51, 'k'}), bytes({0x51, 'v'}), bytes({0x10, 0x01}),
+                                       bytes({0x10, 0x02}), bytes({0xA0})};
+    const struct
+    {
+        const char* name;
+        QList<QByteArray> containers; // objects 6 and 7, compared; 8 and up, what they hold
+        bool shared;
+    } cases[] = {
+        {"arrays", {bytes({0xA3, 3, 1, 4}), bytes({0xA3, 3, 1, 4})}, true},
+        {"dictionaries", {bytes({0xD1, 1, 3}), bytes({0xD1, 1, 3})}, true},
+        {"empty arrays", {bytes({0xA0}), bytes({0xA0})}, true},
+        {"equal inside",
+         {bytes({0xA2, 8, 3}), bytes({0xA2, 9, 3}), bytes({0xD1, 1, 5}), bytes({0xD1, 1, 5})},
+         true},
+        {"order", {bytes({0xA2, 3, 4}), bytes({0xA2, 4, 3})}, false},
+        {"count", {bytes({0xA1, 3}), bytes({0xA2, 3, 3})}, false},
+        {"kind", {bytes({0xA2, 1, 3}), bytes({0xD1, 1, 3})}, false},
+        {"value", {bytes({0xD1, 1, 3}), bytes({0xD1, 1, 4})}, false},
+        {"key", {bytes({0xD1, 1, 3}), bytes({0xD1, 2, 3})}, false},
+        {"different inside", {bytes({0xA1, 8}), bytes({0xA1, 9}), bytes({0xA1, 3}), bytes({0xA1, 4})}, false},
+    };
+    for (const auto& c : cases) {
+        const QList<QByteArray> objects = QList<QByteArray>{bytes({0xA2, 6, 7})} + scalars + c.containers;
+        const QByteArray list = binaryList(objects);
+        expectSameAsLibplist(list, c.name);
+        std::optional<Value> read = BinaryPropertyListReader::read(list);
+        ASSERT_TRUE(read) << c.name;
+        const ValueArray& pair = std::as_const(*read).array();
+        const auto address = [](const Value& v) {
+            return v.isArray() ? static_cast<const void*>(&v.array()) : &v.dict();
+        };
+        EXPECT_EQ(address(pair[0]) == address(pair[1]), c.shared) << c.name;
+
+        // The list writes back as it was, and a change inside one place leaves the other as read.
+        const Value separate = *PropertyListCodec::fromDataThroughLibplist(list, nullptr);
+        EXPECT_EQ(PropertyListCodec::toBinary(*read), PropertyListCodec::toBinary(separate)) << c.name;
+        Value& first = read->array()[0];
+        if (first.isArray())
+            first.array().push_back(Value("more"));
+        else
+            first.dict().set("more", 1);
+        EXPECT_EQ(std::as_const(*read).array()[1], separate.array()[1]) << c.name;
+        EXPECT_NE(std::as_const(*read).array()[0], separate.array()[0]) << c.name;
+    }
 }
 
 // libplist 2.2 calls a list damaged when it holds a UTF-16 string of no characters, which other readers

@@ -202,39 +202,45 @@ bool ZTGLObject::SetSurfacesArray(const ValueArray& surfaces)
     return true;
 }
 
+// Each key is looked up once and made without allocating: a document reads thousands of faces.
 void ZTGLObject::readSurfaceDict(const Dict& surface, int f)
 {
     FaceRecord& record = mFaces[f];
-    if (surface.contains("gFaceOn"))
-        record.on = surface.getBool("gFaceOn");
-    if (surface.contains("gFaceColor"))
-        record.colour = colourOf(surface.value("gFaceColor"));
-    if (surface.contains("gFaceMatAmbient"))
-        record.ambient = colourOf(surface.value("gFaceMatAmbient"));
-    if (surface.contains("gFaceMatDiffuse"))
-        record.diffuse = colourOf(surface.value("gFaceMatDiffuse"));
-    if (surface.contains("gFaceMatSpecular"))
-        record.specular = colourOf(surface.value("gFaceMatSpecular"));
-    if (surface.contains("gFaceMatShininess"))
-        record.shininess = surface.getFloat("gFaceMatShininess");
-    if (surface.contains("gFaceMatEmission"))
-        record.emission = colourOf(surface.value("gFaceMatEmission"));
+    if (const Value* on = surface.find(QStringLiteral("gFaceOn")))
+        record.on = on->toBool();
+    if (const Value* colour = surface.find(QStringLiteral("gFaceColor")))
+        record.colour = colourOf(*colour);
+    if (const Value* ambient = surface.find(QStringLiteral("gFaceMatAmbient")))
+        record.ambient = colourOf(*ambient);
+    if (const Value* diffuse = surface.find(QStringLiteral("gFaceMatDiffuse")))
+        record.diffuse = colourOf(*diffuse);
+    if (const Value* specular = surface.find(QStringLiteral("gFaceMatSpecular")))
+        record.specular = colourOf(*specular);
+    if (const Value* shininess = surface.find(QStringLiteral("gFaceMatShininess")))
+        record.shininess = shininess->toFloat();
+    if (const Value* emission = surface.find(QStringLiteral("gFaceMatEmission")))
+        record.emission = colourOf(*emission);
     SetEmissionToFace(record.emissionLevel(), f);
-    if (surface.contains("mFaceProjection"))
-        record.projection = static_cast<unsigned>(surface.getInt("mFaceProjection"));
-    if (surface.contains("mDrawPrimitive"))
-        record.drawPrimitive = static_cast<unsigned>(surface.getInt("mDrawPrimitive", 4));
-    if (!surface.contains("gFaceTexturesArray"))
+    if (const Value* projection = surface.find(QStringLiteral("mFaceProjection")))
+        record.projection = static_cast<unsigned>(projection->toInt());
+    if (const Value* drawPrimitive = surface.find(QStringLiteral("mDrawPrimitive")))
+        record.drawPrimitive = static_cast<unsigned>(drawPrimitive->toInt(4));
+    const Value* texturesValue = surface.find(QStringLiteral("gFaceTexturesArray"));
+    if (!texturesValue)
         return;
-    const ValueArray& textures = surface.getArray("gFaceTexturesArray");
+    const ValueArray& textures = texturesValue->array();
     const int units = static_cast<int>(record.slots.size());
     const int read = std::min(static_cast<int>(textures.size()), units);
     record.mappedUnits.clear();
     for (int k = 0; k < read; ++k) {
-        Dict textureDict = textures[k].dict();
-        if (gCurrentObjectVersion < kMovieStartInSecondsVersion && textureDict.contains("movieStartAt"))
-            textureDict.set("movieStartAt", textureDict.getReal("movieStartAt") / 100.0);
-        SetTexDictFaceIndexTexIndex(textureDict, f, k);
+        const Dict& textureDict = textures[k].dict();
+        if (gCurrentObjectVersion < kMovieStartInSecondsVersion && textureDict.contains("movieStartAt")) {
+            Dict inSeconds = textureDict;
+            inSeconds.set("movieStartAt", textureDict.getReal("movieStartAt") / 100.0);
+            SetTexDictFaceIndexTexIndex(inSeconds, f, k);
+        } else {
+            SetTexDictFaceIndexTexIndex(textureDict, f, k);
+        }
     }
     for (int k = read; k < units; ++k) {
         mFaces[f].slots[k].path.clear();

@@ -309,41 +309,41 @@ Value ZTGLObject::GetTexFromFaceTexIndex(int f, int k) const
     return texSlot ? Value(texSlot->textureDict()) : Value();
 }
 
+// Each key is looked up once and made without allocating: a document reads thousands of slots.
 bool ZTGLObject::SetTexDictFaceIndexTexIndex(const Dict& textureDict, int f, int k)
 {
     TextureSlot* texSlot = mutableSlot(f, k);
     if (!texSlot)
         return false;
-    if (textureDict.contains("mapPath"))
-        texSlot->path = textureDict.getString("mapPath");
-    if (textureDict.contains("mapOn"))
-        texSlot->on = textureDict.getBool("mapOn") ? 1 : 0;
-    if (textureDict.contains("mapFillMode"))
-        SetTexFillModeFaceIndexTexIndex(textureDict.getInt("mapFillMode"), f, k);
-    if (textureDict.contains("mapRect"))
-        texSlot->mapRect = GeometryStrings::rectFromString(textureDict.getString("mapRect"));
-    if (textureDict.contains("mapAngle"))
-        texSlot->angle = textureDict.getFloat("mapAngle");
-    if (textureDict.contains("mapProjMode"))
-        texSlot->projection = static_cast<unsigned>(textureDict.getInt("mapProjMode"));
-    if (textureDict.contains("mapBlendMode"))
-        SetTextureBlendModeOfFaceBlendMode(k, f, static_cast<unsigned>(textureDict.getInt("mapBlendMode")));
-    if (textureDict.contains("mapSourceChannels"))
-        SetTextureSourceChannelsOfFaceSourceChannels(
-            k, f, static_cast<unsigned>(textureDict.getInt("mapSourceChannels")));
-    if (textureDict.contains("mapBlendOpacity"))
-        texSlot->opacity = textureDict.getFloat("mapBlendOpacity");
-    if (textureDict.contains("movieStartAt"))
-        texSlot->movieStart = textureDict.getFloat("movieStartAt");
-    if (textureDict.contains("movieLoop"))
-        texSlot->loop = textureDict.getBool("movieLoop");
-    if (textureDict.contains("movieRestart"))
-        texSlot->restart = textureDict.getBool("movieRestart");
+    if (const Value* path = textureDict.find(QStringLiteral("mapPath")))
+        texSlot->path = path->toString();
+    if (const Value* on = textureDict.find(QStringLiteral("mapOn")))
+        texSlot->on = on->toBool() ? 1 : 0;
+    if (const Value* fillMode = textureDict.find(QStringLiteral("mapFillMode")))
+        SetTexFillModeFaceIndexTexIndex(fillMode->toInt(), f, k);
+    if (const Value* rect = textureDict.find(QStringLiteral("mapRect")))
+        texSlot->mapRect = GeometryStrings::rectFromString(rect->toString());
+    if (const Value* angle = textureDict.find(QStringLiteral("mapAngle")))
+        texSlot->angle = angle->toFloat();
+    if (const Value* projection = textureDict.find(QStringLiteral("mapProjMode")))
+        texSlot->projection = static_cast<unsigned>(projection->toInt());
+    if (const Value* blendMode = textureDict.find(QStringLiteral("mapBlendMode")))
+        SetTextureBlendModeOfFaceBlendMode(k, f, static_cast<unsigned>(blendMode->toInt()));
+    if (const Value* channels = textureDict.find(QStringLiteral("mapSourceChannels")))
+        SetTextureSourceChannelsOfFaceSourceChannels(k, f, static_cast<unsigned>(channels->toInt()));
+    if (const Value* opacity = textureDict.find(QStringLiteral("mapBlendOpacity")))
+        texSlot->opacity = opacity->toFloat();
+    if (const Value* movieStart = textureDict.find(QStringLiteral("movieStartAt")))
+        texSlot->movieStart = movieStart->toFloat();
+    if (const Value* loop = textureDict.find(QStringLiteral("movieLoop")))
+        texSlot->loop = loop->toBool();
+    if (const Value* restart = textureDict.find(QStringLiteral("movieRestart")))
+        texSlot->restart = restart->toBool();
     // The high-resolution movie is named after the slot took its media, which would empty it again when
     // the slot already showed some (an undo step read into a live object).
     SetTexPathFaceIndexTexIndex(texSlot->path, f, k);
-    if (textureDict.contains("movieHRPath"))
-        SetHRMoviePathNameToFaceToTexture(textureDict.getString("movieHRPath"), f, k);
+    if (const Value* movieHRPath = textureDict.find(QStringLiteral("movieHRPath")))
+        SetHRMoviePathNameToFaceToTexture(movieHRPath->toString(), f, k);
     applyStoredMovieSettings(f, k);
     SetTextureSourceChannelsOfFaceSourceChannels(k, f, texSlot->sourceChannels);
     return true;

@@ -42,17 +42,18 @@ BinaryPropertyListReader::BinaryPropertyListReader(const QByteArray& data)
     mObjectCount = readBigEndian(at + 8, 8);
     mTopObject = readBigEndian(at + 16, 8);
     mOffsetTable = readBigEndian(at + 24, 8);
-    mStrings.resize(mObjectCount);
-    mStringRead.assign(mObjectCount, false);
+    mEqualTo.assign(mObjectCount, kUnread);
+    mValues.resize(mObjectCount);
+    mDistinct.resize(1024);
 }
 
 std::optional<Value> BinaryPropertyListReader::read(const QByteArray& data)
 {
     BinaryPropertyListReader reader(data);
-    Value result;
-    if (!reader.readObject(reader.mTopObject, &result))
+    const uint32_t top = reader.readObject(reader.mTopObject);
+    if (top == kFailed)
         return std::nullopt;
-    return result;
+    return reader.mValues[top];
 }
 
 uint64_t BinaryPropertyListReader::readBigEndian(uint64_t pos, int width) const
@@ -61,6 +62,11 @@ uint64_t BinaryPropertyListReader::readBigEndian(uint64_t pos, int width) const
     for (int i = 0; i < width; ++i)
         value = (value << 8) | byteAt(pos + static_cast<uint64_t>(i));
     return value;
+}
+
+uint64_t BinaryPropertyListReader::objectOffset(uint64_t index) const
+{
+    return readBigEndian(mOffsetTable + index * static_cast<uint64_t>(mOffsetSize), mOffsetSize);
 }
 
 uint64_t BinaryPropertyListReader::refAt(uint64_t pos, uint64_t i) const
@@ -79,47 +85,121 @@ uint64_t BinaryPropertyListReader::readCount(uint64_t* pos, uint8_t marker) cons
     return count;
 }
 
-// The validator has bounded the nesting, so the recursion is as deep as the list at most.
-bool BinaryPropertyListReader::readObject(uint64_t index, Value* out)
+// The validator has bounded the nesting and refused cycles, so the recursion is as deep as the list at
+// most, and an object is read once however many places refer to it.
+uint32_t BinaryPropertyListReader::readObject(uint64_t index)
 {
-    uint64_t pos = readBigEndian(mOffsetTable + index * static_cast<uint64_t>(mOffsetSize), mOffsetSize);
+    if (mEqualTo[index] != kUnread)
+        return mEqualTo[index];
+    uint64_t pos = objectOffset(index);
     const uint8_t marker = byteAt(pos++);
-    switch (marker >> 4) {
-    case AsciiStringMarker:
-    case Utf16StringMarker: {
+    const int type = marker >> 4;
+    if (type == ArrayMarker || type == DictMarker)
+        return readContainer(index, pos, marker);
+    Value& value = mValues[index];
+    if (type == AsciiStringMarker || type == Utf16StringMarker) {
         QString string;
-        if (!readString(index, &string))
+        if (!decodeString(pos, marker, &string))
+            return kFailed;
+        value = Value(std::move(string));
+    } else if (!readScalar(pos, marker, &value)) {
+        return kFailed;
+    }
+    return mEqualTo[index] = static_cast<uint32_t>(index);
+}
+
+// The items are read first: two containers are equal when their items are the same objects, or equal
+// containers, in the same order. Scalars are compared by object only, as writers store each once.
+uint32_t BinaryPropertyListReader::readContainer(uint64_t index, uint64_t pos, uint8_t marker)
+{
+    const uint64_t count = readCount(&pos, marker);
+    const uint64_t refs = marker >> 4 == DictMarker ? 2 * count : count;
+    const size_t firstChild = mChildren.size();
+    uint64_t hash = marker >> 4;
+    for (uint64_t i = 0; i < refs; ++i) {
+        const uint32_t child = readObject(refAt(pos, i));
+        if (child == kFailed)
+            return kFailed;
+        mChildren.push_back(child);
+        hash = (hash ^ child) * 0x9E3779B97F4A7C15ull;
+        hash ^= hash >> 32;
+    }
+    const auto shortHash = static_cast<uint32_t>(hash);
+    uint32_t equal = findEqualContainer(marker, count, firstChild, shortHash);
+    if (equal == kUnread) {
+        equal = static_cast<uint32_t>(index);
+        mValues[index] = buildContainer(marker, count, firstChild);
+        rememberDistinct(equal, shortHash);
+    }
+    mChildren.resize(firstChild);
+    return mEqualTo[index] = equal;
+}
+
+uint32_t BinaryPropertyListReader::findEqualContainer(uint8_t marker, uint64_t count, size_t firstChild,
+                                                      uint32_t hash) const
+{
+    const size_t mask = mDistinct.size() - 1;
+    for (size_t slot = hash & mask; mDistinct[slot].object != kUnread; slot = (slot + 1) & mask) {
+        if (mDistinct[slot].hash == hash && sameContents(mDistinct[slot].object, marker, count, firstChild))
+            return mDistinct[slot].object;
+    }
+    return kUnread;
+}
+
+bool BinaryPropertyListReader::sameContents(uint32_t container, uint8_t marker, uint64_t count,
+                                            size_t firstChild) const
+{
+    uint64_t pos = objectOffset(container);
+    const uint8_t otherMarker = byteAt(pos++);
+    if (otherMarker >> 4 != marker >> 4 || readCount(&pos, otherMarker) != count)
+        return false;
+    const uint64_t refs = marker >> 4 == DictMarker ? 2 * count : count;
+    for (uint64_t i = 0; i < refs; ++i) {
+        if (mEqualTo[refAt(pos, i)] != mChildren[firstChild + i])
             return false;
-        *out = Value(string);
-        return true;
     }
-    case ArrayMarker: {
-        const uint64_t count = readCount(&pos, marker);
-        ValueArray items(count);
-        for (uint64_t i = 0; i < count; ++i) {
-            if (!readObject(refAt(pos, i), &items[i]))
-                return false;
+    return true;
+}
+
+void BinaryPropertyListReader::rememberDistinct(uint32_t index, uint32_t hash)
+{
+    if (2 * (mDistinctCount + 1) > mDistinct.size()) {
+        std::vector<Slot> grown(2 * mDistinct.size());
+        const size_t mask = grown.size() - 1;
+        for (const Slot& old : mDistinct) {
+            if (old.object == kUnread)
+                continue;
+            size_t slot = old.hash & mask;
+            while (grown[slot].object != kUnread)
+                slot = (slot + 1) & mask;
+            grown[slot] = old;
         }
-        *out = Value(std::move(items));
-        return true;
+        mDistinct.swap(grown);
     }
-    case DictMarker: {
-        const uint64_t count = readCount(&pos, marker);
-        Dict entries;
-        for (uint64_t i = 0; i < count; ++i) {
-            QString key;
-            Value item;
-            if (!readString(refAt(pos, i), &key) || !readObject(refAt(pos, count + i), &item))
-                return false;
-            // A repeated key keeps its last value, as the libplist path does.
-            entries.set(key, std::move(item));
-        }
-        *out = Value(std::move(entries));
-        return true;
+    const size_t mask = mDistinct.size() - 1;
+    size_t slot = hash & mask;
+    while (mDistinct[slot].object != kUnread)
+        slot = (slot + 1) & mask;
+    mDistinct[slot] = Slot{index, hash};
+    ++mDistinctCount;
+}
+
+Value BinaryPropertyListReader::buildContainer(uint8_t marker, uint64_t count, size_t firstChild) const
+{
+    const uint32_t* children = mChildren.data() + firstChild;
+    if (marker >> 4 == ArrayMarker) {
+        ValueArray items;
+        items.reserve(count);
+        for (uint64_t i = 0; i < count; ++i)
+            items.push_back(mValues[children[i]]);
+        return Value(std::move(items));
     }
-    default:
-        return readScalar(pos, marker, out);
+    Dict entries;
+    for (uint64_t i = 0; i < count; ++i) {
+        // A repeated key keeps its last value, as the libplist path does.
+        entries.set(mValues[children[i]].toString(), mValues[children[count + i]]);
     }
+    return Value(std::move(entries));
 }
 
 bool BinaryPropertyListReader::readScalar(uint64_t pos, uint8_t marker, Value* out) const
@@ -166,19 +246,6 @@ bool BinaryPropertyListReader::readScalar(uint64_t pos, uint8_t marker, Value* o
     default:
         return false;
     }
-}
-
-bool BinaryPropertyListReader::readString(uint64_t index, QString* out)
-{
-    if (!mStringRead[index]) {
-        uint64_t pos = readBigEndian(mOffsetTable + index * static_cast<uint64_t>(mOffsetSize), mOffsetSize);
-        const uint8_t marker = byteAt(pos++);
-        if (!decodeString(pos, marker, &mStrings[index]))
-            return false;
-        mStringRead[index] = true;
-    }
-    *out = mStrings[index];
-    return true;
 }
 
 bool BinaryPropertyListReader::decodeString(uint64_t pos, uint8_t marker, QString* out) const

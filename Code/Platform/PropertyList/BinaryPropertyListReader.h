@@ -12,9 +12,12 @@
 // Reads a binary property list straight into a Value, without libplist's node tree in between: a
 // document's sprite tree is read several times faster and every repeated string (dictionary keys above
 // all) is held once. It reads what BinaryPropertyListValidator accepted and gives exactly the Value that
-// libplist's reading gives. Dates beyond 32 bits of seconds, 16-byte integers, ASCII strings with a NUL or
-// a byte above 0x7F and UTF-16 strings with a NUL or a surrogate are read as libplist reads them only by
-// libplist: for a list holding any of them this answers none and the caller reads it with libplist.
+// libplist's reading gives. Containers of the same contents are read once and share it, as copies of a
+// value do: the sprites of a document repeat the same faces, surfaces and curves, and a tree holding each
+// of them apart takes many times the memory of the list, all of it in fresh pages. Dates beyond 32 bits
+// of seconds, 16-byte integers, ASCII strings with a NUL or a byte above 0x7F and UTF-16 strings with a
+// NUL or a surrogate are read as libplist reads them only by libplist: for a list holding any of them this
+// answers none and the caller reads it with libplist.
 class BinaryPropertyListReader
 {
 public:
@@ -24,14 +27,24 @@ public:
 private:
     explicit BinaryPropertyListReader(const QByteArray& data);
 
-    bool readObject(uint64_t index, Value* out);
+    // The object whose value `index` shares (itself unless it is a container equal to one read before),
+    // its value then in mValues; kFailed when libplist must read the list.
+    uint32_t readObject(uint64_t index);
+    uint32_t readContainer(uint64_t index, uint64_t pos, uint8_t marker);
+    uint32_t findEqualContainer(uint8_t marker, uint64_t count, size_t firstChild, uint32_t hash) const;
+    bool sameContents(uint32_t container, uint8_t marker, uint64_t count, size_t firstChild) const;
+    void rememberDistinct(uint32_t index, uint32_t hash);
+    Value buildContainer(uint8_t marker, uint64_t count, size_t firstChild) const;
     bool readScalar(uint64_t pos, uint8_t marker, Value* out) const;
-    bool readString(uint64_t index, QString* out);
     bool decodeString(uint64_t pos, uint8_t marker, QString* out) const;
+    uint64_t objectOffset(uint64_t index) const;
     uint64_t readCount(uint64_t* pos, uint8_t marker) const;
     uint64_t readBigEndian(uint64_t pos, int width) const;
     uint64_t refAt(uint64_t pos, uint64_t i) const;
     uint8_t byteAt(uint64_t pos) const { return mBytes[pos]; }
+
+    static constexpr uint32_t kUnread = ~uint32_t(0);
+    static constexpr uint32_t kFailed = kUnread - 1;
 
     const unsigned char* mBytes;
     int mOffsetSize = 0;
@@ -39,7 +52,20 @@ private:
     uint64_t mObjectCount = 0;
     uint64_t mTopObject = 0;
     uint64_t mOffsetTable = 0;
-    // Strings already read, by object: a key used in every dictionary is one shared QString.
-    std::vector<QString> mStrings;
-    std::vector<bool> mStringRead;
+    // By object: the object whose value it shares, or kUnread. Objects are fewer than the bytes of the
+    // list, which the limits keep far below four billion.
+    std::vector<uint32_t> mEqualTo;
+    // By object: its value, for the objects that share their own. A key used in every dictionary is one
+    // shared QString, equal containers one shared container.
+    std::vector<Value> mValues;
+    // The containers that share their own value, by the hash of their contents (open addressing).
+    struct Slot
+    {
+        uint32_t object = kUnread;
+        uint32_t hash = 0;
+    };
+    std::vector<Slot> mDistinct;
+    size_t mDistinctCount = 0;
+    // The containers being read, innermost last: the objects whose values their items share.
+    std::vector<uint32_t> mChildren;
 };
