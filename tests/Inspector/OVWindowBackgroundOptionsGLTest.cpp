@@ -1,5 +1,6 @@
 #include "Inspector/OVWindowBackgroundOptions.h"
 
+#include "Animation/InspectorHooks.h"
 #include "Animation/PlaybackClock.h"
 #include "BackgroundTestDoubles.h"
 #include "Inspector/OVSlider.h"
@@ -200,8 +201,19 @@ TEST_F(OVWindowBackgroundOptionsTest, LockedPairsKeepTheRatioOfThePressUntilThei
     EXPECT_FLOAT_EQ(value(OVBackground::kTagSizeY), 6);
 }
 
+// Counts the stage pane's refreshes.
+class StageSettingsWatch : public InspectorHooks
+{
+public:
+    StageSettingsWatch() { InspectorHooks::install(this); }
+    ~StageSettingsWatch() override { InspectorHooks::install(nullptr); }
+    void ShowStageSettings() override { ++shown; }
+    int shown = 0;
+};
+
 TEST_F(OVWindowBackgroundOptionsTest, ChecksFillModeKeysAndClosingGoToTheBackground)
 {
+    StageSettingsWatch stagePane;
     install("clip.mov", 2);
     window.OpenOptionWindow();
     window.buttonOfTag(OVBackground::kTagMovieLoop)->click();
@@ -211,6 +223,7 @@ TEST_F(OVWindowBackgroundOptionsTest, ChecksFillModeKeysAndClosingGoToTheBackgro
     window.fillPopUp()->setCurrentIndex(window.fillPopUp()->findData(6));
     Q_EMIT window.fillPopUp()->activated(window.fillPopUp()->currentIndex());
     EXPECT_FLOAT_EQ(value(OVBackground::kTagFillMode), 6);
+    EXPECT_EQ(stagePane.shown, 1) << "the stage pane's fill pop-up follows";
     EXPECT_TRUE(control(OVBackground::kTagAngle)->isEnabled());
 
     PlaybackClock clock;

@@ -268,6 +268,8 @@ void OVWindowBackgroundOptions::ChooseFillPopUp()
     mBackground.SetFillMode(mFillPopUp->currentData().toInt());
     step.commit(tr("Change Background Fill"));
     SetAreaControls();
+    // The stage pane shows the fill mode too.
+    InspectorHooks::current().ShowStageSettings();
 }
 
 void OVWindowBackgroundOptions::SetZeroValueToAllAreaSliders()
