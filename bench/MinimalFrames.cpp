@@ -1,0 +1,513 @@
+// The rate that playback of the reference document is measured against: the document's frame drawn by a
+// minimal renderer into a native window of the stage's size (1280 x 720, the samples per pixel the stage
+// view draws with), in a process of its own. The document is opened by the program so that the meshes,
+// textures, colours, lights and animation tables are the program's own; the renderer then keeps every
+// face's geometry in one interleaved vertex buffer and draws each frame with the fewest state changes:
+// lights placed once per frame, the faces sorted by texture and winding, materials set when they change,
+// materials set when they change, one matrix per sprite sampled from its tables, no blending (the document
+// holds no transparent face), no widget, no timer, no composition. The grid and the editor's overlays are
+// left out, so the figure is a ceiling for the program's view. Usage:
+//   MinimalFrames [seconds] [--no-antialias] [--images <folder>]      (10 s by default)
+// --images saves frame 0 as the program's view draws it and as the renderer draws it.
+// bench/playback_frames.sh runs it beside PlaybackFrames and glmark2.
+
+// Buffer objects through their prototypes, before any header includes OpenGL's.
+#define GL_GLEXT_PROTOTYPES
+
+#include "Animation/PlaybackClockGlobals.h"
+#include "Animation/ZTSprite.h"
+#include "Animation/ZTTreeNode.h"
+#include "BenchDocuments.h"
+#include "BenchProgram.h"
+#include "ObjectKinds/ZTGLImage.h"
+#include "ObjectKinds/ZTGLPrimitive.h"
+#include "Objects/AnimationGlobals.h"
+#include "Objects/CastKind.h"
+#include "Objects/FrameDrawingGlobals.h"
+#include "Objects/MediaTexture.h"
+#include "Objects/TextureSlot.h"
+#include "Objects/ZTGLLight.h"
+#include "Objects/ZTStaticLights.h"
+#include "Stage/StageViewGlobals.h"
+#include "Stage/ZTGLManager.h"
+#include "Stage/ZTGLView.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QOpenGLContext>
+#include <QOpenGLFramebufferObject>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QWindow>
+
+#include <GL/gl.h>
+#include <GL/glext.h>
+#include <GL/glu.h>
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+constexpr QSize kStageSize(1280, 720);
+// Image, movie and reflection: the units a face of the document maps.
+constexpr int kUnits = 3;
+
+// A face's colour and material, as the face drawing gives them to OpenGL.
+struct Material
+{
+    RGBAColor colour, ambient, diffuse, specular, emission;
+    float shininess = 0.0f;
+
+    explicit Material(const FaceRecord& face)
+        : colour(face.colour), ambient(face.ambient), diffuse(face.diffuse), specular(face.specular),
+          emission(face.glEmission), shininess(face.shininess)
+    {
+    }
+    bool operator==(const Material&) const = default;
+
+    void apply() const
+    {
+        glColor4f(colour.r, colour.g, colour.b, colour.a);
+        glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, &ambient.r);
+        glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, &diffuse.r);
+        glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, &specular.r);
+        glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, shininess);
+        glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, &emission.r);
+    }
+};
+
+// One run of one face: drawn with its sprite's matrix, its material and texture.
+struct FaceDraw
+{
+    ZTSprite* sprite;
+    ZTGLObject* object;
+    // The slot of each texture unit the face maps, null for a unit it leaves empty.
+    std::array<const TextureSlot*, kUnits> slots;
+    unsigned winding;
+    GLenum primitive;
+    uint32_t first; // in the shared index buffer, in indexes
+    uint32_t count;
+    Material material;
+    // Planes, cubes and rectangle textures show their image unfiltered by distance; other solids ask for
+    // mipmaps.
+    bool linearFilter;
+
+    // Faces showing their textures the same way follow each other.
+    auto textureKey(int unit) const
+    {
+        const TextureSlot* slot = slots[size_t(unit)];
+        return slot ? std::make_tuple(slot->texture, slot->environment, slot->projection, slot->opacity,
+                                      linearFilter)
+                    : std::make_tuple(static_cast<MediaTexture*>(nullptr), 0, 0u, 0.0f, false);
+    }
+    auto textureKey() const { return std::make_tuple(textureKey(0), textureKey(1), textureKey(2)); }
+};
+
+GLenum glPrimitive(MeshPrimitive primitive)
+{
+    switch (primitive) {
+    case MeshPrimitive::Triangles:
+        return GL_TRIANGLES;
+    case MeshPrimitive::TriangleStrip:
+        return GL_TRIANGLE_STRIP;
+    case MeshPrimitive::Quads:
+        return GL_QUADS;
+    case MeshPrimitive::QuadStrip:
+        return GL_QUAD_STRIP;
+    }
+    return GL_TRIANGLES;
+}
+
+// Every face of the document's solids in one interleaved buffer (position, normal, texture coordinate),
+// with the draws sorted so that texture and winding change as seldom as possible.
+class SceneBuffers
+{
+public:
+    std::vector<FaceDraw> draws;
+    std::vector<std::pair<ZTSprite*, ZTGLLight*>> lights;
+    std::vector<ZTSprite*> sprites;
+
+    void collect(ZTTreeNode* node)
+    {
+        for (int i = 0; i < node->numberOfChildren(); ++i) {
+            ZTTreeNode* child = node->childAtIndex(i);
+            if (ZTSprite* sprite = child->sprite())
+                add(sprite);
+            collect(child);
+        }
+        std::stable_sort(draws.begin(), draws.end(), [](const FaceDraw& a, const FaceDraw& b) {
+            return std::tuple(a.textureKey(), a.winding) < std::tuple(b.textureKey(), b.winding);
+        });
+    }
+
+    void upload()
+    {
+        glGenBuffers(1, &mVertices);
+        glBindBuffer(GL_ARRAY_BUFFER, mVertices);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(mInterleaved.size() * sizeof(float)), mInterleaved.data(),
+                     GL_STATIC_DRAW);
+        glGenBuffers(1, &mIndexes);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mIndexes);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mIndexList.size() * sizeof(uint32_t)),
+                     mIndexList.data(), GL_STATIC_DRAW);
+        constexpr GLsizei stride = 8 * sizeof(float);
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glVertexPointer(3, GL_FLOAT, stride, nullptr);
+        glEnableClientState(GL_NORMAL_ARRAY);
+        glNormalPointer(GL_FLOAT, stride, reinterpret_cast<const void*>(3 * sizeof(float)));
+        for (int unit = 0; unit < kUnits; ++unit) {
+            glClientActiveTexture(GL_TEXTURE0 + unit);
+            glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+            glTexCoordPointer(2, GL_FLOAT, stride, reinterpret_cast<const void*>(6 * sizeof(float)));
+        }
+    }
+
+private:
+    void add(ZTSprite* sprite)
+    {
+        ZTGLObject* object = sprite->gCastOfSprite();
+        if (auto* light = dynamic_cast<ZTGLLight*>(object)) {
+            // A light takes an OpenGL light of its own when its media starts, as when the program plays.
+            if (!light->castMediaIsAnimating())
+                light->StartMedia(0);
+            lights.emplace_back(sprite, light);
+            return;
+        }
+        const PrimitiveGeometry* geometry = nullptr;
+        if (auto* primitive = dynamic_cast<ZTGLPrimitive*>(object))
+            geometry = &primitive->geometry();
+        else if (auto* image = dynamic_cast<ZTGLImage*>(object))
+            geometry = &image->geometry();
+        if (!geometry)
+            return;
+        sprites.push_back(sprite);
+        for (int face = 0; face < geometry->faceCount(); ++face) {
+            const FaceRecord* record = object->face(face);
+            if (!record || !object->GetMapOnFromFace(face))
+                continue;
+            std::array<const TextureSlot*, kUnits> slots{};
+            for (int unit : record->mappedUnits)
+                if (unit < kUnits)
+                    slots[size_t(unit)] = &record->slots[size_t(unit)];
+            const int kind = sprite->spriteKind();
+            addFace(geometry->mesh(face), FaceDraw{sprite, object, slots, 0, 0, 0, 0, Material(*record),
+                                                   kind == kCastKindRectangle || kind == kCastKindCube});
+        }
+    }
+
+    void addFace(const FaceMesh& mesh, FaceDraw draw)
+    {
+        const auto base = uint32_t(mInterleaved.size() / 8);
+        for (size_t v = 0; v < mesh.vertexCount(); ++v) {
+            const auto position = mesh.position(v);
+            const auto normal = mesh.normal(v);
+            const auto texCoord =
+                v * 2 + 1 < mesh.texCoords.size() ? mesh.texCoord(v) : std::array<float, 2>{};
+            mInterleaved.insert(mInterleaved.end(), position.begin(), position.end());
+            mInterleaved.insert(mInterleaved.end(), normal.begin(), normal.end());
+            mInterleaved.insert(mInterleaved.end(), texCoord.begin(), texCoord.end());
+        }
+        for (const MeshRun& run : mesh.runs) {
+            if (run.count == 0)
+                continue;
+            draw.first = uint32_t(mIndexList.size());
+            draw.count = run.count;
+            draw.primitive = glPrimitive(run.primitive);
+            draw.winding =
+                run.winding == MeshWinding::Front ? draw.object->frontFace() : draw.object->backFace();
+            for (uint32_t i = run.first; i < run.first + run.count; ++i)
+                mIndexList.push_back(base + mesh.indexes[i]);
+            draws.push_back(draw);
+        }
+    }
+
+    std::vector<float> mInterleaved;
+    std::vector<uint32_t> mIndexList;
+    GLuint mVertices = 0;
+    GLuint mIndexes = 0;
+};
+
+class MinimalRenderer
+{
+public:
+    MinimalRenderer(ZTGLView& view, SceneBuffers& scene) : mView(view), mScene(scene) {}
+
+    bool start()
+    {
+        QSurfaceFormat format = QSurfaceFormat::defaultFormat();
+        format.setSwapInterval(0);
+        mWindow.setSurfaceType(QSurface::OpenGLSurface);
+        mWindow.setFormat(format);
+        mWindow.resize(kStageSize);
+        mWindow.show();
+        mContext.setFormat(format);
+        mContext.setShareContext(QOpenGLContext::globalShareContext());
+        if (!mContext.create() || !mContext.makeCurrent(&mWindow))
+            return false;
+        if (mView.samples() > 0) {
+            QOpenGLFramebufferObjectFormat target;
+            target.setAttachment(QOpenGLFramebufferObject::CombinedDepthStencil);
+            target.setSamples(mView.samples());
+            mTarget =
+                std::make_unique<QOpenGLFramebufferObject>(kStageSize * mWindow.devicePixelRatio(), target);
+        }
+        setFixedState();
+        mScene.upload();
+        return true;
+    }
+
+    void drawFrame(int frame)
+    {
+        drawFrameWithoutSwap(frame);
+        mContext.swapBuffers(&mWindow);
+    }
+
+    void drawFrameWithoutSwap(int frame)
+    {
+        // The program's window may have drawn in between with its own context.
+        mContext.makeCurrent(&mWindow);
+        if (mTarget)
+            mTarget->bind();
+        const QSize pixels = kStageSize * mWindow.devicePixelRatio();
+        glViewport(0, 0, pixels.width(), pixels.height());
+        glClearColor(gBackColor[0], gBackColor[1], gBackColor[2], gBackColor[3]);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        placeCameraAndLights(pixels, frame);
+        drawFaces(frame);
+        if (mTarget) {
+            mTarget->release();
+            const QRect area(QPoint(0, 0), pixels);
+            QOpenGLFramebufferObject::blitFramebuffer(nullptr, area, mTarget.get(), area, GL_COLOR_BUFFER_BIT,
+                                                      GL_NEAREST);
+        }
+    }
+
+    // The frame as drawn, read back from the window's buffer before its swap.
+    QImage image(int frame)
+    {
+        drawFrameWithoutSwap(frame);
+        const QSize pixels = kStageSize * mWindow.devicePixelRatio();
+        QImage picture(pixels, QImage::Format_RGBA8888);
+        glReadPixels(0, 0, pixels.width(), pixels.height(), GL_RGBA, GL_UNSIGNED_BYTE, picture.bits());
+        mContext.swapBuffers(&mWindow);
+        return picture.mirrored();
+    }
+
+private:
+    void setFixedState()
+    {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glEnable(GL_LIGHTING);
+        glEnable(GL_NORMALIZE);
+        glEnable(GL_COLOR_MATERIAL);
+        glShadeModel(GL_SMOOTH);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+        if (mView.samples() > 0)
+            glEnable(GL_MULTISAMPLE);
+        for (int unit = 0; unit < kUnits; ++unit) {
+            glActiveTexture(GL_TEXTURE0 + unit);
+            glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
+            glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
+        }
+        gStaticLightsObj->SetColorGlobalAmbient(gStaticLightsObj->GetColorGlobalAmbient());
+        gStaticLightsObj->SetAllStaticLightsToOpenGL();
+    }
+
+    void placeCameraAndLights(QSize pixels, int frame)
+    {
+        const CameraRecord camera = mView.CurrentZTCamera();
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        gluPerspective(camera.fo, double(pixels.width()) / pixels.height(), gNearPlane, gFarPlane);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        gluLookAt(camera.ex, camera.ey, camera.ez, camera.tx, camera.ty, camera.tz, camera.ux, camera.uy,
+                  camera.uz);
+        glGetFloatv(GL_MODELVIEW_MATRIX, mCameraMatrix);
+        gStaticLightsObj->DisplayLights();
+        for (const auto& [sprite, light] : mScene.lights) {
+            const int local = frame - sprite->startFrame();
+            light->PlaceObjectWithSpriteCodeAndTime(&sprite->mParametersCode(), local);
+            glLoadMatrixf(mCameraMatrix);
+        }
+    }
+
+    void drawFaces(int frame)
+    {
+        for (ZTSprite* sprite : mScene.sprites)
+            sprite->gCastOfSprite()->CalculatePositionAtSpriteTime(&sprite->mParametersCode(),
+                                                                   frame - sprite->startFrame());
+        const FaceDraw* textured = nullptr;
+        const ZTGLObject* placed = nullptr;
+        const Material* material = nullptr;
+        unsigned winding = 0;
+        for (const FaceDraw& draw : mScene.draws) {
+            for (int unit = 0; unit < kUnits; ++unit)
+                if (!textured || textured->textureKey(unit) != draw.textureKey(unit))
+                    bindTexture(draw, unit);
+            textured = &draw;
+            if (draw.winding != winding)
+                glFrontFace(winding = draw.winding);
+            if (draw.object != placed) {
+                placed = draw.object;
+                glLoadMatrixf(mCameraMatrix);
+                draw.object->ApplyTransformation();
+            }
+            if (!material || !(*material == draw.material))
+                (material = &draw.material)->apply();
+            glDrawElements(draw.primitive, GLsizei(draw.count), GL_UNSIGNED_INT,
+                           reinterpret_cast<const void*>(uintptr_t(draw.first) * sizeof(uint32_t)));
+        }
+    }
+
+    // The slot's texture with its environment, projection and texture matrix, as the face drawing sets
+    // them; nothing bound for an untextured face.
+    static void bindTexture(const FaceDraw& draw, int unit)
+    {
+        glActiveTexture(GL_TEXTURE0 + unit);
+        glDisable(GL_TEXTURE_2D);
+        glDisable(GL_TEXTURE_RECTANGLE);
+        const TextureSlot* slot = draw.slots[size_t(unit)];
+        MediaTexture* texture = slot ? slot->texture : nullptr;
+        if (!texture || !texture->hasPicture())
+            return;
+        texture->prepareForDrawing();
+        if (texture->texKind() == MediaTexture::kMovie)
+            texture->updateMovieTexture();
+        const GLenum target = texture->texTarget();
+        glEnable(target);
+        glBindTexture(target, texture->texBind());
+        const bool linear = draw.linearFilter || target != GL_TEXTURE_2D;
+        glTexParameteri(target, GL_TEXTURE_MIN_FILTER, linear ? GL_LINEAR : GL_LINEAR_MIPMAP_NEAREST);
+        glTexParameterfv(target, GL_TEXTURE_BORDER_COLOR, &draw.material.colour.r);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, slot->environment);
+        if (slot->environment == GL_COMBINE) {
+            glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, GL_INTERPOLATE);
+            glTexEnvi(GL_TEXTURE_ENV, GL_SRC0_RGB, GL_TEXTURE0 + unit);
+            glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_RGB, GL_SRC_COLOR);
+            glTexEnvi(GL_TEXTURE_ENV, GL_SRC1_RGB, GL_PREVIOUS);
+            glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND1_RGB, GL_SRC_COLOR);
+            glTexEnvi(GL_TEXTURE_ENV, GL_SRC2_RGB, GL_CONSTANT);
+            glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND2_RGB, GL_SRC_ALPHA);
+            const RGBAColor& blend = draw.object->blendColor();
+            const float colour[4] = {blend.r, blend.g, blend.b, slot->opacity};
+            glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, colour);
+        }
+        if (slot->projection == 1) {
+            glEnable(GL_TEXTURE_GEN_S);
+            glEnable(GL_TEXTURE_GEN_T);
+        } else {
+            glDisable(GL_TEXTURE_GEN_S);
+            glDisable(GL_TEXTURE_GEN_T);
+        }
+        glMatrixMode(GL_TEXTURE);
+        glLoadIdentity();
+        glScalef(slot->textureScale[0], slot->textureScale[1], 1.0f);
+        if (slot->angle != 0.0f) {
+            glTranslatef(0.5f * slot->textureScale[0], 0.5f * slot->textureScale[1], 0.0f);
+            glRotatef(slot->angle, 0.0f, 0.0f, 1.0f);
+            glTranslatef(-0.5f * slot->textureScale[0], -0.5f * slot->textureScale[1], 0.0f);
+        }
+        glTranslatef(slot->textureOffset[0], slot->textureOffset[1], 0.0f);
+        glMatrixMode(GL_MODELVIEW);
+    }
+
+    ZTGLView& mView;
+    SceneBuffers& mScene;
+    QWindow mWindow;
+    QOpenGLContext mContext;
+    std::unique_ptr<QOpenGLFramebufferObject> mTarget;
+    float mCameraMatrix[16] = {};
+};
+
+// The program's view and the minimal renderer at frame 0, saved side by side so that the two can be seen
+// to draw the same picture.
+void saveFirstFrames(ZTGLView& view, MinimalRenderer& renderer, const QString& folder)
+{
+    gPlayBackTime = 0;
+    view.update();
+    BenchProgram::waitFor([] { return false; }, 500);
+    view.GetCurrentImageFrame().save(folder + "/program-frame0.png");
+    renderer.image(0).save(folder + "/minimal-frame0.png");
+}
+
+int run(int seconds, bool antialias, const QString& imageFolder)
+{
+    QTextStream out(stdout);
+    QTemporaryDir work;
+    const QString document = BenchDocuments::writeReferenceDocument(work.path());
+    if (document.isEmpty()) {
+        out << "the reference document could not be written (is ffmpeg installed?)" << Qt::endl;
+        return 1;
+    }
+    BenchProgram program(work.path() + "/home");
+    if (!program.waitForRenderer() || !program.main().documents().ApplicationOpenFile(document)) {
+        out << "the document could not be opened: " << document << Qt::endl;
+        return 1;
+    }
+    ZTGLView& view = *program.stage().manager()->mainView();
+    if (!antialias) {
+        gAntialiasOn = false;
+        ZTGLView::SetSamplesOfAllViews(0);
+    }
+    // The program's window stays still behind the renderer's: one frame drawn, then nothing to redraw.
+    BenchProgram::waitFor([] { return false; }, 500);
+    SceneBuffers scene;
+    scene.collect(gRootNode);
+    MinimalRenderer renderer(view, scene);
+    if (!renderer.start()) {
+        out << "minimal renderer: no context" << Qt::endl;
+        return 1;
+    }
+    BenchProgram::waitFor([] { return false; }, 300);
+    if (!imageFolder.isEmpty())
+        saveFirstFrames(view, renderer, imageFolder);
+    int frames = 0;
+    QElapsedTimer wall;
+    wall.start();
+    for (int frame = 0; wall.elapsed() < seconds * 1000; frame = (frame + 1) % (gEndTime + 1)) {
+        renderer.drawFrame(frame);
+        QCoreApplication::processEvents();
+        ++frames;
+    }
+    const double elapsed = wall.nsecsElapsed() / 1e9;
+    out << QString("minimal renderer (%1 x %2 window, %3 samples, %4 solids in %5 draws, %6 s): drawn %7 "
+                   "(%8 fps)")
+               .arg(kStageSize.width())
+               .arg(kStageSize.height())
+               .arg(view.samples())
+               .arg(scene.sprites.size())
+               .arg(scene.draws.size())
+               .arg(elapsed, 0, 'f', 2)
+               .arg(frames)
+               .arg(frames / elapsed, 0, 'f', 1)
+        << Qt::endl;
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    BenchProgram::prepareProcess();
+    QApplication application(argc, argv);
+    BenchProgram::registerKinds();
+    const QStringList arguments = QCoreApplication::arguments();
+    const int seconds = arguments.size() > 1 ? arguments[1].toInt() : 10;
+    if (seconds <= 0) {
+        QTextStream(stderr) << "usage: MinimalFrames [seconds] [--no-antialias] [--images <folder>]"
+                            << Qt::endl;
+        return 2;
+    }
+    const qsizetype images = arguments.indexOf("--images");
+    return run(seconds, !arguments.contains("--no-antialias"),
+               images > 0 && images + 1 < arguments.size() ? arguments[images + 1] : QString());
+}
