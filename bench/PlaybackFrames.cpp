@@ -83,7 +83,7 @@ void playFor(BenchProgram& program, bool fourViews, int seconds, QTextStream& ou
             continue;
         auto* shown = views.emplace_back(std::make_unique<ShownFrames>()).get();
         connections.push_back(
-            QObject::connect(view, &QOpenGLWidget::frameSwapped, [shown] { shown->shown(gPlayBackTime); }));
+            QObject::connect(view, &ZTGLView::frameShown, [shown] { shown->shown(gPlayBackTime); }));
     }
     gPlayBackTime = 0;
     gPlaybackClock->PlayStopMovie();

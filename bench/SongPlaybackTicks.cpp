@@ -176,7 +176,7 @@ int run(int seconds)
     manager.InitRenderTimerWindowedScreen();
     std::vector<ShownFrame> shown;
     bool audioDevice = false;
-    QObject::connect(manager.mainView(), &QOpenGLWidget::frameSwapped, [&shown, &audioDevice] {
+    QObject::connect(manager.mainView(), &ZTGLView::frameShown, [&shown, &audioDevice] {
         shown.push_back({AudioPlayhead::nowNanoseconds(), gPlayBackTime});
         if (const SoundOutput* output = SongMixer::shared().output())
             audioDevice = output->hasAudioDevice();

@@ -151,7 +151,8 @@ TEST(StageGeometryTest, TickPacerKeepsAnEvenStrideForSlowFrames)
     }
 }
 
-// One slow frame lengthens the stride at once; it shortens only after many frames fit a shorter one.
+// One slow frame lengthens the stride at once; it shortens only after frames have fitted a shorter one for
+// half a second (30 periods), however long the stride.
 TEST(StageGeometryTest, TickPacerStrideGrowsAtOnceAndShrinksSlowly)
 {
     const int64_t millisecond = 1000000;
@@ -167,11 +168,23 @@ TEST(StageGeometryTest, TickPacerStrideGrowsAtOnceAndShrinksSlowly)
     };
     frameTaking(70);
     EXPECT_EQ(pacer.stride(), 5);
-    for (int i = 1; i < RenderTickPacer::kFramesBeforeShorterStride; ++i)
+    for (int i = 1; i < RenderTickPacer::kPeriodsBeforeShorterStride / 5; ++i)
         frameTaking(i % 2 ? 5 : 20);
     EXPECT_EQ(pacer.stride(), 5) << "not yet";
     frameTaking(5);
     EXPECT_EQ(pacer.stride(), 2) << "the longest of the fitting frames sets it";
+    for (int i = 1; i < RenderTickPacer::kPeriodsBeforeShorterStride / 2; ++i)
+        frameTaking(5);
+    EXPECT_EQ(pacer.stride(), 2) << "half a second at the shorter stride is more frames";
+    frameTaking(5);
+    EXPECT_EQ(pacer.stride(), 1);
+
+    frameTaking(240);
+    EXPECT_EQ(pacer.stride(), 15);
+    frameTaking(5);
+    EXPECT_EQ(pacer.stride(), 15) << "not yet";
+    frameTaking(5);
+    EXPECT_EQ(pacer.stride(), 1) << "two frames at a stride of 15 are half a second";
 
     pacer.start(0);
     now = pacer.periodNanoseconds();

@@ -23,7 +23,9 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QKeyEvent>
+#include <QScreen>
 #include <QTest>
+#include <QWindow>
 
 #include <memory>
 
@@ -279,7 +281,7 @@ TEST_F(StageViewTest, RenderLoopDrawsIdleViewsOnlyAfterAChange)
     ManualTicks* ticks = lastTicks;
     ASSERT_NE(ticks, nullptr);
     int swapped = 0;
-    QObject::connect(view(), &QOpenGLWidget::frameSwapped, [&swapped] { ++swapped; });
+    QObject::connect(view(), &ZTGLView::frameShown, [&swapped] { ++swapped; });
     const auto ticksDrawn = [&](int count) {
         swapped = 0;
         for (int i = 0; i < count; ++i) {
@@ -305,6 +307,78 @@ TEST_F(StageViewTest, RenderLoopDrawsIdleViewsOnlyAfterAChange)
     manager->UpdateWindowedScreen();
     QCoreApplication::processEvents();
     EXPECT_EQ(swapped, 1) << "asked for by the program";
+}
+
+// While the animation plays, the frames go into a native window over the view instead of through Qt's
+// composition of the widget: what the screen shows is the same picture, clicks still reach the view, and
+// the widget takes over again when the playback stops.
+TEST_F(StageViewTest, PlayingDrawsIntoANativeSurfaceShowingTheSamePicture)
+{
+    manager->InitRenderTimerWindowedScreen();
+    ManualTicks* ticks = lastTicks;
+    ASSERT_NE(ticks, nullptr);
+    view()->CameraSetView(6);
+    int shown = 0;
+    QObject::connect(view(), &ZTGLView::frameShown, [&shown] { ++shown; });
+    const auto onScreen = [this] {
+        const QPoint corner = view()->mapToGlobal(QPoint(0, 0));
+        return view()
+            ->screen()
+            ->grabWindow(0, corner.x(), corner.y(), view()->width(), view()->height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    ASSERT_TRUE(waitFor([&] { return shown > 0; })) << "the widget shows a first frame";
+    waitFor([] { return false; }, 300);
+    const QImage widgetFrame = onScreen();
+
+    clock.PlayStopMovie();
+    ASSERT_TRUE(gIsPlaying);
+    ASSERT_TRUE(waitFor([&] {
+        ticks->fire(1);
+        return view()->showsPlaybackSurface() && shown > 3;
+    })) << "the surface is exposed and drawn into";
+    auto* surface = view()->window()->windowHandle()->findChild<QWindow*>();
+    ASSERT_NE(surface, nullptr);
+    EXPECT_EQ(surface->geometry(), QRect(view()->mapTo(view()->window(), QPoint(0, 0)), view()->size()));
+    shown = 0;
+    ticks->fire(5);
+    EXPECT_EQ(shown, 5) << "each tick shows its frame at once";
+    waitFor([] { return false; }, 300);
+    const QImage surfaceFrame = onScreen();
+    save(widgetFrame, "stage-widget-frame");
+    save(surfaceFrame, "stage-surface-frame");
+    ASSERT_EQ(surfaceFrame.size(), widgetFrame.size());
+    const int differing = countPixels(surfaceFrame, [&, x = 0, y = 0](QRgb p) mutable {
+        const QRgb w = widgetFrame.pixel(x, y);
+        if (++x == widgetFrame.width())
+            x = 0, ++y;
+        return std::abs(qRed(p) - qRed(w)) + std::abs(qGreen(p) - qGreen(w)) + std::abs(qBlue(p) - qBlue(w)) >
+               6;
+    });
+    EXPECT_LT(differing, widgetFrame.width() * widgetFrame.height() / 200) << "the same stage on the screen";
+
+    int presses = 0;
+    struct PressCounter : QObject
+    {
+        int& count;
+        explicit PressCounter(int& c) : count(c) {}
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            count += event->type() == QEvent::MouseButtonPress ? 1 : 0;
+            return false;
+        }
+    } counter(presses);
+    view()->installEventFilter(&counter);
+    QTest::mouseClick(surface, Qt::LeftButton, Qt::NoModifier, QPoint(40, 40));
+    view()->removeEventFilter(&counter);
+    EXPECT_EQ(presses, 1) << "a click on the surface goes to the view";
+
+    clock.PlayStopMovie();
+    ticks->fire(1);
+    EXPECT_FALSE(view()->showsPlaybackSurface());
+    shown = 0;
+    EXPECT_TRUE(waitFor([&] { return shown > 0; })) << "the widget draws again";
 }
 
 TEST_F(StageViewTest, FullScreenIsLetterboxedAndEscapeComesBack)

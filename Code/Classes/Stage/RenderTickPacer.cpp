@@ -51,7 +51,7 @@ void RenderTickPacer::frameShown(int64_t nowNanoseconds)
         return;
     }
     mShorterStride = std::max(mShorterStride, needed);
-    if (++mFramesFittingShorter < kFramesBeforeShorterStride)
+    if (++mFramesFittingShorter * mStride < kPeriodsBeforeShorterStride)
         return;
     mStride = mShorterStride;
     mFramesFittingShorter = 0;

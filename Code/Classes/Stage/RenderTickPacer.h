@@ -9,16 +9,17 @@
 // When frames take longer to show than a period, the ticks keep an even stride instead of coming late at
 // random: every n-th deadline, n chosen from the time the last frames took to reach the screen, so the
 // clock steps n frames at each tick, in time with the wall clock and the sound. The stride grows at once
-// when a frame needs it and shrinks only after frames have fitted a shorter one for a while, so that it
-// does not flicker between two values. A tick that still comes late is due for every deadline it passed;
+// when a frame needs it and shrinks only after frames have fitted a shorter one for half a second, so that
+// it does not flicker between two values, and one slow frame (the first of a new context, say) does not
+// leave the playback coarse for long: a while is counted in periods, not in frames. A tick that still comes late is due for every deadline it passed;
 // beyond kMaxFramesDue the deadlines start again from the tick, so that after a long stall the animation
 // does not race.
 class RenderTickPacer
 {
 public:
     static constexpr int kMaxFramesDue = 15;
-    // Frames in a row that must fit a shorter stride before the stride shrinks.
-    static constexpr int kFramesBeforeShorterStride = 30;
+    // Periods in which frames in a row must fit a shorter stride before the stride shrinks.
+    static constexpr int kPeriodsBeforeShorterStride = 30;
 
     struct Tick
     {

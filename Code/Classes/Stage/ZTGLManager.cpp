@@ -33,6 +33,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -372,22 +373,22 @@ void ZTGLManager::windowedTick(int framesDue)
 
 void ZTGLManager::drawWindowedViews()
 {
+    std::vector<ZTGLView*> views;
+    if (g4Views)
+        std::copy_if(gGLViews.begin(), gGLViews.end(), std::back_inserter(views),
+                     [](ZTGLView* v) { return v; });
+    else if (mainView())
+        views.push_back(mainView());
+    // Counted before any is drawn: a view playing into its native surface shows its frame during the call.
     mFramesAwaited = 0;
-    const auto draw = [this](ZTGLView* view) {
-        if (!view)
-            return;
-        view->drawRect();
+    for (ZTGLView* view : views) {
         if (view->isVisible()) {
             watchFramesShown(view);
             ++mFramesAwaited;
         }
-    };
-    if (g4Views) {
-        for (ZTGLView* view : gGLViews)
-            draw(view);
-        return;
     }
-    draw(mainView());
+    for (ZTGLView* view : views)
+        view->drawRect();
 }
 
 void ZTGLManager::watchFramesShown(ZTGLView* view)
@@ -397,7 +398,7 @@ void ZTGLManager::watchFramesShown(ZTGLView* view)
                     [view](const WatchedView& watched) { return watched.view == view; }))
         return;
     mWatchedViews.push_back(
-        {view, QObject::connect(view, &QOpenGLWidget::frameSwapped, view, [this] { viewFrameShown(); })});
+        {view, QObject::connect(view, &ZTGLView::frameShown, view, [this] { viewFrameShown(); })});
 }
 
 void ZTGLManager::viewFrameShown()

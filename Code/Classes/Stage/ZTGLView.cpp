@@ -13,6 +13,7 @@
 #include "Objects/ZTStaticLights.h"
 #include "Platform/Geometry/GeometryStrings.h"
 #include "Platform/System/Log.h"
+#include "Stage/PlaybackStageSurface.h"
 #include "Stage/SpriteCameraMoves.h"
 #include "Stage/StageCommands.h"
 #include "Stage/StageKeys.h"
@@ -123,6 +124,10 @@ ZTGLView::ZTGLView(QWidget* parent) : QOpenGLWidget(parent), mIcon(this)
     mSamples = wantedSamples();
     setFocusPolicy(Qt::StrongFocus);
     setAcceptDrops(true);
+    connect(this, &QOpenGLWidget::frameSwapped, this, [this] {
+        if (std::exchange(mPaintedSinceSwap, false))
+            Q_EMIT frameShown();
+    });
     // A drop onto the stage lands on the face of the selected object under the cursor.
     mDropTarget.setFacePick([this](ZTSprite& sprite, const QPointF& location) {
         const int name = StagePicker::forView(*this).SelectSubObject(kFacePick, &sprite, location);
@@ -150,6 +155,7 @@ void ZTGLView::resetCursorRects()
 
 ZTGLView::~ZTGLView()
 {
+    delete mPlaybackSurface.data();
     if (mContextMade) {
         makeCurrent();
         deleteGridLists();
@@ -281,11 +287,63 @@ void ZTGLView::reshape()
 
 void ZTGLView::drawRect()
 {
+    if (gIsPlaying && drawIntoPlaybackSurface())
+        return;
+    hidePlaybackSurface();
     update();
+}
+
+bool ZTGLView::showsPlaybackSurface() const
+{
+    return mPlaybackSurface && mPlaybackSurface->isShown();
+}
+
+// Full screen draws into a context of its own, and a view not shown has nothing to show.
+bool ZTGLView::drawIntoPlaybackSurface()
+{
+    if (!mContextMade || gFullScreen || !isVisible())
+        return false;
+    if (!mPlaybackSurface)
+        mPlaybackSurface = new PlaybackStageSurface(*this, format());
+    if (mPlaybackSurface->refused())
+        return false;
+    mPlaybackSurface->setShown(true);
+    const QSize pixels(std::max(pixelWidth(), 1), std::max(pixelHeight(), 1));
+    const auto prepare = [this] {
+        SetGLParameters();
+        mSurfaceLightsStale = true;
+    };
+    mDrawingIntoSurface = true;
+    const bool drawn = mPlaybackSurface->drawFrame(pixels, mSamples, prepare, [this, pixels] {
+        glViewport(0, 0, pixels.width(), pixels.height());
+        renderFrame(true);
+    });
+    mDrawingIntoSurface = false;
+    if (drawn)
+        Q_EMIT frameShown();
+    return drawn;
+}
+
+// A view leaving the layout takes its surface along.
+void ZTGLView::hideEvent(QHideEvent* event)
+{
+    hidePlaybackSurface();
+    QOpenGLWidget::hideEvent(event);
+}
+
+// The widget shows the frame again: it is drawn at its next paint.
+void ZTGLView::hidePlaybackSurface()
+{
+    if (mPlaybackSurface)
+        mPlaybackSurface->setShown(false);
 }
 
 void ZTGLView::paintGL()
 {
+    mPaintedSinceSwap = true;
+    // The playback stopped without a tick drawing the stage: the widget's frame is to be seen again.
+    if (!gIsPlaying && showsPlaybackSurface())
+        QMetaObject::invokeMethod(this, &ZTGLView::hidePlaybackSurface, Qt::QueuedConnection);
     const bool multisampled = bindMultisampleTarget();
     renderFrame(true);
     if (multisampled)
@@ -435,9 +493,10 @@ void ZTGLView::setDrawingForPlayback(bool playing)
 
 void ZTGLView::refreshLightsIfStale()
 {
-    if (!mLightsStale || !gStaticLightsObj)
+    bool& stale = mDrawingIntoSurface ? mSurfaceLightsStale : mLightsStale;
+    if (!stale || !gStaticLightsObj)
         return;
-    mLightsStale = false;
+    stale = false;
     gRefreshingLights = true;
     gStaticLightsObj->SetColorGlobalAmbient(gStaticLightsObj->GetColorGlobalAmbient());
     gStaticLightsObj->SetAllStaticLightsToOpenGL();
@@ -448,9 +507,17 @@ void ZTGLView::markOtherViewsLightsStale()
 {
     if (gRefreshingLights)
         return;
-    for (ZTGLView* view : gGLViews)
-        if (view && view != gCurrentGLView)
+    // Each view draws in two contexts, its widget's and its playback surface's: every context but the
+    // current one sends the lights again.
+    for (ZTGLView* view : gGLViews) {
+        if (!view)
+            continue;
+        const bool current = view == gCurrentGLView;
+        if (!current || view->mDrawingIntoSurface)
             view->mLightsStale = true;
+        if (!current || !view->mDrawingIntoSurface)
+            view->mSurfaceLightsStale = true;
+    }
 }
 
 void ZTGLView::drawOverlays()

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QOpenGLWidget>
 #include <QPointF>
+#include <QPointer>
 #include <QSize>
 #include <QString>
 
@@ -18,6 +19,7 @@
 #include <vector>
 
 class QMouseEvent;
+class PlaybackStageSurface;
 class QOpenGLFramebufferObject;
 class QWheelEvent;
 class StageMouseHandler;
@@ -74,8 +76,12 @@ public:
 
     // ---- Drawing ----
 
-    // Draws one complete frame now (a render tick), with its overlays.
+    // Draws one complete frame (a render tick), with its overlays: while the animation plays, at once into
+    // a native window laid over the view (see PlaybackStageSurface), otherwise through the widget at its
+    // next paint.
     void drawRect();
+    // The native playback window is shown over the view.
+    bool showsPlaybackSurface() const;
     // The frame without overlays into the view's framebuffer (picking).
     void DrawGLView();
     // The frame with its overlays into whatever context is current; used by paintGL and by full screen,
@@ -199,6 +205,9 @@ public:
 Q_SIGNALS:
     // The first time the view's context exists (the scene manager probes the renderer then).
     void contextReady();
+    // A frame the view drew reached the screen, through the widget or through the playback surface. (The
+    // widget's frameSwapped also comes whenever Qt composes the window again without a new frame.)
+    void frameShown();
 
 protected:
     void initializeGL() override;
@@ -215,12 +224,15 @@ protected:
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void publishDrawingState();
     // The viewport globals for a drawing of the size.
     static void publishViewport(int width, int height);
     void refreshLightsIfStale();
+    bool drawIntoPlaybackSurface();
+    void hidePlaybackSurface();
     void setDrawingForPlayback(bool playing);
     void drawFrozenImage();
     void drawOverlays();
@@ -257,6 +269,13 @@ private:
     QSize mTemporaryImageSize;
     bool mDrawTemporaryImage = false;
     bool mLightsStale = true;
+    // The same for the context of the playback surface.
+    bool mSurfaceLightsStale = true;
+    bool mDrawingIntoSurface = false;
+    // paintGL drew a frame that the next composition of the window shows.
+    bool mPaintedSinceSwap = false;
+    // Made on the first frame played; a child of the top-level window, which deletes it should it go first.
+    QPointer<PlaybackStageSurface> mPlaybackSurface;
     bool mDrawingForPlayback = false;
     bool mContextMade = false;
     int mSamples = 0;
