@@ -55,7 +55,7 @@ bool PlaybackStageSurface::followView()
     return true;
 }
 
-bool PlaybackStageSurface::makeContextCurrent(const std::function<void()>& prepare)
+bool PlaybackStageSurface::makeContextCurrent(int samples, const std::function<void()>& prepare)
 {
     if (mRefused)
         return false;
@@ -63,20 +63,24 @@ bool PlaybackStageSurface::makeContextCurrent(const std::function<void()>& prepa
         mContextMade = true;
         mContext.setFormat(requestedFormat());
         mContext.setShareContext(QOpenGLContext::globalShareContext());
-        if (!mContext.create() || !mContext.makeCurrent(this)) {
+        if (!mContext.create()) {
             mRefused = true;
             return false;
         }
-        prepare();
-        return true;
     }
-    return mContext.makeCurrent(this);
+    if (!mContext.makeCurrent(this))
+        return false;
+    if (samples != mPreparedSamples) {
+        mPreparedSamples = samples;
+        prepare();
+    }
+    return true;
 }
 
 bool PlaybackStageSurface::drawFrame(QSize pixels, int samples, const std::function<void()>& prepare,
                                      const std::function<void()>& draw)
 {
-    if (!followView() || !isExposed() || !makeContextCurrent(prepare))
+    if (!followView() || !isExposed() || !makeContextCurrent(samples, prepare))
         return false;
     const bool sampled = bindSampledTarget(pixels, samples);
     draw();

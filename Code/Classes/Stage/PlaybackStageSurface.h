@@ -30,9 +30,9 @@ public:
     bool isShown() const { return isVisible(); }
 
     // Draws one frame of `pixels` in the surface's context with `samples` per pixel and shows it. `prepare`
-    // runs once in a new context, before its first frame. False when the surface cannot draw now (not
-    // exposed yet, or no context could be made): the view then draws itself, and the window, until its
-    // first frame, shows what was on the screen under it.
+    // runs in a new context before its first frame, and again when the sample count changes. False when the
+    // surface cannot draw now (not exposed yet, or no context could be made): the view then draws itself, and
+    // the window, until its first frame, shows what was on the screen under it.
     bool drawFrame(QSize pixels, int samples, const std::function<void()>& prepare,
                    const std::function<void()>& draw);
     // No context could be made for the surface: the view keeps drawing itself.
@@ -44,7 +44,7 @@ protected:
 private:
     // Follows the view within its top-level window (which may be another one after a change of layout).
     bool followView();
-    bool makeContextCurrent(const std::function<void()>& prepare);
+    bool makeContextCurrent(int samples, const std::function<void()>& prepare);
     bool bindSampledTarget(QSize pixels, int samples);
     void resolveSampledTarget();
 
@@ -52,5 +52,6 @@ private:
     QOpenGLContext mContext;
     bool mContextMade = false;
     bool mRefused = false;
+    int mPreparedSamples = -1;
     std::unique_ptr<QOpenGLFramebufferObject> mSampledTarget;
 };

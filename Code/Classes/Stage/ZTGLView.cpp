@@ -289,7 +289,9 @@ void ZTGLView::drawRect()
 {
     if (gIsPlaying && drawIntoPlaybackSurface())
         return;
-    hidePlaybackSurface();
+    // A surface just shown waits for the window system to expose it; meanwhile the widget draws.
+    if (!gIsPlaying)
+        hidePlaybackSurface();
     update();
 }
 
@@ -301,12 +303,12 @@ bool ZTGLView::showsPlaybackSurface() const
 // Full screen draws into a context of its own, and a view not shown has nothing to show.
 bool ZTGLView::drawIntoPlaybackSurface()
 {
-    if (!mContextMade || gFullScreen || !isVisible())
+    if (!mContextMade || gFullScreen || !isVisible() || (mPlaybackSurface && mPlaybackSurface->refused())) {
+        hidePlaybackSurface();
         return false;
+    }
     if (!mPlaybackSurface)
         mPlaybackSurface = new PlaybackStageSurface(*this, format());
-    if (mPlaybackSurface->refused())
-        return false;
     mPlaybackSurface->setShown(true);
     const QSize pixels(std::max(pixelWidth(), 1), std::max(pixelHeight(), 1));
     const auto prepare = [this] {
@@ -316,11 +318,15 @@ bool ZTGLView::drawIntoPlaybackSurface()
     mDrawingIntoSurface = true;
     const bool drawn = mPlaybackSurface->drawFrame(pixels, mSamples, prepare, [this, pixels] {
         glViewport(0, 0, pixels.width(), pixels.height());
+        // The polygon mode may have changed in the widget's context since the last frame here.
+        StageCommands::EnableTexturesWithPolygonMode(mPolygonModeOfView);
         renderFrame(true);
     });
     mDrawingIntoSurface = false;
     if (drawn)
         Q_EMIT frameShown();
+    else if (mPlaybackSurface->refused())
+        hidePlaybackSurface();
     return drawn;
 }
 
