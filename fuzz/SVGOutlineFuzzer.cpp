@@ -1,8 +1,10 @@
 // SVG outlines as the path, extrusion and revolution imports read them, with the y flip they all use; a
 // drawing within the imports' flattening budget is then flattened into extrusion profiles. (The revolution
-// import flattens each outline as the budget counts it.)
+// import flattens each outline as the budget counts it.) The caps' complexity check runs, not the
+// tessellator.
 #include "FuzzEnvironment.h"
 #include "Objects/ZTGLObject.h"
+#include "PathsAndText/CapComplexity.h"
 #include "PathsAndText/ExtrudeOutlines.h"
 #include "PathsAndText/ExtrusionProfiles.h"
 #include "PathsAndText/OVImportFromSVG.h"
@@ -25,5 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     profiles.makeFaceArray(pieces, slices);
     profiles.makeExtrudeArray(pieces, slices);
     profiles.rescaleAndCenter();
+    // What stands between the caps and the tessellator, which is left out: its time is what is bounded.
+    CapComplexity::fitsTessellator(profiles.faceArray());
     return 0;
 }

@@ -19,6 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <numbers>
+
 namespace {
 
 constexpr RGBAColor kRed{1, 0, 0, 1};
@@ -183,6 +186,31 @@ TEST_F(SVGImportCommandsTest, DrawingsWhoseCurvesWouldFlattenPastTheBudgetAreRef
         EXPECT_TRUE(alerts.alerts().back().text.contains("line segments"));
         EXPECT_EQ(itemCount(), 0);
     }
+}
+
+TEST_F(SVGImportCommandsTest, OutlinesCrossingThemselvesTooOftenAreRefused)
+{
+    // A star of 4096 points joined every 17th crosses itself about 65536 times, far more than the caps
+    // are filled with in a moment; a star joined every 3rd of 256 points still is one.
+    const auto star = [](int n, int step) {
+        QByteArray d = "M";
+        for (int i = 0; i < n; ++i) {
+            const double a = 2.0 * std::numbers::pi * double((i * step) % n) / n;
+            d += QByteArray::number(100.0 + 90.0 * std::cos(a)) + " " +
+                 QByteArray::number(100.0 + 90.0 * std::sin(a)) + (i == 0 ? " L" : " ");
+        }
+        return "<svg width=\"200\" height=\"200\"><path fill=\"#FF0000\" d=\"" + d + "Z\"/></svg>";
+    };
+    alerts.answerAlert(0);
+    EXPECT_EQ(commands->svgImports().ImportSVGExtrudeFile(write("Star.svg", star(4096, 17))), nullptr);
+    ASSERT_FALSE(alerts.alerts().empty());
+    EXPECT_TRUE(alerts.alerts().back().title.contains("Star.svg"));
+    EXPECT_TRUE(alerts.alerts().back().text.contains("cross themselves"));
+    EXPECT_EQ(itemCount(), 0);
+    const size_t alertsBefore = alerts.alerts().size();
+    EXPECT_NE(commands->svgImports().ImportSVGExtrudeFile(write("Small star.svg", star(256, 3))), nullptr);
+    EXPECT_EQ(alerts.alerts().size(), alertsBefore);
+    EXPECT_EQ(itemCount(), 1);
 }
 
 } // namespace

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
+#include <numbers>
 
 namespace {
 
@@ -155,6 +157,31 @@ TEST(ZTGLPathExtrudeTest, OutlinesPastTheFlatteningBudgetAreKeptButNotBuilt)
     EXPECT_TRUE(object->profiles().faceArray().empty());
     EXPECT_TRUE(object->mesh().capIndexes().empty());
     EXPECT_EQ(object->outlines().size(), 3u) << "what the document holds stays to be saved again";
+}
+
+TEST(ZTGLPathExtrudeTest, OutlinesCrossingThemselvesTooOftenAreKeptButGetNoCaps)
+{
+    // A star of 4096 points joined every 17th crosses itself about 65536 times: more than the caps
+    // hand to the tessellator, as a document from a stranger may hold it.
+    BezierPath path;
+    for (int i = 0; i < 4096; ++i) {
+        const double a = 2.0 * std::numbers::pi * double((i * 17) % 4096) / 4096.0;
+        const QPointF point(100.0 * std::cos(a), 100.0 * std::sin(a));
+        if (i == 0)
+            path.appendMoveTo(point);
+        else
+            path.appendLineTo(point);
+    }
+    path.closePath();
+    SizedSprite sprite;
+    LogCapture log;
+    const auto object = make(&sprite, Dict{{"className", "ZTGLPathExtrude"},
+                                           {"gPaths", ExtrudeArchive::writeOutlines({{path, kRed, kBlue}})}});
+    ASSERT_TRUE(object);
+    EXPECT_TRUE(log.contains("Error Path Extrude Tessellation"));
+    EXPECT_TRUE(object->mesh().capIndexes().empty());
+    EXPECT_FALSE(object->mesh().wallIndexes().empty());
+    EXPECT_EQ(object->outlines().size(), 1u) << "what the document holds stays to be saved again";
 }
 
 } // namespace

@@ -151,6 +151,13 @@ ZTTreeNode* SVGImportCommands::ImportSVGExtrudeFile(const QString& path)
     }
     if (placed.empty())
         return nullptr;
+    const auto fills = [](const PlacedOutline& p) { return ZTGLPathExtrude::capsCanBeFilled(*p.outline); };
+    if (!std::all_of(placed.begin(), placed.end(), fills)) {
+        refuse(path, failure, int(outlines->size()),
+               tr("Its outlines have too many segments or cross themselves too often to be made into "
+                  "solids."));
+        return nullptr;
+    }
     ZTTreeNode* folder = folderFor(path, placed.size());
     ZTTreeNode* last = nullptr;
     const QPointF centre = drawing.center();

@@ -1,5 +1,6 @@
 #include "PathsAndText/ExtrusionMesh.h"
 
+#include "PathsAndText/CapComplexity.h"
 #include "Platform/Geometry/Tessellator.h"
 
 #include <cmath>
@@ -28,6 +29,11 @@ bool ExtrusionMesh::buildCaps(const std::vector<ExtrusionProfiles::Polygon>& pol
     mCapTexCoords.clear();
     mCapIndexes.clear();
     mError.clear();
+    // Polygons from a document are bounded as an import bounds a drawing: past the bound, no caps.
+    if (!CapComplexity::fitsTessellator(polygons)) {
+        mError = QStringLiteral("the outlines have too many segments or crossings to be filled");
+        return false;
+    }
     Tessellator tessellator;
     tessellator.setWindingRule(Tessellator::WindingRule::NonZero);
     tessellator.setNormal({0.0, 0.0, 1.0});

@@ -16,7 +16,8 @@ class ExtrusionMesh
 public:
     // Caps: the polygons are filled with the non-zero rule, so an inner outline running the other way
     // is a hole and overlapping outlines running the same way merge. Answers false, with error()
-    // set and no cap triangles, when the tessellator fails.
+    // set and no cap triangles, when the tessellator fails or the polygons are too complex for it to
+    // fill in a moment (CapComplexity).
     bool buildCaps(const std::vector<ExtrusionProfiles::Polygon>& polygons);
     // Walls: normals point away from the area of the largest outline, or towards it when inverted.
     void buildWalls(const std::vector<ExtrusionProfiles::Profile>& profiles, bool invertNormals);

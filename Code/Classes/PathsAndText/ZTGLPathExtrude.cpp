@@ -3,6 +3,7 @@
 #include "Objects/FrameDrawingGlobals.h"
 #include "Objects/InspectorTag.h"
 #include "Objects/ObjectSprite.h"
+#include "PathsAndText/CapComplexity.h"
 #include "PathsAndText/ExtrudeArchive.h"
 #include "PathsAndText/ExtrudeOutlines.h"
 #include "PathsAndText/OutlineFlatteningBudget.h"
@@ -49,6 +50,16 @@ std::optional<QRectF> ZTGLPathExtrude::outlineExtents(const SVGPathDict& outline
     if (profiles.faceArray().empty())
         return std::nullopt;
     return QRectF(QPointF(profiles.minX(), profiles.minY()), QPointF(profiles.maxX(), profiles.maxY()));
+}
+
+bool ZTGLPathExtrude::capsCanBeFilled(const SVGPathDict& outline, int slices)
+{
+    const std::vector<SVGPathDict> pieces =
+        ExtrudeOutlines::eliminateUnclosedPaths(ExtrudeOutlines::eliminateDuplicatedPaths({outline}));
+    ExtrusionProfiles profiles;
+    profiles.makeFaceArray(pieces, slices);
+    profiles.rescaleAndCenter();
+    return CapComplexity::fitsTessellator(profiles.faceArray());
 }
 
 bool ZTGLPathExtrude::AcceptsValuesOnPos(int indexOrTag) const

@@ -34,6 +34,8 @@ public:
     // Where the object of one outline lies in the drawing (what GetDeltaX and GetDeltaY answer once it is
     // built), or nothing when the outline leaves nothing to build.
     static std::optional<QRectF> outlineExtents(const SVGPathDict& outline, int slices = kDefaultSlices);
+    // Whether the caps of the object of one outline can be filled in a moment (see CapComplexity).
+    static bool capsCanBeFilled(const SVGPathDict& outline, int slices = kDefaultSlices);
 
     bool initWithSpriteCastDict(ObjectSprite* sprite, const Dict& castDict) override;
     Dict GetCastDict() const override;
