@@ -43,6 +43,27 @@ BENCHMARK(BM_TessellatePlainPolygon)
     ->Range(1 << 14, 1 << 20)
     ->Unit(benchmark::kMillisecond);
 
+// Rings of 512 segments nested one in another: nothing crosses, but the sweep meets every ring at once.
+void BM_TessellateNestedRings(benchmark::State& state)
+{
+    std::vector<ExtrusionProfiles::Polygon> rings;
+    for (int i = 1; i <= state.range(0); ++i) {
+        rings.push_back(star(512, 1));
+        for (QPointF& point : rings.back())
+            point *= double(i);
+    }
+    for (auto _ : state) {
+        Tessellator tessellator;
+        tessellator.setWindingRule(Tessellator::WindingRule::NonZero);
+        tessellator.setNormal({0.0, 0.0, 1.0});
+        for (const ExtrusionProfiles::Polygon& ring : rings)
+            tessellator.addContour(std::span<const QPointF>(ring.data(), ring.size()));
+        benchmark::DoNotOptimize(tessellator.tessellate());
+    }
+    state.counters["fits"] = CapComplexity::fitsTessellator(rings) ? 1 : 0;
+}
+BENCHMARK(BM_TessellateNestedRings)->Arg(64)->Arg(256)->Arg(512)->Unit(benchmark::kMillisecond);
+
 // 4096 points crossing about 4096 * (step - 1) times.
 void BM_TessellateStar(benchmark::State& state)
 {
