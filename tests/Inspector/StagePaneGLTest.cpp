@@ -3,6 +3,7 @@
 #include "Inspector/OVColorWell.h"
 #include "Inspector/StagePane.h"
 #include "Inspector/ZTBackgroundImageView.h"
+#include "Inspector/ZTInspectorField.h"
 #include "InspectorFixture.h"
 #include "Objects/DocumentMediaCache.h"
 #include "Objects/FrameDrawingGlobals.h"
@@ -17,6 +18,7 @@
 #include <QBuffer>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QDragEnterEvent>
@@ -24,6 +26,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
@@ -337,7 +340,7 @@ TEST_F(BackgroundImageWellGLTest, TakesOneImageFileDroppedAndLosesItOnDelete)
 }
 
 // A click on the well in the shown inspector leaves it the focus, so that a paste reaches it.
-TEST_F(BackgroundImageWellGLTest, AClickFocusesTheWellAndItsPasteKeyTakesTheClipboardsPicture)
+TEST_F(BackgroundImageWellGLTest, AClickFocusesTheWellForItsPasteAndTabKeys)
 {
     QWidget& window = inspector->window();
     inspector->SelectTabViewWithTag(ZTInspector::kStagePane);
@@ -353,7 +356,45 @@ TEST_F(BackgroundImageWellGLTest, AClickFocusesTheWellAndItsPasteKeyTakesTheClip
     QTest::keyClick(well(), Qt::Key_V, Qt::ControlModifier);
     EXPECT_TRUE(background->IsTexture());
     EXPECT_TRUE(wellShowsImage());
+
+    // With a picture, Tab goes on to the duration and Shift-Tab back to the stage height.
+    QTest::keyClick(well(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(pane().field(Tag::kAnimationDuration)->field()));
+    QTest::mouseClick(well(), Qt::LeftButton);
+    QTest::keyClick(well(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(pane().field(Tag::kStageHeight)->field()));
     window.hide();
+}
+
+TEST_F(BackgroundImageWellGLTest, ItsContextMenuOffersTheEditsItCanDoAndDoesThemOnceClosed)
+{
+    auto* data = new QMimeData;
+    data->setData("image/png", pictureBytes("PNG"));
+    QGuiApplication::clipboard()->setMimeData(data);
+    const auto enabledTitles = [this] {
+        QStringList titles;
+        const std::unique_ptr<QMenu> menu = well()->makeEditMenu();
+        for (const QAction* action : menu->actions()) {
+            if (action->isEnabled())
+                titles << action->text();
+        }
+        return titles;
+    };
+    EXPECT_EQ(enabledTitles(), QStringList{"Paste"});
+
+    const auto trigger = [this](const QString& title) {
+        const std::unique_ptr<QMenu> menu = well()->makeEditMenu();
+        for (QAction* action : menu->actions()) {
+            if (action->text() == title)
+                action->trigger();
+        }
+    };
+    trigger("Paste");
+    EXPECT_FALSE(background->IsTexture()) << "not while the menu is open";
+    EXPECT_TRUE(QTest::qWaitFor([this] { return background->IsTexture(); }, 1000));
+    EXPECT_EQ(enabledTitles(), (QStringList{"Paste", "Delete"}));
+    trigger("Delete");
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !background->IsTexture(); }, 1000));
 }
 
 TEST_F(BackgroundImageWellGLTest, APastedPictureIsKeptInTheDocumentFolderUnderAFreeName)

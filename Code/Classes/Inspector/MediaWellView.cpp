@@ -6,6 +6,7 @@
 #include <QDragEnterEvent>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -82,6 +83,50 @@ void MediaWellView::keyPressEvent(QKeyEvent* event)
     if (!gIsExporting && canPerformEdit(*edit))
         performEdit(*edit);
     event->accept();
+}
+
+std::unique_ptr<QMenu> MediaWellView::makeEditMenu()
+{
+    struct Item
+    {
+        Edit edit;
+        QString title;
+        QKeySequence keys;
+    };
+    const Item items[] = {{Edit::Cut, tr("Cut"), QKeySequence::Cut},
+                          {Edit::Copy, tr("Copy"), QKeySequence::Copy},
+                          {Edit::Paste, tr("Paste"), QKeySequence::Paste},
+                          {Edit::Delete, tr("Delete"), QKeySequence(Qt::Key_Delete)}};
+    // Without a parent: the well may go while its menu is open.
+    auto menu = std::make_unique<QMenu>();
+    for (const Item& item : items) {
+        QAction* action = menu->addAction(item.title);
+        action->setShortcut(item.keys);
+        action->setEnabled(!gIsExporting && canPerformEdit(item.edit));
+        const Edit edit = item.edit;
+        // The edit runs once the menu has closed, and not at all when the well has gone by then: it may
+        // rebuild the rows the well belongs to.
+        connect(action, &QAction::triggered, this, [this, edit] {
+            QMetaObject::invokeMethod(
+                this,
+                [this, edit] {
+                    if (!gIsExporting && canPerformEdit(edit))
+                        performEdit(edit);
+                },
+                Qt::QueuedConnection);
+        });
+    }
+    return menu;
+}
+
+void MediaWellView::contextMenuEvent(QContextMenuEvent* event)
+{
+    event->accept();
+    if (gIsExporting)
+        return;
+    setFocus(Qt::PopupFocusReason);
+    const std::unique_ptr<QMenu> menu = makeEditMenu();
+    menu->exec(event->globalPos());
 }
 
 // ---- Drops ----

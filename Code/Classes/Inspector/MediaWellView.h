@@ -4,6 +4,9 @@
 
 #include <QLabel>
 
+#include <memory>
+
+class QMenu;
 class QMimeData;
 class QPainter;
 
@@ -23,6 +26,11 @@ public:
     // A drop of the data on the well, as a drag would end; whether the well took it.
     virtual bool dropData(const QMimeData* data) = 0;
 
+    // The well's Cut, Copy, Paste and Delete, each enabled when it would do something: its context menu,
+    // which reaches the well by mouse from any window (the menu bar's Edit menu acts on the window it
+    // belongs to).
+    std::unique_ptr<QMenu> makeEditMenu();
+
     // The one local regular file the data offers when it is an image or a movie file; else empty.
     static QString acceptableFile(const QMimeData* data);
     // Whether the path names an image or a movie file, by its kind.
@@ -33,6 +41,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dragLeaveEvent(QDragLeaveEvent* event) override;

@@ -5,6 +5,7 @@
 #include "Inspector/OVSlider.h"
 #include "Inspector/ValueControlOwner.h"
 #include "Inspector/ZTBackgroundImageView.h"
+#include "Inspector/ZTInspectorField.h"
 #include "Objects/FrameDrawingGlobals.h"
 #include "Objects/InspectorTag.h"
 #include "Platform/PropertyList/Value.h"
@@ -148,6 +149,7 @@ QWidget* StagePane::makeBackgroundGroup()
                               if (mServices.openBackgroundOptions)
                                   mServices.openBackgroundOptions();
                           }});
+    mImageWell->setKeyViews(field(Tag::kAnimationDuration)->field(), field(Tag::kStageHeight)->field());
     group->layout()->addWidget(mImageWell);
     group->layout()->setAlignment(mImageWell, Qt::AlignHCenter);
     mImageFill = new QComboBox(group);

@@ -67,6 +67,21 @@ void ZTBackgroundImageView::setBackgroundPath(const QString& storedPath)
         mHooks.backgroundChanged();
 }
 
+void ZTBackgroundImageView::setKeyViews(QWidget* tabField, QWidget* backTabField)
+{
+    mTabField = tabField;
+    mBackTabField = backTabField;
+}
+
+bool ZTBackgroundImageView::focusNextPrevChild(bool next)
+{
+    QWidget* target = next ? mTabField : mBackTabField;
+    if (gIsExporting || !backgroundHasTexture() || !target)
+        return MediaWellView::focusNextPrevChild(next);
+    target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
 void ZTBackgroundImageView::mouseDoubleClickEvent(QMouseEvent* event)
 {
     QLabel::mouseDoubleClickEvent(event);

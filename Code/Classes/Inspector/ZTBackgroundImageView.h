@@ -2,6 +2,8 @@
 
 #include "Inspector/MediaWellView.h"
 
+#include <QPointer>
+
 #include <functional>
 
 class QTimer;
@@ -26,6 +28,8 @@ public:
     explicit ZTBackgroundImageView(QWidget* parent = nullptr);
 
     void setHooks(Hooks hooks) { mHooks = std::move(hooks); }
+    // The fields Tab and Shift-Tab move to while the well shows the background's picture.
+    void setKeyViews(QWidget* tabField, QWidget* backTabField);
     // Shows the background's thumbnail. Images are decoded in the background and movies show their picture
     // once opened: until the thumbnail exists the well asks again, for a few seconds at most.
     void showBackground();
@@ -46,6 +50,7 @@ public:
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
     void dropTaken() override;
 
 private:
@@ -57,5 +62,7 @@ private:
     Hooks mHooks;
     bool mShowsImage = false;
     QTimer* mRetry;
+    QPointer<QWidget> mTabField;
+    QPointer<QWidget> mBackTabField;
     int mRetries = 0;
 };
