@@ -71,6 +71,8 @@ BENCHMARK(BM_TessellateNestedRings)
     ->Args({512, 512})
     ->Args({2048, 64})
     ->Args({4096, 64})
+    ->Args({4096, 32})
+    ->Args({8192, 32})
     ->Args({8192, 16})
     ->Args({16384, 16})
     ->Unit(benchmark::kMillisecond);
