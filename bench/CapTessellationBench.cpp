@@ -43,12 +43,14 @@ BENCHMARK(BM_TessellatePlainPolygon)
     ->Range(1 << 14, 1 << 20)
     ->Unit(benchmark::kMillisecond);
 
-// Rings of 512 segments nested one in another: nothing crosses, but the sweep meets every ring at once.
+// Rings of a number of segments each nested one in another: nothing crosses, but the sweep meets every ring
+// at once.
 void BM_TessellateNestedRings(benchmark::State& state)
 {
+    const int segments = int(state.range(1));
     std::vector<ExtrusionProfiles::Polygon> rings;
     for (int i = 1; i <= state.range(0); ++i) {
-        rings.push_back(star(512, 1));
+        rings.push_back(star(segments, 1));
         for (QPointF& point : rings.back())
             point *= double(i);
     }
@@ -62,7 +64,18 @@ void BM_TessellateNestedRings(benchmark::State& state)
     }
     state.counters["fits"] = CapComplexity::fitsTessellator(rings) ? 1 : 0;
 }
-BENCHMARK(BM_TessellateNestedRings)->Arg(64)->Arg(256)->Arg(512)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TessellateNestedRings)
+    ->Args({64, 512})
+    ->Args({128, 512})
+    ->Args({256, 512})
+    ->Args({512, 512})
+    ->Args({2048, 64})
+    ->Args({4096, 64})
+    ->Args({4096, 32})
+    ->Args({8192, 32})
+    ->Args({8192, 16})
+    ->Args({16384, 16})
+    ->Unit(benchmark::kMillisecond);
 
 // 4096 points crossing about 4096 * (step - 1) times.
 void BM_TessellateStar(benchmark::State& state)

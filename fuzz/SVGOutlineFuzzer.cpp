@@ -1,7 +1,7 @@
 // SVG outlines as the path, extrusion and revolution imports read them, with the y flip they all use; a
 // drawing within the imports' flattening budget is then flattened into extrusion profiles. (The revolution
-// import flattens each outline as the budget counts it.) The caps' complexity check runs, not the
-// tessellator.
+// import flattens each outline whole, which never makes more segments than the budget counts.) The caps'
+// complexity check runs, not the tessellator.
 #include "FuzzEnvironment.h"
 #include "Objects/ZTGLObject.h"
 #include "PathsAndText/CapComplexity.h"

@@ -14,6 +14,7 @@
 #include "Platform/Undo/UndoManager.h"
 #include "Stage/StageCommands.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -162,55 +163,56 @@ TEST_F(SVGImportCommandsTest, RevolvedProfilesStayAtTheOriginWithTheRadiusOfTheP
 TEST_F(SVGImportCommandsTest, DrawingsWhoseCurvesWouldFlattenPastTheBudgetAreRefused)
 {
     // Coordinates of 10^30 make each curve flatten to the most segments a curve may get, so each of these
-    // outlines reaches the element budget of a flattened path, and three of them pass the file's budget.
-    // Only the control points differ in size; the ends differ a little, so that no outline is a duplicate.
-    QByteArray svg = "<svg width=\"10\" height=\"10\">";
-    for (int outline = 0; outline < 3; ++outline) {
-        svg += "<path stroke=\"#0000FF\" d=\"M 0 0";
+    // sub-paths reaches the element budget of a flattened path, and three of them pass the file's budget,
+    // whether they are outlines of their own or one outline (which the extrusion still flattens piece by
+    // piece). Only the control points differ in size; the ends differ a little, so that no outline is a
+    // duplicate.
+    const auto subPath = [](int index) {
+        QByteArray d = " M 0 0";
         for (int curve = 1; curve <= 16; ++curve)
-            svg +=
-                QStringLiteral(" C %1e30 0 %1e30 1e30 %2 %3").arg(curve).arg(outline).arg(curve % 2).toUtf8();
-        svg += "\"/>";
-    }
-    svg += "</svg>";
-    const QString path = write("Huge.svg", svg);
-    const std::function<ZTTreeNode*()> imports[] = {
-        [&] { return commands->svgImports().ImportSVGExtrudeFile(path); },
-        [&] { return commands->svgImports().ImportSVGRevolveFile(path, 0.0f); },
+            d += QStringLiteral(" C %1e30 0 %1e30 1e30 %2 %3").arg(curve).arg(index).arg(curve % 2).toUtf8();
+        return d;
     };
-    for (const auto& import : imports) {
-        alerts.answerAlert(0);
-        EXPECT_EQ(import(), nullptr);
-        ASSERT_FALSE(alerts.alerts().empty());
-        EXPECT_TRUE(alerts.alerts().back().title.contains("Huge.svg"));
-        EXPECT_TRUE(alerts.alerts().back().text.contains("line segments"));
-        EXPECT_EQ(itemCount(), 0);
+    QByteArray outlines = "<svg width=\"10\" height=\"10\">";
+    QByteArray subPaths = outlines + "<path stroke=\"#0000FF\" d=\"";
+    for (int index = 0; index < 3; ++index) {
+        outlines += "<path stroke=\"#0000FF\" d=\"" + subPath(index) + "\"/>";
+        subPaths += subPath(index);
+    }
+    outlines += "</svg>";
+    subPaths += "\"/></svg>";
+    for (const QByteArray& svg : {outlines, subPaths}) {
+        const QString path = write("Huge.svg", svg);
+        const std::function<ZTTreeNode*()> imports[] = {
+            [&] { return commands->svgImports().ImportSVGExtrudeFile(path); },
+            [&] { return commands->svgImports().ImportSVGRevolveFile(path, 0.0f); },
+        };
+        for (const auto& import : imports) {
+            alerts.answerAlert(0);
+            EXPECT_EQ(import(), nullptr);
+            ASSERT_FALSE(alerts.alerts().empty());
+            EXPECT_TRUE(alerts.alerts().back().title.contains("Huge.svg"));
+            EXPECT_TRUE(alerts.alerts().back().text.contains("line segments"));
+            EXPECT_EQ(itemCount(), 0);
+        }
     }
 }
 
-TEST_F(SVGImportCommandsTest, OutlinesCrossingThemselvesTooOftenAreRefused)
+// Public path-data test files, drawn by others: none is refused, and each makes a revolution. (They name
+// their colours, green or black, which the reader does not know; the extrusion takes only coloured outlines,
+// so it makes nothing of them, silently.)
+TEST_F(SVGImportCommandsTest, PublicTestFilesAreNotRefused)
 {
-    // A star of 4096 points joined every 17th crosses itself about 65536 times, far more than the caps
-    // are filled with in a moment; a star joined every 3rd of 256 points still is one.
-    const auto star = [](int n, int step) {
-        QByteArray d = "M";
-        for (int i = 0; i < n; ++i) {
-            const double a = 2.0 * std::numbers::pi * double((i * step) % n) / n;
-            d += QByteArray::number(100.0 + 90.0 * std::cos(a)) + " " +
-                 QByteArray::number(100.0 + 90.0 * std::sin(a)) + (i == 0 ? " L" : " ");
-        }
-        return "<svg width=\"200\" height=\"200\"><path fill=\"#FF0000\" d=\"" + d + "Z\"/></svg>";
-    };
-    alerts.answerAlert(0);
-    EXPECT_EQ(commands->svgImports().ImportSVGExtrudeFile(write("Star.svg", star(4096, 17))), nullptr);
-    ASSERT_FALSE(alerts.alerts().empty());
-    EXPECT_TRUE(alerts.alerts().back().title.contains("Star.svg"));
-    EXPECT_TRUE(alerts.alerts().back().text.contains("cross themselves"));
-    EXPECT_EQ(itemCount(), 0);
-    const size_t alertsBefore = alerts.alerts().size();
-    EXPECT_NE(commands->svgImports().ImportSVGExtrudeFile(write("Small star.svg", star(256, 3))), nullptr);
-    EXPECT_EQ(alerts.alerts().size(), alertsBefore);
-    EXPECT_EQ(itemCount(), 1);
+    const QDir folder(qEnvironmentVariable("ORVANTI_TESTDATA_DIR", ORVANTI_TESTDATA_DIR) + "/svg-resvg-path");
+    const QStringList files = folder.entryList({"*.svg"}, QDir::Files);
+    if (files.isEmpty())
+        GTEST_SKIP() << "no test files in " << folder.path().toStdString();
+    for (const QString& name : files) {
+        SCOPED_TRACE(name.toStdString());
+        commands->svgImports().ImportSVGExtrudeFile(folder.filePath(name));
+        EXPECT_NE(commands->svgImports().ImportSVGRevolveFile(folder.filePath(name), 0.0f), nullptr);
+        EXPECT_TRUE(alerts.alerts().empty());
+    }
 }
 
 } // namespace

@@ -197,6 +197,59 @@ TEST(ExtrusionMeshTest, DuplicatesMergeTheirColoursAndUncolouredOutlinesGo)
         ExtrudeOutlines::eliminateUnclosedPaths({{square(0, 0, 10), std::nullopt, std::nullopt}}).empty());
 }
 
+TEST(ExtrudeOutlinesTest, OutlinesEqualToTwoDecimalsMergeWhereverTheyStand)
+{
+    BezierPath wave;
+    wave.appendMoveTo({0, 0});
+    wave.appendCurveTo({5, 9}, {5, -9}, {10, 0});
+    wave.appendLineTo({10.004, 5});
+    wave.closePath();
+    BezierPath truncatedTheSame = wave;
+    truncatedTheSame.setAssociatedPointsAtIndex(std::vector<QPointF>{{10.001, 5.009}}, 2);
+    BezierPath aHundredthApart = wave;
+    aHundredthApart.setAssociatedPointsAtIndex(std::vector<QPointF>{{10.015, 5}}, 2);
+    BezierPath otherControlPoints = wave;
+    otherControlPoints.setAssociatedPointsAtIndex(std::vector<QPointF>{{1, 1}, {2, 2}, {10, 0}}, 1);
+    const auto line = [](double fromX) {
+        BezierPath path;
+        path.appendMoveTo({fromX, 5});
+        path.appendLineTo({10, 5});
+        return path;
+    };
+    struct Case
+    {
+        const char* name;
+        std::vector<BezierPath> drawing;
+        std::vector<size_t> kept;
+        // The kept outline the last one of the drawing went into, or is.
+        size_t lastGoesTo;
+    } cases[] = {
+        {"truncated to the same hundredths", {wave, truncatedTheSame}, {0}, 0},
+        {"a hundredth apart", {wave, aHundredthApart}, {0, 1}, 1},
+        // Only the points an element reaches are compared.
+        {"other control points", {wave, otherControlPoints}, {0}, 0},
+        {"either side of zero", {line(-0.004), line(0.004)}, {0}, 0},
+        {"among many others",
+         {square(1, 1, 1), wave, square(2, 2, 2), square(3, 3, 3), truncatedTheSame, aHundredthApart,
+          square(2.001, 2, 2)},
+         {0, 1, 2, 3, 5},
+         2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<SVGPathDict> drawing;
+        for (const BezierPath& path : c.drawing)
+            drawing.push_back({path, kRed, std::nullopt});
+        drawing.back().strokeColor = kBlue;
+        const std::vector<SVGPathDict> merged = ExtrudeOutlines::eliminateDuplicatedPaths(drawing);
+        ASSERT_EQ(merged.size(), c.kept.size());
+        for (size_t i = 0; i < merged.size(); ++i) {
+            EXPECT_EQ(merged[i].path, c.drawing[c.kept[i]]) << i;
+            EXPECT_EQ(merged[i].strokeColor, i == c.lastGoesTo ? kBlue : kRed) << i;
+        }
+    }
+}
+
 TEST(ExtrudeOutlinesTest, EverySubPathBecomesAClosedPiece)
 {
     BezierPath triangle;
@@ -272,6 +325,51 @@ TEST(ExtrusionMeshTest, CurvesOfHugeCoordinatesMakeNoMoreWallThanCap)
     // point is doubled at most at each corner between two curves.
     const size_t oneCurve = size_t(1) << BezierPath::kMaxSubdivisionDepth;
     EXPECT_LE(profiles.extrudeArray()[0].size(), budget + oneCurve + 2 * curves);
+}
+
+TEST(ExtrusionMeshTest, WallsRunThroughTheCapPointsAndNoOthers)
+{
+    // A curve whose control points lie on its ends is one segment of the cap. Its start here is further out
+    // than a float holds exactly (2^60 + 2^35 rounds to 2^60): flattened from the rounded point the curve
+    // bends by 2^35 and would be cut into the most pieces a curve may get.
+    const double far = std::ldexp(1.0, 60) + std::ldexp(1.0, 35);
+    BezierPath straightCurve;
+    straightCurve.appendMoveTo({0, 0});
+    straightCurve.appendLineTo({0, far});
+    straightCurve.appendCurveTo({0, far}, {far, 0}, {far, 0});
+    straightCurve.closePath();
+    const struct
+    {
+        const char* name;
+        BezierPath path;
+    } cases[] = {{"circle", circle(3.3, -1.7, 11.1)},
+                 {"square", square(0.1, 0.2, 7.3)},
+                 {"straight curve far out", straightCurve}};
+    // Positions in order, each once, however often the profile repeats a point for a hard edge.
+    const auto positions = [](const auto& points, const auto& xy) {
+        std::vector<std::pair<float, float>> result;
+        for (const auto& point : points)
+            if (result.empty() || result.back() != xy(point))
+                result.push_back(xy(point));
+        return result;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<SVGPathDict> pieces = ExtrudeOutlines::eliminateUnclosedPaths({{c.path, kRed, kRed}});
+        ExtrusionProfiles profiles;
+        profiles.makeFaceArray(pieces, ZTGLObject::kDefaultSlices);
+        profiles.makeExtrudeArray(pieces, ZTGLObject::kDefaultSlices);
+        ASSERT_EQ(profiles.faceArray().size(), 1u);
+        ASSERT_EQ(profiles.extrudeArray().size(), 1u);
+        const auto cap = positions(profiles.faceArray()[0], [](const QPointF& p) {
+            return std::pair(float(p.x()), float(p.y()));
+        });
+        const auto wall = positions(profiles.extrudeArray()[0], [](const ProfilePoint& p) {
+            return std::pair(p.x, p.y);
+        });
+        EXPECT_EQ(wall.size(), cap.size());
+        EXPECT_TRUE(wall == cap);
+    }
 }
 
 } // namespace

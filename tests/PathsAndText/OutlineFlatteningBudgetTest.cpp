@@ -55,4 +55,24 @@ TEST(OutlineFlatteningBudgetTest, TheSegmentsOfAllOutlinesTogetherAreBounded)
     EXPECT_TRUE(OutlineFlatteningBudget::fits(std::vector<SVGPathDict>(10000, ordinary), kFlatness));
 }
 
+TEST(OutlineFlatteningBudgetTest, EachSubPathIsCountedAsItIsFlattenedAlone)
+{
+    // Sub-paths of a huge curve each, together past the element budget of one flattened path: flattened as
+    // one path the outline stops subdividing at that budget, but an extrusion flattens each sub-path as a
+    // piece of its own, in full.
+    const SVGPathDict huge = bulge(1e30);
+    const qint64 h = flattenedCount(huge);
+    const int subPaths = 20;
+    SVGPathDict outline;
+    for (int i = 0; i < subPaths; ++i) {
+        outline.path.appendBezierPath(huge.path);
+        outline.path.closePath();
+    }
+    // Each close adds its point.
+    const qint64 apart = subPaths * (h + 1);
+    ASSERT_LT(flattenedCount(outline), apart - (qint64(1) << 16));
+    EXPECT_TRUE(OutlineFlatteningBudget::fits({outline}, kFlatness, apart));
+    EXPECT_FALSE(OutlineFlatteningBudget::fits({outline}, kFlatness, apart - 1));
+}
+
 } // namespace

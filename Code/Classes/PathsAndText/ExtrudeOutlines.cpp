@@ -1,15 +1,39 @@
 #include "PathsAndText/ExtrudeOutlines.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <unordered_map>
 
 namespace {
 
 using ElementType = BezierPath::ElementType;
 
+// A coordinate as outlines are compared: in hundredths, truncated (adding 0 makes -0 the 0 it equals).
+double hundredths(double value)
+{
+    return std::trunc(value * 100.0) + 0.0;
+}
+
 bool samePointToTwoDecimals(const QPointF& a, const QPointF& b)
 {
-    return std::trunc(a.x() * 100.0) == std::trunc(b.x() * 100.0) &&
-           std::trunc(a.y() * 100.0) == std::trunc(b.y() * 100.0);
+    return hundredths(a.x()) == hundredths(b.x()) && hundredths(a.y()) == hundredths(b.y());
+}
+
+// Equal for outlines that isEqualToPath finds equal, so only outlines of one key need comparing.
+size_t comparisonKey(const BezierPath& path)
+{
+    size_t key = std::hash<int>()(path.elementCount());
+    const auto mix = [&key](size_t value) { key ^= value + 0x9e3779b97f4a7c15ULL + (key << 6) + (key >> 2); };
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const BezierPath::Element& element = path.elementAt(i);
+        mix(size_t(element.type));
+        if (element.type == ElementType::ClosePath)
+            continue;
+        mix(std::hash<double>()(hundredths(element.endPoint().x())));
+        mix(std::hash<double>()(hundredths(element.endPoint().y())));
+    }
+    return key;
 }
 
 } // namespace
@@ -33,16 +57,21 @@ bool ExtrudeOutlines::isEqualToPath(const SVGPathDict& first, const SVGPathDict&
 std::vector<SVGPathDict> ExtrudeOutlines::eliminateDuplicatedPaths(const std::vector<SVGPathDict>& outlines)
 {
     std::vector<SVGPathDict> result;
+    // The kept outlines by key: a drawing of a hundred thousand outlines compared each with each would keep
+    // an import busy for minutes.
+    std::unordered_multimap<size_t, size_t> keptByKey;
     for (const SVGPathDict& candidate : outlines) {
-        const size_t known = result.size();
-        size_t match = 0;
-        while (match < known && !isEqualToPath(result[match], candidate))
-            ++match;
-        if (match == known) {
+        const size_t key = comparisonKey(candidate.path);
+        const auto [first, last] = keptByKey.equal_range(key);
+        const auto match = std::find_if(first, last, [&](const auto& entry) {
+            return isEqualToPath(result[entry.second], candidate);
+        });
+        if (match == last) {
+            keptByKey.emplace(key, result.size());
             result.push_back(candidate);
             continue;
         }
-        SVGPathDict& kept = result[match];
+        SVGPathDict& kept = result[match->second];
         if (!kept.strokeColor)
             kept.strokeColor = candidate.strokeColor;
         if (!kept.fillColor)

@@ -46,6 +46,8 @@ ExtrusionProfiles::Profile ExtrusionProfileBuilder::build(const BezierPath& outl
 {
     mProfile.clear();
     mPrevious = Previous::None;
+    mFlattenedCount = 0;
+    QPointF current;
     for (int i = 0; i < outline.elementCount(); ++i) {
         const BezierPath::Element& element = outline.elementAt(i);
         switch (element.type) {
@@ -53,17 +55,21 @@ ExtrusionProfiles::Profile ExtrusionProfileBuilder::build(const BezierPath& outl
             mProfile.push_back({float(element.points[0].x()), float(element.points[0].y())});
             mLastHasCode = false;
             mPrevious = Previous::Move;
+            ++mFlattenedCount;
             break;
         case BezierPath::ElementType::LineTo:
             lineTo(element.points[0]);
+            ++mFlattenedCount;
             break;
         case BezierPath::ElementType::CurveTo:
-            curveTo(element);
+            curveTo(current, element);
             break;
         case BezierPath::ElementType::ClosePath:
             lineTo(QPointF(mProfile.front().x, mProfile.front().y));
+            ++mFlattenedCount;
             break;
         }
+        current = element.endPoint();
     }
     if (!mProfile.empty())
         averageSmoothSeam();
@@ -99,23 +105,24 @@ void ExtrusionProfileBuilder::lineTo(const QPointF& target)
     mPrevious = Previous::Line;
 }
 
-void ExtrusionProfileBuilder::curveTo(const BezierPath::Element& curve)
+void ExtrusionProfileBuilder::curveTo(const QPointF& start, const BezierPath::Element& curve)
 {
     if (mProfile.empty())
         return;
     const ProfilePoint last = mProfile.back();
     // Each curve is flattened alone, so the path's own element budget does not reach across them: once the
-    // profile holds that many points the remaining curves are chords, as they are in the outline's cap.
-    if (mProfile.size() >= size_t(BezierPath::kMaxFlattenedElementCount)) {
-        mFlattened.assign({QPointF(last.x, last.y), curve.points[2]});
+    // cap polygon would hold that many points the remaining curves are chords, as they are in the cap.
+    if (mFlattenedCount >= size_t(BezierPath::kMaxFlattenedElementCount)) {
+        mFlattened.assign({start, curve.points[2]});
     } else {
         BezierPath single;
-        single.appendMoveTo(QPointF(last.x, last.y));
+        single.appendMoveTo(start);
         single.appendCurveTo(curve.points[0], curve.points[1], curve.points[2]);
         single.flattenedEndPoints(mFlatness, mFlattened);
     }
     if (mFlattened.size() <= 1)
         return;
+    mFlattenedCount += mFlattened.size() - 1;
     const float startAngle = direction(last.x, last.y, float(mFlattened[1].x()), float(mFlattened[1].y()));
     if (!mLastHasCode)
         setCode(mProfile.back(), startAngle);

@@ -6,6 +6,13 @@
 // between two straight edges is doubled, each copy carrying its own edge's direction (a hard edge);
 // where a curve meets another element the corner is doubled only for a turn of more than 45 degrees,
 // so shading runs on smoothly along curves. The seam is averaged when it is smooth too.
+//
+// Curves are flattened from the outline's own points, exactly as its cap polygon is, so the wall runs
+// through the cap's points and no others (up to the curve in which a flattened path's element budget runs
+// out, which the wall still flattens whole). Flattened from the profile's float copy of the point before, a
+// curve whose control points lie on its chord, one segment in the cap, could be cut into the most pieces a
+// curve may get once its coordinates are too large for a float to hold them: 2^16 wall points for each such
+// curve, none of them counted by the flattening budget.
 class ExtrusionProfileBuilder
 {
 public:
@@ -27,7 +34,7 @@ private:
     };
 
     void lineTo(const QPointF& point);
-    void curveTo(const BezierPath::Element& curve);
+    void curveTo(const QPointF& start, const BezierPath::Element& curve);
     void averageSmoothSeam();
     void append(float x, float y, float angle);
 
@@ -36,5 +43,7 @@ private:
     // Whether the last point has a direction yet (only the move's point may lack one).
     bool mLastHasCode = false;
     Previous mPrevious = Previous::None;
+    // The points the outline's cap polygon has so far, counted towards a flattened path's element budget.
+    size_t mFlattenedCount = 0;
     std::vector<QPointF> mFlattened;
 };
