@@ -75,7 +75,8 @@ TEST(ValueTest, KeysInAnyOrderAreKeptSortedWithTheLastValueWinning)
             entries.emplace_back(order[i], i);
         }
         const Dict fromEntries(std::move(entries));
-        for (const Dict* dict : {&bySet, &bySubscript, &fromEntries}) {
+        const Dict* const built[] = {&bySet, &bySubscript, &fromEntries};
+        for (const Dict* dict : built) {
             EXPECT_EQ(dict->keys(), sorted) << order.join(',').toStdString();
             for (const QString& key : sorted)
                 EXPECT_EQ(dict->getInt(key, -1), order.lastIndexOf(key)) << order.join(',').toStdString();
