@@ -15,6 +15,8 @@
 #include <QPainter>
 #include <QToolButton>
 
+#include <map>
+
 namespace {
 
 constexpr int kIconSide = 24;

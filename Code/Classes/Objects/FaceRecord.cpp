@@ -35,18 +35,20 @@ Dict FaceRecord::surfaceDict(SharedTextureDicts& textureDicts) const
     textures.reserve(slots.size());
     for (const TextureSlot& slot : slots)
         textures.push_back(textureDicts.valueOf(slot));
-    Dict dict;
-    dict.set(QStringLiteral("gFaceOn"), on ? 1 : 0);
-    dict.set(QStringLiteral("gFaceColor"), GeometryStrings::colorString(colour));
-    dict.set(QStringLiteral("gFaceMatAmbient"), GeometryStrings::colorString(ambient));
-    dict.set(QStringLiteral("gFaceMatDiffuse"), GeometryStrings::colorString(diffuse));
-    dict.set(QStringLiteral("gFaceMatSpecular"), GeometryStrings::colorString(specular));
-    dict.set(QStringLiteral("gFaceMatShininess"), FloatValue::of(shininess));
-    dict.set(QStringLiteral("gFaceMatEmission"), GeometryStrings::colorString(emission));
-    dict.set(QStringLiteral("mFaceProjection"), static_cast<int>(projection));
-    dict.set(QStringLiteral("mDrawPrimitive"), static_cast<int>(drawPrimitive));
-    dict.set(QStringLiteral("gFaceTexturesArray"), Value(std::move(textures)));
-    return dict;
+    // Made in one piece, in the keys' sorted order: a document makes thousands of these when saved.
+    Dict::Entries entries;
+    entries.reserve(10);
+    entries.emplace_back(QStringLiteral("gFaceColor"), GeometryStrings::colorString(colour));
+    entries.emplace_back(QStringLiteral("gFaceMatAmbient"), GeometryStrings::colorString(ambient));
+    entries.emplace_back(QStringLiteral("gFaceMatDiffuse"), GeometryStrings::colorString(diffuse));
+    entries.emplace_back(QStringLiteral("gFaceMatEmission"), GeometryStrings::colorString(emission));
+    entries.emplace_back(QStringLiteral("gFaceMatShininess"), FloatValue::of(shininess));
+    entries.emplace_back(QStringLiteral("gFaceMatSpecular"), GeometryStrings::colorString(specular));
+    entries.emplace_back(QStringLiteral("gFaceOn"), on ? 1 : 0);
+    entries.emplace_back(QStringLiteral("gFaceTexturesArray"), Value(std::move(textures)));
+    entries.emplace_back(QStringLiteral("mDrawPrimitive"), static_cast<int>(drawPrimitive));
+    entries.emplace_back(QStringLiteral("mFaceProjection"), static_cast<int>(projection));
+    return Dict(std::move(entries));
 }
 
 // Field for field what surfaceDict() writes: a field added there is added here.

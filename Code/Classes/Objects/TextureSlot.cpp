@@ -96,19 +96,20 @@ float TextureSlot::effectiveMovieStart() const
 // SharedTextureDicts compares slots by the fields written here.
 Dict TextureSlot::textureDict() const
 {
-    Dict dict;
-    dict.set(QStringLiteral("mapPath"), path);
-    dict.set(QStringLiteral("mapOn"), on != 0);
-    dict.set(QStringLiteral("mapFillMode"), fillMode);
-    dict.set(QStringLiteral("mapRect"), GeometryStrings::stringFromRect(mapRect));
-    dict.set(QStringLiteral("mapAngle"), FloatValue::of(angle));
-    dict.set(QStringLiteral("mapProjMode"), static_cast<int>(projection));
-    dict.set(QStringLiteral("mapSourceChannels"), static_cast<int>(sourceChannels));
-    dict.set(QStringLiteral("mapBlendMode"), static_cast<int>(blendMode));
-    dict.set(QStringLiteral("mapBlendOpacity"), FloatValue::of(opacity));
-    dict.set(QStringLiteral("movieStartAt"), FloatValue::of(effectiveMovieStart()));
-    dict.set(QStringLiteral("movieLoop"), loop);
-    dict.set(QStringLiteral("movieRestart"), restart);
-    dict.set(QStringLiteral("movieHRPath"), hrPath);
-    return dict;
+    // Made in one piece, in the keys' sorted order: a document makes thousands of these when saved.
+    return Dict(Dict::Entries{
+        {QStringLiteral("mapAngle"), FloatValue::of(angle)},
+        {QStringLiteral("mapBlendMode"), static_cast<int>(blendMode)},
+        {QStringLiteral("mapBlendOpacity"), FloatValue::of(opacity)},
+        {QStringLiteral("mapFillMode"), fillMode},
+        {QStringLiteral("mapOn"), on != 0},
+        {QStringLiteral("mapPath"), path},
+        {QStringLiteral("mapProjMode"), static_cast<int>(projection)},
+        {QStringLiteral("mapRect"), GeometryStrings::stringFromRect(mapRect)},
+        {QStringLiteral("mapSourceChannels"), static_cast<int>(sourceChannels)},
+        {QStringLiteral("movieHRPath"), hrPath},
+        {QStringLiteral("movieLoop"), loop},
+        {QStringLiteral("movieRestart"), restart},
+        {QStringLiteral("movieStartAt"), FloatValue::of(effectiveMovieStart())},
+    });
 }

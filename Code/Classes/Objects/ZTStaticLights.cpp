@@ -12,6 +12,7 @@
 #include <QtGui/qopengl.h>
 
 #include <algorithm>
+#include <map>
 #include <optional>
 
 ZTStaticLights* gStaticLightsObj = nullptr;

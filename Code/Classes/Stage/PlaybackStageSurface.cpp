@@ -98,12 +98,12 @@ bool PlaybackStageSurface::bindSampledTarget(QSize pixels, int samples)
         mSampledTarget.reset();
         return false;
     }
-    if (!mSampledTarget || mSampledTarget->size() != pixels ||
-        mSampledTarget->format().samples() != samples) {
+    if (!mSampledTarget || mSampledTarget->size() != pixels || mSampledTargetRequest != samples) {
         QOpenGLFramebufferObjectFormat format;
         format.setAttachment(QOpenGLFramebufferObject::CombinedDepthStencil);
         format.setSamples(samples);
         mSampledTarget = std::make_unique<QOpenGLFramebufferObject>(pixels, format);
+        mSampledTargetRequest = samples;
         if (!mSampledTarget->isValid()) {
             mSampledTarget.reset();
             return false;

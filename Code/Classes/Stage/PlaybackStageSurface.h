@@ -54,4 +54,7 @@ private:
     bool mRefused = false;
     int mPreparedSamples = -1;
     std::unique_ptr<QOpenGLFramebufferObject> mSampledTarget;
+    // The samples asked for when the target was made: the driver may grant more (llvmpipe gives 4 for 2),
+    // so the target is compared with the request, not with what it got, or it would be made every frame.
+    int mSampledTargetRequest = 0;
 };

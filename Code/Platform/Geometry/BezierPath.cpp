@@ -423,21 +423,27 @@ Value BezierPath::toValue() const
 {
     ValueArray elements;
     elements.reserve(mElements.size());
+    // A document's curves make most of its save: each list is made in one allocation of its final size.
     for (const Element& element : mElements) {
-        ValueArray items{static_cast<int>(element.type)};
-        for (int i = 0; i < element.associatedPointCount(); ++i) {
-            items.push_back(element.points[static_cast<size_t>(i)].x());
-            items.push_back(element.points[static_cast<size_t>(i)].y());
+        const int pointCount = element.associatedPointCount();
+        ValueArray items;
+        items.reserve(static_cast<size_t>(1 + 2 * pointCount));
+        items.emplace_back(static_cast<int>(element.type));
+        for (int i = 0; i < pointCount; ++i) {
+            items.emplace_back(element.points[static_cast<size_t>(i)].x());
+            items.emplace_back(element.points[static_cast<size_t>(i)].y());
         }
-        elements.push_back(std::move(items));
+        elements.emplace_back(std::move(items));
     }
-    // Set one by one: a braced list would copy the elements, as its entries cannot be moved from.
-    Dict dict;
-    dict.set(kClassKey, kClassName);
-    dict.set(kElementsKey, std::move(elements));
-    dict.set(kLineWidthKey, mLineWidth);
-    dict.set(kFlatnessKey, mFlatness);
-    return dict;
+    // In their sorted order, moved in: a braced list would copy the elements, as its entries cannot be
+    // moved from.
+    Dict::Entries entries;
+    entries.reserve(4);
+    entries.emplace_back(kClassKey, kClassName);
+    entries.emplace_back(kElementsKey, std::move(elements));
+    entries.emplace_back(kFlatnessKey, mFlatness);
+    entries.emplace_back(kLineWidthKey, mLineWidth);
+    return Value(Dict(std::move(entries)));
 }
 
 std::optional<BezierPath> BezierPath::fromValue(const Value& value, QString* error)

@@ -194,12 +194,12 @@ Value BinaryPropertyListReader::buildContainer(uint8_t marker, uint64_t count, s
             items.push_back(mValues[children[i]]);
         return Value(std::move(items));
     }
-    Dict entries;
-    for (uint64_t i = 0; i < count; ++i) {
-        // A repeated key keeps its last value, as the libplist path does.
-        entries.set(mValues[children[i]].toString(), mValues[children[count + i]]);
-    }
-    return Value(std::move(entries));
+    Dict::Entries entries;
+    entries.reserve(count);
+    for (uint64_t i = 0; i < count; ++i)
+        entries.emplace_back(mValues[children[i]].toString(), mValues[children[count + i]]);
+    // A repeated key keeps its last value, as the libplist path does.
+    return Value(Dict(std::move(entries)));
 }
 
 bool BinaryPropertyListReader::readScalar(uint64_t pos, uint8_t marker, Value* out) const

@@ -20,17 +20,20 @@ int widthFor(uint64_t value)
     return 8;
 }
 
-void appendBigEndian(QByteArray* out, uint64_t value, int width)
-{
-    for (int shift = (width - 1) * 8; shift >= 0; shift -= 8)
-        out->append(static_cast<char>((value >> shift) & 0xFF));
-}
-
 // Writes `value` in `width` bytes at `p` and moves past them.
 void putBigEndian(char*& p, uint64_t value, int width)
 {
     for (int shift = (width - 1) * 8; shift >= 0; shift -= 8)
         *p++ = static_cast<char>((value >> shift) & 0xFF);
+}
+
+// In one append: every number of a document is encoded so to be looked up.
+void appendBigEndian(QByteArray* out, uint64_t value, int width)
+{
+    char bytes[8];
+    char* end = bytes;
+    putBigEndian(end, value, width);
+    out->append(bytes, width);
 }
 
 int exponentOf(int width)
@@ -144,6 +147,7 @@ const void* containerAddress(const Value& value)
 QByteArray BinaryPropertyListWriter::write(const Value& value)
 {
     BinaryPropertyListWriter writer;
+    writer.growScalarSlots();
     // A document's list runs to millions of references: grown step by step, the tables would be copied
     // and their fresh memory faulted in several times over.
     const Size size = sizeOf(value);
@@ -177,17 +181,51 @@ void BinaryPropertyListWriter::addSizeOf(const Value& value, Size& size)
     }
 }
 
-BinaryPropertyListWriter::Ref BinaryPropertyListWriter::addScalar(const QByteArray& encoded)
+BinaryPropertyListWriter::Ref BinaryPropertyListWriter::addScalar(QByteArrayView encoded)
 {
-    const auto found = mScalarIndex.constFind(encoded);
-    if (found != mScalarIndex.cend())
-        return found.value();
+    const auto hash = static_cast<uint32_t>(qHash(encoded));
+    ScalarSlot* slot = findScalarSlot(encoded, hash);
+    if (slot->ref != kNoObject)
+        return slot->ref;
     const auto index = static_cast<Ref>(mObjects.size());
-    mScalarIndex.insert(encoded, index);
+    *slot = ScalarSlot{hash, index};
     mObjects.push_back(
         Object{static_cast<uint64_t>(mScalarBytes.size()), static_cast<uint64_t>(encoded.size()), 0});
     mScalarBytes.append(encoded);
+    if (++mScalarCount * 2 > mScalarSlots.size())
+        growScalarSlots();
     return index;
+}
+
+// The slot of the scalar with these bytes, or the empty slot where it goes.
+BinaryPropertyListWriter::ScalarSlot* BinaryPropertyListWriter::findScalarSlot(QByteArrayView encoded,
+                                                                               uint32_t hash)
+{
+    const size_t mask = mScalarSlots.size() - 1;
+    for (size_t at = hash & mask;; at = (at + 1) & mask) {
+        ScalarSlot& slot = mScalarSlots[at];
+        if (slot.ref == kNoObject)
+            return &slot;
+        const Object& object = mObjects[slot.ref];
+        if (slot.hash == hash && object.size == static_cast<uint64_t>(encoded.size()) &&
+            std::memcmp(mScalarBytes.constData() + object.first, encoded.data(), encoded.size()) == 0)
+            return &slot;
+    }
+}
+
+void BinaryPropertyListWriter::growScalarSlots()
+{
+    std::vector<ScalarSlot> old(std::max<size_t>(mScalarSlots.size() * 2, kFirstScalarSlots));
+    old.swap(mScalarSlots);
+    const size_t mask = mScalarSlots.size() - 1;
+    for (const ScalarSlot& slot : old) {
+        if (slot.ref == kNoObject)
+            continue;
+        size_t at = slot.hash & mask;
+        while (mScalarSlots[at].ref != kNoObject)
+            at = (at + 1) & mask;
+        mScalarSlots[at] = slot;
+    }
 }
 
 // Numbers are the most frequent objects: each is encoded into one scratch buffer and looked up there, and
@@ -196,10 +234,7 @@ BinaryPropertyListWriter::Ref BinaryPropertyListWriter::addOtherScalar(const Val
 {
     mScratch.resize(0);
     encodeScalar(value, &mScratch);
-    const auto found = mScalarIndex.constFind(mScratch);
-    if (found != mScalarIndex.cend())
-        return found.value();
-    return addScalar(QByteArray(mScratch.constData(), mScratch.size()));
+    return addScalar(mScratch);
 }
 
 BinaryPropertyListWriter::Ref BinaryPropertyListWriter::addString(const QString& string)
@@ -226,11 +261,14 @@ BinaryPropertyListWriter::Ref BinaryPropertyListWriter::flattenContainer(const V
 {
     // The container takes its index before its children, so the top object is object 0.
     const auto index = static_cast<Ref>(mObjects.size());
-    const void* container = containerAddress(value);
-    const auto found = mWritten.constFind(container);
-    if (found != mWritten.cend()) {
-        repeatContainer(found.value());
-        return index;
+    // Only a shared container can stand in more than one place; the others need no looking up.
+    const void* container = value.sharesContainer() ? containerAddress(value) : nullptr;
+    if (container) {
+        const auto found = mWritten.constFind(container);
+        if (found != mWritten.cend()) {
+            repeatContainer(found.value());
+            return index;
+        }
     }
     mObjects.push_back(Object{0, 0, static_cast<uint8_t>(value.isArray() ? 0xA0 : 0xD0)});
     const size_t pending = mPending.size();
@@ -248,7 +286,8 @@ BinaryPropertyListWriter::Ref BinaryPropertyListWriter::flattenContainer(const V
     mObjects[index].size = mPending.size() - pending;
     mRefs.insert(mRefs.end(), mPending.begin() + static_cast<std::ptrdiff_t>(pending), mPending.end());
     mPending.resize(pending);
-    mWritten.insert(container, ObjectSpan{index, mObjects.size()});
+    if (container)
+        mWritten.insert(container, ObjectSpan{index, mObjects.size()});
     return index;
 }
 
@@ -299,10 +338,10 @@ QByteArray BinaryPropertyListWriter::encode() const
     char* p = start;
     std::memcpy(p, "bplist00", 8);
     p += 8;
-    std::vector<uint64_t> offsets;
-    offsets.reserve(mObjects.size());
+    // Each object's offset goes straight into the table after the objects.
+    char* offset = start + offsetTable;
     for (const Object& object : mObjects) {
-        offsets.push_back(static_cast<uint64_t>(p - start));
+        putBigEndian(offset, static_cast<uint64_t>(p - start), offsetWidth);
         if (!object.containerMarker) {
             std::memcpy(p, mScalarBytes.constData() + object.first, static_cast<size_t>(object.size));
             p += object.size;
@@ -312,8 +351,8 @@ QByteArray BinaryPropertyListWriter::encode() const
         for (uint64_t i = object.first; i < object.first + object.size; ++i)
             putBigEndian(p, mRefs[i], refWidth);
     }
-    for (uint64_t offset : offsets)
-        putBigEndian(p, offset, offsetWidth);
+    Q_ASSERT(p == start + offsetTable);
+    p = offset;
     std::memset(p, 0, 6);
     p += 6;
     *p++ = static_cast<char>(offsetWidth);

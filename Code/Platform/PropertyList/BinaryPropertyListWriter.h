@@ -3,6 +3,7 @@
 #include "Platform/PropertyList/Value.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QHash>
 #include <QPair>
 
@@ -54,7 +55,18 @@ private:
     Ref flatten(const Value& value);
     Ref flattenContainer(const Value& value);
     void repeatContainer(ObjectSpan span);
-    Ref addScalar(const QByteArray& encoded);
+    // A scalar's index in the table of distinct scalars, by its encoded bytes.
+    struct ScalarSlot
+    {
+        uint32_t hash = 0;
+        Ref ref = kNoObject;
+    };
+    static constexpr Ref kNoObject = ~Ref(0);
+    static constexpr size_t kFirstScalarSlots = 1024;
+
+    Ref addScalar(QByteArrayView encoded);
+    ScalarSlot* findScalarSlot(QByteArrayView encoded, uint32_t hash);
+    void growScalarSlots();
     Ref addString(const QString& string);
     Ref addOtherScalar(const Value& value);
     QByteArray encode() const;
@@ -65,13 +77,16 @@ private:
     QByteArray mScalarBytes;
     // References of the containers being flattened, innermost last.
     std::vector<Ref> mPending;
-    QHash<QByteArray, Ref> mScalarIndex;
+    // The distinct scalars, found by their bytes where they are kept in mScalarBytes: open addressing,
+    // at most half full, so that no scalar is copied or allocated for to be found again.
+    std::vector<ScalarSlot> mScalarSlots;
+    size_t mScalarCount = 0;
     QByteArray mScratch;
     // Strings by their character buffer: the keys of every dictionary mostly share a few buffers, so they
     // are found without encoding them again. The strings all live in the value being written.
     QHash<QPair<const QChar*, qsizetype>, Ref> mStringIndex;
-    // Containers already written, by their address: copies of a value share theirs (the faces of an
-    // object, the slots of a face). Each place of a shared one still gets objects of its own for it and
+    // Shared containers already written, by their address: copies of a value share theirs (the faces of
+    // an object, the slots of a face). Each place of a shared one still gets objects of its own for it and
     // the containers inside it, as every place always has; its scalars are stored once, so they are the
     // objects the first place refers to. The objects are copied from the first place, not walked again.
     QHash<const void*, ObjectSpan> mWritten;

@@ -163,7 +163,7 @@ private:
     {
         if (depth > PropertyListLimits::maxDepth)
             return fail(&mError, depthMessage());
-        Dict entries;
+        Dict::Entries entries;
         plist_dict_iter iter = nullptr;
         plist_dict_new_iter(node, &iter);
         std::unique_ptr<void, decltype(&std::free)> iterGuard(iter, &std::free);
@@ -175,9 +175,10 @@ private:
             Value item;
             if (!readNode(child, depth + 1, &item))
                 return false;
-            entries.set(xmlWritable(fromUtf8KeepingInitialFeff(QByteArrayView(key))), std::move(item));
+            entries.emplace_back(xmlWritable(fromUtf8KeepingInitialFeff(QByteArrayView(key))),
+                                 std::move(item));
         }
-        *out = Value(std::move(entries));
+        *out = Value(Dict(std::move(entries)));
         return true;
     }
 

@@ -20,6 +20,15 @@ qsizetype loneSurrogateAt(const QString& string)
     return -1;
 }
 
+// The address of a shared container (copies of a value share theirs), or null for one that is not: only a
+// shared container can be met again, so only those are remembered.
+const void* sharedContainer(const Value& value)
+{
+    if (!value.sharesContainer())
+        return nullptr;
+    return value.isArray() ? static_cast<const void*>(&value.array()) : &value.dict();
+}
+
 } // namespace
 
 bool PropertyListWriteCheck::isCharacterXmlCannotCarry(char16_t c)
@@ -63,8 +72,8 @@ bool PropertyListWriteCheck::visit(const Value& value, int depth)
     default:
         return true;
     }
-    const void* container = value.isArray() ? static_cast<const void*>(&value.array()) : &value.dict();
-    if (mWritableLeaves.contains(container))
+    const void* container = sharedContainer(value);
+    if (container && mWritableLeaves.contains(container))
         return true;
     bool leaf = true;
     const ValueArray& items = value.array();
@@ -78,7 +87,7 @@ bool PropertyListWriteCheck::visit(const Value& value, int depth)
         if (!checkString(key, true) || !visit(item, depth + 1))
             return lost(key);
     }
-    if (leaf)
+    if (leaf && container)
         mWritableLeaves.insert(container);
     return true;
 }

@@ -31,7 +31,7 @@ private:
     bool lost(const QString& pathComponent);
 
     PropertyListCodec::Format mFormat;
-    // Containers of scalars already found writable, by their address (copies of a value share theirs):
+    // Shared containers of scalars already found writable, by their address (copies of a value share theirs):
     // below the depth limit they are writable at any depth, and a tree may hold one in thousands of places.
     QSet<const void*> mWritableLeaves;
     QString mProblem;

@@ -1,5 +1,6 @@
 #include "Platform/PropertyList/Value.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -217,6 +218,15 @@ Dict& Value::dict()
     return (*box)->dict;
 }
 
+bool Value::sharesContainer() const
+{
+    if (auto a = std::get_if<std::shared_ptr<ArrayBox>>(&mData))
+        return a->use_count() > 1;
+    if (auto d = std::get_if<std::shared_ptr<DictBox>>(&mData))
+        return d->use_count() > 1;
+    return false;
+}
+
 bool Value::operator==(const Value& other) const
 {
     if (type() != other.type())
@@ -231,22 +241,79 @@ bool Value::operator==(const Value& other) const
     }
 }
 
+Dict::Dict(Entries&& entries) : mEntries(std::move(entries))
+{
+    const auto notBefore = [](const Entry& a, const Entry& b) { return !(a.first < b.first); };
+    if (std::adjacent_find(mEntries.begin(), mEntries.end(), notBefore) == mEntries.end())
+        return;
+    std::stable_sort(mEntries.begin(), mEntries.end(),
+                     [](const Entry& a, const Entry& b) { return a.first < b.first; });
+    // Of a run of equal keys the last, given last, stays.
+    auto kept = mEntries.begin();
+    for (auto run = mEntries.begin(); run != mEntries.end();) {
+        auto last = run;
+        while (last + 1 != mEntries.end() && (last + 1)->first == run->first)
+            ++last;
+        if (kept != last)
+            *kept = std::move(*last);
+        ++kept;
+        run = last + 1;
+    }
+    mEntries.erase(kept, mEntries.end());
+}
+
+Dict::const_iterator Dict::lowerBound(const QString& key) const
+{
+    return std::lower_bound(mEntries.begin(), mEntries.end(), key,
+                            [](const Entry& entry, const QString& k) { return entry.first < k; });
+}
+
+Value& Dict::slotFor(const QString& key)
+{
+    if (mEntries.empty() || mEntries.back().first < key)
+        return mEntries.emplace_back(key, Value()).second;
+    const auto at = mEntries.begin() + (lowerBound(key) - mEntries.cbegin());
+    if (at->first == key)
+        return at->second;
+    return mEntries.emplace(at, key, Value())->second;
+}
+
 const Value& Dict::value(const QString& key) const
 {
-    auto it = mMap.find(key);
-    return it == mMap.end() ? nullValue() : it->second;
+    const Value* found = find(key);
+    return found ? *found : nullValue();
 }
 
 const Value* Dict::find(const QString& key) const
 {
-    auto it = mMap.find(key);
-    return it == mMap.end() ? nullptr : &it->second;
+    const auto at = lowerBound(key);
+    return at != mEntries.end() && at->first == key ? &at->second : nullptr;
 }
 
 Value* Dict::find(const QString& key)
 {
-    auto it = mMap.find(key);
-    return it == mMap.end() ? nullptr : &it->second;
+    return const_cast<Value*>(std::as_const(*this).find(key));
+}
+
+void Dict::set(const QString& key, const Value& value)
+{
+    Value taken(value);
+    slotFor(key) = std::move(taken);
+}
+
+void Dict::set(const QString& key, Value&& value)
+{
+    Value taken(std::move(value));
+    slotFor(key) = std::move(taken);
+}
+
+bool Dict::remove(const QString& key)
+{
+    const auto at = lowerBound(key);
+    if (at == mEntries.end() || at->first != key)
+        return false;
+    mEntries.erase(at);
+    return true;
 }
 
 bool Dict::getBool(const QString& key, bool def) const
@@ -312,8 +379,8 @@ const Dict& Dict::getDict(const QString& key) const
 QStringList Dict::keys() const
 {
     QStringList result;
-    result.reserve(static_cast<qsizetype>(mMap.size()));
-    for (const auto& [key, value] : mMap)
+    result.reserve(static_cast<qsizetype>(mEntries.size()));
+    for (const auto& [key, value] : mEntries)
         result.append(key);
     return result;
 }

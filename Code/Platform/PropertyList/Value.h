@@ -6,8 +6,8 @@
 #include <QStringList>
 
 #include <cstdint>
-#include <map>
 #include <memory>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -23,7 +23,18 @@ using ValueArray = std::vector<Value>;
 class Value
 {
 public:
-    enum class Type { Null, Bool, Integer, Real, String, Data, Date, Array, Dictionary };
+    enum class Type
+    {
+        Null,
+        Bool,
+        Integer,
+        Real,
+        String,
+        Data,
+        Date,
+        Array,
+        Dictionary
+    };
 
     Value() = default;
     Value(bool b) : mData(b) {}
@@ -75,6 +86,10 @@ public:
     bool operator==(const Value& other) const;
     bool operator!=(const Value& other) const { return !(*this == other); }
 
+    // Whether another value holds this one's array or dictionary too: copies share their container until
+    // one of them changes it. A container that is not shared stands in one place only.
+    bool sharesContainer() const;
+
 private:
     // Containers are held by pointer, so the variant stays complete; copies share them until changed.
     struct ArrayBox;
@@ -91,27 +106,37 @@ public:
     ~Value() = default;
 };
 
-// A dictionary with string keys kept in sorted order, so the same contents always serialise alike.
+// A dictionary with string keys kept in sorted order, so the same contents always serialise alike. The
+// entries lie side by side in one sorted vector: a document holds hundreds of thousands of small
+// dictionaries, and their keys mostly arrive in order (readers and writers walk them sorted), so an entry
+// is appended, with no node of its own. A pointer or reference to an entry's value lasts until the next
+// key is added to or removed from this dictionary.
 class Dict
 {
 public:
-    using Map = std::map<QString, Value>;
-    using const_iterator = Map::const_iterator;
-    using iterator = Map::iterator;
+    using Entry = std::pair<QString, Value>;
+    using Entries = std::vector<Entry>;
+    using const_iterator = Entries::const_iterator;
+    using iterator = Entries::iterator;
 
     Dict() = default;
-    Dict(std::initializer_list<std::pair<const QString, Value>> init) : mMap(init) {}
+    // A repeated key keeps its last value.
+    Dict(std::initializer_list<Entry> init) : Dict(Entries(init)) {}
+    // Entries in any order, a repeated key keeping its last value: sorted once, so that a large
+    // dictionary read in another order costs a sort, not an insertion per key.
+    explicit Dict(Entries&& entries);
 
-    bool contains(const QString& key) const { return mMap.count(key) != 0; }
+    bool contains(const QString& key) const { return find(key) != nullptr; }
     // Null when the key is missing; use contains() where null and missing differ.
     const Value& value(const QString& key) const;
     const Value* find(const QString& key) const;
     Value* find(const QString& key);
-    Value& operator[](const QString& key) { return mMap[key]; }
-    void set(const QString& key, const Value& value) { mMap[key] = value; }
-    void set(const QString& key, Value&& value) { mMap[key] = std::move(value); }
-    bool remove(const QString& key) { return mMap.erase(key) != 0; }
-    void clear() { mMap.clear(); }
+    Value& operator[](const QString& key) { return slotFor(key); }
+    // The value is taken before the key is added: it may be one of this dictionary's own.
+    void set(const QString& key, const Value& value);
+    void set(const QString& key, Value&& value);
+    bool remove(const QString& key);
+    void clear() { mEntries.clear(); }
 
     // Typed getters with defaults for a missing or unreadable key (lenient as Value's conversions).
     bool getBool(const QString& key, bool def = false) const;
@@ -127,16 +152,20 @@ public:
     const Dict& getDict(const QString& key) const;
 
     QStringList keys() const;
-    size_t size() const { return mMap.size(); }
-    bool empty() const { return mMap.empty(); }
-    const_iterator begin() const { return mMap.begin(); }
-    const_iterator end() const { return mMap.end(); }
-    iterator begin() { return mMap.begin(); }
-    iterator end() { return mMap.end(); }
+    size_t size() const { return mEntries.size(); }
+    bool empty() const { return mEntries.empty(); }
+    const_iterator begin() const { return mEntries.begin(); }
+    const_iterator end() const { return mEntries.end(); }
+    iterator begin() { return mEntries.begin(); }
+    iterator end() { return mEntries.end(); }
 
-    bool operator==(const Dict& other) const { return mMap == other.mMap; }
+    bool operator==(const Dict& other) const { return mEntries == other.mEntries; }
     bool operator!=(const Dict& other) const { return !(*this == other); }
 
 private:
-    Map mMap;
+    // The value of the key, a null one made in its sorted place when the key is new.
+    Value& slotFor(const QString& key);
+    const_iterator lowerBound(const QString& key) const;
+
+    Entries mEntries;
 };
