@@ -2,6 +2,7 @@
 #include "DocumentTreeFixture.h"
 
 #include "Animation/KeyFrameEditor.h"
+#include "Objects/ZTGLGroup.h"
 
 #include <gtest/gtest.h>
 
@@ -143,6 +144,36 @@ TEST_F(SpriteCommandsTest, UngroupGivesTheRowsToTheParentAndUndoesAsOneStep)
     EXPECT_EQ(outline(), "Top F[A B] End");
     undoManager.redo();
     EXPECT_EQ(outline(), "Top A B End");
+}
+
+// A selected folder takes the objects inside it into the box drawn around it on the stage. Rows that leave it
+// are taken in no more: not by a folder that stays, nor by one that an ungroup empties and then deletes
+// (drawing a row into a deleted folder's box wrote into freed memory).
+TEST_F(SpriteCommandsTest, RowsLeavingASelectedFolderLeaveItsBox)
+{
+    load({folder("F", {leaf("A"), leaf("B"), folder("G", {leaf("G1")})}), leaf("End")});
+    const auto boxOf = [this](std::initializer_list<int> row) {
+        return sprite(row)->gCastOfSprite()->boundingBoxFolder();
+    };
+    select({{0}});
+    const ZTGLObject* folderObject = sprite({0})->gCastOfSprite();
+    ASSERT_EQ(boxOf({0, 0}), folderObject);
+
+    ASSERT_TRUE(commands->MoveNodesToParentIndex({node({0, 0})}, tree->rootNode(), 2));
+    endEvent();
+    ASSERT_EQ(outline(), "F[B G[G1]] End A");
+    ASSERT_EQ(tree->selection().selectedNodes(), std::vector<ZTTreeNode*>{node({0})});
+    EXPECT_EQ(boxOf({2}), nullptr);
+    EXPECT_EQ(boxOf({0, 0}), folderObject);
+    EXPECT_EQ(boxOf({0, 1, 0}), folderObject);
+
+    ASSERT_EQ(commands->ChooseUngroupSprites(), 1);
+    endEvent();
+    ASSERT_EQ(outline(), "B G[G1] End A");
+    EXPECT_EQ(boxOf({0}), nullptr);
+    EXPECT_EQ(boxOf({1}), nullptr);
+    EXPECT_EQ(boxOf({1, 0}), nullptr);
+    EXPECT_EQ(boxOf({3}), nullptr);
 }
 
 TEST_F(SpriteCommandsTest, SelectAllBrothersTakesEveryRowOfEachSelectedRowsParent)
