@@ -2,6 +2,8 @@
 #include "DocumentTreeFixture.h"
 
 #include "Animation/KeyFrameEditor.h"
+#include "Objects/CastKind.h"
+#include "Objects/ZTGLGroup.h"
 
 #include <gtest/gtest.h>
 
@@ -143,6 +145,63 @@ TEST_F(SpriteCommandsTest, UngroupGivesTheRowsToTheParentAndUndoesAsOneStep)
     EXPECT_EQ(outline(), "Top F[A B] End");
     undoManager.redo();
     EXPECT_EQ(outline(), "Top A B End");
+}
+
+// A selected folder takes the objects inside it into the box drawn around it on the stage. Rows that leave it
+// are taken in no more: not by a folder that stays, nor by one that an ungroup empties and then deletes
+// (drawing a row into a deleted folder's box wrote into freed memory). A selected folder boxes what it holds.
+TEST_F(SpriteCommandsTest, RowsLeavingASelectedFolderLeaveItsBox)
+{
+    const auto row = [](const QString& name) {
+        return spriteItem(name, kCastKindCamera, spriteDict("ZTGLCamera", 0, 100));
+    };
+    load({folder("F", {row("A"), row("B"), folder("G", {row("G1")})}), leaf("End")});
+    const auto boxOf = [this](std::initializer_list<int> position) {
+        return sprite(position)->gCastOfSprite()->boundingBoxFolder();
+    };
+    select({{0}});
+    const ZTGLObject* folderObject = sprite({0})->gCastOfSprite();
+    ASSERT_EQ(boxOf({0, 0}), folderObject);
+
+    ASSERT_TRUE(commands->MoveNodesToParentIndex({node({0, 0})}, tree->rootNode(), 2));
+    endEvent();
+    ASSERT_EQ(outline(), "F[B G[G1]] End A");
+    ASSERT_EQ(tree->selection().selectedNodes(), std::vector<ZTTreeNode*>{node({0})});
+    EXPECT_EQ(boxOf({2}), nullptr);
+    EXPECT_EQ(boxOf({0, 0}), folderObject);
+    EXPECT_EQ(boxOf({0, 1, 0}), folderObject);
+
+    ASSERT_EQ(commands->ChooseUngroupSprites(), 1);
+    endEvent();
+    ASSERT_EQ(outline(), "B G[G1] End A");
+    ASSERT_EQ(tree->selection().selectedNodes(), (std::vector<ZTTreeNode*>{node({0}), node({1})}));
+    EXPECT_EQ(boxOf({0}), nullptr);
+    EXPECT_EQ(boxOf({1, 0}), sprite({1})->gCastOfSprite());
+    EXPECT_EQ(boxOf({3}), nullptr);
+}
+
+// A sprite that follows a folder loses the link as an ungroup deletes the folder; undo gives it back, redo
+// takes it again.
+TEST_F(SpriteCommandsTest, UndoingAnUngroupLinksTheFoldersFollowersAgain)
+{
+    load({folder("F", {leaf("A")}), leaf("X")});
+    ZTGLObject* follower = sprite({1})->gCastOfSprite();
+    ASSERT_TRUE(follower->LinkPositionsToSprite(sprite({0})));
+    select({{0}});
+    ASSERT_EQ(commands->ChooseUngroupSprites(), 1);
+    endEvent();
+    ASSERT_EQ(outline(), "A X");
+    EXPECT_EQ(follower->linkedSprite(), nullptr);
+    EXPECT_EQ(undoManager.undoActionName(), "Ungroup Sprites");
+
+    undoManager.undo();
+    ASSERT_EQ(outline(), "F[A] X");
+    EXPECT_EQ(follower->linkedSprite(), sprite({0}));
+    undoManager.redo();
+    ASSERT_EQ(outline(), "A X");
+    EXPECT_EQ(follower->linkedSprite(), nullptr);
+    undoManager.undo();
+    EXPECT_EQ(follower->linkedSprite(), sprite({0}));
 }
 
 TEST_F(SpriteCommandsTest, SelectAllBrothersTakesEveryRowOfEachSelectedRowsParent)

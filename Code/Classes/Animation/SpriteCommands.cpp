@@ -47,6 +47,24 @@ std::vector<ZTTreeNode*> outermostNodes(const std::vector<ZTTreeNode*>& nodes)
     return outermost;
 }
 
+// The sprites whose links follow the folder lose them as it goes; the undo step gives them back.
+void recordFollowersOfFolder(const ZTSprite& folder, const QString& actionName)
+{
+    std::vector<ZTSprite*> followers;
+    for (ObjectSprite* owner : folder.mOwners()) {
+        auto* sprite = dynamic_cast<ZTSprite*>(owner);
+        if (sprite && std::find(followers.begin(), followers.end(), sprite) == followers.end())
+            followers.push_back(sprite);
+    }
+    if (!gUndoObj || followers.empty())
+        return;
+    const QStringList links = OVUndo::GetUndoKeys(InspectorTag::kLinkedPosSprite) +
+                              OVUndo::GetUndoKeys(InspectorTag::kLightSourceLink) +
+                              OVUndo::GetUndoKeys(InspectorTag::kLightTargetLink);
+    gUndoObj->MemorizeValuesForUndoWithCastsKeys(followers, links);
+    gUndoObj->RegisterUndoCastsWithActionNameKeys(actionName, links);
+}
+
 std::optional<UndoRegistrationPause> pauseUndo()
 {
     if (!gUndoObj)
@@ -247,6 +265,8 @@ int SpriteCommands::ChooseUngroupSprites()
                     UngroupPlacement::CarryFolderIntoRow(*folder, *sprite);
         }
         freed.insert(freed.end(), moved.begin(), moved.end());
+        if (const ZTSprite* folder = group->sprite())
+            recordFollowersOfFolder(*folder, localized("Ungroup Sprites"));
         if (gUndoObj)
             gUndoObj->RegisterUndoDeleteItemActionName(*group);
         mTree.RemoveItem(group);

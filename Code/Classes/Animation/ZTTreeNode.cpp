@@ -4,11 +4,13 @@
 #include "Animation/TimelineHooks.h"
 #include "Animation/ZTSprite.h"
 #include "Objects/CastKind.h"
+#include "Objects/ZTGLGroup.h"
 #include "Platform/System/Log.h"
 
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <set>
 
 ZTTreeNode* gRootNode = nullptr;
 
@@ -23,6 +25,23 @@ void leaveOut(QStringList* leftOut, const QString& what)
 {
     if (leftOut)
         leftOut->push_back(what);
+}
+
+void leaveBoxesOfFoldersOutside(const ZTTreeNode& subtree)
+{
+    // A selected folder marks every object inside it with itself, to take each one into its box as it is
+    // drawn, and unmarks those it holds when it is deselected. A row taken out of it would keep the mark
+    // and be drawn into the box of a folder it has left, and of one deleted meanwhile (the folder an
+    // ungroup empties and deletes while it is selected). A folder that leaves with its rows keeps them.
+    const std::vector<ZTSprite*> sprites = subtree.SpritesDescendentOfItem();
+    std::set<const ZTGLObject*> leaving;
+    for (ZTSprite* sprite : sprites)
+        leaving.insert(sprite->gCastOfSprite());
+    for (ZTSprite* sprite : sprites) {
+        ZTGLObject* object = sprite->gCastOfSprite();
+        if (object && object->boundingBoxFolder() && !leaving.count(object->boundingBoxFolder()))
+            object->SetMakeBoundingBox(nullptr);
+    }
 }
 
 } // namespace
@@ -232,6 +251,7 @@ std::unique_ptr<ZTTreeNode> ZTTreeNode::RemoveChild(const ZTTreeNode* child)
         SpriteTreeObserver::current().childWillBeRemoved(*this, static_cast<int>(found - mChildren.begin()));
     std::unique_ptr<ZTTreeNode> removed = std::move(*found);
     mChildren.erase(found);
+    leaveBoxesOfFoldersOutside(*removed);
     if (told)
         SpriteTreeObserver::current().childRemoved(*this);
     return removed;

@@ -45,7 +45,8 @@ public:
     ZTTreeNode* InsertChildAtIndex(std::unique_ptr<ZTTreeNode> child, int index);
     void InsertChildrenAtIndex(std::vector<std::unique_ptr<ZTTreeNode>> nodes, int index);
     ZTTreeNode* InsertChildDictAtIndex(const Dict& itemDict, int index);
-    // Hands the child over to the caller; nullptr when it is not a child. Its parent link stays.
+    // Hands the child over to the caller; nullptr when it is not a child. Its parent link stays; its
+    // objects are no longer boxed by the selected folders it leaves.
     std::unique_ptr<ZTTreeNode> RemoveChild(const ZTTreeNode* child);
     int numberOfChildren() const;
     ZTTreeNode* childAtIndex(int index) const;
