@@ -67,7 +67,7 @@ TEST(PictureClock, LoopsAndJumpsStartANewRunAndAStallANewLine)
         {"the next frame", 110, lastNs + kPeriod, true, true},
         {"a late tick's longest step", 109 + PictureClock::kLongestStep, lastNs + 15 * kPeriod, true, true},
         {"a loop to the start", 0, lastNs + kPeriod, false, false},
-        {"a jump forward", 109 + PictureClock::kLongestStep + 1, lastNs + kPeriod, false, false},
+        {"a jump forward", 109 + PictureClock::kLongestStep + 10, lastNs + kPeriod, false, false},
         {"a stall", 110, lastNs + PictureClock::kStaleNanoseconds + 1, true, false},
     };
     for (const Case& c : cases) {

@@ -1,5 +1,6 @@
 #include "Animation/PictureClock.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -20,7 +21,7 @@ PictureClock::PictureClock(double framesPerSecond)
 void PictureClock::frameShown(int frame, std::int64_t nowNs)
 {
     ++mFramesShown;
-    const bool continues = mInRun && frame >= mRunLastFrame && frame - mRunLastFrame <= kLongestStep;
+    const bool continues = mInRun && frame >= mRunLastFrame && frame - mRunLastFrame <= stepsSinceLast(nowNs);
     if (!continues) {
         mLine.clear();
         mRunFirstFrame = frame;
@@ -29,9 +30,17 @@ void PictureClock::frameShown(int frame, std::int64_t nowNs)
     }
     mInRun = true;
     mRunLastFrame = frame;
+    mRunLastNs = nowNs;
     mLine.push_back({frame, nowNs});
     if (mLine.size() > kFramesKept)
         mLine.pop_front();
+}
+
+// The clock steps at most once per period of wall time, and a late tick at most kLongestStep frames.
+int PictureClock::stepsSinceLast(std::int64_t nowNs) const
+{
+    const double periods = static_cast<double>(nowNs - mRunLastNs) / kNanosecondsPerSecond * mFramesPerSecond;
+    return kLongestStep + static_cast<int>(std::clamp(std::ceil(periods), 0.0, 1e6));
 }
 
 void PictureClock::forget()

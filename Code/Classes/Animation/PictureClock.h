@@ -8,8 +8,8 @@
 // shown. A frame reaches the screen some time after the clock stepped to it (drawing and buffer swap), and
 // sounds must be heard with the picture, not with the clock. The frames of one run of playback lie on a line
 // of slope framesPerSecond; the line is the mean over the last frames shown, so that one late frame does not
-// move it. A frame that goes back or jumps further than a late tick can carry starts a new run (a loop, a
-// seek). After a stall the frames go on from where they were, behind the wall clock: the run goes on, its
+// move it. A frame that goes back, or further on than the clock can have stepped since the last one, starts
+// a new run (a loop, a seek). After a stall the frames go on from where they were, behind the wall clock: the run goes on, its
 // line starts again. Times are steady-clock nanoseconds given by the caller, so that the clock can be driven
 // by hand.
 class PictureClock
@@ -56,6 +56,8 @@ private:
     };
     // The line's frame at time 0, averaged over the frames kept.
     double lineOrigin() const;
+    // The most frames the clock can have stepped since the run's last frame shown.
+    int stepsSinceLast(std::int64_t nowNs) const;
 
     double mFramesPerSecond;
     // The frames of the line, all of the current run.
@@ -63,6 +65,7 @@ private:
     bool mInRun = false;
     int mRunFirstFrame = 0;
     int mRunLastFrame = 0;
+    std::int64_t mRunLastNs = 0;
     int mFrameDrawn = 0;
     std::uint64_t mFramesShown = 0;
 };
