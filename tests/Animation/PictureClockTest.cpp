@@ -84,6 +84,19 @@ TEST(PictureClock, LoopsAndJumpsStartANewRunAndAStallANewLine)
     }
 }
 
+// Playback starts with frames drawn before the first one reaches the screen: they are of the same run.
+TEST(PictureClock, TheFirstRunHoldsTheFramesDrawnBeforeItsFirstShown)
+{
+    PictureClock clock;
+    showRun(clock, 5, 1, 3, 0);
+    EXPECT_TRUE(clock.runHolds(1));
+    clock.frameShown(3, 3 * kPeriod);
+    EXPECT_FALSE(clock.runHolds(1)) << "after a loop";
+    clock.forget();
+    showRun(clock, 5, 1, 3, 10 * kPeriod);
+    EXPECT_TRUE(clock.runHolds(1)) << "a new playback";
+}
+
 TEST(PictureClock, AnOldFrameOrNoneSaysNothing)
 {
     PictureClock clock;

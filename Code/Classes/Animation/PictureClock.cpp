@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 constexpr double kNanosecondsPerSecond = 1e9;
@@ -24,7 +25,9 @@ void PictureClock::frameShown(int frame, std::int64_t nowNs)
     const bool continues = mInRun && frame >= mRunLastFrame && frame - mRunLastFrame <= stepsSinceLast(nowNs);
     if (!continues) {
         mLine.clear();
-        mRunFirstFrame = frame;
+        // Playback that starts shows its first frame a while after drawing it; the frames drawn meanwhile
+        // belong to the run. After a loop or a seek the frames before it do not.
+        mRunFirstFrame = mInRun ? frame : std::numeric_limits<int>::min();
     } else if (!mLine.empty() && (nowNs < mLine.back().ns || nowNs - mLine.back().ns > kStaleNanoseconds)) {
         mLine.clear();
     }

@@ -42,7 +42,8 @@ public:
     double frameAt(std::int64_t ns) const;
     // When the line reaches a frame (a frame being drawn now is shown then).
     std::int64_t momentOfFrame(double frame) const;
-    // The frame belongs to the current run: between its first frame and one step past its last.
+    // The frame belongs to the current run: between its first frame (any frame before, for the run that
+    // playback started with) and one step past its last.
     bool runHolds(int frame) const;
     // Frames shown since construction, so that a reader can act once per frame shown.
     std::uint64_t framesShown() const { return mFramesShown; }

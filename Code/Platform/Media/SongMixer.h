@@ -19,8 +19,10 @@ class SongVoice;
 class SongMixer
 {
 public:
-    // Ahead of what is heard: six frames of the 60 Hz clock.
-    static constexpr double kLeadSeconds = 0.1;
+    // Ahead of what is heard: a quarter of a second, so that a stage slow to draw (a software renderer showing
+    // a few frames a second) does not starve the output between its frames; starts, stops and placements are
+    // mixed in at once all the same, only volume changes wait for it.
+    static constexpr double kLeadSeconds = 0.25;
 
     // The program's mixer, playing through the default audio device (or a null sink without one). Its
     // output exists only while a voice plays.
