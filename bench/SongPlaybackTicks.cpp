@@ -194,6 +194,7 @@ int run(int seconds)
     lowest.fill(1e9);
     highest.fill(-1e9);
     int outsideOneFrame = 0;
+    int outsideTwoFrames = 0;
     const std::lock_guard lock(heardLock);
     for (const HeardSample& sample : heard) {
         const double frame = timelineFrameAt(shown, sample.heardNs);
@@ -208,6 +209,8 @@ int run(int seconds)
             ++clicks[song];
             if (std::abs(driftMs) > frameMs)
                 ++outsideOneFrame;
+            if (std::abs(driftMs) > 2.0 * frameMs)
+                ++outsideTwoFrames;
         }
     }
     out << QString("%1 s, %2 songs (one starting every %3 frames), frames shown %4, ticks %5, late ticks %6, "
@@ -226,7 +229,11 @@ int run(int seconds)
                    .arg(clicks[song])
                    .arg(clicks[song] ? lowest[song] : 0.0, 0, 'f', 1)
                    .arg(clicks[song] ? highest[song] : 0.0, 0, 'f', 1);
-    out << QString("clicks beyond one frame (%1 ms): %2").arg(frameMs, 0, 'f', 1).arg(outsideOneFrame)
+    out << QString("clicks beyond one frame (%1 ms): %2, beyond two frames (%3 ms): %4")
+               .arg(frameMs, 0, 'f', 1)
+               .arg(outsideOneFrame)
+               .arg(2.0 * frameMs, 0, 'f', 1)
+               .arg(outsideTwoFrames)
         << Qt::endl;
     return 0;
 }

@@ -165,6 +165,61 @@ TEST_F(SongMixerTest, RewoundSamplesComeBackInOrder)
     EXPECT_NEAR(voice.currentTime(), 6800.0 / (kRate * kChannels), 1e-9);
 }
 
+// A sound placed to begin a little after the next sample mixed: silence first, then the sound from its start.
+TEST_F(SongMixerTest, ATimeBeforeTheStartIsSilenceBeforeTheSound)
+{
+    SongMixer mixer(kRate, kChannels);
+    SongVoice voice(mixer);
+    ASSERT_TRUE(voice.open(tonePath, nullptr));
+    voice.setCurrentTime(-0.01);
+    EXPECT_NEAR(voice.currentTime(), -0.01, 1e-9);
+    EXPECT_FALSE(voice.isDone());
+    voice.play();
+    const std::vector<std::int16_t> samples = mix(mixer, 0.02);
+    const std::size_t leadIn = static_cast<std::size_t>(0.01 * kRate) * kChannels;
+    EXPECT_EQ(rms({samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(leadIn)}), 0.0);
+    EXPECT_GT(rms({samples.begin() + static_cast<std::ptrdiff_t>(leadIn), samples.end()}), 2000.0);
+    EXPECT_NEAR(voice.currentTime(), 0.01, 1e-9);
+
+    // What was taken comes back in order, the silence with it.
+    voice.rewind(samples.size());
+    std::vector<std::int16_t> again(samples.size());
+    voice.take(again.data(), again.size());
+    EXPECT_EQ(again, samples);
+
+    // A lead-in is bounded.
+    voice.setCurrentTime(-1000.0);
+    EXPECT_NEAR(voice.currentTime(), -SongVoice::kLongestLeadIn, 1e-9);
+}
+
+// Placing a voice again moves where it is mixed from, forward or back, and leaves the others where they are.
+TEST_F(SongMixerTest, APlacedVoiceGoesOnFromItsNewTime)
+{
+    SongMixer mixer(kRate, kChannels);
+    SongVoice moved(mixer);
+    SongVoice kept(mixer);
+    ASSERT_TRUE(moved.open(tonePath, nullptr));
+    ASSERT_TRUE(kept.open(tonePath, nullptr));
+    moved.play();
+    kept.play();
+    EXPECT_TRUE(mixer.isPlaced(moved));
+    mix(mixer, 0.5);
+    for (double to : {0.25, 1.75, -0.005}) {
+        mixer.place(moved, to, 0);
+        EXPECT_TRUE(mixer.isPlaced(moved)) << to;
+        EXPECT_NEAR(moved.currentTime(), to, 1e-9) << to;
+        const double keptBefore = kept.currentTime();
+        mix(mixer, 0.1);
+        EXPECT_NEAR(moved.currentTime(), to + 0.1, 1e-6) << to;
+        EXPECT_NEAR(kept.currentTime(), keptBefore + 0.1, 1e-6) << to;
+    }
+    SongVoice idle(mixer);
+    ASSERT_TRUE(idle.open(tonePath, nullptr));
+    mixer.place(idle, 1.0, 0);
+    EXPECT_FALSE(mixer.isMixing(idle));
+    EXPECT_NEAR(idle.currentTime(), 0.0, 1e-9);
+}
+
 TEST_F(SongMixerTest, TheOutputStartsAndItsSinkDrainsWhatIsPumped)
 {
     SongMixer mixer;

@@ -1,5 +1,6 @@
 #include "ObjectKinds/ZTGLSong.h"
 
+#include "Animation/PictureClock.h"
 #include "Animation/PlaybackClockGlobals.h"
 #include "Objects/AnimationGlobals.h"
 #include "Objects/DocumentMediaCache.h"
@@ -7,6 +8,7 @@
 #include "Objects/MediaCache.h"
 #include "Objects/ObjectServices.h"
 #include "Objects/ObjectVersionScope.h"
+#include "Platform/Media/AudioPlayhead.h"
 #include "Platform/Media/SongMixer.h"
 #include "Platform/Media/SongVoice.h"
 #include "Platform/System/Log.h"
@@ -168,8 +170,20 @@ void ZTGLSong::ReleaseSong()
 
 void ZTGLSong::SetMediaTime(float seconds)
 {
-    if (mVoice)
-        mVoice->setCurrentTime(static_cast<double>(seconds) + mStartAt);
+    if (!mVoice)
+        return;
+    const double soundSeconds = static_cast<double>(seconds) + mStartAt;
+    mVoice->setCurrentTime(soundSeconds);
+    mPictureSync.tie(soundSeconds, gPlayBackTime);
+}
+
+std::int64_t ZTGLSong::momentFrameIsShown(int frame)
+{
+    const PictureClock& picture = PictureClock::program();
+    const std::int64_t now = AudioPlayhead::nowNanoseconds();
+    if (!picture.knowsPictureAt(now) || !picture.runHolds(frame))
+        return now;
+    return picture.momentOfFrame(frame);
 }
 
 void ZTGLSong::StartMedia(int mode)
@@ -183,7 +197,7 @@ void ZTGLSong::StartMedia(int mode)
     if (mVoice && !mAutoRepeat && mVoice->isDone())
         return;
     if (mVoice && !gIsExporting)
-        mVoice->play();
+        mVoice->playFrom(momentFrameIsShown(gPlayBackTime));
     if (mCastScript)
         mCastScript->StartMedia(mode);
 }
@@ -227,8 +241,29 @@ void ZTGLSong::PlaceObjectWithSpriteCodeAndTime(const SpriteValueTables* tables,
             mVoice->setVolume(static_cast<int>(volume));
     }
     if (mVoice && mAutoRepeat && mVoice->isDone())
-        SetMediaTime(0.0f);
+        repeatFromStart();
+    keepWithPicture();
     SongMixer::shared().pump();
     if (mCastScript)
         mCastScript->PlaceObjectWithSpriteCodeAndTime(tables, frame);
+}
+
+// The start again follows the end in the sound's own time, not the frame at which the end was noticed.
+void ZTGLSong::repeatFromStart()
+{
+    mVoice->setCurrentTime(mStartAt);
+    mPictureSync.repeated(mVoice->duration(), mStartAt);
+}
+
+void ZTGLSong::keepWithPicture()
+{
+    const PictureClock& picture = PictureClock::program();
+    SongMixer& mixer = SongMixer::shared();
+    if (!mVoice || !mCastMediaIsAnimating || mVoice->isDone() || !mixer.isPlaced(*mVoice) ||
+        picture.framesShown() == mFramesShownChecked)
+        return;
+    mFramesShownChecked = picture.framesShown();
+    const std::int64_t now = AudioPlayhead::nowNanoseconds();
+    if (const std::optional<double> due = mPictureSync.placement(mixer.heardTime(*mVoice), picture, now))
+        mixer.place(*mVoice, *due, now);
 }

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "ObjectKinds/SongPictureSync.h"
 #include "Objects/ZTGLObject.h"
 
 #include <QString>
 
+#include <cstdint>
 #include <memory>
 
 class SongVoice;
@@ -77,6 +79,12 @@ public:
     const SongVoice* voice() const { return mVoice.get(); }
 
 private:
+    // The moment the frame being drawn reaches the screen, as far as the picture tells; else now.
+    static std::int64_t momentFrameIsShown(int frame);
+    // Once per frame shown: a sound that left the picture is placed again.
+    void keepWithPicture();
+    void repeatFromStart();
+
     QString mSongPath;
     // The usable absolute path of the sound file.
     QString mSongURL;
@@ -87,4 +95,6 @@ private:
     float mStartAt = 0.0f;
     bool mAutoRepeat = true;
     bool mDontRestartWhenLoop = true;
+    SongPictureSync mPictureSync;
+    std::uint64_t mFramesShownChecked = 0;
 };

@@ -1,5 +1,6 @@
 #include "Stage/ZTGLManager.h"
 
+#include "Animation/PictureClock.h"
 #include "Animation/PlaybackClock.h"
 #include "Animation/ZTSprites.h"
 #include "Objects/AnimationGlobals.h"
@@ -10,6 +11,7 @@
 #include "Objects/StageIcon.h"
 #include "Objects/TextureSlot.h"
 #include "Platform/Geometry/GeometryStrings.h"
+#include "Platform/Media/AudioPlayhead.h"
 #include "Platform/PropertyList/Value.h"
 #include "Platform/System/Log.h"
 #include "Stage/FullScreenStageSurface.h"
@@ -381,6 +383,7 @@ void ZTGLManager::drawWindowedViews()
         views.push_back(mainView());
     // Counted before any is drawn: a view playing into its native surface shows its frame during the call.
     mFramesAwaited = 0;
+    PictureClock::program().frameDrawn(gPlayBackTime);
     for (ZTGLView* view : views) {
         if (view->isVisible()) {
             watchFramesShown(view);
@@ -405,6 +408,11 @@ void ZTGLManager::viewFrameShown()
 {
     if (mFramesAwaited <= 0 || --mFramesAwaited > 0)
         return;
+    // Sounds keep time with what the screen shows, which comes after the clock by the drawing.
+    if (gIsPlaying)
+        PictureClock::program().drawnFrameShown(AudioPlayhead::nowNanoseconds());
+    else
+        PictureClock::program().forget();
     if (renderTimer)
         renderTimer->frameShown();
 }

@@ -39,7 +39,13 @@ bool SongMixer::isMixing(const SongVoice& voice) const
     return std::find(mVoices.begin(), mVoices.end(), &voice) != mVoices.end();
 }
 
-bool SongMixer::start(SongVoice& voice)
+bool SongMixer::isPlaced(const SongVoice& voice) const
+{
+    return isMixing(voice) && std::none_of(mStarted.begin(), mStarted.end(),
+                                           [&voice](const auto& started) { return started.first == &voice; });
+}
+
+bool SongMixer::start(SongVoice& voice, std::int64_t heardAtNs)
 {
     if (isMixing(voice))
         return true;
@@ -52,8 +58,22 @@ bool SongMixer::start(SongVoice& voice)
     voice.forgetTaken();
     mVoices.push_back(&voice);
     if (mPlaysThroughOutput)
-        mStarted.emplace_back(&voice, AudioPlayhead::nowNanoseconds());
+        mStarted.emplace_back(&voice, heardAtNs);
     return true;
+}
+
+void SongMixer::place(SongVoice& voice, double seconds, std::int64_t heardAtNs)
+{
+    if (!isMixing(voice))
+        return;
+    remixFromHeardPoint();
+    voice.forgetTaken();
+    voice.setCurrentTime(seconds);
+    std::erase_if(mStarted, [&voice](const auto& started) { return started.first == &voice; });
+    if (mPlaysThroughOutput) {
+        mStarted.emplace_back(&voice, heardAtNs);
+        pump();
+    }
 }
 
 void SongMixer::stop(SongVoice& voice)
@@ -135,9 +155,9 @@ void SongMixer::placeStartedVoices()
     const std::uint64_t heard = mOutput->heardCount();
     const double untilHeard =
         mixedFrom > heard ? static_cast<double>(mixedFrom - heard) / samplesPerSecond : 0.0;
-    for (const auto& [voice, startedNs] : mStarted) {
-        const double sinceStart = static_cast<double>(now - startedNs) * 1e-9;
-        voice->setCurrentTime(voice->currentTime() + sinceStart + untilHeard);
+    for (const auto& [voice, heardAtNs] : mStarted) {
+        const double sinceDue = static_cast<double>(now - heardAtNs) * 1e-9;
+        voice->setCurrentTime(voice->currentTime() + sinceDue + untilHeard);
     }
     mStarted.clear();
 }

@@ -19,8 +19,10 @@ class SongVoice;
 class SongMixer
 {
 public:
-    // Ahead of what is heard: six frames of the 60 Hz clock.
-    static constexpr double kLeadSeconds = 0.1;
+    // Ahead of what is heard: a quarter of a second, so that a stage slow to draw (a software renderer showing
+    // a few frames a second) does not starve the output between its frames; starts, stops and placements are
+    // mixed in at once all the same, only volume changes wait for it.
+    static constexpr double kLeadSeconds = 0.25;
 
     // The program's mixer, playing through the default audio device (or a null sink without one). Its
     // output exists only while a voice plays.
@@ -35,11 +37,17 @@ public:
     SongMixer& operator=(const SongMixer&) = delete;
 
     // The voices call these from play() and stop(). Answers false when the voice cannot be played at the
-    // mixer's format. A started voice is heard from the next pump, so that its volume can be set first; a
+    // mixer's format. A started voice is heard from the next pump, so that its volume can be set first,
+    // with its current time heard at `heardAtNs` (steady clock): the sound due then, earlier or later; a
     // stop pumps the others at once.
-    bool start(SongVoice& voice);
+    bool start(SongVoice& voice, std::int64_t heardAtNs);
     void stop(SongVoice& voice);
     bool isMixing(const SongVoice& voice) const;
+    // Mixing, and no longer waiting for the pump that places it.
+    bool isPlaced(const SongVoice& voice) const;
+    // Places a mixing voice again so that `seconds` of its sound is heard at `heardAtNs`: what is queued
+    // is dropped and mixed anew, the voice skipping or repeating as much as it was off.
+    void place(SongVoice& voice, double seconds, std::int64_t heardAtNs);
     std::size_t voiceCount() const { return mVoices.size(); }
 
     // Tops the output's queue up to the lead.
@@ -81,7 +89,7 @@ private:
     std::unique_ptr<SoundOutput> mOutput;
     SoundOutput::PlayedListener mPlayedListener;
     std::vector<SongVoice*> mVoices;
-    // Voices started since the last pump, with the moment they were started.
+    // Voices started or placed since the last pump, with the moment their current time is to be heard.
     std::vector<std::pair<SongVoice*, std::int64_t>> mStarted;
     // The output's silence count already caught up with.
     std::uint64_t mSilenceCaughtUp = 0;

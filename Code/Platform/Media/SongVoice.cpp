@@ -1,5 +1,6 @@
 #include "Platform/Media/SongVoice.h"
 
+#include "Platform/Media/AudioPlayhead.h"
 #include "Platform/Media/SongMixer.h"
 
 #include <algorithm>
@@ -30,7 +31,7 @@ void SongVoice::setCurrentTime(double seconds)
 {
     if (!std::isfinite(seconds))
         seconds = 0.0;
-    seconds = std::max(seconds, 0.0);
+    seconds = std::max(seconds, -kLongestLeadIn);
     if (mDuration > 0.0)
         seconds = std::min(seconds, mDuration);
     mSeekSeconds = seconds;
@@ -57,9 +58,14 @@ bool SongVoice::isDone() const
 
 void SongVoice::play()
 {
+    playFrom(AudioPlayhead::nowNanoseconds());
+}
+
+void SongVoice::playFrom(std::int64_t heardAtNs)
+{
     if (mPlaying || !mOpen)
         return;
-    mPlaying = mMixer.start(*this);
+    mPlaying = mMixer.start(*this, heardAtNs);
 }
 
 void SongVoice::stop()
@@ -96,8 +102,13 @@ void SongVoice::applySeek()
     if (!mSeekPending)
         return;
     mSeekPending = false;
-    mDecoder.seek(mSeekSeconds);
+    mDecoder.seek(std::max(mSeekSeconds, 0.0));
     mEnded = mDuration > 0.0 && mSeekSeconds >= mDuration;
+    if (mSeekSeconds < 0.0) {
+        const auto leadIn = static_cast<std::size_t>(std::llround(-mSeekSeconds * mSampleRate)) *
+                            static_cast<std::size_t>(mChannels);
+        mPending.insert(mPending.begin(), leadIn, std::int16_t{0});
+    }
 }
 
 bool SongVoice::decodeMore()

@@ -19,6 +19,7 @@ class SongVoice
 {
 public:
     static constexpr int kFullVolume = 256;
+    static constexpr double kLongestLeadIn = 2.0;
 
     explicit SongVoice(SongMixer& mixer);
     ~SongVoice();
@@ -30,14 +31,19 @@ public:
     bool isOpen() const { return mOpen; }
     double duration() const { return mDuration; }
 
-    // Seconds into the sound, clamped to 0 .. duration.
+    // Seconds into the sound, at most its duration. A time before 0 is silence before the sound (at most
+    // kLongestLeadIn), so that a sound can be placed to begin a little after the mixer's next sample.
     void setCurrentTime(double seconds);
     // Where mixing stands: the time of the next sample the mixer takes.
     double currentTime() const;
     // Mixed to its end.
     bool isDone() const;
 
+    // Plays from the next pump of the mixer, the current time heard now.
     void play();
+    // Plays with the current time heard at a moment of the steady clock (AudioPlayhead::nowNanoseconds), a
+    // moment past or to come.
+    void playFrom(std::int64_t heardAtNs);
     void stop();
     bool isPlaying() const { return mPlaying; }
 

@@ -1,0 +1,81 @@
+#include "Animation/PictureClock.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+constexpr double kNanosecondsPerSecond = 1e9;
+}
+
+PictureClock& PictureClock::program()
+{
+    static PictureClock clock;
+    return clock;
+}
+
+PictureClock::PictureClock(double framesPerSecond)
+    : mFramesPerSecond(framesPerSecond > 0.0 && std::isfinite(framesPerSecond) ? framesPerSecond : 60.0)
+{
+}
+
+void PictureClock::frameShown(int frame, std::int64_t nowNs)
+{
+    ++mFramesShown;
+    const bool continues = mInRun && frame >= mRunLastFrame && frame - mRunLastFrame <= stepsSinceLast(nowNs);
+    if (!continues) {
+        mLine.clear();
+        // Playback that starts shows its first frame a while after drawing it; the frames drawn meanwhile
+        // belong to the run. After a loop or a seek the frames before it do not.
+        mRunFirstFrame = mInRun ? frame : std::numeric_limits<int>::min();
+    } else if (!mLine.empty() && (nowNs < mLine.back().ns || nowNs - mLine.back().ns > kStaleNanoseconds)) {
+        mLine.clear();
+    }
+    mInRun = true;
+    mRunLastFrame = frame;
+    mRunLastNs = nowNs;
+    mLine.push_back({frame, nowNs});
+    if (mLine.size() > kFramesKept)
+        mLine.pop_front();
+}
+
+// The clock steps at most once per period of wall time, and a late tick at most kLongestStep frames.
+int PictureClock::stepsSinceLast(std::int64_t nowNs) const
+{
+    const double periods = static_cast<double>(nowNs - mRunLastNs) / kNanosecondsPerSecond * mFramesPerSecond;
+    return kLongestStep + static_cast<int>(std::clamp(std::ceil(periods), 0.0, 1e6));
+}
+
+void PictureClock::forget()
+{
+    mLine.clear();
+    mInRun = false;
+}
+
+bool PictureClock::knowsPictureAt(std::int64_t nowNs) const
+{
+    return !mLine.empty() && nowNs - mLine.back().ns <= kStaleNanoseconds;
+}
+
+double PictureClock::lineOrigin() const
+{
+    double sum = 0.0;
+    for (const Shown& shown : mLine)
+        sum += shown.frame - static_cast<double>(shown.ns) / kNanosecondsPerSecond * mFramesPerSecond;
+    return mLine.empty() ? 0.0 : sum / static_cast<double>(mLine.size());
+}
+
+double PictureClock::frameAt(std::int64_t ns) const
+{
+    return lineOrigin() + static_cast<double>(ns) / kNanosecondsPerSecond * mFramesPerSecond;
+}
+
+std::int64_t PictureClock::momentOfFrame(double frame) const
+{
+    return static_cast<std::int64_t>(std::llround((frame - lineOrigin()) / mFramesPerSecond * kNanosecondsPerSecond));
+}
+
+bool PictureClock::runHolds(int frame) const
+{
+    return mInRun && frame >= mRunFirstFrame && frame <= mRunLastFrame + kLongestStep;
+}
