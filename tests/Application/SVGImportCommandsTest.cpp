@@ -198,9 +198,8 @@ TEST_F(SVGImportCommandsTest, DrawingsWhoseCurvesWouldFlattenPastTheBudgetAreRef
     }
 }
 
-// Public path-data test files, drawn by others: none is refused, and each makes a revolution. (They name
-// their colours, green or black, which the reader does not know; the extrusion takes only coloured outlines,
-// so it makes nothing of them, silently.)
+// Public path-data test files, drawn by others: none is refused, and each makes an extrusion of its coloured
+// outlines (named "green" or "black") and a revolution.
 TEST_F(SVGImportCommandsTest, PublicTestFilesAreNotRefused)
 {
     const QDir folder(qEnvironmentVariable("ORVANTI_TESTDATA_DIR", ORVANTI_TESTDATA_DIR) + "/svg-resvg-path");
@@ -209,7 +208,7 @@ TEST_F(SVGImportCommandsTest, PublicTestFilesAreNotRefused)
         GTEST_SKIP() << "no test files in " << folder.path().toStdString();
     for (const QString& name : files) {
         SCOPED_TRACE(name.toStdString());
-        commands->svgImports().ImportSVGExtrudeFile(folder.filePath(name));
+        EXPECT_NE(commands->svgImports().ImportSVGExtrudeFile(folder.filePath(name)), nullptr);
         EXPECT_NE(commands->svgImports().ImportSVGRevolveFile(folder.filePath(name), 0.0f), nullptr);
         EXPECT_TRUE(alerts.alerts().empty());
     }

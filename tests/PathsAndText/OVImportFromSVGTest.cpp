@@ -93,16 +93,20 @@ TEST(OVImportFromSVGTest, SkippedPathDataIsCountedInTheLog)
 TEST(OVImportFromSVGTest, ColoursFollowTheAttributes)
 {
     const std::vector<SVGPathDict> outlines =
-        read("<svg><rect fill=\"#FF8000\"/><rect fill=\"#f80\"/><rect fill=\"orange\" stroke=\"#0000FF\"/>"
-             "<rect/><rect fill=\"none\"/></svg>");
-    ASSERT_EQ(outlines.size(), 5u);
+        read("<svg><rect fill=\"#FF8000\"/><rect fill=\"#f80\"/><rect fill=\"green\" stroke=\"#0000FF\"/>"
+             "<rect/><rect fill=\"none\"/><rect fill=\"transparent\" stroke=\"url(#a)\"/>"
+             "<rect fill=\"#FF800080\" stroke=\"rgb(1,2,3)\"/></svg>");
+    ASSERT_EQ(outlines.size(), 7u);
     EXPECT_EQ(outlines[0].fillColor, (RGBAColor{1.0f, 128.0f / 255.0f, 0.0f, 1.0f}));
-    EXPECT_FALSE(outlines[1].fillColor);
-    EXPECT_FALSE(outlines[2].fillColor);
+    EXPECT_EQ(outlines[1].fillColor, (RGBAColor{1.0f, 136.0f / 255.0f, 0.0f, 1.0f}));
+    EXPECT_EQ(outlines[2].fillColor, (RGBAColor{0.0f, 128.0f / 255.0f, 0.0f, 1.0f}));
     EXPECT_EQ(outlines[2].strokeColor, (RGBAColor{0.0f, 0.0f, 1.0f, 1.0f}));
     EXPECT_EQ(outlines[3].fillColor, (RGBAColor{0.0f, 0.0f, 0.0f, 1.0f}));
     EXPECT_FALSE(outlines[3].strokeColor);
-    EXPECT_FALSE(outlines[4].fillColor);
+    for (size_t index : {4u, 5u, 6u}) {
+        EXPECT_FALSE(outlines[index].fillColor) << index;
+        EXPECT_FALSE(outlines[index].strokeColor) << index;
+    }
 }
 
 TEST(OVImportFromSVGTest, ShapesAndTransforms)

@@ -5,7 +5,10 @@
 #include "Platform/System/Log.h"
 #include "Platform/System/RegularFile.h"
 
+#include <QColor>
 #include <QXmlStreamReader>
+
+#include <algorithm>
 
 namespace {
 float numberAttribute(const QXmlStreamAttributes& attributes, QLatin1StringView name)
@@ -234,17 +237,18 @@ void OVImportFromSVG::parseCommonAttributes(const QXmlStreamAttributes& attribut
 
 std::optional<RGBAColor> OVImportFromSVG::parseRGBColor(const QString& text)
 {
-    if (text.size() != 7 || text[0] != u'#')
+    constexpr qsizetype kLongestColourName = 20;
+    const QString colour = text.trimmed();
+    const bool hexadecimal = colour.startsWith(u'#') && (colour.size() == 4 || colour.size() == 7);
+    const bool keyword = colour.size() <= kLongestColourName &&
+                         std::all_of(colour.cbegin(), colour.cend(), [](QChar c) { return c.isLetter(); });
+    if (!hexadecimal && !keyword)
         return std::nullopt;
-    float channels[3];
-    for (int i = 0; i < 3; ++i) {
-        bool ok = false;
-        const int value = QStringView(text).mid(1 + 2 * i, 2).toInt(&ok, 16);
-        if (!ok || value < 0)
-            return std::nullopt;
-        channels[i] = float(value) / 255.0f;
-    }
-    return RGBAColor{channels[0], channels[1], channels[2], 1.0f};
+    const QColor parsed = QColor::fromString(colour);
+    if (!parsed.isValid() || parsed.alpha() == 0)
+        return std::nullopt;
+    return RGBAColor{float(parsed.red()) / 255.0f, float(parsed.green()) / 255.0f, float(parsed.blue()) / 255.0f,
+                     1.0f};
 }
 
 QTransform OVImportFromSVG::parseTransform(const QString& text)

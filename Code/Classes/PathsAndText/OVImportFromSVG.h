@@ -34,7 +34,8 @@ public:
     std::optional<std::vector<SVGPathDict>> parseSVGFile(const QString& path, QString* error = nullptr);
     std::optional<std::vector<SVGPathDict>> parseSVGData(const QByteArray& data, QString* error = nullptr);
 
-    // Only "#RRGGBB" is a colour; names, "#RGB", "none" and references are not.
+    // "#RRGGBB", "#RGB" and the colour keywords ("green") are colours, as drawings write them; "none",
+    // "transparent", references and anything else are not.
     static std::optional<RGBAColor> parseRGBColor(const QString& text);
     // The numbers inside the first parentheses as the entries a b c d e f of matrix(a b c d e f),
     // whatever the transform's name; missing entries keep the identity's values.
