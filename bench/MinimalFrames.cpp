@@ -25,6 +25,7 @@
 #include "Objects/CastKind.h"
 #include "Objects/FrameDrawingGlobals.h"
 #include "Objects/MediaTexture.h"
+#include "Objects/PrimitiveFaceBuffers.h"
 #include "Objects/TextureSlot.h"
 #include "Objects/ZTGLLight.h"
 #include "Objects/ZTStaticLights.h"
@@ -107,21 +108,6 @@ struct FaceDraw
     }
     auto textureKey() const { return std::make_tuple(textureKey(0), textureKey(1), textureKey(2)); }
 };
-
-GLenum glPrimitive(MeshPrimitive primitive)
-{
-    switch (primitive) {
-    case MeshPrimitive::Triangles:
-        return GL_TRIANGLES;
-    case MeshPrimitive::TriangleStrip:
-        return GL_TRIANGLE_STRIP;
-    case MeshPrimitive::Quads:
-        return GL_QUADS;
-    case MeshPrimitive::QuadStrip:
-        return GL_QUAD_STRIP;
-    }
-    return GL_TRIANGLES;
-}
 
 // Every face of the document's solids in one interleaved buffer (position, normal, texture coordinate),
 // with the draws sorted so that texture and winding change as seldom as possible.
@@ -217,7 +203,7 @@ private:
                 continue;
             draw.first = uint32_t(mIndexList.size());
             draw.count = run.count;
-            draw.primitive = glPrimitive(run.primitive);
+            draw.primitive = PrimitiveFaceBuffers::glPrimitive(run.primitive);
             draw.winding =
                 run.winding == MeshWinding::Front ? draw.object->frontFace() : draw.object->backFace();
             for (uint32_t i = run.first; i < run.first + run.count; ++i)

@@ -10,21 +10,6 @@
 
 namespace {
 
-GLenum glPrimitive(MeshPrimitive primitive)
-{
-    switch (primitive) {
-    case MeshPrimitive::Triangles:
-        return GL_TRIANGLES;
-    case MeshPrimitive::TriangleStrip:
-        return GL_TRIANGLE_STRIP;
-    case MeshPrimitive::Quads:
-        return GL_QUADS;
-    case MeshPrimitive::QuadStrip:
-        return GL_QUAD_STRIP;
-    }
-    return GL_TRIANGLES;
-}
-
 void fillBuffer(GLenum target, GLuint& name, const void* data, size_t bytes)
 {
     if (name == 0)
@@ -115,4 +100,19 @@ void PrimitiveFaceBuffers::release()
             }
     }
     mFaces.clear();
+}
+
+unsigned PrimitiveFaceBuffers::glPrimitive(MeshPrimitive primitive)
+{
+    switch (primitive) {
+    case MeshPrimitive::Triangles:
+        return GL_TRIANGLES;
+    case MeshPrimitive::TriangleStrip:
+        return GL_TRIANGLE_STRIP;
+    case MeshPrimitive::Quads:
+        return GL_QUADS;
+    case MeshPrimitive::QuadStrip:
+        return GL_QUAD_STRIP;
+    }
+    return GL_TRIANGLES;
 }

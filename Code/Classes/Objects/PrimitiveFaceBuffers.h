@@ -24,6 +24,9 @@ public:
     // Deletes every buffer. Also done on destruction when a context is current.
     void release();
 
+    // The OpenGL primitive (GL_TRIANGLES, GL_QUAD_STRIP, …) a run of the kind is drawn as.
+    static unsigned glPrimitive(MeshPrimitive primitive);
+
 private:
     struct FaceBuffers
     {
