@@ -1,5 +1,6 @@
 #include "ImageComparison.h"
 #include "MediaFixtures.h"
+#include "Platform/Media/AudioPlayhead.h"
 #include "Platform/Media/AudioSampleQueue.h"
 #include "Platform/Media/AudioTrackDecoder.h"
 #include "Platform/Media/MoviePlayer.h"
@@ -78,6 +79,42 @@ TEST(AudioSampleQueueTest, DiscardDropsOnlyWhatWasQueuedBeforeIt)
     ASSERT_EQ(queue.pop(out, 8), 2u);
     EXPECT_EQ(out[0], 9);
     EXPECT_EQ(out[1], 10);
+    EXPECT_EQ(queue.consumedCount(), 6u);
+    EXPECT_EQ(queue.playedCount(), 2u) << "what was dropped is never heard";
+}
+
+// A device takes a block at a time and plays it in real time: between two takes what is heard moves on
+// with the clock from where the device's buffer stood, never past what it took.
+TEST(AudioPlayheadTest, ADeviceIsHeardInRealTimeBetweenItsTakes)
+{
+    constexpr double kRate = 1000.0; // samples a second
+    constexpr std::int64_t kSecond = 1000000000;
+    AudioSampleQueue queue(10000);
+    std::vector<std::int16_t> samples(3000);
+    queue.push(samples.data(), samples.size());
+    AudioPlayhead playhead;
+    playhead.setDeviceLatency(400);
+    std::vector<std::int16_t> taken(1000);
+    queue.pop(taken.data(), taken.size());
+    EXPECT_EQ(playhead.heard(queue, 5 * kSecond, kRate), 600u) << "before a take: what it took less its buffer";
+
+    // It holds 500 samples once it has the 1000 it took at 10 s.
+    playhead.deviceTook(queue.playedCount(), 500, 10 * kSecond);
+    const struct
+    {
+        std::int64_t atNs;
+        std::uint64_t heard;
+    } cases[] = {{10 * kSecond, 500},
+                 {10 * kSecond + kSecond / 10, 600},
+                 {10 * kSecond + kSecond / 2, 1000},
+                 {12 * kSecond, 1000},
+                 {9 * kSecond, 500}};
+    for (const auto& c : cases)
+        EXPECT_EQ(playhead.heard(queue, c.atNs, kRate), c.heard) << c.atNs;
+
+    // A restart forgets the takes of the run before.
+    playhead.setDeviceLatency(100);
+    EXPECT_EQ(playhead.heard(queue, 12 * kSecond, kRate), 900u);
 }
 
 TEST(AudioSampleQueueTest, ConsumerThreadSeesEverySampleInOrder)

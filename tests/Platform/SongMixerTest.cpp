@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -218,6 +219,43 @@ TEST_F(SongMixerTest, APlacedVoiceGoesOnFromItsNewTime)
     mixer.place(idle, 1.0, 0);
     EXPECT_FALSE(mixer.isMixing(idle));
     EXPECT_NEAR(idle.currentTime(), 0.0, 1e-9);
+}
+
+// A repeating voice goes on from its repeat time in the same run of samples: no silence between the end and
+// the start again, and a rewind back across the repeat gives the same samples and times again.
+TEST_F(SongMixerTest, ARepeatIsMixedWithoutAGapAndSurvivesARewind)
+{
+    SongMixer mixer(kRate, kChannels);
+    SongVoice voice(mixer);
+    ASSERT_TRUE(voice.open(tonePath, nullptr));
+    voice.setRepeatFrom(2.0);
+    voice.setCurrentTime(2.5);
+    voice.play();
+    EXPECT_FALSE(voice.isDone());
+    const std::vector<std::int16_t> through = mix(mixer, 0.75);
+    EXPECT_EQ(voice.repeats(), 1);
+    EXPECT_NEAR(voice.currentTime(), 2.25, 1e-6);
+    const std::size_t window = kRate / 100 * kChannels;
+    for (std::size_t at = 0; at + window <= through.size(); at += window)
+        EXPECT_GT(rms({through.begin() + static_cast<std::ptrdiff_t>(at),
+                       through.begin() + static_cast<std::ptrdiff_t>(at + window)}),
+                  2000.0)
+            << "silence at " << at;
+
+    // Back over the repeat (0.25 s after it, 0.3 s back), then forward again.
+    const auto back = static_cast<std::size_t>(0.3 * kRate) * kChannels;
+    voice.rewind(back);
+    EXPECT_EQ(voice.repeats(), 0);
+    EXPECT_NEAR(voice.currentTime(), 2.95, 1e-6);
+    std::vector<std::int16_t> again(back);
+    voice.take(again.data(), again.size());
+    EXPECT_TRUE(std::equal(again.begin(), again.end(), through.end() - static_cast<std::ptrdiff_t>(back)));
+    EXPECT_EQ(voice.repeats(), 1);
+    EXPECT_NEAR(voice.currentTime(), 2.25, 1e-6);
+
+    voice.setRepeatFrom(std::nullopt);
+    mix(mixer, 1.0);
+    EXPECT_TRUE(voice.isDone());
 }
 
 TEST_F(SongMixerTest, TheOutputStartsAndItsSinkDrainsWhatIsPumped)

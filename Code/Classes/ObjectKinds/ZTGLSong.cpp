@@ -146,6 +146,7 @@ bool ZTGLSong::SetSongPath(const QString& songPath)
         return false;
     }
     mVoice = std::move(voice);
+    mRepeatsFollowed = 0;
     if (DocumentMediaCache* cache = documentCache())
         cache->AddSongPath(mSongURL);
     mSongDuration = static_cast<float>(mVoice->duration());
@@ -240,19 +241,24 @@ void ZTGLSong::PlaceObjectWithSpriteCodeAndTime(const SpriteValueTables* tables,
         if (mVoice)
             mVoice->setVolume(static_cast<int>(volume));
     }
-    if (mVoice && mAutoRepeat && mVoice->isDone())
-        repeatFromStart();
+    if (mVoice) {
+        mVoice->setRepeatFrom(mAutoRepeat ? std::optional<double>(mStartAt) : std::nullopt);
+        followRepeats();
+    }
     keepWithPicture();
     SongMixer::shared().pump();
     if (mCastScript)
         mCastScript->PlaceObjectWithSpriteCodeAndTime(tables, frame);
 }
 
-// The start again follows the end in the sound's own time, not the frame at which the end was noticed.
-void ZTGLSong::repeatFromStart()
+// The voice repeats as it is mixed, without a gap; the picture's tie follows in the sound's own time. A
+// repeat given back (the mixer mixing again from before it) is taken back from the tie as well.
+void ZTGLSong::followRepeats()
 {
-    mVoice->setCurrentTime(mStartAt);
-    mPictureSync.repeated(mVoice->duration(), mStartAt);
+    for (; mRepeatsFollowed < mVoice->repeats(); ++mRepeatsFollowed)
+        mPictureSync.repeated(mVoice->duration(), mStartAt);
+    for (; mRepeatsFollowed > mVoice->repeats(); --mRepeatsFollowed)
+        mPictureSync.repeated(mStartAt, mVoice->duration());
 }
 
 void ZTGLSong::keepWithPicture()

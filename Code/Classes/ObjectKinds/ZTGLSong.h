@@ -83,7 +83,7 @@ private:
     static std::int64_t momentFrameIsShown(int frame);
     // Once per frame shown: a sound that left the picture is placed again.
     void keepWithPicture();
-    void repeatFromStart();
+    void followRepeats();
 
     QString mSongPath;
     // The usable absolute path of the sound file.
@@ -97,4 +97,6 @@ private:
     bool mDontRestartWhenLoop = true;
     SongPictureSync mPictureSync;
     std::uint64_t mFramesShownChecked = 0;
+    // The voice's repeats that the picture's tie has followed.
+    int mRepeatsFollowed = 0;
 };

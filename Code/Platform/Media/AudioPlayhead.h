@@ -17,15 +17,33 @@ public:
     // Audio thread. The null sink, which takes at each step what was played since the last one, started or
     // stepped at `nowNs` with `consumed` samples taken.
     void nullSinkStepped(std::uint64_t consumed, std::int64_t nowNs);
-    // Audio thread. A device keeps this many samples between taking them and playing them.
+    // Audio thread. A device (re)starts, keeping this many samples between taking them and playing them.
     void setDeviceLatency(std::int64_t samples);
+    // Audio thread. The device took samples up to `consumed` at `nowNs` and holds `buffered` samples
+    // (these included) not yet heard. A device takes a large block at a time (a tenth of a second or more)
+    // but plays it in real time, so what is heard between two takes is told by the time since the last
+    // one, not by the count taken, which would jump a block at every take.
+    void deviceTook(std::uint64_t consumed, std::int64_t buffered, std::int64_t nowNs);
 
     // Main thread. The sample heard at `nowNs`, never beyond what was pushed.
     std::uint64_t heard(const AudioSampleQueue& queue, std::int64_t nowNs, double samplesPerSecond) const;
 
 private:
+    struct DeviceTake
+    {
+        std::uint64_t consumed = 0;
+        std::int64_t buffered = 0;
+        // 0 until the device's first take since it (re)started.
+        std::int64_t nowNs = 0;
+    };
+    DeviceTake lastDeviceTake() const;
+
     std::atomic<bool> mNullSink{false};
     std::atomic<std::int64_t> mStepNs{0};
     std::atomic<std::uint64_t> mConsumedAtStep{0};
     std::atomic<std::int64_t> mDeviceLatency{0};
+    std::atomic<std::uint32_t> mDeviceSequence{0};
+    std::atomic<std::int64_t> mDeviceTookNs{0};
+    std::atomic<std::uint64_t> mDeviceConsumed{0};
+    std::atomic<std::int64_t> mDeviceBuffered{0};
 };

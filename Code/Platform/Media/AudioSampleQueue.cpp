@@ -53,6 +53,7 @@ std::size_t AudioSampleQueue::pop(std::int16_t* destination, std::size_t count)
     const std::size_t copied = std::min(static_cast<std::size_t>(write - read), count);
     for (std::size_t i = 0; i < copied; ++i)
         destination[i] = mBuffer[(read + i) % mBuffer.size()];
+    mPlayed.fetch_add(copied, std::memory_order_release);
     mRead.store(read + copied, std::memory_order_release);
     return copied;
 }

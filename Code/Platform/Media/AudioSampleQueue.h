@@ -29,6 +29,9 @@ public:
     std::size_t pop(std::int16_t* destination, std::size_t count);
     // Samples the consumer has taken (played or dropped) since construction.
     std::uint64_t consumedCount() const { return mRead.load(std::memory_order_acquire); }
+    // Samples the consumer has taken to play, those it dropped not counted: the position, in what is
+    // heard, of the next sample it takes.
+    std::uint64_t playedCount() const { return mPlayed.load(std::memory_order_acquire); }
     // Consumer side. The sink played `count` samples of silence because nothing was queued for them.
     void noteSilence(std::size_t count) { mSilence.fetch_add(count, std::memory_order_release); }
     // Samples of silence played in place of missing ones since construction: the sound queued later is
@@ -41,6 +44,7 @@ private:
     std::vector<std::int16_t> mBuffer;
     std::atomic<std::uint64_t> mWrite{0};
     std::atomic<std::uint64_t> mRead{0};
+    std::atomic<std::uint64_t> mPlayed{0};
     std::atomic<std::uint64_t> mDiscardUpTo{0};
     std::atomic<std::uint64_t> mSilence{0};
 };

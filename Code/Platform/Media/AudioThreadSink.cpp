@@ -29,19 +29,29 @@ void AudioThreadSink::open()
         return;
     }
     mSource = std::make_unique<AudioQueueDevice>(mQueue, mVolume);
-    if (mListener) {
-        // A device plays what it takes once what its buffer holds has played.
-        mSource->setTakenListener([this](const std::int16_t* samples, std::size_t count) {
-            const double samplesPerSecond =
-                static_cast<double>(mFormat.sampleRate()) * mFormat.channelCount();
-            const double latency = mSink ? mSink->bufferSize() / std::max(mFormat.bytesPerSample(), 1) : 0;
-            mListener(samples, count,
-                      AudioPlayhead::nowNanoseconds() +
-                          static_cast<std::int64_t>(latency / samplesPerSecond * 1e9));
-        });
-    }
+    mSource->setTakenListener([this](const std::int16_t* samples, std::size_t count) {
+        const std::int64_t now = AudioPlayhead::nowNanoseconds();
+        const std::int64_t buffered = bufferedAfterTaking(count);
+        mPlayhead.deviceTook(mQueue.playedCount(), buffered, now);
+        if (!mListener)
+            return;
+        // The first sample taken is heard once what the device held before it has played.
+        const double samplesPerSecond = static_cast<double>(mFormat.sampleRate()) * mFormat.channelCount();
+        const double ahead = static_cast<double>(buffered - static_cast<std::int64_t>(count));
+        mListener(samples, count, now + static_cast<std::int64_t>(ahead / samplesPerSecond * 1e9));
+    });
     mSource->open(QIODevice::ReadOnly);
     mSink = std::make_unique<QAudioSink>(mDevice, mFormat);
+}
+
+std::int64_t AudioThreadSink::bufferedAfterTaking(std::size_t count) const
+{
+    // The sink asks for samples before it writes them to the device, so its free space is still that of
+    // the buffer without them.
+    const int bytesPerSample = std::max(mFormat.bytesPerSample(), 1);
+    const qsizetype size = mSink ? mSink->bufferSize() : 0;
+    const qsizetype held = mSink ? std::clamp<qsizetype>(size - mSink->bytesFree(), 0, size) : 0;
+    return held / bytesPerSample + static_cast<std::int64_t>(count);
 }
 
 void AudioThreadSink::resume()
@@ -49,7 +59,7 @@ void AudioThreadSink::resume()
     if (mNullTimer) {
         mNullClock.start();
         mNullSamplesDue = 0;
-        mPlayhead.nullSinkStepped(mQueue.consumedCount(), AudioPlayhead::nowNanoseconds());
+        mPlayhead.nullSinkStepped(mQueue.playedCount(), AudioPlayhead::nowNanoseconds());
         mNullTimer->start();
         return;
     }
@@ -95,7 +105,7 @@ void AudioThreadSink::drainNullSink()
     if (played < mScratch.size())
         mQueue.noteSilence(mScratch.size() - played);
     const std::int64_t now = AudioPlayhead::nowNanoseconds();
-    mPlayhead.nullSinkStepped(mQueue.consumedCount(), now);
+    mPlayhead.nullSinkStepped(mQueue.playedCount(), now);
     // What was taken now was due since the last step: its first sample was heard that long ago.
     if (mListener && played > 0)
         mListener(mScratch.data(), played,

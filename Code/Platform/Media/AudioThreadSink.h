@@ -38,6 +38,8 @@ public:
 
 private:
     void drainNullSink();
+    // What the device holds not yet heard once it has the `count` samples it is taking now.
+    std::int64_t bufferedAfterTaking(std::size_t count) const;
 
     AudioSampleQueue& mQueue;
     const std::atomic<float>& mVolume;

@@ -29,6 +29,7 @@ bool SongMixer::ensureOutput()
         return true;
     mOutput = std::make_unique<SoundOutput>(mPlayedListener);
     mSilenceCaughtUp = 0;
+    mSettling.clear();
     mSampleRate = mOutput->sampleRate();
     mChannels = mOutput->channelCount();
     return mSampleRate > 0 && mChannels > 0;
@@ -41,8 +42,19 @@ bool SongMixer::isMixing(const SongVoice& voice) const
 
 bool SongMixer::isPlaced(const SongVoice& voice) const
 {
-    return isMixing(voice) && std::none_of(mStarted.begin(), mStarted.end(),
-                                           [&voice](const auto& started) { return started.first == &voice; });
+    return isMixing(voice) && !isSettling(voice) &&
+           std::none_of(mStarted.begin(), mStarted.end(),
+                        [&voice](const auto& started) { return started.first == &voice; });
+}
+
+bool SongMixer::isSettling(const SongVoice& voice) const
+{
+    const auto found = std::find_if(mSettling.begin(), mSettling.end(),
+                                    [&voice](const Settling& settling) { return settling.voice == &voice; });
+    if (found == mSettling.end() || !mOutput)
+        return false;
+    return mOutput->queue().playedCount() == found->playedWhenPlaced ||
+           AudioPlayhead::nowNanoseconds() < found->heardFromNs;
 }
 
 bool SongMixer::start(SongVoice& voice, std::int64_t heardAtNs)
@@ -85,6 +97,7 @@ void SongMixer::stop(SongVoice& voice)
     voice.forgetTaken();
     mVoices.erase(found);
     std::erase_if(mStarted, [&voice](const auto& started) { return started.first == &voice; });
+    std::erase_if(mSettling, [&voice](const Settling& settling) { return settling.voice == &voice; });
     if (mVoices.empty())
         mOutput.reset();
     else
@@ -151,13 +164,17 @@ void SongMixer::placeStartedVoices()
     const AudioSampleQueue& queue = mOutput->queue();
     const double samplesPerSecond = static_cast<double>(mSampleRate) * mChannels;
     const std::int64_t now = AudioPlayhead::nowNanoseconds();
-    const std::uint64_t mixedFrom = queue.consumedCount() + queue.queued();
+    const std::uint64_t mixedFrom = queue.playedCount() + queue.queued();
     const std::uint64_t heard = mOutput->heardCount();
     const double untilHeard =
         mixedFrom > heard ? static_cast<double>(mixedFrom - heard) / samplesPerSecond : 0.0;
+    const std::uint64_t played = queue.playedCount();
+    const std::int64_t heardFromNs = now + static_cast<std::int64_t>(untilHeard * 1e9);
     for (const auto& [voice, heardAtNs] : mStarted) {
         const double sinceDue = static_cast<double>(now - heardAtNs) * 1e-9;
         voice->setCurrentTime(voice->currentTime() + sinceDue + untilHeard);
+        std::erase_if(mSettling, [voice](const Settling& settling) { return settling.voice == voice; });
+        mSettling.push_back({voice, played, heardFromNs});
     }
     mStarted.clear();
 }
@@ -167,7 +184,7 @@ double SongMixer::heardTime(const SongVoice& voice) const
     if (!mOutput || mSampleRate <= 0 || mChannels <= 0)
         return voice.currentTime();
     const AudioSampleQueue& queue = mOutput->queue();
-    const std::uint64_t mixedFrom = queue.consumedCount() + queue.queued();
+    const std::uint64_t mixedFrom = queue.playedCount() + queue.queued();
     const std::uint64_t heard = mOutput->heardCount();
     const double ahead = mixedFrom > heard ? static_cast<double>(mixedFrom - heard) : 0.0;
     return voice.currentTime() - ahead / (static_cast<double>(mSampleRate) * mChannels);

@@ -43,7 +43,10 @@ public:
     bool start(SongVoice& voice, std::int64_t heardAtNs);
     void stop(SongVoice& voice);
     bool isMixing(const SongVoice& voice) const;
-    // Mixing, and no longer waiting for the pump that places it.
+    // Mixing, and heard from where it was last started or placed: its placement has reached the ear, so
+    // that what is heard of it can be judged again. (A sound output takes its samples a block at a time, a
+    // tenth of a second or more apart; placing a voice again before the last placement was heard would
+    // drop what is queued again and again, and the output would only get silence.)
     bool isPlaced(const SongVoice& voice) const;
     // Places a mixing voice again so that `seconds` of its sound is heard at `heardAtNs`: what is queued
     // is dropped and mixed anew, the voice skipping or repeating as much as it was off.
@@ -91,6 +94,16 @@ private:
     std::vector<SongVoice*> mVoices;
     // Voices started or placed since the last pump, with the moment their current time is to be heard.
     std::vector<std::pair<SongVoice*, std::int64_t>> mStarted;
+    // Voices placed through the output whose placement is not yet known to be heard: the output's played
+    // count when they were placed (it must have taken samples since) and when they are heard from.
+    struct Settling
+    {
+        const SongVoice* voice;
+        std::uint64_t playedWhenPlaced;
+        std::int64_t heardFromNs;
+    };
+    bool isSettling(const SongVoice& voice) const;
+    std::vector<Settling> mSettling;
     // The output's silence count already caught up with.
     std::uint64_t mSilenceCaughtUp = 0;
     std::vector<std::int32_t> mAccumulator;

@@ -39,6 +39,8 @@ void SongVoice::setCurrentTime(double seconds)
     mSamplesSinceSeek = 0;
     mEnded = false;
     mPending.clear();
+    mSamplesBeforeRepeat = -1;
+    mPendingBeforeRepeat.reset();
 }
 
 double SongVoice::currentTime() const
@@ -51,6 +53,8 @@ double SongVoice::currentTime() const
 
 bool SongVoice::isDone() const
 {
+    if (mRepeatFrom && *mRepeatFrom < mDuration)
+        return false;
     if (mSeekPending || mSampleRate <= 0)
         return mDuration > 0.0 && mSeekSeconds >= mDuration;
     return mEnded && mPending.empty();
@@ -129,18 +133,58 @@ std::size_t SongVoice::take(std::int16_t* destination, std::size_t count)
     if (mSampleRate <= 0)
         return 0;
     applySeek();
-    while (mPending.size() < count && decodeMore()) {
+    std::size_t taken = takePending(destination, count);
+    while (taken < count) {
+        if (mPendingBeforeRepeat && *mPendingBeforeRepeat == 0)
+            passRepeatPoint();
+        else if (mPending.empty() && !decodeMore() && !repeatAtEnd())
+            break;
+        taken += takePending(destination + taken, count - taken);
     }
-    const std::size_t taken = std::min(count, mPending.size());
-    std::copy_n(mPending.begin(), taken, destination);
-    mTaken.insert(mTaken.end(), mPending.begin(), mPending.begin() + static_cast<std::ptrdiff_t>(taken));
-    mPending.erase(mPending.begin(), mPending.begin() + static_cast<std::ptrdiff_t>(taken));
-    mSamplesSinceSeek += static_cast<std::int64_t>(taken);
     // Only what can still be in the output's queue is kept: a second of sound is far more than any lead.
     const auto keep = static_cast<std::size_t>(mSampleRate) * static_cast<std::size_t>(mChannels);
     if (mTaken.size() > keep)
         mTaken.erase(mTaken.begin(), mTaken.begin() + static_cast<std::ptrdiff_t>(mTaken.size() - keep));
     return taken;
+}
+
+std::size_t SongVoice::takePending(std::int16_t* destination, std::size_t count)
+{
+    const std::size_t available = mPendingBeforeRepeat ? *mPendingBeforeRepeat : mPending.size();
+    const std::size_t taken = std::min(count, available);
+    std::copy_n(mPending.begin(), taken, destination);
+    mTaken.insert(mTaken.end(), mPending.begin(), mPending.begin() + static_cast<std::ptrdiff_t>(taken));
+    mPending.erase(mPending.begin(), mPending.begin() + static_cast<std::ptrdiff_t>(taken));
+    mSamplesSinceSeek += static_cast<std::int64_t>(taken);
+    if (mPendingBeforeRepeat)
+        *mPendingBeforeRepeat -= taken;
+    return taken;
+}
+
+bool SongVoice::repeatAtEnd()
+{
+    // A repeat that would make no sound would repeat for ever.
+    if (!mRepeatFrom || *mRepeatFrom >= mDuration || mSamplesSinceSeek == 0)
+        return false;
+    const double from = std::max(*mRepeatFrom, 0.0);
+    mSeekBeforeRepeat = mSeekSeconds;
+    mSamplesBeforeRepeat = mSamplesSinceSeek;
+    mDecoder.seek(from);
+    mSeekSeconds = from;
+    mSamplesSinceSeek = 0;
+    mEnded = false;
+    ++mRepeats;
+    return true;
+}
+
+void SongVoice::passRepeatPoint()
+{
+    mPendingBeforeRepeat.reset();
+    mSeekBeforeRepeat = mSeekSeconds;
+    mSamplesBeforeRepeat = mSamplesSinceSeek;
+    mSeekSeconds = std::max(mRepeatFrom.value_or(0.0), 0.0);
+    mSamplesSinceSeek = 0;
+    ++mRepeats;
 }
 
 void SongVoice::rewind(std::size_t count)
@@ -149,5 +193,17 @@ void SongVoice::rewind(std::size_t count)
     const auto from = mTaken.end() - static_cast<std::ptrdiff_t>(given);
     mPending.insert(mPending.begin(), from, mTaken.end());
     mTaken.erase(from, mTaken.end());
-    mSamplesSinceSeek -= static_cast<std::int64_t>(given);
+    if (mPendingBeforeRepeat)
+        *mPendingBeforeRepeat += given;
+    const auto back = static_cast<std::int64_t>(given);
+    if (back > mSamplesSinceSeek && mSamplesBeforeRepeat >= 0 && !mPendingBeforeRepeat) {
+        // Back past the last repeat: the samples before it belong to the run that ended there.
+        mPendingBeforeRepeat = static_cast<std::size_t>(back - mSamplesSinceSeek);
+        mSamplesSinceSeek = mSamplesBeforeRepeat - (back - mSamplesSinceSeek);
+        mSeekSeconds = mSeekBeforeRepeat;
+        mSamplesBeforeRepeat = -1;
+        --mRepeats;
+        return;
+    }
+    mSamplesSinceSeek -= back;
 }

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <optional>
 
 class SongMixer;
 
@@ -36,8 +37,13 @@ public:
     void setCurrentTime(double seconds);
     // Where mixing stands: the time of the next sample the mixer takes.
     double currentTime() const;
-    // Mixed to its end.
+    // Mixed to its end (never while it repeats).
     bool isDone() const;
+    // With a time, the sound goes on from that time as soon as it ends, in the same run of samples, so
+    // that a repeat is heard without a gap; without one it ends in silence.
+    void setRepeatFrom(std::optional<double> seconds) { mRepeatFrom = seconds; }
+    // The repeats mixed so far, less those given back by `rewind`.
+    int repeats() const { return mRepeats; }
 
     // Plays from the next pump of the mixer, the current time heard now.
     void play();
@@ -63,6 +69,11 @@ public:
 private:
     bool decodeMore();
     void applySeek();
+    // Copies up to `count` pending samples, up to a repeat point among them, and counts them.
+    std::size_t takePending(std::int16_t* destination, std::size_t count);
+    // At the end of the sound, goes on from the repeat time; false when it does not repeat.
+    bool repeatAtEnd();
+    void passRepeatPoint();
 
     SongMixer& mMixer;
     AudioTrackDecoder mDecoder;
@@ -79,4 +90,11 @@ private:
     std::int64_t mSamplesSinceSeek = 0;
     std::deque<std::int16_t> mPending;
     std::deque<std::int16_t> mTaken;
+    std::optional<double> mRepeatFrom;
+    int mRepeats = 0;
+    // The run of samples the last repeat ended, so that a rewind past the repeat finds its time again,
+    // and where among the pending samples the repeat comes again after such a rewind.
+    double mSeekBeforeRepeat = 0.0;
+    std::int64_t mSamplesBeforeRepeat = -1;
+    std::optional<std::size_t> mPendingBeforeRepeat;
 };
