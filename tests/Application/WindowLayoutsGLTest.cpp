@@ -14,6 +14,7 @@
 #include "Platform/Geometry/GeometryStrings.h"
 #include "Platform/PropertyList/PropertyListCodec.h"
 #include "Stage/FullScreenStageSurface.h"
+#include "Timeline/ZTSpritesView.h"
 #include "Stage/RenderTickSource.h"
 #include "Stage/StageCommands.h"
 #include "Stage/StageKeyTargets.h"
@@ -352,6 +353,21 @@ TEST_F(WindowLayoutsTest, DocumentWithFourViewsReopensInThemAndWritesTheSameSett
     EXPECT_FALSE(g4Views);
     EXPECT_EQ(xmlOf(main->scene().GetCurrentFileMainDict().getArray(DocumentFormat::k4ViewsDicts)),
               xmlOf(dicts));
+}
+
+// Starting playback gives the keys to the timeline's bars; a key released there still reaches the stage,
+// where the scripts of an interactive playback wait for it.
+TEST_F(WindowLayoutsTest, WhilePlayingAKeyReleasedInTheTimelineReachesTheScripts)
+{
+    ASSERT_TRUE(gStageWindowOneWindow);
+    stage.clock().PlayStopMovie();
+    ASSERT_TRUE(gIsPlaying);
+    auto* bars = window.findChild<ZTSpritesView*>();
+    ASSERT_NE(bars, nullptr);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    QCoreApplication::sendEvent(bars, &release);
+    EXPECT_EQ(gScriptKeyCharacter, 'x');
+    stage.clock().PlayStopMovie();
 }
 
 // ---- Full screen ----

@@ -1,12 +1,15 @@
 #include "Application/StageWindow.h"
 
 #include "Application/WindowLayouts.h"
+#include "Stage/StageKeyEvent.h"
+#include "Stage/StageKeys.h"
 #include "Stage/StageViewGlobals.h"
 #include "Stage/ZTGLManager.h"
 #include "Stage/ZTGLView.h"
 #include "Stage/ZTStageArea.h"
 
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QVBoxLayout>
 
 StageWindow::StageWindow() : mContentHost(new QWidget)
@@ -68,6 +71,11 @@ void StageWindow::SetLastAspectRatio()
     const QSize content = contentSize();
     if (content.width() > 0)
         mLastAspectRatio = float(content.height()) / float(content.width());
+}
+
+void StageWindow::keyReleaseEvent(QKeyEvent* event)
+{
+    StageKeys::keyUp(StageKeyEvent::fromQKeyEvent(*event));
 }
 
 void StageWindow::resizeEvent(QResizeEvent* event)

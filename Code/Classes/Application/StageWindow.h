@@ -51,6 +51,9 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // A key released in the window and left unanswered by its focus widget (while playing, the timeline's
+    // bars have the keys) is the stage's: the scripts of an interactive playback wait for it.
+    void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
     // With Shift held a resize keeps the content's aspect: the height follows the width.
