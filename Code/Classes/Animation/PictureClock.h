@@ -7,8 +7,8 @@
 // Which frame of the animation the screen shows at a moment, learnt from the frames the stage reports as
 // shown. A frame reaches the screen some time after the clock stepped to it (drawing and buffer swap), and
 // sounds must be heard with the picture, not with the clock. The frames of one run of playback lie on a line
-// of slope framesPerSecond; the line is the mean over the last frames shown, so that one late frame does not
-// move it. A frame that goes back, or further on than the clock can have stepped since the last one, starts
+// of slope framesPerSecond; the line goes through the median of the last frames shown, so that late frames
+// (a slow draw, a late tick, the first frame of a new surface) do not move it. A frame that goes back, or further on than the clock can have stepped since the last one, starts
 // a new run (a loop, a seek). After a stall the frames go on from where they were, behind the wall clock: the run goes on, its
 // line starts again. Times are steady-clock nanoseconds given by the caller, so that the clock can be driven
 // by hand.
@@ -55,7 +55,7 @@ private:
         int frame;
         std::int64_t ns;
     };
-    // The line's frame at time 0, averaged over the frames kept.
+    // The line's frame at time 0: the median over the frames kept.
     double lineOrigin() const;
     // The most frames the clock can have stepped since the run's last frame shown.
     int stepsSinceLast(std::int64_t nowNs) const;
