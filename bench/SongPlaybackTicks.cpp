@@ -249,6 +249,8 @@ int run(int seconds, QSize windowSize)
             audioDevice = output->hasAudioDevice();
     });
 
+    // As a user presses play a while after the window appears, with the render timer running.
+    BenchProgram::waitFor([] { return false; }, 500);
     gPlayBackTime = 0;
     gPlaybackClock->PlayStopMovie();
     BenchProgram::waitFor([] { return false; }, seconds * 1000);

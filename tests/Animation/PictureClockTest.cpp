@@ -114,4 +114,21 @@ TEST(PictureClock, AnOldFrameOrNoneSaysNothing)
     EXPECT_FALSE(clock.runHolds(2));
 }
 
+// A frame drawn is awaited until the stage says it is shown, or for as long as a first frame may take.
+TEST(PictureClock, AFrameDrawnIsAwaitedUntilShown)
+{
+    PictureClock clock;
+    EXPECT_FALSE(clock.awaitsFrameDrawn(0));
+    clock.frameDrawn(7, 1000 * kMs);
+    EXPECT_TRUE(clock.awaitsFrameDrawn(1000 * kMs + PictureClock::kAwaitedNanoseconds));
+    EXPECT_FALSE(clock.awaitsFrameDrawn(1001 * kMs + PictureClock::kAwaitedNanoseconds));
+    clock.drawnFrameShown(1200 * kMs);
+    EXPECT_FALSE(clock.awaitsFrameDrawn(1200 * kMs));
+    EXPECT_TRUE(clock.knowsPictureAt(1200 * kMs));
+    EXPECT_NEAR(clock.frameAt(1200 * kMs), 7.0, 1e-6);
+    clock.frameDrawn(8, 1210 * kMs);
+    clock.forget();
+    EXPECT_FALSE(clock.awaitsFrameDrawn(1210 * kMs)) << "playback stopped";
+}
+
 } // namespace

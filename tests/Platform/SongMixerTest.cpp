@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 static auto* const qtEnvironment =
@@ -271,6 +272,30 @@ TEST_F(SongMixerTest, VoicesPlacedInARowAreEachHeardWhereTheyWerePlaced)
     }
     first.stop();
     second.stop();
+}
+
+// A song that keeps time with a picture not yet on the screen waits for it in silence, and is then heard from
+// its start at the moment it learns, not after the silence queued meanwhile.
+TEST_F(SongMixerTest, AVoiceWaitingForItsMomentIsSilentUntilItIsKnown)
+{
+    SongMixer mixer;
+    SongVoice voice(mixer);
+    ASSERT_TRUE(voice.open(tonePath, nullptr));
+    std::optional<std::int64_t> moment;
+    voice.playWhen([&moment] { return moment; });
+    ASSERT_TRUE(voice.isPlaying());
+    for (int tick = 0; tick < 6; ++tick) {
+        mixer.pump();
+        QThread::msleep(16);
+    }
+    EXPECT_FALSE(mixer.isPlaced(voice));
+    EXPECT_NEAR(voice.currentTime(), 0.0, 1e-9) << "nothing of it was mixed";
+    moment = AudioPlayhead::nowNanoseconds();
+    mixer.pump();
+    EXPECT_TRUE(mixer.isPlaced(voice));
+    EXPECT_NEAR(mixer.heardTime(voice), 0.0, 0.02);
+    EXPECT_NEAR(voice.currentTime(), SongMixer::kLeadSeconds, 0.03) << "mixed from the point being heard";
+    voice.stop();
 }
 
 // A stall of the main thread longer than the lead starves the output, which plays silence meanwhile; the

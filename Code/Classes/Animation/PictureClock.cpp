@@ -47,10 +47,29 @@ int PictureClock::stepsSinceLast(std::int64_t nowNs) const
     return kLongestStep + static_cast<int>(std::clamp(std::ceil(periods), 0.0, 1e6));
 }
 
+void PictureClock::frameDrawn(int frame, std::int64_t nowNs)
+{
+    mFrameDrawn = frame;
+    mFrameDrawnNs = nowNs;
+    mDrawnFrameAwaited = true;
+}
+
+void PictureClock::drawnFrameShown(std::int64_t nowNs)
+{
+    mDrawnFrameAwaited = false;
+    frameShown(mFrameDrawn, nowNs);
+}
+
+bool PictureClock::awaitsFrameDrawn(std::int64_t nowNs) const
+{
+    return mDrawnFrameAwaited && nowNs - mFrameDrawnNs <= kAwaitedNanoseconds;
+}
+
 void PictureClock::forget()
 {
     mLine.clear();
     mInRun = false;
+    mDrawnFrameAwaited = false;
 }
 
 bool PictureClock::knowsPictureAt(std::int64_t nowNs) const

@@ -22,6 +22,9 @@ public:
     // Beyond this the last frame shown is too old to say what the screen shows (a stall, a stopped stage),
     // and the line starts again from the next frame.
     static constexpr std::int64_t kStaleNanoseconds = 250000000;
+    // A frame drawn is awaited this long: the first frame of a new playback surface can take a good part of
+    // a second to reach the screen.
+    static constexpr std::int64_t kAwaitedNanoseconds = 1000000000;
 
     // The program's clock, which the stage views feed.
     static PictureClock& program();
@@ -30,9 +33,11 @@ public:
 
     // The stage showed `frame` at `nowNs`.
     void frameShown(int frame, std::int64_t nowNs);
-    // The stage draws `frame` of the clock; it tells when it has shown it.
-    void frameDrawn(int frame) { mFrameDrawn = frame; }
-    void drawnFrameShown(std::int64_t nowNs) { frameShown(mFrameDrawn, nowNs); }
+    // The stage draws `frame` of the clock at `nowNs`; it tells when it has shown it.
+    void frameDrawn(int frame, std::int64_t nowNs);
+    void drawnFrameShown(std::int64_t nowNs);
+    // A frame drawn lately is still to reach the screen: what is tied to it can wait for it.
+    bool awaitsFrameDrawn(std::int64_t nowNs) const;
     // Playback stopped: the next frame shown starts a new run.
     void forget();
 
@@ -68,5 +73,7 @@ private:
     int mRunLastFrame = 0;
     std::int64_t mRunLastNs = 0;
     int mFrameDrawn = 0;
+    std::int64_t mFrameDrawnNs = 0;
+    bool mDrawnFrameAwaited = false;
     std::uint64_t mFramesShown = 0;
 };
