@@ -235,6 +235,9 @@ int run(int seconds, QSize windowSize)
         }
     }
 
+    // As a user presses play a while after the window appears, with the render timer running; what is counted
+    // starts with the playback.
+    BenchProgram::waitFor([] { return false; }, 500);
     ZTGLManager& manager = *program.stage().manager();
     TickRecord ticks;
     manager.ReleaseRenderTimerWindowedScreen();
@@ -249,8 +252,6 @@ int run(int seconds, QSize windowSize)
             audioDevice = output->hasAudioDevice();
     });
 
-    // As a user presses play a while after the window appears, with the render timer running.
-    BenchProgram::waitFor([] { return false; }, 500);
     gPlayBackTime = 0;
     gPlaybackClock->PlayStopMovie();
     BenchProgram::waitFor([] { return false; }, seconds * 1000);
