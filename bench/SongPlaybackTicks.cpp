@@ -9,7 +9,15 @@
 // when. For every click heard the program then says how far the song's sound stood from the timeline: the
 // click's time in its sound minus the time the timeline showed for the song's sprite at that moment. Within
 // one frame means within 1000 / 60 ms either way. It also reports the render ticks that came late.
-// Usage: SongPlaybackTicks [seconds]     (10 s by default)
+//
+// The error against the frames shown has two parts, reported apart. The frames reach the screen some time
+// after their tick, and a frame slow to draw or a late tick reaches it later than the others: the picture
+// itself strays from an even 60 frames per second. A sound, which runs evenly, can only follow the even line
+// through the frames shown (the median of their lateness), which is what the songs keep time with; so the
+// program also says how far the frames shown stray from that line (the picture's part) and how far the
+// clicks stand from it (the part of the songs' timekeeping). A song placed again while playing is heard as
+// a jump between two of its clicks; the jumps are counted.
+// Usage: SongPlaybackTicks [seconds] [window size, e.g. 320x200]     (10 s and 1280x800 by default)
 #include "Animation/PlaybackClock.h"
 #include "Animation/PlaybackClockGlobals.h"
 #include "Application/ApplicationGlobals.h"
@@ -24,6 +32,7 @@
 #include "Stage/ZTGLView.h"
 
 #include <QApplication>
+#include <QSize>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -133,7 +142,64 @@ double timelineFrameAt(const std::vector<ShownFrame>& shown, std::int64_t ns)
     return before.frame + fraction * (after->frame - before.frame);
 }
 
-int run(int seconds)
+double frameNanoseconds()
+{
+    return 1e9 / gTicksPerSecond;
+}
+
+// The even line through the frames shown: the moment frame 0 would be shown, had every frame come as late as
+// the median one.
+double evenLineStartNs(const std::vector<ShownFrame>& shown)
+{
+    std::vector<double> starts;
+    for (const ShownFrame& s : shown)
+        starts.push_back(static_cast<double>(s.shownNs) - s.frame * frameNanoseconds());
+    if (starts.empty())
+        return 0.0;
+    const auto middle = starts.begin() + static_cast<std::ptrdiff_t>(starts.size() / 2);
+    std::nth_element(starts.begin(), middle, starts.end());
+    return *middle;
+}
+
+// How far a song's clicks, or the frames shown, stood from a picture, in milliseconds.
+struct Spread
+{
+    double lowest = 1e9;
+    double highest = -1e9;
+    int beyondOneFrame = 0;
+
+    void add(double ms)
+    {
+        lowest = std::min(lowest, ms);
+        highest = std::max(highest, ms);
+        if (std::abs(ms) > frameNanoseconds() * 1e-6)
+            ++beyondOneFrame;
+    }
+    QString range() const
+    {
+        return lowest > highest ? QStringLiteral("none")
+                                : QString("%1 .. %2 ms").arg(lowest, 0, 'f', 1).arg(highest, 0, 'f', 1);
+    }
+};
+
+// The click's time in the sound minus the song's time at `frame`, for the click nearest to it.
+double clickDriftMs(double frame, int song)
+{
+    const double timelineSeconds = (frame - song * kFramesBetweenStarts) / gTicksPerSecond;
+    const double clickSeconds = std::round(timelineSeconds / kClickPeriod) * kClickPeriod;
+    return (clickSeconds - timelineSeconds) * 1000.0;
+}
+
+struct SongReport
+{
+    int clicks = 0;
+    Spread againstShown;
+    Spread againstLine;
+    int jumps = 0;
+    std::int64_t lastClickNs = -1;
+};
+
+int run(int seconds, QSize windowSize)
 {
     QTextStream out(stdout);
     QTemporaryDir work;
@@ -142,6 +208,7 @@ int run(int seconds)
         out << "the stage view got no context" << Qt::endl;
         return 1;
     }
+    program.window().resize(windowSize);
     gPlayInLoop = false;
     gEndTime = static_cast<int>(kSongSeconds * gTicksPerSecond);
 
@@ -168,6 +235,9 @@ int run(int seconds)
         }
     }
 
+    // As a user presses play a while after the window appears, with the render timer running; what is counted
+    // starts with the playback.
+    BenchProgram::waitFor([] { return false; }, 500);
     ZTGLManager& manager = *program.stage().manager();
     TickRecord ticks;
     manager.ReleaseRenderTimerWindowedScreen();
@@ -187,35 +257,35 @@ int run(int seconds)
     BenchProgram::waitFor([] { return false; }, seconds * 1000);
     gPlaybackClock->PlayStopMovie();
 
-    const double frameMs = 1000.0 / gTicksPerSecond;
-    std::array<int, kSongs> clicks{};
-    std::array<double, kSongs> lowest{};
-    std::array<double, kSongs> highest{};
-    lowest.fill(1e9);
-    highest.fill(-1e9);
-    int outsideOneFrame = 0;
-    int outsideTwoFrames = 0;
+    const double lineStartNs = evenLineStartNs(shown);
+    Spread pictureAgainstLine;
+    for (const ShownFrame& s : shown)
+        pictureAgainstLine.add((static_cast<double>(s.shownNs) - lineStartNs - s.frame * frameNanoseconds()) *
+                               1e-6);
+    std::array<SongReport, kSongs> songs{};
     const std::lock_guard lock(heardLock);
     for (const HeardSample& sample : heard) {
         const double frame = timelineFrameAt(shown, sample.heardNs);
         if (frame < 0.0)
             continue;
+        const double lineFrame = (static_cast<double>(sample.heardNs) - lineStartNs) / frameNanoseconds();
         for (int song : songsInClick(sample.value)) {
-            const double timelineSeconds = (frame - song * kFramesBetweenStarts) / gTicksPerSecond;
-            const double clickSeconds = std::round(timelineSeconds / kClickPeriod) * kClickPeriod;
-            const double driftMs = (clickSeconds - timelineSeconds) * 1000.0;
-            lowest[song] = std::min(lowest[song], driftMs);
-            highest[song] = std::max(highest[song], driftMs);
-            ++clicks[song];
-            if (std::abs(driftMs) > frameMs)
-                ++outsideOneFrame;
-            if (std::abs(driftMs) > 2.0 * frameMs)
-                ++outsideTwoFrames;
+            SongReport& report = songs[song];
+            ++report.clicks;
+            report.againstShown.add(clickDriftMs(frame, song));
+            report.againstLine.add(clickDriftMs(lineFrame, song));
+            // Clicks come every click period of the sound; another spacing is a placement heard.
+            const double sinceLast = static_cast<double>(sample.heardNs - report.lastClickNs) * 1e-9;
+            if (report.lastClickNs >= 0 && std::abs(sinceLast - kClickPeriod) > 1e-3)
+                ++report.jumps;
+            report.lastClickNs = sample.heardNs;
         }
     }
-    out << QString("%1 s, %2 songs (one starting every %3 frames), frames shown %4, ticks %5, late ticks %6, "
-                   "most frames due at one tick %7; sound output: %8\n")
+    out << QString("%1 s at %2 x %3, %4 songs (one starting every %5 frames), frames shown %6, ticks %7, late "
+                   "ticks %8, most frames due at one tick %9; sound output: %10\n")
                .arg(seconds)
+               .arg(windowSize.width())
+               .arg(windowSize.height())
                .arg(kSongs)
                .arg(kFramesBetweenStarts)
                .arg(shown.size())
@@ -223,17 +293,27 @@ int run(int seconds)
                .arg(ticks.lateTicks)
                .arg(ticks.largestDue)
                .arg(audioDevice ? "the audio device" : "the real-time null sink");
-    for (int song = 0; song < kSongs; ++song)
-        out << QString("  song %1: %2 clicks heard, sound minus timeline %3 .. %4 ms\n")
+    out << QString("  frames shown minus the even line through them: %1, %2 frames beyond one frame\n")
+               .arg(pictureAgainstLine.range())
+               .arg(pictureAgainstLine.beyondOneFrame);
+    int beyondShown = 0;
+    int beyondLine = 0;
+    for (int song = 0; song < kSongs; ++song) {
+        const SongReport& report = songs[song];
+        out << QString("  song %1: %2 clicks heard, sound minus frames shown %3, sound minus the even line %4, "
+                       "jumps %5\n")
                    .arg(song + 1)
-                   .arg(clicks[song])
-                   .arg(clicks[song] ? lowest[song] : 0.0, 0, 'f', 1)
-                   .arg(clicks[song] ? highest[song] : 0.0, 0, 'f', 1);
-    out << QString("clicks beyond one frame (%1 ms): %2, beyond two frames (%3 ms): %4")
-               .arg(frameMs, 0, 'f', 1)
-               .arg(outsideOneFrame)
-               .arg(2.0 * frameMs, 0, 'f', 1)
-               .arg(outsideTwoFrames)
+                   .arg(report.clicks)
+                   .arg(report.againstShown.range())
+                   .arg(report.againstLine.range())
+                   .arg(report.jumps);
+        beyondShown += report.againstShown.beyondOneFrame;
+        beyondLine += report.againstLine.beyondOneFrame;
+    }
+    out << QString("clicks beyond one frame (%1 ms): %2 against the frames shown, %3 against the even line")
+               .arg(frameNanoseconds() * 1e-6, 0, 'f', 1)
+               .arg(beyondShown)
+               .arg(beyondLine)
         << Qt::endl;
     return 0;
 }
@@ -247,9 +327,12 @@ int main(int argc, char* argv[])
     BenchProgram::registerKinds();
     const QStringList arguments = QCoreApplication::arguments();
     const int seconds = arguments.size() > 1 ? arguments[1].toInt() : 10;
-    if (seconds <= 0 || seconds > kSongSeconds - 5) {
-        QTextStream(stderr) << "usage: SongPlaybackTicks [seconds, 1 .. 35]" << Qt::endl;
+    const QStringList size = arguments.size() > 2 ? arguments[2].split('x') : QStringList{"1280", "800"};
+    const QSize windowSize(size.value(0).toInt(), size.value(1).toInt());
+    if (seconds <= 0 || seconds > kSongSeconds - 5 || windowSize.width() < 64 || windowSize.height() < 64) {
+        QTextStream(stderr) << "usage: SongPlaybackTicks [seconds, 1 .. 35] [window size, e.g. 320x200]"
+                            << Qt::endl;
         return 2;
     }
-    return run(seconds);
+    return run(seconds, windowSize);
 }

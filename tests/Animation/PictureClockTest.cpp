@@ -39,15 +39,19 @@ TEST(PictureClock, TheScreenFollowsTheFramesShownAndNotTheClock)
     }
 }
 
-TEST(PictureClock, OneLateFrameMovesTheLineByItsShareOnly)
+// Late frames, up to nearly half of those kept, leave the line where the frames on time put it.
+TEST(PictureClock, LateFramesDoNotMoveTheLine)
 {
+    constexpr int kKept = static_cast<int>(PictureClock::kFramesKept);
+    constexpr int kLate = (kKept - 1) / 2;
     PictureClock clock;
-    showRun(clock, 0, 1, PictureClock::kFramesKept - 1, 0);
-    const double before = clock.frameAt(PictureClock::kFramesKept * kPeriod);
-    // The last frame comes 30 ms late.
-    clock.frameShown(PictureClock::kFramesKept - 1, (PictureClock::kFramesKept - 1) * kPeriod + 30 * kMs);
-    const double after = clock.frameAt(PictureClock::kFramesKept * kPeriod);
-    EXPECT_NEAR(before - after, 30.0 * 60.0 / 1000.0 / PictureClock::kFramesKept, 1e-6);
+    showRun(clock, 0, 1, kKept - kLate, 0);
+    const std::int64_t moment = kKept * kPeriod;
+    const double before = clock.frameAt(moment);
+    for (int frame = kKept - kLate; frame < kKept; ++frame)
+        clock.frameShown(frame, frame * kPeriod + (10 + frame) * kMs);
+    EXPECT_NEAR(clock.frameAt(moment), before, 1e-6);
+    EXPECT_NEAR(before, kKept, 1e-6);
 }
 
 // A stall leaves the frames behind the wall clock: the run goes on, since a song tied to one of its frames is
@@ -108,6 +112,23 @@ TEST(PictureClock, AnOldFrameOrNoneSaysNothing)
     clock.forget();
     EXPECT_FALSE(clock.knowsPictureAt(4 * kPeriod));
     EXPECT_FALSE(clock.runHolds(2));
+}
+
+// A frame drawn is awaited until the stage says it is shown, or for as long as a first frame may take.
+TEST(PictureClock, AFrameDrawnIsAwaitedUntilShown)
+{
+    PictureClock clock;
+    EXPECT_FALSE(clock.awaitsFrameDrawn(0));
+    clock.frameDrawn(7, 1000 * kMs);
+    EXPECT_TRUE(clock.awaitsFrameDrawn(1000 * kMs + PictureClock::kAwaitedNanoseconds));
+    EXPECT_FALSE(clock.awaitsFrameDrawn(1001 * kMs + PictureClock::kAwaitedNanoseconds));
+    clock.drawnFrameShown(1200 * kMs);
+    EXPECT_FALSE(clock.awaitsFrameDrawn(1200 * kMs));
+    EXPECT_TRUE(clock.knowsPictureAt(1200 * kMs));
+    EXPECT_NEAR(clock.frameAt(1200 * kMs), 7.0, 1e-6);
+    clock.frameDrawn(8, 1210 * kMs);
+    clock.forget();
+    EXPECT_FALSE(clock.awaitsFrameDrawn(1210 * kMs)) << "playback stopped";
 }
 
 } // namespace

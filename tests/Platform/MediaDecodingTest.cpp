@@ -117,6 +117,26 @@ TEST(AudioPlayheadTest, ADeviceIsHeardInRealTimeBetweenItsTakes)
     EXPECT_EQ(playhead.heard(queue, 12 * kSecond, kRate), 900u);
 }
 
+// The producer may drop and refill faster than the consumer reads: what it drops holds its room until the
+// consumer passes it, and the free space says so, so that a producer never mixes more than the queue takes.
+TEST(AudioSampleQueueTest, DroppedSamplesHoldTheirRoomUntilTheConsumerPassesThem)
+{
+    AudioSampleQueue queue(8);
+    const std::int16_t first[6] = {1, 2, 3, 4, 5, 6};
+    queue.push(first, 6);
+    queue.discardQueued();
+    EXPECT_EQ(queue.queued(), 0u);
+    EXPECT_EQ(queue.freeSpace(), 2u);
+    const std::int16_t fresh[4] = {7, 8, 9, 10};
+    EXPECT_EQ(queue.push(fresh, 4), 2u) << "a push takes what the free space said";
+    EXPECT_EQ(queue.freeSpace(), 0u);
+    std::int16_t out[8] = {};
+    ASSERT_EQ(queue.pop(out, 8), 2u);
+    EXPECT_EQ(out[0], 7);
+    EXPECT_EQ(out[1], 8);
+    EXPECT_EQ(queue.freeSpace(), 8u);
+}
+
 TEST(AudioSampleQueueTest, ConsumerThreadSeesEverySampleInOrder)
 {
     AudioSampleQueue queue(64);

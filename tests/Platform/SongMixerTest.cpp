@@ -1,5 +1,6 @@
 #include "Platform/Media/SongMixer.h"
 #include "MediaFixtures.h"
+#include "Platform/Media/AudioPlayhead.h"
 #include "Platform/Media/AudioSampleQueue.h"
 #include "Platform/Media/SongVoice.h"
 #include "Platform/Media/SoundOutput.h"
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 static auto* const qtEnvironment =
@@ -283,6 +285,55 @@ TEST_F(SongMixerTest, TheOutputStartsAndItsSinkDrainsWhatIsPumped)
     EXPECT_GT(output.queue().consumedCount(), 0u);
     voice.stop();
     EXPECT_EQ(mixer.output(), nullptr);
+}
+
+// Songs placed one after another faster than the sink reads: each placement drops the queue and mixes the
+// lead anew, and every voice is still heard at the time it was placed at, not ahead by sound that the full
+// queue refused.
+TEST_F(SongMixerTest, VoicesPlacedInARowAreEachHeardWhereTheyWerePlaced)
+{
+    SongMixer mixer;
+    SongVoice first(mixer);
+    SongVoice second(mixer);
+    ASSERT_TRUE(first.open(tonePath, nullptr));
+    ASSERT_TRUE(second.open(tonePath, nullptr));
+    first.play();
+    second.play();
+    mixer.pump();
+    for (int round = 0; round < 3; ++round) {
+        const double firstTo = 0.5 + round;
+        const double secondTo = 1.0 + round;
+        mixer.place(first, firstTo, AudioPlayhead::nowNanoseconds());
+        mixer.place(second, secondTo, AudioPlayhead::nowNanoseconds());
+        EXPECT_NEAR(mixer.heardTime(first), firstTo, 0.03) << round;
+        EXPECT_NEAR(mixer.heardTime(second), secondTo, 0.03) << round;
+    }
+    first.stop();
+    second.stop();
+}
+
+// A song that keeps time with a picture not yet on the screen waits for it in silence, and is then heard from
+// its start at the moment it learns, not after the silence queued meanwhile.
+TEST_F(SongMixerTest, AVoiceWaitingForItsMomentIsSilentUntilItIsKnown)
+{
+    SongMixer mixer;
+    SongVoice voice(mixer);
+    ASSERT_TRUE(voice.open(tonePath, nullptr));
+    std::optional<std::int64_t> moment;
+    voice.playWhen([&moment] { return moment; });
+    ASSERT_TRUE(voice.isPlaying());
+    for (int tick = 0; tick < 6; ++tick) {
+        mixer.pump();
+        QThread::msleep(16);
+    }
+    EXPECT_FALSE(mixer.isPlaced(voice));
+    EXPECT_NEAR(voice.currentTime(), 0.0, 1e-9) << "nothing of it was mixed";
+    moment = AudioPlayhead::nowNanoseconds();
+    mixer.pump();
+    EXPECT_TRUE(mixer.isPlaced(voice));
+    EXPECT_NEAR(mixer.heardTime(voice), 0.0, 0.02);
+    EXPECT_NEAR(voice.currentTime(), SongMixer::kLeadSeconds, 0.03) << "mixed from the point being heard";
+    voice.stop();
 }
 
 // A stall of the main thread longer than the lead starves the output, which plays silence meanwhile; the

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace {
 constexpr double kNanosecondsPerSecond = 1e9;
@@ -46,10 +47,29 @@ int PictureClock::stepsSinceLast(std::int64_t nowNs) const
     return kLongestStep + static_cast<int>(std::clamp(std::ceil(periods), 0.0, 1e6));
 }
 
+void PictureClock::frameDrawn(int frame, std::int64_t nowNs)
+{
+    mFrameDrawn = frame;
+    mFrameDrawnNs = nowNs;
+    mDrawnFrameAwaited = true;
+}
+
+void PictureClock::drawnFrameShown(std::int64_t nowNs)
+{
+    mDrawnFrameAwaited = false;
+    frameShown(mFrameDrawn, nowNs);
+}
+
+bool PictureClock::awaitsFrameDrawn(std::int64_t nowNs) const
+{
+    return mDrawnFrameAwaited && nowNs - mFrameDrawnNs <= kAwaitedNanoseconds;
+}
+
 void PictureClock::forget()
 {
     mLine.clear();
     mInRun = false;
+    mDrawnFrameAwaited = false;
 }
 
 bool PictureClock::knowsPictureAt(std::int64_t nowNs) const
@@ -59,10 +79,15 @@ bool PictureClock::knowsPictureAt(std::int64_t nowNs) const
 
 double PictureClock::lineOrigin() const
 {
-    double sum = 0.0;
+    if (mLine.empty())
+        return 0.0;
+    std::vector<double> origins;
+    origins.reserve(mLine.size());
     for (const Shown& shown : mLine)
-        sum += shown.frame - static_cast<double>(shown.ns) / kNanosecondsPerSecond * mFramesPerSecond;
-    return mLine.empty() ? 0.0 : sum / static_cast<double>(mLine.size());
+        origins.push_back(shown.frame - static_cast<double>(shown.ns) / kNanosecondsPerSecond * mFramesPerSecond);
+    const auto middle = origins.begin() + static_cast<std::ptrdiff_t>(origins.size() / 2);
+    std::nth_element(origins.begin(), middle, origins.end());
+    return *middle;
 }
 
 double PictureClock::frameAt(std::int64_t ns) const

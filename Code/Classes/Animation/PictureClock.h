@@ -7,8 +7,8 @@
 // Which frame of the animation the screen shows at a moment, learnt from the frames the stage reports as
 // shown. A frame reaches the screen some time after the clock stepped to it (drawing and buffer swap), and
 // sounds must be heard with the picture, not with the clock. The frames of one run of playback lie on a line
-// of slope framesPerSecond; the line is the mean over the last frames shown, so that one late frame does not
-// move it. A frame that goes back, or further on than the clock can have stepped since the last one, starts
+// of slope framesPerSecond; the line goes through the median of the last frames shown, so that late frames
+// (a slow draw, a late tick, the first frame of a new surface) do not move it. A frame that goes back, or further on than the clock can have stepped since the last one, starts
 // a new run (a loop, a seek). After a stall the frames go on from where they were, behind the wall clock: the run goes on, its
 // line starts again. Times are steady-clock nanoseconds given by the caller, so that the clock can be driven
 // by hand.
@@ -22,6 +22,9 @@ public:
     // Beyond this the last frame shown is too old to say what the screen shows (a stall, a stopped stage),
     // and the line starts again from the next frame.
     static constexpr std::int64_t kStaleNanoseconds = 250000000;
+    // A frame drawn is awaited this long: the first frame of a new playback surface can take a good part of
+    // a second to reach the screen.
+    static constexpr std::int64_t kAwaitedNanoseconds = 1000000000;
 
     // The program's clock, which the stage views feed.
     static PictureClock& program();
@@ -30,9 +33,11 @@ public:
 
     // The stage showed `frame` at `nowNs`.
     void frameShown(int frame, std::int64_t nowNs);
-    // The stage draws `frame` of the clock; it tells when it has shown it.
-    void frameDrawn(int frame) { mFrameDrawn = frame; }
-    void drawnFrameShown(std::int64_t nowNs) { frameShown(mFrameDrawn, nowNs); }
+    // The stage draws `frame` of the clock at `nowNs`; it tells when it has shown it.
+    void frameDrawn(int frame, std::int64_t nowNs);
+    void drawnFrameShown(std::int64_t nowNs);
+    // A frame drawn lately is still to reach the screen: what is tied to it can wait for it.
+    bool awaitsFrameDrawn(std::int64_t nowNs) const;
     // Playback stopped: the next frame shown starts a new run.
     void forget();
 
@@ -55,7 +60,7 @@ private:
         int frame;
         std::int64_t ns;
     };
-    // The line's frame at time 0, averaged over the frames kept.
+    // The line's frame at time 0: the median over the frames kept.
     double lineOrigin() const;
     // The most frames the clock can have stepped since the run's last frame shown.
     int stepsSinceLast(std::int64_t nowNs) const;
@@ -68,5 +73,7 @@ private:
     int mRunLastFrame = 0;
     std::int64_t mRunLastNs = 0;
     int mFrameDrawn = 0;
+    std::int64_t mFrameDrawnNs = 0;
+    bool mDrawnFrameAwaited = false;
     std::uint64_t mFramesShown = 0;
 };

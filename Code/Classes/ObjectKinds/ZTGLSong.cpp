@@ -178,13 +178,19 @@ void ZTGLSong::SetMediaTime(float seconds)
     mPictureSync.tie(soundSeconds, gPlayBackTime);
 }
 
-std::int64_t ZTGLSong::momentFrameIsShown(int frame)
+SongMixer::HeardAt ZTGLSong::momentFrameIsShown(int frame)
 {
-    const PictureClock& picture = PictureClock::program();
-    const std::int64_t now = AudioPlayhead::nowNanoseconds();
-    if (!picture.knowsPictureAt(now) || !picture.runHolds(frame))
-        return now;
-    return picture.momentOfFrame(frame);
+    // Playback that starts, or loops, draws a frame that is not on the line yet: the first frame of a new
+    // run can take far longer to reach the screen than the frames after it.
+    return [frame, askedNs = AudioPlayhead::nowNanoseconds()]() -> std::optional<std::int64_t> {
+        const PictureClock& picture = PictureClock::program();
+        const std::int64_t now = AudioPlayhead::nowNanoseconds();
+        if (picture.knowsPictureAt(now) && picture.runHolds(frame))
+            return picture.momentOfFrame(frame);
+        if (picture.awaitsFrameDrawn(now))
+            return std::nullopt;
+        return askedNs;
+    };
 }
 
 void ZTGLSong::StartMedia(int mode)
@@ -198,7 +204,7 @@ void ZTGLSong::StartMedia(int mode)
     if (mVoice && !mAutoRepeat && mVoice->isDone())
         return;
     if (mVoice && !gIsExporting)
-        mVoice->playFrom(momentFrameIsShown(gPlayBackTime));
+        mVoice->playWhen(momentFrameIsShown(gPlayBackTime));
     if (mCastScript)
         mCastScript->StartMedia(mode);
 }

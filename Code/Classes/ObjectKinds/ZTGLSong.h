@@ -2,6 +2,7 @@
 
 #include "ObjectKinds/SongPictureSync.h"
 #include "Objects/ZTGLObject.h"
+#include "Platform/Media/SongMixer.h"
 
 #include <QString>
 
@@ -79,8 +80,9 @@ public:
     const SongVoice* voice() const { return mVoice.get(); }
 
 private:
-    // The moment the frame being drawn reaches the screen, as far as the picture tells; else now.
-    static std::int64_t momentFrameIsShown(int frame);
+    // The moment the frame being drawn reaches the screen, as the picture tells once it is there; the moment
+    // asked when the picture says nothing (no view reports its frames, or none came for too long).
+    static SongMixer::HeardAt momentFrameIsShown(int frame);
     // Once per frame shown: a sound that left the picture is placed again.
     void keepWithPicture();
     void followRepeats();

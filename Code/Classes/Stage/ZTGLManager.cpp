@@ -12,6 +12,7 @@
 #include "Objects/TextureSlot.h"
 #include "Platform/Geometry/GeometryStrings.h"
 #include "Platform/Media/AudioPlayhead.h"
+#include "Platform/Media/SongMixer.h"
 #include "Platform/PropertyList/Value.h"
 #include "Platform/System/Log.h"
 #include "Stage/FullScreenStageSurface.h"
@@ -367,13 +368,16 @@ void ZTGLManager::windowedTick(int framesDue)
 {
     if (!mainView())
         return;
+    // Watched before playback draws: the widget may show its first frame before any tick draws one.
+    for (ZTGLView* view : windowedViews())
+        watchFramesShown(view);
     stepClock(framesDue);
     const bool moving = gIsPlaying || (gPlaybackClock && gPlaybackClock->isScrubbing());
     if (mRedrawNeed.shouldDraw(moving, gPlayBackTime))
         drawWindowedViews();
 }
 
-void ZTGLManager::drawWindowedViews()
+std::vector<ZTGLView*> ZTGLManager::windowedViews() const
 {
     std::vector<ZTGLView*> views;
     if (g4Views)
@@ -381,15 +385,22 @@ void ZTGLManager::drawWindowedViews()
                      [](ZTGLView* v) { return v; });
     else if (mainView())
         views.push_back(mainView());
+    return views;
+}
+
+void ZTGLManager::drawWindowedViews()
+{
+    const std::vector<ZTGLView*> views = windowedViews();
     // Counted before any is drawn: a view playing into its native surface shows its frame during the call.
     mFramesAwaited = 0;
-    PictureClock::program().frameDrawn(gPlayBackTime);
     for (ZTGLView* view : views) {
         if (view->isVisible()) {
             watchFramesShown(view);
             ++mFramesAwaited;
         }
     }
+    if (mFramesAwaited > 0)
+        PictureClock::program().frameDrawn(gPlayBackTime, AudioPlayhead::nowNanoseconds());
     for (ZTGLView* view : views)
         view->drawRect();
 }
@@ -406,14 +417,20 @@ void ZTGLManager::watchFramesShown(ZTGLView* view)
 
 void ZTGLManager::viewFrameShown()
 {
-    if (mFramesAwaited <= 0 || --mFramesAwaited > 0)
+    // A frame the widget painted by itself (not at a tick) tells where the picture stands too, but says
+    // nothing of the tick's pace.
+    const bool drawnAtTick = mFramesAwaited > 0;
+    if (drawnAtTick && --mFramesAwaited > 0)
         return;
     // Sounds keep time with what the screen shows, which comes after the clock by the drawing.
-    if (gIsPlaying)
+    if (gIsPlaying) {
         PictureClock::program().drawnFrameShown(AudioPlayhead::nowNanoseconds());
-    else
+        // Songs that waited for this frame to reach the screen are heard from now, not from the next tick.
+        SongMixer::shared().pump();
+    } else {
         PictureClock::program().forget();
-    if (renderTimer)
+    }
+    if (drawnAtTick && renderTimer)
         renderTimer->frameShown();
 }
 

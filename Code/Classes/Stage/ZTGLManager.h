@@ -114,6 +114,7 @@ private:
     void rollBackFullScreen();
     static void stepClock(int framesDue);
     void drawWindowedViews();
+    std::vector<ZTGLView*> windowedViews() const;
     // The tick source hears when the views drawn at its tick have all reached the screen.
     void watchFramesShown(ZTGLView* view);
     void viewFrameShown();

@@ -2,6 +2,7 @@
 #define GL_GLEXT_PROTOTYPES
 #include "Stage/ZTGLView.h"
 
+#include "Animation/PictureClock.h"
 #include "Animation/SpriteSelection.h"
 #include "Animation/StageFrameDrawing.h"
 #include "Animation/ZTSprite.h"
@@ -12,6 +13,7 @@
 #include "Objects/VectorMath.h"
 #include "Objects/ZTStaticLights.h"
 #include "Platform/Geometry/GeometryStrings.h"
+#include "Platform/Media/AudioPlayhead.h"
 #include "Platform/System/Log.h"
 #include "Stage/PlaybackStageSurface.h"
 #include "Stage/SpriteCameraMoves.h"
@@ -347,6 +349,10 @@ void ZTGLView::hidePlaybackSurface()
 void ZTGLView::paintGL()
 {
     mPaintedSinceSwap = true;
+    // While the playback surface waits for its first exposure, playback is seen through the widget: its
+    // frames tell songs when the picture reaches the screen as well.
+    if (gIsPlaying)
+        PictureClock::program().frameDrawn(gPlayBackTime, AudioPlayhead::nowNanoseconds());
     // The playback stopped without a tick drawing the stage: the widget's frame is to be seen again.
     if (!gIsPlaying && showsPlaybackSurface())
         QMetaObject::invokeMethod(this, &ZTGLView::hidePlaybackSurface, Qt::QueuedConnection);

@@ -9,7 +9,9 @@ AudioSampleQueue::AudioSampleQueue(std::size_t capacitySamples)
 
 std::size_t AudioSampleQueue::freeSpace() const
 {
-    return mBuffer.size() - queued();
+    const std::uint64_t write = mWrite.load(std::memory_order_relaxed);
+    const std::uint64_t read = mRead.load(std::memory_order_acquire);
+    return mBuffer.size() - static_cast<std::size_t>(write - read);
 }
 
 std::size_t AudioSampleQueue::queued() const
@@ -23,10 +25,7 @@ std::size_t AudioSampleQueue::queued() const
 std::size_t AudioSampleQueue::push(const std::int16_t* samples, std::size_t count)
 {
     const std::uint64_t write = mWrite.load(std::memory_order_relaxed);
-    const std::uint64_t read = mRead.load(std::memory_order_acquire);
-    // Room is measured against what the consumer has really released, not against a pending discard.
-    const std::size_t room = mBuffer.size() - static_cast<std::size_t>(write - read);
-    const std::size_t taken = std::min(room, count);
+    const std::size_t taken = std::min(freeSpace(), count);
     for (std::size_t i = 0; i < taken; ++i)
         mBuffer[(write + i) % mBuffer.size()] = samples[i];
     mWrite.store(write + taken, std::memory_order_release);

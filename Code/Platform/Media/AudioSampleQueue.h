@@ -19,6 +19,8 @@ public:
 
     // Producer side. Copies as many samples as fit and answers how many were taken.
     std::size_t push(const std::int16_t* samples, std::size_t count);
+    // What a push takes now. Samples dropped by a discard keep their room until the consumer passes them, so
+    // that it never reads a slot being written: after a discard this is less than capacity minus queued.
     std::size_t freeSpace() const;
     // Samples queued and not yet consumed, as the producer sees it.
     std::size_t queued() const;

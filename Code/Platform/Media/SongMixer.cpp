@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 SongMixer& SongMixer::shared()
 {
@@ -42,9 +43,13 @@ bool SongMixer::isMixing(const SongVoice& voice) const
 
 bool SongMixer::isPlaced(const SongVoice& voice) const
 {
-    return isMixing(voice) && !isSettling(voice) &&
-           std::none_of(mStarted.begin(), mStarted.end(),
-                        [&voice](const auto& started) { return started.first == &voice; });
+    return isMixing(voice) && !awaitsPlacing(voice) && !isSettling(voice);
+}
+
+bool SongMixer::awaitsPlacing(const SongVoice& voice) const
+{
+    return std::any_of(mStarted.begin(), mStarted.end(),
+                       [&voice](const Started& started) { return started.voice == &voice; });
 }
 
 bool SongMixer::isSettling(const SongVoice& voice) const
@@ -59,6 +64,11 @@ bool SongMixer::isSettling(const SongVoice& voice) const
 
 bool SongMixer::start(SongVoice& voice, std::int64_t heardAtNs)
 {
+    return start(voice, [heardAtNs]() -> std::optional<std::int64_t> { return heardAtNs; });
+}
+
+bool SongMixer::start(SongVoice& voice, HeardAt heardAt)
+{
     if (isMixing(voice))
         return true;
     if (!ensureOutput() || !voice.prepare(mSampleRate, mChannels)) {
@@ -70,7 +80,7 @@ bool SongMixer::start(SongVoice& voice, std::int64_t heardAtNs)
     voice.forgetTaken();
     mVoices.push_back(&voice);
     if (mPlaysThroughOutput)
-        mStarted.emplace_back(&voice, heardAtNs);
+        mStarted.push_back({&voice, std::move(heardAt)});
     return true;
 }
 
@@ -81,9 +91,9 @@ void SongMixer::place(SongVoice& voice, double seconds, std::int64_t heardAtNs)
     remixFromHeardPoint();
     voice.forgetTaken();
     voice.setCurrentTime(seconds);
-    std::erase_if(mStarted, [&voice](const auto& started) { return started.first == &voice; });
+    std::erase_if(mStarted, [&voice](const Started& started) { return started.voice == &voice; });
     if (mPlaysThroughOutput) {
-        mStarted.emplace_back(&voice, heardAtNs);
+        mStarted.push_back({&voice, [heardAtNs]() -> std::optional<std::int64_t> { return heardAtNs; }});
         pump();
     }
 }
@@ -96,7 +106,7 @@ void SongMixer::stop(SongVoice& voice)
     remixFromHeardPoint();
     voice.forgetTaken();
     mVoices.erase(found);
-    std::erase_if(mStarted, [&voice](const auto& started) { return started.first == &voice; });
+    std::erase_if(mStarted, [&voice](const Started& started) { return started.voice == &voice; });
     std::erase_if(mSettling, [&voice](const Settling& settling) { return settling.voice == &voice; });
     if (mVoices.empty())
         mOutput.reset();
@@ -152,15 +162,25 @@ void SongMixer::catchUpAfterSilence()
     mSilenceCaughtUp = silence;
     // A voice started since the last pump is placed from its start time, which covers the silence.
     for (SongVoice* voice : mVoices)
-        if (std::none_of(mStarted.begin(), mStarted.end(),
-                         [voice](const auto& started) { return started.first == voice; }))
+        if (!awaitsPlacing(*voice))
             voice->setCurrentTime(voice->currentTime() + seconds);
 }
 
 void SongMixer::placeStartedVoices()
 {
-    if (mStarted.empty())
+    std::vector<std::pair<SongVoice*, std::int64_t>> known;
+    std::erase_if(mStarted, [&known](const Started& started) {
+        const std::optional<std::int64_t> heardAtNs = started.heardAt();
+        if (heardAtNs)
+            known.emplace_back(started.voice, *heardAtNs);
+        return heardAtNs.has_value();
+    });
+    if (known.empty())
         return;
+    // A voice that waited for its moment is mixed in from the point being heard, not after what was queued
+    // meanwhile.
+    if (mOutput->queue().queued() > 0)
+        remixFromHeardPoint();
     const AudioSampleQueue& queue = mOutput->queue();
     const double samplesPerSecond = static_cast<double>(mSampleRate) * mChannels;
     const std::int64_t now = AudioPlayhead::nowNanoseconds();
@@ -170,13 +190,12 @@ void SongMixer::placeStartedVoices()
         mixedFrom > heard ? static_cast<double>(mixedFrom - heard) / samplesPerSecond : 0.0;
     const std::uint64_t played = queue.playedCount();
     const std::int64_t heardFromNs = now + static_cast<std::int64_t>(untilHeard * 1e9);
-    for (const auto& [voice, heardAtNs] : mStarted) {
+    for (const auto& [voice, heardAtNs] : known) {
         const double sinceDue = static_cast<double>(now - heardAtNs) * 1e-9;
         voice->setCurrentTime(voice->currentTime() + sinceDue + untilHeard);
         std::erase_if(mSettling, [voice](const Settling& settling) { return settling.voice == voice; });
         mSettling.push_back({voice, played, heardFromNs});
     }
-    mStarted.clear();
 }
 
 double SongMixer::heardTime(const SongVoice& voice) const
@@ -195,6 +214,9 @@ void SongMixer::mixInto(std::int16_t* destination, std::size_t count)
     mAccumulator.assign(count, 0);
     mVoiceSamples.resize(count);
     for (SongVoice* voice : mVoices) {
+        // A voice waiting for the moment it is heard at gives nothing yet.
+        if (awaitsPlacing(*voice))
+            continue;
         const std::size_t taken = voice->take(mVoiceSamples.data(), count);
         addScaled(mAccumulator.data(), mVoiceSamples.data(), taken, voice->volume());
     }

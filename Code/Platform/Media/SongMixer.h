@@ -4,8 +4,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
-#include <utility>
+#include <optional>
 #include <vector>
 
 class SongVoice;
@@ -36,17 +37,23 @@ public:
     SongMixer(const SongMixer&) = delete;
     SongMixer& operator=(const SongMixer&) = delete;
 
+    // When a started voice's current time is to be heard (steady clock), once that is known: a voice that
+    // keeps time with something not yet known (a picture not yet on the screen) stays silent until then.
+    using HeardAt = std::function<std::optional<std::int64_t>()>;
+
     // The voices call these from play() and stop(). Answers false when the voice cannot be played at the
-    // mixer's format. A started voice is heard from the next pump, so that its volume can be set first,
-    // with its current time heard at `heardAtNs` (steady clock): the sound due then, earlier or later; a
+    // mixer's format. A started voice is heard from the first pump that knows when, so that its volume can
+    // be set first, with its current time heard at that moment: the sound due then, earlier or later; a
     // stop pumps the others at once.
     bool start(SongVoice& voice, std::int64_t heardAtNs);
+    bool start(SongVoice& voice, HeardAt heardAt);
     void stop(SongVoice& voice);
     bool isMixing(const SongVoice& voice) const;
-    // Mixing, and heard from where it was last started or placed: its placement has reached the ear, so
-    // that what is heard of it can be judged again. (A sound output takes its samples a block at a time, a
-    // tenth of a second or more apart; placing a voice again before the last placement was heard would
-    // drop what is queued again and again, and the output would only get silence.)
+    // Mixing, no longer waiting for the pump that places it (nor for the moment it is heard), and heard from
+    // where it was last started or placed: its placement has reached the ear, so that what is heard of it
+    // can be judged again. (A sound output takes its samples a block at a time, a tenth of a second or more
+    // apart; placing a voice again before the last placement was heard would drop what is queued again and
+    // again, and the output would only get silence.)
     bool isPlaced(const SongVoice& voice) const;
     // Places a mixing voice again so that `seconds` of its sound is heard at `heardAtNs`: what is queued
     // is dropped and mixed anew, the voice skipping or repeating as much as it was off.
@@ -80,8 +87,10 @@ private:
     // the change in from the point being heard.
     void remixFromHeardPoint();
     std::size_t leadSamples() const;
-    // Moves each voice started since the last pump to the sample due when what is mixed now is heard.
+    // Moves each voice started since the last pump, whose moment is known, to the sample due when what is
+    // mixed now is heard.
     void placeStartedVoices();
+    bool awaitsPlacing(const SongVoice& voice) const;
     // After the output ran dry and played silence, moves the voices on by as long, so that they stay in
     // time with the clock rather than fall behind by every underrun.
     void catchUpAfterSilence();
@@ -93,7 +102,12 @@ private:
     SoundOutput::PlayedListener mPlayedListener;
     std::vector<SongVoice*> mVoices;
     // Voices started or placed since the last pump, with the moment their current time is to be heard.
-    std::vector<std::pair<SongVoice*, std::int64_t>> mStarted;
+    struct Started
+    {
+        SongVoice* voice;
+        HeardAt heardAt;
+    };
+    std::vector<Started> mStarted;
     // Voices placed through the output whose placement is not yet known to be heard: the output's played
     // count when they were placed (it must have taken samples since) and when they are heard from.
     struct Settling

@@ -72,6 +72,13 @@ void SongVoice::playFrom(std::int64_t heardAtNs)
     mPlaying = mMixer.start(*this, heardAtNs);
 }
 
+void SongVoice::playWhen(SongMixer::HeardAt heardAt)
+{
+    if (mPlaying || !mOpen)
+        return;
+    mPlaying = mMixer.start(*this, std::move(heardAt));
+}
+
 void SongVoice::stop()
 {
     if (!mPlaying)

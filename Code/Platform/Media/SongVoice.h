@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/Media/AudioTrackDecoder.h"
+#include "Platform/Media/SongMixer.h"
 
 #include <QString>
 
@@ -9,7 +10,6 @@
 #include <deque>
 #include <optional>
 
-class SongMixer;
 
 // One sound file played through a song mixer: a position in the sound that a seek sets and mixing advances,
 // a play flag and a volume on the 8.8 fixed-point scale (256 is full volume). Decoding happens while the
@@ -50,6 +50,8 @@ public:
     // Plays with the current time heard at a moment of the steady clock (AudioPlayhead::nowNanoseconds), a
     // moment past or to come.
     void playFrom(std::int64_t heardAtNs);
+    // Plays with the current time heard at a moment known later: silent until then (see SongMixer::HeardAt).
+    void playWhen(SongMixer::HeardAt heardAt);
     void stop();
     bool isPlaying() const { return mPlaying; }
 

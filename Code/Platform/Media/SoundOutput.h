@@ -21,8 +21,10 @@ class AudioThreadSink;
 class SoundOutput
 {
 public:
-    // Half a second of queue: enough to ride out a slow frame, short enough for seeks to be heard at once.
-    static constexpr double kQueueSeconds = 0.5;
+    // Room for a second of sound. A producer keeps less queued than this (seeks are heard at once because what
+    // is queued is dropped, not played out), but what it drops holds its room until the audio thread's next
+    // read: the room lets several songs be placed or started between two reads and each still queue its lead.
+    static constexpr double kQueueSeconds = 1.0;
 
     // Called on the audio thread with the samples the sink plays and the steady-clock time
     // (AudioPlayhead::nowNanoseconds) at which the first of them is heard, so that a measurement can check
