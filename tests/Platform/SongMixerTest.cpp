@@ -330,9 +330,14 @@ TEST_F(SongMixerTest, AVoiceWaitingForItsMomentIsSilentUntilItIsKnown)
     EXPECT_NEAR(voice.currentTime(), 0.0, 1e-9) << "nothing of it was mixed";
     moment = AudioPlayhead::nowNanoseconds();
     mixer.pump();
-    EXPECT_TRUE(mixer.isPlaced(voice));
     EXPECT_NEAR(mixer.heardTime(voice), 0.0, 0.02);
     EXPECT_NEAR(voice.currentTime(), SongMixer::kLeadSeconds, 0.03) << "mixed from the point being heard";
+    // Placed once the output has taken some of it: only then is what is heard of it judged.
+    QElapsedTimer clock;
+    clock.start();
+    while (!mixer.isPlaced(voice) && clock.elapsed() < 2000)
+        QThread::msleep(5);
+    EXPECT_TRUE(mixer.isPlaced(voice));
     voice.stop();
 }
 
