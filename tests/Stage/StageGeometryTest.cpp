@@ -191,4 +191,29 @@ TEST(StageGeometryTest, TickPacerStrideGrowsAtOnceAndShrinksSlowly)
     EXPECT_EQ(pacer.stride(), 1) << "a new start forgets the stride";
 }
 
+// The window composed again after a frame was shown (the timeline repainting in it) keeps the main thread from
+// the next frame: the frame counts until the last time it is told shown, and it counts once, however often
+// it is told.
+TEST(StageGeometryTest, TickPacerCountsAFrameUntilTheLastTimeItIsToldShown)
+{
+    const int64_t millisecond = 1000000;
+    RenderTickPacer pacer(60.0);
+    pacer.start(0);
+    int64_t now = pacer.periodNanoseconds();
+    const auto frameShownAndComposed = [&](int shownMilliseconds, int composedMilliseconds) {
+        const RenderTickPacer::Tick due = pacer.tick(now);
+        pacer.frameShown(now + shownMilliseconds * millisecond);
+        const int64_t composed = now + composedMilliseconds * millisecond;
+        pacer.frameShown(composed);
+        now = std::max(now + int64_t(due.delayMilliseconds) * millisecond, composed);
+    };
+    frameShownAndComposed(10, 40);
+    EXPECT_EQ(pacer.stride(), 3) << "the composition is part of the frame";
+    for (int i = 1; i < RenderTickPacer::kPeriodsBeforeShorterStride / 3; ++i)
+        frameShownAndComposed(5, 8);
+    EXPECT_EQ(pacer.stride(), 3) << "each frame fitting a shorter stride counts once";
+    frameShownAndComposed(5, 8);
+    EXPECT_EQ(pacer.stride(), 1);
+}
+
 } // namespace

@@ -22,6 +22,7 @@ void RenderTickPacer::start(int64_t nowNanoseconds)
     mStride = 1;
     mFramesFittingShorter = 0;
     mShorterStride = 0;
+    mBeforeShown.reset();
 }
 
 RenderTickPacer::Tick RenderTickPacer::tick(int64_t nowNanoseconds)
@@ -37,12 +38,20 @@ RenderTickPacer::Tick RenderTickPacer::tick(int64_t nowNanoseconds)
     mScheduledFrames = mStride;
     mNextDeadline += mStride * mPeriod;
     mLastTick = nowNanoseconds;
+    mBeforeShown.reset();
     const int64_t wait = std::max<int64_t>(0, mNextDeadline - nowNanoseconds);
     return {int(due), int((wait + kNanosecondsPerMillisecond - 1) / kNanosecondsPerMillisecond), passed > 0};
 }
 
 void RenderTickPacer::frameShown(int64_t nowNanoseconds)
 {
+    if (mBeforeShown) {
+        mStride = mBeforeShown->stride;
+        mFramesFittingShorter = mBeforeShown->framesFittingShorter;
+        mShorterStride = mBeforeShown->shorterStride;
+    } else {
+        mBeforeShown = strideState();
+    }
     const int needed = strideFor(nowNanoseconds - mLastTick);
     if (needed >= mStride) {
         mStride = needed;

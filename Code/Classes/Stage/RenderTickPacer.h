@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 // The pace of the render loop: tick deadlines at exact multiples of 1 / ticksPerSecond from the start, so
 // that the animation advances 60 frames per second of wall time although a timer only waits whole
@@ -32,7 +33,9 @@ public:
 
     void start(int64_t nowNanoseconds);
     Tick tick(int64_t nowNanoseconds);
-    // The frame drawn at the last tick reached the screen now.
+    // The frame drawn at the last tick reached the screen now. Told again before the next tick (the window
+    // composed once more around the frame), the frame counts as having taken until the last time told:
+    // the main thread was busy with it until then.
     void frameShown(int64_t nowNanoseconds);
     int64_t periodNanoseconds() const { return mPeriod; }
     // Periods between two ticks.
@@ -40,6 +43,13 @@ public:
 
 private:
     int strideFor(int64_t frameNanoseconds) const;
+    struct StrideState
+    {
+        int stride;
+        int framesFittingShorter;
+        int shorterStride;
+    };
+    StrideState strideState() const { return {mStride, mFramesFittingShorter, mShorterStride}; }
 
     int64_t mPeriod;
     int64_t mNextDeadline = 0;
@@ -48,4 +58,6 @@ private:
     int mStride = 1;
     int mFramesFittingShorter = 0;
     int mShorterStride = 0; // the longest stride those frames needed
+    // Before the first frameShown since the last tick, so that a later one for the same frame replaces it.
+    std::optional<StrideState> mBeforeShown;
 };

@@ -125,8 +125,10 @@ ZTGLManager::ZTGLManager(Dict* preferences, QWidget* stageParent) : mPreferences
 ZTGLManager::~ZTGLManager()
 {
     // The window that parents the stage may outlive the manager.
-    for (const WatchedView& watched : mWatchedViews)
+    for (const WatchedView& watched : mWatchedViews) {
         QObject::disconnect(watched.shown);
+        QObject::disconnect(watched.composed);
+    }
     ReleaseRenderTimerFullScreen();
     ReleaseRenderTimerWindowedScreen();
     mBigWindow.reset();
@@ -411,8 +413,14 @@ void ZTGLManager::watchFramesShown(ZTGLView* view)
     if (std::any_of(mWatchedViews.begin(), mWatchedViews.end(),
                     [view](const WatchedView& watched) { return watched.view == view; }))
         return;
+    // While playing, the window composed again after a frame (its timeline repainting) keeps the main thread
+    // from the next frame as much as the drawing does: the pace counts it.
     mWatchedViews.push_back(
-        {view, QObject::connect(view, &ZTGLView::frameShown, view, [this] { viewFrameShown(); })});
+        {view, QObject::connect(view, &ZTGLView::frameShown, view, [this] { viewFrameShown(); }),
+         QObject::connect(view, &ZTGLView::windowComposed, view, [this] {
+             if (gIsPlaying && renderTimer)
+                 renderTimer->frameShown();
+         })});
 }
 
 void ZTGLManager::viewFrameShown()

@@ -133,6 +133,7 @@ private:
     {
         QPointer<ZTGLView> view;
         QMetaObject::Connection shown;
+        QMetaObject::Connection composed;
     };
     std::vector<WatchedView> mWatchedViews;
     int mFramesAwaited = 0;

@@ -129,6 +129,8 @@ ZTGLView::ZTGLView(QWidget* parent) : QOpenGLWidget(parent), mIcon(this)
     connect(this, &QOpenGLWidget::frameSwapped, this, [this] {
         if (std::exchange(mPaintedSinceSwap, false))
             Q_EMIT frameShown();
+        else
+            Q_EMIT windowComposed();
     });
     // A drop onto the stage lands on the face of the selected object under the cursor.
     mDropTarget.setFacePick([this](ZTSprite& sprite, const QPointF& location) {

@@ -208,6 +208,9 @@ Q_SIGNALS:
     // A frame the view drew reached the screen, through the widget or through the playback surface. (The
     // widget's frameSwapped also comes whenever Qt composes the window again without a new frame.)
     void frameShown();
+    // Qt composed the window again without a new frame of the view (another widget in the window
+    // repainted, the timeline's playhead say): while playing, that composition is part of a frame's cost.
+    void windowComposed();
 
 protected:
     void initializeGL() override;
