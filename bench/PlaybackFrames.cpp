@@ -5,8 +5,13 @@
 // slow frame that the render loop's even stride did not foresee), and the steps of the clock between two
 // drawn frames, so that bursts and uneven pace show. The same document is then drawn in a bare loop into
 // an offscreen framebuffer of the same size and samples per pixel (no widget, no timer, no composition):
-// the rate the program's view path is measured against. Usage:
-//   PlaybackFrames [seconds] [--no-antialias]      (10 s by default; antialiased as the program starts)
+// the rate the program's view path is measured against.
+// While the animation plays the stage views draw into native surfaces of their own, but any other widget of
+// the stage window that repaints (the timeline's counter and playhead do at every frame) has Qt compose the
+// whole window again, its OpenGL views included: the times that happened are printed with the frames, and
+// --timeline-hidden plays with the timeline hidden, so that the cost of those compositions shows. Usage:
+//   PlaybackFrames [seconds] [--no-antialias] [--timeline-hidden]
+//                                          (10 s by default; antialiased as the program starts)
 // bench/playback_frames.sh runs it under Xvfb on two cores and on all cores.
 
 #include "Animation/PlaybackClock.h"
@@ -19,9 +24,11 @@
 #include "Stage/StageViewGlobals.h"
 #include "Stage/ZTGLManager.h"
 #include "Stage/ZTGLView.h"
+#include "Timeline/ZTSpritesWindow.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
@@ -54,6 +61,28 @@ struct ShownFrames
             ++steps[frame - last];
         last = frame;
     }
+};
+
+// The window's compositions: each update request it receives has its widgets painted and the window,
+// with the textures of its OpenGL widgets, composed and sent to the screen.
+class WindowCompositions : public QObject
+{
+public:
+    explicit WindowCompositions(QWidget& window) : mWindow(window) { mWindow.installEventFilter(this); }
+    ~WindowCompositions() override { mWindow.removeEventFilter(this); }
+    int count() const { return mCount; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == &mWindow && event->type() == QEvent::UpdateRequest)
+            ++mCount;
+        return false;
+    }
+
+private:
+    QWidget& mWindow;
+    int mCount = 0;
 };
 
 QString stepsText(const std::map<int, int>& steps)
@@ -89,7 +118,12 @@ void playFor(BenchProgram& program, bool fourViews, int seconds, QTextStream& ou
     gPlaybackClock->PlayStopMovie();
     QElapsedTimer wall;
     wall.start();
-    BenchProgram::waitFor([] { return false; }, seconds * 1000);
+    int compositions = 0;
+    {
+        const WindowCompositions composed(*manager.mainView()->window());
+        BenchProgram::waitFor([] { return false; }, seconds * 1000);
+        compositions = composed.count();
+    }
     const double elapsed = wall.nsecsElapsed() / 1e9;
     gPlaybackClock->PlayStopMovie();
     for (const QMetaObject::Connection& connection : connections)
@@ -114,10 +148,11 @@ void playFor(BenchProgram& program, bool fourViews, int seconds, QTextStream& ou
                    .arg(view.distinct.size())
                    .arg(stepsText(view.steps));
     }
-    out << QString("  ticks %1, late %2, most frames due at one tick %3")
+    out << QString("  ticks %1, late %2, most frames due at one tick %3, stage window composed %4 times")
                .arg(ticks.ticks)
                .arg(ticks.lateTicks)
                .arg(ticks.largestDue)
+               .arg(compositions)
         << Qt::endl;
 }
 
@@ -181,7 +216,7 @@ void fitStageView(BenchProgram& program)
     }
 }
 
-int play(int seconds, bool antialias)
+int play(int seconds, bool antialias, bool timelineHidden)
 {
     QTextStream out(stdout);
     QTemporaryDir work;
@@ -205,6 +240,10 @@ int play(int seconds, bool antialias)
         ZTGLView::SetSamplesOfAllViews(0);
     }
     fitStageView(program);
+    if (timelineHidden && program.stage().timeline()) {
+        program.stage().timeline()->hide();
+        fitStageView(program);
+    }
     playFor(program, false, seconds, out);
     playFor(program, true, seconds, out);
     program.stage().manager()->Set4Views(false);
@@ -223,8 +262,9 @@ int main(int argc, char* argv[])
     const int seconds = arguments.size() > 1 ? arguments[1].toInt() : 10;
     const bool antialias = !arguments.contains("--no-antialias");
     if (seconds <= 0) {
-        QTextStream(stderr) << "usage: PlaybackFrames [seconds] [--no-antialias]" << Qt::endl;
+        QTextStream(stderr) << "usage: PlaybackFrames [seconds] [--no-antialias] [--timeline-hidden]"
+                            << Qt::endl;
         return 2;
     }
-    return play(seconds, antialias);
+    return play(seconds, antialias, arguments.contains("--timeline-hidden"));
 }
