@@ -324,26 +324,33 @@ void BinaryPropertyListWriter::repeatContainer(ObjectSpan span)
     constexpr Ref kScalar = ~Ref(0);
     mRenumbered.assign(span.end - span.first, kScalar);
     auto next = static_cast<Ref>(mOffsets.size());
+    // The copies are made in one piece: a shared container often stands in thousands of places.
+    uint64_t copied = 0;
     for (uint64_t k = span.first; k < span.end; ++k) {
-        if (isContainerMarker(mOut.at(static_cast<qsizetype>(mOffsets[k]))))
-            mRenumbered[k - span.first] = next++;
+        if (!isContainerMarker(mOut.constData()[mOffsets[k]]))
+            continue;
+        mRenumbered[k - span.first] = next++;
+        copied += objectEnd(k) - mOffsets[k];
     }
+    const uint64_t spanEnd = objectEnd(span.end - 1);
+    auto to = static_cast<uint64_t>(mOut.size());
+    mOut.resize(static_cast<qsizetype>(to + copied));
+    char* const data = mOut.data();
     for (uint64_t k = span.first; k < span.end; ++k) {
         if (mRenumbered[k - span.first] == kScalar)
             continue;
         const uint64_t from = mOffsets[k];
-        const uint64_t length = objectEnd(k) - from;
-        const auto to = static_cast<uint64_t>(mOut.size());
+        const uint64_t length = (k + 1 < span.end ? mOffsets[k + 1] : spanEnd) - from;
         mOffsets.push_back(to);
-        mOut.resize(static_cast<qsizetype>(to + length));
-        char* const copy = mOut.data() + to;
-        std::memcpy(copy, mOut.constData() + from, static_cast<size_t>(length));
+        char* const copy = data + to;
+        std::memcpy(copy, data + from, static_cast<size_t>(length));
         for (char* p = copy + writtenMarkerSize(copy); p < copy + length;) {
             const auto ref = static_cast<Ref>(readBigEndian(p, sizeof(Ref)));
             const Ref renumbered =
                 ref >= span.first && ref < span.end ? mRenumbered[ref - span.first] : kScalar;
             putBigEndian(p, renumbered != kScalar ? renumbered : ref, sizeof(Ref));
         }
+        to += length;
     }
 }
 
