@@ -234,3 +234,55 @@ TEST(BinaryPropertyListWriterTest, WritesTheBytesOfThePlainLayout)
     for (const auto& c : cases)
         EXPECT_EQ(PropertyListCodec::toBinary(c.value), PlainBinaryList::write(c.value)) << c.what;
 }
+
+// A list written a part at a time, each item made when its place comes and let go once written, is the list
+// of the whole: with the items' strings and shared containers let go and their memory taken by the next
+// item's, with the array first, last or alone in the top dictionary, and at each reference width.
+TEST(BinaryPropertyListWriterTest, ItemsWrittenOneAtATimeGiveTheBytesOfTheWhole)
+{
+    const auto item = [](size_t i) {
+        // Built afresh for each call: nothing of one item outlives it.
+        const Value slot(Dict{{"mapPath", QStringLiteral("texture%1.png").arg(i % 3)}, {"on", true}});
+        const Value face(Dict{{"slots", ValueArray{slot, slot}}, {"index", int(i)}});
+        return Value(Dict{{"name", QStringLiteral("sprite %1").arg(i)},
+                          {"faces", ValueArray(6, face)},
+                          {"curve", ValueArray{1, i * 0.5, QStringLiteral("key %1").arg(i % 5)}}});
+    };
+    const struct
+    {
+        const char* what;
+        Dict top;
+        QString key;
+        size_t count;
+    } cases[] = {
+        {"alone", Dict{{"subItems", ValueArray{}}}, "subItems", 3},
+        {"between other entries, shared with them",
+         Dict{{"a", Value(Dict{{"mapPath", "texture1.png"}})}, {"m", 0}, {"z", "sprite 2"}}, "m", 20},
+        {"first, two-byte references", Dict{{"0", 0}, {"name", "Root"}}, "0", 40},
+        {"last, four-byte references", Dict{{"name", "Root"}, {"subItems", 0}}, "subItems", 2500},
+        {"no items", Dict{{"name", "Root"}, {"subItems", 0}}, "subItems", 0},
+    };
+    for (const auto& c : cases) {
+        ValueArray items;
+        for (size_t i = 0; i < c.count; ++i)
+            items.push_back(item(i));
+        Dict whole = c.top;
+        whole.set(c.key, std::move(items));
+        QString error;
+        EXPECT_EQ(PropertyListCodec::toBinaryWithItems(c.top, c.key, c.count, item, &error),
+                  PropertyListCodec::toBinary(Value(whole)))
+            << c.what << error.toStdString();
+    }
+}
+
+// An item that has no property-list form stops the writing, and the error names its place in the whole.
+TEST(BinaryPropertyListWriterTest, AnItemWithoutPropertyListFormIsRefusedWithItsPlace)
+{
+    const auto item = [](size_t i) {
+        return i == 2 ? Value(Dict{{"name", "broken"}, {"value", Value()}}) : Value(Dict{{"name", int(i)}});
+    };
+    QString error;
+    EXPECT_TRUE(
+        PropertyListCodec::toBinaryWithItems(Dict{{"subItems", 0}}, "subItems", 4, item, &error).isEmpty());
+    EXPECT_EQ(error, "a null value has no property-list form at /subItems/2/value");
+}

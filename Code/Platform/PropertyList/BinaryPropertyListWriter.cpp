@@ -150,17 +150,30 @@ const void* containerAddress(const Value& value)
 QByteArray BinaryPropertyListWriter::write(const Value& value)
 {
     BinaryPropertyListWriter writer;
-    writer.growScalarSlots();
-    // A document's list runs to megabytes made a few bytes at a time: room for its references and
-    // containers is made once, so that it is not copied and faulted in several times over while it grows.
-    const Size size = sizeOf(value);
-    constexpr size_t kRefBytes = sizeof(Ref);
-    // Scalars are mostly found again, so only the containers are sure to be objects.
-    writer.mOffsets.reserve(size.containers);
-    writer.mOut.reserve(static_cast<qsizetype>(8 + size.refs * kRefBytes + size.containers * 2));
-    writer.mOut.append("bplist00", 8);
+    writer.start(sizeOf(value));
     writer.flatten(value);
     return writer.finish();
+}
+
+QByteArray BinaryPropertyListWriter::writeWithItems(const Dict& top, const QString& itemsKey,
+                                                    size_t itemCount, const ItemMaker& makeItem)
+{
+    BinaryPropertyListWriter writer;
+    writer.start(sizeOf(Value(top)));
+    const Items items{&itemsKey, itemCount, &makeItem};
+    writer.flattenDict(top, writer.beginContainer(0xD0, top.size(), 2 * top.size()), items);
+    return writer.mItemMissing ? QByteArray() : writer.finish();
+}
+
+// A document's list runs to megabytes made a few bytes at a time: room for its references and containers is
+// made once, so that it is not copied and faulted in several times over while it grows.
+void BinaryPropertyListWriter::start(Size size)
+{
+    growScalarSlots();
+    // Scalars are mostly found again, so only the containers are sure to be objects.
+    mOffsets.reserve(size.containers);
+    mOut.reserve(static_cast<qsizetype>(8 + size.refs * sizeof(Ref) + size.containers * 2));
+    mOut.append("bplist00", 8);
 }
 
 // Every place of a container is written with objects of its own, so each place counts.
@@ -245,9 +258,9 @@ BinaryPropertyListWriter::Ref BinaryPropertyListWriter::addString(const QString&
     const QPair<const QChar*, qsizetype> buffer(string.constData(), string.size());
     const auto found = mStringIndex.constFind(buffer);
     if (found != mStringIndex.cend())
-        return found.value();
+        return found.value().ref;
     const Ref index = addScalar(encodeString(string));
-    mStringIndex.insert(buffer, index);
+    mStringIndex.insert(buffer, IndexedString{string, index});
     return index;
 }
 
@@ -282,18 +295,47 @@ BinaryPropertyListWriter::Ref BinaryPropertyListWriter::flattenContainer(const V
         }
     } else {
         const Dict& dict = value.dict();
-        qsizetype at = beginContainer(0xD0, dict.size(), 2 * dict.size());
-        for (const auto& entry : dict) {
-            setRef(at, addString(entry.first));
-            at += sizeof(Ref);
-        }
-        for (const auto& entry : dict) {
-            setRef(at, flatten(entry.second));
-            at += sizeof(Ref);
-        }
+        flattenDict(dict, beginContainer(0xD0, dict.size(), 2 * dict.size()), Items());
     }
     if (container)
         mWritten.insert(container, ObjectSpan{index, mOffsets.size()});
+    return index;
+}
+
+// The dictionary's references from `at`: keys, then values, the array of `items` made where its key stands.
+void BinaryPropertyListWriter::flattenDict(const Dict& dict, qsizetype at, const Items& items)
+{
+    for (const auto& entry : dict) {
+        setRef(at, addString(entry.first));
+        at += sizeof(Ref);
+    }
+    for (const auto& entry : dict) {
+        setRef(at, items.key && entry.first == *items.key ? flattenItems(items) : flatten(entry.second));
+        at += sizeof(Ref);
+    }
+}
+
+BinaryPropertyListWriter::Ref BinaryPropertyListWriter::flattenItems(const Items& items)
+{
+    const auto index = static_cast<Ref>(mOffsets.size());
+    qsizetype at = beginContainer(0xA0, items.count, items.count);
+    const qsizetype itemsStart = mOut.size();
+    for (size_t i = 0; i < items.count; ++i) {
+        const std::optional<Value> item = (*items.make)(i);
+        if (!item) {
+            mItemMissing = true;
+            break;
+        }
+        setRef(at, flatten(*item));
+        at += sizeof(Ref);
+        mWritten.clear();
+        // Room for the items ahead at the size of those written so far: grown a piece at a time, the list
+        // would be copied over and over.
+        const qsizetype perItem = (mOut.size() - itemsStart) / static_cast<qsizetype>(i + 1);
+        const qsizetype ahead = mOut.size() + perItem * static_cast<qsizetype>(items.count - i - 1);
+        if (ahead > mOut.capacity())
+            mOut.reserve(ahead + ahead / 4);
+    }
     return index;
 }
 

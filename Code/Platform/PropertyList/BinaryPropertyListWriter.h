@@ -8,6 +8,8 @@
 #include <QPair>
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <vector>
 
 // Writes the binary property list ("bplist00") of a Value. libplist 2.2 has a writer, but it looks for
@@ -23,6 +25,15 @@ public:
     // The value must have passed PropertyListWriteCheck: it holds no null, only storable dates, and is
     // nested no deeper than the limit.
     static QByteArray write(const Value& value);
+
+    // Makes an item of the array written a part at a time; null stops the writing.
+    using ItemMaker = std::function<std::optional<Value>(size_t index)>;
+    // The list of the dictionary `top` whose entry `itemsKey` is an array of `itemCount` items, each made
+    // when its place comes and let go once written, so that a value too large to hold whole never is:
+    // the same bytes as write() of the whole dictionary. `top` holds the key; the value there stands in
+    // for the array and is not written. Empty when an item could not be made.
+    static QByteArray writeWithItems(const Dict& top, const QString& itemsKey, size_t itemCount,
+                                     const ItemMaker& makeItem);
 
 private:
     // An object's index. Four bytes are enough: a value of four billion places would take hundreds of
@@ -42,10 +53,20 @@ private:
         size_t containers = 0;
     };
 
+    struct Items
+    {
+        const QString* key = nullptr;
+        size_t count = 0;
+        const ItemMaker* make = nullptr;
+    };
+
     static Size sizeOf(const Value& value);
+    void start(Size size);
     static void addSizeOf(const Value& value, Size& size);
     Ref flatten(const Value& value);
     Ref flattenContainer(const Value& value);
+    void flattenDict(const Dict& dict, qsizetype at, const Items& items);
+    Ref flattenItems(const Items& items);
     // A new container object of `count` entries (a dictionary's are pairs) with room for its references;
     // answers where its first reference goes.
     qsizetype beginContainer(uint8_t marker, uint64_t count, uint64_t refs);
@@ -82,13 +103,22 @@ private:
     size_t mScalarCount = 0;
     QByteArray mScratch;
     // Strings by their character buffer: the keys of every dictionary mostly share a few buffers, so they
-    // are found without encoding them again. The strings all live in the value being written.
-    QHash<QPair<const QChar*, qsizetype>, Ref> mStringIndex;
+    // are found without encoding them again. Each string is held here, so that its buffer is not let go
+    // with an item written a part at a time and taken by another string.
+    struct IndexedString
+    {
+        QString string;
+        Ref ref = kNoObject;
+    };
+    QHash<QPair<const QChar*, qsizetype>, IndexedString> mStringIndex;
     // Shared containers already written, by their address: copies of a value share theirs (the faces of
     // an object, the slots of a face). Each place of a shared one still gets objects of its own for it and
     // the containers inside it, as every place always has; its scalars are stored once, so they are the
     // objects the first place refers to. The objects are copied from the first place, not walked again.
+    // Forgotten with each item written a part at a time, whose containers are let go: walked again, a
+    // container makes the same objects.
     QHash<const void*, ObjectSpan> mWritten;
+    bool mItemMissing = false;
     // For repeatContainer: the new index of each container of the span repeated, by its place in it.
     std::vector<Ref> mRenumbered;
 };
