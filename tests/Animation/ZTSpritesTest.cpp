@@ -5,6 +5,7 @@
 #include "DocumentTreeFixture.h"
 #include "Objects/AnimationGlobals.h"
 #include "Objects/ZTGLObject.h"
+#include "Platform/PropertyList/Archive.h"
 #include "Platform/System/LogCapture.h"
 #include "ScopedAlertService.h"
 #include "ScriptedAlertService.h"
@@ -53,6 +54,25 @@ TEST_F(ZTSpritesTest, SavedTreeReadsBackToTheSameBytes)
     ZTSprites other;
     ASSERT_TRUE(other.LoadSpritesDict(tree->GetSpritesDict()));
     EXPECT_EQ(PropertyListCodec::toXml(other.GetSpritesDict()), saved);
+    gRootNode = tree->rootNode();
+}
+
+// Saving archives the tree a sprite at a time and takes the names from the nodes: the archive must be that
+// of the whole dictionary, byte for byte, and the names those its items hold, each once, parents first.
+TEST_F(ZTSpritesTest, ArchiveAndItemNamesMadeFromTheNodesMatchTheDictionary)
+{
+    const auto expectMatch = [this](const char* what, const QStringList& names) {
+        EXPECT_EQ(tree->ArchiveSpritesDict(), Archive::archive(Value(tree->GetSpritesDict()))) << what;
+        EXPECT_EQ(tree->ItemNames(), names) << what;
+    };
+    expectMatch("no tree", {});
+    ASSERT_TRUE(tree->LoadSpritesDict(Dict{{"onOff", true}, {"checkBoxEnabled", true}}));
+    expectMatch("a root without items", {});
+    load({leaf("Only", 3, 40)});
+    expectMatch("one sprite", {"Only"});
+    load({folder("A", {leaf("A1", 5, 20), leaf(""), folder("Closed", {leaf("B"), leaf("A1")}, false)}),
+          leaf("B", 30, 60), folder("Empty", {})});
+    expectMatch("nested groups, repeated and empty names", {"A", "A1", "Closed", "B", "Empty"});
     gRootNode = tree->rootNode();
 }
 

@@ -16,6 +16,10 @@ public:
     virtual bool LoadSpritesDict(const Dict& spritesDict) = 0;
     // The root item's dictionary with all its "subItems".
     virtual Dict GetSpritesDict() const = 0;
+    // The archive of GetSpritesDict(), byte for byte; empty on failure, with the reason in `error`.
+    virtual QByteArray ArchiveSpritesDict(QString* error = nullptr) const = 0;
+    // The distinct non-empty names of all items below the root, parents before their children.
+    virtual QStringList ItemNames() const = 0;
     virtual void ReleaseRootNode() = 0;
     // Shows the loading window sized to the tree about to be built.
     virtual void ShowLoadingFileWindow(const Dict& spritesDict) = 0;

@@ -14,6 +14,7 @@
 #include "Objects/SubtreeObserver.h"
 #include "Objects/ZTGLGroup.h"
 #include "Objects/ZTGLObject.h"
+#include "Platform/PropertyList/Archive.h"
 #include "Platform/System/AlertService.h"
 #include "Platform/System/Log.h"
 
@@ -140,6 +141,19 @@ bool ZTSprites::LoadSpritesDict(const Dict& spritesDict)
 Dict ZTSprites::GetSpritesDict() const
 {
     return mRoot ? mRoot->GetDict() : Dict();
+}
+
+QByteArray ZTSprites::ArchiveSpritesDict(QString* error) const
+{
+    return mRoot ? mRoot->ArchiveDict(error) : Archive::archive(Value(Dict()), error);
+}
+
+QStringList ZTSprites::ItemNames() const
+{
+    QStringList names;
+    if (mRoot)
+        mRoot->AddItemNamesBelow(names);
+    return names;
 }
 
 void ZTSprites::ReleaseRootNode()

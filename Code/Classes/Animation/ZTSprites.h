@@ -56,6 +56,9 @@ public:
     bool LoadSpritesDict(const Dict& spritesDict) override;
     // The root's dictionary; empty without a tree.
     Dict GetSpritesDict() const override;
+    // A sprite at a time: a document's tree is never held whole as values.
+    QByteArray ArchiveSpritesDict(QString* error = nullptr) const override;
+    QStringList ItemNames() const override;
     void ReleaseRootNode() override;
     void ShowLoadingFileWindow(const Dict& spritesDict) override;
     QStringList TextContents() const override;

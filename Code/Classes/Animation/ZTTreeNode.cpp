@@ -5,6 +5,7 @@
 #include "Animation/ZTSprite.h"
 #include "Objects/CastKind.h"
 #include "Objects/ZTGLGroup.h"
+#include "Platform/PropertyList/Archive.h"
 #include "Platform/System/Log.h"
 
 #include <QCoreApplication>
@@ -162,9 +163,7 @@ Dict ZTTreeNode::GetItemDict() const
 
 Dict ZTTreeNode::GetDict() const
 {
-    Dict dict = GetItemDict();
-    if (!gIsRoot && mSprite)
-        dict.set("spriteDict", mSprite->GetDict());
+    Dict dict = GetDictWithoutChildren();
     if (mHasChildren) {
         ValueArray subItems;
         subItems.reserve(mChildren.size());
@@ -173,6 +172,37 @@ Dict ZTTreeNode::GetDict() const
         dict.set("subItems", std::move(subItems));
     }
     return dict;
+}
+
+Dict ZTTreeNode::GetDictWithoutChildren() const
+{
+    Dict dict = GetItemDict();
+    if (!gIsRoot && mSprite)
+        dict.set("spriteDict", mSprite->GetDict());
+    return dict;
+}
+
+QByteArray ZTTreeNode::ArchiveDict(QString* error) const
+{
+    Dict dict = GetDictWithoutChildren();
+    if (!mHasChildren)
+        return Archive::archive(Value(std::move(dict)), error);
+    const QString itemsKey = QStringLiteral("subItems");
+    dict.set(itemsKey, ValueArray());
+    return Archive::archiveWithItems(
+        dict, itemsKey, mChildren.size(), [this](size_t index) { return Value(mChildren[index]->GetDict()); },
+        error);
+}
+
+void ZTTreeNode::AddItemNamesBelow(QStringList& names) const
+{
+    if (!mHasChildren)
+        return;
+    for (const auto& child : mChildren) {
+        if (child->mHasName && !child->mName.isEmpty() && !names.contains(child->mName))
+            names.append(child->mName);
+        child->AddItemNamesBelow(names);
+    }
 }
 
 std::unique_ptr<ZTTreeNode> ZTTreeNode::copy() const

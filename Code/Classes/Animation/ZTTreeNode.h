@@ -34,6 +34,11 @@ public:
 
     // The full ItemDict of the node and its subtree.
     Dict GetDict() const;
+    // The archive of GetDict(), byte for byte, each child's dictionary made when its place comes and let go
+    // once written.
+    QByteArray ArchiveDict(QString* error = nullptr) const;
+    // Appends the names of the items below this one not already in `names`, parents before children.
+    void AddItemNamesBelow(QStringList& names) const;
     Dict itemDict() const { return GetDict(); }
     // The node's own keys only (undo restores the flags from it).
     Dict GetItemDict() const;
@@ -87,6 +92,8 @@ public:
     bool isFolder() const { return mIsFolder; }
 
 private:
+    // The node's dictionary with its sprite's, without the children's.
+    Dict GetDictWithoutChildren() const;
     ZTTreeNode() = default;
     // `depth` counts the "subItems" levels of the dictionary being read, whatever the nodes' kinds.
     static std::unique_ptr<ZTTreeNode> initFromDictionary(const Dict& itemDict, int level, int depth,

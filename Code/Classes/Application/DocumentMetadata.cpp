@@ -26,9 +26,8 @@ void DocumentMetadata::AddThisFileMetadataTo(Dict& metadata, const Facts& facts)
     metadata.set("pixelWidth", facts.stageSize.width());
     metadata.set("pixelHeight", facts.stageSize.height());
 
-    const QStringList names = facts.spritesDict ? SpriteNames(*facts.spritesDict) : QStringList();
-    if (!names.isEmpty())
-        metadata.set("spritenames", names);
+    if (!facts.spriteNames.isEmpty())
+        metadata.set("spritenames", facts.spriteNames);
 
     QStringList texts;
     for (const QString& text : facts.texts) {

@@ -13,8 +13,8 @@ public:
     {
         int endTime = 0;
         QSizeF stageSize;
-        // The whole sprite tree, for the names of its items.
-        const Dict* spritesDict = nullptr;
+        // The distinct names of the sprite tree's items (DocumentSpriteTree::ItemNames).
+        QStringList spriteNames;
         // The texts of the 2D and 3D text objects in tree order.
         QStringList texts;
     };

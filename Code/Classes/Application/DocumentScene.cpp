@@ -201,12 +201,11 @@ void DocumentScene::DiscardCurrentDocument()
 Dict DocumentScene::GetCurrentFileMainDict()
 {
     Dict dict;
-    Dict spritesDict = mParts.spriteTree->GetSpritesDict();
     if (mMetadata) {
         DocumentMetadata::Facts facts;
         facts.endTime = mParts.timeline->endTime();
         facts.stageSize = gCurrDocStageSize;
-        facts.spritesDict = &spritesDict;
+        facts.spriteNames = mParts.spriteTree->ItemNames();
         facts.texts = mParts.spriteTree->TextContents();
         DocumentMetadata::AddThisFileMetadataTo(*mMetadata, facts);
         dict.set(DocumentFormat::kMetadata, *mMetadata);
@@ -218,8 +217,8 @@ Dict DocumentScene::GetCurrentFileMainDict()
     dict.set(DocumentFormat::kStaticLights, mParts.staticLights->GetStaticLights());
     dict.set(DocumentFormat::kBackground, Archive::archive(mParts.background->GetCastDict()));
     // One archive pass: decoding and archiving it again gives the same bytes with this archive format.
-    // The tree is handed over, not copied: it is the largest value of the document.
-    dict.set(DocumentFormat::kSpritesDict, Archive::archive(Value(std::move(spritesDict))));
+    // The tree is the largest part of the document: it is archived a sprite at a time, never held whole.
+    dict.set(DocumentFormat::kSpritesDict, mParts.spriteTree->ArchiveSpritesDict());
     dict.set(DocumentFormat::kCameras, mParts.viewCameras->CameraGetArray());
     dict.set(DocumentFormat::k4Views, mParts.viewLayout->is4Views() ? 1 : 0);
     dict.set(DocumentFormat::k4ViewsDicts, mParts.viewLayout->Collect4ViewsDicts());

@@ -1,6 +1,8 @@
 #include "Application/HeldDocumentParts.h"
 
+#include "Application/DocumentMetadata.h"
 #include "Objects/AnimationGlobals.h"
+#include "Platform/PropertyList/Archive.h"
 
 #include <QFileInfo>
 
@@ -43,6 +45,16 @@ bool HeldDocumentParts::LoadSpritesDict(const Dict& spritesDict)
 {
     mSpritesDict = spritesDict;
     return true;
+}
+
+QByteArray HeldDocumentParts::ArchiveSpritesDict(QString* error) const
+{
+    return Archive::archive(Value(mSpritesDict), error);
+}
+
+QStringList HeldDocumentParts::ItemNames() const
+{
+    return DocumentMetadata::SpriteNames(mSpritesDict);
 }
 
 void HeldDocumentParts::SetBackgroundWithDict(const Dict* backgroundDict)

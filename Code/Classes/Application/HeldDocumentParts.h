@@ -19,6 +19,8 @@ public:
     // DocumentSpriteTree
     bool LoadSpritesDict(const Dict& spritesDict) override;
     Dict GetSpritesDict() const override { return mSpritesDict; }
+    QByteArray ArchiveSpritesDict(QString* error = nullptr) const override;
+    QStringList ItemNames() const override;
     void ReleaseRootNode() override { mSpritesDict.clear(); }
     void ShowLoadingFileWindow(const Dict&) override {}
     QStringList TextContents() const override { return {}; }

@@ -50,6 +50,11 @@ public:
     // DocumentSpriteTree: the tree resolves media names against the folder of the document being read.
     bool LoadSpritesDict(const Dict& spritesDict) override;
     Dict GetSpritesDict() const override { return mSprites.GetSpritesDict(); }
+    QByteArray ArchiveSpritesDict(QString* error = nullptr) const override
+    {
+        return mSprites.ArchiveSpritesDict(error);
+    }
+    QStringList ItemNames() const override { return mSprites.ItemNames(); }
     QStringList LeftOutItems() const override { return mSprites.LeftOutItems(); }
     void ReleaseRootNode() override { mSprites.ReleaseRootNode(); }
     void ShowLoadingFileWindow(const Dict& spritesDict) override

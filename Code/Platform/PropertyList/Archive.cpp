@@ -21,6 +21,12 @@ QByteArray Archive::archive(const Value& value, QString* error)
     return PropertyListCodec::toBinary(value, error);
 }
 
+QByteArray Archive::archiveWithItems(const Dict& top, const QString& itemsKey, size_t itemCount,
+                                     const std::function<Value(size_t index)>& makeItem, QString* error)
+{
+    return PropertyListCodec::toBinaryWithItems(top, itemsKey, itemCount, makeItem, error);
+}
+
 std::optional<Value> Archive::unarchive(const QByteArray& data, QString* error)
 {
     if (!BinaryPropertyListValidator::isBinary(data)) {

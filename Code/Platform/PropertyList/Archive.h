@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -19,6 +20,11 @@ public:
 
     // Empty on failure (a value that has no property-list form), with the reason in `error` when given.
     static QByteArray archive(const Value& value, QString* error = nullptr);
+    // The archive of a dictionary too large to hold whole, one array of it made an item at a time
+    // (PropertyListCodec::toBinaryWithItems): the same bytes as archive() of the whole.
+    static QByteArray archiveWithItems(const Dict& top, const QString& itemsKey, size_t itemCount,
+                                       const std::function<Value(size_t index)>& makeItem,
+                                       QString* error = nullptr);
     // Only the binary form is an archive; anything else is refused.
     static std::optional<Value> unarchive(const QByteArray& data, QString* error);
 

@@ -60,25 +60,6 @@ void appendMarker(QByteArray* out, uint8_t type, uint64_t count)
     appendInteger(out, static_cast<int64_t>(count));
 }
 
-// The bytes appendMarker writes for a count.
-uint64_t markerSize(uint64_t count)
-{
-    return count < 15 ? 1 : 2 + static_cast<uint64_t>(widthFor(count));
-}
-
-// appendMarker into a buffer sized for it.
-void putMarker(char*& p, uint8_t type, uint64_t count)
-{
-    if (count < 15) {
-        *p++ = static_cast<char>(type | count);
-        return;
-    }
-    const int width = widthFor(count);
-    *p++ = static_cast<char>(type | 0x0F);
-    *p++ = static_cast<char>(0x10 | exponentOf(width));
-    putBigEndian(p, count, width);
-}
-
 void appendDouble(QByteArray* out, uint8_t marker, double value)
 {
     uint64_t bits = 0;
@@ -133,6 +114,28 @@ void encodeScalar(const Value& value, QByteArray* out)
     }
 }
 
+bool isContainerMarker(char marker)
+{
+    const auto type = static_cast<uint8_t>(marker) & 0xF0;
+    return type == 0xA0 || type == 0xD0;
+}
+
+// The bytes of the marker (with its count) at `p`, as appendMarker wrote it.
+uint64_t writtenMarkerSize(const char* p)
+{
+    if ((static_cast<uint8_t>(p[0]) & 0x0F) != 0x0F)
+        return 1;
+    return 2 + (uint64_t(1) << (static_cast<uint8_t>(p[1]) & 0x0F));
+}
+
+uint64_t readBigEndian(const char* p, int width)
+{
+    uint64_t value = 0;
+    for (int i = 0; i < width; ++i)
+        value = (value << 8) | static_cast<uint8_t>(p[i]);
+    return value;
+}
+
 // Values that copy one another share their container: the same address is the same contents while the
 // value being written stays unchanged.
 const void* containerAddress(const Value& value)
@@ -147,15 +150,30 @@ const void* containerAddress(const Value& value)
 QByteArray BinaryPropertyListWriter::write(const Value& value)
 {
     BinaryPropertyListWriter writer;
-    writer.growScalarSlots();
-    // A document's list runs to millions of references: grown step by step, the tables would be copied
-    // and their fresh memory faulted in several times over.
-    const Size size = sizeOf(value);
-    writer.mRefs.reserve(size.refs);
-    // Scalars are mostly found again, so only the containers are sure to be objects.
-    writer.mObjects.reserve(size.containers);
+    writer.start(sizeOf(value));
     writer.flatten(value);
-    return writer.encode();
+    return writer.finish();
+}
+
+QByteArray BinaryPropertyListWriter::writeWithItems(const Dict& top, const QString& itemsKey,
+                                                    size_t itemCount, const ItemMaker& makeItem)
+{
+    BinaryPropertyListWriter writer;
+    writer.start(sizeOf(Value(top)));
+    const Items items{&itemsKey, itemCount, &makeItem};
+    writer.flattenDict(top, writer.beginContainer(0xD0, top.size(), 2 * top.size()), items);
+    return writer.mItemMissing ? QByteArray() : writer.finish();
+}
+
+// A document's list runs to megabytes made a few bytes at a time: room for its references and containers is
+// made once, so that it is not copied and faulted in several times over while it grows.
+void BinaryPropertyListWriter::start(Size size)
+{
+    growScalarSlots();
+    // Scalars are mostly found again, so only the containers are sure to be objects.
+    mOffsets.reserve(size.containers);
+    mOut.reserve(static_cast<qsizetype>(8 + size.refs * sizeof(Ref) + size.containers * 2));
+    mOut.append("bplist00", 8);
 }
 
 // Every place of a container is written with objects of its own, so each place counts.
@@ -187,11 +205,10 @@ BinaryPropertyListWriter::Ref BinaryPropertyListWriter::addScalar(QByteArrayView
     ScalarSlot* slot = findScalarSlot(encoded, hash);
     if (slot->ref != kNoObject)
         return slot->ref;
-    const auto index = static_cast<Ref>(mObjects.size());
-    *slot = ScalarSlot{hash, index};
-    mObjects.push_back(
-        Object{static_cast<uint64_t>(mScalarBytes.size()), static_cast<uint64_t>(encoded.size()), 0});
-    mScalarBytes.append(encoded);
+    const auto index = static_cast<Ref>(mOffsets.size());
+    *slot = ScalarSlot{hash, static_cast<uint32_t>(encoded.size()), index};
+    mOffsets.push_back(static_cast<uint64_t>(mOut.size()));
+    mOut.append(encoded);
     if (++mScalarCount * 2 > mScalarSlots.size())
         growScalarSlots();
     return index;
@@ -206,9 +223,8 @@ BinaryPropertyListWriter::ScalarSlot* BinaryPropertyListWriter::findScalarSlot(Q
         ScalarSlot& slot = mScalarSlots[at];
         if (slot.ref == kNoObject)
             return &slot;
-        const Object& object = mObjects[slot.ref];
-        if (slot.hash == hash && object.size == static_cast<uint64_t>(encoded.size()) &&
-            std::memcmp(mScalarBytes.constData() + object.first, encoded.data(), encoded.size()) == 0)
+        if (slot.hash == hash && slot.size == static_cast<uint64_t>(encoded.size()) &&
+            std::memcmp(mOut.constData() + mOffsets[slot.ref], encoded.data(), encoded.size()) == 0)
             return &slot;
     }
 }
@@ -242,9 +258,9 @@ BinaryPropertyListWriter::Ref BinaryPropertyListWriter::addString(const QString&
     const QPair<const QChar*, qsizetype> buffer(string.constData(), string.size());
     const auto found = mStringIndex.constFind(buffer);
     if (found != mStringIndex.cend())
-        return found.value();
+        return found.value().ref;
     const Ref index = addScalar(encodeString(string));
-    mStringIndex.insert(buffer, index);
+    mStringIndex.insert(buffer, IndexedString{string, index});
     return index;
 }
 
@@ -260,7 +276,7 @@ BinaryPropertyListWriter::Ref BinaryPropertyListWriter::flatten(const Value& val
 BinaryPropertyListWriter::Ref BinaryPropertyListWriter::flattenContainer(const Value& value)
 {
     // The container takes its index before its children, so the top object is object 0.
-    const auto index = static_cast<Ref>(mObjects.size());
+    const auto index = static_cast<Ref>(mOffsets.size());
     // Only a shared container can stand in more than one place; the others need no looking up.
     const void* container = value.sharesContainer() ? containerAddress(value) : nullptr;
     if (container) {
@@ -270,25 +286,77 @@ BinaryPropertyListWriter::Ref BinaryPropertyListWriter::flattenContainer(const V
             return index;
         }
     }
-    mObjects.push_back(Object{0, 0, static_cast<uint8_t>(value.isArray() ? 0xA0 : 0xD0)});
-    const size_t pending = mPending.size();
     if (value.isArray()) {
-        for (const Value& item : value.array())
-            mPending.push_back(flatten(item));
+        const ValueArray& items = value.array();
+        qsizetype at = beginContainer(0xA0, items.size(), items.size());
+        for (const Value& item : items) {
+            setRef(at, flatten(item));
+            at += sizeof(Ref);
+        }
     } else {
         const Dict& dict = value.dict();
-        for (const auto& entry : dict)
-            mPending.push_back(addString(entry.first));
-        for (const auto& entry : dict)
-            mPending.push_back(flatten(entry.second));
+        flattenDict(dict, beginContainer(0xD0, dict.size(), 2 * dict.size()), Items());
     }
-    mObjects[index].first = mRefs.size();
-    mObjects[index].size = mPending.size() - pending;
-    mRefs.insert(mRefs.end(), mPending.begin() + static_cast<std::ptrdiff_t>(pending), mPending.end());
-    mPending.resize(pending);
     if (container)
-        mWritten.insert(container, ObjectSpan{index, mObjects.size()});
+        mWritten.insert(container, ObjectSpan{index, mOffsets.size()});
     return index;
+}
+
+// The dictionary's references from `at`: keys, then values, the array of `items` made where its key stands.
+void BinaryPropertyListWriter::flattenDict(const Dict& dict, qsizetype at, const Items& items)
+{
+    for (const auto& entry : dict) {
+        setRef(at, addString(entry.first));
+        at += sizeof(Ref);
+    }
+    for (const auto& entry : dict) {
+        setRef(at, items.key && entry.first == *items.key ? flattenItems(items) : flatten(entry.second));
+        at += sizeof(Ref);
+    }
+}
+
+BinaryPropertyListWriter::Ref BinaryPropertyListWriter::flattenItems(const Items& items)
+{
+    const auto index = static_cast<Ref>(mOffsets.size());
+    qsizetype at = beginContainer(0xA0, items.count, items.count);
+    const qsizetype itemsStart = mOut.size();
+    for (size_t i = 0; i < items.count; ++i) {
+        const std::optional<Value> item = (*items.make)(i);
+        if (!item) {
+            mItemMissing = true;
+            break;
+        }
+        setRef(at, flatten(*item));
+        at += sizeof(Ref);
+        mWritten.clear();
+        // Room for the items ahead at the size of those written so far: grown a piece at a time, the list
+        // would be copied over and over.
+        const qsizetype perItem = (mOut.size() - itemsStart) / static_cast<qsizetype>(i + 1);
+        const qsizetype ahead = mOut.size() + perItem * static_cast<qsizetype>(items.count - i - 1);
+        if (ahead > mOut.capacity())
+            mOut.reserve(ahead + ahead / 4);
+    }
+    return index;
+}
+
+qsizetype BinaryPropertyListWriter::beginContainer(uint8_t marker, uint64_t count, uint64_t refs)
+{
+    mOffsets.push_back(static_cast<uint64_t>(mOut.size()));
+    appendMarker(&mOut, marker, count);
+    const qsizetype at = mOut.size();
+    mOut.resize(at + static_cast<qsizetype>(refs * sizeof(Ref)));
+    return at;
+}
+
+void BinaryPropertyListWriter::setRef(qsizetype at, Ref ref)
+{
+    char* p = mOut.data() + at;
+    putBigEndian(p, ref, sizeof(Ref));
+}
+
+uint64_t BinaryPropertyListWriter::objectEnd(uint64_t index) const
+{
+    return index + 1 < mOffsets.size() ? mOffsets[index + 1] : static_cast<uint64_t>(mOut.size());
 }
 
 // What walking the container again would make: a new object for each container of the span, in the
@@ -297,74 +365,81 @@ void BinaryPropertyListWriter::repeatContainer(ObjectSpan span)
 {
     constexpr Ref kScalar = ~Ref(0);
     mRenumbered.assign(span.end - span.first, kScalar);
-    const uint64_t firstNew = mObjects.size();
+    auto next = static_cast<Ref>(mOffsets.size());
+    // The copies are made in one piece: a shared container often stands in thousands of places.
+    uint64_t copied = 0;
     for (uint64_t k = span.first; k < span.end; ++k) {
-        if (!mObjects[k].containerMarker)
+        if (!isContainerMarker(mOut.constData()[mOffsets[k]]))
             continue;
-        mRenumbered[k - span.first] = static_cast<Ref>(mObjects.size());
-        mObjects.push_back(Object{0, 0, mObjects[k].containerMarker});
+        mRenumbered[k - span.first] = next++;
+        copied += objectEnd(k) - mOffsets[k];
     }
-    for (uint64_t k = span.first, made = firstNew; k < span.end; ++k) {
-        if (!mObjects[k].containerMarker)
+    const uint64_t spanEnd = objectEnd(span.end - 1);
+    auto to = static_cast<uint64_t>(mOut.size());
+    mOut.resize(static_cast<qsizetype>(to + copied));
+    char* const data = mOut.data();
+    for (uint64_t k = span.first; k < span.end; ++k) {
+        if (mRenumbered[k - span.first] == kScalar)
             continue;
-        Object& copy = mObjects[made++];
-        copy.first = mRefs.size();
-        copy.size = mObjects[k].size;
-        for (uint64_t i = mObjects[k].first; i < mObjects[k].first + mObjects[k].size; ++i) {
-            const Ref ref = mRefs[i];
-            const bool inside = ref >= span.first && ref < span.end;
-            mRefs.push_back(inside && mRenumbered[ref - span.first] != kScalar ? mRenumbered[ref - span.first]
-                                                                               : ref);
+        const uint64_t from = mOffsets[k];
+        const uint64_t length = (k + 1 < span.end ? mOffsets[k + 1] : spanEnd) - from;
+        mOffsets.push_back(to);
+        char* const copy = data + to;
+        std::memcpy(copy, data + from, static_cast<size_t>(length));
+        for (char* p = copy + writtenMarkerSize(copy); p < copy + length;) {
+            const auto ref = static_cast<Ref>(readBigEndian(p, sizeof(Ref)));
+            const Ref renumbered =
+                ref >= span.first && ref < span.end ? mRenumbered[ref - span.first] : kScalar;
+            putBigEndian(p, renumbered != kScalar ? renumbered : ref, sizeof(Ref));
         }
+        to += length;
     }
 }
 
-QByteArray BinaryPropertyListWriter::encode() const
+// Lists of fewer objects refer to them in fewer bytes: every container's references are rewritten in
+// that width, each object moving down to its new place, and its offset with it.
+void BinaryPropertyListWriter::narrowRefs(int refWidth)
 {
-    // Sized first and filled in place: a document's list runs to megabytes of references written a few
-    // bytes at a time.
-    const int refWidth = widthFor(mObjects.size());
-    uint64_t offsetTable = 8;
-    for (const Object& object : mObjects) {
-        offsetTable += object.containerMarker ? markerSize(containerCount(object)) +
-                                                    object.size * static_cast<uint64_t>(refWidth)
-                                              : object.size;
-    }
-    const int offsetWidth = widthFor(offsetTable);
-    QByteArray out(
-        static_cast<qsizetype>(offsetTable + mObjects.size() * static_cast<uint64_t>(offsetWidth) + 32),
-        Qt::Uninitialized);
-    char* const start = out.data();
-    char* p = start;
-    std::memcpy(p, "bplist00", 8);
-    p += 8;
-    // Each object's offset goes straight into the table after the objects.
-    char* offset = start + offsetTable;
-    for (const Object& object : mObjects) {
-        putBigEndian(offset, static_cast<uint64_t>(p - start), offsetWidth);
-        if (!object.containerMarker) {
-            std::memcpy(p, mScalarBytes.constData() + object.first, static_cast<size_t>(object.size));
-            p += object.size;
+    char* const data = mOut.data();
+    uint64_t to = 8;
+    for (uint64_t k = 0; k < mOffsets.size(); ++k) {
+        const uint64_t from = mOffsets[k];
+        const uint64_t end = objectEnd(k);
+        mOffsets[k] = to;
+        if (!isContainerMarker(data[from])) {
+            std::memmove(data + to, data + from, static_cast<size_t>(end - from));
+            to += end - from;
             continue;
         }
-        putMarker(p, object.containerMarker, containerCount(object));
-        for (uint64_t i = object.first; i < object.first + object.size; ++i)
-            putBigEndian(p, mRefs[i], refWidth);
+        const uint64_t marker = writtenMarkerSize(data + from);
+        std::memmove(data + to, data + from, static_cast<size_t>(marker));
+        char* p = data + to + marker;
+        for (uint64_t at = from + marker; at < end; at += sizeof(Ref))
+            putBigEndian(p, readBigEndian(data + at, sizeof(Ref)), refWidth);
+        to = static_cast<uint64_t>(p - data);
     }
-    Q_ASSERT(p == start + offsetTable);
-    p = offset;
+    mOut.resize(static_cast<qsizetype>(to));
+}
+
+QByteArray BinaryPropertyListWriter::finish()
+{
+    const uint64_t objects = mOffsets.size();
+    const int refWidth = widthFor(objects);
+    if (refWidth < static_cast<int>(sizeof(Ref)))
+        narrowRefs(refWidth);
+    const auto offsetTable = static_cast<uint64_t>(mOut.size());
+    const int offsetWidth = widthFor(offsetTable);
+    mOut.resize(static_cast<qsizetype>(offsetTable + objects * static_cast<uint64_t>(offsetWidth) + 32));
+    char* p = mOut.data() + offsetTable;
+    for (const uint64_t offset : mOffsets)
+        putBigEndian(p, offset, offsetWidth);
     std::memset(p, 0, 6);
     p += 6;
     *p++ = static_cast<char>(offsetWidth);
     *p++ = static_cast<char>(refWidth);
-    putBigEndian(p, mObjects.size(), 8);
+    putBigEndian(p, objects, 8);
     putBigEndian(p, 0, 8);
     putBigEndian(p, offsetTable, 8);
-    Q_ASSERT(p == start + out.size());
-    return out;
-}
-
-uint64_t BinaryPropertyListWriter::containerCount(const Object& object)
-{
-    return object.containerMarker == 0xD0 ? object.size / 2 : object.size;
+    Q_ASSERT(p == mOut.constData() + mOut.size());
+    return std::move(mOut);
 }

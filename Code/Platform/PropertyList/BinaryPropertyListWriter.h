@@ -8,13 +8,17 @@
 #include <QPair>
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <vector>
 
 // Writes the binary property list ("bplist00") of a Value. libplist 2.2 has a writer, but it looks for
 // repeated values in a hash table of fixed size, so its time grows with the square of the number of
 // objects (seconds for a few megabytes). This one writes the same format in linear time: objects in
 // depth-first order, the top object first, dictionary keys before their values, and every repeated
-// string, number, date or data block stored once. The same Value always gives the same bytes.
+// string, number, date or data block stored once. The same Value always gives the same bytes. A document's
+// list is megabytes of references made during a save, so each object goes into the result as it is made,
+// with no table of objects and references beside it.
 class BinaryPropertyListWriter
 {
 public:
@@ -22,17 +26,16 @@ public:
     // nested no deeper than the limit.
     static QByteArray write(const Value& value);
 
+    // Makes an item of the array written a part at a time; null stops the writing.
+    using ItemMaker = std::function<std::optional<Value>(size_t index)>;
+    // The list of the dictionary `top` whose entry `itemsKey` is an array of `itemCount` items, each made
+    // when its place comes and let go once written, so that a value too large to hold whole never is:
+    // the same bytes as write() of the whole dictionary. `top` holds the key; the value there stands in
+    // for the array and is not written. Empty when an item could not be made.
+    static QByteArray writeWithItems(const Dict& top, const QString& itemsKey, size_t itemCount,
+                                     const ItemMaker& makeItem);
+
 private:
-    // A document's list has hundreds of thousands of objects and millions of references, all made in
-    // fresh memory during a save: both are kept small, the encoded scalars packed in one buffer.
-    struct Object
-    {
-        uint64_t first = 0;          // containers: their first reference in mRefs (arrays: items;
-                                     // dictionaries: keys, then values); scalars: their first byte in
-                                     // mScalarBytes
-        uint64_t size = 0;           // containers: references; scalars: bytes
-        uint8_t containerMarker = 0; // 0xA0 array, 0xD0 dictionary, 0 for a scalar
-    };
     // An object's index. Four bytes are enough: a value of four billion places would take hundreds of
     // gigabytes, and the objects never outnumber the places.
     using Ref = uint32_t;
@@ -50,15 +53,30 @@ private:
         size_t containers = 0;
     };
 
+    struct Items
+    {
+        const QString* key = nullptr;
+        size_t count = 0;
+        const ItemMaker* make = nullptr;
+    };
+
     static Size sizeOf(const Value& value);
+    void start(Size size);
     static void addSizeOf(const Value& value, Size& size);
     Ref flatten(const Value& value);
     Ref flattenContainer(const Value& value);
+    void flattenDict(const Dict& dict, qsizetype at, const Items& items);
+    Ref flattenItems(const Items& items);
+    // A new container object of `count` entries (a dictionary's are pairs) with room for its references;
+    // answers where its first reference goes.
+    qsizetype beginContainer(uint8_t marker, uint64_t count, uint64_t refs);
+    void setRef(qsizetype at, Ref ref);
     void repeatContainer(ObjectSpan span);
     // A scalar's index in the table of distinct scalars, by its encoded bytes.
     struct ScalarSlot
     {
         uint32_t hash = 0;
+        uint32_t size = 0;
         Ref ref = kNoObject;
     };
     static constexpr Ref kNoObject = ~Ref(0);
@@ -69,27 +87,38 @@ private:
     void growScalarSlots();
     Ref addString(const QString& string);
     Ref addOtherScalar(const Value& value);
-    QByteArray encode() const;
-    static uint64_t containerCount(const Object& object);
+    uint64_t objectEnd(uint64_t index) const;
+    void narrowRefs(int refWidth);
+    QByteArray finish();
 
-    std::vector<Object> mObjects;
-    std::vector<Ref> mRefs;
-    QByteArray mScalarBytes;
-    // References of the containers being flattened, innermost last.
-    std::vector<Ref> mPending;
-    // The distinct scalars, found by their bytes where they are kept in mScalarBytes: open addressing,
-    // at most half full, so that no scalar is copied or allocated for to be found again.
+    // The list as it is made: the header, then every object in the order of its index, the moment it is
+    // made. A container's references take four bytes until the end, where they are narrowed in place to
+    // the width the number of objects asks for; then the offset table and the trailer follow. Nothing
+    // but the list itself and one offset per object is held, and the list is the result.
+    QByteArray mOut;
+    std::vector<uint64_t> mOffsets;
+    // The distinct scalars, found by their bytes where they stand in mOut: open addressing, at most half
+    // full, so that no scalar is copied or allocated for to be found again.
     std::vector<ScalarSlot> mScalarSlots;
     size_t mScalarCount = 0;
     QByteArray mScratch;
     // Strings by their character buffer: the keys of every dictionary mostly share a few buffers, so they
-    // are found without encoding them again. The strings all live in the value being written.
-    QHash<QPair<const QChar*, qsizetype>, Ref> mStringIndex;
+    // are found without encoding them again. Each string is held here, so that its buffer is not let go
+    // with an item written a part at a time and taken by another string.
+    struct IndexedString
+    {
+        QString string;
+        Ref ref = kNoObject;
+    };
+    QHash<QPair<const QChar*, qsizetype>, IndexedString> mStringIndex;
     // Shared containers already written, by their address: copies of a value share theirs (the faces of
     // an object, the slots of a face). Each place of a shared one still gets objects of its own for it and
     // the containers inside it, as every place always has; its scalars are stored once, so they are the
     // objects the first place refers to. The objects are copied from the first place, not walked again.
+    // Forgotten with each item written a part at a time, whose containers are let go: walked again, a
+    // container makes the same objects.
     QHash<const void*, ObjectSpan> mWritten;
+    bool mItemMissing = false;
     // For repeatContainer: the new index of each container of the span repeated, by its place in it.
     std::vector<Ref> mRenumbered;
 };

@@ -257,6 +257,22 @@ QByteArray PropertyListCodec::encode(const Value& value, Format format, QString*
     return result;
 }
 
+QByteArray PropertyListCodec::toBinaryWithItems(const Dict& top, const QString& itemsKey, size_t itemCount,
+                                                const std::function<Value(size_t index)>& makeItem,
+                                                QString* error)
+{
+    if (!PropertyListWriteCheck::check(Value(top), Format::Binary, error))
+        return QByteArray();
+    const auto checkedItem = [&](size_t index) -> std::optional<Value> {
+        Value item = makeItem(index);
+        if (!PropertyListWriteCheck::checkWithin(item, {itemsKey, QString::number(index)}, Format::Binary,
+                                                 error))
+            return std::nullopt;
+        return item;
+    };
+    return BinaryPropertyListWriter::writeWithItems(top, itemsKey, itemCount, checkedItem);
+}
+
 std::optional<Value> PropertyListCodec::fromData(const QByteArray& data, QString* error)
 {
     if (BinaryPropertyListValidator::isBinary(data) && fitsLibplist(data, error) &&

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 // Reads and writes Values as property lists: XML (Apple's DTD) for documents, preferences and sprite
@@ -33,6 +34,13 @@ public:
     static QByteArray toXml(const Value& value, QString* error = nullptr);
     static QByteArray toBinary(const Value& value, QString* error = nullptr);
     static QByteArray encode(const Value& value, Format format, QString* error = nullptr);
+    // The binary list of the dictionary `top` whose entry `itemsKey` is an array of `itemCount` items, each
+    // made by `makeItem` when its place comes and let go once written: the bytes of toBinary() of the
+    // whole, without ever holding it. `top` holds the key; its value there is not written. Each part is
+    // checked before it is written; an error names the place in the whole.
+    static QByteArray toBinaryWithItems(const Dict& top, const QString& itemsKey, size_t itemCount,
+                                        const std::function<Value(size_t index)>& makeItem,
+                                        QString* error = nullptr);
 
     // Detects the binary form by its "bplist00" signature; anything else is read as XML.
     static std::optional<Value> fromData(const QByteArray& data, QString* error);

@@ -38,11 +38,18 @@ bool PropertyListWriteCheck::isCharacterXmlCannotCarry(char16_t c)
 
 bool PropertyListWriteCheck::check(const Value& value, PropertyListCodec::Format format, QString* error)
 {
+    return checkWithin(value, QStringList(), format, error);
+}
+
+bool PropertyListWriteCheck::checkWithin(const Value& value, const QStringList& place,
+                                         PropertyListCodec::Format format, QString* error)
+{
     PropertyListWriteCheck checker(format);
-    if (checker.visit(value, 0))
+    if (checker.visit(value, static_cast<int>(place.size())))
         return true;
     if (error) {
-        const QStringList path(checker.mPathReversed.crbegin(), checker.mPathReversed.crend());
+        const QStringList path =
+            place + QStringList(checker.mPathReversed.crbegin(), checker.mPathReversed.crend());
         *error = path.isEmpty() ? checker.mProblem
                                 : QStringLiteral("%1 at /%2").arg(checker.mProblem, path.join(u'/'));
     }

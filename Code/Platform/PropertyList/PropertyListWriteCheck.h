@@ -17,6 +17,10 @@ class PropertyListWriteCheck
 {
 public:
     static bool check(const Value& value, PropertyListCodec::Format format, QString* error);
+    // The same for a value that stands at `place` in a list written a part at a time ({"subItems", "3"}):
+    // its depth and the place named in the error count from the list's top.
+    static bool checkWithin(const Value& value, const QStringList& place, PropertyListCodec::Format format,
+                            QString* error);
     // The characters XML 1.0 cannot carry: control characters other than tab, line feed and carriage
     // return, and the non-characters U+FFFE and U+FFFF. The reader replaces them, so what it reads can
     // always be written back.

@@ -1,0 +1,288 @@
+#include "Platform/PropertyList/PropertyListCodec.h"
+#include "Platform/PropertyList/PropertyListDate.h"
+
+#include <QHash>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <limits>
+#include <vector>
+
+namespace {
+
+int widthFor(uint64_t value)
+{
+    return value <= 0xFF ? 1 : value <= 0xFFFF ? 2 : value <= 0xFFFFFFFFu ? 4 : 8;
+}
+
+void appendBigEndian(QByteArray& out, uint64_t value, int width)
+{
+    for (int shift = (width - 1) * 8; shift >= 0; shift -= 8)
+        out.append(static_cast<char>((value >> shift) & 0xFF));
+}
+
+void appendInteger(QByteArray& out, int64_t value)
+{
+    const int width = value < 0 ? 8 : widthFor(static_cast<uint64_t>(value));
+    out.append(static_cast<char>(0x10 | (width == 1 ? 0 : width == 2 ? 1 : width == 4 ? 2 : 3)));
+    appendBigEndian(out, static_cast<uint64_t>(value), width);
+}
+
+void appendMarker(QByteArray& out, uint8_t type, uint64_t count)
+{
+    if (count < 15) {
+        out.append(static_cast<char>(type | count));
+        return;
+    }
+    out.append(static_cast<char>(type | 0x0F));
+    appendInteger(out, static_cast<int64_t>(count));
+}
+
+void appendDouble(QByteArray& out, uint8_t marker, double value)
+{
+    uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    out.append(static_cast<char>(marker));
+    appendBigEndian(out, bits, 8);
+}
+
+// The list as the plainest writer lays it out: every object made and kept first, in depth-first order with
+// a container before its contents and a dictionary's keys before its values, every distinct scalar once;
+// then the objects, their offsets and the trailer. The writer under test makes the list as it goes and
+// narrows its references at the end; both must give the same bytes.
+class PlainBinaryList
+{
+public:
+    static QByteArray write(const Value& value)
+    {
+        PlainBinaryList list;
+        list.add(value);
+        return list.layout();
+    }
+
+private:
+    struct Object
+    {
+        QByteArray scalar;
+        uint8_t marker = 0;
+        uint64_t count = 0;
+        std::vector<uint64_t> refs;
+    };
+
+    uint64_t add(const Value& value)
+    {
+        if (!value.isArray() && !value.isDict())
+            return addScalar(encoded(value));
+        const uint64_t index = mObjects.size();
+        mObjects.emplace_back();
+        Object container;
+        if (value.isArray()) {
+            container.marker = 0xA0;
+            container.count = value.array().size();
+            for (const Value& item : value.array())
+                container.refs.push_back(add(item));
+        } else {
+            container.marker = 0xD0;
+            container.count = value.dict().size();
+            for (const auto& entry : value.dict())
+                container.refs.push_back(addScalar(encoded(Value(entry.first))));
+            for (const auto& entry : value.dict())
+                container.refs.push_back(add(entry.second));
+        }
+        mObjects[index] = std::move(container);
+        return index;
+    }
+
+    uint64_t addScalar(const QByteArray& bytes)
+    {
+        const auto found = mScalars.constFind(bytes);
+        if (found != mScalars.cend())
+            return found.value();
+        mScalars.insert(bytes, mObjects.size());
+        mObjects.push_back(Object{bytes, 0, 0, {}});
+        return mObjects.size() - 1;
+    }
+
+    static QByteArray encoded(const Value& value)
+    {
+        QByteArray out;
+        switch (value.type()) {
+        case Value::Type::Bool:
+            out.append(value.toBool() ? '\x09' : '\x08');
+            break;
+        case Value::Type::Integer:
+            appendInteger(out, value.toInt64());
+            break;
+        case Value::Type::Real:
+            appendDouble(out, 0x23, value.toReal());
+            break;
+        case Value::Type::Date:
+            appendDouble(out, 0x33, double(PropertyListDate::secondsFor(value.toDate()).value_or(0)));
+            break;
+        case Value::Type::Data:
+            appendMarker(out, 0x40, value.toData().size());
+            out.append(value.toData());
+            break;
+        case Value::Type::String: {
+            const QString string = value.toString();
+            bool ascii = true;
+            for (QChar c : string)
+                ascii = ascii && c.unicode() > 0 && c.unicode() < 0x80;
+            appendMarker(out, ascii ? 0x50 : 0x60, string.size());
+            for (QChar c : string)
+                appendBigEndian(out, c.unicode(), ascii ? 1 : 2);
+            break;
+        }
+        default:
+            break;
+        }
+        return out;
+    }
+
+    QByteArray layout() const
+    {
+        const int refWidth = widthFor(mObjects.size());
+        QByteArray out("bplist00");
+        std::vector<uint64_t> offsets;
+        for (const Object& object : mObjects) {
+            offsets.push_back(out.size());
+            if (!object.marker) {
+                out.append(object.scalar);
+                continue;
+            }
+            appendMarker(out, object.marker, object.count);
+            for (uint64_t ref : object.refs)
+                appendBigEndian(out, ref, refWidth);
+        }
+        const auto offsetTable = static_cast<uint64_t>(out.size());
+        const int offsetWidth = widthFor(offsetTable);
+        for (uint64_t offset : offsets)
+            appendBigEndian(out, offset, offsetWidth);
+        out.append(QByteArray(6, '\0'));
+        out.append(static_cast<char>(offsetWidth));
+        out.append(static_cast<char>(refWidth));
+        appendBigEndian(out, mObjects.size(), 8);
+        appendBigEndian(out, 0, 8);
+        appendBigEndian(out, offsetTable, 8);
+        return out;
+    }
+
+    std::vector<Object> mObjects;
+    QHash<QByteArray, uint64_t> mScalars;
+};
+
+// An array of `count` distinct integers: with its own object, count + 1 objects.
+Value distinctIntegers(int count)
+{
+    ValueArray items;
+    for (int i = 0; i < count; ++i)
+        items.emplace_back(i);
+    return Value(std::move(items));
+}
+
+// Shared containers inside shared containers, as the faces and texture slots of objects are, among
+// `padding` distinct numbers that push the object count to the reference width wanted.
+Value sharedWithin(int padding)
+{
+    const Value slot(Dict{{"mapOn", true}, {"mapPath", "wood.png"}, {"opacity", 0.5}});
+    const Value face(Dict{{"on", 1}, {"slots", ValueArray{slot, slot, slot}}});
+    const Value faces(ValueArray(6, face));
+    ValueArray items{distinctIntegers(padding)};
+    for (int i = 0; i < 4; ++i)
+        items.push_back(Dict{{"faces", faces}, {"name", QStringLiteral("cube %1").arg(i)}, {"slot", slot}});
+    return Value(std::move(items));
+}
+
+} // namespace
+
+// The writer lays each object out as it is made, with references of four bytes narrowed at the end; a
+// plain writer that keeps every object first gives the bytes to match, on each side of every width.
+TEST(BinaryPropertyListWriterTest, WritesTheBytesOfThePlainLayout)
+{
+    const QByteArray large(70000, 'x');
+    const struct
+    {
+        const char* what;
+        Value value;
+    } cases[] = {
+        {"a scalar at the top", Value(7)},
+        {"an empty array", Value(ValueArray{})},
+        {"every kind of scalar", Value(Dict{{"bool", false},
+                                            {"negative", -3},
+                                            {"big", std::numeric_limits<long long>::max()},
+                                            {"real", 0.25},
+                                            {"text", "plain"},
+                                            {"accented", "é ✓ 𝄞"},
+                                            {"nul", QString(QChar(0))},
+                                            {"data", QByteArray("\x00\x01", 2)},
+                                            {"date", QDateTime(QDate(2020, 5, 1), QTime(10, 0), Qt::UTC)}})},
+        {"repeated scalars and keys",
+         Value(ValueArray{Dict{{"a", 1}, {"b", "1"}}, Dict{{"a", 1}, {"b", 1.0}}})},
+        {"long containers",
+         Value(Dict{
+             {"fifteen", distinctIntegers(15)}, {"three hundred", distinctIntegers(300)}, {"data", large}})},
+        {"255 objects", distinctIntegers(254)},
+        {"256 objects", distinctIntegers(255)},
+        {"65,535 objects", distinctIntegers(65534)},
+        {"65,536 objects", distinctIntegers(65535)},
+        {"an array of 70,000 places", Value(ValueArray(70000, Value(1)))},
+        {"shared containers, one-byte references", sharedWithin(10)},
+        {"shared containers, two-byte references", sharedWithin(400)},
+        {"shared containers, four-byte references", sharedWithin(70000)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PropertyListCodec::toBinary(c.value), PlainBinaryList::write(c.value)) << c.what;
+}
+
+// A list written a part at a time, each item made when its place comes and let go once written, is the list
+// of the whole: with the items' strings and shared containers let go and their memory taken by the next
+// item's, with the array first, last or alone in the top dictionary, and at each reference width.
+TEST(BinaryPropertyListWriterTest, ItemsWrittenOneAtATimeGiveTheBytesOfTheWhole)
+{
+    const auto item = [](size_t i) {
+        // Built afresh for each call: nothing of one item outlives it.
+        const Value slot(Dict{{"mapPath", QStringLiteral("texture%1.png").arg(i % 3)}, {"on", true}});
+        const Value face(Dict{{"slots", ValueArray{slot, slot}}, {"index", int(i)}});
+        return Value(Dict{{"name", QStringLiteral("sprite %1").arg(i)},
+                          {"faces", ValueArray(6, face)},
+                          {"curve", ValueArray{1, i * 0.5, QStringLiteral("key %1").arg(i % 5)}}});
+    };
+    const struct
+    {
+        const char* what;
+        Dict top;
+        QString key;
+        size_t count;
+    } cases[] = {
+        {"alone", Dict{{"subItems", ValueArray{}}}, "subItems", 3},
+        {"between other entries, shared with them",
+         Dict{{"a", Value(Dict{{"mapPath", "texture1.png"}})}, {"m", 0}, {"z", "sprite 2"}}, "m", 20},
+        {"first, two-byte references", Dict{{"0", 0}, {"name", "Root"}}, "0", 40},
+        {"last, four-byte references", Dict{{"name", "Root"}, {"subItems", 0}}, "subItems", 2500},
+        {"no items", Dict{{"name", "Root"}, {"subItems", 0}}, "subItems", 0},
+    };
+    for (const auto& c : cases) {
+        ValueArray items;
+        for (size_t i = 0; i < c.count; ++i)
+            items.push_back(item(i));
+        Dict whole = c.top;
+        whole.set(c.key, std::move(items));
+        QString error;
+        EXPECT_EQ(PropertyListCodec::toBinaryWithItems(c.top, c.key, c.count, item, &error),
+                  PropertyListCodec::toBinary(Value(whole)))
+            << c.what << error.toStdString();
+    }
+}
+
+// An item that has no property-list form stops the writing, and the error names its place in the whole.
+TEST(BinaryPropertyListWriterTest, AnItemWithoutPropertyListFormIsRefusedWithItsPlace)
+{
+    const auto item = [](size_t i) {
+        return i == 2 ? Value(Dict{{"name", "broken"}, {"value", Value()}}) : Value(Dict{{"name", int(i)}});
+    };
+    QString error;
+    EXPECT_TRUE(
+        PropertyListCodec::toBinaryWithItems(Dict{{"subItems", 0}}, "subItems", 4, item, &error).isEmpty());
+    EXPECT_EQ(error, "a null value has no property-list form at /subItems/2/value");
+}
