@@ -255,6 +255,12 @@ TEST_F(SongMixerTest, ARepeatIsMixedWithoutAGapAndSurvivesARewind)
     EXPECT_EQ(voice.repeats(), 1);
     EXPECT_NEAR(voice.currentTime(), 2.25, 1e-6);
 
+    // Placed at its very end (or past it), it goes on from the repeat time.
+    voice.setCurrentTime(10.0);
+    const std::vector<std::int16_t> atTheEnd = mix(mixer, 0.1);
+    EXPECT_GT(rms(atTheEnd), 2000.0);
+    EXPECT_NEAR(voice.currentTime(), 2.1, 1e-6);
+
     voice.setRepeatFrom(std::nullopt);
     mix(mixer, 1.0);
     EXPECT_TRUE(voice.isDone());

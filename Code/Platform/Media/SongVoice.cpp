@@ -163,6 +163,8 @@ std::size_t SongVoice::takePending(std::int16_t* destination, std::size_t count)
     mTaken.insert(mTaken.end(), mPending.begin(), mPending.begin() + static_cast<std::ptrdiff_t>(taken));
     mPending.erase(mPending.begin(), mPending.begin() + static_cast<std::ptrdiff_t>(taken));
     mSamplesSinceSeek += static_cast<std::int64_t>(taken);
+    if (taken > 0)
+        mRepeatedWithoutSound = false;
     if (mPendingBeforeRepeat)
         *mPendingBeforeRepeat -= taken;
     return taken;
@@ -170,9 +172,11 @@ std::size_t SongVoice::takePending(std::int16_t* destination, std::size_t count)
 
 bool SongVoice::repeatAtEnd()
 {
-    // A repeat that would make no sound would repeat for ever.
-    if (!mRepeatFrom || *mRepeatFrom >= mDuration || mSamplesSinceSeek == 0)
+    // A repeat that made no sound would repeat for ever. (A voice placed at its very end, by contrast, has
+    // made none either and repeats at once.)
+    if (!mRepeatFrom || *mRepeatFrom >= mDuration || mRepeatedWithoutSound)
         return false;
+    mRepeatedWithoutSound = true;
     const double from = std::max(*mRepeatFrom, 0.0);
     mSeekBeforeRepeat = mSeekSeconds;
     mSamplesBeforeRepeat = mSamplesSinceSeek;

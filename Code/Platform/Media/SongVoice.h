@@ -94,6 +94,7 @@ private:
     std::deque<std::int16_t> mTaken;
     std::optional<double> mRepeatFrom;
     int mRepeats = 0;
+    bool mRepeatedWithoutSound = false;
     // The run of samples the last repeat ended, so that a rewind past the repeat finds its time again,
     // and where among the pending samples the repeat comes again after such a rewind.
     double mSeekBeforeRepeat = 0.0;
