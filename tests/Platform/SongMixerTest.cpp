@@ -306,9 +306,11 @@ TEST_F(SongMixerTest, VoicesPlacedInARowAreEachHeardWhereTheyWerePlaced)
     first.play();
     second.play();
     mixer.pump();
+    // Every place well inside the 3 s tone: at its end a voice has nothing left to mix, and what is heard of
+    // it is silence, not a time of its sound.
     for (int round = 0; round < 3; ++round) {
-        const double firstTo = 0.5 + round;
-        const double secondTo = 1.0 + round;
+        const double firstTo = 0.5 + 0.5 * round;
+        const double secondTo = 1.0 + 0.5 * round;
         mixer.place(first, firstTo, AudioPlayhead::nowNanoseconds());
         mixer.place(second, secondTo, AudioPlayhead::nowNanoseconds());
         EXPECT_NEAR(mixer.heardTime(first), firstTo, 0.03) << round;
