@@ -29,21 +29,22 @@ public:
     std::uint64_t heard(const AudioSampleQueue& queue, std::int64_t nowNs, double samplesPerSecond) const;
 
 private:
-    struct DeviceTake
+    // The sink's last take (a null sink's step is a take that holds nothing back): what is heard moves on
+    // in real time from it.
+    struct Take
     {
         std::uint64_t consumed = 0;
         std::int64_t buffered = 0;
-        // 0 until the device's first take since it (re)started.
+        // 0 until the sink's first take since it (re)started.
         std::int64_t nowNs = 0;
     };
-    DeviceTake lastDeviceTake() const;
+    void recordTake(std::uint64_t consumed, std::int64_t buffered, std::int64_t nowNs);
+    Take lastTake() const;
 
     std::atomic<bool> mNullSink{false};
-    std::atomic<std::int64_t> mStepNs{0};
-    std::atomic<std::uint64_t> mConsumedAtStep{0};
     std::atomic<std::int64_t> mDeviceLatency{0};
-    std::atomic<std::uint32_t> mDeviceSequence{0};
-    std::atomic<std::int64_t> mDeviceTookNs{0};
-    std::atomic<std::uint64_t> mDeviceConsumed{0};
-    std::atomic<std::int64_t> mDeviceBuffered{0};
+    std::atomic<std::uint32_t> mTakeSequence{0};
+    std::atomic<std::int64_t> mTakeNs{0};
+    std::atomic<std::uint64_t> mTakeConsumed{0};
+    std::atomic<std::int64_t> mTakeBuffered{0};
 };
