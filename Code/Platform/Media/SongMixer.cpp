@@ -64,7 +64,7 @@ bool SongMixer::isSettling(const SongVoice& voice) const
 
 bool SongMixer::start(SongVoice& voice, std::int64_t heardAtNs)
 {
-    return start(voice, [heardAtNs]() -> std::optional<std::int64_t> { return heardAtNs; });
+    return start(voice, knownMoment(heardAtNs));
 }
 
 bool SongMixer::start(SongVoice& voice, HeardAt heardAt)
@@ -93,7 +93,7 @@ void SongMixer::place(SongVoice& voice, double seconds, std::int64_t heardAtNs)
     voice.setCurrentTime(seconds);
     std::erase_if(mStarted, [&voice](const Started& started) { return started.voice == &voice; });
     if (mPlaysThroughOutput) {
-        mStarted.push_back({&voice, [heardAtNs]() -> std::optional<std::int64_t> { return heardAtNs; }});
+        mStarted.push_back({&voice, knownMoment(heardAtNs)});
         pump();
     }
 }
@@ -181,14 +181,9 @@ void SongMixer::placeStartedVoices()
     // meanwhile.
     if (mOutput->queue().queued() > 0)
         remixFromHeardPoint();
-    const AudioSampleQueue& queue = mOutput->queue();
-    const double samplesPerSecond = static_cast<double>(mSampleRate) * mChannels;
     const std::int64_t now = AudioPlayhead::nowNanoseconds();
-    const std::uint64_t mixedFrom = queue.playedCount() + queue.queued();
-    const std::uint64_t heard = mOutput->heardCount();
-    const double untilHeard =
-        mixedFrom > heard ? static_cast<double>(mixedFrom - heard) / samplesPerSecond : 0.0;
-    const std::uint64_t played = queue.playedCount();
+    const double untilHeard = secondsUntilHeard();
+    const std::uint64_t played = mOutput->queue().playedCount();
     const std::int64_t heardFromNs = now + static_cast<std::int64_t>(untilHeard * 1e9);
     for (const auto& [voice, heardAtNs] : known) {
         const double sinceDue = static_cast<double>(now - heardAtNs) * 1e-9;
@@ -202,11 +197,21 @@ double SongMixer::heardTime(const SongVoice& voice) const
 {
     if (!mOutput || mSampleRate <= 0 || mChannels <= 0)
         return voice.currentTime();
+    return voice.currentTime() - secondsUntilHeard();
+}
+
+double SongMixer::secondsUntilHeard() const
+{
     const AudioSampleQueue& queue = mOutput->queue();
     const std::uint64_t mixedFrom = queue.playedCount() + queue.queued();
     const std::uint64_t heard = mOutput->heardCount();
-    const double ahead = mixedFrom > heard ? static_cast<double>(mixedFrom - heard) : 0.0;
-    return voice.currentTime() - ahead / (static_cast<double>(mSampleRate) * mChannels);
+    return mixedFrom > heard ? static_cast<double>(mixedFrom - heard) / (static_cast<double>(mSampleRate) * mChannels)
+                             : 0.0;
+}
+
+SongMixer::HeardAt SongMixer::knownMoment(std::int64_t heardAtNs)
+{
+    return [heardAtNs]() -> std::optional<std::int64_t> { return heardAtNs; };
 }
 
 void SongMixer::mixInto(std::int16_t* destination, std::size_t count)

@@ -87,6 +87,9 @@ private:
     // the change in from the point being heard.
     void remixFromHeardPoint();
     std::size_t leadSamples() const;
+    // How long until what is mixed next is heard: what the output holds ahead of the ear.
+    double secondsUntilHeard() const;
+    static HeardAt knownMoment(std::int64_t heardAtNs);
     // Moves each voice started since the last pump, whose moment is known, to the sample due when what is
     // mixed now is heard.
     void placeStartedVoices();
