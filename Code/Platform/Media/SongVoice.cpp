@@ -177,14 +177,9 @@ bool SongVoice::repeatAtEnd()
     if (!mRepeatFrom || *mRepeatFrom >= mDuration || mRepeatedWithoutSound)
         return false;
     mRepeatedWithoutSound = true;
-    const double from = std::max(*mRepeatFrom, 0.0);
-    mSeekBeforeRepeat = mSeekSeconds;
-    mSamplesBeforeRepeat = mSamplesSinceSeek;
-    mDecoder.seek(from);
-    mSeekSeconds = from;
-    mSamplesSinceSeek = 0;
+    passRepeatPoint();
+    mDecoder.seek(mSeekSeconds);
     mEnded = false;
-    ++mRepeats;
     return true;
 }
 

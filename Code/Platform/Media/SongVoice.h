@@ -75,6 +75,8 @@ private:
     std::size_t takePending(std::int16_t* destination, std::size_t count);
     // At the end of the sound, goes on from the repeat time; false when it does not repeat.
     bool repeatAtEnd();
+    // The run of samples from the repeat time begins: the time counts from there (the samples themselves
+    // are decoded from there, or already pending after a rewind back across the repeat).
     void passRepeatPoint();
 
     SongMixer& mMixer;
