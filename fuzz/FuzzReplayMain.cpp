@@ -1,6 +1,7 @@
 // Runs every fuzz target once on each file of its seed corpus and of its kept crashers, so that the test
 // build (with its sanitizers) catches a regression on any input the fuzzers have met. Usage: FuzzReplay <fuzz
-// folder> [target ...]. A target without any input fails: its corpus has gone missing.
+// folder> [target ...]. A target without any input fails: its corpus has gone missing; so does a folder of
+// inputs that names no target.
 #include "FuzzReplayTargets.h"
 
 #include <QDir>
@@ -24,6 +25,29 @@ int replayFolder(const FuzzReplayTarget& target, const QDir& folder)
         ++inputs;
     }
     return inputs;
+}
+
+bool isTarget(const QString& name)
+{
+    for (const FuzzReplayTarget& target : kFuzzReplayTargets) {
+        if (name == QLatin1String(target.name))
+            return true;
+    }
+    return false;
+}
+
+// A folder of inputs under a name no target has (a typo, a renamed target) would otherwise never be replayed.
+int foldersOfNoTarget(const QDir& root, const QString& kind)
+{
+    int strays = 0;
+    const QDir folder(root.filePath(kind));
+    for (const QString& name : folder.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (!isTarget(name)) {
+            std::fprintf(stderr, "%s/%s names no fuzz target\n", qPrintable(kind), qPrintable(name));
+            ++strays;
+        }
+    }
+    return strays;
 }
 
 } // namespace
@@ -50,5 +74,8 @@ int main(int argc, char** argv)
             ++failures;
         }
     }
+    if (chosen.isEmpty())
+        failures += foldersOfNoTarget(root, QStringLiteral("corpus")) +
+                    foldersOfNoTarget(root, QStringLiteral("crashers"));
     return failures == 0 ? 0 : 1;
 }

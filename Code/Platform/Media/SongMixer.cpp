@@ -188,7 +188,8 @@ void SongMixer::placeStartedVoices()
     for (const auto& [voice, heardAtNs] : known) {
         const double sinceDue = static_cast<double>(now - heardAtNs) * 1e-9;
         voice->setCurrentTime(voice->currentTime() + sinceDue + untilHeard);
-        std::erase_if(mSettling, [voice](const Settling& settling) { return settling.voice == voice; });
+        std::erase_if(mSettling,
+                      [target = voice](const Settling& settling) { return settling.voice == target; });
         mSettling.push_back({voice, played, heardFromNs});
     }
 }
