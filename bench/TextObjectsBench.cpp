@@ -28,8 +28,11 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -163,14 +166,27 @@ void BM_TitlingDocumentFrames(benchmark::State& state)
         tree->childAtIndex(i)->sprite()->SetCanDraw(true);
     gRootNode = tree.get();
     SpriteFrameDrawing drawing;
-    int frame = 0;
-    for (auto _ : state) {
-        gPlayBackTime = frame++ % 2000;
+    const auto drawFrame = [&drawing](int frame) {
+        gPlayBackTime = frame % 2000;
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         drawing.DrawFrame();
         glFinish();
+    };
+    // The first frame builds every text's tiles and the counters' faces: it is the warm-up, not a frame of
+    // playback, and is left out of the figures.
+    drawFrame(0);
+    std::vector<double> milliseconds;
+    int frame = 1;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        drawFrame(frame++);
+        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+        state.SetIterationTime(elapsed.count());
+        milliseconds.push_back(elapsed.count() * 1e3);
     }
     gRootNode = nullptr;
+    std::sort(milliseconds.begin(), milliseconds.end());
+    state.counters["median_ms"] = milliseconds[milliseconds.size() / 2];
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
@@ -179,4 +195,4 @@ void BM_TitlingDocumentFrames(benchmark::State& state)
 
 BENCHMARK(BM_3DTextMeshOf40Characters)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CounterValueOfAFrame)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_TitlingDocumentFrames)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TitlingDocumentFrames)->Unit(benchmark::kMillisecond)->UseManualTime();
