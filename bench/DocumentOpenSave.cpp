@@ -1,8 +1,9 @@
 // Opening and saving a document as a user does, in a process of its own: the program's stage window, stage
 // parts and controller started as the program starts them, then File Open of the document and Save. Prints
-// the wall time of each, of the first frame drawn after the open, and the peak memory above the empty
-// program (the peak at launch). Usage:
-//   DocumentOpenSave --write <folder>     writes the benchmark documents into the folder
+// the wall time of each, of the first frame drawn after the open, of both together (what the user waits for
+// before the document shows), and the peak memory above the empty program (the peak at launch). Usage:
+//   DocumentOpenSave --write <folder> [N] writes the benchmark documents into the folder, the animated one
+//                                         with N sprites (1,000 by default)
 //   DocumentOpenSave <document.ovx>       opens and saves it (run once per process: the first open counts)
 // bench/document_open_save.sh runs both under Xvfb on two cores and on all cores.
 
@@ -43,10 +44,10 @@ double processorMilliseconds()
     return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
 }
 
-int writeDocuments(const QString& folder)
+int writeDocuments(const QString& folder, int count)
 {
     QTextStream out(stdout);
-    const QString sprites = BenchDocuments::writeAnimatedSpritesDocument(folder);
+    const QString sprites = BenchDocuments::writeAnimatedSpritesDocument(folder, count);
     const QString reference = BenchDocuments::writeReferenceDocument(folder);
     out << "sprites: " << sprites << "\nreference: " << reference << Qt::endl;
     return sprites.isEmpty() || reference.isEmpty() ? 1 : 0;
@@ -96,7 +97,8 @@ int openAndSave(const QString& path)
         return 1;
     }
     out << QString(
-               "sprites %1  open %2 ms (processor %10 ms)  first frame %3 ms  save %4 ms (processor %11 ms)\n"
+               "sprites %1  open %2 ms (processor %10 ms)  first frame %3 ms  open and first frame %12 ms  "
+               "save %4 ms (processor %11 ms)\n"
                "peak memory: empty program %5 MB, after open %6 MB (+%7 MB), after save %8 MB (+%9 MB)")
                .arg(sprites)
                .arg(openMs, 0, 'f', 1)
@@ -109,6 +111,7 @@ int openAndSave(const QString& path)
                .arg((savePeak - emptyPeak) / 1024.0, 0, 'f', 1)
                .arg(openProcessorMs, 0, 'f', 1)
                .arg(saveProcessorMs, 0, 'f', 1)
+               .arg(openMs + firstFrameMs, 0, 'f', 1)
         << Qt::endl;
     return 0;
 }
@@ -121,11 +124,11 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     BenchProgram::registerKinds();
     const QStringList arguments = QCoreApplication::arguments();
-    if (arguments.size() == 3 && arguments[1] == "--write")
-        return writeDocuments(arguments[2]);
+    if ((arguments.size() == 3 || arguments.size() == 4) && arguments[1] == "--write")
+        return writeDocuments(arguments[2], arguments.size() == 4 ? arguments[3].toInt() : 1000);
     if (arguments.size() == 2)
         return openAndSave(arguments[1]);
-    QTextStream(stderr) << "usage: DocumentOpenSave --write <folder> | DocumentOpenSave <document.ovx>"
+    QTextStream(stderr) << "usage: DocumentOpenSave --write <folder> [sprites] | DocumentOpenSave <document.ovx>"
                         << Qt::endl;
     return 2;
 }

@@ -5,6 +5,7 @@
 // with 8 motion-blur sub-frames (the latter against the encoder-alone rate / 8), on 2 cores and on all cores.
 // With 1 sub-frame it also reports the rate of the same movie written uncompressed (codec "None"), drawn
 // exactly as before but with no encoder work: the renderer's own ceiling, against which the ratio is read.
+// The export, the encoder alone and the drawing alone take turns in rounds, so that all see the same load.
 // Run under a display: `xvfb-run -a build/bench/ExportBench`.
 #include "ObjectKinds/NewObjectDefaults.h"
 #include "Objects/CastKind.h"
@@ -19,15 +20,19 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
 constexpr int kFrames = 150;
 constexpr int kPrimitives = 50;
+constexpr int kRounds = 3;
 
 QCoreApplication& application()
 {
@@ -115,13 +120,23 @@ double timed(const QString& program, const QStringList& arguments, int cores, co
         return -1.0;
     }
     const QString output = QString::fromUtf8(process.readAll());
-    // The driver reports the export's own time, without the program's start-up.
-    const qsizetype at = output.indexOf("exported in ");
-    if (at >= 0)
-        return output.mid(at + 12).section(' ', 0, 0).toDouble();
+    // The driver reports the export's own time, without the program's start-up:
+    // "exported N frames in S s (R frames/s)".
+    static const QRegularExpression exported("exported \\d+ frames in ([0-9.]+) s");
+    const QRegularExpressionMatch match = exported.match(output);
+    if (match.hasMatch())
+        return match.captured(1).toDouble();
     return clock.elapsed() / 1000.0;
 }
 
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? -1.0 : values[values.size() / 2];
+}
+
+// The export and the encoder alone take turns (A, B, A, B, ...) so that both see the same load; each figure
+// is the median of its rounds.
 void BM_ExportAgainstEncoder(benchmark::State& state)
 {
     application();
@@ -130,37 +145,43 @@ void BM_ExportAgainstEncoder(benchmark::State& state)
     QTemporaryDir dir;
     const int endTime = kFrames * 2 - 1;
     const QString document = makeDocument(dir.path(), endTime);
-    QDir().mkpath(dir.filePath("home"));
+    const QString home = dir.filePath("home");
+    QDir().mkpath(home);
     const QString movie = dir.filePath("export.mov");
     const QString raw = dir.filePath("frames.rgba");
-    double exportSeconds = 0.0;
-    double encoderSeconds = 0.0;
+    // The same encoder settings as the export's quality 512: CRF 40 - 22 x 512 / 1023.
+    const QString crf = QString::number(40.0 - 22.0 * 512.0 / 1023.0, 'f', 3);
+    const QStringList exportArguments{document, "--movie", movie, "--fps", "30", "--blur", QString::number(blur),
+                                      "--size", "1280x720", "--quality", "512"};
+    const QStringList encoderArguments{
+        "-v",   "error", "-y",      "-f",     "rawvideo", "-pix_fmt", "rgba", "-s",      "1280x720",
+        "-r",   "30",    "-i",      raw,      "-c:v",     "libx264",  "-preset", "medium", "-crf",
+        crf,    "-g",    "30",      "-pix_fmt", "yuv420p", dir.filePath("encoder.mov")};
+    const QStringList drawOnlyArguments{document, "--movie", dir.filePath("uncompressed.mov"), "--codec", "raw ",
+                                        "--fps", "30", "--blur", "1", "--size", "1280x720"};
+    std::vector<double> exportSeconds, encoderSeconds, drawSeconds;
     for (auto _ : state) {
-        exportSeconds = timed(ORVANTI_EXPORT_DRIVER,
-                              {document, "--movie", movie, "--fps", "30", "--blur", QString::number(blur),
-                               "--size", "1280x720", "--quality", "512"},
-                              cores, dir.filePath("home"));
-        timed("ffmpeg", {"-v", "error", "-y", "-i", movie, "-f", "rawvideo", "-pix_fmt", "rgba", raw}, 0);
-        // The same encoder settings as the export's quality 512: CRF 40 - 22 x 512 / 1023.
-        const QString crf = QString::number(40.0 - 22.0 * 512.0 / 1023.0, 'f', 3);
-        encoderSeconds = timed(
-            "ffmpeg",
-            {"-v",       "error", "-y", "-f", "rawvideo", "-pix_fmt", "rgba",    "-s",
-             "1280x720", "-r",    "30", "-i", raw,        "-c:v",     "libx264", "-preset",
-             "medium",   "-crf",  crf,  "-g", "30",       "-pix_fmt", "yuv420p", dir.filePath("encoder.mov")},
-            cores);
-        state.SetIterationTime(exportSeconds);
+        for (int round = 0; round < kRounds; ++round) {
+            exportSeconds.push_back(timed(ORVANTI_EXPORT_DRIVER, exportArguments, cores, home));
+            if (round == 0)
+                timed("ffmpeg", {"-v", "error", "-y", "-i", movie, "-f", "rawvideo", "-pix_fmt", "rgba", raw}, 0);
+            encoderSeconds.push_back(timed("ffmpeg", encoderArguments, cores));
+            if (blur == 1)
+                drawSeconds.push_back(timed(ORVANTI_EXPORT_DRIVER, drawOnlyArguments, cores, home));
+        }
+        state.SetIterationTime(median(exportSeconds));
     }
+    const double exportRate = kFrames / median(exportSeconds);
+    const double encoderRate = kFrames / median(encoderSeconds);
     if (blur == 1) {
-        const double drawSeconds = timed(ORVANTI_EXPORT_DRIVER,
-                                         {document, "--movie", dir.filePath("uncompressed.mov"), "--codec",
-                                          "raw ", "--fps", "30", "--blur", "1", "--size", "1280x720"},
-                                         cores, dir.filePath("home"));
-        state.counters["draw_only_fps"] = kFrames / drawSeconds;
-        state.counters["draw_only_ratio"] = (kFrames / drawSeconds) / (kFrames / encoderSeconds);
+        const double drawRate = kFrames / median(drawSeconds);
+        state.counters["draw_only_fps"] = drawRate;
+        state.counters["draw_only_ratio"] = drawRate / encoderRate;
+        // The export's rate against what drawing and encoding one after the other would give, and against
+        // the slower of the two when they overlap.
+        state.counters["vs_serial"] = exportRate * (1.0 / drawRate + 1.0 / encoderRate);
+        state.counters["vs_slower"] = exportRate / std::min(drawRate, encoderRate);
     }
-    const double exportRate = kFrames / exportSeconds;
-    const double encoderRate = kFrames / encoderSeconds;
     state.counters["export_fps"] = exportRate;
     state.counters["encoder_fps"] = encoderRate;
     state.counters["ratio"] = exportRate / (encoderRate / blur);

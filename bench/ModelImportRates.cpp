@@ -1,7 +1,8 @@
-// Import rates of the model readers in MB/s, beside `assimp info` (Debian's assimp-utils, when installed) on
-// the same files in the same run: a dense OBJ grid of at least 50 MB and a 3DS file of many full meshes, both
-// written here. Each reader's rate is the best of three reads of the bytes in memory (reader, normalisation,
-// normals); assimp's is its whole command, reading the file.
+// Import rates of the model readers in MB/s, beside assimp's raw import (`assimp info -r`, no
+// post-processing; Debian's assimp-utils, when installed) of the same files in the same run: a dense OBJ grid
+// of at least 50 MB and a 3DS file of many full meshes, both written here. Both sides read the same warm file
+// (ours: the file's bytes, then reader, normalisation and normals; assimp: its whole command), taking turns
+// three times; each rate is the best of its three.
 // Usage: ModelImportRates [folder for the files, default a temporary one]
 #include "ObjectKinds/Model3DSImport.h"
 #include "ObjectKinds/ObjParser.h"
@@ -13,9 +14,11 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <span>
 
 namespace {
 
@@ -92,17 +95,12 @@ QByteArray tdsMeshes(int meshes)
     return chunk(0x4D4D, chunk(0x3D3D, editor));
 }
 
-double bestSeconds(const std::function<bool()>& run)
+// Seconds of one run, or -1 when it failed.
+double secondsOf(const std::function<bool()>& run)
 {
-    double best = 1e30;
-    for (int i = 0; i < 3; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        if (!run())
-            return -1;
-        best = std::min(best, timer.nsecsElapsed() / 1e9);
-    }
-    return best;
+    QElapsedTimer timer;
+    timer.start();
+    return run() ? timer.nsecsElapsed() / 1e9 : -1;
 }
 
 double assimpSeconds(const QString& assimp, const QString& path)
@@ -110,7 +108,7 @@ double assimpSeconds(const QString& assimp, const QString& path)
     QElapsedTimer timer;
     timer.start();
     QProcess process;
-    process.start(assimp, {"info", path});
+    process.start(assimp, {"info", path, "-r", "-s"});
     if (!process.waitForFinished(600000) || process.exitCode() != 0)
         return -1;
     return timer.nsecsElapsed() / 1e9;
@@ -121,7 +119,7 @@ void report(const char* what, const QByteArray& bytes, double ours, double their
     const double megabytes = bytes.size() / 1e6;
     std::printf("%-4s %8.1f MB   ours %8.1f MB/s", what, megabytes, megabytes / ours);
     if (theirs > 0)
-        std::printf("   assimp info %8.1f MB/s   ratio %.2f\n", megabytes / theirs, theirs / ours);
+        std::printf("   assimp raw %8.1f MB/s   ratio %.2f\n", megabytes / theirs, theirs / ours);
     else
         std::printf("   assimp info not available\n");
 }
@@ -144,15 +142,28 @@ int main(int argc, char** argv)
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
             return 1;
     }
-    const std::span<const uint8_t> objSpan(reinterpret_cast<const uint8_t*>(obj.constData()),
-                                           size_t(obj.size()));
-    const std::span<const uint8_t> tdsSpan(reinterpret_cast<const uint8_t*>(tds.constData()),
-                                           size_t(tds.size()));
-    const double objOurs = bestSeconds([&] { return ObjParser::parse(objSpan, nullptr).has_value(); });
-    const double tdsOurs =
-        bestSeconds([&] { return Model3DSImport::fromBytes(tdsSpan, nullptr).has_value(); });
+    const auto readFile = [&folder](const QString& name) {
+        QFile file(folder + "/" + name);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const auto asSpan = [](const QByteArray& bytes) {
+        return std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()));
+    };
+    const auto oursObj = [&] { return ObjParser::parse(asSpan(readFile("grid.obj")), nullptr).has_value(); };
+    const auto ours3ds = [&] {
+        return Model3DSImport::fromBytes(asSpan(readFile("meshes.3ds")), nullptr).has_value();
+    };
+    double objOurs = 1e30, tdsOurs = 1e30, objTheirs = 1e30, tdsTheirs = 1e30;
+    for (int round = 0; round < 3; ++round) {
+        objOurs = std::min(objOurs, secondsOf(oursObj));
+        if (!assimp.isEmpty())
+            objTheirs = std::min(objTheirs, assimpSeconds(assimp, folder + "/grid.obj"));
+        tdsOurs = std::min(tdsOurs, secondsOf(ours3ds));
+        if (!assimp.isEmpty())
+            tdsTheirs = std::min(tdsTheirs, assimpSeconds(assimp, folder + "/meshes.3ds"));
+    }
     failures += objOurs < 0 || tdsOurs < 0;
-    report("OBJ", obj, objOurs, assimp.isEmpty() ? -1 : assimpSeconds(assimp, folder + "/grid.obj"));
-    report("3DS", tds, tdsOurs, assimp.isEmpty() ? -1 : assimpSeconds(assimp, folder + "/meshes.3ds"));
+    report("OBJ", obj, objOurs, assimp.isEmpty() ? -1 : objTheirs);
+    report("3DS", tds, tdsOurs, assimp.isEmpty() ? -1 : tdsTheirs);
     return failures;
 }

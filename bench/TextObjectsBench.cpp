@@ -1,5 +1,5 @@
-// The text objects' speed: the mesh of a 40-character line of 3D text (glyph outlines, caps and walls, as
-// after every edit), a counter's per-frame value, and frames of a titling document (10 credit rolls
+// The text objects' speed: the mesh of a line of 3D text of 40 and of 100 characters (glyph outlines, caps
+// and walls, as after every edit), a counter's per-frame value, and frames of a titling document (10 credit rolls
 // scrolling up and 5 counters) drawn at 1280 x 720 through the frame drawing, as a stage view does on every
 // tick. Run under a display (xvfb-run); the "fps" counter is frames per second.
 #include "Animation/SpriteFrameDrawing.h"
@@ -28,8 +28,11 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -94,10 +97,14 @@ struct Stage
     std::array<CameraRecord, 9> cameras;
 };
 
-void BM_3DTextMeshOf40Characters(benchmark::State& state)
+void BM_3DTextMeshOfCharacters(benchmark::State& state)
 {
     makeApplication();
-    const QString line = QStringLiteral("Orvanti sets forty characters in 3D: ABC");
+    const QString sentence = QStringLiteral("Orvanti sets forty characters in 3D: ABC");
+    QString line;
+    while (line.size() < state.range(0))
+        line += sentence;
+    line.truncate(int(state.range(0)));
     Dict cast = TextItemDicts::new3DTextItem(rtfOf(line, 140), line, 0, 100)
                     .getDict("spriteDict")
                     .getDict("castDict");
@@ -163,20 +170,33 @@ void BM_TitlingDocumentFrames(benchmark::State& state)
         tree->childAtIndex(i)->sprite()->SetCanDraw(true);
     gRootNode = tree.get();
     SpriteFrameDrawing drawing;
-    int frame = 0;
-    for (auto _ : state) {
-        gPlayBackTime = frame++ % 2000;
+    const auto drawFrame = [&drawing](int frame) {
+        gPlayBackTime = frame % 2000;
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         drawing.DrawFrame();
         glFinish();
+    };
+    // The first frame builds every text's tiles and the counters' faces: it is the warm-up, not a frame of
+    // playback, and is left out of the figures.
+    drawFrame(0);
+    std::vector<double> milliseconds;
+    int frame = 1;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        drawFrame(frame++);
+        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+        state.SetIterationTime(elapsed.count());
+        milliseconds.push_back(elapsed.count() * 1e3);
     }
     gRootNode = nullptr;
+    std::sort(milliseconds.begin(), milliseconds.end());
+    state.counters["median_ms"] = milliseconds[milliseconds.size() / 2];
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 } // namespace
 
-BENCHMARK(BM_3DTextMeshOf40Characters)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_3DTextMeshOfCharacters)->Arg(40)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CounterValueOfAFrame)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_TitlingDocumentFrames)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TitlingDocumentFrames)->Unit(benchmark::kMillisecond)->UseManualTime();

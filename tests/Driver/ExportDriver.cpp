@@ -241,7 +241,9 @@ private:
     {
         const double seconds = mClock.elapsed() / 1000.0;
         const bool restored = timingState() == mBefore;
-        std::printf("exported in %.3f s\n", seconds);
+        const int frames = gExportMovieObj->framesExported();
+        std::printf("exported %d frames in %.3f s (%.2f frames/s)\n", frames, seconds,
+                    seconds > 0.0 ? frames / seconds : 0.0);
         std::printf("timing restored: %s\n", restored ? "yes" : "no");
         if (!problems.isEmpty())
             std::printf("problems: %s\n", qPrintable(problems));

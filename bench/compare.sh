@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Every speed goal of opening, saving, building meshes, titling and exporting in one table: the figure, its
+# anchor measured in the same run (or the fixed budget it is held to) and their ratio, on two cores and on
+# all cores, with the load printed. The goals read the ratio: open <= 0.5, save <= 0.5, meshes and titling
+# <= 1 (8 ms budgets, half a 60 Hz frame), export >= 0.9.
+# Usage: bench/compare.sh <Release build-dir with -DORVANTI_BENCHMARKS=ON> [runs]
+set -euo pipefail
+build="$(cd "$1" && pwd)"
+runs="${2:-3}"
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+export LIBGL_ALWAYS_SOFTWARE=1 QT_QPA_PLATFORM=xcb
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+run() { xvfb-run -a -s "-screen 0 1280x1024x24" "$@"; }
+row() { printf '%-46s %-10s %12s %14s %8s\n' "$@"; }
+# A benchmark's figure as Google Benchmark writes it in CSV: column $3 of the row named $2 of program $1.
+figure() {
+  awk -F, -v name="\"$2\"" -v column="$3" '
+    NR == 1 { for (i = 1; i <= NF; ++i) if ($i == column) at = i }
+    $1 == name { print $at }' "$work/$1.csv"
+}
+all="0-$(($(nproc) - 1))"
+echo "load: $(cut -d' ' -f1-3 /proc/loadavg), $(nproc) cores"
+echo
+echo "open and save (medians; the script runs both core sets):"
+bash "$here/document_open_save.sh" "$build" "$runs" 1000 10000 | grep -vE '^  (sprites|plistlib parse) '
+for cores in 0,1 "$all"; do
+  echo
+  echo "cores $cores"
+  row "measure" "unit" "figure" "anchor" "ratio"
+  for program in PrimitivesBench ExtrusionBench TextObjectsBench; do
+    run taskset -c "$cores" "$build/bench/$program" --benchmark_format=csv --benchmark_repetitions="$runs" \
+      --benchmark_report_aggregates_only=true 2>/dev/null | sed -n '/^name,/,$p' >"$work/$program.csv"
+  done
+  slowest=$(awk -F, 'NR > 1 && $1 ~ /_median"$/ { gsub(/"/, "", $1); print $3 / 1e6, $1 }' \
+    "$work/PrimitivesBench.csv" | sort -g | tail -n 1)
+  row "slowest primitive at most slices (${slowest#* })" "ms" "${slowest%% *}" "8" \
+    "$(awk -v f="${slowest%% *}" 'BEGIN { printf "%.2f", f / 8 }')"
+  for entry in "ExtrusionBench BM_ExtrudePageOf200Outlines_median 200-outline extrusion" \
+               "TextObjectsBench BM_3DTextMeshOfCharacters/100_median 3D text of 100 glyphs"; do
+    read -r program name what <<<"$entry"
+    ms=$(figure "$program" "$name" real_time)
+    row "$what" "ms" "$ms" "8" "$(awk -v f="$ms" 'BEGIN { printf "%.2f", f / 8 }')"
+  done
+  titling=$(figure TextObjectsBench BM_TitlingDocumentFrames/manual_time_median median_ms)
+  row "titling document, median frame" "ms" "$titling" "8" "$(awk -v f="$titling" 'BEGIN { printf "%.2f", f / 8 }')"
+done
+echo
+echo "export (ExportBench runs both core sets itself; ratio = export fps / encoder fps for K sub-frames,"
+echo "vs_serial against drawing then encoding, vs_slower against the slower of the two):"
+run "$build/bench/ExportBench" --benchmark_counters_tabular=true 2>/dev/null | sed -n '/^Benchmark/,$p'
