@@ -151,9 +151,10 @@ TEST(StageGeometryTest, TickPacerKeepsAnEvenStrideForSlowFrames)
     }
 }
 
-// One slow frame lengthens the stride at once; it shortens only after frames have fitted a shorter one for
-// half a second (30 periods), however long the stride.
-TEST(StageGeometryTest, TickPacerStrideGrowsAtOnceAndShrinksSlowly)
+// The stride follows the typical frame, the median of the last ones: a slow frame now and then leaves it
+// alone, a run of faster frames lowers it as readily as slower ones raise it, and between the margins it
+// holds whichever value it has, so that it does not flicker between two.
+TEST(StageGeometryTest, TickPacerStrideFollowsTheMedianFrameWithAMargin)
 {
     const int64_t millisecond = 1000000;
     RenderTickPacer pacer(60.0);
@@ -166,34 +167,62 @@ TEST(StageGeometryTest, TickPacerStrideGrowsAtOnceAndShrinksSlowly)
         now = std::max(now + int64_t(due.delayMilliseconds) * millisecond, shown);
         return due;
     };
-    frameTaking(70);
-    EXPECT_EQ(pacer.stride(), 5);
-    for (int i = 1; i < RenderTickPacer::kPeriodsBeforeShorterStride / 5; ++i)
-        frameTaking(i % 2 ? 5 : 20);
-    EXPECT_EQ(pacer.stride(), 5) << "not yet";
+    frameTaking(240);
+    EXPECT_EQ(pacer.stride(), 15) << "the first frame is all there is to go by";
     frameTaking(5);
-    EXPECT_EQ(pacer.stride(), 2) << "the longest of the fitting frames sets it";
-    for (int i = 1; i < RenderTickPacer::kPeriodsBeforeShorterStride / 2; ++i)
+    EXPECT_EQ(pacer.stride(), 1) << "one slow frame is not the typical one";
+
+    std::set<int> strides;
+    for (int i = 0; i < 4 * RenderTickPacer::kFramesWatched; ++i) {
+        frameTaking(i % 5 == 4 ? 70 : 20);
+        if (i >= RenderTickPacer::kFramesWatched)
+            strides.insert(pacer.stride());
+    }
+    EXPECT_EQ(strides, std::set<int>{2}) << "every fifth frame slow";
+
+    int framesToShorter = 0;
+    while (pacer.stride() == 2 && framesToShorter < RenderTickPacer::kFramesWatched)
+        frameTaking(5), ++framesToShorter;
+    EXPECT_EQ(pacer.stride(), 1);
+    int framesToLonger = 0;
+    while (pacer.stride() == 1 && framesToLonger < RenderTickPacer::kFramesWatched)
+        frameTaking(20), ++framesToLonger;
+    EXPECT_EQ(pacer.stride(), 2);
+    EXPECT_LE(std::abs(framesToShorter - framesToLonger), 1) << "as readily down as up";
+
+    // 12 ms fits one period with a sixth to spare but not with half of one: each stride holds.
+    for (int i = 0; i < 2 * RenderTickPacer::kFramesWatched; ++i)
+        frameTaking(12);
+    EXPECT_EQ(pacer.stride(), 2);
+    for (int i = 0; i < RenderTickPacer::kFramesWatched; ++i)
         frameTaking(5);
-    EXPECT_EQ(pacer.stride(), 2) << "half a second at the shorter stride is more frames";
-    frameTaking(5);
+    ASSERT_EQ(pacer.stride(), 1);
+    for (int i = 0; i < 2 * RenderTickPacer::kFramesWatched; ++i)
+        frameTaking(12);
     EXPECT_EQ(pacer.stride(), 1);
 
-    frameTaking(240);
-    EXPECT_EQ(pacer.stride(), 15);
-    frameTaking(5);
-    EXPECT_EQ(pacer.stride(), 15) << "not yet";
-    frameTaking(5);
-    EXPECT_EQ(pacer.stride(), 1) << "two frames at a stride of 15 are half a second";
-
     pacer.start(0);
-    now = pacer.periodNanoseconds();
-    EXPECT_EQ(pacer.stride(), 1) << "a new start forgets the stride";
+    EXPECT_EQ(pacer.stride(), 1) << "a new start forgets the frames";
 }
 
-// The window composed again after a frame was shown (the timeline repainting in it) keeps the main thread from
-// the next frame: the frame counts until the last time it is told shown, and it counts once, however often
-// it is told.
+// A tick that comes after a deadline beyond its own is counted, and apart once the first second is over.
+TEST(StageGeometryTest, TickPacerCountsLateTicks)
+{
+    const int64_t millisecond = 1000000;
+    RenderTickPacer pacer(60.0);
+    pacer.start(0);
+    EXPECT_TRUE(pacer.tick(500 * millisecond).late);
+    EXPECT_FALSE(pacer.tick(500 * millisecond + pacer.periodNanoseconds()).late);
+    EXPECT_TRUE(pacer.tick(1500 * millisecond).late);
+    EXPECT_EQ(pacer.lateTicks(), 2);
+    EXPECT_EQ(pacer.lateTicksAfterFirstSecond(), 1);
+    pacer.start(0);
+    EXPECT_EQ(pacer.lateTicks(), 0);
+    EXPECT_EQ(pacer.lateTicksAfterFirstSecond(), 0);
+}
+
+// The window shown again around a frame keeps the main thread from the next frame: the frame counts until
+// the last time it is told shown, and it counts once, however often it is told.
 TEST(StageGeometryTest, TickPacerCountsAFrameUntilTheLastTimeItIsToldShown)
 {
     const int64_t millisecond = 1000000;
@@ -207,11 +236,12 @@ TEST(StageGeometryTest, TickPacerCountsAFrameUntilTheLastTimeItIsToldShown)
         pacer.frameShown(composed);
         now = std::max(now + int64_t(due.delayMilliseconds) * millisecond, composed);
     };
-    frameShownAndComposed(10, 40);
+    for (int i = 0; i < 3; ++i)
+        frameShownAndComposed(10, 40);
     EXPECT_EQ(pacer.stride(), 3) << "the composition is part of the frame";
-    for (int i = 1; i < RenderTickPacer::kPeriodsBeforeShorterStride / 3; ++i)
-        frameShownAndComposed(5, 8);
-    EXPECT_EQ(pacer.stride(), 3) << "each frame fitting a shorter stride counts once";
+    frameShownAndComposed(5, 8);
+    frameShownAndComposed(5, 8);
+    EXPECT_EQ(pacer.stride(), 3) << "each frame counts once: two fast frames against three slow ones";
     frameShownAndComposed(5, 8);
     EXPECT_EQ(pacer.stride(), 1);
 }

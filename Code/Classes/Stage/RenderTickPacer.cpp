@@ -6,6 +6,7 @@
 namespace {
 
 constexpr int64_t kNanosecondsPerMillisecond = 1000000;
+constexpr int64_t kNanosecondsPerSecond = 1000000000;
 
 } // namespace
 
@@ -16,13 +17,16 @@ RenderTickPacer::RenderTickPacer(double ticksPerSecond)
 
 void RenderTickPacer::start(int64_t nowNanoseconds)
 {
+    mStart = nowNanoseconds;
     mNextDeadline = nowNanoseconds + mPeriod;
     mLastTick = nowNanoseconds;
     mScheduledFrames = 1;
     mStride = 1;
-    mFramesFittingShorter = 0;
-    mShorterStride = 0;
-    mBeforeShown.reset();
+    mFrameCount = 0;
+    mNextFrameSlot = 0;
+    mShownSinceTick = false;
+    mLateTicks = 0;
+    mLateTicksAfterFirstSecond = 0;
 }
 
 RenderTickPacer::Tick RenderTickPacer::tick(int64_t nowNanoseconds)
@@ -38,38 +42,51 @@ RenderTickPacer::Tick RenderTickPacer::tick(int64_t nowNanoseconds)
     mScheduledFrames = mStride;
     mNextDeadline += mStride * mPeriod;
     mLastTick = nowNanoseconds;
-    mBeforeShown.reset();
+    mShownSinceTick = false;
+    if (passed > 0) {
+        ++mLateTicks;
+        if (nowNanoseconds - mStart > kNanosecondsPerSecond)
+            ++mLateTicksAfterFirstSecond;
+    }
     const int64_t wait = std::max<int64_t>(0, mNextDeadline - nowNanoseconds);
     return {int(due), int((wait + kNanosecondsPerMillisecond - 1) / kNanosecondsPerMillisecond), passed > 0};
 }
 
 void RenderTickPacer::frameShown(int64_t nowNanoseconds)
 {
-    if (mBeforeShown) {
-        mStride = mBeforeShown->stride;
-        mFramesFittingShorter = mBeforeShown->framesFittingShorter;
-        mShorterStride = mBeforeShown->shorterStride;
+    const int64_t frame = std::max<int64_t>(nowNanoseconds - mLastTick, 0);
+    if (mShownSinceTick) {
+        mFrames[size_t((mNextFrameSlot + kFramesWatched - 1) % kFramesWatched)] = frame;
     } else {
-        mBeforeShown = strideState();
+        mShownSinceTick = true;
+        mFrames[size_t(mNextFrameSlot)] = frame;
+        mNextFrameSlot = (mNextFrameSlot + 1) % kFramesWatched;
+        mFrameCount = std::min(mFrameCount + 1, kFramesWatched);
     }
-    const int needed = strideFor(nowNanoseconds - mLastTick);
-    if (needed >= mStride) {
-        mStride = needed;
-        mFramesFittingShorter = 0;
-        mShorterStride = 0;
+    const int64_t median = medianFrame();
+    const int longer = strideFitting(median, mPeriod / 6);
+    if (longer > mStride) {
+        mStride = longer;
         return;
     }
-    mShorterStride = std::max(mShorterStride, needed);
-    if (++mFramesFittingShorter * mStride < kPeriodsBeforeShorterStride)
-        return;
-    mStride = mShorterStride;
-    mFramesFittingShorter = 0;
-    mShorterStride = 0;
+    const int shorter = strideFitting(median, mPeriod / 2);
+    if (shorter < mStride)
+        mStride = shorter;
 }
 
-// A sixth of a period to spare covers the timer's lateness and a frame a little slower than the last.
-int RenderTickPacer::strideFor(int64_t frameNanoseconds) const
+// The lower middle of an even count: a stride is lowered on half the frames being fast, as it is raised on
+// more than half being slow.
+int64_t RenderTickPacer::medianFrame() const
 {
-    const int64_t withSpare = std::max<int64_t>(frameNanoseconds, 0) + mPeriod / 6;
+    std::array<int64_t, kFramesWatched> sorted = mFrames;
+    const auto end = sorted.begin() + mFrameCount;
+    const auto middle = sorted.begin() + (mFrameCount - 1) / 2;
+    std::nth_element(sorted.begin(), middle, end);
+    return *middle;
+}
+
+int RenderTickPacer::strideFitting(int64_t frameNanoseconds, int64_t spare) const
+{
+    const int64_t withSpare = frameNanoseconds + spare;
     return int(std::clamp<int64_t>((withSpare + mPeriod - 1) / mPeriod, 1, kMaxFramesDue));
 }

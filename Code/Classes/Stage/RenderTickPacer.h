@@ -1,26 +1,27 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
-#include <optional>
 
 // The pace of the render loop: tick deadlines at exact multiples of 1 / ticksPerSecond from the start, so
 // that the animation advances 60 frames per second of wall time although a timer only waits whole
 // milliseconds and a frame may take longer to draw than a period.
 //
 // When frames take longer to show than a period, the ticks keep an even stride instead of coming late at
-// random: every n-th deadline, n chosen from the time the last frames took to reach the screen, so the
-// clock steps n frames at each tick, in time with the wall clock and the sound. The stride grows at once
-// when a frame needs it and shrinks only after frames have fitted a shorter one for half a second, so that
-// it does not flicker between two values, and one slow frame (the first of a new context, say) does not
-// leave the playback coarse for long: a while is counted in periods, not in frames. A tick that still comes late is due for every deadline it passed;
-// beyond kMaxFramesDue the deadlines start again from the tick, so that after a long stall the animation
-// does not race.
+// random: every n-th deadline, n chosen from the median of the last kFramesWatched frame times, so the clock
+// steps n frames at each tick, in time with the wall clock and the sound. The median follows the typical
+// frame: one slow frame (the first of a new context, a page fault) does not coarsen the playback, and a run
+// of faster frames lowers the stride as readily as slower ones raise it. A margin keeps the stride from
+// flickering between two values: it grows when the median no longer fits it with a sixth of a period to
+// spare, and shrinks only when the median fits the shorter stride with half a period to spare.
+//
+// A tick that still comes late is due for every deadline it passed, and counted; beyond kMaxFramesDue the
+// deadlines start again from the tick, so that after a long stall the animation does not race.
 class RenderTickPacer
 {
 public:
     static constexpr int kMaxFramesDue = 15;
-    // Periods in which frames in a row must fit a shorter stride before the stride shrinks.
-    static constexpr int kPeriodsBeforeShorterStride = 30;
+    static constexpr int kFramesWatched = 30;
 
     struct Tick
     {
@@ -33,31 +34,33 @@ public:
 
     void start(int64_t nowNanoseconds);
     Tick tick(int64_t nowNanoseconds);
-    // The frame drawn at the last tick reached the screen now. Told again before the next tick (the window
-    // composed once more around the frame), the frame counts as having taken until the last time told:
-    // the main thread was busy with it until then.
+    // The frame drawn at the last tick reached the screen now. Told again before the next tick, the frame
+    // counts once, as having taken until the last time told: the main thread was busy with it until then.
     void frameShown(int64_t nowNanoseconds);
     int64_t periodNanoseconds() const { return mPeriod; }
     // Periods between two ticks.
     int stride() const { return mStride; }
+    // Ticks since the start that came after a deadline beyond their own; those after the first second, when
+    // the frames' programs are built and the stride has settled, say the pace is wrong.
+    int lateTicks() const { return mLateTicks; }
+    int lateTicksAfterFirstSecond() const { return mLateTicksAfterFirstSecond; }
 
 private:
-    int strideFor(int64_t frameNanoseconds) const;
-    struct StrideState
-    {
-        int stride;
-        int framesFittingShorter;
-        int shorterStride;
-    };
-    StrideState strideState() const { return {mStride, mFramesFittingShorter, mShorterStride}; }
+    int64_t medianFrame() const;
+    int strideFitting(int64_t frameNanoseconds, int64_t spare) const;
 
     int64_t mPeriod;
+    int64_t mStart = 0;
     int64_t mNextDeadline = 0;
     int64_t mLastTick = 0;
     int mScheduledFrames = 1; // periods from the previous deadline to mNextDeadline
     int mStride = 1;
-    int mFramesFittingShorter = 0;
-    int mShorterStride = 0; // the longest stride those frames needed
-    // Before the first frameShown since the last tick, so that a later one for the same frame replaces it.
-    std::optional<StrideState> mBeforeShown;
+    // The last frame times, oldest overwritten first.
+    std::array<int64_t, kFramesWatched> mFrames{};
+    int mFrameCount = 0;
+    int mNextFrameSlot = 0;
+    // The frame of the last tick was told shown already: a later telling replaces its time.
+    bool mShownSinceTick = false;
+    int mLateTicks = 0;
+    int mLateTicksAfterFirstSecond = 0;
 };

@@ -13,7 +13,6 @@ void PreciseRenderTicks::start(Tick tick)
     mRunning = true;
     mElapsed.start();
     mPacer.start(0);
-    mLateTicks = 0;
     mTimer.start(int((mPacer.periodNanoseconds() + 999999) / 1000000));
 }
 
@@ -31,8 +30,6 @@ void PreciseRenderTicks::fire()
     // Armed before the tick, so that the time the tick takes is part of the period.
     const RenderTickPacer::Tick due = mPacer.tick(mElapsed.nsecsElapsed());
     mTimer.start(due.delayMilliseconds);
-    if (due.late)
-        ++mLateTicks;
     if (mTick)
         mTick(due.framesDue);
 }

@@ -36,7 +36,8 @@ public:
     bool isRunning() const override { return mRunning; }
     void frameShown() override;
     // Ticks since the start that came after a deadline beyond their own.
-    int lateTicks() const { return mLateTicks; }
+    int lateTicks() const { return mPacer.lateTicks(); }
+    int lateTicksAfterFirstSecond() const { return mPacer.lateTicksAfterFirstSecond(); }
     int stride() const { return mPacer.stride(); }
 
 private:
@@ -47,5 +48,4 @@ private:
     RenderTickPacer mPacer;
     Tick mTick;
     bool mRunning = false;
-    int mLateTicks = 0;
 };
