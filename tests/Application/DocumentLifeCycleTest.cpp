@@ -15,6 +15,7 @@
 #include "Objects/TextureSlot.h"
 #include "Platform/PropertyList/Archive.h"
 #include "Platform/PropertyList/PropertyListCodec.h"
+#include "Platform/System/AtomicSaveFile.h"
 #include "QtTestEnvironment.h"
 #include "ScopedAlertService.h"
 #include "ScriptedAlertService.h"
@@ -371,6 +372,37 @@ TEST_F(DocumentLifeCycleTest, HigherVersionAlertNamesTheVersion)
               "Cannot open this file because it has been created by a higher version (160001).");
 }
 
+// A setting of the right type beyond its range is called out of range, not of the wrong type.
+TEST_F(DocumentLifeCycleTest, SettingsLeftOutAreNamedWithTheirReason)
+{
+    struct Case
+    {
+        const char* key;
+        Value value;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"glViewSize", "{0, 480}", "is out of range"},
+        {"glViewSize", "{640, 100000}", "is out of range"},
+        {"glViewSize", 640, "has the wrong type"},
+        {"glViewSize", "wide", "has the wrong type"},
+        {"m4ViewsDicts", ValueArray{Dict()}, "is out of range"},
+        {"gEndTime", "soon", "has the wrong type"},
+    };
+    int number = 0;
+    for (const Case& c : cases) {
+        if (documents.isDocumentOpen())
+            alerts.answerAlert("Don't Save");
+        const QString file = world.path(QString("Keys%1/Keys%1.ovx").arg(++number));
+        writeBytes(file, documentBytes(Dict{{"fileVersion", 160000}, {c.key, c.value}}));
+        alerts.answerAlert(0);
+        ASSERT_TRUE(documents.ApplicationOpenFile(file)) << c.key;
+        const QString expected = QString("\u201c%1\u201d (its value %2;").arg(c.key, c.reason);
+        EXPECT_TRUE(alerts.alerts().back().text.contains(expected))
+            << expected.toStdString() << " in " << alerts.alerts().back().text.toStdString();
+    }
+}
+
 TEST_F(DocumentLifeCycleTest, MinimalAndOlderDocumentsTakeTheirDefaults)
 {
     struct Case
@@ -606,14 +638,28 @@ TEST_F(DocumentLifeCycleTest, EveryKillDuringSavesLeavesACompleteDocument)
     ASSERT_TRUE(PropertyListCodec::writeFile(file, versions[1], PropertyListCodec::Format::Xml, nullptr));
     const qint64 saveMicroseconds = std::max<qint64>(timer.nsecsElapsed() / 1000, 1000);
 
+    const QString folder = QFileInfo(file).path();
+    const QStringList entriesBefore = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     std::srand(36);
     for (int kill = 0; kill < 50; ++kill) {
+        // The child says when it begins saving, so that the kill falls within its saves, not its start.
+        int started[2];
+        ASSERT_EQ(pipe(started), 0);
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            // Every other save runs as on a file system without unnamed temporary files, where the
+            // temporary has a name all along.
+            AtomicSaveFile::setUnnamedTemporariesAllowed(kill % 2 == 0);
+            const char ready = 1;
+            (void)!write(started[1], &ready, 1);
             for (int i = 0;; ++i)
                 PropertyListCodec::writeFile(file, versions[i % 2], PropertyListCodec::Format::Xml, nullptr);
         }
+        char ready = 0;
+        ASSERT_EQ(read(started[0], &ready, 1), 1);
+        close(started[0]);
+        close(started[1]);
         usleep(static_cast<useconds_t>(std::rand() % (2 * saveMicroseconds)));
         ::kill(child, SIGKILL);
         int status = 0;
@@ -621,28 +667,39 @@ TEST_F(DocumentLifeCycleTest, EveryKillDuringSavesLeavesACompleteDocument)
         const QByteArray left = contentsOf(file);
         ASSERT_TRUE(left == written[0] || left == written[1]) << "kill " << kill;
     }
-    ASSERT_TRUE(DocumentReader::ReadDocumentFile(file));
-    EXPECT_TRUE(alerts.alerts().empty());
+    // The tree in memory is the second version: when the file holds the first, the user is asked first.
+    const bool asked = contentsOf(file) != written[1];
+    if (asked)
+        alerts.answerAlert("Don't Save");
+    ASSERT_TRUE(documents.ApplicationOpenFile(file));
+    EXPECT_EQ(alerts.alerts().size(), asked ? 1u : 0u);
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), entriesBefore)
+        << "the next open leaves nothing of the killed saves";
 }
 
-TEST_F(DocumentLifeCycleTest, OpeningRemovesOnlyOurStaleSaveFiles)
+TEST_F(DocumentLifeCycleTest, OpeningAndSavingRemoveOnlyWhatKilledSavesLeft)
 {
     const QString file = savedDocument("Anim");
     const QString name = QFileInfo(file).fileName();
     const QString folder = QFileInfo(file).path();
-    const QStringList stale{name + ".Ab3dE9", name + ".zzzzzz"};
-    const QStringList kept{name + ".Ab3dE", name + ".Ab3dE9x", "other.ovx.Ab3dE9", name + ".Ab-dE9", "a.png"};
+    const QStringList stale{"." + name + ".orvanti-save-Ab3dE9", ".a.png.orvanti-save-zzzzzz"};
+    const QStringList kept{name + ".Ab3dE9", name + ".backup", "." + name + ".orvanti-save-Ab3dE", "a.png"};
     for (const QString& entry : stale + kept)
         writeBytes(folder + "/" + entry, "partial");
-    QDir().mkpath(folder + "/" + name + ".Folder");
-    ASSERT_TRUE(QFile::link(folder + "/a.png", folder + "/" + name + ".Linked"));
+    QDir().mkpath(folder + "/." + name + ".orvanti-save-Folder");
+    ASSERT_TRUE(QFile::link(folder + "/a.png", folder + "/." + name + ".orvanti-save-Linked"));
 
     ASSERT_TRUE(documents.FileClose());
     ASSERT_TRUE(documents.ApplicationOpenFile(file));
     for (const QString& entry : stale)
         EXPECT_FALSE(QFileInfo::exists(folder + "/" + entry)) << entry.toStdString();
-    for (const QString& entry : kept + QStringList{name + ".Folder", name + ".Linked"})
+    for (const QString& entry : kept + QStringList{"." + name + ".orvanti-save-Folder"})
         EXPECT_TRUE(QFileInfo::exists(folder + "/" + entry)) << entry.toStdString();
+    EXPECT_TRUE(QFileInfo(folder + "/." + name + ".orvanti-save-Linked").isSymLink());
+
+    writeBytes(folder + "/" + stale[0], "partial");
+    ASSERT_TRUE(documents.SaveTheFile());
+    EXPECT_FALSE(QFileInfo::exists(folder + "/" + stale[0])) << "a save removes them too";
 }
 
 TEST_F(DocumentLifeCycleTest, ADocumentWhoseNamesXmlCannotHoldOpensAndSaves)

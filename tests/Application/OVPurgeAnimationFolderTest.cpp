@@ -102,7 +102,7 @@ TEST_F(PurgeTest, AFolderWithNothingUnusedIsAlreadyPurged)
     for (const char* name : {"a.png", "b.mov", "c.aif", "link.png"})
         QFile::remove(dir.path() + "/" + QString(name));
     // What an interrupted save left goes without asking: it was never the user's file.
-    makeFile("Anim.ovx.x7Gq2P");
+    makeFile(".Anim.ovx.orvanti-save-x7Gq2P");
     alerts.answerAlert(0);
     OVPurgeAnimationFolder::PurgeAnimationFolder(documentFile, held, [](OVPurgeAnimationFolder&) {
         ADD_FAILURE() << "no dialog expected";
@@ -110,7 +110,7 @@ TEST_F(PurgeTest, AFolderWithNothingUnusedIsAlreadyPurged)
     });
     EXPECT_EQ(alerts.alerts().back().title, "Purge Animation Folder:");
     EXPECT_EQ(alerts.alerts().back().text, "The animation folder is already purged.");
-    EXPECT_FALSE(exists("Anim.ovx.x7Gq2P"));
+    EXPECT_FALSE(exists(".Anim.ovx.orvanti-save-x7Gq2P"));
 }
 
 } // namespace

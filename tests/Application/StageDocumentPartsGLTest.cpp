@@ -384,7 +384,7 @@ TEST_F(StageDocumentPartsTest, OpeningReportsMissingMediaAndDamagedSpritesInOneA
               "missing.png")
         << "the document keeps naming the file";
 
-    // A stored path leading out of the document folder counts as missing, whatever lies there.
+    // A stored path leading out of the document folder is refused, whatever lies there.
     QImage outside(8, 8, QImage::Format_RGB32);
     outside.fill(Qt::green);
     ASSERT_TRUE(outside.save(documents.folderOf("outside.png")));
@@ -481,9 +481,18 @@ TEST_F(StageDocumentPartsTest, NoFileOutsideTheDocumentFolderIsRead)
     EXPECT_EQ(watch.namesOpened(), QStringList());
     EXPECT_FALSE(spriteFile.contains("usedCastFileContents"));
     ASSERT_FALSE(alerts.alerts().empty());
-    const QString report = alerts.alerts().front().text;
-    for (const QString& named : {QString("../outside/red.png"), outside + "/red.png", QString("sky.png")})
-        EXPECT_TRUE(report.contains(named)) << named.toStdString() << " in " << report.toStdString();
+    // Paths leading out are listed as refused, a name missing from the folder as missing.
+    const QStringList sections = alerts.alerts().front().text.split("\n\n");
+    const auto sectionListing = [&sections](const QString& named) {
+        for (const QString& section : sections)
+            if (section.split('\n').contains("    " + named))
+                return section.section('\n', 0, 0);
+        return QString();
+    };
+    for (const QString& named : {QString("../outside/red.png"), outside + "/red.png"})
+        EXPECT_TRUE(sectionListing(named).contains("refused")) << named.toStdString() << " in "
+                                                               << sections.join("\n\n").toStdString();
+    EXPECT_TRUE(sectionListing("sky.png").contains("missing")) << sections.join("\n\n").toStdString();
 }
 
 TEST_F(StageDocumentPartsTest, SavingWithPreviewsOnStoresTheStageImage)

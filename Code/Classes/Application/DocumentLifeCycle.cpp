@@ -14,6 +14,7 @@
 #include "Objects/FrameDrawingGlobals.h"
 #include "Platform/PropertyList/PropertyListCodec.h"
 #include "Platform/System/AlertService.h"
+#include "Platform/System/AtomicSaveFile.h"
 #include "Platform/System/FileOperations.h"
 #include "Platform/System/Log.h"
 #include "Platform/Undo/UndoManager.h"
@@ -220,7 +221,7 @@ bool DocumentLifeCycle::ApplicationOpenFile(const QString& requested)
     mIsDocumentOpen = true;
     mIsDocumentSaved = true;
     mIsTempFile = false;
-    FileOperations::removeStaleSaveFiles(path);
+    AtomicSaveFile::removeLeftovers(QFileInfo(path).absolutePath());
     stage().SetStageWindowTitle(stageWindowTitle(QFileInfo(path).completeBaseName()), path);
     if (mPreferences.gPrefDict().getBool("spritesWindowOpen"))
         stage().OpenSpritesWindow();

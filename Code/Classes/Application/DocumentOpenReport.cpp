@@ -41,10 +41,16 @@ QString DocumentOpenReport::text() const
     QString text;
     appendSection(text, tr("These media files are missing or cannot be read; the document still names them:"),
                   missingMedia);
+    appendSection(text,
+                  tr("These media paths lead out of the document folder and were refused unread; the document "
+                     "still names them:"),
+                  refusedMedia);
     appendSection(text, tr("These sprites were left out:"), leftOutItems);
     QStringList keys;
     for (const QString& key : leftOutKeys)
         keys.push_back(tr("\u201c%1\u201d (its value has the wrong type; the default is used)").arg(key));
+    for (const QString& key : outOfRangeKeys)
+        keys.push_back(tr("\u201c%1\u201d (its value is out of range; the default is used)").arg(key));
     appendSection(text, tr("These document settings were left out:"), keys);
     return text;
 }

@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -93,13 +94,33 @@ void refuseUnreadFile(const QString& path, const QString& reason)
     }
 }
 
-bool isStageSize(const Value& value)
+// Why a value cannot be used: a value of the right kind but beyond its bounds says so, so that the user
+// is not told its type is wrong.
+enum class Usability
+{
+    Usable,
+    WrongType,
+    OutOfRange
+};
+
+Usability usableIf(bool rightType)
+{
+    return rightType ? Usability::Usable : Usability::WrongType;
+}
+
+Usability stageSizeUsability(const Value& value)
 {
     if (!value.isString())
-        return false;
+        return Usability::WrongType;
+    // A size is written "{width, height}"; other text is no size at all.
+    static const QRegularExpression sizeForm(QStringLiteral(
+        "^\\s*\\{\\s*[-+]?[0-9.]+(?:[eE][-+]?[0-9]+)?\\s*,\\s*[-+]?[0-9.]+(?:[eE][-+]?[0-9]+)?\\s*\\}\\s*$"));
+    if (!sizeForm.match(value.toString()).hasMatch())
+        return Usability::WrongType;
     const QSizeF size = GeometryStrings::sizeFromString(value.toString());
-    return size.width() >= 1 && size.height() >= 1 && size.width() <= DocumentFormat::kMaxStageSide &&
-           size.height() <= DocumentFormat::kMaxStageSide;
+    const bool inRange = size.width() >= 1 && size.height() >= 1 && size.width() <= DocumentFormat::kMaxStageSide &&
+                         size.height() <= DocumentFormat::kMaxStageSide;
+    return inRange ? Usability::Usable : Usability::OutOfRange;
 }
 
 bool isArrayOfDicts(const Value& value)
@@ -113,41 +134,60 @@ bool isArrayOfDicts(const Value& value)
     return true;
 }
 
-bool isFourViewsDicts(const Value& value)
+Usability arrayOfDictsUsability(const Value& value)
 {
-    return isArrayOfDicts(value) && value.array().size() == 4;
+    return usableIf(isArrayOfDicts(value));
 }
 
-bool isNumber(const Value& value)
+Usability fourViewsUsability(const Value& value)
 {
-    return value.isNumber() || value.isBool();
+    if (!isArrayOfDicts(value))
+        return Usability::WrongType;
+    return value.array().size() == 4 ? Usability::Usable : Usability::OutOfRange;
+}
+
+Usability numberUsability(const Value& value)
+{
+    return usableIf(value.isNumber() || value.isBool());
+}
+
+Usability dictUsability(const Value& value)
+{
+    return usableIf(value.isDict());
+}
+
+Usability stringUsability(const Value& value)
+{
+    return usableIf(value.isString());
 }
 
 // Optional values that cannot be used are dropped, so that they take the defaults of missing keys.
-void dropUnusableOptionalKeys(Dict& dict, const QString& path, QStringList& leftOut)
+void dropUnusableOptionalKeys(Dict& dict, const QString& path, DocumentReader::Contents& contents)
 {
-    const std::pair<QString, bool (*)(const Value&)> checks[] = {
-        {DocumentFormat::kMetadata, [](const Value& v) { return v.isDict(); }},
-        {DocumentFormat::kQuickLookDict, [](const Value& v) { return v.isDict(); }},
-        {DocumentFormat::kGLViewSize, isStageSize},
-        {DocumentFormat::kColorGlobalAmbient, [](const Value& v) { return v.isString(); }},
-        {DocumentFormat::kStaticLights, isArrayOfDicts},
-        {DocumentFormat::kCameras, isArrayOfDicts},
-        {DocumentFormat::k4Views, isNumber},
-        {DocumentFormat::k4ViewsDicts, isFourViewsDicts},
-        {DocumentFormat::kEndTime, isNumber},
-        {DocumentFormat::kPlayInLoop, isNumber},
-        {DocumentFormat::kAllowInteractivity, isNumber},
-        {DocumentFormat::kOldBackgroundColor, [](const Value& v) { return v.isString(); }},
+    const std::pair<QString, Usability (*)(const Value&)> checks[] = {
+        {DocumentFormat::kMetadata, dictUsability},
+        {DocumentFormat::kQuickLookDict, dictUsability},
+        {DocumentFormat::kGLViewSize, stageSizeUsability},
+        {DocumentFormat::kColorGlobalAmbient, stringUsability},
+        {DocumentFormat::kStaticLights, arrayOfDictsUsability},
+        {DocumentFormat::kCameras, arrayOfDictsUsability},
+        {DocumentFormat::k4Views, numberUsability},
+        {DocumentFormat::k4ViewsDicts, fourViewsUsability},
+        {DocumentFormat::kEndTime, numberUsability},
+        {DocumentFormat::kPlayInLoop, numberUsability},
+        {DocumentFormat::kAllowInteractivity, numberUsability},
+        {DocumentFormat::kOldBackgroundColor, stringUsability},
     };
-    for (const auto& [key, usable] : checks) {
+    for (const auto& [key, usability] : checks) {
         const Value* value = dict.find(key);
-        if (value && !usable(*value)) {
-            Log::write(
-                QString("OpenFile %1: the value of \"%2\" is not usable and is left out").arg(path, key));
-            dict.remove(key);
-            leftOut.push_back(key);
-        }
+        const Usability found = value ? usability(*value) : Usability::Usable;
+        if (found == Usability::Usable)
+            continue;
+        const bool outOfRange = found == Usability::OutOfRange;
+        Log::write(QString("OpenFile %1: the value of \"%2\" %3 and is left out")
+                       .arg(path, key, outOfRange ? "is out of range" : "has the wrong type"));
+        dict.remove(key);
+        (outOfRange ? contents.outOfRangeKeys : contents.leftOutKeys).push_back(key);
     }
     if (const Value* endTime = dict.find(DocumentFormat::kEndTime)) {
         const int64_t frames = std::clamp<int64_t>(endTime->toInt64(), 0, DocumentFormat::kMaxEndTime);
@@ -222,7 +262,7 @@ std::optional<DocumentReader::Contents> DocumentReader::ReadDocumentFile(const Q
     }
     contents.fileVersion = version->toInt();
 
-    dropUnusableOptionalKeys(dict, path, contents.leftOutKeys);
+    dropUnusableOptionalKeys(dict, path, contents);
 
     if (const Value* sprites = dict.find(DocumentFormat::kSpritesDict)) {
         std::optional<Dict> tree = unarchiveDict(*sprites, &error);

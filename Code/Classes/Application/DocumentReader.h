@@ -25,8 +25,10 @@ public:
         Dict spritesDict;
         // The decoded and migrated "gBackground"; none gives the default background.
         std::optional<Dict> background;
-        // The keys removed because their values were unusable, for the alert after opening.
+        // The keys removed because their values were unusable, for the alert after opening: of the wrong
+        // type, or of the right type and out of range.
         QStringList leftOutKeys;
+        QStringList outOfRangeKeys;
     };
 
     // Shows the alert of the refusal and answers nothing when the file cannot be opened.

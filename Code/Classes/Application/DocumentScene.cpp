@@ -23,6 +23,7 @@
 #include "Platform/PropertyList/Archive.h"
 #include "Platform/PropertyList/PropertyListCodec.h"
 #include "Platform/System/AlertService.h"
+#include "Platform/System/AtomicSaveFile.h"
 #include "Platform/System/Log.h"
 #include "Platform/Undo/UndoManager.h"
 #include "Stage/DocumentBackground.h"
@@ -76,8 +77,10 @@ bool DocumentScene::OpenFile(const DocumentReader::Contents& contents)
     mOpenReport = DocumentOpenReport();
     mOpenReport.documentPath = contents.path;
     mOpenReport.leftOutKeys = contents.leftOutKeys;
+    mOpenReport.outOfRangeKeys = contents.outOfRangeKeys;
     // What an earlier document could not show is no concern of this one.
     MediaCache::current().takeMissingMedia();
+    MediaCache::current().takeRefusedMedia();
     // Every reader of this document converts older data by this version, and only while it reads.
     ObjectVersionScope versionScope(contents.fileVersion);
     // Thousands of faces name the same few media files: each file is looked up once in this open.
@@ -119,6 +122,7 @@ bool DocumentScene::OpenFile(const DocumentReader::Contents& contents)
     finishLoading();
     mOpenReport.leftOutItems = mParts.spriteTree->LeftOutItems();
     mOpenReport.missingMedia = MediaCache::current().takeMissingMedia();
+    mOpenReport.refusedMedia = MediaCache::current().takeRefusedMedia();
     return true;
 }
 
@@ -265,6 +269,8 @@ bool DocumentScene::SaveFileTo(const QString& path, QString* error)
             *error = problem;
         return false;
     }
+    // What an earlier save killed on its way left beside the document goes with this one.
+    AtomicSaveFile::removeLeftovers(QFileInfo(path).absolutePath());
     if (path != mTemporaryDocumentFile && dict.contains(DocumentFormat::kQuickLookDict))
         mQuickLookDict = dict.value(DocumentFormat::kQuickLookDict);
     clearUndo();

@@ -3,7 +3,7 @@
 #include "Application/ApplicationGlobals.h"
 #include "Application/SceneMediaUsage.h"
 #include "Platform/System/AlertService.h"
-#include "Platform/System/FileOperations.h"
+#include "Platform/System/AtomicSaveFile.h"
 #include "Platform/Undo/UndoManager.h"
 
 #include <QCoreApplication>
@@ -50,7 +50,7 @@ void OVPurgeAnimationFolder::PurgeAnimationFolder(const QString& documentFile, c
 {
     if (documentFile.isEmpty())
         return;
-    FileOperations::removeStaleSaveFiles(documentFile);
+    AtomicSaveFile::removeLeftovers(QFileInfo(documentFile).absolutePath());
     std::vector<PurgeRow> rows = UnusedFiles(documentFile, usage);
     if (rows.empty()) {
         AlertService::instance().runAlert(tr("Purge Animation Folder:"),

@@ -134,6 +134,12 @@ QString ZTPreferences::GetAbsolutePathName(const QString& storedPath) const
     const QString cleaned = QDir::cleanPath(absolute ? storedPath : folder + "/" + storedPath);
     if (absolute && mChosenOutsidePaths.contains(cleaned))
         return storedPath;
+    // Even asking whether a file outside the folder exists would answer a hostile document: such a path is
+    // refused on its spelling, before any system call touches it. One spelled inside is still resolved, so
+    // that a link leading out is refused too.
+    if (!FileOperations::isSpelledInside(cleaned, folder) &&
+        !FileOperations::isSpelledInside(cleaned, FileOperations::canonicalPath(folder)))
+        return QString();
     if (!FileOperations::isSameOrInside(cleaned, folder) ||
         FileOperations::canonicalPath(cleaned) == FileOperations::canonicalPath(folder))
         return QString();

@@ -137,6 +137,11 @@ bool ZTGLSong::SetSongPath(const QString& songPath)
     ReleaseSong();
     mSongPath = songPath;
     mSongURL = ObjectServices::current().GetAbsolutePathName(songPath);
+    // A path leading out of the document folder is refused unopened, and noted as the document names it.
+    if (mSongURL.isEmpty()) {
+        MediaCache::current().noteMissingMedia(songPath);
+        return false;
+    }
     auto voice = std::make_unique<SongVoice>(SongMixer::shared());
     QString error;
     if (!voice->open(mSongURL, &error)) {

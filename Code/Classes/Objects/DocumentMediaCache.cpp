@@ -325,23 +325,32 @@ void DocumentMediaCache::forgetMissingMedia()
 {
     mMissingMedia.clear();
     mUnreportedMissingMedia.clear();
+    mRefusedMedia.clear();
+    mUnreportedRefusedMedia.clear();
 }
 
 bool DocumentMediaCache::noteMissingMedia(const QString& path)
 {
-    if (path.isEmpty() || mMissingMedia.contains(path))
+    if (path.isEmpty() || isMissingMedia(path))
         return false;
-    mMissingMedia.push_back(path);
-    mUnreportedMissingMedia.push_back(path);
+    // A path leading out of the folder was never looked at: the user hears it was refused, not missing.
+    const bool refused = ObjectServices::current().GetAbsolutePathName(path).isEmpty();
+    (refused ? mRefusedMedia : mMissingMedia).push_back(path);
+    (refused ? mUnreportedRefusedMedia : mUnreportedMissingMedia).push_back(path);
     return true;
 }
 
 bool DocumentMediaCache::isMissingMedia(const QString& path) const
 {
-    return mMissingMedia.contains(path);
+    return mMissingMedia.contains(path) || mRefusedMedia.contains(path);
 }
 
 QStringList DocumentMediaCache::takeMissingMedia()
 {
     return std::exchange(mUnreportedMissingMedia, QStringList());
+}
+
+QStringList DocumentMediaCache::takeRefusedMedia()
+{
+    return std::exchange(mUnreportedRefusedMedia, QStringList());
 }

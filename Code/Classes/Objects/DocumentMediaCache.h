@@ -89,6 +89,7 @@ public:
     bool noteMissingMedia(const QString& path) override;
     bool isMissingMedia(const QString& path) const override;
     QStringList takeMissingMedia() override;
+    QStringList takeRefusedMedia() override;
 
 private:
     struct Entry
@@ -112,6 +113,8 @@ private:
     std::map<QString, int> mSongUsers;
     QStringList mMissingMedia;
     QStringList mUnreportedMissingMedia;
+    QStringList mRefusedMedia;
+    QStringList mUnreportedRefusedMedia;
     ImageTextureMaker mImageMaker;
     MovieTextureMaker mMovieMaker;
     QString mReflectionTexturePath;

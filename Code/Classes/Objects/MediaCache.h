@@ -33,14 +33,16 @@ public:
     virtual void AddHRMoviePath(const QString& /*path*/) {}
     virtual void DeleteHRMoviePath(const QString& /*path*/) {}
 
-    // Media the open document names but cannot show: missing or unreadable files, and paths that may not
-    // be read. Each path is kept once, in the order found, and never tried again while the document is
-    // open, so a file named by many faces costs one attempt and one log line. Answers whether the path
-    // was new.
+    // Media the open document names but cannot show: missing or unreadable files, and paths leading out of
+    // the document folder, which are refused unread. Each path is kept once, in the order found, and never
+    // tried again while the document is open, so a file named by many faces costs one attempt and one log
+    // line. Answers whether the path was new.
     virtual bool noteMissingMedia(const QString& /*path*/) { return false; }
     virtual bool isMissingMedia(const QString& /*path*/) const { return false; }
-    // The paths noted since the last call, for the alert that follows opening a document.
+    // The missing and the refused paths noted since the last call, for the alert that follows opening a
+    // document.
     virtual QStringList takeMissingMedia() { return {}; }
+    virtual QStringList takeRefusedMedia() { return {}; }
 
     // The media path of the default reflection map that every new face puts on its unit 2.
     virtual QString reflectionMapPath() const { return QString(); }

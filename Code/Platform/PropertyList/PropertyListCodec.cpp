@@ -8,10 +8,10 @@
 #include "Platform/PropertyList/PropertyListWriteCheck.h"
 #include "Platform/PropertyList/XmlPropertyListValidator.h"
 #include "Platform/PropertyList/XmlPropertyListWriter.h"
+#include "Platform/System/AtomicSaveFile.h"
 #include "Platform/System/RegularFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringList>
 
@@ -323,13 +323,11 @@ std::optional<Value> PropertyListCodec::readFile(const QString& path, QString* e
 bool PropertyListCodec::writeFile(const QString& path, const Value& value, Format format, QString* error)
 {
     QString problem;
-    QSaveFile file(path);
+    AtomicSaveFile file(path);
     qint64 written = 0;
     // A document's text runs to megabytes: it goes to the file piece by piece as it is made.
     const bool encoded = withEncoded(value, format, &problem, [&](QByteArrayView bytes) {
-        if (!file.isOpen() && !file.open(QIODevice::WriteOnly))
-            return false;
-        if (file.write(bytes.data(), bytes.size()) != bytes.size())
+        if (!file.open() || !file.write(bytes.data(), bytes.size()))
             return false;
         written += bytes.size();
         return true;

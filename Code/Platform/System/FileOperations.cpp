@@ -1,13 +1,12 @@
 #include "Platform/System/FileOperations.h"
 
+#include "Platform/System/AtomicSaveFile.h"
 #include "Platform/System/RegularFile.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
-#include <QSaveFile>
 
 #include <cerrno>
 #include <cstdio>
@@ -35,22 +34,17 @@ bool FileOperations::copyFile(const QString& source, const QString& target)
     const std::unique_ptr<QFile> input = RegularFile::openForReading(source, nullptr);
     if (!input || QFileInfo::exists(target))
         return false;
-    QSaveFile output(target);
-    if (!output.open(QIODevice::WriteOnly))
+    AtomicSaveFile output(target);
+    if (!output.open())
         return false;
     while (!input->atEnd()) {
         const QByteArray chunk = input->read(kChunkSize);
-        if (chunk.isEmpty() && input->error() != QFileDevice::NoError) {
-            output.cancelWriting();
+        if (chunk.isEmpty() && input->error() != QFileDevice::NoError)
             return false;
-        }
-        if (output.write(chunk) != chunk.size()) {
-            output.cancelWriting();
+        if (!output.write(chunk.constData(), chunk.size()))
             return false;
-        }
     }
-    output.setPermissions(QFileInfo(source).permissions());
-    return output.commit();
+    return output.commit() && QFile::setPermissions(target, QFileInfo(source).permissions());
 }
 
 bool FileOperations::filesEqual(const QString& a, const QString& b)
@@ -136,25 +130,6 @@ bool FileOperations::removeFolder(const QString& path)
     return QDir(path).removeRecursively();
 }
 
-int FileOperations::removeStaleSaveFiles(const QString& file)
-{
-    const QFileInfo info(file);
-    if (info.fileName().isEmpty())
-        return 0;
-    // The name pattern of QSaveFile's temporary files.
-    const QRegularExpression ours(QRegularExpression::anchoredPattern(
-        QRegularExpression::escape(info.fileName()) + "\\.[A-Za-z0-9]{6}"));
-    int removed = 0;
-    const QFileInfoList entries = info.dir().entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QFileInfo& entry : entries) {
-        if (entry.isSymLink() || !entry.isFile() || !ours.match(entry.fileName()).hasMatch())
-            continue;
-        if (QFile::remove(entry.filePath()))
-            ++removed;
-    }
-    return removed;
-}
-
 QString FileOperations::canonicalPath(const QString& path)
 {
     if (path.isEmpty())
@@ -177,6 +152,22 @@ bool FileOperations::isSameOrInside(const QString& path, const QString& folder)
     const QStringList inner = components(canonicalPath(path));
     const QStringList outer = components(canonicalPath(folder));
     if (inner.size() < outer.size())
+        return false;
+    for (qsizetype i = 0; i < outer.size(); ++i) {
+        if (inner[i] != outer[i])
+            return false;
+    }
+    return true;
+}
+
+bool FileOperations::isSpelledInside(const QString& path, const QString& folder)
+{
+    if (path.isEmpty() || folder.isEmpty())
+        return false;
+    // Only a relative path asks for the working folder; neither path is looked at.
+    const QStringList inner = components(QDir::cleanPath(QDir(path).absolutePath()));
+    const QStringList outer = components(QDir::cleanPath(QDir(folder).absolutePath()));
+    if (inner.size() <= outer.size())
         return false;
     for (qsizetype i = 0; i < outer.size(); ++i) {
         if (inner[i] != outer[i])

@@ -23,14 +23,13 @@ public:
     static bool copyFolder(const QString& source, const QString& target);
     // Deletes a folder tree, refusing "/", the home folder and anything not a folder.
     static bool removeFolder(const QString& path);
-    // Deletes the partial copies that an atomic save of `file` leaves beside it when the program dies
-    // mid-write on a file system without anonymous temporary files: regular files named exactly
-    // "<file name>.XXXXXX" (six letters or digits). Answers how many went.
-    static int removeStaleSaveFiles(const QString& file);
 
     // The path with symbolic links resolved and "." and ".." removed, also for a path that does not
     // exist yet (its nearest existing ancestor is resolved).
     static QString canonicalPath(const QString& path);
     // Whether `path` is `folder` or lies inside it, comparing whole canonical components.
     static bool isSameOrInside(const QString& path, const QString& folder);
+    // Whether `path`, with "." and ".." removed, names something inside `folder` (not the folder itself),
+    // comparing the spelling only: no system call touches either path.
+    static bool isSpelledInside(const QString& path, const QString& folder);
 };

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QString>
+
+// Writes a file so that it is either what it was or wholly what was written, whatever kills the program
+// on the way. The bytes go to a temporary file in the target's folder, unnamed where the file system
+// allows it, which is named and renamed over the target by commit(). A kill between naming and renaming,
+// or anywhere on a file system without unnamed temporaries, leaves a named temporary beside the target:
+// ".<file name>.orvanti-save-XXXXXX" (six letters or digits), so that nobody takes it for a copy of the
+// user's, and removeLeftovers() can tell it from every other file.
+//
+// A save holds an exclusive lock on its temporary from creation to rename; the lock goes with the process,
+// so a temporary nobody holds belongs to no running save, and only such are removed.
+class AtomicSaveFile
+{
+public:
+    explicit AtomicSaveFile(const QString& target);
+    ~AtomicSaveFile();
+    AtomicSaveFile(const AtomicSaveFile&) = delete;
+    AtomicSaveFile& operator=(const AtomicSaveFile&) = delete;
+
+    bool open();
+    bool isOpen() const { return mDescriptor >= 0; }
+    bool write(const char* data, qint64 size);
+    // Flushes the bytes to the disk and puts them in place of the target, with the target's permissions
+    // when it existed. A failed commit leaves the target as it was and no temporary.
+    bool commit();
+    QString errorString() const { return mError; }
+
+    // Whether a file name is one of our temporaries, of any target.
+    static bool isTemporaryName(const QString& fileName);
+    // Deletes the temporaries in the folder that no running save holds: regular files of our name only,
+    // never links or folders. Answers how many went.
+    static int removeLeftovers(const QString& folder);
+
+    // Unnamed temporaries are used where the file system has them; a test or a harness may forbid them to
+    // run the path of file systems without.
+    static void setUnnamedTemporariesAllowed(bool allowed);
+
+private:
+    bool openUnnamed();
+    bool openNamed();
+    bool nameUnnamed();
+    QString newTemporaryPath() const;
+    void abandon();
+    bool fail(const QString& reason);
+
+    QString mTarget;
+    QString mFolder;
+    QString mTemporaryPath;
+    int mDescriptor = -1;
+    QString mError;
+};

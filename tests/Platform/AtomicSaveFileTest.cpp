@@ -1,0 +1,116 @@
+#include "Platform/System/AtomicSaveFile.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+namespace {
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray readBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Saves without unnamed temporaries, as on file systems that have none, while the test lasts.
+class NamedTemporaries
+{
+public:
+    NamedTemporaries() { AtomicSaveFile::setUnnamedTemporariesAllowed(false); }
+    ~NamedTemporaries() { AtomicSaveFile::setUnnamedTemporariesAllowed(true); }
+};
+
+QStringList entriesOf(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                  QDir::Name);
+}
+
+class AtomicSaveFileTest : public ::testing::TestWithParam<bool>
+{
+protected:
+    void SetUp() override { AtomicSaveFile::setUnnamedTemporariesAllowed(GetParam()); }
+    void TearDown() override { AtomicSaveFile::setUnnamedTemporariesAllowed(true); }
+
+    QTemporaryDir dir;
+};
+
+TEST_P(AtomicSaveFileTest, ACommitReplacesTheFileWholeKeepingItsPermissionsAndLeavesNothingBeside)
+{
+    const QString target = dir.filePath("Anim.ovx");
+    writeBytes(target, "old");
+    ASSERT_TRUE(QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner));
+    {
+        AtomicSaveFile file(target);
+        ASSERT_TRUE(file.open());
+        ASSERT_TRUE(file.write("new ", 4));
+        ASSERT_TRUE(file.write("bytes", 5));
+        EXPECT_EQ(readBytes(target), "old") << "nothing shows before the commit";
+        ASSERT_TRUE(file.commit()) << file.errorString().toStdString();
+    }
+    EXPECT_EQ(readBytes(target), "new bytes");
+    const QFileDevice::Permissions everyone = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                              QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
+    EXPECT_EQ(QFileInfo(target).permissions() & everyone, QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_EQ(entriesOf(dir.path()), QStringList{"Anim.ovx"});
+
+    {
+        AtomicSaveFile abandoned(target);
+        ASSERT_TRUE(abandoned.open());
+        ASSERT_TRUE(abandoned.write("half", 4));
+    }
+    EXPECT_EQ(readBytes(target), "new bytes") << "a save given up changes nothing";
+    EXPECT_EQ(entriesOf(dir.path()), QStringList{"Anim.ovx"});
+}
+
+INSTANTIATE_TEST_SUITE_P(UnnamedAndNamedTemporaries, AtomicSaveFileTest, ::testing::Bool());
+
+// What a killed save leaves is ours to remove; a file of the user's that looks like one, a link, a folder
+// and the temporary of a save still running are not.
+TEST(AtomicSaveFileLeftoversTest, OnlyOurAbandonedTemporariesAreRemoved)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath("Anim.ovx");
+    writeBytes(target, "document");
+    const QStringList leftovers{".Anim.ovx.orvanti-save-Ab3dE9", ".a.png.orvanti-save-zzzzzz"};
+    const QStringList others{"Anim.ovx.Ab3dE9", "Anim.ovx.backup", ".Anim.ovx.orvanti-save-Ab3dE",
+                             ".Anim.ovx.orvanti-save-Ab3dE9x", ".orvanti-save-Ab3dE9", "a.png"};
+    for (const QString& name : leftovers + others)
+        writeBytes(dir.filePath(name), "partial");
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(".Folder.orvanti-save-Ab3dE9")));
+    ASSERT_TRUE(QFile::link(dir.filePath("a.png"), dir.filePath(".Linked.orvanti-save-Ab3dE9")));
+
+    NamedTemporaries named;
+    AtomicSaveFile running(target);
+    ASSERT_TRUE(running.open());
+    ASSERT_TRUE(running.write("new", 3));
+    QString runningName;
+    for (const QString& name : entriesOf(dir.path()))
+        if (AtomicSaveFile::isTemporaryName(name) && !leftovers.contains(name) && !name.startsWith(".Folder") &&
+            !name.startsWith(".Linked"))
+            runningName = name;
+    ASSERT_FALSE(runningName.isEmpty()) << entriesOf(dir.path()).join(' ').toStdString();
+
+    EXPECT_EQ(AtomicSaveFile::removeLeftovers(dir.path()), int(leftovers.size()));
+    for (const QString& name : leftovers)
+        EXPECT_FALSE(QFileInfo::exists(dir.filePath(name))) << name.toStdString();
+    for (const QString& name : others + QStringList{".Folder.orvanti-save-Ab3dE9", runningName})
+        EXPECT_TRUE(QFileInfo::exists(dir.filePath(name))) << name.toStdString();
+    EXPECT_TRUE(QFileInfo(dir.filePath(".Linked.orvanti-save-Ab3dE9")).isSymLink());
+
+    ASSERT_TRUE(running.commit()) << "the running save ends as if nothing had happened";
+    EXPECT_EQ(readBytes(target), "new");
+    EXPECT_EQ(AtomicSaveFile::removeLeftovers(dir.path()), 0);
+}
+
+} // namespace
