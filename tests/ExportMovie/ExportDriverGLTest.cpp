@@ -116,7 +116,9 @@ protected:
         sDocument = nullptr;
     }
 
-    DriverResult drive(const QStringList& arguments)
+    DriverResult drive(const QStringList& arguments) { return drive(sDocument->path(), arguments); }
+
+    DriverResult drive(const QString& document, const QStringList& arguments)
     {
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -127,7 +129,7 @@ protected:
         environment.insert("ASAN_OPTIONS", (asan.isEmpty() ? QString() : asan + ":") + "detect_leaks=0");
         process.setProcessEnvironment(environment);
         process.setProcessChannelMode(QProcess::MergedChannels);
-        process.start(ORVANTI_EXPORT_DRIVER, QStringList{sDocument->path()} + arguments);
+        process.start(ORVANTI_EXPORT_DRIVER, QStringList{document} + arguments);
         process.waitForFinished(kDriverMs);
         return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
                 QString::fromUtf8(process.readAll())};
@@ -393,6 +395,55 @@ TEST_F(ExportDriverTest, WhileExportingNothingPlaysNothingIsSelectedAndTheStageS
     const DriverResult grid = drive(QStringList{"--images", out("Grid"), "--grid", "on"} + frame);
     ASSERT_EQ(grid.exitCode, 0) << grid.output.toStdString();
     EXPECT_TRUE(grid.output.contains("stage unchanged yes")) << grid.output.toStdString();
+}
+
+// A still sphere lit by a light sprite that comes after it in the timeline: the sphere takes the light the
+// stage's renderer holds from the frame before, so a renderer of its own that starts without it would draw
+// the first frame darker than the rest.
+QString litSphereDocument(const QString& folder)
+{
+    QDir().mkpath(folder);
+    const ValueArray items{NewObjectDefaults::ItemDictOfKind(kCastKindSphere, 0, 10),
+                           NewObjectDefaults::ItemDictOfKind(kCastKindLight, 0, 10)};
+    const Dict tree{{"kind", kCastKindRoot}, {"name", "Root"}, {"subItems", items}};
+    const QString path = folder + "/Lit.ovx";
+    const Dict document{{"fileVersion", 160000}, {"gEndTime", 10}, {"spritesDict", Archive::archive(tree)}};
+    PropertyListCodec::writeFile(path, document, PropertyListCodec::Format::Xml, nullptr);
+    return path;
+}
+
+double meanLevel(const QImage& image)
+{
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
+    double sum = 0.0;
+    for (int y = 0; y < rgb.height(); ++y)
+        for (int x = 0; x < rgb.width() * 3; ++x)
+            sum += rgb.constScanLine(y)[x];
+    return sum / (double(rgb.width()) * rgb.height() * 3 * 255.0);
+}
+
+TEST_F(ExportDriverTest, TheFirstFrameIsLitLikeTheRest)
+{
+    const QString document = litSphereDocument(out("lit"));
+    const QStringList range{"--size", "128x80", "--from", "0", "--to", "2"};
+    const DriverResult images =
+        drive(document, QStringList{"--images", out("Lit"), "--format", "PNG", "--digits", "1"} + range);
+    ASSERT_EQ(images.exitCode, 0) << images.output.toStdString();
+    const QString movie = out("Lit.mov");
+    const DriverResult movieRun = drive(document, QStringList{"--movie", movie, "--codec", "png"} + range);
+    ASSERT_EQ(movieRun.exitCode, 0) << movieRun.output.toStdString();
+    MediaFixtures::ffmpeg({"-i", movie, out("Movie_%d.png")});
+
+    for (const QString& prefix : {QString("Lit_"), QString("Movie_")}) {
+        const int first = prefix == "Lit_" ? 0 : 1;
+        const QImage frame0(out(prefix + QString::number(first) + ".png"));
+        const QImage frame2(out(prefix + QString::number(first + 2) + ".png"));
+        ASSERT_FALSE(frame0.isNull()) << prefix.toStdString();
+        ASSERT_EQ(frame0.size(), frame2.size());
+        // The sphere shows, lit.
+        EXPECT_GT(meanLevel(frame2.copy(48, 24, 32, 32)), meanLevel(frame2.copy(0, 0, 16, 16)) + 0.05);
+        EXPECT_NEAR(meanLevel(frame0), meanLevel(frame2), 0.5 / 255.0) << prefix.toStdString();
+    }
 }
 
 } // namespace
