@@ -1,4 +1,6 @@
 #include "Export/ExportImageWriter.h"
+#include "Export/ImageSequenceSink.h"
+#include "Platform/System/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -51,6 +53,24 @@ TEST(ExportImageWriterTest, AFailedWriteLeavesNoFileAndSaysWhy)
         ExportImageWriter::SaveOutputImageToFile(testImage(), path, ImageSequenceFormat::fromTag(3), &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_FALSE(QFile::exists(path));
+}
+
+// Frames that cannot be written (their folder went away during the run) are counted: the log gets one line
+// for the run, the end tells how many.
+TEST(ExportImageWriterTest, AFolderGoneDuringARunIsLoggedOnce)
+{
+    QTemporaryDir folder;
+    const QSize size(4, 2);
+    const std::vector<std::uint8_t> pixels(size_t(size.width() * size.height() * 4), 128);
+    ImageSequenceSink sink(folder.filePath("gone/Walk"),
+                           ImageSequenceFormat::fromTag(ImageSequenceFormat::kPNG), 3, 0, size, false);
+    LogCapture log;
+    for (int index = 0; index < 3; ++index)
+        sink.takeFrame(index, pixels, size);
+    EXPECT_EQ(log.lines().size(), 1) << log.lines().join('\n').toStdString();
+    const QString told = sink.finish(3);
+    EXPECT_TRUE(told.startsWith("3 of 3 images could not be written.")) << told.toStdString();
+    EXPECT_TRUE(told.contains("Walk_000.png")) << told.toStdString();
 }
 
 } // namespace

@@ -446,4 +446,17 @@ TEST_F(ExportDriverTest, TheFirstFrameIsLitLikeTheRest)
     }
 }
 
+// An image sequence into a folder that is not there is refused before anything is drawn: one alert under the
+// image sequence's title, one log line, no run.
+TEST_F(ExportDriverTest, AnImageSequenceIntoAMissingFolderIsRefusedBeforeTheFirstFrame)
+{
+    const DriverResult result = drive(
+        {"--images", out("missing/Walk"), "--format", "PNG", "--size", "32x20", "--from", "0", "--to", "20"});
+    EXPECT_EQ(result.exitCode, 4) << result.output.toStdString();
+    EXPECT_EQ(result.output.count("alert: Export Frame Error:"), 1) << result.output.toStdString();
+    EXPECT_EQ(result.output.count("does not exist"), 2) << result.output.toStdString();
+    EXPECT_FALSE(result.output.contains("SaveOutputImageToFile")) << result.output.toStdString();
+    EXPECT_FALSE(result.output.contains("while exporting")) << result.output.toStdString();
+}
+
 } // namespace

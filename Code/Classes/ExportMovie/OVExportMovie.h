@@ -24,8 +24,9 @@ class OVExportMovie : public QObject
     Q_OBJECT
 
 public:
-    // The alert title of every failure of an export.
+    // The alert titles of the failures of a movie run and of an image-sequence run.
     static inline const QString kErrorTitle = QStringLiteral("Export Movie Error:");
+    static inline const QString kImageErrorTitle = QStringLiteral("Export Frame Error:");
 
     explicit OVExportMovie(QWidget* windowParent);
     ~OVExportMovie() override;
@@ -67,7 +68,10 @@ Q_SIGNALS:
     void exportFinished(bool completed, const QString& problems);
 
 private:
-    bool startRun(std::unique_ptr<ExportRun> run, QSize monitorSize);
+    bool startRun(std::unique_ptr<ExportRun> run, QSize monitorSize, const QString& errorTitle);
+    // Tells the user, and the log once, why an image sequence cannot be written where it was asked to, before
+    // anything is drawn (a movie learns it as its file is made); false when it can.
+    bool refuseDestination(const QString& basePath) const;
     void TimerFired();
     void endRun(bool completed);
     bool refuseToStart() const;
@@ -83,6 +87,7 @@ private:
     std::function<void(bool)> mExportStatusReceiver;
     ExportSoundSource::SongSoundQuery mSongSound;
     std::unique_ptr<ExportRun> mRun;
+    QString mErrorTitle = kErrorTitle;
     ExportProgressWindow* mProgressWindow = nullptr;
     QTimer mTimer;
     bool mUserHasStoppedExport = false;
