@@ -44,6 +44,38 @@ TEST(ExportImageWriterTest, EveryFormatWritesAFileOfTheSizeWithItsPixels)
     }
 }
 
+// BMP, PNG and TIFF frames have 32 bits with alpha, an opaque frame's as well as a see-through one's; JPEG
+// and GIF have none.
+TEST(ExportImageWriterTest, BmpPngAndTiffKeepTheirAlpha)
+{
+    QTemporaryDir folder;
+    QImage seeThrough(8, 4, QImage::Format_RGBA8888);
+    seeThrough.fill(QColor(200, 30, 60, 255));
+    seeThrough.setPixelColor(2, 1, QColor(10, 220, 40, 128));
+    QImage opaque(8, 4, QImage::Format_RGBX8888);
+    opaque.fill(QColor(200, 30, 60));
+    for (int tag = 0; tag <= 4; ++tag) {
+        const ImageSequenceFormat format = ImageSequenceFormat::fromTag(tag);
+        const bool alpha = tag == ImageSequenceFormat::kBMP || tag == ImageSequenceFormat::kPNG ||
+                           tag == ImageSequenceFormat::kTIFF;
+        for (const QImage& image : {seeThrough, opaque}) {
+            const QString path = folder.filePath("Alpha" + format.extension);
+            QString error;
+            ASSERT_TRUE(ExportImageWriter::SaveOutputImageToFile(image, path, format, &error))
+                << error.toStdString();
+            const QImage read(path);
+            ASSERT_FALSE(read.isNull()) << format.title.toStdString();
+            EXPECT_EQ(read.hasAlphaChannel(), alpha) << format.title.toStdString();
+            if (alpha) {
+                EXPECT_EQ(read.depth(), 32) << format.title.toStdString();
+                EXPECT_EQ(read.pixelColor(2, 1).alpha(), image.pixelColor(2, 1).alpha())
+                    << format.title.toStdString();
+                EXPECT_EQ(read.pixelColor(0, 0), image.pixelColor(0, 0)) << format.title.toStdString();
+            }
+        }
+    }
+}
+
 TEST(ExportImageWriterTest, AFailedWriteLeavesNoFileAndSaysWhy)
 {
     QTemporaryDir folder;

@@ -79,10 +79,9 @@ std::vector<ExportSoundSource> soundSources(const ExportSoundSource::SongSoundQu
         return sources;
     const MediaTexture* movie = gBackgroundObj->MovieObj();
     const QString path = ObjectServices::current().GetAbsolutePathName(movie->texMediaPath());
-    if (const int channels = ExportSoundSource::SoundChannels(path); channels > 0)
-        sources.push_back(ExportSoundSource::Background(
-            path, channels, movie->mStartAt(),
-            int(gBackgroundObj->GetTextureParameter(kBackgroundMovieVolumeTag))));
+    for (ExportSoundSource& background : ExportSoundSource::Background(
+             path, movie->mStartAt(), int(gBackgroundObj->GetTextureParameter(kBackgroundMovieVolumeTag))))
+        sources.push_back(std::move(background));
     return sources;
 }
 
