@@ -33,6 +33,16 @@ TEST(ExportSettingsTest, FourCharacterCodesNameFFmpegEncoders)
     EXPECT_EQ(FourCharCode("SVQ3"), 0x53565133u);
 }
 
+// The dialog names the codec a code is written with; a code it has no codec for is said to be unknown rather
+// than shown as the codec that stands in for it.
+TEST(ExportSettingsTest, CodecWords)
+{
+    EXPECT_EQ(MovieCodecTable::GetCodecNameFromTag(FourCharCode("mp4v")), "MPEG-4 Video");
+    EXPECT_EQ(MovieCodecTable::GetCodecNameFromTag(FourCharCode("SVQ3")), "H.264");
+    EXPECT_EQ(MovieCodecTable::GetCodecNameFromTag(FourCharCode("rle ")), "Codec unknown");
+    EXPECT_EQ(MovieCodecTable::GetCodecNameFromTag(0), "Codec unknown");
+}
+
 TEST(ExportSettingsTest, QualityWords)
 {
     EXPECT_EQ(MovieCodecTable::GetQualityString(0), "Least");

@@ -405,8 +405,8 @@ TEST_F(ExportDriverTest, ExportedFramesLeaveOutTheGridAndTheSelection)
 }
 
 // As a run starts the export owns the clock: a playing animation stops, the selection empties, the arrow tool
-// is chosen and the inspector and curve window stop taking the user; the stage window goes on drawing the
-// scene as the user set it up, its grid included.
+// is chosen and the inspector and curve window stop taking the user; the stage window keeps the picture the
+// user had, grid and selection included.
 TEST_F(ExportDriverTest, WhileExportingNothingPlaysNothingIsSelectedAndTheStageStaysAsItWas)
 {
     const QStringList frame{"--format", "PNG", "--size", "64x40", "--from", "0", "--to", "0"};
@@ -419,6 +419,12 @@ TEST_F(ExportDriverTest, WhileExportingNothingPlaysNothingIsSelectedAndTheStageS
     const DriverResult grid = drive(QStringList{"--images", out("Grid"), "--grid", "on"} + frame);
     ASSERT_EQ(grid.exitCode, 0) << grid.output.toStdString();
     EXPECT_TRUE(grid.output.contains("stage unchanged yes")) << grid.output.toStdString();
+    // The selection is put aside for the run only: the stage keeps showing it, and it comes back.
+    const DriverResult selected = drive(QStringList{"--images", out("Selected"), "--select-all"} + frame);
+    ASSERT_EQ(selected.exitCode, 0) << selected.output.toStdString();
+    EXPECT_TRUE(selected.output.contains("selected 0,")) << selected.output.toStdString();
+    EXPECT_TRUE(selected.output.contains("stage unchanged yes")) << selected.output.toStdString();
+    EXPECT_TRUE(selected.output.contains("selection restored: yes")) << selected.output.toStdString();
 }
 
 // A still sphere lit by a light sprite that comes after it in the timeline: the sphere takes the light the

@@ -16,6 +16,7 @@
 #include "ExportMovie/ExportPictureDialog.h"
 #include "ExportMovie/ExportProgressWindow.h"
 #include "ExportMovie/ExportRun.h"
+#include "ExportMovie/ExportStageHold.h"
 #include "Objects/AnimationGlobals.h"
 #include "Objects/FrameDrawingGlobals.h"
 #include "Objects/MediaTexture.h"
@@ -179,12 +180,14 @@ void OVExportMovie::SetStatusExportMovie(bool exporting)
     if (exporting) {
         if (gIsPlaying && gPlaybackClock)
             gPlaybackClock->PlayStopMovie();
-        gSpritesObj->selection().Clear();
+        mStageHold = std::make_unique<ExportStageHold>(*gSpritesObj);
         mRenderTimerWasRunning = glManager && glManager->windowedTimerRuns();
         if (glManager)
             glManager->ReleaseRenderTimerWindowedScreen();
-    } else if (glManager && mRenderTimerWasRunning) {
-        glManager->InitRenderTimerWindowedScreen();
+    } else {
+        mStageHold.reset();
+        if (glManager && mRenderTimerWasRunning)
+            glManager->InitRenderTimerWindowedScreen();
     }
     if (mExportStatusReceiver)
         mExportStatusReceiver(exporting);

@@ -11,6 +11,7 @@
 
 class ExportProgressWindow;
 class ExportRun;
+class ExportStageHold;
 class QWidget;
 struct FrameExportSettings;
 struct MovieExportSettings;
@@ -75,8 +76,8 @@ private:
     void TimerFired();
     void endRun(bool completed);
     bool refuseToStart() const;
-    // The program's export state around a run: playback stopped, nothing selected, the render timer
-    // stopped, the windows told; and back afterwards.
+    // The program's export state around a run: playback stopped, the stage held (its picture kept, the
+    // selection put aside), the render timer stopped, the windows told; and back afterwards.
     void SetStatusExportMovie(bool exporting);
     // The document's name without extension, with a suffix, in the folder last chosen (else the desktop).
     QString suggestedPath(const QString& lastFolder, const QString& suffix, const QString& untitled) const;
@@ -87,6 +88,7 @@ private:
     std::function<void(bool)> mExportStatusReceiver;
     ExportSoundSource::SongSoundQuery mSongSound;
     std::unique_ptr<ExportRun> mRun;
+    std::unique_ptr<ExportStageHold> mStageHold;
     QString mErrorTitle = kErrorTitle;
     ExportProgressWindow* mProgressWindow = nullptr;
     QTimer mTimer;
