@@ -11,9 +11,10 @@
 // As the run starts it prints one line "while exporting: ..." with the program's state: whether the
 // animation plays, the sprites selected, the tool, whether the inspector's panes and the curve window's
 // zoom take the user, and whether the stage window still draws as before the run.
-// It prints one line "exported N frames in S s (R frames/s)" and one line "timing restored: yes|no" (every
-// sprite's timing and curves, gEndTime and gPlayBackTime as before the run), and exits with 0 only when the
-// run completed (or was stopped as asked) and the timing came back.
+// It prints one line "exported N frames in S s (R frames/s)", one line "timing restored: yes|no" (every
+// sprite's timing and curves, gEndTime and gPlayBackTime as before the run) and one line "selection restored:
+// yes|no" (as many sprites selected as before), and exits with 0 only when the run completed (or was stopped
+// as asked) and the timing came back.
 #include "Animation/PlaybackClock.h"
 #include "Animation/PlaybackClockGlobals.h"
 #include "Animation/ZTSprites.h"
@@ -147,7 +148,7 @@ const char* yesNo(bool value)
 }
 
 // What the program looks like to the user once the run has started; `stageBefore` is the stage window's
-// picture before the run, taken without a selection.
+// picture before the run.
 void printStateWhileExporting(const QImage& stageBefore)
 {
     const bool stageUnchanged = !stageBefore.isNull() && glView->grabFramebuffer() == stageBefore;
@@ -214,7 +215,8 @@ private:
         }
         prepareStage(mRequest);
         mBefore = timingState();
-        const QImage stageBefore = mRequest.selectAll || mRequest.play ? QImage() : glView->grabFramebuffer();
+        mSelectedBefore = int(gSpritesObj->selection().selectedNodes().size());
+        const QImage stageBefore = mRequest.play ? QImage() : glView->grabFramebuffer();
         gExportMovieObj->setShowsProgressWindow(false);
         connect(gExportMovieObj, &OVExportMovie::exportFinished, this,
                 [this](bool completed, const QString& problems) { finished(completed, problems); });
@@ -245,6 +247,8 @@ private:
         std::printf("exported %d frames in %.3f s (%.2f frames/s)\n", frames, seconds,
                     seconds > 0.0 ? frames / seconds : 0.0);
         std::printf("timing restored: %s\n", restored ? "yes" : "no");
+        std::printf("selection restored: %s\n",
+                    int(gSpritesObj->selection().selectedNodes().size()) == mSelectedBefore ? "yes" : "no");
         if (!problems.isEmpty())
             std::printf("problems: %s\n", qPrintable(problems));
         const bool stoppedAsAsked = mRequest.stopAfter >= 0 && !completed;
@@ -275,6 +279,7 @@ private:
     TimingState mBefore;
     QElapsedTimer mClock;
     int mWaits = 0;
+    int mSelectedBefore = 0;
     int mExitCode = 1;
 };
 

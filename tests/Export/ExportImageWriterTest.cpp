@@ -1,4 +1,6 @@
 #include "Export/ExportImageWriter.h"
+#include "Export/ImageSequenceSink.h"
+#include "Platform/System/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -42,6 +44,38 @@ TEST(ExportImageWriterTest, EveryFormatWritesAFileOfTheSizeWithItsPixels)
     }
 }
 
+// BMP, PNG and TIFF frames have 32 bits with alpha, an opaque frame's as well as a see-through one's; JPEG
+// and GIF have none.
+TEST(ExportImageWriterTest, BmpPngAndTiffKeepTheirAlpha)
+{
+    QTemporaryDir folder;
+    QImage seeThrough(8, 4, QImage::Format_RGBA8888);
+    seeThrough.fill(QColor(200, 30, 60, 255));
+    seeThrough.setPixelColor(2, 1, QColor(10, 220, 40, 128));
+    QImage opaque(8, 4, QImage::Format_RGBX8888);
+    opaque.fill(QColor(200, 30, 60));
+    for (int tag = 0; tag <= 4; ++tag) {
+        const ImageSequenceFormat format = ImageSequenceFormat::fromTag(tag);
+        const bool alpha = tag == ImageSequenceFormat::kBMP || tag == ImageSequenceFormat::kPNG ||
+                           tag == ImageSequenceFormat::kTIFF;
+        for (const QImage& image : {seeThrough, opaque}) {
+            const QString path = folder.filePath("Alpha" + format.extension);
+            QString error;
+            ASSERT_TRUE(ExportImageWriter::SaveOutputImageToFile(image, path, format, &error))
+                << error.toStdString();
+            const QImage read(path);
+            ASSERT_FALSE(read.isNull()) << format.title.toStdString();
+            EXPECT_EQ(read.hasAlphaChannel(), alpha) << format.title.toStdString();
+            if (alpha) {
+                EXPECT_EQ(read.depth(), 32) << format.title.toStdString();
+                EXPECT_EQ(read.pixelColor(2, 1).alpha(), image.pixelColor(2, 1).alpha())
+                    << format.title.toStdString();
+                EXPECT_EQ(read.pixelColor(0, 0), image.pixelColor(0, 0)) << format.title.toStdString();
+            }
+        }
+    }
+}
+
 TEST(ExportImageWriterTest, AFailedWriteLeavesNoFileAndSaysWhy)
 {
     QTemporaryDir folder;
@@ -51,6 +85,24 @@ TEST(ExportImageWriterTest, AFailedWriteLeavesNoFileAndSaysWhy)
         ExportImageWriter::SaveOutputImageToFile(testImage(), path, ImageSequenceFormat::fromTag(3), &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_FALSE(QFile::exists(path));
+}
+
+// Frames that cannot be written (their folder went away during the run) are counted: the log gets one line
+// for the run, the end tells how many.
+TEST(ExportImageWriterTest, AFolderGoneDuringARunIsLoggedOnce)
+{
+    QTemporaryDir folder;
+    const QSize size(4, 2);
+    const std::vector<std::uint8_t> pixels(size_t(size.width() * size.height() * 4), 128);
+    ImageSequenceSink sink(folder.filePath("gone/Walk"),
+                           ImageSequenceFormat::fromTag(ImageSequenceFormat::kPNG), 3, 0, size, false);
+    LogCapture log;
+    for (int index = 0; index < 3; ++index)
+        sink.takeFrame(index, pixels, size);
+    EXPECT_EQ(log.lines().size(), 1) << log.lines().join('\n').toStdString();
+    const QString told = sink.finish(3);
+    EXPECT_TRUE(told.startsWith("3 of 3 images could not be written.")) << told.toStdString();
+    EXPECT_TRUE(told.contains("Walk_000.png")) << told.toStdString();
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "Export/ExportFramePlan.h"
 #include "Export/ExportInputCheck.h"
 #include "Export/FrameExportSettings.h"
 #include "Export/MovieExportSettings.h"
@@ -6,6 +7,9 @@
 #include "ScriptedAlertService.h"
 
 #include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -27,6 +31,16 @@ TEST(ExportSettingsTest, FourCharacterCodesNameFFmpegEncoders)
             << MovieCodecTable::FourCharString(c.code).toStdString();
     EXPECT_EQ(MovieCodecTable::FourCharString(FourCharCode("png ")), "png ");
     EXPECT_EQ(FourCharCode("SVQ3"), 0x53565133u);
+}
+
+// The dialog names the codec a code is written with; a code it has no codec for is said to be unknown rather
+// than shown as the codec that stands in for it.
+TEST(ExportSettingsTest, CodecWords)
+{
+    EXPECT_EQ(MovieCodecTable::GetCodecNameFromTag(FourCharCode("mp4v")), "MPEG-4 Video");
+    EXPECT_EQ(MovieCodecTable::GetCodecNameFromTag(FourCharCode("SVQ3")), "H.264");
+    EXPECT_EQ(MovieCodecTable::GetCodecNameFromTag(FourCharCode("rle ")), "Codec unknown");
+    EXPECT_EQ(MovieCodecTable::GetCodecNameFromTag(0), "Codec unknown");
 }
 
 TEST(ExportSettingsTest, QualityWords)
@@ -205,6 +219,56 @@ TEST(ExportSettingsTest, AProblemIsToldOnceWithABeep)
     ASSERT_EQ(alerts.alerts().size(), 1u);
     EXPECT_EQ(alerts.alerts()[0].text, "Please choose the name of the files.");
     EXPECT_EQ(alerts.alerts()[0].buttons, QStringList{"OK"});
+}
+
+// Where the files go is checked before the dialog closes, under the dialog's own title: a folder that is not
+// there (or a file in its place) would otherwise fail on every frame.
+TEST(ExportSettingsTest, TheDestinationFolderMustExist)
+{
+    QTemporaryDir dir;
+    QFile(dir.filePath("plain")).open(QIODevice::WriteOnly);
+    struct Case
+    {
+        ExportInputCheck::Kind kind;
+        QString path;
+        const char* title;
+    };
+    const Case cases[] = {
+        {ExportInputCheck::kMovie, dir.filePath("Spin.mov"), nullptr},
+        {ExportInputCheck::kImageSequence, dir.filePath("Walk"), nullptr},
+        {ExportInputCheck::kMovie, dir.filePath("missing/Spin.mov"), "Export Movie:"},
+        {ExportInputCheck::kImageSequence, dir.filePath("missing/deeper/Walk"), "Export Frame:"},
+        {ExportInputCheck::kImageSequence, dir.filePath("plain/Walk"), "Export Frame:"},
+    };
+    for (const Case& c : cases) {
+        ExportInputCheck::Request request{c.kind, 64, 40, 0, 10, 800, 30.0, c.path};
+        const auto problem = ExportInputCheck::check(request);
+        ASSERT_EQ(problem.has_value(), c.title != nullptr) << c.path.toStdString();
+        if (!problem)
+            continue;
+        EXPECT_EQ(problem->failure, ExportInputCheck::kNoFolder);
+        EXPECT_EQ(problem->title, c.title);
+        EXPECT_TRUE(problem->message.contains(QDir::toNativeSeparators(QFileInfo(c.path).absolutePath())))
+            << problem->message.toStdString();
+    }
+}
+
+// The count the image dialog shows is what it exports: a range that makes no file is refused with the count's
+// own words, before the place to write to is asked for.
+TEST(ExportSettingsTest, AnImageSequenceOfNoFileIsRefused)
+{
+    const int longest = 5000000;
+    const ExportInputCheck::Request request{
+        ExportInputCheck::kImageSequence, 64, 40, 0, longest, longest, 60.0, QString()};
+    ASSERT_EQ(ExportFramePlan::FilesToExport(0, longest, 60.0), 0);
+    const auto problem = ExportInputCheck::check(request);
+    ASSERT_TRUE(problem);
+    EXPECT_EQ(problem->failure, ExportInputCheck::kNoFiles);
+    EXPECT_EQ(problem->title, "Files to export:");
+    EXPECT_EQ(problem->message, "Cannot export 0 files.");
+    ExportInputCheck::Request movie = request;
+    movie.kind = ExportInputCheck::kMovie;
+    EXPECT_EQ(ExportInputCheck::check(movie)->failure, ExportInputCheck::kNoPath);
 }
 
 } // namespace

@@ -13,9 +13,11 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 #include <cmath>
 
@@ -67,7 +69,6 @@ public:
     QString path() const { return mPath; }
     QString scratch(const QString& name) const { return mDir.filePath(name); }
 
-private:
     static Dict cube(int start, int duration, const Dict& timeDict, const QString& movie = QString())
     {
         Dict item = NewObjectDefaults::ItemDictOfKind(kCastKindCube, start, duration);
@@ -90,6 +91,7 @@ private:
         return item;
     }
 
+private:
     static Dict song(const Dict& timeDict)
     {
         Dict item = InteractiveObjectDefaults::SongItemDict("song.wav", 0, 800);
@@ -116,7 +118,9 @@ protected:
         sDocument = nullptr;
     }
 
-    DriverResult drive(const QStringList& arguments)
+    DriverResult drive(const QStringList& arguments) { return drive(sDocument->path(), arguments); }
+
+    DriverResult drive(const QString& document, const QStringList& arguments)
     {
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -127,7 +131,7 @@ protected:
         environment.insert("ASAN_OPTIONS", (asan.isEmpty() ? QString() : asan + ":") + "detect_leaks=0");
         process.setProcessEnvironment(environment);
         process.setProcessChannelMode(QProcess::MergedChannels);
-        process.start(ORVANTI_EXPORT_DRIVER, QStringList{sDocument->path()} + arguments);
+        process.start(ORVANTI_EXPORT_DRIVER, QStringList{document} + arguments);
         process.waitForFinished(kDriverMs);
         return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
                 QString::fromUtf8(process.readAll())};
@@ -174,6 +178,19 @@ QByteArray decodedSound(const QString& path, int stream = 0)
     return process.readAllStandardOutput();
 }
 
+// The time scale of the movie's header ("mvhd": version and flags, two dates, then the scale); 0 without one.
+quint32 movieTimeScale(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray bytes = file.readAll();
+    const qsizetype at = bytes.indexOf("mvhd");
+    if (at < 0 || at + 4 + 16 > bytes.size())
+        return 0;
+    return qFromBigEndian<quint32>(bytes.constData() + at + 4 + 12);
+}
+
 TEST_F(ExportDriverTest, MovieAtThirtyFramesPerSecondWithTheSoundOfEveryCountedTrack)
 {
     const QString movie = out("Spin Movie.mov");
@@ -184,6 +201,9 @@ TEST_F(ExportDriverTest, MovieAtThirtyFramesPerSecondWithTheSoundOfEveryCountedT
     EXPECT_EQ(probe(movie, {"-select_streams", "v:0", "-count_frames", "-show_entries",
                             "stream=codec_name,width,height,nb_read_frames"}),
               "h264,512,320,400");
+    // The movie and its video count time in 1/600 s.
+    EXPECT_EQ(movieTimeScale(movie), 600u);
+    EXPECT_EQ(probe(movie, {"-select_streams", "v:0", "-show_entries", "stream=time_base"}), "1/600");
     // The loud movie and the song that sounds have a stream each; the silent movie and song none.
     EXPECT_EQ(probe(movie, {"-select_streams", "a", "-show_entries", "stream=codec_type"}), "audio\naudio");
     const double video =
@@ -272,6 +292,7 @@ TEST_F(ExportDriverTest, ImageSequencesNameOneFilePerOutputFrame)
     }
 }
 
+// BMP, PNG and TIFF files have 32 bits with alpha (the stage's frame is opaque here), JPEG none.
 TEST_F(ExportDriverTest, EveryImageFormatWithItsSizeAndResolution)
 {
     struct Case
@@ -279,12 +300,13 @@ TEST_F(ExportDriverTest, EveryImageFormatWithItsSizeAndResolution)
         const char* format;
         const char* extension;
         const char* identified;
+        const char* channels;
     };
-    const Case cases[] = {{"BMP", ".bmp", "BMP3"},
-                          {"GIF", ".gif", "GIF"},
-                          {"JPG", ".jpg", "JPEG"},
-                          {"PNG", ".png", "PNG"},
-                          {"TIFF", ".tif", "TIFF"}};
+    const Case cases[] = {{"BMP", ".bmp", "BMP", "srgba"},
+                          {"GIF", ".gif", "GIF", nullptr},
+                          {"JPG", ".jpg", "JPEG", "srgb"},
+                          {"PNG", ".png", "PNG", "srgba"},
+                          {"TIFF", ".tif", "TIFF", "srgba"}};
     for (const Case& c : cases) {
         const QString base = out(QString("Frame") + c.format);
         const DriverResult result =
@@ -292,10 +314,10 @@ TEST_F(ExportDriverTest, EveryImageFormatWithItsSizeAndResolution)
         ASSERT_EQ(result.exitCode, 0) << result.output.toStdString();
         const QString file = base + "_010" + c.extension;
         const QString identified =
-            run("identify", {"-units", "PixelsPerInch", "-format", "%m %w %h %x %Q", file});
+            run("identify", {"-units", "PixelsPerInch", "-format", "%m %w %h %x %Q %[channels] %z", file});
         const QStringList fields = identified.split(' ');
-        ASSERT_EQ(fields.size(), 5) << identified.toStdString();
-        EXPECT_TRUE(fields[0].startsWith(c.identified)) << identified.toStdString();
+        ASSERT_EQ(fields.size(), 7) << identified.toStdString();
+        EXPECT_EQ(fields[0], c.identified) << identified.toStdString();
         EXPECT_EQ(fields[1], "48");
         EXPECT_EQ(fields[2], "30");
         if (QString(c.format) != "GIF") {
@@ -303,6 +325,10 @@ TEST_F(ExportDriverTest, EveryImageFormatWithItsSizeAndResolution)
         }
         if (QString(c.format) == "JPG") {
             EXPECT_EQ(fields[4], "100");
+        }
+        if (c.channels) {
+            EXPECT_EQ(fields[5], c.channels) << identified.toStdString();
+            EXPECT_EQ(fields[6], "8") << identified.toStdString();
         }
     }
 }
@@ -379,8 +405,8 @@ TEST_F(ExportDriverTest, ExportedFramesLeaveOutTheGridAndTheSelection)
 }
 
 // As a run starts the export owns the clock: a playing animation stops, the selection empties, the arrow tool
-// is chosen and the inspector and curve window stop taking the user; the stage window goes on drawing the
-// scene as the user set it up, its grid included.
+// is chosen and the inspector and curve window stop taking the user; the stage window keeps the picture the
+// user had, grid and selection included.
 TEST_F(ExportDriverTest, WhileExportingNothingPlaysNothingIsSelectedAndTheStageStaysAsItWas)
 {
     const QStringList frame{"--format", "PNG", "--size", "64x40", "--from", "0", "--to", "0"};
@@ -393,6 +419,131 @@ TEST_F(ExportDriverTest, WhileExportingNothingPlaysNothingIsSelectedAndTheStageS
     const DriverResult grid = drive(QStringList{"--images", out("Grid"), "--grid", "on"} + frame);
     ASSERT_EQ(grid.exitCode, 0) << grid.output.toStdString();
     EXPECT_TRUE(grid.output.contains("stage unchanged yes")) << grid.output.toStdString();
+    // The selection is put aside for the run only: the stage keeps showing it, and it comes back.
+    const DriverResult selected = drive(QStringList{"--images", out("Selected"), "--select-all"} + frame);
+    ASSERT_EQ(selected.exitCode, 0) << selected.output.toStdString();
+    EXPECT_TRUE(selected.output.contains("selected 0,")) << selected.output.toStdString();
+    EXPECT_TRUE(selected.output.contains("stage unchanged yes")) << selected.output.toStdString();
+    EXPECT_TRUE(selected.output.contains("selection restored: yes")) << selected.output.toStdString();
+}
+
+// A still sphere lit by a light sprite that comes after it in the timeline: the sphere takes the light the
+// stage's renderer holds from the frame before, so a renderer of its own that starts without it would draw
+// the first frame darker than the rest.
+QString litSphereDocument(const QString& folder)
+{
+    QDir().mkpath(folder);
+    const ValueArray items{NewObjectDefaults::ItemDictOfKind(kCastKindSphere, 0, 10),
+                           NewObjectDefaults::ItemDictOfKind(kCastKindLight, 0, 10)};
+    const Dict tree{{"kind", kCastKindRoot}, {"name", "Root"}, {"subItems", items}};
+    const QString path = folder + "/Lit.ovx";
+    const Dict document{{"fileVersion", 160000}, {"gEndTime", 10}, {"spritesDict", Archive::archive(tree)}};
+    PropertyListCodec::writeFile(path, document, PropertyListCodec::Format::Xml, nullptr);
+    return path;
+}
+
+double meanLevel(const QImage& image)
+{
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
+    double sum = 0.0;
+    for (int y = 0; y < rgb.height(); ++y)
+        for (int x = 0; x < rgb.width() * 3; ++x)
+            sum += rgb.constScanLine(y)[x];
+    return sum / (double(rgb.width()) * rgb.height() * 3 * 255.0);
+}
+
+TEST_F(ExportDriverTest, TheFirstFrameIsLitLikeTheRest)
+{
+    const QString document = litSphereDocument(out("lit"));
+    const QStringList range{"--size", "128x80", "--from", "0", "--to", "2"};
+    const DriverResult images =
+        drive(document, QStringList{"--images", out("Lit"), "--format", "PNG", "--digits", "1"} + range);
+    ASSERT_EQ(images.exitCode, 0) << images.output.toStdString();
+    const QString movie = out("Lit.mov");
+    const DriverResult movieRun = drive(document, QStringList{"--movie", movie, "--codec", "png"} + range);
+    ASSERT_EQ(movieRun.exitCode, 0) << movieRun.output.toStdString();
+    MediaFixtures::ffmpeg({"-i", movie, out("Movie_%d.png")});
+
+    for (const QString& prefix : {QString("Lit_"), QString("Movie_")}) {
+        const int first = prefix == "Lit_" ? 0 : 1;
+        const QImage frame0(out(prefix + QString::number(first) + ".png"));
+        const QImage frame2(out(prefix + QString::number(first + 2) + ".png"));
+        ASSERT_FALSE(frame0.isNull()) << prefix.toStdString();
+        ASSERT_EQ(frame0.size(), frame2.size());
+        // The sphere shows, lit.
+        EXPECT_GT(meanLevel(frame2.copy(48, 24, 32, 32)), meanLevel(frame2.copy(0, 0, 16, 16)) + 0.05);
+        EXPECT_NEAR(meanLevel(frame0), meanLevel(frame2), 0.5 / 255.0) << prefix.toStdString();
+    }
+}
+
+// An image sequence into a folder that is not there is refused before anything is drawn: one alert under the
+// image sequence's title, one log line, no run.
+TEST_F(ExportDriverTest, AnImageSequenceIntoAMissingFolderIsRefusedBeforeTheFirstFrame)
+{
+    const DriverResult result = drive(
+        {"--images", out("missing/Walk"), "--format", "PNG", "--size", "32x20", "--from", "0", "--to", "20"});
+    EXPECT_EQ(result.exitCode, 4) << result.output.toStdString();
+    EXPECT_EQ(result.output.count("alert: Export Frame Error:"), 1) << result.output.toStdString();
+    EXPECT_EQ(result.output.count("does not exist"), 2) << result.output.toStdString();
+    EXPECT_FALSE(result.output.contains("SaveOutputImageToFile")) << result.output.toStdString();
+    EXPECT_FALSE(result.output.contains("while exporting")) << result.output.toStdString();
+}
+
+// Sign changes per second of a mono 16-bit window: twice the frequency of a pure tone.
+double zeroCrossingsPerSecond(const QByteArray& samples, int rate)
+{
+    const auto* data = reinterpret_cast<const qint16*>(samples.constData());
+    const qsizetype count = samples.size() / 2;
+    int crossings = 0;
+    for (qsizetype i = 1; i < count; ++i)
+        crossings += (data[i - 1] < 0) != (data[i] < 0);
+    return count > 1 ? crossings * double(rate) / double(count) : 0.0;
+}
+
+// A movie texture with three sound tracks, the middle one switched off: the export has a stream for each of
+// the two that play, each with its own sound.
+TEST_F(ExportDriverTest, EveryEnabledSoundTrackOfAMovieTextureIsAStream)
+{
+    const QString folder = out("tracks");
+    QDir().mkpath(folder);
+    QStringList make{"-f", "lavfi", "-i", "testsrc2=size=32x24:rate=30:duration=2"};
+    for (const char* tone :
+         {"sine=frequency=440:duration=2", "sine=frequency=660:duration=2", "sine=frequency=880:duration=2"})
+        make << "-f"
+             << "lavfi"
+             << "-i" << tone;
+    make << "-map"
+         << "0"
+         << "-map"
+         << "1"
+         << "-map"
+         << "2"
+         << "-map"
+         << "3"
+         << "-c:v"
+         << "mpeg4"
+         << "-c:a"
+         << "pcm_s16le"
+         << "-disposition:a:0"
+         << "default"
+         << "-disposition:a:1"
+         << "0"
+         << "-disposition:a:2"
+         << "default" << folder + "/three.mov";
+    ASSERT_TRUE(MediaFixtures::ffmpeg(make));
+    const ValueArray items{ExportDocument::cube(0, 60, Dict(), "three.mov")};
+    const Dict tree{{"kind", kCastKindRoot}, {"name", "Root"}, {"subItems", items}};
+    const Dict content{{"fileVersion", 160000}, {"gEndTime", 60}, {"spritesDict", Archive::archive(tree)}};
+    const QString document = folder + "/Tracks.ovx";
+    PropertyListCodec::writeFile(document, content, PropertyListCodec::Format::Xml, nullptr);
+
+    const QString movie = out("Tracks.mov");
+    const DriverResult result = drive(
+        document, {"--movie", movie, "--codec", "mp4v", "--size", "64x40", "--from", "0", "--to", "59"});
+    ASSERT_EQ(result.exitCode, 0) << result.output.toStdString();
+    ASSERT_EQ(probe(movie, {"-select_streams", "a", "-show_entries", "stream=codec_type"}), "audio\naudio");
+    EXPECT_NEAR(zeroCrossingsPerSecond(decodedSound(movie, 0), 48000), 880.0, 20.0);
+    EXPECT_NEAR(zeroCrossingsPerSecond(decodedSound(movie, 1), 48000), 1760.0, 20.0);
 }
 
 } // namespace

@@ -1,5 +1,8 @@
 #include "Export/ExportFileNames.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 QString ExportFileNames::ExportPictureComposeFileName(const QString& base, long counter, int digits,
                                                       const QString& extension)
 {
@@ -14,4 +17,27 @@ int ExportFileNames::DigitsOfCounter(int popUpTag, int lastFrame)
     if (popUpTag == kDigitsOfLastFrame)
         return static_cast<int>(QString::number(lastFrame).size());
     return popUpTag;
+}
+
+QString ExportFileNames::FirstExistingFile(const QString& base, long firstCounter, int count, int digits,
+                                           const QString& extension)
+{
+    const QFileInfo baseInfo(base);
+    const QString prefix = baseInfo.fileName() + QLatin1Char('_');
+    const QDir folder = baseInfo.absoluteDir();
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden, QDir::Name)) {
+        if (!name.startsWith(prefix) || !name.endsWith(extension) ||
+            name.size() <= prefix.size() + extension.size())
+            continue;
+        bool isNumber = false;
+        const long counter =
+            name.mid(prefix.size(), name.size() - prefix.size() - extension.size()).toLong(&isNumber);
+        if (!isNumber || counter < firstCounter || counter - firstCounter >= count)
+            continue;
+        // "_7" and "_007" are different files: only the name the sequence writes counts.
+        if (QFileInfo(ExportPictureComposeFileName(prefix.chopped(1), counter, digits, extension))
+                .fileName() == name)
+            return folder.filePath(name);
+    }
+    return {};
 }

@@ -13,4 +13,8 @@ constexpr int kDigitsOfLastFrame = 8;
 QString ExportPictureComposeFileName(const QString& base, long counter, int digits, const QString& extension);
 // The minimum digits a counter pop-up tag asks for, given the last frame of the range.
 int DigitsOfCounter(int popUpTag, int lastFrame);
+// The first file, in name order, that a sequence of `count` files numbered from `firstCounter` would replace;
+// empty when it replaces none. Reads the folder's list once, however long the sequence.
+QString FirstExistingFile(const QString& base, long firstCounter, int count, int digits,
+                          const QString& extension);
 } // namespace ExportFileNames

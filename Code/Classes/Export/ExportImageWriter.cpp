@@ -1,5 +1,6 @@
 #include "Export/ExportImageWriter.h"
 
+#include "Export/BmpImageEncoder.h"
 #include "Platform/Media/GifImageWriter.h"
 
 #include <QBuffer>
@@ -12,10 +13,11 @@ namespace {
 constexpr int kDotsPerMeter = 2835;
 constexpr int kHighestJpegQuality = 100;
 
+// JPEG has no alpha; PNG and TIFF are written with 32 bits, alpha included, also for an opaque frame.
 QByteArray encodeWithQt(QImage image, const ImageSequenceFormat& format, QString* error)
 {
-    if (format.tag == ImageSequenceFormat::kJPEG || format.tag == ImageSequenceFormat::kBMP)
-        image = image.convertToFormat(QImage::Format_RGB32);
+    image = image.convertToFormat(format.tag == ImageSequenceFormat::kJPEG ? QImage::Format_RGB32
+                                                                           : QImage::Format_ARGB32);
     image.setDotsPerMeterX(kDotsPerMeter);
     image.setDotsPerMeterY(kDotsPerMeter);
     QByteArray bytes;
@@ -36,8 +38,17 @@ QByteArray encodeWithQt(QImage image, const ImageSequenceFormat& format, QString
 bool ExportImageWriter::SaveOutputImageToFile(const QImage& image, const QString& path,
                                               const ImageSequenceFormat& format, QString* error)
 {
-    const QByteArray bytes = format.tag == ImageSequenceFormat::kGIF ? GifImageWriter::encode(image, error)
-                                                                     : encodeWithQt(image, format, error);
+    QByteArray bytes;
+    if (format.tag == ImageSequenceFormat::kGIF) {
+        bytes = GifImageWriter::encode(image, error);
+    } else if (format.tag == ImageSequenceFormat::kBMP) {
+        // The image writer makes 24-bit files only.
+        bytes = BmpImageEncoder::encode(image);
+        if (bytes.isEmpty())
+            *error = QStringLiteral("the frame is too large for a BMP file");
+    } else {
+        bytes = encodeWithQt(image, format, error);
+    }
     if (bytes.isEmpty())
         return false;
     QSaveFile file(path);

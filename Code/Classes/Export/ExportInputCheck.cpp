@@ -1,6 +1,20 @@
 #include "Export/ExportInputCheck.h"
 
+#include "Export/ExportFramePlan.h"
 #include "Platform/System/AlertService.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+QString dialogTitle(ExportInputCheck::Kind kind)
+{
+    return kind == ExportInputCheck::kMovie ? QStringLiteral("Export Movie:")
+                                            : QStringLiteral("Export Frame:");
+}
+
+} // namespace
 
 std::optional<ExportInputCheck::Problem> ExportInputCheck::check(int width, int height, int from, int to,
                                                                  int endTime, double framesPerSecond)
@@ -31,13 +45,30 @@ std::optional<ExportInputCheck::Problem> ExportInputCheck::check(const Request& 
     if (auto problem = check(request.width, request.height, request.from, request.to, request.endTime,
                              request.framesPerSecond))
         return problem;
-    if (!request.path.isEmpty())
-        return std::nullopt;
-    if (request.kind == kMovie)
-        return Problem{kNoPath, QStringLiteral("Export Movie:"),
-                       QStringLiteral("Please choose where to save the movie.")};
-    return Problem{kNoPath, QStringLiteral("Export Frame:"),
-                   QStringLiteral("Please choose the name of the files.")};
+    if (request.kind == kImageSequence &&
+        ExportFramePlan::FilesToExport(request.from, request.to, request.framesPerSecond) <= 0)
+        return Problem{kNoFiles, QStringLiteral("Files to export:"),
+                       QStringLiteral("Cannot export 0 files.")};
+    if (request.path.isEmpty())
+        return Problem{kNoPath, dialogTitle(request.kind),
+                       request.kind == kMovie ? QStringLiteral("Please choose where to save the movie.")
+                                              : QStringLiteral("Please choose the name of the files.")};
+    return checkDestination(request.kind, request.path);
+}
+
+std::optional<ExportInputCheck::Problem> ExportInputCheck::checkDestination(Kind kind, const QString& path)
+{
+    const QFileInfo folder(QFileInfo(path).absolutePath());
+    const QString shown = QDir::toNativeSeparators(folder.absoluteFilePath());
+    if (!folder.isDir())
+        return Problem{
+            kNoFolder, dialogTitle(kind),
+            QStringLiteral("The folder “%1” does not exist. Please choose another folder.").arg(shown)};
+    if (!folder.isWritable())
+        return Problem{
+            kNoFolder, dialogTitle(kind),
+            QStringLiteral("The folder “%1” cannot be written to. Please choose another folder.").arg(shown)};
+    return std::nullopt;
 }
 
 std::optional<ExportInputCheck::Failure> ExportInputCheck::tellProblem(const Request& request)

@@ -16,7 +16,9 @@ struct ExportInputCheck
         kToPastTheEnd,
         kFromPastTo,
         kFrameRate,
-        kNoPath
+        kNoFiles,
+        kNoPath,
+        kNoFolder
     };
 
     enum Kind
@@ -48,8 +50,11 @@ struct ExportInputCheck
     // A valid range at a rate of 1 or more always has a frame to export.
     static std::optional<Problem> check(int width, int height, int from, int to, int endTime,
                                         double framesPerSecond);
-    // The checks above, then a place to write to.
+    // The checks above; for an image sequence, a file to write at the rate; then a place to write to.
     static std::optional<Problem> check(const Request& request);
+    // The folder of `path` exists and takes new files. Asked again as a run starts, since the folder may go
+    // between the dialog and the run, and every frame would then fail.
+    static std::optional<Problem> checkDestination(Kind kind, const QString& path);
     // What a dialog's Export button does before the dialog closes: the first problem is told to the user
     // (a beep and an alert) and answered; nothing when the export can go.
     static std::optional<Failure> tellProblem(const Request& request);

@@ -6,6 +6,7 @@
 #include "Objects/MediaTexture.h"
 #include "Objects/ObjectServices.h"
 #include "Platform/Media/AudioTrackDecoder.h"
+#include "Platform/Media/MediaContainer.h"
 
 namespace {
 
@@ -15,11 +16,19 @@ constexpr double kWholeMovie = 1.0e12;
 
 } // namespace
 
-int ExportSoundSource::SoundChannels(const QString& path)
+std::vector<ExportSoundSource::Track> ExportSoundSource::SoundTracks(const QString& path)
 {
-    AudioTrackDecoder decoder;
+    std::vector<Track> tracks;
+    MediaContainer container;
     QString error;
-    return decoder.open(path, &error) ? decoder.sourceChannelCount() : 0;
+    if (!container.open(path, &error))
+        return tracks;
+    for (const int stream : container.enabledStreams(AVMEDIA_TYPE_AUDIO)) {
+        AudioTrackDecoder decoder;
+        if (decoder.open(path, &error, stream))
+            tracks.push_back({stream, decoder.sourceChannelCount()});
+    }
+    return tracks;
 }
 
 std::vector<ExportSoundSource> ExportSoundSource::FromSprites(const ZTSprites& sprites,
@@ -44,9 +53,6 @@ std::vector<ExportSoundSource> ExportSoundSource::FromSprites(const ZTSprites& s
             continue;
         ExportSoundSource source;
         source.path = sound->path;
-        source.channels = SoundChannels(source.path);
-        if (source.channels <= 0)
-            continue;
         source.startAt = sound->startAt;
         source.start = record.sprite->start();
         source.duration = record.sprite->duration();
@@ -54,18 +60,27 @@ std::vector<ExportSoundSource> ExportSoundSource::FromSprites(const ZTSprites& s
             source.constantVolume = *constant;
         else
             source.volumes = volumes;
-        sources.push_back(std::move(source));
+        for (const Track& track : SoundTracks(source.path)) {
+            source.stream = track.stream;
+            source.channels = track.channels;
+            sources.push_back(source);
+        }
     }
     return sources;
 }
 
-ExportSoundSource ExportSoundSource::Background(const QString& path, int channels, double startAt, int volume)
+std::vector<ExportSoundSource> ExportSoundSource::Background(const QString& path, double startAt, int volume)
 {
-    ExportSoundSource source;
-    source.path = path;
-    source.channels = channels;
-    source.startAt = startAt;
-    source.duration = kWholeMovie;
-    source.constantVolume = volume;
-    return source;
+    std::vector<ExportSoundSource> sources;
+    for (const Track& track : SoundTracks(path)) {
+        ExportSoundSource source;
+        source.path = path;
+        source.stream = track.stream;
+        source.channels = track.channels;
+        source.startAt = startAt;
+        source.duration = kWholeMovie;
+        source.constantVolume = volume;
+        sources.push_back(std::move(source));
+    }
+    return sources;
 }

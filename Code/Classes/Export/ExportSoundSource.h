@@ -9,9 +9,10 @@
 class ZTGLObject;
 class ZTSprites;
 
-// One sound that goes into an exported movie as a stream of its own: the sound of a movie on a sprite's
-// object, with the sprite's span and per-frame volumes, or the stage background's movie at its volume for the
-// whole animation. Taken before the timeline is stretched, so it holds the animation's own frames.
+// One sound that goes into an exported movie as a stream of its own: one sound track of a song or of a movie
+// on a sprite's object, with the sprite's span and per-frame volumes, or of the stage background's movie at
+// its volume for the whole animation. A file with several enabled sound tracks gives a source for each. Taken
+// before the timeline is stretched, so it holds the animation's own frames.
 struct ExportSoundSource
 {
     // The sound file of a song object and the seconds into it heard at the sprite's first frame.
@@ -23,16 +24,25 @@ struct ExportSoundSource
     // What a song object sounds; nothing for an object that is no song or has no file.
     using SongSoundQuery = std::function<std::optional<SongSound>(const ZTGLObject& song)>;
 
-    // The songs and movies of the sprites under switched-on items that sound somewhere in their span and
-    // whose file has sound that can be decoded, in tree order.
+    // A sound track of a file: its stream and its channels.
+    struct Track
+    {
+        int stream;
+        int channels;
+    };
+
+    // The sound tracks of the songs and movies of the sprites under switched-on items that sound somewhere in
+    // their span, in tree order.
     static std::vector<ExportSoundSource> FromSprites(const ZTSprites& sprites,
                                                       const SongSoundQuery& songSound);
-    // The background movie's sound at a constant volume (0 .. 255) over the whole movie.
-    static ExportSoundSource Background(const QString& path, int channels, double startAt, int volume);
-    // The channels of the file's sound, 0 when it has none that can be decoded.
-    static int SoundChannels(const QString& path);
+    // The sound tracks of the background movie at a constant volume (0 .. 255) over the whole movie.
+    static std::vector<ExportSoundSource> Background(const QString& path, double startAt, int volume);
+    // The file's enabled sound tracks that can be decoded, in file order; none for a file without sound.
+    static std::vector<Track> SoundTracks(const QString& path);
 
     QString path;
+    // The file's stream of this sound track.
+    int stream = -1;
     int channels = 0;
     // Seconds into the file shown at the sprite's first frame.
     double startAt = 0.0;

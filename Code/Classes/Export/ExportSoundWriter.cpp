@@ -46,7 +46,7 @@ bool ExportSoundWriter::write(MovieFileWriter& writer, int stream, const ExportS
         return false;
 
     AudioTrackDecoder decoder;
-    if (!decoder.open(source.path, error) || !decoder.setOutputFormat(kRate, channels)) {
+    if (!decoder.open(source.path, error, source.stream) || !decoder.setOutputFormat(kRate, channels)) {
         if (error->isEmpty())
             *error = QStringLiteral("the sound of %1 cannot be resampled").arg(source.path);
         return false;

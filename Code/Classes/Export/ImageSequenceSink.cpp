@@ -32,10 +32,12 @@ void ImageSequenceSink::takeFrame(int index, std::span<const std::uint8_t> pixel
     if (ExportImageWriter::SaveOutputImageToFile(OutputImage(pixels, renderSize, mOutputSize, mKeepAlpha),
                                                  path, mFormat, &error))
         return;
+    // One line for the run: the frames after a failure mostly fail the same way, and the end tells the count.
+    if (mFailures++ > 0)
+        return;
     Log::write(
         QStringLiteral("SaveOutputImageToFile cannot save the frame to the file %1: %2").arg(path, error));
-    if (mFailures++ == 0)
-        mFirstFailure = QStringLiteral("%1: %2").arg(path, error);
+    mFirstFailure = QStringLiteral("%1: %2").arg(path, error);
 }
 
 QString ImageSequenceSink::finish(int framesDone)

@@ -6,8 +6,8 @@
 #include <QImage>
 
 // Writes every finished frame to its own file, named from the base path and a counter that starts at the
-// first frame of the range and grows by one per file. A frame that cannot be written is logged and counted,
-// and the run goes on; the count is reported at the end.
+// first frame of the range and grows by one per file. A frame that cannot be written is counted (the first
+// is logged) and the run goes on; the count is reported at the end.
 class ImageSequenceSink : public ExportFrameSink
 {
 public:

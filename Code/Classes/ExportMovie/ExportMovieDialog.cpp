@@ -9,6 +9,7 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -66,9 +67,8 @@ ExportMovieDialog::ExportMovieDialog(const MovieExportSettings& settings, const 
 
 void ExportMovieDialog::showCompression()
 {
-    mCompression->setText(
-        QStringLiteral("%1, %2").arg(QString::fromUtf8(MovieCodecTable::codecOfCode(mSettings.codec).name),
-                                     MovieCodecTable::GetQualityString(mSettings.quality)));
+    mCompression->setText(QStringLiteral("%1, %2").arg(MovieCodecTable::GetCodecNameFromTag(mSettings.codec),
+                                                       MovieCodecTable::GetQualityString(mSettings.quality)));
     mFramesPerSecond->setText(QString::number(mSettings.framesPerSecond));
     // At the animation's own rate every frame is taken as it is.
     mMotionBlur->setEnabled(mSettings.framesPerSecond != 60.0f);
@@ -128,10 +128,16 @@ QString ExportMovieDialog::path() const
 
 void ExportMovieDialog::accept()
 {
+    const QString movie = path();
     const std::optional<ExportInputCheck::Failure> failure =
-        ExportInputCheck::tellProblem(settings().request(mEndTime, path()));
-    if (!failure)
+        ExportInputCheck::tellProblem(settings().request(mEndTime, movie));
+    if (failure) {
+        if (*failure == ExportInputCheck::kToPastTheEnd)
+            mTo->setValue(mEndTime);
+        return;
+    }
+    if (mPath->confirmReplacing(
+            QFileInfo::exists(movie) ? movie : QString(),
+            tr("“%1” already exists. Do you want to replace it?").arg(QFileInfo(movie).fileName())))
         QDialog::accept();
-    else if (*failure == ExportInputCheck::kToPastTheEnd)
-        mTo->setValue(mEndTime);
 }

@@ -1,5 +1,7 @@
 #include "ExportMovie/ExportPathField.h"
 
+#include "Platform/System/AlertService.h"
+
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -22,15 +24,26 @@ ExportPathField::ExportPathField(const QString& path, const QString& panelTitle,
 
 QString ExportPathField::path() const
 {
-    return mPath->text().trimmed();
+    const QString typed = mPath->text().trimmed();
+    if (typed.isEmpty() || mSuffix.isEmpty() || typed.endsWith(mSuffix, Qt::CaseInsensitive))
+        return typed;
+    return typed + mSuffix;
+}
+
+bool ExportPathField::confirmReplacing(const QString& existing, const QString& question) const
+{
+    if (existing.isEmpty() || (existing == mAskedByPanel && existing == path()))
+        return true;
+    return AlertService::instance().runAlert(mPanelTitle, question, {tr("Replace"), tr("Cancel")}) == 0;
 }
 
 void ExportPathField::choose()
 {
-    QString chosen = QFileDialog::getSaveFileName(this, mPanelTitle, path(), mFilter);
+    const QString chosen = QFileDialog::getSaveFileName(this, mPanelTitle, path(), mFilter);
     if (chosen.isEmpty())
         return;
-    if (!mSuffix.isEmpty() && !chosen.endsWith(mSuffix, Qt::CaseInsensitive))
-        chosen += mSuffix;
     mPath->setText(chosen);
+    // The panel asks before it answers a file that exists; one it answers without the suffix was not asked
+    // about under the name written.
+    mAskedByPanel = path() == chosen ? chosen : QString();
 }

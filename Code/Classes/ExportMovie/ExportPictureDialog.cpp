@@ -9,6 +9,7 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -146,10 +147,21 @@ QString ExportPictureDialog::basePath() const
 
 void ExportPictureDialog::accept()
 {
+    const FrameExportSettings chosen = settings();
     const std::optional<ExportInputCheck::Failure> failure =
-        ExportInputCheck::tellProblem(settings().request(mCurrentFrame, mEndTime, basePath()));
-    if (!failure)
+        ExportInputCheck::tellProblem(chosen.request(mCurrentFrame, mEndTime, basePath()));
+    if (failure) {
+        if (*failure == ExportInputCheck::kToPastTheEnd)
+            mTo->setValue(mEndTime);
+        return;
+    }
+    const int first = chosen.firstFrame(mCurrentFrame);
+    const int last = chosen.lastFrame(mCurrentFrame, mEndTime);
+    const QString existing = ExportFileNames::FirstExistingFile(
+        basePath(), first, ExportFramePlan::FilesToExport(first, last, chosen.framesPerSecond),
+        ExportFileNames::DigitsOfCounter(chosen.counterDigitsTag, last), chosen.format.extension);
+    if (mPath->confirmReplacing(existing, tr("“%1” and other files of the sequence may already exist. Do you "
+                                             "want to replace them?")
+                                              .arg(QFileInfo(existing).fileName())))
         QDialog::accept();
-    else if (*failure == ExportInputCheck::kToPastTheEnd)
-        mTo->setValue(mEndTime);
 }

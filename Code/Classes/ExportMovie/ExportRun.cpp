@@ -68,7 +68,19 @@ void ExportRun::start()
     }
     mSnapshot->stretch(mPlan.resampleFactor);
     gExportResampleFactor = mPlan.resampleFactor;
+    drawFirstFrameUnkept();
     mClock.start();
+}
+
+// A light sprite sets its light as it is drawn, so what is drawn before it takes the light as the frame
+// before left it. The stage's renderer holds that light all along; the renderer of the run starts without it
+// and would draw its first frame darker. Drawn once and dropped, the first frame leaves every light as the
+// stage holds it at that frame.
+void ExportRun::drawFirstFrameUnkept()
+{
+    gPlayBackTime = gExportFrameCounter = mPlan.stretchedFrameOfStep(0);
+    mRenderer->renderFrame();
+    mRenderer->takeOldestFrame([](std::span<const std::uint8_t>) {});
 }
 
 bool ExportRun::step()

@@ -46,6 +46,7 @@ public:
 
 private:
     void takeOldestFrame();
+    void drawFirstFrameUnkept();
     void switchMovies(bool highResolution);
 
     ExportFramePlan mPlan;

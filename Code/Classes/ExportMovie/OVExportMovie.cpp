@@ -5,6 +5,7 @@
 #include "Animation/ZTSprites.h"
 #include "Export/ExportFileNames.h"
 #include "Export/ExportFramePlan.h"
+#include "Export/ExportInputCheck.h"
 #include "Export/FrameExportSettings.h"
 #include "Export/FrameSinkThread.h"
 #include "Export/ImageSequenceSink.h"
@@ -15,11 +16,13 @@
 #include "ExportMovie/ExportPictureDialog.h"
 #include "ExportMovie/ExportProgressWindow.h"
 #include "ExportMovie/ExportRun.h"
+#include "ExportMovie/ExportStageHold.h"
 #include "Objects/AnimationGlobals.h"
 #include "Objects/FrameDrawingGlobals.h"
 #include "Objects/MediaTexture.h"
 #include "Objects/ObjectServices.h"
 #include "Platform/System/AlertService.h"
+#include "Platform/System/Log.h"
 #include "Stage/OVBackground.h"
 #include "Stage/StageViewGlobals.h"
 #include "Stage/ZTGLManager.h"
@@ -38,9 +41,9 @@ constexpr double kMovieSupersampling = 1.5;
 constexpr double kStretchedMovieSupersampling = 1.3;
 constexpr int kBackgroundMovieVolumeTag = 2022;
 
-void alert(const QString& text)
+void alert(const QString& text, const QString& title = OVExportMovie::kErrorTitle)
 {
-    AlertService::instance().runAlert(OVExportMovie::kErrorTitle, text, {"OK"});
+    AlertService::instance().runAlert(title, text, {"OK"});
 }
 
 QString pipelineError(int code, const QString& cause)
@@ -52,10 +55,10 @@ QString pipelineError(int code, const QString& cause)
 }
 
 // The plan can be run: it has frames and its stretched timeline stays within bounds.
-bool checkPlan(const ExportFramePlan& plan)
+bool checkPlan(const ExportFramePlan& plan, const QString& title)
 {
     if (plan.outputFrames <= 0) {
-        alert(QStringLiteral("Cannot export 0 frames."));
+        alert(QStringLiteral("Cannot export 0 frames."), title);
         return false;
     }
     if (!plan.fitsTimeline(gEndTime)) {
@@ -63,7 +66,8 @@ bool checkPlan(const ExportFramePlan& plan)
             QStringLiteral("The animation is too long to export at %1 frames per second with %2 motion-blur "
                            "frames.")
                 .arg(plan.framesPerSecond)
-                .arg(plan.subFrames));
+                .arg(plan.subFrames),
+            title);
         return false;
     }
     return true;
@@ -76,10 +80,9 @@ std::vector<ExportSoundSource> soundSources(const ExportSoundSource::SongSoundQu
         return sources;
     const MediaTexture* movie = gBackgroundObj->MovieObj();
     const QString path = ObjectServices::current().GetAbsolutePathName(movie->texMediaPath());
-    if (const int channels = ExportSoundSource::SoundChannels(path); channels > 0)
-        sources.push_back(ExportSoundSource::Background(
-            path, channels, movie->mStartAt(),
-            int(gBackgroundObj->GetTextureParameter(kBackgroundMovieVolumeTag))));
+    for (ExportSoundSource& background : ExportSoundSource::Background(
+             path, movie->mStartAt(), int(gBackgroundObj->GetTextureParameter(kBackgroundMovieVolumeTag))))
+        sources.push_back(std::move(background));
     return sources;
 }
 
@@ -177,12 +180,14 @@ void OVExportMovie::SetStatusExportMovie(bool exporting)
     if (exporting) {
         if (gIsPlaying && gPlaybackClock)
             gPlaybackClock->PlayStopMovie();
-        gSpritesObj->selection().Clear();
+        mStageHold = std::make_unique<ExportStageHold>(*gSpritesObj);
         mRenderTimerWasRunning = glManager && glManager->windowedTimerRuns();
         if (glManager)
             glManager->ReleaseRenderTimerWindowedScreen();
-    } else if (glManager && mRenderTimerWasRunning) {
-        glManager->InitRenderTimerWindowedScreen();
+    } else {
+        mStageHold.reset();
+        if (glManager && mRenderTimerWasRunning)
+            glManager->InitRenderTimerWindowedScreen();
     }
     if (mExportStatusReceiver)
         mExportStatusReceiver(exporting);
@@ -194,7 +199,7 @@ bool OVExportMovie::runMovie(const MovieExportSettings& settings, const QString&
         return false;
     const ExportFramePlan plan(settings.firstFrame(), settings.lastFrame(gEndTime), settings.framesPerSecond,
                                settings.usedSubFrames());
-    if (!checkPlan(plan))
+    if (!checkPlan(plan, kErrorTitle))
         return false;
     const QSize size = settings.writtenSize();
     auto renderer = std::make_unique<ExportFrameRenderer>(*glView);
@@ -220,7 +225,7 @@ bool OVExportMovie::runMovie(const MovieExportSettings& settings, const QString&
     auto sink = std::make_unique<FrameSinkThread>(std::make_unique<MovieSink>(
         std::move(writer), std::move(sounds), plan.firstFrame, plan.framesPerSecond));
     return startRun(std::make_unique<ExportRun>(plan, *gSpritesObj, std::move(renderer), std::move(sink)),
-                    size);
+                    size, kErrorTitle);
 }
 
 bool OVExportMovie::runImages(const FrameExportSettings& settings, const QString& basePath)
@@ -230,24 +235,36 @@ bool OVExportMovie::runImages(const FrameExportSettings& settings, const QString
     const ExportFramePlan plan(settings.firstFrame(gPlayBackTime),
                                settings.lastFrame(gPlayBackTime, gEndTime), settings.framesPerSecond,
                                settings.usedSubFrames());
-    if (!checkPlan(plan))
+    if (!checkPlan(plan, kImageErrorTitle) || refuseDestination(basePath))
         return false;
     const QSize size(settings.width, settings.height);
     auto renderer = std::make_unique<ExportFrameRenderer>(*glView);
     QString error;
     if (!renderer->create(size, 1.0, multisamples(), &error)) {
-        alert(QStringLiteral("ExportPictureInitInOutBuffers err: %1").arg(error));
+        alert(QStringLiteral("ExportPictureInitInOutBuffers err: %1").arg(error), kImageErrorTitle);
         return false;
     }
     const int digits = ExportFileNames::DigitsOfCounter(settings.counterDigitsTag, plan.lastFrame);
     auto sink = std::make_unique<FrameSinkThread>(std::make_unique<ImageSequenceSink>(
         basePath, settings.format, digits, plan.firstFrame, size, glView->RequiresAlpha()));
     return startRun(std::make_unique<ExportRun>(plan, *gSpritesObj, std::move(renderer), std::move(sink)),
-                    size);
+                    size, kImageErrorTitle);
 }
 
-bool OVExportMovie::startRun(std::unique_ptr<ExportRun> run, QSize monitorSize)
+bool OVExportMovie::refuseDestination(const QString& basePath) const
 {
+    const std::optional<ExportInputCheck::Problem> problem =
+        ExportInputCheck::checkDestination(ExportInputCheck::kImageSequence, basePath);
+    if (!problem)
+        return false;
+    Log::write(QStringLiteral("ExportPicture cannot export to %1: %2").arg(basePath, problem->message));
+    alert(problem->message, kImageErrorTitle);
+    return true;
+}
+
+bool OVExportMovie::startRun(std::unique_ptr<ExportRun> run, QSize monitorSize, const QString& errorTitle)
+{
+    mErrorTitle = errorTitle;
     SetStatusExportMovie(true);
     mRun = std::move(run);
     mUserHasStoppedExport = false;
@@ -302,6 +319,6 @@ void OVExportMovie::endRun(bool completed)
     if (glView)
         glView->update();
     if (!problems.isEmpty())
-        alert(problems);
+        alert(problems, mErrorTitle);
     Q_EMIT exportFinished(completed && problems.isEmpty(), problems);
 }

@@ -11,6 +11,7 @@
 
 class ExportProgressWindow;
 class ExportRun;
+class ExportStageHold;
 class QWidget;
 struct FrameExportSettings;
 struct MovieExportSettings;
@@ -24,8 +25,9 @@ class OVExportMovie : public QObject
     Q_OBJECT
 
 public:
-    // The alert title of every failure of an export.
+    // The alert titles of the failures of a movie run and of an image-sequence run.
     static inline const QString kErrorTitle = QStringLiteral("Export Movie Error:");
+    static inline const QString kImageErrorTitle = QStringLiteral("Export Frame Error:");
 
     explicit OVExportMovie(QWidget* windowParent);
     ~OVExportMovie() override;
@@ -67,12 +69,15 @@ Q_SIGNALS:
     void exportFinished(bool completed, const QString& problems);
 
 private:
-    bool startRun(std::unique_ptr<ExportRun> run, QSize monitorSize);
+    bool startRun(std::unique_ptr<ExportRun> run, QSize monitorSize, const QString& errorTitle);
+    // Tells the user, and the log once, why an image sequence cannot be written where it was asked to, before
+    // anything is drawn (a movie learns it as its file is made); false when it can.
+    bool refuseDestination(const QString& basePath) const;
     void TimerFired();
     void endRun(bool completed);
     bool refuseToStart() const;
-    // The program's export state around a run: playback stopped, nothing selected, the render timer
-    // stopped, the windows told; and back afterwards.
+    // The program's export state around a run: playback stopped, the stage held (its picture kept, the
+    // selection put aside), the render timer stopped, the windows told; and back afterwards.
     void SetStatusExportMovie(bool exporting);
     // The document's name without extension, with a suffix, in the folder last chosen (else the desktop).
     QString suggestedPath(const QString& lastFolder, const QString& suffix, const QString& untitled) const;
@@ -83,6 +88,8 @@ private:
     std::function<void(bool)> mExportStatusReceiver;
     ExportSoundSource::SongSoundQuery mSongSound;
     std::unique_ptr<ExportRun> mRun;
+    std::unique_ptr<ExportStageHold> mStageHold;
+    QString mErrorTitle = kErrorTitle;
     ExportProgressWindow* mProgressWindow = nullptr;
     QTimer mTimer;
     bool mUserHasStoppedExport = false;

@@ -480,7 +480,8 @@ void ZTGLView::renderFrame(bool withOverlays)
         StageCommands::EnableTexturesWithPolygonMode(mPolygonModeOfView);
     glClearColor(gBackColor[0], gBackColor[1], gBackColor[2], gBackColor[3]);
     glClear(mClearMask);
-    if (mDrawTemporaryImage) {
+    // An export draws its frames through a frozen view: the frozen picture is the window's only.
+    if (mDrawTemporaryImage && !mDrawingExportFrame) {
         drawFrozenImage();
         return;
     }

@@ -20,10 +20,10 @@ AudioTrackDecoder::~AudioTrackDecoder()
     av_frame_free(&mFrame);
 }
 
-bool AudioTrackDecoder::open(const QString& path, QString* error)
+bool AudioTrackDecoder::open(const QString& path, QString* error, int streamIndex)
 {
     const QString noun = QStringLiteral("sound");
-    if (!mDecoder.openStream(path, AVMEDIA_TYPE_AUDIO, noun, error))
+    if (!mDecoder.openStream(path, AVMEDIA_TYPE_AUDIO, noun, error, streamIndex))
         return false;
     const AVStream* stream = mDecoder.stream();
     const AVCodecParameters* parameters = stream->codecpar;

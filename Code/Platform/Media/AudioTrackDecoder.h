@@ -21,8 +21,9 @@ public:
     AudioTrackDecoder(const AudioTrackDecoder&) = delete;
     AudioTrackDecoder& operator=(const AudioTrackDecoder&) = delete;
 
-    // Answers false with a reason naming the file when it has no sound that can be decoded.
-    bool open(const QString& path, QString* error);
+    // Answers false with a reason naming the file when it has no sound that can be decoded. The file's best
+    // sound stream, or its stream `streamIndex`.
+    bool open(const QString& path, QString* error, int streamIndex = -1);
     double durationSeconds() const { return mDuration; }
     int sourceSampleRate() const;
     int sourceChannelCount() const;

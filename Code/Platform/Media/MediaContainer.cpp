@@ -103,6 +103,24 @@ int MediaContainer::bestStream(AVMediaType type) const
     return index >= 0 ? index : -1;
 }
 
+std::vector<int> MediaContainer::enabledStreams(AVMediaType type) const
+{
+    std::vector<int> all;
+    std::vector<int> enabled;
+    if (!mFormat)
+        return all;
+    for (unsigned i = 0; i < mFormat->nb_streams && i < unsigned(MediaLimits::kMaxStreams); ++i) {
+        const AVStream* stream = mFormat->streams[i];
+        if (stream->codecpar->codec_type != type)
+            continue;
+        all.push_back(int(i));
+        // The demuxer reads a track's enabled flag as the stream's default disposition.
+        if (stream->disposition & AV_DISPOSITION_DEFAULT)
+            enabled.push_back(int(i));
+    }
+    return enabled.empty() ? all : enabled;
+}
+
 double MediaContainer::durationSeconds(int streamIndex) const
 {
     if (!mFormat)

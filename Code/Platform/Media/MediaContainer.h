@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 extern "C" {
 #include <libavformat/avformat.h>
@@ -26,6 +27,9 @@ public:
     AVFormatContext* format() const { return mFormat; }
     // Index of the best stream of the type, -1 when there is none.
     int bestStream(AVMediaType type) const;
+    // The streams of the type that play, in file order. A movie file marks each of its tracks enabled or not;
+    // in files that mark none, every stream of the type plays.
+    std::vector<int> enabledStreams(AVMediaType type) const;
     // The file's duration in seconds as the container states it (the stream's when the container has none),
     // 0 when unknown or beyond belief.
     double durationSeconds(int streamIndex) const;

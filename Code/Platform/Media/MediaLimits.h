@@ -9,6 +9,8 @@ constexpr int kMaxFrameSide = 8192;
 constexpr double kMaxDurationSeconds = 86400.0;
 constexpr int kMaxSampleRate = 768000;
 constexpr int kMaxChannels = 64;
+// Streams of one file looked at when its tracks are listed (each sound track becomes a stream of an export).
+constexpr int kMaxStreams = 64;
 // Largest single block FFmpeg may allocate: a picture of the largest side with room to spare. Some demuxers
 // size a buffer from a chunk length the file declares (a WAV's INFO list can ask for gigabytes in a few
 // bytes), and clearing such a block takes seconds each time.

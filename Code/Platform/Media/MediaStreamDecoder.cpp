@@ -13,11 +13,17 @@ MediaStreamDecoder::~MediaStreamDecoder()
 }
 
 bool MediaStreamDecoder::openStream(const QString& path, AVMediaType type, const QString& noun,
-                                    QString* error)
+                                    QString* error, int index)
 {
     if (!mContainer.open(path, error))
         return false;
-    mStream = mContainer.bestStream(type);
+    const AVFormatContext* format = mContainer.format();
+    if (index < 0)
+        mStream = mContainer.bestStream(type);
+    else
+        mStream = unsigned(index) < format->nb_streams && format->streams[index]->codecpar->codec_type == type
+                      ? index
+                      : -1;
     if (mStream < 0) {
         if (error)
             *error = QStringLiteral("\"%1\" has no %2").arg(path, noun);

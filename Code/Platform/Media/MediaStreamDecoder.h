@@ -21,9 +21,11 @@ public:
     MediaStreamDecoder(const MediaStreamDecoder&) = delete;
     MediaStreamDecoder& operator=(const MediaStreamDecoder&) = delete;
 
-    // Opens the file and finds its best stream of the type; `noun` ("sound", "picture") names it in the
-    // reason. The caller checks the stream's parameters before it opens the codec.
-    bool openStream(const QString& path, AVMediaType type, const QString& noun, QString* error);
+    // Opens the file and finds its best stream of the type, or the stream `index` when it is one of the type;
+    // `noun` ("sound", "picture") names it in the reason. The caller checks the stream's parameters before
+    // it opens the codec.
+    bool openStream(const QString& path, AVMediaType type, const QString& noun, QString* error,
+                    int index = -1);
     // Opens the decoder of the stream; `threads` 0 lets FFmpeg choose, 1 decodes on the calling thread.
     bool openCodec(const QString& noun, int threads, QString* error);
 

@@ -50,6 +50,16 @@ bool MovieCodecTable::needsEvenSize(std::uint32_t code)
            written == FourCharCode("jpeg");
 }
 
+QString MovieCodecTable::GetCodecNameFromTag(std::uint32_t code)
+{
+    for (const Codec& codec : knownCodecs())
+        if (codec.code == code)
+            return QString::fromUtf8(codec.name);
+    if (code == kDefaultCode)
+        return QString::fromUtf8(codecOfCode(code).name);
+    return QStringLiteral("Codec unknown");
+}
+
 QString MovieCodecTable::GetQualityString(int quality)
 {
     if (quality < 128)

@@ -35,6 +35,9 @@ const Codec& codecOfCode(std::uint32_t code);
 std::vector<Codec> availableCodecs();
 // Whether the codec's pictures are 4:2:0 (both sides must be even).
 bool needsEvenSize(std::uint32_t code);
+// What the export dialog names a code by: the name of its codec, also for the old default written with
+// H.264; "Codec unknown" for any other code (it is written with H.264 as well).
+QString GetCodecNameFromTag(std::uint32_t code);
 // "Least", "Low", "Medium", "High" or "Best" for a quality of 0 .. 1023.
 QString GetQualityString(int quality);
 } // namespace MovieCodecTable

@@ -91,7 +91,14 @@ bool MovieFileWriter::open(const QString& path, const Video& video, const std::v
         *error = failure("avio_open()", result);
         return false;
     }
-    if ((result = avformat_write_header(mFormat, nullptr)) < 0) {
+    // The movie and its video track count time in 1/600 s, as the frame times are given; left to itself the
+    // container would take 1/1000 s for the movie and a multiple of 600 for the track.
+    AVDictionary* options = nullptr;
+    av_dict_set_int(&options, "movie_timescale", kTimeScale, 0);
+    av_dict_set_int(&options, "video_track_timescale", kTimeScale, 0);
+    result = avformat_write_header(mFormat, &options);
+    av_dict_free(&options);
+    if (result < 0) {
         *error = failure("avformat_write_header()", result);
         return false;
     }

@@ -15,10 +15,11 @@ struct AVStream;
 struct SwsContext;
 
 // Writes a QuickTime movie (mov container) with FFmpeg: one video stream encoded with the codec of a
-// four-character code, in time scale 600, and any number of sound streams of 16-bit PCM, each holding one
-// sound source. Frames come in as the stage reads them back (RGBA rows, bottom row first, at any size) and
-// are turned upright, scaled to the movie size and converted in one pass. Sound is written when the video is
-// complete; the streams are declared up front, as the container needs. Main thread only.
+// four-character code, the movie and its video in time scale 600, and any number of sound streams of 16-bit
+// PCM, each holding one sound source. Frames come in as the stage reads them back (RGBA rows, bottom row
+// first, at any size) and are turned upright, scaled to the movie size and converted in one pass. Sound is
+// written when the video is complete; the streams are declared up front, as the container needs. Main thread
+// only.
 class MovieFileWriter
 {
 public:

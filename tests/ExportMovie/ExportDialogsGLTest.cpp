@@ -1,0 +1,121 @@
+// The export dialogs as the user fills them: what they show of stored settings, the path they write to and
+// the question before files already there are replaced.
+#include "Export/FrameExportSettings.h"
+#include "Export/MovieExportSettings.h"
+#include "ExportMovie/ExportMovieDialog.h"
+#include "ExportMovie/ExportPictureDialog.h"
+#include "Platform/Media/MovieCodecTable.h"
+#include "ScopedAlertService.h"
+#include "ScriptedAlertService.h"
+#include "WidgetTestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+namespace {
+
+auto* const gWidgetEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetTestEnvironment);
+
+MovieExportSettings movieSettings()
+{
+    return MovieExportSettings::fromPreferences(Dict(), 0, 100, QSize(64, 40));
+}
+
+bool showsText(const QWidget& dialog, const QString& text)
+{
+    for (const QLabel* label : dialog.findChildren<QLabel*>())
+        if (label->text().contains(text))
+            return true;
+    return false;
+}
+
+// A code no codec answers is said to be unknown, and a blur count the pop-up does not offer is shown as it
+// is and exported as shown.
+TEST(ExportDialogsTest, StoredSettingsAreShownAsTheyAre)
+{
+    MovieExportSettings settings = movieSettings();
+    settings.codec = MovieCodecTable::FourCharCode("rle ");
+    settings.framesPerSecond = 30.0f;
+    settings.motionBlurFrames = 3;
+    ExportMovieDialog movie(settings, "/tmp/Spin.mov", 100, QSize(64, 40), nullptr);
+    EXPECT_TRUE(showsText(movie, "Codec unknown"));
+    const auto* blur = movie.findChild<QComboBox*>("motionBlurPopUp");
+    ASSERT_TRUE(blur);
+    EXPECT_EQ(blur->currentText(), "3 frames");
+    EXPECT_EQ(movie.settings().motionBlurFrames, 3);
+
+    FrameExportSettings frames;
+    frames.motionBlurFrames = 16;
+    ExportPictureDialog picture(frames, "/tmp/Walk", 0, 100, QSize(64, 40), nullptr);
+    const auto* frameBlur = picture.findChild<QComboBox*>("motionBlurPopUp");
+    ASSERT_TRUE(frameBlur);
+    EXPECT_EQ(frameBlur->currentText(), "16 frames");
+    EXPECT_EQ(frameBlur->count(), 5);
+    EXPECT_EQ(picture.settings().motionBlurFrames, 16);
+}
+
+// A movie path typed without its extension gets it; a file already there is replaced only when the user says
+// so.
+TEST(ExportDialogsTest, ATypedMoviePathGetsItsExtensionAndAsksBeforeReplacing)
+{
+    QTemporaryDir dir;
+    ScriptedAlertService alerts;
+    ScopedAlertService scope(alerts);
+    ExportMovieDialog dialog(movieSettings(), dir.filePath("Spin Movie.mov"), 100, QSize(64, 40), nullptr);
+    auto* field = dialog.findChild<QLineEdit*>("exportPathField");
+    ASSERT_TRUE(field);
+    field->setText(dir.filePath("Spin"));
+    EXPECT_EQ(dialog.path(), dir.filePath("Spin.mov"));
+
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_TRUE(alerts.alerts().empty());
+
+    QFile(dir.filePath("Spin.mov")).open(QIODevice::WriteOnly);
+    dialog.setResult(QDialog::Rejected);
+    alerts.answerAlert("Cancel");
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    ASSERT_EQ(alerts.alerts().size(), 1u);
+    EXPECT_TRUE(alerts.alerts()[0].text.contains("“Spin.mov” already exists"))
+        << alerts.alerts()[0].text.toStdString();
+    alerts.answerAlert("Replace");
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+// An image sequence asks when a file it would write is there already, and only then: files of other
+// numbers or names are left alone.
+TEST(ExportDialogsTest, AnImageSequenceAsksBeforeReplacingItsFiles)
+{
+    QTemporaryDir dir;
+    ScriptedAlertService alerts;
+    ScopedAlertService scope(alerts);
+    FrameExportSettings settings;
+    settings.format = ImageSequenceFormat::fromTag(ImageSequenceFormat::kPNG);
+    settings.counterDigitsTag = 3;
+    settings.range = FrameExportSettings::kFrameRange;
+    settings.fromFrame = 10;
+    settings.toFrame = 20;
+    for (const char* name : {"Walk_009.png", "Walk_21.png", "Walk_015.jpg", "Run_015.png"})
+        QFile(dir.filePath(name)).open(QIODevice::WriteOnly);
+    ExportPictureDialog dialog(settings, dir.filePath("Walk"), 0, 100, QSize(64, 40), nullptr);
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_TRUE(alerts.alerts().empty());
+
+    QFile(dir.filePath("Walk_020.png")).open(QIODevice::WriteOnly);
+    dialog.setResult(QDialog::Rejected);
+    alerts.answerAlert("Cancel");
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    ASSERT_EQ(alerts.alerts().size(), 1u);
+    EXPECT_TRUE(alerts.alerts()[0].text.contains("Walk_020.png")) << alerts.alerts()[0].text.toStdString();
+}
+
+} // namespace
