@@ -1,5 +1,6 @@
 #include "Application/ApplicationMenus.h"
 
+#include "Animation/SpriteSelection.h"
 #include "Animation/SpriteTreeObjectServices.h"
 #include "Animation/TexturePasteboard.h"
 #include "Animation/ZTSprite.h"
@@ -697,3 +698,86 @@ TEST_F(ApplicationMenusTest, PaletteClosesOnASecondPressAndOnClicksElsewhere)
 }
 
 } // namespace
+
+namespace {
+
+// Whether the menus offer an item titled so, in any menu.
+bool offersItem(const QMainWindow& window, const QString& title)
+{
+    for (const QMenu* menu : window.menuBar()->findChildren<QMenu*>())
+        for (const QAction* item : menu->actions())
+            if (item->text() == title)
+                return true;
+    return false;
+}
+
+} // namespace
+
+// The items as the menus show them in the program's situations: what they enable and check follows what is
+// open, selected and running, and every item shown has a command behind it.
+TEST_F(ApplicationMenusTest, ItemsFollowWhatIsOnScreen)
+{
+    using namespace MenuItemTag;
+    struct Item
+    {
+        int tag;
+        const char* name;
+        // Enabled: without a document, in an empty document, with sprites (one selected), while exporting.
+        std::vector<bool> enabled;
+    };
+    const Item items[] = {
+        {kOpenDocument, "Open", {true, true, true, false}},
+        {kSaveDocument, "Save", {false, true, true, false}},
+        {kSelectAll, "Select All", {false, false, true, false}},
+        {kShowTimeline, "Timeline", {false, true, true, false}},
+        {kShowSelectedSpriteOnly, "Show Selected Sprite Only", {true, true, true, false}},
+        {kInspectorDrawer, "Inspector", {true, true, true, true}},
+        {kSaveSpriteFile, "Save Sprite As", {false, false, true, false}},
+        {kDelete, "Delete", {false, false, true, false}},
+    };
+    const auto expectItems = [&](size_t situation, const char* name) {
+        for (const Item& item : items) {
+            ASSERT_NE(action(item.tag), nullptr) << item.name;
+            EXPECT_EQ(enabled(item.tag), item.enabled[situation]) << item.name << " " << name;
+        }
+    };
+    expectItems(0, "without a document");
+    launch();
+    expectItems(1, "in an empty document");
+    action(4003)->trigger();
+    action(4004)->trigger();
+    ASSERT_NE(gSpritesSelectedSprite, nullptr);
+    expectItems(2, "with sprites");
+    gIsExporting = true;
+    expectItems(3, "while exporting");
+    gIsExporting = false;
+
+    EXPECT_FALSE(offersItem(window, "Cast")) << "nothing fills the cast window, so nothing offers it";
+}
+
+TEST_F(ApplicationMenusTest, SelectAllSelectsEverySpriteOfTheTimeline)
+{
+    launch();
+    action(4003)->trigger();
+    action(4004)->trigger();
+    ASSERT_EQ(gMultiSelectedSprites.size(), 1u);
+    ASSERT_TRUE(enabled(MenuItemTag::kSelectAll));
+    action(MenuItemTag::kSelectAll)->trigger();
+    EXPECT_EQ(gMultiSelectedSprites.size(), 2u);
+}
+
+TEST_F(ApplicationMenusTest, ShowSelectedSpriteOnlyIsCheckedWhileTheStageShowsTheSelectionAlone)
+{
+    launch();
+    QAction* item = action(MenuItemTag::kShowSelectedSpriteOnly);
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(item->text().endsWith("\t,")) << "the item shows its stage key";
+    ASSERT_TRUE(enabled(MenuItemTag::kShowSelectedSpriteOnly));
+    EXPECT_FALSE(item->isChecked());
+    item->trigger();
+    EXPECT_TRUE(ObjectServices::current().showSelectedSpriteOnly());
+    enabled(MenuItemTag::kShowSelectedSpriteOnly);
+    EXPECT_TRUE(item->isChecked());
+    item->trigger();
+    EXPECT_FALSE(ObjectServices::current().showSelectedSpriteOnly());
+}

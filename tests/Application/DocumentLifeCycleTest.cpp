@@ -123,7 +123,9 @@ TEST_F(DocumentLifeCycleTest, NewSaveReopenSaveGivesTheSameBytes)
     const QString file = savedDocument("Anim");
     world.held.LoadSpritesDict(spriteTreeNaming("sky.png"));
     world.held.SetEndTime(1234);
+    world.stage.calls.clear();
     ASSERT_TRUE(documents.SaveTheFile());
+    EXPECT_TRUE(world.stage.calls.contains("Recent " + file)) << "a saved document is a recent one";
     const QByteArray first = contentsOf(file);
 
     ASSERT_TRUE(documents.FileClose());
@@ -172,6 +174,13 @@ TEST_F(DocumentLifeCycleTest, PanelsStartInTheDocumentsFolderThenWhereTheLastDoc
     EXPECT_EQ(alerts.panels()[1].directory, world.path("Films"));
     EXPECT_EQ(alerts.panels()[1].extensions, QStringList{"ovx"});
     EXPECT_EQ(documents.DocumentFile(), world.path("Films/walk1/walk1.ovx")) << "a document folder opens";
+
+    // The next run of the program starts its panels there too.
+    DocumentLifeCycle nextRun(scene, world.preferences, world.temporaryFolders);
+    alerts.answerPanel(ScriptedAlertService::PanelKind::Open, QString());
+    nextRun.FileOpen();
+    ASSERT_EQ(alerts.panels().size(), 3u);
+    EXPECT_EQ(alerts.panels()[2].directory, world.path("Films"));
 }
 
 TEST_F(DocumentLifeCycleTest, PythonPlistlibReadsTheDocument)
@@ -528,7 +537,7 @@ TEST_F(DocumentLifeCycleTest, ClosePromptsOnlyAfterAChange)
     alerts.answerAlert("Cancel");
     EXPECT_FALSE(documents.FileClose());
     EXPECT_TRUE(documents.isDocumentOpen());
-    EXPECT_EQ(alerts.alerts().back().title, "Do you want to save changes to this document before closing?");
+    EXPECT_EQ(alerts.alerts().back().title, "Do you want to save changes to the document “Anim” before closing?");
     EXPECT_EQ(alerts.alerts().back().buttons, (QStringList{"Save", "Don't Save", "Cancel"}));
 
     alerts.answerAlert("Save");

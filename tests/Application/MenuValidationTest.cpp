@@ -67,6 +67,9 @@ const EnablingCase kEnablingCases[] = {
     {7011, "Allow interactivity", {false, true, true, true, false}},
     {7012, "Remote (none installed)", {false, false, false, false, false}},
     {7103, "Key-frame item", {false, false, true, true, false}},
+    {5005, "Show Selected Sprite Only", {true, true, true, true, false}},
+    {8001, "Timeline", {false, true, true, true, false}},
+    {8005, "Show Inspector (separate windows)", {false, true, true, true, false}},
     {8008, "Full Screen", {false, true, true, true, false}},
     {8010, "Inspector drawer", {true, true, true, true, true}},
     {9005, "View camera", {false, true, true, true, false}},
@@ -196,6 +199,17 @@ TEST(MenuValidationTest, ChecksTheStateItems)
     EXPECT_EQ(MenuValidation::validateMenuItem(9004, state).checked, false);
     state.allowInteractivity = true;
     EXPECT_EQ(MenuValidation::validateMenuItem(MenuItemTag::kAllowInteractivity, state).checked, true);
+
+    // The inspector item shows whether the inspector is on screen, in whichever layout.
+    EXPECT_EQ(MenuValidation::validateMenuItem(MenuItemTag::kInspectorDrawer, state).checked, false);
+    state.inspectorShown = true;
+    EXPECT_EQ(MenuValidation::validateMenuItem(MenuItemTag::kInspectorDrawer, state).checked, true);
+    state.oneWindow = true;
+    EXPECT_FALSE(MenuValidation::validateMenuItem(MenuItemTag::kInspectorWindow, state).enabled)
+        << "in one window the inspector is a column, which the Inspector item opens and closes";
+    EXPECT_EQ(MenuValidation::validateMenuItem(MenuItemTag::kShowSelectedSpriteOnly, state).checked, false);
+    state.showSelectedSpriteOnly = true;
+    EXPECT_EQ(MenuValidation::validateMenuItem(MenuItemTag::kShowSelectedSpriteOnly, state).checked, true);
     state.remoteControllerExists = state.remoteInstalled = state.remoteActive = true;
     const MenuItemValidation remote = MenuValidation::validateMenuItem(MenuItemTag::kUseRemoteControl, state);
     EXPECT_TRUE(remote.enabled);

@@ -1,7 +1,10 @@
 #include "Application/WindowLayouts.h"
 
 #include "Animation/PlaybackClockGlobals.h"
+#include "Application/ApplicationMenus.h"
+#include "Application/CommandRouter.h"
 #include "Application/DocumentFormat.h"
+#include "Application/MenuItemTag.h"
 #include "Application/FullScreenEventRouter.h"
 #include "Application/OVBackStageView.h"
 #include "Application/OVStageAndSpritesSplitView.h"
@@ -431,3 +434,40 @@ TEST_F(WindowLayoutsTest, FullScreenClicksReachTheMainViewAndCommandKeysStayOnTh
 }
 
 } // namespace
+
+// View > Inspector is checked while the inspector is on screen and shows or hides it, as its column in one
+// window and as its own window otherwise; View > Timeline brings the timeline back in either layout.
+TEST_F(WindowLayoutsTest, InspectorAndTimelineItemsFollowAndChangeWhatIsOnScreen)
+{
+    layouts.attachInspector(*new QWidget);
+    CommandRouter& router = window.menus()->router();
+    const auto inspectorChecked = [&router] {
+        return router.validateCommand(MenuItemTag::kInspectorDrawer).checked.value_or(false);
+    };
+    ASSERT_TRUE(gStageWindowOneWindow);
+    window.setContentSize(QSize(900, 700));
+    QCoreApplication::processEvents();
+    layouts.splitViewMain()->setInspectorWidth(0);
+    EXPECT_FALSE(inspectorChecked());
+    EXPECT_FALSE(router.validateCommand(MenuItemTag::kInspectorWindow).enabled) << "a column, not a window";
+    ASSERT_TRUE(router.performCommand(MenuItemTag::kInspectorDrawer));
+    EXPECT_EQ(layouts.splitViewMain()->inspectorWidth(), OVStageSplitView::kInspectorWidth);
+    EXPECT_TRUE(inspectorChecked());
+
+    layouts.splitViewStageSprites()->setTimelineHeight(0);
+    ASSERT_TRUE(router.validateCommand(MenuItemTag::kShowTimeline).enabled);
+    ASSERT_TRUE(router.performCommand(MenuItemTag::kShowTimeline));
+    EXPECT_GT(layouts.splitViewStageSprites()->timelineHeight(), 100) << "the closed pane opens again";
+
+    main->ChooseOneWindow(0);
+    ASSERT_TRUE(waitFor([&] { return inspectorChecked(); })) << "the inspector's window shows";
+    EXPECT_TRUE(router.validateCommand(MenuItemTag::kInspectorWindow).enabled);
+    ASSERT_TRUE(router.performCommand(MenuItemTag::kInspectorDrawer));
+    EXPECT_FALSE(inspectorChecked()) << "hidden";
+    ASSERT_TRUE(router.performCommand(MenuItemTag::kInspectorDrawer));
+    EXPECT_TRUE(inspectorChecked()) << "shown again";
+
+    layouts.timelineWindow()->hide();
+    ASSERT_TRUE(router.performCommand(MenuItemTag::kShowTimeline));
+    EXPECT_TRUE(layouts.timelineWindow()->isVisible());
+}

@@ -221,3 +221,34 @@ TEST_F(StageKeysAndDropsGLTest, AnImageDroppedOnAFaceOfTheSelectedObjectBecomesI
     EXPECT_TRUE(dragAndDrop(color, widgetPointOf(-50, 0)));
     EXPECT_EQ(objectOf({0}).GetColorFromFace(0), (RGBAColor{1, 0, 0, 1}));
 }
+
+// The stage key ',' switches the stage between every sprite and the selected one alone.
+TEST_F(StageKeysAndDropsGLTest, CommaShowsOnlyTheSelectedSpriteUntilPressedAgain)
+{
+    select({node({0})});
+    const auto drawnAt = [this](float x) {
+        return view->grabFramebuffer().pixelColor(widgetPointOf(x, 0)).lightness() > 0;
+    };
+    ASSERT_TRUE(drawnAt(-50));
+    ASSERT_TRUE(drawnAt(50));
+
+    QTest::keyClick(view.get(), Qt::Key_Comma, Qt::NoModifier);
+    EXPECT_TRUE(gShowSelectedSpriteOnly);
+    EXPECT_TRUE(drawnAt(-50)) << "the selected sprite";
+    EXPECT_FALSE(drawnAt(50)) << "the other one is hidden";
+
+    select({node({1})});
+    EXPECT_FALSE(drawnAt(-50));
+    EXPECT_TRUE(drawnAt(50)) << "the stage follows the selection";
+
+    gIsExporting = true;
+    select({});
+    EXPECT_TRUE(drawnAt(-50) && drawnAt(50)) << "an export, which clears the selection, draws every sprite";
+    gIsExporting = false;
+    select({node({1})});
+
+    QTest::keyClick(view.get(), Qt::Key_Comma, Qt::NoModifier);
+    EXPECT_FALSE(gShowSelectedSpriteOnly);
+    EXPECT_TRUE(drawnAt(-50));
+    EXPECT_TRUE(drawnAt(50));
+}

@@ -14,7 +14,6 @@
 #include "Application/PurgeAnimationFolderDialog.h"
 #include "Application/SpriteMenuCommands.h"
 #include "Application/ZTMain.h"
-#include "Browser/ZTGLTextures.h"
 #include "ExportMovie/OVExportMovie.h"
 #include "Inspector/OVWindowBackgroundOptions.h"
 #include "Inspector/ZTInspector.h"
@@ -59,7 +58,7 @@ bool commandKeyDown()
 bool isStageTag(int tag)
 {
     return tag == kFullScreen || (tag >= kFirstViewCamera && tag <= kLastViewCamera) || tag == kResetView ||
-           tag == kPolygonMode || tag == kCameraIcon || tag == kGrid;
+           tag == kPolygonMode || tag == kCameraIcon || tag == kGrid || tag == kShowSelectedSpriteOnly;
 }
 
 bool isDocumentTag(int tag)
@@ -86,7 +85,7 @@ bool isApplicationTag(int tag)
     return tag == kAbout || tag == kCheckForUpdates || tag == kSupportPage || tag == kOneOrFourViews ||
            tag == kInspectorDrawer || tag == kUseRemoteControl || tag == kStaticLightsWindow ||
            tag == kCurveWindow || tag == kStageWindow || tag == kStageWindowOnly || tag == kOpenGLReport ||
-           tag == kBackgroundOptions || tag == kInspectorWindow || tag == kCastWindow;
+           tag == kBackgroundOptions || tag == kInspectorWindow || tag == kShowTimeline;
 }
 
 bool isEditTag(int tag)
@@ -174,6 +173,8 @@ MenuState ApplicationCommandTarget::currentState() const
     state.fourViews = g4Views;
     state.oneWindow = gStageWindowOneWindow;
     state.showCameraIcon = gShowCameraIcon;
+    state.showSelectedSpriteOnly = gShowSelectedSpriteOnly;
+    state.inspectorShown = mMain.isInspectorShown();
     state.optionKeyDown = optionKeyDown();
     state.commandKeyDown = commandKeyDown();
     return state;
@@ -296,10 +297,6 @@ void ApplicationCommandTarget::performApplicationCommand(int tag)
         if (gBeziersObj)
             gBeziersObj->OpenBezierWindow();
         break;
-    case kCastWindow:
-        if (gTexturesObj)
-            gTexturesObj->OpenCastWindow();
-        break;
     case kStageWindow:
         mMain.OpenStageWindow();
         break;
@@ -317,6 +314,9 @@ void ApplicationCommandTarget::performApplicationCommand(int tag)
     case kInspectorWindow:
         if (inspectorManagerObj)
             inspectorManagerObj->OpenInspectorWindow();
+        break;
+    case kShowTimeline:
+        mMain.ShowTimeline();
         break;
     default: // kUseRemoteControl
         mMain.ChooseUseRemoteControl();
@@ -422,6 +422,9 @@ void ApplicationCommandTarget::performStageCommand(int tag)
         break;
     case kCameraIcon:
         mStageCommands.ChooseShowCameraIcon();
+        break;
+    case kShowSelectedSpriteOnly:
+        mStageCommands.ChooseShowSelectedSpriteOnly();
         break;
     default: // kGrid
         mStageCommands.ToggleGrid(commandKeyDown(), optionKeyDown());

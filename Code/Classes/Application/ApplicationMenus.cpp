@@ -4,10 +4,13 @@
 #include "Application/CommandRouter.h"
 #include "Application/MainMenuBar.h"
 #include "Application/OVTransparentCurtain.h"
+#include "Application/RecentDocumentsMenu.h"
 #include "Application/StageToolbar.h"
 #include "Application/StageWindowCommandTarget.h"
 #include "Application/ZTMain.h"
+#include "Objects/AnimationGlobals.h"
 #include "Objects/FrameDrawingGlobals.h"
+#include "Platform/System/RecentlyUsedList.h"
 #include "Stage/StageKeyTargets.h"
 #include "Stage/StageViewGlobals.h"
 
@@ -31,6 +34,11 @@ ApplicationMenus::ApplicationMenus(QMainWindow& window, ZTMain& main, ZTSprites*
 
     window.menuBar()->clear();
     QMenu* windowMenu = MainMenuBar::populate(*window.menuBar(), *mRouter);
+    mRecentDocuments = new RecentDocumentsMenu(
+        *MainMenuBar::openRecentMenu(*window.menuBar()),
+        [&main](const QString& path) { main.documents().ApplicationOpenFile(path); },
+        RecentlyUsedList::defaultPath());
+    mRecentDocuments->setAvailability([] { return !gIsExporting; });
     mToolbar = new StageToolbar(*mRouter, *mCurtain, mApplicationTarget->stageCommands(), &window);
     window.addToolBar(Qt::TopToolBarArea, mToolbar);
     mApplicationTarget->stageCommands().setToolButtonsHandler(

@@ -6,6 +6,7 @@
 class ApplicationCommandTarget;
 class CommandRouter;
 class OVTransparentCurtain;
+class RecentDocumentsMenu;
 class QMainWindow;
 class StageToolbar;
 class StageWindowCommandTarget;
@@ -30,6 +31,7 @@ public:
     ApplicationCommandTarget& applicationTarget() { return *mApplicationTarget; }
     OVTransparentCurtain& curtain() { return *mCurtain; }
     StageToolbar& toolbar() { return *mToolbar; }
+    RecentDocumentsMenu& recentDocuments() { return *mRecentDocuments; }
 
     void setQuitAction(std::function<void()> quit);
 
@@ -39,5 +41,7 @@ private:
     std::unique_ptr<StageWindowCommandTarget> mWindowTarget;
     std::unique_ptr<OVTransparentCurtain> mCurtain;
     StageToolbar* mToolbar = nullptr;
+    // Owned by its menu.
+    RecentDocumentsMenu* mRecentDocuments = nullptr;
     std::shared_ptr<const int> mAlive = std::make_shared<const int>(0);
 };

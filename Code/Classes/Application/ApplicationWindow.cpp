@@ -34,6 +34,12 @@ void ApplicationWindow::MakeStageWindowKeyAndFront()
     activateWindow();
 }
 
+void ApplicationWindow::NoteRecentDocument(const QString& path)
+{
+    if (mNoteRecent)
+        mNoteRecent(path);
+}
+
 void ApplicationWindow::closeEvent(QCloseEvent* event)
 {
     // The document's save prompt decides whether the window may go, and the quit then takes it down.

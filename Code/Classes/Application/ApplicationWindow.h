@@ -4,6 +4,7 @@
 
 #include <QMainWindow>
 
+#include <functional>
 #include <memory>
 
 class ApplicationMenus;
@@ -29,6 +30,10 @@ public:
     void SetStageWindowTitle(const QString& title, const QString& representedFile) override;
     void SetDocumentEdited(bool edited) override { setWindowModified(edited); }
     void MakeStageWindowKeyAndFront() override;
+    // Documents opened and saved go to the desktop's recent documents through `note` (the program sets it;
+    // without it nothing is noted).
+    void setRecentDocumentsNoter(std::function<void(const QString&)> note) { mNoteRecent = std::move(note); }
+    void NoteRecentDocument(const QString& path) override;
 
 Q_SIGNALS:
     void quitRequested();
@@ -39,4 +44,5 @@ protected:
 
 private:
     std::unique_ptr<ApplicationMenus> mMenus;
+    std::function<void(const QString&)> mNoteRecent;
 };

@@ -7,7 +7,6 @@
 #include "Browser/OVBrowser.h"
 #include "Browser/OVBrowserPane.h"
 #include "Browser/OVSpriteLibrary.h"
-#include "Browser/ZTGLTextures.h"
 #include "Inspector/InspectorWindow.h"
 #include "Inspector/ZTInspector.h"
 
@@ -16,8 +15,7 @@ BrowserPart::BrowserPart(ZTMain& main, ZTPreferences& preferences, InspectorWind
       mBrowser(std::make_unique<OVBrowser>(*mServices)),
       mLibraryServices(std::make_unique<ProgramSpriteLibraryServices>()),
       mSpriteLibrary(
-          std::make_unique<OVSpriteLibrary>(*mLibraryServices, SpriteLibraryFolder::defaultPath())),
-      mCastWindow(std::make_unique<ZTGLTextures>())
+          std::make_unique<OVSpriteLibrary>(*mLibraryServices, SpriteLibraryFolder::defaultPath()))
 {
     inspector.setPane(ZTInspector::kBrowserPane, &mBrowser->pane());
     if (mSpriteLibrary->isOpen())

@@ -5,7 +5,6 @@
 class InspectorWindow;
 class OVBrowser;
 class OVSpriteLibrary;
-class ZTGLTextures;
 class ProgramBrowserServices;
 class ProgramSpriteLibraryServices;
 class ZTMain;
@@ -30,5 +29,4 @@ private:
     std::unique_ptr<OVBrowser> mBrowser;
     std::unique_ptr<ProgramSpriteLibraryServices> mLibraryServices;
     std::unique_ptr<OVSpriteLibrary> mSpriteLibrary;
-    std::unique_ptr<ZTGLTextures> mCastWindow;
 };

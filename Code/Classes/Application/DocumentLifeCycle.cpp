@@ -178,18 +178,19 @@ PanelDocumentType DocumentLifeCycle::documentType()
 
 QString DocumentLifeCycle::panelFolder() const
 {
-    if (!mLastPanelFolder.isEmpty() && QFileInfo(mLastPanelFolder).isDir())
-        return mLastPanelFolder;
+    const QString last = mPreferences.gPrefDict().getString(kPanelFolderKey);
+    if (!last.isEmpty() && QFileInfo(last).isDir())
+        return last;
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     return QFileInfo(documents).isDir() ? documents : QDir::homePath();
 }
 
-// A document is a folder: the panels come back to the folder that holds it.
+// A document is a folder: the panels come back to the folder that holds it, in this run and the next.
 void DocumentLifeCycle::notePanelChoice(const QString& path)
 {
     const QFileInfo chosen(path);
     const QString documentFolder = chosen.isDir() ? chosen.absoluteFilePath() : chosen.absolutePath();
-    mLastPanelFolder = QFileInfo(documentFolder).absolutePath();
+    mPreferences.gPrefDict().set(kPanelFolderKey, QFileInfo(documentFolder).absolutePath());
 }
 
 bool DocumentLifeCycle::ApplicationOpenFile(const QString& requested)
@@ -228,6 +229,7 @@ bool DocumentLifeCycle::ApplicationOpenFile(const QString& requested)
     if (mPreferences.gPrefDict().getBool("inspectorWindowOpen"))
         stage().OpenInspectorWindow();
     stage().MakeStageWindowKeyAndFront();
+    notePanelChoice(path);
     stage().NoteRecentDocument(path);
     mPreferences.SavePreferences();
     mScene.openReport().show();
@@ -285,8 +287,9 @@ bool DocumentLifeCycle::CheckDocumentHasToBeSaved(bool* saved)
     *saved = false;
     if (!IsDocumentChanged())
         return true;
+    const QString name = mIsDocumentSaved ? QFileInfo(pathDocumentFile).completeBaseName() : tr("Untitled");
     const int answer = AlertService::instance().runAlert(
-        tr("Do you want to save changes to this document before closing?"),
+        tr("Do you want to save changes to the document “%1” before closing?").arg(name),
         tr("If you don't save, your changes will be lost."), {tr("Save"), tr("Don't Save"), tr("Cancel")});
     switch (answer) {
     case 0:
@@ -328,7 +331,9 @@ bool DocumentLifeCycle::SaveTheFile()
     if (!pathDocumentFile.isEmpty() && !mIsTempFile) {
         QString reason;
         const bool saved = mScene.SaveFileTo(pathDocumentFile, &reason);
-        if (!saved)
+        if (saved)
+            stage().NoteRecentDocument(pathDocumentFile);
+        else
             saveAsAlert(tr("Cannot save the file to %1").arg(pathDocumentFile), reason);
         return saved;
     }
@@ -344,7 +349,7 @@ bool DocumentLifeCycle::SaveTheFileAs()
     if (chosen.isEmpty())
         return false;
     const QString folder = DocumentFormat::folderForSavedName(chosen);
-    mLastPanelFolder = QFileInfo(folder).absolutePath();
+    mPreferences.gPrefDict().set(kPanelFolderKey, QFileInfo(folder).absolutePath());
     return SaveTheFileAsFolder(folder);
 }
 

@@ -88,7 +88,9 @@ private:
     void setDocumentFile(const QString& path);
     void becomeSavedDocument(const QString& path);
     void saveAsAlert(const QString& text, const QString& reason = QString());
-    // Panels start in the folder last chosen in one, else in the user's documents folder.
+    // Panels start in the folder that held the last document opened or saved (kept in the preferences for
+    // the next run), else in the user's documents folder.
+    static inline const QString kPanelFolderKey = QStringLiteral("documentPanelFolder");
     QString panelFolder() const;
     void notePanelChoice(const QString& path);
     static PanelDocumentType documentType();
@@ -102,7 +104,6 @@ private:
     TemporaryFolders& mTemporaryFolders;
     QString pathDocumentFile;
     QString gFileToOpenAfterApplicationFinishedLaunching;
-    QString mLastPanelFolder;
     bool mIsDocumentOpen = false;
     bool mIsDocumentSaved = false;
     bool mIsTempFile = false;

@@ -27,6 +27,16 @@ QString translated(const char* text)
     return QCoreApplication::translate("MainMenuBar", text);
 }
 
+const QString kOpenRecentMenuName = QStringLiteral("openRecentMenu");
+
+QAction* itemWithTag(const QMenu& menu, int tag)
+{
+    for (QAction* action : menu.actions())
+        if (CommandRouter::tagOf(action) == tag)
+            return action;
+    return nullptr;
+}
+
 void addItems(QMenu& menu, CommandRouter& router, std::initializer_list<Item> items)
 {
     for (const Item& item : items) {
@@ -108,6 +118,14 @@ void MainMenuBar::addFileMenu(QMenuBar& bar, CommandRouter& router)
               {"Preferences…", kPreferences, QKeySequence::Preferences},
               {nullptr, 0},
               {"Quit", kQuit, QKeySequence::Quit}});
+    QMenu* openRecent = new QMenu(translated("Open Recent"), file);
+    openRecent->setObjectName(kOpenRecentMenuName);
+    file->insertMenu(itemWithTag(*file, kCloseDocument), openRecent);
+}
+
+QMenu* MainMenuBar::openRecentMenu(const QMenuBar& bar)
+{
+    return bar.findChild<QMenu*>(kOpenRecentMenuName);
 }
 
 void MainMenuBar::addEditMenu(QMenuBar& bar, CommandRouter& router)
@@ -236,6 +254,7 @@ void MainMenuBar::addViewMenu(QMenuBar& bar, CommandRouter& router)
               {"4 Views", kOneOrFourViews},
               {"Show Camera Icon", kCameraIcon},
               {"Show Grid", kGrid},
+              {"Show Selected Sprite Only\t,", kShowSelectedSpriteOnly},
               {nullptr, 0},
               {"Timeline", kShowTimeline},
               {"Zoom In Timeline", kTimelineZoomIn},
@@ -285,7 +304,6 @@ QMenu* MainMenuBar::addWindowMenu(QMenuBar& bar, CommandRouter& router)
     addItems(*window, router,
              {{"Stage", kStageWindow},
               {"Stage Only", kStageWindowOnly},
-              {"Cast", kCastWindow},
               {nullptr, 0},
               {"OpenGL Parameters…", kOpenGLReport},
               {nullptr, 0}});

@@ -11,6 +11,8 @@ class MainMenuBar
 public:
     // Fills the bar; the Window menu is answered so the toolbar can add its own items to it.
     static QMenu* populate(QMenuBar& bar, CommandRouter& router);
+    // File > Open Recent, which the recent documents fill.
+    static QMenu* openRecentMenu(const QMenuBar& bar);
 
 private:
     static void addFileMenu(QMenuBar& bar, CommandRouter& router);

@@ -47,6 +47,7 @@ enum : int
     kEditSprite = 5001,
     kDuplicateSpriteMultiple = 5002,
     kCopyFrameValues = 5003,
+    kShowSelectedSpriteOnly = 5005,
     kPasteFrameValues = 5006,
     kSurfacesToSprite = 5007,
     kInvertAnimation = 5008,
@@ -94,7 +95,6 @@ enum : int
     kStageWindowOnly = 8011,
     kOpenGLReport = 8012,
     kBackgroundOptions = 8013,
-    kCastWindow = 8014,
 
     kFirstViewCamera = 9001,
     kLastViewCamera = 9009,

@@ -75,6 +75,8 @@ MenuItemValidation MenuValidation::validateMenuItem(int tag, const MenuState& st
         return enabledWhen(usable && !state.playing);
     case kPlayInLoop:
         return checkedWhen(running, state.playInLoop);
+    case kShowSelectedSpriteOnly:
+        return checkedWhen(running, state.showSelectedSpriteOnly);
     case kGoToBeginning:
     case kGoToEnd:
     case kGoToFrame:
@@ -146,7 +148,7 @@ MenuItemValidation MenuValidation::validateViewItem(int tag, const MenuState& st
     case kFullScreen:
         return titled(usable, state.fullScreen ? "Normal Size" : "Full Screen");
     case kInspectorDrawer:
-        return checkedWhen(true, state.inspectorDrawerExists);
+        return checkedWhen(true, state.inspectorShown);
     case kInspectorWindow:
         // In the one-window layout the inspector is a column of the stage window, not a window to show.
         return enabledWhen(usable && !state.inspectorDrawerExists && !state.oneWindow);

@@ -27,6 +27,9 @@ struct MenuState
     bool remoteActive = false;
     bool fullScreen = false;
     bool inspectorDrawerExists = false;
+    // The inspector is on screen: its window, or its column of the one-window layout.
+    bool inspectorShown = false;
+    bool showSelectedSpriteOnly = false;
     // The working view's camera index, whether it draws wire frames, and its grid.
     int workingViewCamera = -1;
     bool workingViewWireframe = false;

@@ -19,6 +19,7 @@
 #include "Application/MenuItemTag.h"
 #include "Application/OVWindowAbout.h"
 #include "Application/OpenRequestQueue.h"
+#include "Application/RecentDocumentsMenu.h"
 #include "Application/PreferencesWindowSettings.h"
 #include "Application/SaveSpritePanel.h"
 #include "Application/StageDocumentParts.h"
@@ -182,6 +183,8 @@ int OVApp::run(const QStringList& documentPaths)
         return ExportSoundSource::SongSound{song->songAbsolutePath(), song->startAt()};
     });
     mWindow->setController(mMain.get());
+    mWindow->setRecentDocumentsNoter(
+        [this](const QString& path) { mWindow->menus()->recentDocuments().noteDocument(path); });
     shareUndoWithTextureOptions();
     mPreferencesWindowSettings = std::make_unique<PreferencesWindowSettings>(*mPreferences);
     mPreferencesWindowSettings->setSpriteRulerUnitsReceiver([](int units) {

@@ -301,11 +301,52 @@ void WindowLayouts::SetNextWorkingView(int step)
     }
 }
 
+namespace {
+
+// A pane dragged narrower than this counts as closed.
+constexpr int kClosedBelow = 2;
+
+} // namespace
+
 void WindowLayouts::ToggleInspectorSplitView()
 {
-    constexpr int kClosedBelow = 2;
+    if (!gStageWindowOneWindow) {
+        if (!mInspector)
+            return;
+        if (mInspector->isVisible()) {
+            mInspector->hide();
+        } else {
+            mInspector->show();
+            mInspector->raise();
+            mInspector->activateWindow();
+        }
+        return;
+    }
     mInspectorWidth = mSplitMain->inspectorWidth() < kClosedBelow ? OVStageSplitView::kInspectorWidth : 0;
     mSplitMain->setInspectorWidth(mInspectorWidth);
+}
+
+bool WindowLayouts::isInspectorShown() const
+{
+    if (!mInspector)
+        return false;
+    if (!gStageWindowOneWindow)
+        return mInspector->isVisible();
+    return mSplitMain->inspectorWidth() >= kClosedBelow;
+}
+
+void WindowLayouts::ShowTimeline()
+{
+    if (gFullScreen)
+        return;
+    if (!gStageWindowOneWindow) {
+        OpenSpritesWindow();
+        mTimelineWindow->activateWindow();
+        return;
+    }
+    if (mStageSprites->timelineHeight() < kClosedBelow)
+        mStageSprites->setTimelineHeight(std::max(mTimelineHeight, kDefaultTimelineHeight));
+    OpenStageWindow();
 }
 
 void WindowLayouts::OpenStageWindow()

@@ -28,6 +28,7 @@ class WindowLayouts : public StageLayoutCommands, public DocumentViewLayout
 {
 public:
     static constexpr int kMaxTimelineHeightOnGrouping = 300;
+    static constexpr int kDefaultTimelineHeight = 240;
 
     // The view settings of a program start: the grid on, and cameras 8, 4, 2 and 0 for the views A to D.
     static ValueArray Default4ViewsDicts();
@@ -54,6 +55,8 @@ public:
     void Choose4Views(int wantedState) override;
     void SetNextWorkingView(int step) override;
     void ToggleInspectorSplitView() override;
+    bool isInspectorShown() const override;
+    void ShowTimeline() override;
     void OpenStageWindow() override;
     void OpenStageWindowOnly() override;
 
@@ -103,7 +106,7 @@ private:
     OVStageSplitView* mSplitMain;
     QWidget* mTimelineWindow;
     QSize mOldGroupedSize{-1, -1};
-    int mTimelineHeight = 240;
+    int mTimelineHeight = kDefaultTimelineHeight;
     int mInspectorWidth = 0;
     ValueArray m4ViewsDicts;
 };

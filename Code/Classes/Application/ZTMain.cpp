@@ -290,6 +290,17 @@ void ZTMain::ToggleInspectorSplitView()
         mLayout->ToggleInspectorSplitView();
 }
 
+bool ZTMain::isInspectorShown() const
+{
+    return mLayout && mLayout->isInspectorShown();
+}
+
+void ZTMain::ShowTimeline()
+{
+    if (mLayout)
+        mLayout->ShowTimeline();
+}
+
 void ZTMain::OpenStageWindow()
 {
     if (mLayout)

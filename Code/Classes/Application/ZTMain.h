@@ -139,6 +139,8 @@ public:
     void Choose4Views(int wantedState = StageLayoutCommands::kToggle);
     void SetNextWorkingView(int step);
     void ToggleInspectorSplitView();
+    bool isInspectorShown() const;
+    void ShowTimeline();
     void OpenStageWindow();
     void OpenStageWindowOnly();
 

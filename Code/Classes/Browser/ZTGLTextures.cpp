@@ -50,13 +50,6 @@ ZTGLTextures::~ZTGLTextures()
         gTexturesObj = nullptr;
 }
 
-void ZTGLTextures::OpenCastWindow()
-{
-    show();
-    raise();
-    activateWindow();
-}
-
 void ZTGLTextures::InitCastArray()
 {
     mMembers.InitCastArray();

@@ -7,7 +7,8 @@
 class ZTCastTableView;
 
 // The cast window: a palette of media textures shown as a grid of thumbnails, reordered by dragging. It
-// holds its own cast, filled by `InitCastArray`, `SetCastArray` and `addFiles`.
+// holds its own cast, filled by `InitCastArray`, `SetCastArray` and `addFiles`. A component kept whole for
+// whoever embeds it: the program itself makes none and offers no command that would show one.
 class ZTGLTextures : public QWidget
 {
     Q_OBJECT
@@ -20,7 +21,6 @@ public:
     const CastMembers& members() const { return mMembers; }
     ZTCastTableView& grid() const { return *mGrid; }
 
-    void OpenCastWindow();
     void InitCastArray();
     void SetCastArray(const ValueArray& records);
     // Files become members at the index, their textures made in the program's shared OpenGL context.
@@ -31,5 +31,5 @@ private:
     ZTCastTableView* mGrid;
 };
 
-// The program's cast window, published for whoever opens it; null when there is none.
+// The cast window alive, if any; null when there is none.
 extern ZTGLTextures* gTexturesObj;

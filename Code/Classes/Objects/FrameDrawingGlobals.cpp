@@ -32,6 +32,7 @@ float gFadeFactor = 1.0f;
 float gVolumeFactor = 255.0f;
 float gMasterVolume = 255.0f;
 bool gShowAnchorPoint = false;
+bool gShowSelectedSpriteOnly = false;
 bool gShowCenterPoint = false;
 bool gShowPathLinkPoint = true;
 bool gLockPathControlPoints = true;

@@ -68,6 +68,9 @@ extern float gMasterVolume;
 extern bool gShowAnchorPoint;
 extern bool gShowCenterPoint;
 extern bool gShowPathLinkPoint;
+// The stage draws only the selected sprites and what lies inside them (the stage key ',' and its menu item
+// switch it; it lasts for the run).
+extern bool gShowSelectedSpriteOnly;
 // A path node's two control points move together (preference "LockPathControlPoints").
 extern bool gLockPathControlPoints;
 

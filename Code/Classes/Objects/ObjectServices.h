@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Objects/AnimationGlobals.h"
 #include "Objects/FrameDrawingGlobals.h"
 #include "Objects/HierarchicalIndex.h"
 
@@ -66,8 +67,9 @@ public:
     // The stage's display of anchor and rotation-centre points.
     virtual bool showAnchorPoint() const { return gShowAnchorPoint; }
     virtual bool showCenterPoint() const { return gShowCenterPoint; }
-    // The stage shows only the selected sprites (and what lies inside them).
-    virtual bool showSelectedSpriteOnly() const { return false; }
+    // The stage shows only the selected sprites (and what lies inside them). A way of looking at the stage, not
+    // a part of the animation: an export, which clears the selection, draws every sprite.
+    virtual bool showSelectedSpriteOnly() const { return gShowSelectedSpriteOnly && !gIsExporting; }
     // The faces selected in the inspector's surface table when it shows the sprite; empty otherwise.
     virtual QList<int> selectedSurfaceRowsOf(const ObjectSprite* /*sprite*/) const { return {}; }
 };

@@ -85,6 +85,14 @@ void StageCommands::ChooseShowCameraIcon()
     gShowCameraIcon = !gShowCameraIcon;
 }
 
+void StageCommands::ChooseShowSelectedSpriteOnly()
+{
+    gShowSelectedSpriteOnly = !gShowSelectedSpriteOnly;
+    for (ZTGLView* view : gGLViews)
+        if (view)
+            view->update();
+}
+
 void StageCommands::ChooseMouseSelector(int tool)
 {
     if (gIsExporting)

@@ -28,6 +28,8 @@ public:
     void ChoosePolygonMode(bool optionKeyDown);
     void ResetCamera(bool optionKeyDown);
     void ChooseShowCameraIcon();
+    // Switches the stage between every sprite and the selected ones alone.
+    void ChooseShowSelectedSpriteOnly();
     void ChooseMouseSelector(int tool);
     void SetSelector(int tool);
     int GetSelector() const;

@@ -61,6 +61,11 @@ void StageKeyTargets::ChoosePolygonMode()
 // The layouts belong to the application, which installs key targets that switch them.
 void StageKeyTargets::Choose4Views() {}
 
+void StageKeyTargets::ChooseShowSelectedSpriteOnly()
+{
+    commands().ChooseShowSelectedSpriteOnly();
+}
+
 void StageKeyTargets::ChooseShowCameraIcon()
 {
     commands().ChooseShowCameraIcon();

@@ -28,7 +28,7 @@ public:
     virtual void ToggleGrid();
     virtual void ChoosePolygonMode();
     virtual void Choose4Views();
-    virtual void ChooseShowSelectedSpriteOnly() {}
+    virtual void ChooseShowSelectedSpriteOnly();
     virtual void ChooseShowCameraIcon();
     // The next (+1) or previous (-1) of the four views becomes the working view.
     virtual void SetNextWorkingView(int /*step*/) {}

@@ -60,6 +60,7 @@ void ProgramGlobals::keepObjects(ProgramGlobalsGuard& guard)
     guard.keep(gShowAnchorPoint);
     guard.keep(gShowCenterPoint);
     guard.keep(gShowPathLinkPoint);
+    guard.keep(gShowSelectedSpriteOnly);
     guard.keep(gLockPathControlPoints);
     guard.keep(gWireframeLineWidth);
 
