@@ -15,6 +15,7 @@
 #include "TextEditors/TextEditorCommands.h"
 #include "WidgetTestEnvironment.h"
 
+#include <QCheckBox>
 #include <QSignalSpy>
 #include <QTextCursor>
 
@@ -63,6 +64,34 @@ protected:
     ZTTreeNode* node = nullptr;
     ZTGLChart* chart = nullptr;
 };
+
+TEST_F(ChartLabelEditorGLTest, TheBarLabelsBoxSwitchesTheKeyFrameLabelsTooButNotTheOtherWayRound)
+{
+    Dict preferences;
+    ZTInspector inspector(&preferences);
+    inspector.InitVariables(preferences);
+    tree->selection().SelectNodes({node});
+    const auto shown = [this](const char* folder) {
+        return ChartDataCommands::labelFolder(*node->sprite(), QString::fromLatin1(folder))->onOff();
+    };
+    ChartDataCommands::SetLabelsOn(*node->sprite(), QStringLiteral("folder_barLabels"), true);
+    ChartDataCommands::SetLabelsOn(*node->sprite(), QStringLiteral("folder_KFLabels"), false);
+    undoManager.closeEventGroup();
+    inspector.EnableOutlets();
+    ChartPane& pane = inspector.chartPane();
+
+    pane.barLabelsBox()->click();
+    EXPECT_FALSE(shown("folder_barLabels"));
+    EXPECT_FALSE(shown("folder_KFLabels"));
+    pane.barLabelsBox()->click();
+    EXPECT_TRUE(shown("folder_barLabels"));
+    EXPECT_TRUE(shown("folder_KFLabels")) << "the key-frame labels follow the bar labels' box";
+    EXPECT_TRUE(pane.captionsBox()->isChecked());
+
+    pane.captionsBox()->click();
+    EXPECT_TRUE(shown("folder_barLabels")) << "the key-frame labels' box switches only them";
+    EXPECT_FALSE(shown("folder_KFLabels"));
+}
 
 // A caption and a bar's label write their own cells; the title and an undo put things back as they were.
 TEST_F(ChartLabelEditorGLTest, RetypedLabelsWriteTheirCellsBackWithUndo)

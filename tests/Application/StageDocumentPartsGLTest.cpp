@@ -1,5 +1,6 @@
 #include "Application/StageDocumentParts.h"
 
+#include "Animation/InspectorHooks.h"
 #include "Animation/PlaybackClockGlobals.h"
 #include "Animation/SpriteFrameDrawing.h"
 #include "Animation/SpriteLinkData.h"
@@ -14,7 +15,9 @@
 #include "DocumentTestDoubles.h"
 #include "ImageComparison.h"
 #include "MediaFixtures.h"
+#include "Model3DSBytes.h"
 #include "ObjectKinds/NewObjectDefaults.h"
+#include "ObjectKinds/ZTGL3DS.h"
 #include "Objects/CastKind.h"
 #include "Objects/TextureSlot.h"
 #include "Objects/ZTGLObject.h"
@@ -31,6 +34,8 @@
 #include "Stage/ZTGLView.h"
 #include "Stage/ZTStageArea.h"
 #include "Timeline/SpriteArchive.h"
+#include "Timeline/ZTSpriteOutlineView.h"
+#include "Timeline/ZTSpritesWindow.h"
 #include "WidgetTestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -43,6 +48,7 @@
 #include <QFile>
 #include <QMimeData>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QUrl>
 
 #include <sys/inotify.h>
@@ -550,6 +556,39 @@ TEST_F(StageDocumentPartsTest, PicturesDroppedOnTheStageBecomeACube)
     EXPECT_EQ(gUndoManager->undoActionName(), "Add north.png");
     ticks->fire(2);
     window.grab().save(QDir::temp().filePath("StageDocumentPartsTest-dropped-cube.png"));
+}
+
+// The timeline's Delete is the program's: with surfaces of the selected model chosen in the inspector, they
+// go and the model stays.
+TEST_F(StageDocumentPartsTest, TheTimelinesDeleteRemovesTheModelsSelectedSurfacesFirst)
+{
+    using namespace Model3DSBytes;
+    ASSERT_TRUE(launchWithWindowShown());
+    QTemporaryDir models;
+    const QString path = models.filePath("ship.3ds");
+    const Bytes bytes = chunk(
+        0x4D4D, {}, {chunk(0x3D3D, {}, {twoTriangles("Hull"), twoTriangles("Mast"), twoTriangles("Sail")})});
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+    file.close();
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path)});
+    ASSERT_TRUE(dropOnMainView(data));
+    ASSERT_NE(gSpritesSelectedSprite, nullptr);
+    auto* model = dynamic_cast<ZTGL3DS*>(gSpritesSelectedSprite->gCastOfSprite());
+    ASSERT_NE(model, nullptr);
+
+    struct ChosenSurfaces : InspectorHooks
+    {
+        std::vector<int> selectedSurfaceRows() const override { return {1}; }
+    } chosen;
+    InspectorHooks::install(&chosen);
+    ZTSpriteOutlineView* outline = stage.timeline()->outlineView();
+    QTest::keyClick(outline, Qt::Key_Delete);
+    InspectorHooks::install(nullptr);
+    ASSERT_EQ(dynamic_cast<ZTGL3DS*>(gSpritesSelectedSprite->gCastOfSprite()), model) << "the model stays";
+    EXPECT_EQ(model->surfaceNames(), (QStringList{"Hull", "Sail"}));
 }
 
 // A sprite dragged from the timeline into the sprite library and its package dragged back onto the stage:

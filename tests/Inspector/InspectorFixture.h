@@ -1,11 +1,13 @@
 #pragma once
 
 #include "Animation/PlaybackClockGlobals.h"
+#include "Animation/SpriteLinkData.h"
 #include "Animation/SpriteSelection.h"
 #include "DocumentTreeFixture.h"
 #include "Inspector/GeometryPane.h"
 #include "Inspector/InspectorWindow.h"
 #include "Inspector/OVSlider.h"
+#include "Inspector/SpriteLinkField.h"
 #include "Inspector/ZTInspector.h"
 #include "Inspector/ZTInspectorField.h"
 #include "Objects/CastKind.h"
@@ -13,6 +15,8 @@
 #include "Platform/Undo/UndoManager.h"
 
 #include <QApplication>
+#include <QDragEnterEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 
 #include <initializer_list>
@@ -63,6 +67,22 @@ protected:
         return item(name, kCastKindCube, "ZTGLCube",
                     timeDict({{0, x}, {6, 100}, {7, 100}, {8, 100}, {12, 50}, {13, 50}, {14, 50}, {15, 100}}),
                     start, duration);
+    }
+    // A real drop of the data on the field; answers whether the field took it.
+    static bool dropOn(SpriteLinkField* field, const QByteArray& data)
+    {
+        QMimeData mime;
+        mime.setData(SpriteLinkData::mimeType(), data);
+        const QPointF at(5, 5);
+        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &mime, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(field, &enter);
+        if (!enter.isAccepted())
+            return false;
+        EXPECT_TRUE(field->highlighted());
+        QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(field, &drop);
+        EXPECT_FALSE(field->highlighted());
+        return drop.isAccepted();
     }
     void select(std::initializer_list<std::initializer_list<int>> positions)
     {

@@ -1,6 +1,7 @@
 #include "Animation/SpriteTreeObjectServices.h"
 #include "Animation/ZTSprite.h"
 #include "Inspector/AlignmentPane.h"
+#include "Inspector/OVTextureRowController.h"
 #include "Inspector/ObjectOptionsPane.h"
 #include "Inspector/SurfacesPane.h"
 #include "InspectorFixture.h"
@@ -99,6 +100,26 @@ TEST_F(InspectorPanesGLTest, SurfaceRowsAndStaticLightsFitTheDockedInspectorsWid
                                 << " " << (cut ? cut->metaObject()->className() : "");
     }
     inspector.reset(); // before the lights its pane edits
+}
+
+// The narrow value strips of a surface row write their captions whole, in smaller type if need be.
+TEST_F(InspectorPanesGLTest, SurfaceRowCaptionsAreWholeAtTheDockedInspectorsWidth)
+{
+    load({cube("a")});
+    select({{0}});
+    inspector->EnableOutlets();
+    InspectorWindow& window = inspector->window();
+    window.resize(InspectorWindow::kDetachedWidth, 700);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    inspector->SelectTabViewWithTag(ZTInspector::kSurfacesPane);
+    QCoreApplication::processEvents();
+    OVTextureRowController* row = inspector->surfacesPane().rowController(0);
+    ASSERT_NE(row, nullptr);
+    for (const int tag : {Tag::kReflection, Tag::kSpecular, Tag::kShininess}) {
+        ASSERT_NE(row->control(tag), nullptr) << tag;
+        EXPECT_EQ(row->control(tag)->shownTitle(), row->control(tag)->title()) << tag;
+    }
 }
 
 TEST_F(InspectorPanesGLTest, RenderSwitchesAreNamedByTheNewStateWhateverTheCount)

@@ -117,6 +117,21 @@ TEST_F(OVWindowBackgroundOptionsTest, OpeningShowsTheSourceTheLayoutAndTheMovieO
     EXPECT_EQ(window.textureFileName()->text(), "");
 }
 
+TEST_F(OVWindowBackgroundOptionsTest, ClosingKeepsTheTypedMovieAndClosesAlsoWhenThePictureIsGone)
+{
+    install("clips/clip.mov", 5);
+    window.OpenOptionWindow();
+    window.movieHRPath()->setText("bigger.mov");
+    window.CloseOptionWindow();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(background.GetMoviePathHR(), "bigger.mov");
+
+    window.OpenOptionWindow();
+    install(QString(), 2);
+    window.CloseOptionWindow();
+    EXPECT_FALSE(window.isVisible()) << "a window of no picture stays no longer";
+}
+
 TEST_F(OVWindowBackgroundOptionsTest, ControlsDragStepAndResetByTheirTagsUnitsAndRanges)
 {
     install("clip.mov", 5);

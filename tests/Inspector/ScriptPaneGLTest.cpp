@@ -197,11 +197,33 @@ TEST_F(ScriptPaneGLTest, TheGoToSpriteIsShownAndUnlinked)
     choose(pane().actionPopUp(), ZTGLScript::kActionGoToSpriteEnd);
     pane().commands().LinkGoToSprite(sprite({1}));
     EXPECT_EQ(scriptOf({2})->GetSpriteToGoStartOrEnd(), sprite({1}));
-    EXPECT_EQ(pane().goToSpriteField()->text(), "Other");
+    EXPECT_EQ(pane().goToSpriteField()->text(), "     Other");
     EXPECT_EQ(undoManager.undoActionName(), "Link Script Sprite");
     pane().commands().LinkGoToSprite(nullptr);
     EXPECT_EQ(scriptOf({2})->GetSpriteToGoStartOrEnd(), nullptr);
-    EXPECT_TRUE(pane().goToSpriteField()->text().isEmpty());
+    EXPECT_EQ(pane().goToSpriteField()->text(), "     me") << "without a sprite the script goes to its own";
+}
+
+// The go-to field takes a sprite dragged from the timeline, the script's own sprite too; every selected
+// script goes there.
+TEST_F(ScriptPaneGLTest, TheGoToFieldTakesADroppedSpriteItsOwnToo)
+{
+    select({{0}});
+    inspector->EnableOutlets();
+    choose(pane().eventPopUp(), ZTGLScript::kEventClick);
+    choose(pane().actionPopUp(), ZTGLScript::kActionGoToSpriteStart);
+    undoManager.closeEventGroup();
+    ASSERT_TRUE(dropOn(pane().goToSpriteField(), SpriteLinkData::encode(*sprite({1}))));
+    EXPECT_EQ(scriptOf({0})->GetSpriteToGoStartOrEnd(), sprite({1}));
+    EXPECT_EQ(undoManager.undoActionName(), "Link Script Sprite");
+    EXPECT_EQ(pane().goToSpriteField()->text(), "     Other");
+    EXPECT_FALSE(dropOn(pane().goToSpriteField(), QByteArray("not a sprite")));
+    undoManager.closeEventGroup();
+    ASSERT_TRUE(undoManager.undo());
+    EXPECT_EQ(scriptOf({0})->GetSpriteToGoStartOrEnd(), nullptr);
+    // Its own sprite is where a script without a link goes: "me".
+    EXPECT_TRUE(dropOn(pane().goToSpriteField(), SpriteLinkData::encode(*sprite({0}))));
+    EXPECT_EQ(pane().goToSpriteField()->text(), "     me");
 }
 
 } // namespace

@@ -45,22 +45,6 @@ protected:
     SpriteLinkRow* row(Link link) const { return inspector->geometryPane().linkRow(link); }
     QString undoName() const { return undoManager.undoActionName(); }
 
-    // A real drop of the data on the field; answers whether the field took it.
-    static bool dropOn(SpriteLinkField* field, const QByteArray& data)
-    {
-        QMimeData mime;
-        mime.setData(SpriteLinkData::mimeType(), data);
-        const QPointF at(5, 5);
-        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &mime, Qt::LeftButton, {});
-        QCoreApplication::sendEvent(field, &enter);
-        if (!enter.isAccepted())
-            return false;
-        EXPECT_TRUE(field->highlighted());
-        QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, {});
-        QCoreApplication::sendEvent(field, &drop);
-        EXPECT_FALSE(field->highlighted());
-        return drop.isAccepted();
-    }
     static QMenu* submenuTitled(QMenu& menu, const QString& title)
     {
         for (QAction* action : menu.actions()) {

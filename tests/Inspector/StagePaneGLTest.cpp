@@ -1,6 +1,7 @@
 #include "Animation/PlaybackClock.h"
 #include "Animation/SpriteRulerUnits.h"
 #include "Inspector/OVColorWell.h"
+#include "Inspector/OVWindowBackgroundOptions.h"
 #include "Inspector/StagePane.h"
 #include "Inspector/ZTBackgroundImageView.h"
 #include "Inspector/ZTInspectorField.h"
@@ -339,6 +340,24 @@ TEST_F(BackgroundImageWellGLTest, TakesOneImageFileDroppedAndLosesItOnDelete)
     EXPECT_FALSE(pane().imageFillPopUp()->isEnabled());
 }
 
+// The options window of a picture that is gone shows nothing true: it closes with the picture.
+TEST_F(BackgroundImageWellGLTest, RemovingThePictureClosesItsOptionsWindow)
+{
+    OVWindowBackgroundOptions options(*background);
+    StagePane::Services services;
+    services.openBackgroundOptions = [&options] { options.OpenOptionWindow(); };
+    services.closeBackgroundOptions = [&options] { options.CloseOptionWindow(); };
+    pane().setServices(services);
+    ASSERT_TRUE(drop({picturePath}));
+    pane().optionsButton()->click();
+    ASSERT_TRUE(options.isVisible());
+
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QCoreApplication::sendEvent(well(), &del);
+    EXPECT_FALSE(background->IsTexture());
+    EXPECT_FALSE(options.isVisible());
+}
+
 // A click on the well in the shown inspector leaves it the focus, so that a paste reaches it.
 TEST_F(BackgroundImageWellGLTest, AClickFocusesTheWellForItsPasteAndTabKeys)
 {
@@ -375,12 +394,12 @@ TEST_F(BackgroundImageWellGLTest, ItsContextMenuOffersTheEditsItCanDoAndDoesThem
         QStringList titles;
         const std::unique_ptr<QMenu> menu = well()->makeEditMenu();
         for (const QAction* action : menu->actions()) {
-            if (action->isEnabled())
+            if (action->isEnabled() && !action->isSeparator())
                 titles << action->text();
         }
         return titles;
     };
-    EXPECT_EQ(enabledTitles(), QStringList{"Paste"});
+    EXPECT_EQ(enabledTitles(), (QStringList{"Paste", "Choose File…"}));
 
     const auto trigger = [this](const QString& title) {
         const std::unique_ptr<QMenu> menu = well()->makeEditMenu();
@@ -392,7 +411,7 @@ TEST_F(BackgroundImageWellGLTest, ItsContextMenuOffersTheEditsItCanDoAndDoesThem
     trigger("Paste");
     EXPECT_FALSE(background->IsTexture()) << "not while the menu is open";
     EXPECT_TRUE(QTest::qWaitFor([this] { return background->IsTexture(); }, 1000));
-    EXPECT_EQ(enabledTitles(), (QStringList{"Paste", "Delete"}));
+    EXPECT_EQ(enabledTitles(), (QStringList{"Paste", "Delete", "Choose File…"}));
     trigger("Delete");
     EXPECT_TRUE(QTest::qWaitFor([this] { return !background->IsTexture(); }, 1000));
 }

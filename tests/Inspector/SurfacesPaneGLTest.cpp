@@ -29,6 +29,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
@@ -381,6 +382,43 @@ TEST_F(SurfacesPaneGLTest, WellsTakeOneMediaFileAndSlotsOfOtherWells)
     EXPECT_FALSE(drop(well(1, 0), broken));
     EXPECT_FALSE(well(1, 0)->pasteTexture(&broken));
     EXPECT_TRUE(pathOf(0, 1, 0).isEmpty());
+}
+
+// Where no file manager is at hand to drag from, the well's context menu chooses the file in a panel; what
+// comes of it is what a drop of that file gives.
+TEST_F(SurfacesPaneGLTest, ChooseFileInTheWellsMenuTakesTheFileAsADropWould)
+{
+    select({{0}});
+    const auto choose = [this](OVSurfaceTextureImageView* target) {
+        const std::unique_ptr<QMenu> menu = target->makeEditMenu();
+        QAction* item = nullptr;
+        for (QAction* action : menu->actions())
+            if (action->text() == "Choose File…")
+                item = action;
+        ASSERT_NE(item, nullptr);
+        ASSERT_TRUE(item->isEnabled());
+        item->trigger();
+        QCoreApplication::processEvents();
+    };
+    alerts.answerPanel(ScriptedAlertService::PanelKind::Open, picturePath);
+    choose(well(2, 0));
+    EXPECT_EQ(pathOf(0, 2, 0), picturePath);
+    EXPECT_EQ(undoName(), "Set Texture");
+
+    const QString sound = folder.filePath("tune.wav");
+    QFile(sound).open(QIODevice::WriteOnly);
+    alerts.answerPanel(ScriptedAlertService::PanelKind::Open, sound);
+    alerts.answerAlert(0);
+    choose(well(3, 1));
+    EXPECT_TRUE(pathOf(0, 3, 1).isEmpty());
+    ASSERT_EQ(alerts.alerts().size(), 1u);
+    EXPECT_TRUE(alerts.alerts().front().text.contains(sound));
+    ASSERT_EQ(alerts.panels().size(), 2u);
+    EXPECT_EQ(alerts.panels().back().directory, folder.path()) << "the next choice begins where the last was";
+
+    alerts.answerPanel(ScriptedAlertService::PanelKind::Open, QString());
+    choose(well(4, 0));
+    EXPECT_TRUE(pathOf(0, 4, 0).isEmpty()) << "cancelled";
 }
 
 TEST_F(SurfacesPaneGLTest, DeleteEmptiesTheWellsUnitOnTheSelectedRowsInOneStep)

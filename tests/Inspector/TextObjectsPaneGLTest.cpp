@@ -1,5 +1,6 @@
 #include "Animation/ZTSprite.h"
 #include "Inspector/OVSlider.h"
+#include "Inspector/SpriteLinkField.h"
 #include "Inspector/TextObjectsPane.h"
 #include "InspectorFixture.h"
 #include "Platform/Text/RtfWriter.h"
@@ -11,8 +12,10 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QMenu>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QToolButton>
 
 namespace Tag = InspectorTag;
 
@@ -49,7 +52,7 @@ TEST_F(TextObjectsPaneGLTest, ACounterShowsItsSourceAndCountsALinkedSprite)
     EXPECT_FALSE(pane().isHidden());
     QComboBox* source = pane().counterSourcePopUp();
     EXPECT_EQ(source->currentData().toInt(), CounterValueSource::kLocalFrames);
-    EXPECT_EQ(pane().counterLinkName()->text(), QStringLiteral("Counts: me"));
+    EXPECT_EQ(pane().counterLinkField()->text(), QStringLiteral("     me"));
 
     TextObjectsPane::Choose2DCounterParameterPopUp(CounterValueSource::kAnimationSeconds);
     EXPECT_EQ(counter(0)->valueSource(), CounterValueSource::kAnimationSeconds);
@@ -60,10 +63,10 @@ TEST_F(TextObjectsPaneGLTest, ACounterShowsItsSourceAndCountsALinkedSprite)
 
     // Linked to a cube, the pop-up offers the cube's parameters; its size X reads 100.
     TextObjectsPane::LinkCounterToSprite(node({1})->sprite());
-    EXPECT_EQ(undoManager.undoActionName(), QStringLiteral("Link Counter to Ball"));
+    EXPECT_EQ(undoManager.undoActionName(), QStringLiteral("Link Sprite Counter"));
     undoManager.closeEventGroup();
     inspector->EnableOutlets();
-    EXPECT_EQ(pane().counterLinkName()->text(), QStringLiteral("Counts: Ball"));
+    EXPECT_EQ(pane().counterLinkField()->text(), QStringLiteral("     Ball"));
     EXPECT_GE(source->findData(6), 0);
     TextObjectsPane::Choose2DCounterParameterPopUp(6);
     undoManager.closeEventGroup();
@@ -72,6 +75,48 @@ TEST_F(TextObjectsPaneGLTest, ACounterShowsItsSourceAndCountsALinkedSprite)
     ASSERT_TRUE(undoManager.undo());
     ASSERT_TRUE(undoManager.undo());
     EXPECT_EQ(counter(0)->GetParameterLinkedSprite(), nullptr);
+}
+
+// The counter's link is made as the other links are: from a menu in which a sprite that would close a loop
+// (or the counter itself) cannot be chosen, or by a sprite dropped on its field.
+TEST_F(TextObjectsPaneGLTest, ACountersLinkComesFromTheMenuOrADropAndNeverClosesALoop)
+{
+    load({TextItemDicts::newCounterItem(rtfOf("Speed [000]"), 0, 100),
+          TextItemDicts::newCounterItem(rtfOf("Lap [00]"), 0, 100), cube("Ball", 120), cube("Chaser")});
+    // The chaser follows the first counter: counting it would close a loop.
+    ASSERT_TRUE(node({3})->sprite()->gCastOfSprite()->LinkPositionsToSprite(node({0})->sprite()));
+    select({{0}});
+    inspector->EnableOutlets();
+    std::unique_ptr<QMenu> menu = pane().counterLinkMenu();
+    // A sprite with sprites inside (a counter's text) opens a submenu whose first item is its own.
+    std::vector<bool> enabled;
+    for (const QAction* action : menu->actions()) {
+        if (!action->isSeparator())
+            enabled.push_back(action->menu() ? action->menu()->actions().front()->isEnabled()
+                                             : action->isEnabled());
+    }
+    EXPECT_EQ(enabled, (std::vector<bool>{false, true, true, false}))
+        << "the counter itself and the chaser that follows it would close a loop";
+
+    EXPECT_FALSE(dropOn(pane().counterLinkField(), SpriteLinkData::encode(*node({0})->sprite())))
+        << "not the counter's own sprite";
+    ASSERT_TRUE(dropOn(pane().counterLinkField(), SpriteLinkData::encode(*node({2})->sprite())));
+    EXPECT_EQ(counter(0)->GetParameterLinkedSprite(), node({2})->sprite());
+    EXPECT_EQ(undoManager.undoActionName(), QStringLiteral("Link Counter Sprite"));
+    EXPECT_EQ(pane().counterLinkField()->text(), QStringLiteral("     Ball"));
+    undoManager.closeEventGroup();
+
+    select({{0}, {1}});
+    inspector->EnableOutlets();
+    ASSERT_TRUE(pane().counterUnlinkButton()->isEnabled());
+    pane().counterUnlinkButton()->click();
+    EXPECT_EQ(counter(0)->GetParameterLinkedSprite(), nullptr);
+    EXPECT_EQ(undoManager.undoActionName(), QStringLiteral("Unlink Sprites Counter"))
+        << "every counter counts, linked or not";
+    undoManager.closeEventGroup();
+    ASSERT_TRUE(dropOn(pane().counterLinkField(), SpriteLinkData::encode(*node({2})->sprite())));
+    EXPECT_EQ(undoManager.undoActionName(), QStringLiteral("Link Counters Sprite"));
+    EXPECT_EQ(counter(1)->GetParameterLinkedSprite(), node({2})->sprite());
 }
 
 TEST_F(TextObjectsPaneGLTest, TheCountersOwnValueIsEditableOnlyWhileItIsTheSource)

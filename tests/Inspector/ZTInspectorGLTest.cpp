@@ -1,4 +1,6 @@
 #include "Animation/KeyFrameEditor.h"
+#include "Animation/SpriteKindIcons.h"
+#include "Inspector/InspectorPaneIcons.h"
 #include "InspectorFixture.h"
 #include "Objects/FrameDrawingGlobals.h"
 #include "WidgetTestEnvironment.h"
@@ -62,6 +64,56 @@ TEST_F(ZTInspectorGLTest, StoredPanesAreClampedAndOnlyValidTornOffPanesOpen)
     inspector->writePreferences(saved);
     EXPECT_FALSE(saved.contains("inspectorDetachedWindowsOpenIndexes"));
     EXPECT_EQ(saved.getInt("inspectorSelectedTabViewTag"), 0);
+}
+
+// The header shows the selected sprite as its bar in the timeline does: its kind's texture and icon under the
+// name, written in the bar's name colour. The pane buttons are pictures, the shown pane's lit, and the
+// parameters button wears the selected sprite's kind.
+TEST_F(ZTInspectorGLTest, TheHeaderShowsTheSpriteAsItsBarAndThePaneButtonsArePictures)
+{
+    load({cube("box"), item("star", kCastKindStar, "ZTGLStar"), item("lamp", kCastKindLight, "ZTGLLight")});
+    InspectorWindow& window = inspector->window();
+    const auto picture = [&window](int pane) {
+        return window.paneButton(pane)
+            ->icon()
+            .pixmap(QSize(InspectorPaneIcons::kWidth, InspectorPaneIcons::kHeight))
+            .toImage();
+    };
+    inspector->SelectTabViewWithTag(ZTInspector::kGeometryPane);
+    std::vector<QImage> pictures;
+    for (int pane = 0; pane < InspectorWindow::kPaneCount; ++pane) {
+        EXPECT_TRUE(window.paneButton(pane)->text().isEmpty()) << pane;
+        pictures.push_back(picture(pane));
+        EXPECT_FALSE(pictures.back().isNull()) << pane;
+        for (int other = 0; other < pane; ++other)
+            EXPECT_NE(pictures[size_t(other)], pictures.back()) << other << " and " << pane << " look alike";
+    }
+    const QImage litGeometry = picture(ZTInspector::kGeometryPane);
+    inspector->SelectTabViewWithTag(ZTInspector::kSurfacesPane);
+    EXPECT_NE(picture(ZTInspector::kGeometryPane), litGeometry) << "only the shown pane's button is lit";
+    const QImage plainParameters = picture(ZTInspector::kParametersPane);
+
+    const struct
+    {
+        int row;
+        int kind;
+        bool wearsItsKind;
+    } cases[] = {{0, kCastKindCube, true}, {1, kCastKindStar, true}, {2, kCastKindLight, false}};
+    for (const auto& shown : cases) {
+        select({{shown.row}});
+        EXPECT_FALSE(window.spriteIconView()->pixmap().isNull()) << shown.kind;
+        EXPECT_FALSE(window.castIconView()->pixmap().isNull()) << shown.kind;
+        EXPECT_EQ(window.spriteNameLabel()->palette().color(QPalette::WindowText),
+                  SpriteKindIcons::NameColorForSpriteKind(shown.kind))
+            << shown.kind;
+        EXPECT_EQ(picture(ZTInspector::kParametersPane) != plainParameters, shown.wearsItsKind) << shown.kind;
+    }
+    EXPECT_NE(SpriteKindIcons::NameColorForSpriteKind(kCastKindCube),
+              SpriteKindIcons::NameColorForSpriteKind(kCastKindStar));
+
+    tree->selection().Clear();
+    EXPECT_TRUE(window.spriteIconView()->pixmap().isNull());
+    EXPECT_EQ(picture(ZTInspector::kParametersPane), plainParameters);
 }
 
 TEST_F(ZTInspectorGLTest, TheSelectionChoosesTheGeometryItemAndFillsItsControls)

@@ -1,11 +1,13 @@
 #include "Animation/CurvePasteboard.h"
 #include "Animation/CurveSpotEdit.h"
+#include "Animation/InspectorHooks.h"
 #include "Animation/PlaybackClock.h"
 #include "Animation/PlaybackClockGlobals.h"
 #include "Animation/SpriteSelection.h"
 #include "DocumentTreeFixture.h"
 #include "ImageComparison.h"
 #include "Objects/AnimationGlobals.h"
+#include "Objects/FrameDrawingGlobals.h"
 #include "Timeline/CurveParameterList.h"
 #include "Timeline/CurveRulers.h"
 #include "Timeline/CurveWindowNotices.h"
@@ -312,6 +314,52 @@ TEST_F(CurveWindowTest, OptionClickOnAVisibilityBoxSolosItsCurve)
     EXPECT_EQ((std::vector<int>{15}), shownAxes());
     QTest::mouseClick(list.checkBox(15), Qt::LeftButton, Qt::AltModifier);
     EXPECT_EQ((std::vector<int>{0, 15}), shownAxes());
+}
+
+// E held over the canvas is the held key the time ruler scrubs by, as over the stage and the timeline.
+TEST_F(CurveWindowTest, EHeldOverTheCanvasIsTheHeldKeyUntilItsRelease)
+{
+    gPressedKey = 0xFF;
+    for (const char* text : {"e", "E"}) {
+        key(Qt::Key_E, text);
+        EXPECT_EQ(gPressedKey, static_cast<unsigned char>(text[0]));
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_E, {}, text);
+        QApplication::sendEvent(&view(), &release);
+        EXPECT_EQ(gPressedKey, 0xFF);
+    }
+}
+
+// The inspector's key-frame command, as the curve window's rows reach it.
+class KeyFrameButtonClicks : public InspectorHooks
+{
+public:
+    void AddKeyFrame(int tag, Qt::KeyboardModifiers modifiers) override
+    {
+        clicks.push_back({tag, modifiers});
+    }
+    std::vector<std::pair<int, Qt::KeyboardModifiers>> clicks;
+};
+
+// A row's key-frame button is the inspector's key-frame button of its parameter: the modifier keys that
+// remove a key or clear the curve, and every selected sprite, are the inspector's to handle.
+TEST_F(CurveWindowTest, ARowsKeyFrameButtonIsTheInspectorsWithItsModifiers)
+{
+    KeyFrameButtonClicks inspector;
+    InspectorHooks::install(&inspector);
+    CurveParameterList& list = beziers->beziersWindow().parameterList();
+    const Qt::KeyboardModifiers cases[] = {Qt::NoModifier, Qt::AltModifier,
+                                           Qt::AltModifier | Qt::ControlModifier,
+                                           Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier};
+    for (const Qt::KeyboardModifiers modifiers : cases)
+        QTest::mouseClick(list.keyFrameButton(15), Qt::LeftButton, modifiers);
+    InspectorHooks::install(nullptr);
+    ASSERT_EQ(inspector.clicks.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(inspector.clicks[i].first, 15);
+        EXPECT_EQ(inspector.clicks[i].second, cases[i]);
+    }
+    EXPECT_EQ(a().axisCurve(15)->elementCount(), smooth({{0, 20}, {150, 90}, {300, 40}}).elementCount())
+        << "the curve window keys nothing on its own";
 }
 
 // The drawn curve and the sprite's samples agree: in the column of frame f the curve's pixel lies at the

@@ -15,6 +15,7 @@
 #include <QMouseEvent>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -62,8 +63,9 @@ protected:
         return dropped.isAccepted();
     }
 
-    // Drags the row with the mouse and lets go at the point while the drag runs.
-    void dragRow(const ZTTreeNode* row, const QPoint& target)
+    // Drags the row with the mouse and lets go at the point while the drag runs; answers whether the outline
+    // took the drop.
+    bool dragRow(const ZTTreeNode* row, const QPoint& target)
     {
         const QPoint start = onto(row);
         QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, start);
@@ -88,13 +90,13 @@ protected:
                              Qt::LeftButton, {});
             QApplication::sendEvent(view()->viewport(), &move);
         }
-        EXPECT_TRUE(dropped);
+        return dropped;
     }
 };
 
 TEST_F(SpriteOutlineDropTest, RowsDraggedBetweenRowsMoveThereAndUndoAsAHierarchicalChange)
 {
-    dragRow(node({1}), above(node({0, 0, 1})));
+    EXPECT_TRUE(dragRow(node({1}), above(node({0, 0, 1}))));
     endEvent();
     EXPECT_EQ(outline(), "Scene[Props[Chair Wall Lamp]] Sky");
     EXPECT_EQ(undoManager.undoActionName(), "Hierarchical Change");
@@ -102,32 +104,26 @@ TEST_F(SpriteOutlineDropTest, RowsDraggedBetweenRowsMoveThereAndUndoAsAHierarchi
     EXPECT_EQ(outline(), "Scene[Props[Chair Lamp]] Wall Sky");
 }
 
-TEST_F(SpriteOutlineDropTest, ASpriteDroppedOntoARowIsFollowedByThatRowsSprite)
+// A drop onto a row has no place in the tree: rows that miss the gap between two rows stay where they were
+// and link nothing, and a sprite link or files dropped there are refused as well.
+TEST_F(SpriteOutlineDropTest, NothingIsTakenOntoARow)
 {
-    QMimeData data;
-    data.setData(SpriteLinkData::mimeType(), SpriteLinkData::encode(*sprite({1})));
-    ASSERT_TRUE(drop(data, onto(node({2}))));
+    EXPECT_FALSE(dragRow(node({1}), onto(node({2}))));
     endEvent();
-    EXPECT_EQ(sprite({2})->gCastOfSprite()->linkedSprite(), sprite({1}));
-    EXPECT_EQ(undoManager.undoActionName(), "Link Sky to Wall");
-    undoManager.undo();
-    EXPECT_EQ(sprite({2})->gCastOfSprite()->linkedSprite(), nullptr);
-}
+    EXPECT_EQ(outline(), "Scene[Props[Chair Lamp]] Wall Sky");
+    EXPECT_EQ(sprite({2})->gCastOfSprite()->linkedSprite(), nullptr) << "a missed move links nothing";
+    EXPECT_TRUE(undoManager.undoActionName().isEmpty());
 
-TEST_F(SpriteOutlineDropTest, LinksOfOtherProgramsOfSpritesGoneAndOntoThemselvesLinkNothing)
-{
-    const QByteArray chair = SpriteLinkData::encode(*sprite({0, 0, 0}));
-    QByteArray otherProcess = SpriteLinkData::encode(*sprite({1}));
-    otherProcess[7] = char(otherProcess[7] ^ 0x5a);
-    tree->DeleteItem(node({0, 0, 0}));
-    const QByteArray refused[] = {chair, otherProcess, SpriteLinkData::encode(*sprite({2})), "damaged",
-                                  QByteArray(5000, 'x')};
-    for (const QByteArray& link : refused) {
-        QMimeData data;
-        data.setData(SpriteLinkData::mimeType(), link);
-        EXPECT_FALSE(drop(data, onto(node({2}))));
+    QMimeData link;
+    link.setData(SpriteLinkData::mimeType(), SpriteLinkData::encode(*sprite({1})));
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/picture.png"))});
+    for (QMimeData* data : {&link, &files}) {
+        for (const ZTTreeNode* row : {node({2}), node({0}), node({0, 0, 0})})
+            EXPECT_FALSE(drop(*data, onto(row))) << data->formats().join(' ').toStdString();
     }
     EXPECT_EQ(sprite({2})->gCastOfSprite()->linkedSprite(), nullptr);
+    EXPECT_EQ(outline(), "Scene[Props[Chair Lamp]] Wall Sky");
 }
 
 // The program splits the dragged surfaces off the selected model; here the drop records what reaches it.

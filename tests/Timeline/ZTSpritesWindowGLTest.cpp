@@ -158,6 +158,21 @@ TEST_F(ZTSpritesWindowTest, TheOutlineFollowsTheTreeWhenSelectedRowsGo)
     EXPECT_EQ(outline()->model()->rowCount(), 0);
 }
 
+// The program's delete decides what goes (a model's selected surfaces before its sprite); the timeline's
+// keys hand it over rather than removing the selected rows themselves.
+TEST_F(ZTSpritesWindowTest, DeleteAndBackspaceRunTheProgramsDelete)
+{
+    int deletes = 0;
+    window->views().setDeleteCommand([&deletes] { ++deletes; });
+    const QString before = DocumentTreeFixture::outline();
+    for (const Qt::Key key : {Qt::Key_Delete, Qt::Key_Backspace}) {
+        click(node({1}));
+        QTest::keyClick(outline(), key);
+    }
+    EXPECT_EQ(deletes, 2);
+    EXPECT_EQ(DocumentTreeFixture::outline(), before);
+}
+
 TEST_F(ZTSpritesWindowTest, ZoomRescalesTheBarsAndLabelsTheScale)
 {
     const int width = window->spritesView()->width();

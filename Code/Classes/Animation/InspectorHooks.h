@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <Qt>
 
 #include <vector>
 
@@ -33,6 +34,9 @@ public:
     virtual void SetCurrentValueToParameterOutletWithTag(int /*tag*/) {}
     // Whether the key-frame button of a parameter shows "on".
     virtual bool IsKeyFrameOnNow(int /*parameter*/) const { return false; }
+    // A key-frame button of a parameter (or axis group) was clicked elsewhere (the curve window's rows): it
+    // does what the inspector's button does with those modifier keys, on every selected sprite.
+    virtual void AddKeyFrame(int /*tag*/, Qt::KeyboardModifiers /*modifiers*/) {}
     // A sprite was renamed: wherever the inspector shows it (the title, a link's field) it shows the name.
     virtual void SetSpriteNameInInspector(const QString& /*name*/) {}
     // A link of some object to a sprite was made, removed, restored or lost with its sprite: the link fields

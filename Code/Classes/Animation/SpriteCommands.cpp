@@ -331,23 +331,6 @@ bool SpriteCommands::canSelectAllBrothers()
     return node && node->parent() && node->parent()->numberOfChildren() >= 2;
 }
 
-bool SpriteCommands::LinkPositionOfSpriteTo(ZTSprite& follower, ZTSprite& leader)
-{
-    ZTGLObject* object = follower.gCastOfSprite();
-    if (&follower == &leader || follower.GetLocked() || !object)
-        return false;
-    if (gUndoObj)
-        gUndoObj->MemorizeValuesForUndoWithSpritesOrCastsTag({&follower}, InspectorTag::kLinkedPosSprite);
-    const bool linked = object->LinkPositionsToSprite(&leader);
-    if (gUndoObj)
-        gUndoObj->RegisterUndoSpritesOrCastsWithActionNameTag(
-            linked ? localized("Link %1 to %2").arg(follower.name(), leader.name()) : QString(),
-            InspectorTag::kLinkedPosSprite);
-    if (linked)
-        SpriteTreeViews::current().UpdateAllWindowsWithSelectedSprite();
-    return linked;
-}
-
 // ---- Values ----
 
 void SpriteCommands::ChooseCopyFrameValues()

@@ -60,10 +60,6 @@ public:
     // Whether the selected sprite has a brother to select.
     static bool canSelectAllBrothers();
 
-    // The follower's position follows the leader from now on ("Link <follower> to <leader>"). False for
-    // the same sprite, a locked follower, an object without a position or a link that would close a loop.
-    bool LinkPositionOfSpriteTo(ZTSprite& follower, ZTSprite& leader);
-
     // Values.
     void ChooseCopyFrameValues();
     void ChoosePasteFrameValues();

@@ -1,5 +1,7 @@
 #include "Animation/SpriteKindIcons.h"
 
+#include "Objects/CastKind.h"
+
 #include <array>
 
 namespace {
@@ -21,4 +23,29 @@ QString SpriteKindIcons::IconForSpriteKind(int kind)
     if (kind < 0 || kind >= kKinds || !kIcons[static_cast<size_t>(kind)])
         return QStringLiteral("icn_rectangle");
     return QString::fromLatin1(kIcons[static_cast<size_t>(kind)]);
+}
+
+QString SpriteKindIcons::BarTextureForSpriteKind(int kind)
+{
+    constexpr int kRectangleKind = 3;
+    return QStringLiteral("icnTracks_%1").arg(kind >= 0 && kind < kKinds ? kind : kRectangleKind);
+}
+
+QColor SpriteKindIcons::NameColorForSpriteKind(int kind)
+{
+    switch (kind) {
+    case kCastKindCube:
+    case kCastKindCylinder:
+    case kCastKindTube:
+    case kCastKindPie:
+    case kCastKindCone:
+    case kCastKindTorus:
+    case kCastKindCircle:
+    case kCastKindPathExtrusion:
+    case kCastKindCamera:
+    case kCastKindLight:
+        return darkNameColor();
+    default:
+        return QColor::fromRgbF(0.9f, 0.9f, 0.9f);
+    }
 }

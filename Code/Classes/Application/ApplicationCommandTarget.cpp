@@ -336,6 +336,12 @@ void ApplicationCommandTarget::openBackgroundOptions()
     mBackgroundOptions->OpenOptionWindow();
 }
 
+void ApplicationCommandTarget::closeBackgroundOptions()
+{
+    if (mBackgroundOptions)
+        mBackgroundOptions->CloseOptionWindow();
+}
+
 void ApplicationCommandTarget::performEditCommand(int tag)
 {
     switch (tag) {

@@ -41,6 +41,8 @@ public:
     void CloseTextEditorWindow();
 
     StageCommands& stageCommands() { return mStageCommands; }
+    // The background options window, when open, closes (keeping what it holds).
+    void closeBackgroundOptions();
 
     // The state menu items are validated against, from the program's globals and the controller (the
     // pasteboard is read for Paste alone).

@@ -249,6 +249,10 @@ void OVApp::installInspector()
         if (ApplicationMenus* menus = mWindow->menus())
             menus->router().performCommand(MenuItemTag::kBackgroundOptions);
     };
+    stage.closeBackgroundOptions = [this] {
+        if (ApplicationMenus* menus = mWindow->menus())
+            menus->applicationTarget().closeBackgroundOptions();
+    };
     mInspector->stagePane().setServices(stage);
     mInspector->textureOptions().setTimelineKeys([this](QKeyEvent& event) {
         ZTSpritesWindow* timeline = mStageParts->timeline();

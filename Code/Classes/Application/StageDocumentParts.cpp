@@ -107,6 +107,10 @@ void StageDocumentParts::attachToWindow()
 {
     mClock.setUndoManager(gUndoManager);
     mTimeline = new ZTSpritesWindow(mSprites, mClock);
+    mTimeline->views().setDeleteCommand([this] {
+        if (mMain)
+            mMain->del();
+    });
     mTransport = mTimeline->transport();
     mClock.setDisplays(&mTimeline->views());
     mWindow.attachStage(*mManager, *mTimeline);

@@ -44,8 +44,11 @@ ChartPane::ChartPane(QWidget* parent)
     layout->addWidget(mTable, 1);
     mTable->setMinimumHeight(160);
     connect(mShape, &QComboBox::activated, this, [this] { chooseShape(); });
-    connect(mBarLabels, &QCheckBox::clicked, this,
-            [this](bool on) { switchLabels(QStringLiteral("folder_barLabels"), on); });
+    // The bar labels' box speaks for the key-frame labels too; theirs speaks only for them.
+    connect(mBarLabels, &QCheckBox::clicked, this, [this](bool on) {
+        switchLabels(QStringLiteral("folder_barLabels"), on);
+        switchLabels(QStringLiteral("folder_KFLabels"), on);
+    });
     connect(mCaptions, &QCheckBox::clicked, this,
             [this](bool on) { switchLabels(QStringLiteral("folder_KFLabels"), on); });
     showSelection();

@@ -1,5 +1,7 @@
 #include "Inspector/InspectorWindow.h"
 
+#include "Animation/SpriteKindIcons.h"
+#include "Inspector/InspectorPaneIcons.h"
 #include "Objects/AnimationGlobals.h"
 #include "Objects/ObjectServices.h"
 #include "Platform/Geometry/GeometryStrings.h"
@@ -25,7 +27,6 @@ namespace {
 
 const char* const kPaneTitles[] = {"Stage",         "Geometry", "Surfaces",       "Parameters",  "Alignment",
                                    "Static Lights", "Script",   "Sprite Library", "File Browser"};
-const char* const kPaneGlyphs[] = {"▭", "⬚", "◧", "☰", "⊞", "☀", "✎", "▦", "▤"};
 
 QWidget* makeFilledPage()
 {
@@ -91,13 +92,22 @@ QWidget* InspectorWindow::makeHeader()
     header->setPalette(dark);
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(5, 4, 5, 4);
+    // The sprite's bar texture lies under its kind's icon and name, as on its bar in the timeline.
     mSpriteIcon = new QLabel(header);
-    mCastIcon = new QLabel(header);
-    mName = new QLabel(header);
+    mSpriteIcon->setScaledContents(true);
+    mSpriteIcon->setMinimumHeight(22);
+    auto* strip = new QHBoxLayout(mSpriteIcon);
+    strip->setContentsMargins(4, 2, 4, 2);
+    strip->setSpacing(4);
+    mCastIcon = new QLabel(mSpriteIcon);
+    mName = new QLabel(mSpriteIcon);
     mName->setObjectName("inspectorSpriteName");
-    row->addWidget(mSpriteIcon);
-    row->addWidget(mCastIcon);
-    row->addWidget(mName, 1);
+    QFont bold = mName->font();
+    bold.setBold(true);
+    mName->setFont(bold);
+    strip->addWidget(mCastIcon);
+    strip->addWidget(mName, 1);
+    row->addWidget(mSpriteIcon, 1);
     return header;
 }
 
@@ -112,7 +122,7 @@ QWidget* InspectorWindow::makeSelector()
     for (int index = 0; index < kPaneCount; ++index) {
         auto* button = new QToolButton(selector);
         button->setObjectName(QString("paneButton%1").arg(index));
-        button->setText(QString::fromUtf8(kPaneGlyphs[index]));
+        button->setIconSize(QSize(InspectorPaneIcons::kWidth, InspectorPaneIcons::kHeight));
         button->setToolTip(paneTitle(index));
         button->setCheckable(true);
         button->setFixedSize(26, 24);
@@ -127,7 +137,26 @@ QWidget* InspectorWindow::makeSelector()
         });
     }
     row->addStretch(1);
+    showPaneIcons();
     return selector;
+}
+
+void InspectorWindow::showPaneIcons()
+{
+    const int shown = shownPane();
+    const qreal ratio = devicePixelRatioF();
+    for (int index = 0; index < kPaneCount; ++index) {
+        const bool on = index == shown;
+        mButtons[size_t(index)]->setIcon(
+            QIcon(index == 3 ? InspectorPaneIcons::parametersIcon(mParametersKindIcon, on, ratio)
+                             : InspectorPaneIcons::paneIcon(index, on, ratio)));
+    }
+}
+
+void InspectorWindow::showParametersKind(const QPixmap& kindIcon)
+{
+    mParametersKindIcon = kindIcon;
+    showPaneIcons();
 }
 
 void InspectorWindow::setPane(int index, QWidget* content)
@@ -140,6 +169,7 @@ void InspectorWindow::showPane(int index)
     index = std::clamp(index, 0, kPaneCount - 1);
     mTabView->setCurrentIndex(index);
     mButtons[size_t(index)]->setChecked(true);
+    showPaneIcons();
 }
 
 int InspectorWindow::shownPane() const
@@ -151,15 +181,22 @@ void InspectorWindow::showTitle(const QString& title)
 {
     mSpriteIcon->clear();
     mCastIcon->clear();
+    mCastIcon->hide();
     mName->setText(title);
-    mName->setStyleSheet("color: #d0d0d0; font-weight: bold;");
+    QPalette palette = mName->palette();
+    palette.setColor(QPalette::WindowText, QColor(0xd0, 0xd0, 0xd0));
+    mName->setPalette(palette);
 }
 
-void InspectorWindow::showSprite(const QString& name, const QString& kindCaption)
+void InspectorWindow::showSprite(const QString& name, int kind)
 {
-    mCastIcon->setText(kindCaption);
+    mSpriteIcon->setPixmap(QPixmap(":/Timeline/" + SpriteKindIcons::BarTextureForSpriteKind(kind) + ".png"));
+    mCastIcon->setPixmap(QPixmap(":/Timeline/" + SpriteKindIcons::IconForSpriteKind(kind) + ".png"));
+    mCastIcon->show();
     mName->setText(name);
-    mName->setStyleSheet("color: white; font-weight: bold;");
+    QPalette palette = mName->palette();
+    palette.setColor(QPalette::WindowText, SpriteKindIcons::NameColorForSpriteKind(kind));
+    mName->setPalette(palette);
 }
 
 void InspectorWindow::setPanesEnabled(bool enabled)

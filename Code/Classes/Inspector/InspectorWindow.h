@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPixmap>
 #include <QWidget>
 
 #include <array>
@@ -46,10 +47,15 @@ public:
     QWidget* detachedWindow(int index) const { return mDetached[size_t(index)]; }
     void dock(int index);
 
-    // The header: a pane title in grey, or the sprite's name (and its kind's caption).
+    // The header: a pane title in grey, or the sprite as its bar in the timeline shows it (the kind's bar
+    // texture and icon, the name in the bar's name colour).
     void showTitle(const QString& title);
-    void showSprite(const QString& name, const QString& kindCaption);
+    void showSprite(const QString& name, int kind);
     QLabel* spriteNameLabel() const { return mName; }
+    QLabel* spriteIconView() const { return mSpriteIcon; }
+    QLabel* castIconView() const { return mCastIcon; }
+    // The parameters pane's button wears the kind's icon (none: its own picture).
+    void showParametersKind(const QPixmap& kindIcon);
     void setPanesEnabled(bool enabled);
     bool panesEnabled() const;
     // A drag of one image or movie file over the pane area shows the surfaces pane (unless the stage,
@@ -70,10 +76,12 @@ private:
     void endEditing();
     void saveFrame(int index, Dict& preferences) const;
     void placeDetachedWindow(int index, QWidget& window, const QWidget& content) const;
+    void showPaneIcons();
 
     QLabel* mSpriteIcon = nullptr;
     QLabel* mCastIcon = nullptr;
     QLabel* mName = nullptr;
+    QPixmap mParametersKindIcon;
     std::array<QToolButton*, kPaneCount> mButtons{};
     QButtonGroup* mButtonGroup = nullptr;
     QStackedWidget* mTabView;

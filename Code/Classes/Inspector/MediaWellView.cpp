@@ -1,9 +1,11 @@
 #include "Inspector/MediaWellView.h"
 
 #include "Objects/AnimationGlobals.h"
+#include "Platform/System/AlertService.h"
 #include "Stage/StageDropServices.h"
 
 #include <QDragEnterEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenu>
@@ -28,6 +30,24 @@ std::optional<EditCommandResponder::Edit> editOfKey(const QKeyEvent& key)
         return EditCommandResponder::Edit::Delete;
     return std::nullopt;
 }
+
+// The extensions of a list kept in the resources, one a line.
+QStringList extensionsOfList(const QString& name)
+{
+    QFile file(QStringLiteral(":/") + name);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList extensions;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        const QString extension = QString::fromUtf8(line).trimmed();
+        if (!extension.isEmpty())
+            extensions << extension;
+    }
+    return extensions;
+}
+
+// The folder of the file chosen last, where the next choice begins.
+QString gChosenFolder;
 
 } // namespace
 
@@ -116,7 +136,36 @@ std::unique_ptr<QMenu> MediaWellView::makeEditMenu()
                 Qt::QueuedConnection);
         });
     }
+    menu->addSeparator();
+    QAction* choose = menu->addAction(tr("Choose File…"));
+    choose->setEnabled(!gIsExporting && isEnabled());
+    connect(choose, &QAction::triggered, this, [this] {
+        QMetaObject::invokeMethod(
+            this, [this] { chooseFile(); }, Qt::QueuedConnection);
+    });
     return menu;
+}
+
+void MediaWellView::chooseFile()
+{
+    if (gIsExporting || !isEnabled())
+        return;
+    const QString path =
+        AlertService::instance().runOpenPanel(tr("Choose an Image or a Movie"),
+                                              extensionsOfList(QStringLiteral("ImageExtensions")) +
+                                                  extensionsOfList(QStringLiteral("MovieExtensions")),
+                                              gChosenFolder);
+    if (path.isEmpty())
+        return;
+    gChosenFolder = QFileInfo(path).absolutePath();
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path)});
+    if (acceptsData(&data) && dropData(&data)) {
+        dropTaken();
+        return;
+    }
+    AlertService::instance().runAlert(tr("Cannot use the chosen file:"),
+                                      tr("%1 is not an image or a movie file.").arg(path), {tr("OK")});
 }
 
 void MediaWellView::contextMenuEvent(QContextMenuEvent* event)

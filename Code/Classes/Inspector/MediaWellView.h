@@ -26,10 +26,13 @@ public:
     // A drop of the data on the well, as a drag would end; whether the well took it.
     virtual bool dropData(const QMimeData* data) = 0;
 
-    // The well's Cut, Copy, Paste and Delete, each enabled when it would do something: its context menu,
-    // which reaches the well by mouse from any window (the menu bar's Edit menu acts on the window it
-    // belongs to).
+    // The well's Cut, Copy, Paste and Delete, each enabled when it would do something, and Choose File…:
+    // its context menu, which reaches the well by mouse from any window (the menu bar's Edit menu acts on
+    // the window it belongs to).
     std::unique_ptr<QMenu> makeEditMenu();
+    // A file chosen in an open panel, taken as a file dragged from a file manager would be (there may be
+    // none at hand); an alert names a file the well cannot take.
+    void chooseFile();
 
     // The one local regular file the data offers when it is an image or a movie file; else empty.
     static QString acceptableFile(const QMimeData* data);

@@ -137,13 +137,31 @@ void OVSlider::showKeyFrameState(QToolButton& button, bool on)
            : "QToolButton { background: #c8c8c8; border: 1px solid #808080; border-radius: 6px; }");
 }
 
+QFont OVSlider::captionFont() const
+{
+    constexpr qreal kSmallestPoints = 7.0;
+    const int room = width() - 6;
+    QFont caption = font();
+    while (caption.pointSizeF() - 0.5 >= kSmallestPoints &&
+           QFontMetrics(caption).horizontalAdvance(mConfig.title) > room)
+        caption.setPointSizeF(caption.pointSizeF() - 0.5);
+    return caption;
+}
+
+QString OVSlider::shownTitle() const
+{
+    return QFontMetrics(captionFont()).elidedText(mConfig.title, Qt::ElideRight, width() - 6);
+}
+
 void OVSlider::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    const QFont caption = captionFont();
+    painter.setFont(caption);
     QStyleOptionButton option;
     option.initFrom(this);
-    // A narrow strip shortens its caption; the tool tip holds it whole.
-    option.text = fontMetrics().elidedText(mConfig.title, Qt::ElideRight, width() - 6);
+    option.fontMetrics = QFontMetrics(caption);
+    option.text = shownTitle();
     style()->drawControl(QStyle::CE_PushButton, &option, &painter, this);
     if (mLimits.wraps || !isEnabled())
         return;

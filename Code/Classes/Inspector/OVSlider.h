@@ -38,6 +38,9 @@ public:
 
     int tag() const { return mConfig.tag; }
     const QString& title() const { return mConfig.title; }
+    // The caption as the strip draws it: in smaller type where the strip is too short for it, shortened
+    // only where even that does not fit (the tool tip holds it whole).
+    QString shownTitle() const;
     // The caption drawn on the strip (the camera distance reads "Zoom" for an orthographic camera).
     void setTitle(const QString& title);
     ValueControlOwner& owner() const { return *mConfig.owner; }
@@ -87,6 +90,7 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    QFont captionFont() const;
     void press(bool doubleClick, Qt::KeyboardModifiers modifiers);
     void dragTo(Qt::KeyboardModifiers modifiers);
     void showValue();

@@ -209,11 +209,14 @@ BackgroundUndoStep OVWindowBackgroundOptions::undoStep()
 
 void OVWindowBackgroundOptions::CloseOptionWindow()
 {
-    if (!isVisible() || !mBackground.textureSlot())
+    if (!isVisible())
         return;
-    BackgroundUndoStep step = undoStep();
-    mBackground.SetMoviePathHR(mMovieHRPath->text());
-    step.commit(tr("Set Background High Resolution Movie"));
+    // Without a picture there is no movie whose high-resolution path could be kept.
+    if (mBackground.textureSlot()) {
+        BackgroundUndoStep step = undoStep();
+        mBackground.SetMoviePathHR(mMovieHRPath->text());
+        step.commit(tr("Set Background High Resolution Movie"));
+    }
     hide();
 }
 

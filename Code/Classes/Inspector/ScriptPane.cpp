@@ -1,9 +1,10 @@
 #include "Inspector/ScriptPane.h"
 
-#include "Animation/SpriteKindIcons.h"
 #include "Animation/SpriteSelection.h"
 #include "Animation/ZTSprite.h"
 #include "Animation/ZTTreeNode.h"
+#include "Inspector/SpriteLinkCommands.h"
+#include "Inspector/SpriteLinkField.h"
 #include "ObjectKinds/ZTGLScript.h"
 #include "Objects/AnimationGlobals.h"
 #include "Objects/InspectorTag.h"
@@ -54,25 +55,6 @@ bool ownScriptObject(const ZTGLScript* script)
 void selectTag(QComboBox* popUp, int tag)
 {
     popUp->setCurrentIndex(std::max(popUp->findData(tag), 0));
-}
-
-void addSpriteItems(QMenu& menu, const ZTTreeNode& node, const std::function<void(ZTSprite*)>& link)
-{
-    ZTSprite* sprite = node.sprite();
-    if (!sprite)
-        return;
-    const QIcon icon(
-        QStringLiteral(":/Timeline/%1.png").arg(SpriteKindIcons::IconForSpriteKind(node.kind())));
-    QMenu* into = node.numberOfChildren() > 0 ? menu.addMenu(icon, node.name()) : &menu;
-    QAction* item = into->addAction(icon, node.name());
-    // A script going to its own sprite needs no link.
-    item->setEnabled(sprite != gSpritesSelectedSprite);
-    QObject::connect(item, &QAction::triggered, item, [link, sprite] { link(sprite); });
-    if (node.numberOfChildren() == 0)
-        return;
-    into->addSeparator();
-    for (int child = 0; child < node.numberOfChildren(); ++child)
-        addSpriteItems(*into, *node.childAtIndex(child), link);
 }
 
 } // namespace
@@ -170,8 +152,10 @@ QWidget* ScriptPane::makeSpriteView()
     layout->setContentsMargins(0, 0, 0, 0);
     mGoToLink = new QToolButton(mSpriteView);
     mGoToLink->setText(tr("Link"));
-    mGoToName = new QLineEdit(mSpriteView);
-    mGoToName->setReadOnly(true);
+    mGoToName = new SpriteLinkField({[] { return ScriptPaneCommands::acceptsGoToDrop(); },
+                                     [this](ZTSprite* dragged) { return mCommands.DropGoToSprite(dragged); }},
+                                    mSpriteView);
+    mGoToName->setToolTip(tr("Drop a sprite from the timeline here"));
     mGoToUnlink = new QToolButton(mSpriteView);
     mGoToUnlink->setText(tr("Unlink"));
     mGoToUnlink->setProperty("tag", Tag::kScriptWhole);
@@ -291,7 +275,8 @@ void ScriptPane::showGoToSprite(const ZTGLScript* script)
 {
     const ObjectSprite* target = script ? script->GetSpriteToGoStartOrEnd() : nullptr;
     const auto* sprite = dynamic_cast<const ZTSprite*>(target);
-    mGoToName->setText(sprite ? sprite->name() : QString());
+    // Without a sprite of its own to go to, the script goes to its own sprite's start or end: "me".
+    mGoToName->setText(QStringLiteral("     ") + (sprite ? sprite->name() : tr("me")));
     mGoToUnlink->setEnabled(sprite != nullptr);
 }
 
@@ -389,7 +374,7 @@ void ScriptPane::openGoToMenu()
     QMenu menu(this);
     const auto link = [this](ZTSprite* sprite) { mCommands.LinkGoToSprite(sprite); };
     for (int child = 0; child < gRootNode->numberOfChildren(); ++child)
-        addSpriteItems(menu, *gRootNode->childAtIndex(child), link);
+        SpriteLinkCommands::PutSpriteHierarchyFromItem(*gRootNode->childAtIndex(child), menu, link, false);
     menu.exec(mGoToLink->mapToGlobal(QPoint(0, mGoToLink->height())));
 }
 

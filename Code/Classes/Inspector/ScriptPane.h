@@ -10,6 +10,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
+class SpriteLinkField;
 class ZTGLScript;
 
 // The inspector's script pane: the event the selected sprite's script waits for (choosing one attaches a
@@ -35,7 +36,7 @@ public:
     QWidget* exitView() const { return mExitView; }
     QWidget* fileView() const { return mFileView; }
     QWidget* spriteView() const { return mSpriteView; }
-    QLineEdit* goToSpriteField() const { return mGoToName; }
+    SpriteLinkField* goToSpriteField() const { return mGoToName; }
     QCheckBox* relativePathBox() const { return mRelativePath; }
     const ScriptPaneCommands& commands() const { return mCommands; }
 
@@ -71,7 +72,7 @@ private:
     QCheckBox* mRelativePath = nullptr;
     QWidget* mSpriteView = nullptr;
     QToolButton* mGoToLink = nullptr;
-    QLineEdit* mGoToName = nullptr;
+    SpriteLinkField* mGoToName = nullptr;
     QToolButton* mGoToUnlink = nullptr;
     QWidget* mExitGap = nullptr;
     QWidget* mExitView = nullptr;

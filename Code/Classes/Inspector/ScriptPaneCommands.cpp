@@ -144,10 +144,10 @@ void ScriptPaneCommands::SetAnimationFile(const QString& path) const
         mRefresh();
 }
 
-void ScriptPaneCommands::LinkGoToSprite(ZTSprite* target) const
+bool ScriptPaneCommands::LinkGoToSprite(ZTSprite* target) const
 {
     if (!canChoose())
-        return;
+        return false;
     PaneCommandBracket bracket(Tag::kScriptWhole);
     for (ZTSprite* sprite : gMultiSelectedSprites) {
         if (ZTGLScript* script = scriptOf(sprite); script) {
@@ -156,7 +156,19 @@ void ScriptPaneCommands::LinkGoToSprite(ZTSprite* target) const
         }
     }
     const bool linked = target != nullptr;
-    if (bracket.close(linked ? tr("Link Script Sprite") : tr("Unlink Script Sprite"),
-                      linked ? tr("Link Scripts Sprite") : tr("Unlink Scripts Sprite")))
-        mRefresh();
+    if (!bracket.close(linked ? tr("Link Script Sprite") : tr("Unlink Script Sprite"),
+                       linked ? tr("Link Scripts Sprite") : tr("Unlink Scripts Sprite")))
+        return false;
+    mRefresh();
+    return true;
+}
+
+bool ScriptPaneCommands::acceptsGoToDrop()
+{
+    return gSpritesSelectedSprite && !QApplication::activeModalWidget();
+}
+
+bool ScriptPaneCommands::DropGoToSprite(ZTSprite* dragged) const
+{
+    return dragged && acceptsGoToDrop() && LinkGoToSprite(dragged);
 }

@@ -32,8 +32,11 @@ public:
     // Only the selected sprite's script changes.
     void SetScriptField(int tag, const QString& text) const;
     void SetAnimationFile(const QString& path) const;
-    // Null unlinks.
-    void LinkGoToSprite(ZTSprite* target) const;
+    // Null unlinks. Any sprite may be the target, the script's own too; answers whether a script changed.
+    bool LinkGoToSprite(ZTSprite* target) const;
+    // A sprite dragged from the timeline onto the go-to field.
+    static bool acceptsGoToDrop();
+    bool DropGoToSprite(ZTSprite* dragged) const;
 
 private:
     std::function<void()> mRefresh;

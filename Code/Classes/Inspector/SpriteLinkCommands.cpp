@@ -115,19 +115,18 @@ void setLink(SpriteLinkCommands::Link link, ZTSprite* sprite, ZTSprite* target)
     }
 }
 
-// Following `target` from `sprite` would close a loop (or `target` is `sprite`).
-bool wouldBeCircular(const ZTSprite* target, ZTSprite* sprite)
-{
-    const ZTGLObject* object = target->gCastOfSprite();
-    return target == sprite || (object && object->IsCircularLinkedSprite(sprite));
-}
-
 bool modalWindowOpen()
 {
     return QApplication::activeModalWidget() != nullptr;
 }
 
 } // namespace
+
+bool SpriteLinkCommands::wouldBeCircular(const ZTSprite* target, ZTSprite* sprite)
+{
+    const ZTGLObject* object = target->gCastOfSprite();
+    return target == sprite || (object && object->IsCircularLinkedSprite(sprite));
+}
 
 bool SpriteLinkCommands::applies(Link link)
 {
@@ -180,19 +179,22 @@ std::unique_ptr<QMenu> SpriteLinkCommands::linkMenu(Link link, QWidget* parent) 
     if (!applies(link) || !gRootNode)
         return nullptr;
     auto menu = std::make_unique<QMenu>(QStringLiteral("ContextSprites"), parent);
+    const auto choose = [this, link](ZTSprite* sprite) { LinkFromMenu(link, sprite); };
     for (int child = 0; child < gRootNode->numberOfChildren(); ++child)
-        addNode(*menu, *gRootNode->childAtIndex(child), link);
+        PutSpriteHierarchyFromItem(*gRootNode->childAtIndex(child), *menu, choose, true);
     return menu;
 }
 
-void SpriteLinkCommands::addNode(QMenu& menu, const ZTTreeNode& node, Link link) const
+void SpriteLinkCommands::PutSpriteHierarchyFromItem(const ZTTreeNode& node, QMenu& menu,
+                                                    const std::function<void(ZTSprite*)>& choose,
+                                                    bool filterLoops)
 {
     ZTSprite* sprite = node.sprite();
     if (!sprite)
         return;
     bool circular = false;
     for (ZTSprite* selected : gMultiSelectedSprites)
-        circular = circular || wouldBeCircular(sprite, selected);
+        circular = circular || (filterLoops && wouldBeCircular(sprite, selected));
     const QIcon icon(
         QStringLiteral(":/Timeline/%1.png").arg(SpriteKindIcons::IconForSpriteKind(node.kind())));
     QMenu* into = &menu;
@@ -202,13 +204,12 @@ void SpriteLinkCommands::addNode(QMenu& menu, const ZTTreeNode& node, Link link)
     }
     QAction* action = into->addAction(icon, node.name());
     action->setEnabled(!circular);
-    QObject::connect(action, &QAction::triggered, action,
-                     [this, link, sprite] { LinkFromMenu(link, sprite); });
+    QObject::connect(action, &QAction::triggered, action, [choose, sprite] { choose(sprite); });
     if (node.numberOfChildren() == 0)
         return;
     into->addSeparator();
     for (int child = 0; child < node.numberOfChildren(); ++child)
-        addNode(*into, *node.childAtIndex(child), link);
+        PutSpriteHierarchyFromItem(*node.childAtIndex(child), *into, choose, filterLoops);
 }
 
 int SpriteLinkCommands::linkSprites(Link link, ZTSprite* target, bool selectedOnly, const QString& singular,

@@ -32,6 +32,12 @@ public:
 
     // A selected sprite shown by the inspector is of the link's kind (any kind for the position link).
     static bool applies(Link link);
+    // Following `target` from `sprite` would close a loop (or `target` is `sprite`).
+    static bool wouldBeCircular(const ZTSprite* target, ZTSprite* sprite);
+    // The item of the node's sprite (with its kind's icon) and, for a folder, a submenu of its own item and
+    // its children's. With `filterLoops` a sprite that would close a loop with a selected sprite is disabled.
+    static void PutSpriteHierarchyFromItem(const ZTTreeNode& node, QMenu& menu,
+                                           const std::function<void(ZTSprite*)>& choose, bool filterLoops);
     // The sprite the shown sprite's object links to, null without a link.
     static ZTSprite* linkedSprite(Link link, const ZTSprite* shown);
 
@@ -49,7 +55,6 @@ public:
     void ChooseLinkedSpriteLoopMode(int mode) const;
 
 private:
-    void addNode(QMenu& menu, const ZTTreeNode& node, Link link) const;
     int linkSprites(Link link, ZTSprite* target, bool selectedOnly, const QString& singular,
                     const QString& plural) const;
 

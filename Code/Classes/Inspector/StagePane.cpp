@@ -222,6 +222,8 @@ void StagePane::SetStageBackgroundOutlets()
     mImageFill->setEnabled(background && background->IsTexture());
     mOptions->setEnabled(mImageFill->isEnabled());
     mImageWell->showBackground();
+    if (!mImageFill->isEnabled() && mServices.closeBackgroundOptions)
+        mServices.closeBackgroundOptions();
     if (!background)
         return;
     const Dict dict = background->GetCastDict();

@@ -38,6 +38,8 @@ public:
         std::function<void()> applyAntialias;
         // The background options window (for a background with an image; also the image well's double click).
         std::function<void()> openBackgroundOptions;
+        // The background lost its image: its options window has nothing left to show.
+        std::function<void()> closeBackgroundOptions;
     };
 
     // `preferences` receives "antialiasSamples" at once; it may be null.
@@ -51,7 +53,7 @@ public:
     // Frames; shown in seconds when the time unit is seconds.
     void SetAnimationDurationField(float frames);
     void SetMeasurementUnits(const QString& unit);
-    // The background controls from the program's background.
+    // The background controls from the program's background; without an image its options window closes.
     void SetStageBackgroundOutlets();
     void SetAntialiasCheck(bool on);
     void EnableAntialiasCheckAndPopUp(bool enabled);

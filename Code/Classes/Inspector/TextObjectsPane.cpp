@@ -7,6 +7,8 @@
 #include "Animation/ZTTreeNode.h"
 #include "Inspector/OVSlider.h"
 #include "Inspector/PaneCommandBracket.h"
+#include "Inspector/SpriteLinkCommands.h"
+#include "Inspector/SpriteLinkField.h"
 #include "Objects/AnimatableParameterTable.h"
 #include "Objects/AnimationGlobals.h"
 #include "Objects/CastKind.h"
@@ -17,6 +19,7 @@
 #include "TextKinds/ZTGL2DCounter.h"
 #include "TextKinds/ZTGLText.h"
 
+#include <QApplication>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QFontDialog>
@@ -62,21 +65,26 @@ QLabel* caption(const QString& text, QWidget* parent)
     return label;
 }
 
-// Menu items of the sprites below `node`, folders as submenus; `own` is left out.
-void addSpriteItems(QMenu& menu, const ZTTreeNode& node, const ZTSprite* own)
+// Each selected counter counts `target` (null: its own value) unless that would close a loop; one undo step
+// named by how many counters changed.
+int linkCounters(ZTSprite* target, const QString& singular, const QString& plural)
 {
-    for (int i = 0; i < node.numberOfChildren(); ++i) {
-        ZTTreeNode* child = node.childAtIndex(i);
-        ZTSprite* sprite = child->sprite();
-        if (child->numberOfChildren() > 0) {
-            QMenu* sub = menu.addMenu(child->name());
-            if (sprite && sprite != own)
-                sub->addAction(child->name(), [sprite] { TextObjectsPane::LinkCounterToSprite(sprite); });
-            addSpriteItems(*sub, *child, own);
-        } else if (sprite && sprite != own) {
-            menu.addAction(child->name(), [sprite] { TextObjectsPane::LinkCounterToSprite(sprite); });
-        }
+    const std::vector<ZTSprite*> counters = selectedOfKind(kCastKindCounter);
+    const QStringList keys{QStringLiteral("parameterSpriteHierarchicalIndex")};
+    gUndoObj->MemorizeValuesForUndoWithCastsKeys(counters, keys);
+    int changed = 0;
+    for (ZTSprite* own : counters) {
+        ZTGL2DCounter* counter = counterOf(own);
+        if (!counter || (target && SpriteLinkCommands::wouldBeCircular(target, own)))
+            continue;
+        counter->LinkParameterToSprite(target);
+        ++changed;
     }
+    gUndoObj->RegisterUndoCastsWithActionNameKeys(changed == 0   ? QString()
+                                                  : changed == 1 ? singular
+                                                                 : plural,
+                                                  keys);
+    return changed;
 }
 
 } // namespace
@@ -138,8 +146,16 @@ QWidget* TextObjectsPane::makeCounterGroup(ValueControlOwner& owner)
     auto* layout = new QVBoxLayout(group);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(caption(tr("Counter"), group));
-    mLinkName = new QLabel(group);
-    layout->addWidget(mLinkName);
+    mLinkField = new SpriteLinkField({[] { return acceptsCounterDrop(); },
+                                      [this](ZTSprite* dragged) {
+                                          const bool linked = DropCounterSprite(dragged);
+                                          if (linked && mRefresh)
+                                              mRefresh();
+                                          return linked;
+                                      }},
+                                     group);
+    mLinkField->setToolTip(tr("Drop a sprite from the timeline here"));
+    layout->addWidget(mLinkField);
     auto* linkRow = new QWidget(group);
     auto* row = new QHBoxLayout(linkRow);
     row->setContentsMargins(0, 0, 0, 0);
@@ -149,7 +165,7 @@ QWidget* TextObjectsPane::makeCounterGroup(ValueControlOwner& owner)
     mUnlinkButton = new QToolButton(linkRow);
     mUnlinkButton->setText(tr("Unlink"));
     connect(mUnlinkButton, &QToolButton::clicked, this, [this] {
-        LinkCounterToSprite(nullptr);
+        UnlinkCounters();
         if (mRefresh)
             mRefresh();
     });
@@ -247,8 +263,12 @@ void TextObjectsPane::showSelection()
 void TextObjectsPane::SetCounterParameterSpriteLinkOutlets(ZTSprite* linked)
 {
     const ZTGL2DCounter* counter = counterOf(gSpritesSelectedSprite);
-    mLinkName->setText(counter ? tr("Counts: %1").arg(counter->GetParameterLinkedSpriteName()) : QString());
-    mUnlinkButton->setEnabled(linked != nullptr && !gSpritesSelectedSprite->GetLocked());
+    const bool editable = counter && !gSpritesSelectedSprite->GetLocked();
+    mLinkField->setEnabled(editable);
+    // Without a link the counter counts its own sprite: "me". A disabled field names nothing.
+    mLinkField->setText(editable ? QStringLiteral("     ") + counter->GetParameterLinkedSpriteName()
+                                 : QString());
+    mUnlinkButton->setEnabled(linked != nullptr && editable);
     mCounterSource->clear();
     const std::pair<int, const char*> times[] = {
         {CounterValueSource::kAnimationSeconds, QT_TR_NOOP("Animation Time in Seconds")},
@@ -310,29 +330,45 @@ void TextObjectsPane::Choose2DCounterParameterPopUp(int source)
 
 void TextObjectsPane::LinkCounterToSprite(ZTSprite* sprite)
 {
+    if (!gSpritesSelectedSprite || !gUndoObj || !sprite)
+        return;
+    linkCounters(sprite, tr("Link Sprite Counter"), tr("Link Sprites Counter"));
+}
+
+void TextObjectsPane::UnlinkCounters()
+{
     if (!gSpritesSelectedSprite || !gUndoObj)
         return;
-    const std::vector<ZTSprite*> counters = selectedOfKind(kCastKindCounter);
-    const QStringList keys{QStringLiteral("parameterSpriteHierarchicalIndex")};
-    gUndoObj->MemorizeValuesForUndoWithCastsKeys(counters, keys);
-    int changed = 0;
-    for (ZTSprite* own : counters)
-        if (ZTGL2DCounter* counter = counterOf(own);
-            counter && own != sprite && counter->GetParameterLinkedSprite() != sprite) {
-            counter->LinkParameterToSprite(sprite);
-            ++changed;
-        }
-    const QString name = sprite ? tr("Link Counter to %1").arg(sprite->name()) : tr("Unlink Counter");
-    gUndoObj->RegisterUndoCastsWithActionNameKeys(changed > 0 ? name : QString(), keys);
+    linkCounters(nullptr, tr("Unlink Sprite Counter"), tr("Unlink Sprites Counter"));
+}
+
+bool TextObjectsPane::acceptsCounterDrop()
+{
+    return counterOf(gSpritesSelectedSprite) && !gSpritesSelectedSprite->GetLocked() &&
+           !QApplication::activeModalWidget();
+}
+
+bool TextObjectsPane::DropCounterSprite(ZTSprite* dragged)
+{
+    if (!dragged || !gUndoObj || gIsExporting || !acceptsCounterDrop() || dragged == gSpritesSelectedSprite)
+        return false;
+    return linkCounters(dragged, tr("Link Counter Sprite"), tr("Link Counters Sprite")) > 0;
+}
+
+std::unique_ptr<QMenu> TextObjectsPane::counterLinkMenu()
+{
+    auto menu = std::make_unique<QMenu>(QStringLiteral("ContextSprites"), this);
+    if (!gRootNode)
+        return menu;
+    const auto choose = [](ZTSprite* sprite) { LinkCounterToSprite(sprite); };
+    for (int child = 0; child < gRootNode->numberOfChildren(); ++child)
+        SpriteLinkCommands::PutSpriteHierarchyFromItem(*gRootNode->childAtIndex(child), *menu, choose, true);
+    return menu;
 }
 
 void TextObjectsPane::openLinkMenu()
 {
-    if (!gRootNode)
-        return;
-    QMenu menu(this);
-    addSpriteItems(menu, *gRootNode, gSpritesSelectedSprite);
-    menu.exec(mLinkButton->mapToGlobal(QPoint(0, mLinkButton->height())));
+    counterLinkMenu()->exec(mLinkButton->mapToGlobal(QPoint(0, mLinkButton->height())));
     if (mRefresh)
         mRefresh();
 }

@@ -3,12 +3,14 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class OVSlider;
 class QComboBox;
-class QLabel;
+class QMenu;
 class QPushButton;
+class SpriteLinkField;
 class QToolButton;
 class ValueControlOwner;
 class ZTSprite;
@@ -28,7 +30,8 @@ public:
 
     QComboBox* directionPopUp() const { return mDirection; }
     QComboBox* counterSourcePopUp() const { return mCounterSource; }
-    QLabel* counterLinkName() const { return mLinkName; }
+    SpriteLinkField* counterLinkField() const { return mLinkField; }
+    QToolButton* counterUnlinkButton() const { return mUnlinkButton; }
     OVSlider* control(int tag) const;
 
     // Shows the selected sprite's text settings; hidden for other kinds.
@@ -36,8 +39,17 @@ public:
 
     static void ChooseScrollingTextDirectionPopUp(int direction);
     static void Choose2DCounterParameterPopUp(int source);
-    // The selected counters count `sprite` (null: their own values).
+    // The selected counters count `sprite`, chosen from the link menu; a counter it would close a loop with
+    // is left as it is.
     static void LinkCounterToSprite(ZTSprite* sprite);
+    // The selected counters count their own values again.
+    static void UnlinkCounters();
+    // A sprite dragged from the timeline onto the counter's field (not the counter's own sprite); answers
+    // whether a counter took it.
+    static bool acceptsCounterDrop();
+    static bool DropCounterSprite(ZTSprite* dragged);
+    // The link button's menu: the document's sprites, those that would close a loop disabled.
+    std::unique_ptr<QMenu> counterLinkMenu();
     // The source pop-up: the times, then the parameters the counted sprite animates.
     void SetCounterParameterSpriteLinkOutlets(ZTSprite* linked);
 
@@ -56,7 +68,7 @@ private:
     QWidget* mStyleGroup = nullptr;
     QComboBox* mDirection = nullptr;
     QComboBox* mCounterSource = nullptr;
-    QLabel* mLinkName = nullptr;
+    SpriteLinkField* mLinkField = nullptr;
     QToolButton* mLinkButton = nullptr;
     QToolButton* mUnlinkButton = nullptr;
     std::vector<QPushButton*> mAlignButtons;

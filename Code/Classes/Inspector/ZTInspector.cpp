@@ -3,6 +3,7 @@
 #include "Animation/KeyFrameEditor.h"
 #include "Animation/PlaybackClock.h"
 #include "Animation/PlaybackClockGlobals.h"
+#include "Animation/SpriteKindIcons.h"
 #include "Animation/SpriteSelection.h"
 #include "Animation/ZTSprite.h"
 #include "Inspector/AlignmentPane.h"
@@ -39,6 +40,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QPixmap>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -97,18 +99,14 @@ bool isPaneWithTitle(int pane)
            pane == ZTInspector::kLibraryPane || pane == ZTInspector::kBrowserPane;
 }
 
-QString kindCaption(int kind)
+// The kind's icon for the parameters pane's button; the kinds whose parameters the geometry pane shows
+// (cameras, lights) and scripts keep the button's own picture.
+QPixmap parametersKindIcon(const ZTSprite* sprite)
 {
-    switch (kind) {
-    case kCastKindGroup:
-        return QObject::tr("Folder");
-    case kCastKindCamera:
-        return QObject::tr("Camera");
-    case kCastKindLight:
-        return QObject::tr("Light");
-    default:
-        return QString();
-    }
+    const int kind = sprite ? sprite->mSpriteKind() : -1;
+    if (kind < 0 || kind == kCastKindCamera || kind == kCastKindLight || kind == kCastKindScript)
+        return QPixmap();
+    return QPixmap(":/Timeline/" + SpriteKindIcons::IconForSpriteKind(kind) + ".png");
 }
 
 } // namespace
@@ -762,9 +760,10 @@ void ZTInspector::SetSpriteAreaInfo()
     if (isPaneWithTitle(pane))
         mWindow->showTitle(InspectorWindow::paneTitle(pane));
     else if (sprite)
-        mWindow->showSprite(sprite->name(), kindCaption(sprite->mSpriteKind()));
+        mWindow->showSprite(sprite->name(), sprite->mSpriteKind());
     else
         mWindow->showTitle(tr("Nothing Selected"));
+    mWindow->showParametersKind(parametersKindIcon(sprite));
     const int item = gInspectorSpriteKind == kCastKindCamera  ? GeometryPane::kCameraItem
                      : gInspectorSpriteKind == kCastKindLight ? GeometryPane::kLightItem
                                                               : GeometryPane::kOrdinaryItem;

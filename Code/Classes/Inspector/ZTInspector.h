@@ -120,7 +120,7 @@ public:
     void SetLockSizeIcons(const Dict& preferences);
     void SetTimingFieldTo(int tag, float frames) override;
     void UpdateTimingFields();
-    void AddKeyFrame(int tag, Qt::KeyboardModifiers modifiers);
+    void AddKeyFrame(int tag, Qt::KeyboardModifiers modifiers) override;
 
     // ---- The stage pane, from elsewhere ----
 

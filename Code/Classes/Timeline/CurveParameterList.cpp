@@ -40,6 +40,7 @@ void CurveParameterList::FillUpDrawer(const std::vector<int>& axes,
 {
     for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         delete child;
+    mKeys.fill(nullptr);
     mNames.fill(nullptr);
     mFields.fill(nullptr);
     mChecks.fill(nullptr);
@@ -59,7 +60,9 @@ void CurveParameterList::addRow(int axis, int row, bool visible, const RGBAColor
     key->setAutoRaise(true);
     key->setGeometry(4, top, 18, 18);
     key->setToolTip(tr("Set or create a keyFrame at the current playback time."));
-    connect(key, &QToolButton::clicked, this, [this, axis] { mActions.createPoint(axis); });
+    connect(key, &QToolButton::clicked, this,
+            [this, axis] { mActions.createPoint(axis, QApplication::keyboardModifiers()); });
+    mKeys[axis] = key;
 
     auto* name = new QToolButton(this);
     name->setText(axis < gParameterNames.size() ? gParameterNames[axis] : QString::number(axis));

@@ -26,7 +26,7 @@ public:
 
     struct Actions
     {
-        std::function<void(int axis)> createPoint;
+        std::function<void(int axis, Qt::KeyboardModifiers modifiers)> createPoint;
         std::function<void(int axis, bool shift)> selectCurve;
         std::function<void(int axis, bool visible, bool solo)> turnOnOff;
         std::function<void(int axis)> chooseColor;
@@ -45,6 +45,7 @@ public:
     void setFieldEditable(int axis);
     void setChecked(int axis, bool checked);
     void setColor(int axis, const RGBAColor& color);
+    QToolButton* keyFrameButton(int axis) const { return hasRow(axis) ? mKeys[axis] : nullptr; }
     QToolButton* nameButton(int axis) const { return hasRow(axis) ? mNames[axis] : nullptr; }
     QCheckBox* checkBox(int axis) const { return hasRow(axis) ? mChecks[axis] : nullptr; }
     QLineEdit* valueField(int axis) const { return hasRow(axis) ? mFields[axis] : nullptr; }
@@ -53,6 +54,7 @@ private:
     void addRow(int axis, int row, bool visible, const RGBAColor& color);
 
     Actions mActions;
+    std::array<QToolButton*, kAxisCount> mKeys{};
     std::array<QToolButton*, kAxisCount> mNames{};
     std::array<QLineEdit*, kAxisCount> mFields{};
     std::array<QCheckBox*, kAxisCount> mChecks{};

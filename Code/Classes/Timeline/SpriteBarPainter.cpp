@@ -3,7 +3,6 @@
 #include "Animation/SpriteKindIcons.h"
 #include "Animation/ZTSprite.h"
 #include "Animation/ZTTreeNode.h"
-#include "Objects/CastKind.h"
 #include "Timeline/TimelineImages.h"
 
 #include <QPainter>
@@ -23,26 +22,6 @@ constexpr double kDropHighlightWidth = 2.0;
 bool onOf(const ZTSprite& sprite)
 {
     return !sprite.mItem() || sprite.mItem()->onOff();
-}
-
-// Light bars carry a dark name.
-bool hasDarkLabel(int kind)
-{
-    switch (kind) {
-    case kCastKindCube:
-    case kCastKindCylinder:
-    case kCastKindTube:
-    case kCastKindPie:
-    case kCastKindCone:
-    case kCastKindTorus:
-    case kCastKindCircle:
-    case kCastKindPathExtrusion:
-    case kCastKindCamera:
-    case kCastKindLight:
-        return true;
-    default:
-        return false;
-    }
 }
 
 } // namespace
@@ -97,8 +76,8 @@ void SpriteBarPainter::paintLabel(QPainter& painter, const ZTSprite& sprite, con
         return;
     painter.setFont(mLabelFont);
     // The pale inside of a selected bar takes a dark name too.
-    const bool dark = selected || hasDarkLabel(sprite.mSpriteKind());
-    painter.setPen(dark ? QColor(64, 64, 64) : QColor::fromRgbF(0.9f, 0.9f, 0.9f));
+    painter.setPen(selected ? SpriteKindIcons::darkNameColor()
+                            : SpriteKindIcons::NameColorForSpriteKind(sprite.mSpriteKind()));
     const QRectF label(bar.x() + kLabelLeft, bar.y(), labelWidth, bar.height());
     const QString name = sprite.mItem() ? sprite.mItem()->name() : QString();
     painter.drawText(label, Qt::AlignVCenter | Qt::AlignLeft,

@@ -1,5 +1,7 @@
 #include "Timeline/TimelineImages.h"
 
+#include "Animation/SpriteKindIcons.h"
+
 #include <QPainter>
 #include <QPixmapCache>
 #include <QWidget>
@@ -38,7 +40,7 @@ const QPixmap& barTexture(int kind)
     static const std::array<QPixmap, kLastKindWithTexture + 1> textures = [] {
         std::array<QPixmap, kLastKindWithTexture + 1> loaded;
         for (int i = 0; i <= kLastKindWithTexture; ++i)
-            loaded[size_t(i)].load(QString(":/Timeline/icnTracks_%1.png").arg(i));
+            loaded[size_t(i)].load(":/Timeline/" + SpriteKindIcons::BarTextureForSpriteKind(i) + ".png");
         return loaded;
     }();
     return textures[size_t(kind >= 0 && kind <= kLastKindWithTexture ? kind : kRectangleKind)];

@@ -7,7 +7,6 @@
 #include "Animation/PlaybackClockGlobals.h"
 #include "Animation/SpriteCommands.h"
 #include "Animation/SpriteItemCommands.h"
-#include "Animation/SpriteLinkData.h"
 #include "Animation/SpriteRulerUnits.h"
 #include "Animation/TimelineZoom.h"
 #include "Animation/ZTSprite.h"
@@ -266,19 +265,6 @@ bool TimelineViews::moveRows(const std::vector<ZTTreeNode*>& rows, ZTTreeNode* p
     return moved;
 }
 
-bool TimelineViews::linkOnto(const QByteArray& linkData, ZTTreeNode* target, bool perform)
-{
-    ZTSprite* leader = SpriteLinkData::resolve(linkData, mTree.rootNode());
-    ZTSprite* follower = target ? target->sprite() : nullptr;
-    if (!leader || !follower || leader == follower || follower->GetLocked() || !follower->gCastOfSprite())
-        return false;
-    if (!perform)
-        return true;
-    const bool linked = SpriteCommands(mTree).LinkPositionOfSpriteTo(*follower, *leader);
-    endUndoEvent();
-    return linked;
-}
-
 // The new sprites go where the files were dropped; with Option held they take their other form (an SVG
 // outline revolved rather than extruded).
 bool TimelineViews::dropFiles(const QStringList& paths, ZTTreeNode* parent, int index)
@@ -339,7 +325,10 @@ bool TimelineViews::timelineKey(QKeyEvent& event)
         break;
     case Qt::Key_Backspace:
     case Qt::Key_Delete:
-        mTree.DeleteSelectedItems();
+        if (mDelete)
+            mDelete();
+        else
+            mTree.DeleteSelectedItems();
         mWindow.spritesView()->update();
         break;
     case Qt::Key_Home:

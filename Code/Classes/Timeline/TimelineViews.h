@@ -46,6 +46,9 @@ public:
     // The timeline's one keyboard map (outline and bars); false for a key it leaves alone. Letters of the
     // stage's single-key commands, N and Escape go to the stage's keys.
     bool timelineKey(QKeyEvent& event);
+    // What Delete and Backspace do: the program's delete, which may take something other than the selected
+    // sprites (a model's selected surfaces); without one the selected sprites go.
+    void setDeleteCommand(std::function<void()> command) { mDelete = std::move(command); }
     // A double click on a bar (whose press selected the sprite): a song's media options, else the curve
     // window on the sprite; a sprite without an object has nothing to show.
     void openSprite(ZTSprite& sprite);
@@ -56,7 +59,6 @@ public:
     void clearSelection();
     // The outline's drops (see ZTSpriteOutlineView), each one undo step.
     bool moveRows(const std::vector<ZTTreeNode*>& rows, ZTTreeNode* parent, int index);
-    bool linkOnto(const QByteArray& linkData, ZTTreeNode* target, bool perform);
     bool dropFiles(const QStringList& paths, ZTTreeNode* parent, int index);
     // The new model of the dragged surfaces goes where they were dropped.
     bool dropSurfaces(const QByteArray& surfaces, ZTTreeNode* parent, int index);
@@ -151,4 +153,5 @@ private:
     // The outline is being brought to the model's selection, or the two scroll views to each other.
     bool mShowingModelSelection = false;
     bool mScrollSyncInProgress = false;
+    std::function<void()> mDelete;
 };

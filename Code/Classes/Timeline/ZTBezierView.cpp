@@ -9,6 +9,7 @@
 #include "Animation/PlaybackClockGlobals.h"
 #include "Animation/ZTSprite.h"
 #include "Objects/AnimationGlobals.h"
+#include "Objects/FrameDrawingGlobals.h"
 #include "Platform/Undo/UndoManager.h"
 #include "Stage/StageViewGlobals.h"
 #include "Stage/ZTGLManager.h"
@@ -639,6 +640,9 @@ void ZTBezierView::keyPressEvent(QKeyEvent* event)
     if (gIsExporting)
         return;
     const QString text = event->text();
+    // E held here scrubs as it does over the stage and the timeline.
+    if (event->key() == Qt::Key_E && !text.isEmpty())
+        gPressedKey = static_cast<unsigned char>(text.front().toLatin1());
     if (text == "-") {
         ScaleView(0.5);
     } else if (text == "+") {
@@ -650,6 +654,13 @@ void ZTBezierView::keyPressEvent(QKeyEvent* event)
         handleVisibilityKey(event);
     }
     viewport()->update();
+}
+
+void ZTBezierView::keyReleaseEvent(QKeyEvent* event)
+{
+    if (!event->isAutoRepeat())
+        gPressedKey = 0xFF;
+    QAbstractScrollArea::keyReleaseEvent(event);
 }
 
 bool ZTBezierView::handleTimelineKey(QKeyEvent* event)

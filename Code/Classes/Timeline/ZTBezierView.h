@@ -74,6 +74,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
     // Colours dropped on the canvas: the fine grid's with Option, the coarse grid's with Command, else the
     // background's.
     void dragEnterEvent(QDragEnterEvent* event) override;

@@ -3,7 +3,7 @@
 #include "Animation/CurveColorTables.h"
 #include "Animation/CurveKeyDrag.h"
 #include "Animation/CurvePasteboard.h"
-#include "Animation/KeyFrameEditor.h"
+#include "Animation/InspectorHooks.h"
 #include "Animation/OVUndo.h"
 #include "Animation/OVUndoBracket.h"
 #include "Animation/PlaybackClockGlobals.h"
@@ -93,7 +93,7 @@ void ZTBeziers::addEditShortcuts()
 CurveParameterList* ZTBeziers::makeParameterList()
 {
     CurveParameterList::Actions actions;
-    actions.createPoint = [this](int axis) { CreatePoint(axis); };
+    actions.createPoint = [this](int axis, Qt::KeyboardModifiers modifiers) { CreatePoint(axis, modifiers); };
     actions.selectCurve = [this](int axis, bool shift) { SelectBezierPathFromLabel(axis, shift); };
     actions.turnOnOff = [this](int axis, bool visible, bool solo) { TurnBezierOnOff(axis, visible, solo); };
     actions.chooseColor = [this](int axis) { SetBezierColor(axis); };
@@ -313,13 +313,9 @@ void ZTBeziers::visibilityChanged()
 
 // ---- Rows of the parameter list ----
 
-void ZTBeziers::CreatePoint(int axis)
+void ZTBeziers::CreatePoint(int axis, Qt::KeyboardModifiers modifiers)
 {
-    if (ZTSprite* sprite = mState.sprite()) {
-        KeyFrameEditor(*sprite).AddKeyFrames(axis);
-        if (gUndoManager)
-            gUndoManager->closeEventGroup();
-    }
+    InspectorHooks::current().AddKeyFrame(axis, modifiers);
 }
 
 void ZTBeziers::SelectBezierPathFromLabel(int axis, bool shift)

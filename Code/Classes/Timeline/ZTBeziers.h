@@ -80,7 +80,8 @@ private:
     CurveParameterList* makeParameterList();
     void addEditShortcuts();
     void FillUpDrawer();
-    void CreatePoint(int axis);
+    // The row's key-frame button is the inspector's key-frame button of that parameter.
+    void CreatePoint(int axis, Qt::KeyboardModifiers modifiers);
     void SelectBezierPathFromLabel(int axis, bool shift);
     void TurnBezierOnOff(int axis, bool visible, bool solo);
     void SetBezierColor(int axis);

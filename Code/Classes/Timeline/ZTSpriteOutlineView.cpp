@@ -156,9 +156,8 @@ bool ZTSpriteOutlineView::handleDrop(const QMimeData& data, const QPoint& point,
 {
     const DropPosition position = dropPositionAt(point);
     if (position.onto) {
-        showDropLine(position);
-        return data.hasFormat(SpriteLinkData::mimeType()) && mActions.linkOnto &&
-               mActions.linkOnto(data.data(SpriteLinkData::mimeType()), position.onto, perform);
+        showDropLine({});
+        return false;
     }
     // Rows of this outline move; rows of any other drag never do.
     if (ownDrag && data.hasFormat(SpriteArchive::kPasteboardType)) {
@@ -186,9 +185,7 @@ bool ZTSpriteOutlineView::handleDrop(const QMimeData& data, const QPoint& point,
 void ZTSpriteOutlineView::showDropLine(const DropPosition& position)
 {
     QRect line;
-    if (position.onto) {
-        line = visualRect(mModel.indexOf(position.onto, SpriteOutlineModel::kColumnName));
-    } else if (position.parent) {
+    if (position.parent) {
         const int count = position.parent->numberOfChildren();
         const ZTTreeNode* next =
             position.index < count ? position.parent->childAtIndex(position.index) : nullptr;
@@ -222,9 +219,7 @@ void ZTSpriteOutlineView::dragMoveEvent(QDragMoveEvent* event)
     const bool own = event->source() == this;
     if (!gIsExporting && event->mimeData() &&
         handleDrop(*event->mimeData(), event->position().toPoint(), own, false)) {
-        event->setDropAction(dropPositionAt(event->position().toPoint()).onto ? Qt::LinkAction
-                             : own                                            ? Qt::MoveAction
-                                                                              : Qt::CopyAction);
+        event->setDropAction(own ? Qt::MoveAction : Qt::CopyAction);
         event->accept();
     } else {
         event->ignore();
@@ -258,11 +253,7 @@ void ZTSpriteOutlineView::paintEvent(QPaintEvent* event)
     if (mDropLine.isEmpty())
         return;
     QPainter painter(viewport());
-    painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
-    if (mDropLine.height() > 2)
-        painter.drawRect(mDropLine.adjusted(1, 1, -1, -1));
-    else
-        painter.fillRect(mDropLine, palette().color(QPalette::Highlight));
+    painter.fillRect(mDropLine, palette().color(QPalette::Highlight));
 }
 
 void ZTSpriteOutlineView::mousePressEvent(QMouseEvent* event)

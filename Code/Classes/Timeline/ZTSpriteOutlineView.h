@@ -20,8 +20,8 @@ class ZTTreeNode;
 // the wheel scrolls the bars (the outline follows them).
 // A drag of rows offers three things at once: a move of the rows within this outline, a link to the
 // first row's sprite, and a sprite file of the selected sprite for a file manager (with its media while
-// Option is held). Dropped between rows, this outline's own rows move there; dropped onto a row, a sprite
-// link makes that row's sprite follow the dragged one; files dropped between rows are imported there.
+// Option is held). Dropped between rows, this outline's own rows move there and files are imported there;
+// nothing is taken onto a row, so a move that misses the gap between rows does nothing at all.
 // Rows dragged from another outline or another instance never move. Nothing is done while an export runs.
 class ZTSpriteOutlineView : public QTreeView
 {
@@ -37,7 +37,6 @@ public:
         std::function<bool(QKeyEvent&)> timelineKey;
         // The drops; each answers whether it changed something.
         std::function<bool(const std::vector<ZTTreeNode*>& rows, ZTTreeNode* parent, int index)> moveRows;
-        std::function<bool(const QByteArray& linkData, ZTTreeNode* target, bool perform)> linkOnto;
         std::function<bool(const QStringList& paths, ZTTreeNode* parent, int index)> dropFiles;
         // Surfaces of the selected model dragged out of the inspector (their archived index set).
         std::function<bool(const QByteArray& surfaces, ZTTreeNode* parent, int index)> dropSurfaces;
@@ -46,7 +45,7 @@ public:
     };
 
     // Where a drop at a point of the viewport goes: between rows (under `parent` at `index`) or onto
-    // the row `onto`.
+    // the row `onto`, which takes nothing.
     struct DropPosition
     {
         ZTTreeNode* parent = nullptr;

@@ -116,9 +116,6 @@ QWidget* ZTSpritesWindow::makeOutlinePane()
          [this](const std::vector<ZTTreeNode*>& rows, ZTTreeNode* parent, int index) {
              return mViews->moveRows(rows, parent, index);
          },
-         [this](const QByteArray& data, ZTTreeNode* target, bool perform) {
-             return mViews->linkOnto(data, target, perform);
-         },
          [this](const QStringList& paths, ZTTreeNode* parent, int index) {
              return mViews->dropFiles(paths, parent, index);
          },
