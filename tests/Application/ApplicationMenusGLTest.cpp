@@ -241,7 +241,7 @@ TEST_F(ApplicationMenusTest, EditSpriteNamesAndOpensTheEditorOfATextSprite)
     ASSERT_TRUE(enabled(MenuItemTag::kEditSprite));
     EXPECT_EQ(action(MenuItemTag::kEditSprite)->text(), "Edit 2D Counter");
     action(MenuItemTag::kEditSprite)->trigger();
-    EXPECT_EQ(opened, "Edit 2D Counter \"" + gSpritesSelectedSprite->name() + " \"");
+    EXPECT_EQ(opened, "Edit 2D Counter \"" + gSpritesSelectedSprite->name() + "\"");
 
     opened.clear();
     action(4003)->trigger();

@@ -101,6 +101,44 @@ TEST_F(ChartCommandsTest, TheDataTableRetypesTitleCaptionsAndLabelsWithUndo)
     EXPECT_EQ(ChartDataCommands::chartOf(node->sprite())->GetChartData().cell(0, 2), "Q2");
 }
 
+TEST_F(ChartCommandsTest, ABarDeletedFromTheTableTakesItsLabelInOneUndoStep)
+{
+    ASSERT_TRUE(newChart("Sales\tQ1\tQ2\rA\t10\t20\rB\t30\t40"));
+    undoManager.closeEventGroup();
+    const QString whole = outline(*node);
+    OVChartData data;
+    data.SelectChart(true);
+    ASSERT_TRUE(data.DeleteSelectedRow(1));
+    EXPECT_EQ(outline(*node), "Camera Bars Bars[B] Bars Labels[B] Camera Labels Sales KeyFrame Labels[Q1 Q2]");
+    undoManager.undo();
+    EXPECT_EQ(outline(*node), whole);
+    EXPECT_EQ(textOf(element("barLabel_0")), "A");
+    ASSERT_TRUE(data.setData(data.index(1, 0), "Ants"));
+    EXPECT_EQ(textOf(element("barLabel_0")), "Ants");
+}
+
+// A label whose bar went without it (deleted on the timeline) belongs to no row once the document is read
+// again: retyping the next bar's label retypes that bar's own.
+TEST_F(ChartCommandsTest, AReopenedChartGivesEachLabelItsOwnRow)
+{
+    ASSERT_TRUE(newChart("Sales\tQ1\tQ2\rA\t10\t20\rB\t30\t40\rC\t50\t60"));
+    undoManager.closeEventGroup();
+    OVChartData data;
+    data.SelectChart(true);
+    tree->DeleteItem(element("bar_0")->mItem());
+    ASSERT_TRUE(data.DeleteSelectedRow(2));
+    undoManager.closeEventGroup();
+    ASSERT_TRUE(tree->LoadSpritesDict(tree->GetSpritesDict()));
+    node = tree->rootNode()->childAtIndex(0);
+    ChartDataCommands::chartOf(node->sprite())->LinkMeToSpritesWithDict(nullptr);
+    gSpritesSelectedSprite = node->sprite();
+    data.SelectChart(true);
+    ASSERT_EQ(data.rowCount(), 2);
+    ASSERT_TRUE(data.setData(data.index(1, 0), "Bees"));
+    EXPECT_EQ(outline(*node),
+              "Camera Bars Bars[B] Bars Labels[A Bees] Camera Labels Sales KeyFrame Labels[Q1 Q2]");
+}
+
 TEST_F(ChartCommandsTest, TheLabelSwitchesHideTheirFoldersUndoably)
 {
     ASSERT_TRUE(newChart("Sales\tQ1\tQ2\rA\t10\t20"));

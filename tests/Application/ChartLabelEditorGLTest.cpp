@@ -17,7 +17,10 @@
 
 #include <QCheckBox>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTextCursor>
+
+#include <algorithm>
 
 namespace {
 
@@ -151,6 +154,46 @@ TEST_F(ChartLabelEditorGLTest, AnOpenDataTableFollowsARetypedLabel)
     undoManager.undo();
     EXPECT_EQ(view.model()->index(2, 0).data().toString(), "B");
     EXPECT_GT(spies->first.count() + spies->second.count(), 0) << "the view was not told of the undo";
+}
+
+// A click in row 0 selects the value's whole column, an Option-click on the title the whole row 0; the
+// headings (row 0 and the bars' labels) stand on grey, the values do not.
+TEST_F(ChartLabelEditorGLTest, HeadingClicksSelectTheirColumnOrRowAndHeadingsStandOnGrey)
+{
+    tree->selection().SelectNodes({node});
+    OVChartData data;
+    data.SelectChart(true);
+    OVChartDataTableView view(data);
+    view.resize(400, 200);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    const auto centre = [&view](int row, int column) {
+        return view.visualRect(view.model()->index(row, column)).center();
+    };
+    const auto selected = [&view] {
+        QList<QPoint> cells;
+        for (const QModelIndex& index : view.selectionModel()->selectedIndexes())
+            cells.append(QPoint(index.column(), index.row()));
+        std::sort(cells.begin(), cells.end(),
+                  [](QPoint a, QPoint b) { return std::pair(a.x(), a.y()) < std::pair(b.x(), b.y()); });
+        return cells;
+    };
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, centre(0, 2));
+    EXPECT_EQ(selected(), (QList<QPoint>{{2, 0}, {2, 1}, {2, 2}}));
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::AltModifier, centre(0, 0));
+    EXPECT_EQ(selected(), (QList<QPoint>{{0, 0}, {1, 0}, {2, 0}}));
+
+    view.clearSelection();
+    view.setCurrentIndex(QModelIndex());
+    const QImage shot = view.viewport()->grab().toImage();
+    const auto shade = [&](int row, int column) {
+        // Near a cell's left edge, clear of its right-aligned text.
+        const QRect cell = view.visualRect(view.model()->index(row, column));
+        return shot.pixelColor(cell.left() + 3, cell.center().y());
+    };
+    for (const auto& [row, column] : {std::pair(0, 0), std::pair(0, 2), std::pair(2, 0)})
+        EXPECT_EQ(shade(row, column), OVChartData::kHeadingBackground) << row << "," << column;
+    EXPECT_NE(shade(1, 1), OVChartData::kHeadingBackground);
 }
 
 } // namespace

@@ -73,6 +73,7 @@ TEST_F(SVGImportCommandsTest, OutlinesDrawnTwiceMakeOneObjectEachPlacedAsInTheDr
     ASSERT_TRUE(folderNode);
     EXPECT_EQ(folderNode->kind(), kCastKindGroup);
     EXPECT_EQ(folderNode->GetDict().getString("name"), "Squares");
+    EXPECT_FALSE(folderNode->isItemExpanded()) << "the folder of a drawing starts closed";
     ASSERT_EQ(folderNode->numberOfChildren(), 2);
     ZTTreeNode* large = folderNode->childAtIndex(0);
     ZTTreeNode* small = folderNode->childAtIndex(1);

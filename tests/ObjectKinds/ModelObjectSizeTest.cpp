@@ -32,6 +32,26 @@ TEST(ModelObjectSize, SmallModelsGrowByPowersOfTenToACubeAndFlatAxesGetAHundredt
     }
 }
 
+// A 3DS model keeps its file units when an axis is below one; it still grows to a cube when small.
+TEST(ModelObjectSize, ThreeDSModelsAreNotTakenTimesAHundred)
+{
+    const struct
+    {
+        Sizes halfExtents;
+        Sizes obj;
+        Sizes threeDS;
+    } cases[] = {
+        {{0.25f, 60, 60}, {25, 6000, 6000}, {0.25f, 60, 60}},
+        {{0.5f, 0.5f, 2.0f}, {50, 50, 200}, {50, 50, 200}},
+        {{10, 20, 0}, {100, 200, 2}, {100, 200, 2}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ModelObjectSize::halfSizesForNewObject(c.halfExtents), c.obj);
+        EXPECT_EQ(ModelObjectSize::halfSizesForNewObject(c.halfExtents, ModelObjectSize::BelowOneUnit::kAsIs),
+                  c.threeDS);
+    }
+}
+
 // Coordinates near the largest float: taking them times 100 (or twice, for the sprite's size) used to give
 // an infinite size.
 TEST(ModelObjectSize, HugeModelsAreBroughtDownInProportionToAFiniteSize)

@@ -108,7 +108,7 @@ TEST_F(ModelObjects, ANew3DSImportOfASmallOrHugeModelGetsAWorkableFiniteSize)
         Bytes bytes;
         std::array<float, 3> sizes;
     } cases[] = {
-        // File extents 0.5 (x), 0.2 (y), 3 (z), as a model made in metres: times 100.
+        // File extents 0.5 (x), 0.2 (y), 3 (z): shorter than a cube, times 10 until it is not.
         {"metres",
          file(
              {meshObject("M", {vertexList({{0, 0, 0}, {0.5f, 0, 0}, {0, 0.2f, 3}}), faceList({{0, 1, 2}})})}),
@@ -117,6 +117,11 @@ TEST_F(ModelObjects, ANew3DSImportOfASmallOrHugeModelGetsAWorkableFiniteSize)
         {"a few units",
          file({meshObject("C", {vertexList({{0, 0, 0}, {4, 0, 0}, {0, 2, 10}}), faceList({{0, 1, 2}})})}),
          {40, 100, 20}},
+        // File extents 200, 0.5 and 100: a thin part beside large ones keeps the file's units (the rule of
+        // OBJ models would take it times 100).
+        {"thin and large",
+         file({meshObject("T", {vertexList({{0, 0, 0}, {200, 0, 0}, {0, 0.5f, 100}}), faceList({{0, 1, 2}})})}),
+         {200, 100, 0.5f}},
         {"huge",
          file({meshObject(
              "H", {vertexList({{-3e38f, 0, 0}, {3e38f, 0, 0}, {0, 0.5f, 0.5f}}), faceList({{0, 1, 2}})})}),

@@ -1,6 +1,7 @@
 #include "ObjectKinds/ZTGLScript.h"
 #include "Animation/PlaybackClockGlobals.h"
 #include "Animation/ScriptKeyRelease.h"
+#include "ObjectKinds/InteractiveObjectDefaults.h"
 #include "ObjectKinds/ScriptActionServices.h"
 #include "ObjectKinds/ScriptHotKeys.h"
 #include "Objects/AnimationGlobals.h"
@@ -37,6 +38,7 @@ public:
     void terminate() override { ++terminations; }
     void OpenFileFromSpriteScript(const QString& path) override { documents.append(path); }
     double secondsNow() const override { return now; }
+    void actionCannotRun(const QString& what, const QString& why) override { cannotRun.append({what, why}); }
 
     QList<QUrl> opened;
     QList<QUrl> requested;
@@ -46,6 +48,7 @@ public:
     int terminations = 0;
     QStringList documents;
     double now = 100.0;
+    QList<std::pair<QString, QString>> cannotRun;
 };
 
 class TimedSprite : public FakeSprite
@@ -425,6 +428,56 @@ TEST_F(ZTGLScriptTest, TheOldScriptLanguageNeverRunsAndOnlyVisibleOvxDocumentsOp
     opener->PlaceObjectWithSpriteCodeAndTime(nullptr, 0);
     EXPECT_EQ(services.documents, QStringList{good});
     EXPECT_FALSE(gIsPlaying);
+}
+
+// The click preset's action, a refused address and a refused document each tell the user once what did
+// not happen and why, however often the event comes; a new setting that still cannot run is told again.
+TEST_F(ZTGLScriptTest, AnActionThatCannotRunHereIsToldOnceWithItsReason)
+{
+    struct Case
+    {
+        Dict keys;
+        const char* what;
+        const char* why;
+    };
+    const Dict clickPreset = InteractiveObjectDefaults::ScriptCastDictOfTag(4024);
+    const Case cases[] = {
+        {clickPreset, "cannot run the script text it holds", "no interpreter"},
+        {{{"gEvent", 1}, {"gAction", 0}, {"gLink", "file:///etc/passwd"}}, "\u201cfile:///etc/passwd\u201d",
+         "http://"},
+        {{{"gEvent", 1}, {"gAction", 12}, {"gLink", "/nowhere/other.txt"}}, "\u201c/nowhere/other.txt\u201d",
+         ".ovx"},
+    };
+    for (const Case& c : cases) {
+        services.cannotRun.clear();
+        TimedSprite sprite("Clicker", 0, 100);
+        auto script = makeScript(c.keys, &sprite);
+        ASSERT_TRUE(script);
+        // Opening a document stops playback: every click comes while playing.
+        const auto clickWhilePlaying = [&script] {
+            gIsPlaying = true;
+            click(*script);
+        };
+        for (int arming = 0; arming < 2; ++arming) {
+            script->StartMedia(0);
+            clickWhilePlaying();
+            clickWhilePlaying();
+        }
+        ASSERT_EQ(services.cannotRun.size(), 1) << c.what;
+        const auto& [what, why] = services.cannotRun.front();
+        EXPECT_TRUE(what.contains("\u201cClicker\u201d") && what.contains(QString::fromUtf8(c.what)))
+            << what.toStdString();
+        EXPECT_TRUE(why.contains(QString::fromUtf8(c.why))) << why.toStdString();
+        script->SetLink(script->GetLink() + " ");
+        script->StartMedia(0);
+        clickWhilePlaying();
+        EXPECT_EQ(services.cannotRun.size(), 2) << c.what;
+    }
+    services.cannotRun.clear();
+    auto web = makeScript({{"gEvent", 1}, {"gAction", 0}, {"gLink", "https://example.org/"}});
+    web->StartMedia(0);
+    click(*web);
+    EXPECT_TRUE(services.cannotRun.empty()) << "an action that runs tells nothing";
 }
 
 TEST_F(ZTGLScriptTest, TheDictionaryComesBackAndExitFlagsHaveTheirTags)

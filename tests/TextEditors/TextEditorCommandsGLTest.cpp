@@ -107,7 +107,7 @@ TEST_F(TextEditorCommandsGLTest, EditingATextIsOneUndoStepNamedByTheWindow)
         return window.result();
     });
     EXPECT_EQ(commands->Open2DTextEditorWindowWithCast(hello, kCastKind2DText), nullptr);
-    EXPECT_EQ(title, QStringLiteral("Edit 2D Text \"Hello \""));
+    EXPECT_EQ(title, QStringLiteral("Edit 2D Text \"Hello\""));
     EXPECT_TRUE(hiddenWhileOpen);
     auto* text = dynamic_cast<ZTGLText*>(hello->gCastOfSprite());
     ASSERT_TRUE(text);
@@ -136,7 +136,7 @@ TEST_F(TextEditorCommandsGLTest, ACounterTextIsCheckedBeforeTheEditorCloses)
     speed->mItem()->SetName(QStringLiteral("Speed"));
     alerts.answerAlert(0);
     runEditorsWith([](OVTextEditorWindow& window) {
-        EXPECT_EQ(window.windowTitle(), QStringLiteral("Edit 2D Counter \"Speed \""));
+        EXPECT_EQ(window.windowTitle(), QStringLiteral("Edit 2D Counter \"Speed\""));
         typeText(window, QStringLiteral("Speed"));
         window.ChooseApply();
         EXPECT_NE(window.result(), 1);

@@ -36,11 +36,15 @@ QByteArray counterText(const QString& text, Qt::Alignment alignment = Qt::AlignL
     return RtfWriter().write(document);
 }
 
+// As a document keeps it: a box of 300 by 200, whatever the text.
 Dict counterItem(const QString& text, int start = 0, int duration = 200,
                  Qt::Alignment alignment = Qt::AlignLeft)
 {
     Dict item = TextItemDicts::newCounterItem(counterText(text, alignment), start, duration);
     item.set("name", QStringLiteral("Speed"));
+    Dict& castDict = item["spriteDict"].dict()["castDict"].dict();
+    castDict.set("newObject", false);
+    castDict.set("mScrollingFrameString", QStringLiteral("{{0, 0}, {300, 200}}"));
     return item;
 }
 
@@ -279,6 +283,52 @@ TEST_F(ZTGL2DCounterGLTest, CountersMatchTheirReviewedImages)
                 rightmost = std::max(rightmost, x);
     EXPECT_GE(rightmost, 300);
     EXPECT_LE(rightmost, 310);
+}
+
+// The box of a new counter is its text's, so the selection frame holds the default text (which is wider
+// than any fixed box); an edit gives the box the new text's extent, and the text then lies inside it.
+TEST_F(ZTGL2DCounterGLTest, TheBoxFollowsTheText)
+{
+    load({TextItemDicts::newCounterItem(counterText(QStringLiteral("The [0000] is dynamic"), Qt::AlignHCenter, 72),
+                                        0, 200)});
+    ZTGL2DCounter* counter = counterAt({0});
+    ASSERT_TRUE(counter);
+    const auto box = [this] { return QSizeF(sprite({0})->GetTimeParameter(6), sprite({0})->GetTimeParameter(7)); };
+    // Sizes are kept as floats.
+    const auto fits = [&box](const QSizeF& extent) {
+        return box().width() == float(extent.width()) && box().height() == float(extent.height());
+    };
+    const QSizeF extent = counter->textExtent();
+    const CounterPieceRenderer::Pieces& pieces = counter->pieces();
+    EXPECT_GE(extent.width(), pieces.left.width() + 4 * pieces.glyphs[3].width() + pieces.right.width());
+    EXPECT_EQ(extent.height(), pieces.left.height());
+    EXPECT_TRUE(fits(extent));
+
+    QTextDocument edited;
+    QTextCursor cursor(&edited);
+    QTextCharFormat format;
+    format.setFontFamilies({QStringLiteral("DejaVu Sans")});
+    format.setFontPointSize(24);
+    format.setForeground(Qt::white);
+    cursor.insertText(QStringLiteral("Speed [00.0]"), format);
+    counter->SetString(edited);
+    EXPECT_TRUE(fits(counter->textExtent()));
+    ASSERT_LT(box().width(), 300.0);
+    ASSERT_LT(box().height(), 200.0);
+
+    // Every drawn pixel lies inside the box, centred in the picture; the text reaches its bottom edge.
+    const QImage drawn = draw(*counter, 0);
+    const QColor clear = drawn.pixelColor(0, 0);
+    QRect inked;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            if (drawn.pixelColor(x, y) != clear)
+                inked |= QRect(x, y, 1, 1);
+    const QRectF frame(drawn.width() / 2.0 - box().width() / 2, drawn.height() / 2.0 - box().height() / 2,
+                       box().width(), box().height());
+    ASSERT_FALSE(inked.isEmpty());
+    EXPECT_TRUE(frame.adjusted(-1, -1, 1, 1).contains(QRectF(inked))) << inked.x() << "," << inked.y() << " "
+                                                                       << inked.width() << "x" << inked.height();
 }
 
 } // namespace

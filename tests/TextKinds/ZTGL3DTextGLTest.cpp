@@ -1,5 +1,7 @@
 #include "DocumentTreeFixture.h"
 #include "GLTestContext.h"
+#include "Objects/ObjectVersionScope.h"
+#include "Platform/Geometry/GeometryStrings.h"
 #include "Platform/Text/RtfWriter.h"
 #include "TextKinds/GlyphContours.h"
 #include "TextKinds/TextItemDicts.h"
@@ -227,6 +229,39 @@ TEST_F(ZTGL3DTextGLTest, SavedOutlinesAndUndoSnapshotsRestoreTheShapes)
     EXPECT_EQ(reopened->plainTextContent(), QStringLiteral("Xyz"));
     reopened->SetUndoCastDictWithDict(before);
     EXPECT_EQ(reopened->plainTextContent(), QStringLiteral("Ab"));
+}
+
+// A text of an old document whose three faces are opaque hides its inside; a face seen through, or a
+// document of a later version, keeps what was stored.
+TEST_F(ZTGL3DTextGLTest, OldDocumentsHideTheInsideOfOpaqueTexts)
+{
+    struct Case
+    {
+        int version;
+        float backAlpha;
+        bool shown;
+    };
+    const Case cases[] = {{908, 1.0f, false}, {500, 1.0f, false}, {908, 0.5f, true}, {909, 1.0f, true}};
+    for (const Case& c : cases) {
+        Dict item = textItem(QStringLiteral("O"));
+        Dict spriteDict = item.getDict("spriteDict");
+        Dict castDict = spriteDict.getDict("castDict");
+        castDict.set("mShowInternalFaces", true);
+        ValueArray faces;
+        for (int face = 0; face < 3; ++face)
+            faces.push_back(Dict{{"gFaceColor", GeometryStrings::colorString(
+                                                    RGBAColor{1.0f, 1.0f, 1.0f, face == 1 ? c.backAlpha : 1.0f})}});
+        castDict.set("mSurfacesArray", faces);
+        spriteDict.set("castDict", castDict);
+        item.set("spriteDict", spriteDict);
+        {
+            ObjectVersionScope scope(c.version);
+            load({item});
+        }
+        ZTGL3DText* text = textAt({0});
+        ASSERT_TRUE(text);
+        EXPECT_EQ(text->GetShowInternalFaces(), c.shown) << c.version << " " << c.backAlpha;
+    }
 }
 
 TEST_F(ZTGL3DTextGLTest, OnlySpacesClearTheShapes)

@@ -124,3 +124,12 @@ void ProgramScriptActionServices::OpenFileFromSpriteScript(const QString& path)
 {
     later([this, path] { mDocuments.OpenFileFromSpriteScript(path); });
 }
+
+void ProgramScriptActionServices::actionCannotRun(const QString& what, const QString& why)
+{
+    const QString told = what + QLatin1Char('\n') + why;
+    if (mToldCannotRun.contains(told))
+        return;
+    mToldCannotRun.insert(told);
+    later([what, why] { AlertService::instance().runAlert(what, why, {tr("OK")}); });
+}

@@ -34,6 +34,9 @@ public:
     void SetStageWindowSize(int width, int height) override;
     void terminate() override;
     void OpenFileFromSpriteScript(const QString& path) override;
+    // An alert after the frame, once per session for the same words: several scripts of one kind, or one
+    // armed again, do not stop playback again.
+    void actionCannotRun(const QString& what, const QString& why) override;
 
 private:
     bool allowsWebActions(const QUrl& url);
@@ -44,4 +47,5 @@ private:
     QNetworkAccessManager mNetwork;
     QSet<QString> mAllowedDocuments;
     QSet<QString> mRefusedDocuments;
+    QSet<QString> mToldCannotRun;
 };

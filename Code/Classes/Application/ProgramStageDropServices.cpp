@@ -10,6 +10,7 @@
 #include "Application/ZTMain.h"
 #include "Application/ZTPreferences.h"
 #include "Objects/FrameDrawingGlobals.h"
+#include "Stage/OVBackground.h"
 #include "TextKinds/RichTextImport.h"
 
 int ProgramStageDropServices::WhichFileKind(const QString& path) const
@@ -42,7 +43,8 @@ bool ProgramStageDropServices::ImportDraggedFilesToStagePoint(const QStringList&
     dropped->setBuilder(DroppedFilesImport::Builder::Chart,
                         [&tree](const QString& path, double) { return ChartCommands(tree).NewChart(path); });
     dropped->setBuilder(DroppedFilesImport::Builder::RichText, [&tree](const QString& path, double) {
-        return RichTextImport::NewTextFromFile(tree, path, QSizeF(gViewportWidth, gViewportHeight));
+        return RichTextImport::NewTextFromFile(tree, path, QSizeF(gViewportWidth, gViewportHeight),
+                                               gBackgroundObj ? gBackgroundObj->colourBehindTexts() : Qt::black);
     });
     return dropped->ImportDraggedFilesToStagePoint(paths, point).imported();
 }

@@ -119,6 +119,8 @@ ZTTreeNode* SVGImportCommands::folderFor(const QString& path, size_t count)
         return nullptr;
     Dict folder = newItem(kCastKindGroup);
     folder.set("name", QFileInfo(path).completeBaseName());
+    // Closed: a drawing of many outlines would fill the timeline.
+    folder.set("isItemExpanded", false);
     return mTree.AddNewDataToSelection(folder);
 }
 

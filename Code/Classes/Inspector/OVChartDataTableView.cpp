@@ -32,10 +32,13 @@ void OVChartDataTableView::mousePressEvent(QMouseEvent* event)
         return;
     }
     setCurrentIndex(index);
-    if (index.column() == 0 && (event->modifiers() & Qt::AltModifier))
-        selectRow(0);
-    else
-        selectColumn(index.column());
+    // selectRow and selectColumn do nothing in single selection: the range is selected by hand.
+    const QAbstractItemModel& shown = *model();
+    const bool titleRow = index.column() == 0 && (event->modifiers() & Qt::AltModifier);
+    const QModelIndex first = titleRow ? shown.index(0, 0) : shown.index(0, index.column());
+    const QModelIndex last = titleRow ? shown.index(0, shown.columnCount() - 1)
+                                      : shown.index(shown.rowCount() - 1, index.column());
+    selectionModel()->select(QItemSelection(first, last), QItemSelectionModel::ClearAndSelect);
 }
 
 void OVChartDataTableView::mouseDoubleClickEvent(QMouseEvent* event)

@@ -32,7 +32,7 @@ namespace {
 
 const char* const kActionTitles[] = {"Open a Web Page",
                                      "Request a Web Page Silently",
-                                     "Run an AppleScript",
+                                     "Run Script Text (not available here)",
                                      "Go to Frame",
                                      "Go to the Start of a Sprite",
                                      "Go Past the End of a Sprite",
@@ -318,7 +318,7 @@ void ScriptPane::layOutAction(int event, int action)
         break;
     case ZTGLScript::kActionAppleScript:
         mLinkView->show();
-        mLinkLabel->setText(tr("Apple Script Text"));
+        mLinkLabel->setText(tr("Script Text (kept, never run here)"));
         mAppendKey->setText(tr("Use key as variable \"theKey\""));
         mAppendKey->show();
         mAppendKey->setEnabled(true);

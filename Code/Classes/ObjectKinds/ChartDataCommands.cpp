@@ -73,7 +73,11 @@ bool ChartDataCommands::DeleteBarOfRow(ZTSprite& chartSprite, int row)
         dynamic_cast<ZTSprite*>(chart ? chart->element(QStringLiteral("bar_%1").arg(bar)) : nullptr);
     if (!barSprite || !barSprite->mItem() || !gSpritesObj)
         return false;
+    auto* label = dynamic_cast<ZTSprite*>(chart->element(QStringLiteral("barLabel_%1").arg(bar)));
     gSpritesObj->DeleteItem(barSprite->mItem());
+    // In the same step: a label without its bar would stand alone on the stage.
+    if (label && label->mItem())
+        gSpritesObj->DeleteItem(label->mItem());
     if (gUndoObj)
         gUndoObj->undoManager().setActionName(tr("Delete Bar"));
     closeStep();

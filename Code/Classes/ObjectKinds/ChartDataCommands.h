@@ -17,7 +17,7 @@ public:
 
     // Answers whether the cell changed (typing the text it has changes nothing).
     static bool SetCell(ZTSprite& chartSprite, int row, int column, const QString& text);
-    // Deletes the bar of table row `row` (above 0); answers whether one went.
+    // Deletes the bar of table row `row` (above 0) and its label; answers whether one went.
     static bool DeleteBarOfRow(ZTSprite& chartSprite, int row);
     // Builds the bars again in the shape of `kind`, in one step.
     static void SetChartObjectKind(ZTSprite& chartSprite, int kind);

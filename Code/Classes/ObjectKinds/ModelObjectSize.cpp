@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
-std::array<float, 3> ModelObjectSize::halfSizesForNewObject(const std::array<float, 3>& halfExtents)
+std::array<float, 3> ModelObjectSize::halfSizesForNewObject(const std::array<float, 3>& halfExtents,
+                                                            BelowOneUnit belowOneUnit)
 {
     std::array<double, 3> half{};
     for (size_t axis = 0; axis < 3; ++axis)
         half[axis] = std::isfinite(halfExtents[axis]) ? std::max(0.0, double(halfExtents[axis])) : 0.0;
-    if (std::any_of(half.begin(), half.end(), [](double value) { return value > 0.0 && value < 1.0; }))
+    if (belowOneUnit == BelowOneUnit::kTimesHundred &&
+        std::any_of(half.begin(), half.end(), [](double value) { return value > 0.0 && value < 1.0; }))
         for (double& value : half)
             value *= 100.0;
     double largest = std::max({half[0], half[1], half[2]});

@@ -6,6 +6,8 @@
 #include "ObjectKinds/ZTGLChart.h"
 #include "Objects/AnimationGlobals.h"
 
+#include <QBrush>
+
 void OVChartData::SelectChart(bool isChart)
 {
     beginResetModel();
@@ -48,6 +50,8 @@ QVariant OVChartData::data(const QModelIndex& index, int role) const
         return shown->GetChartData().cell(index.row(), index.column());
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+    if (role == Qt::BackgroundRole && (index.row() == 0 || index.column() == 0))
+        return QBrush(kHeadingBackground);
     return {};
 }
 

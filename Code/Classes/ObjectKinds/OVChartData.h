@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QColor>
 
 class ZTGLChart;
 class ZTSprite;
@@ -14,6 +15,10 @@ class OVChartData : public QAbstractTableModel
     Q_OBJECT
 
 public:
+    // Behind row 0 (the title and the captions) and column 0 (the bars' labels), so that the headings stand
+    // apart from the values.
+    static inline const QColor kHeadingBackground{170, 170, 170};
+
     using QAbstractTableModel::QAbstractTableModel;
 
     // The inspector's refresh: shows the selected sprite's chart table when `isChart`, else nothing.

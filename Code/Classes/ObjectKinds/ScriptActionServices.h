@@ -29,6 +29,10 @@ public:
     // Opens the animation document after the current frame (never inside it).
     virtual void OpenFileFromSpriteScript(const QString& /*path*/) {}
 
+    // An action that cannot run on this system: what the script could not do, and why. The script tells
+    // it once; the program shows it to the user.
+    virtual void actionCannotRun(const QString& /*what*/, const QString& /*why*/) {}
+
     // Seconds of a steady clock, for the time exit.
     virtual double secondsNow() const;
 };

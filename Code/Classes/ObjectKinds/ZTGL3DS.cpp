@@ -74,9 +74,10 @@ bool ZTGL3DS::initWithSpriteCastDict(ObjectSprite* sprite, const Dict& castDict)
         applyFactorScale(sprite, castDict.getDict("factorScaleDict"));
     gEndMakeObject = true;
     CreateLists();
-    // A new import takes the model's extents in file units as its size, as an OBJ model does.
+    // A new import takes the model's extents in file units as its size.
     if (castDict.getBool("newObject") && sprite) {
-        const std::array<float, 3> half = ModelObjectSize::halfSizesForNewObject(scaleFactors());
+        const std::array<float, 3> half =
+            ModelObjectSize::halfSizesForNewObject(scaleFactors(), ModelObjectSize::BelowOneUnit::kAsIs);
         sprite->SetTimeParameterTo(kSizeX, 2.0f * half[0]);
         sprite->SetTimeParameterTo(kSizeY, 2.0f * half[1]);
         sprite->SetTimeParameterTo(kSizeZ, 2.0f * half[2]);

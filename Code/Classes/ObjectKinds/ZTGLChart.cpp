@@ -239,13 +239,33 @@ void ZTGLChart::linkFolder(ObjectSprite* folder, int order)
         for (int bar = 0; bar < mTable.barCount() && next < children.size(); ++bar)
             LinkParameterToSprite(children[next++], barName(bar), mTable.rows()[std::size_t(bar) + 1].id);
     } else if (order == 1) {
-        for (int bar = 0; bar < mTable.barCount() && next < children.size(); ++bar)
-            if (!mTable.cell(bar + 1, 0).isEmpty())
-                LinkParameterToSprite(children[next++], barLabelName(bar));
+        linkBarLabels(children);
     } else {
         for (int value = 0; value < mTable.valueCount() && next < children.size(); ++value)
             if (!mTable.cell(0, value + 1).isEmpty())
                 LinkParameterToSprite(children[next++], QStringLiteral("label_%1").arg(value));
+    }
+}
+
+// A label belongs to the bar whose row holds its text, taken in the rows' order. A label left behind by a
+// bar that went without it, or whose text no row holds, belongs to none: counted by position it would be
+// taken for the next bar's label, and retyping that bar's label would rewrite it.
+void ZTGLChart::linkBarLabels(const std::vector<ObjectSprite*>& labels)
+{
+    int nextBar = 0;
+    for (ObjectSprite* label : labels) {
+        const auto* text = dynamic_cast<const StyledTextObject*>(label ? label->castObject() : nullptr);
+        if (!text)
+            continue;
+        const QString shown = text->GetString()->toPlainText();
+        for (int bar = nextBar; bar < mTable.barCount(); ++bar) {
+            const QString cell = mTable.cell(bar + 1, 0);
+            if (!cell.isEmpty() && cell == shown) {
+                LinkParameterToSprite(label, barLabelName(bar));
+                nextBar = bar + 1;
+                break;
+            }
+        }
     }
 }
 

@@ -96,6 +96,7 @@ private:
     // The map from the chart's children.
     void relinkElements();
     void linkFolder(ObjectSprite* folder, int order);
+    void linkBarLabels(const std::vector<ObjectSprite*>& labels);
     int barsInFolder() const;
 
     QString gChartString;

@@ -10,6 +10,7 @@
 #include "Platform/System/Log.h"
 #include "Platform/System/RegularFile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -201,6 +202,7 @@ void ZTGLScript::SetEvent(int event)
 void ZTGLScript::SetAction(int action)
 {
     gAction = action;
+    mToldCannotRun = false;
     if (action == kActionOpenUrl || action == kActionRequestUrl)
         gExitAfterRepetitionsValue = 1;
     if (action == kActionAppleScript)
@@ -212,6 +214,7 @@ void ZTGLScript::SetAction(int action)
 void ZTGLScript::SetLink(const QString& link)
 {
     gLink = link.left(kMaxLinkLength);
+    mToldCannotRun = false;
     if (gAction == kActionAppleScript)
         CompileAppleScript();
     if (gAction == kActionStageSize)
@@ -419,6 +422,10 @@ void ZTGLScript::runAction()
         runWebAction();
         break;
     case kActionAppleScript:
+        tellCannotRun(tr("The script \u201c%1\u201d cannot run the script text it holds.").arg(scriptName()),
+                      tr("Orvanti has no interpreter for the script languages of other systems, so this action "
+                         "does nothing here. The text is kept with the animation; choose another action in the "
+                         "inspector to make the script act."));
         break;
     case kActionGoToFrame:
         gPendingPlayBackTime = std::max(gLink.toInt(), 0);
@@ -473,6 +480,12 @@ void ZTGLScript::runWebAction()
             QStringLiteral("Script: refused the address \"%1\": only http and https addresses (and mailto "
                            "to open) are used")
                 .arg(text.left(200)));
+        tellCannotRun(tr("The script \u201c%1\u201d cannot use the address \u201c%2\u201d.")
+                          .arg(scriptName(), text.left(200)),
+                      gAction == kActionOpenUrl
+                          ? tr("Scripts open only web addresses that begin with http:// or https://, and "
+                               "mailto: addresses to write an e-mail.")
+                          : tr("Scripts request only web addresses that begin with http:// or https://."));
         return;
     }
     ScriptActionServices& services = ScriptActionServices::current();
@@ -501,6 +514,10 @@ void ZTGLScript::openDocument()
         Log::write(QStringLiteral("Script: refused to open \"%1\": only a regular .ovx document that is not "
                                   "hidden is opened")
                        .arg(gLink.left(200)));
+        tellCannotRun(tr("The script \u201c%1\u201d cannot open the document \u201c%2\u201d.")
+                          .arg(scriptName(), gLink.left(200)),
+                      tr("Scripts open only an Orvanti document (a file whose name ends in .ovx) that exists "
+                         "and is not inside a hidden folder."));
         return;
     }
     ScriptActionServices::current().OpenFileFromSpriteScript(path);
@@ -516,4 +533,22 @@ bool ZTGLScript::isOpenableDocument(const QString& absolutePath)
                     [](const QString& part) { return part.startsWith(QLatin1Char('.')); }))
         return false;
     return RegularFile::exists(absolutePath);
+}
+
+QString ZTGLScript::tr(const char* text)
+{
+    return QCoreApplication::translate("ZTGLScript", text);
+}
+
+QString ZTGLScript::scriptName() const
+{
+    return mSprite ? mSprite->spriteName() : QStringLiteral("Script");
+}
+
+void ZTGLScript::tellCannotRun(const QString& what, const QString& why)
+{
+    if (mToldCannotRun)
+        return;
+    mToldCannotRun = true;
+    ScriptActionServices::current().actionCannotRun(what, why);
 }

@@ -16,7 +16,8 @@
 //
 // Actions that reach outside the program run in a safe form: web addresses only over http and https
 // (mailto too for opening), each allowed by the user for the document; the old platform's script language
-// never runs; another document opens only when it is a regular ".ovx" file outside hidden folders.
+// never runs; another document opens only when it is a regular ".ovx" file outside hidden folders. An
+// action that cannot run is told to the user once (ScriptActionServices::actionCannotRun), with the reason.
 class ZTGLScript : public ZTGLObject
 {
 public:
@@ -138,6 +139,10 @@ private:
     void openDocument();
     void setStageSizeFromLink();
     bool keyWasReleased() const;
+    static QString tr(const char* text);
+    QString scriptName() const;
+    // The user hears once of an action that cannot run here, until the action or its link changes.
+    void tellCannotRun(const QString& what, const QString& why);
     float spriteDuration() const;
 
     bool gScriptAttachedToObject = false;
@@ -161,4 +166,5 @@ private:
     int gSetStageHeight = 500;
     std::optional<double> gStartTime;
     std::optional<HierarchicalIndex> linkedSpriteToGoHierarchicalIndex;
+    bool mToldCannotRun = false;
 };

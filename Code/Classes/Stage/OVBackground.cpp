@@ -955,3 +955,19 @@ void OVBackground::drawTexture(int frame, float width, float height)
     glBindTexture(GL_TEXTURE_2D, 0);
     glDisable(GL_TEXTURE_2D);
 }
+
+QColor OVBackground::colourBehindTexts() const
+{
+    const auto colour = [](const RGBAColor& c) { return QColor::fromRgbF(c.r, c.g, c.b); };
+    const QColor backdrop(230, 230, 230);
+    const QColor clear = colour(RGBAColor{gBackColor[0], gBackColor[1], gBackColor[2], 1.0f});
+    switch (mColorMode) {
+    case kColorGradient:
+        return QColor::fromRgbF((mColor[1].r + mColor[2].r) / 2, (mColor[1].g + mColor[2].g) / 2,
+                                (mColor[1].b + mColor[2].b) / 2);
+    case kColorNone:
+        return mDrawBackdrop ? backdrop : clear;
+    default:
+        return mDrawBackdrop ? colour(mColor[0]) : clear;
+    }
+}

@@ -4,6 +4,7 @@
 #include "Platform/Geometry/RGBAColor.h"
 #include "Stage/DocumentBackground.h"
 
+#include <QColor>
 #include <QImage>
 #include <QRectF>
 #include <QSizeF>
@@ -107,6 +108,9 @@ public:
     int mColorFillMode() const { return mColorMode; }
     const RGBAColor& colorOfUnit(int unit) const { return mColor[static_cast<std::size_t>(unit)]; }
     float mColorAngle() const { return mGradientAngle; }
+    // What a text mostly stands on where no picture covers the stage: the colour, the middle of the
+    // gradient, or the light backdrop (the clear colour, black, without it).
+    QColor colourBehindTexts() const;
     const TextureSlot* textureSlot() const { return mTexture.get(); }
     bool mCanDraw() const { return mDrawable; }
     bool mCastMediaIsAnimating() const { return mMediaIsAnimating; }

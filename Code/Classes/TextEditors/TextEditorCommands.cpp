@@ -118,7 +118,7 @@ QString TextEditorCommands::EditorTitle(int kind, const ZTSprite* sprite)
 {
     QString title = (sprite ? localized("Edit") : localized("New")) + u' ' + kindName(kind);
     if (sprite)
-        title += QStringLiteral(" \"") + sprite->name() + QStringLiteral(" \"");
+        title += QStringLiteral(" \"") + sprite->name() + u'"';
     return title;
 }
 

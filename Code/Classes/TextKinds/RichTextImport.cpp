@@ -6,13 +6,15 @@
 #include "Platform/System/AlertService.h"
 #include "Platform/Text/RichTextFile.h"
 #include "Platform/Text/RtfWriter.h"
+#include "TextKinds/TextColourOnStage.h"
 #include "TextKinds/TextItemDicts.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QTextDocument>
 
-ZTTreeNode* RichTextImport::NewTextFromFile(ZTSprites& tree, const QString& path, const QSizeF& stageSize)
+ZTTreeNode* RichTextImport::NewTextFromFile(ZTSprites& tree, const QString& path, const QSizeF& stageSize,
+                                            const QColor& stageBackground)
 {
     QString error;
     const std::unique_ptr<QTextDocument> text = RichTextFile::read(path, &error);
@@ -22,6 +24,7 @@ ZTTreeNode* RichTextImport::NewTextFromFile(ZTSprites& tree, const QString& path
             error, {QCoreApplication::translate("ZTGLManager", "OK")});
         return nullptr;
     }
+    TextColourOnStage::makeVisibleOn(*text, stageBackground);
     const QRectF frame(0, 0, 0.8 * stageSize.width(), stageSize.height());
     return tree.AddNewDataToSelection(
         TextItemDicts::newTextItem(RtfWriter().write(*text), QFileInfo(path).completeBaseName(), frame,

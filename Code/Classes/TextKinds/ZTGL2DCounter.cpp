@@ -1,6 +1,7 @@
 #include "TextKinds/ZTGL2DCounter.h"
 
 #include "Animation/InspectorHooks.h"
+#include "Animation/ZTSprite.h"
 #include "Objects/AnimationGlobals.h"
 #include "Objects/FrameDrawingGlobals.h"
 #include "Objects/ObjectServices.h"
@@ -18,6 +19,9 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTransform>
+
+#include <algorithm>
 
 namespace {
 
@@ -65,10 +69,17 @@ bool ZTGL2DCounter::initWithSpriteCastDict(ObjectSprite* sprite, const Dict& cas
                        : QSizeF();
     if (frame.isEmpty())
         frame = QSizeF(kDefaultFrameWidth, gViewportHeight);
+    // A new counter's box is its text's: the default text is wider than any fixed box.
+    if (castDict.getBool("newObject") && !textExtent().isEmpty())
+        frame = textExtent();
     mTimeParameters[kSizeX] = static_cast<float>(frame.width());
     mTimeParameters[kSizeY] = static_cast<float>(frame.height());
     updateHalfSizes();
     mSizeD2 = 1.0f;
+    if (castDict.getBool("newObject") && sprite) {
+        sprite->SetTimeParameterTo(kSizeX, mTimeParameters[kSizeX]);
+        sprite->SetTimeParameterTo(kSizeY, mTimeParameters[kSizeY]);
+    }
     mCanDraw = true;
     return true;
 }
@@ -232,12 +243,58 @@ void ZTGL2DCounter::SetString(const QTextDocument& text)
 {
     if (text.isEmpty())
         return;
+    const bool edit = mTextMutableString != nullptr;
+    const QSizeF formerExtent = textExtent();
     mTextMutableString.reset(text.clone());
     mField = CounterFieldFormat::fromText(text.toPlainText());
     gAlign = layoutOfAlignment(text.begin().blockFormat().alignment());
     mPieces = CounterPieceRenderer::render(text, mField);
     mTexturePending = true;
+    if (edit)
+        fitFrameToText(formerExtent);
     mSpriteTime = -1;
+}
+
+QSizeF ZTGL2DCounter::textExtent() const
+{
+    const auto sizeOf = [](const QImage& piece) { return piece.isNull() ? QSizeF() : QSizeF(piece.size()); };
+    const QSizeF left = sizeOf(mPieces.left);
+    const QSizeF right = sizeOf(mPieces.right);
+    double digits = 0.0;
+    double height = std::max(left.height(), right.height());
+    for (char character : mField.print(0.0)) {
+        const int glyph = CounterFieldFormat::glyphIndexOf(character);
+        if (glyph < 0)
+            continue;
+        const QSizeF size = sizeOf(mPieces.glyphs[static_cast<size_t>(glyph)]);
+        digits += size.width();
+        height = std::max(height, size.height());
+    }
+    const double width = std::max(left.width() + kGlyphAdvance * digits, kGlyphAdvance * left.width() + digits) +
+                         right.width();
+    return QSizeF(width, height);
+}
+
+void ZTGL2DCounter::fitFrameToText(const QSizeF& formerExtent)
+{
+    auto* sprite = dynamic_cast<ZTSprite*>(mSprite);
+    const QSizeF extent = textExtent();
+    if (!sprite || extent.isEmpty())
+        return;
+    const std::pair<int, std::pair<double, double>> axes[] = {
+        {kSizeX, {extent.width(), formerExtent.width()}}, {kSizeY, {extent.height(), formerExtent.height()}}};
+    for (const auto& [axis, lengths] : axes) {
+        const auto [now, before] = lengths;
+        AxisEntry entry = sprite->axisEntry(axis);
+        if (BezierPath* curve = entry.curve()) {
+            if (before > 0.0)
+                curve->transform(QTransform::fromScale(1.0, now / before));
+        } else {
+            entry = AxisEntry(static_cast<float>(now));
+        }
+        sprite->setAxisEntry(axis, std::move(entry));
+        InspectorHooks::current().SetCurrentValueToParameterOutletWithTag(axis);
+    }
 }
 
 void ZTGL2DCounter::LinkParameterToSprite(ObjectSprite* sprite)

@@ -20,7 +20,10 @@ class ZTGLTexImage;
 // changes every frame: the animation's time, the counter's or a linked sprite's local time, or a parameter
 // or world position of a linked sprite, times a scale plus an offset. The text beside the field and the
 // thirteen glyphs the numbers are printed with are drawn into textures once per text change; a frame only
-// prints the value and draws one quad per piece, standing on the bottom edge of the counter's box.
+// prints the value and draws one quad per piece, standing on the bottom edge of the counter's box. The box
+// follows the text: a new counter takes the text's extent, and an edit of the text (in the editor, by the
+// font, colour or alignment commands, or by an undo) gives an unkeyed size the new extent and scales a
+// keyed one by the change of the extent, so that the selection frame shows where the text stands.
 class ZTGL2DCounter : public ZTGLObject, public StyledTextObject
 {
 public:
@@ -86,10 +89,13 @@ public:
     const CounterFieldFormat& fieldFormat() const { return mField; }
     int layout() const { return gAlign; }
     const CounterPieceRenderer::Pieces& pieces() const { return mPieces; }
+    // The width and height the text takes with the field printing 0, in whichever layout is the widest.
+    QSizeF textExtent() const;
 
 private:
     void readText(const Dict& castDict);
     void takeDefaultText();
+    void fitFrameToText(const QSizeF& formerExtent);
     static QTextCharFormat defaultDigitsAttributes();
     bool makeTextures();
     void drawPiece(int texture, const QImage& piece, float x);

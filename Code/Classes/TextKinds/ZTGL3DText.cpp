@@ -3,6 +3,7 @@
 #include "Animation/InspectorHooks.h"
 #include "Animation/ZTSprite.h"
 #include "Objects/InspectorTag.h"
+#include "Objects/ObjectVersionScope.h"
 #include "Objects/ObjectSprite.h"
 #include "PathsAndText/ExtrudeArchive.h"
 #include "PathsAndText/ExtrusionProfileBuilder.h"
@@ -18,6 +19,7 @@
 #include <QTextDocument>
 #include <QTransform>
 
+#include <algorithm>
 #include <cmath>
 
 #include <GL/gl.h>
@@ -97,6 +99,11 @@ bool ZTGL3DText::initWithSpriteCastDict(ObjectSprite* sprite, const Dict& castDi
                        .arg(sprite ? sprite->spriteName() : QString()));
         return false;
     }
+    // Documents of those versions showed the inside of a text whose three faces are opaque; it is never
+    // seen through them and only costs drawing.
+    if (gCurrentObjectVersion <= kLastVersionShowingOpaqueInsides &&
+        std::all_of(mFaces.begin(), mFaces.end(), [](const FaceRecord& face) { return face.colour.a == 1.0f; }))
+        mShowInternalFaces = false;
     gEndMakeObject = true;
     if (castDict.contains("mVertexArray") && castDict.contains("mExtrudeArray")) {
         takeArrays(ExtrudeArchive::readFaceArray(castDict.getArray("mVertexArray")),

@@ -26,6 +26,8 @@ public:
     };
     // Curves of the glyphs are flattened to within this many points.
     static constexpr double kFlatness = 0.2;
+    // A text read from a document of this version or older hides its inside when its faces are opaque.
+    static constexpr int kLastVersionShowingOpaqueInsides = 908;
 
     ZTGL3DText();
     ~ZTGL3DText() override;
