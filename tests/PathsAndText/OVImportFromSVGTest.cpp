@@ -4,7 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+
+#include <cmath>
 
 namespace {
 // The elements of a path in a compact text: "M10,20 L30,40 C1,2,3,4,5,6 Z".
@@ -128,12 +135,118 @@ TEST(OVImportFromSVGTest, ShapesAndTransforms)
     EXPECT_EQ(outlines[4].path.bounds(), QRectF(-2, -1, 4, 2));
 }
 
-TEST(OVImportFromSVGTest, TransformReadsTheMatrixEntries)
+// Expected matrices worked out by hand, as matrix(a b c d e f).
+TEST(OVImportFromSVGTest, TransformListsGiveTheseMatrices)
 {
-    EXPECT_EQ(OVImportFromSVG::parseTransform("matrix(1 0 0 1 5 5)"), QTransform(1, 0, 0, 1, 5, 5));
-    EXPECT_EQ(OVImportFromSVG::parseTransform("matrix( 2 , 0,0 ,3 ,4, -5 )"), QTransform(2, 0, 0, 3, 4, -5));
-    EXPECT_EQ(OVImportFromSVG::parseTransform("translate(2)"), QTransform(2, 0, 0, 1, 0, 0));
-    EXPECT_EQ(OVImportFromSVG::parseTransform("rubbish"), QTransform());
+    struct Case
+    {
+        const char* text;
+        QTransform expected;
+    };
+    const Case cases[] = {
+        {"matrix(1 0 0 1 5 5)", QTransform(1, 0, 0, 1, 5, 5)},
+        {"matrix( 2 , 0,0 ,3 ,4, -5 )", QTransform(2, 0, 0, 3, 4, -5)},
+        {"translate(100,50)", QTransform(1, 0, 0, 1, 100, 50)},
+        {"translate(7)", QTransform(1, 0, 0, 1, 7, 0)},
+        {"scale(2)", QTransform(2, 0, 0, 2, 0, 0)},
+        {"scale(2 -3)", QTransform(2, 0, 0, -3, 0, 0)},
+        {"rotate(90)", QTransform(0, 1, -1, 0, 0, 0)},
+        {"rotate(90 10 20)", QTransform(0, 1, -1, 0, 30, 10)},
+        {"rotate(45)", QTransform(M_SQRT1_2, M_SQRT1_2, -M_SQRT1_2, M_SQRT1_2, 0, 0)},
+        {"skewX(45)", QTransform(1, 0, 1, 1, 0, 0)},
+        {"skewY(45)", QTransform(1, 1, 0, 1, 0, 0)},
+        {"translate(10,0) scale(2)", QTransform(2, 0, 0, 2, 10, 0)},
+        {"scale(2),translate(10,0)", QTransform(2, 0, 0, 2, 20, 0)},
+        {" translate(1 1)\n rotate(-90) ", QTransform(0, -1, 1, 0, 1, 1)},
+        {"", QTransform()},
+        {"rubbish", QTransform()},
+        {"translate(1,2,3)", QTransform()},
+        {"rotate(30 2)", QTransform()},
+        {"scale(2", QTransform()},
+        {"translate(5) bogus(1)", QTransform()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const QTransform read = OVImportFromSVG::parseTransform(QString::fromUtf8(c.text));
+        const double got[6] = {read.m11(), read.m12(), read.m21(), read.m22(), read.dx(), read.dy()};
+        const double want[6] = {c.expected.m11(), c.expected.m12(), c.expected.m21(),
+                                c.expected.m22(), c.expected.dx(),  c.expected.dy()};
+        for (int i = 0; i < 6; ++i)
+            EXPECT_NEAR(got[i], want[i], 1e-5) << "entry " << i;
+    }
+}
+
+namespace {
+QImage blackOnWhite(const std::vector<SVGPathDict>& outlines, QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (const SVGPathDict& outline : outlines) {
+        QPainterPath painted;
+        painted.setFillRule(Qt::WindingFill);
+        for (int i = 0; i < outline.path.elementCount(); ++i) {
+            const BezierPath::Element& element = outline.path.elementAt(i);
+            switch (element.type) {
+            case BezierPath::ElementType::MoveTo:
+                painted.moveTo(element.points[0]);
+                break;
+            case BezierPath::ElementType::LineTo:
+                painted.lineTo(element.points[0]);
+                break;
+            case BezierPath::ElementType::CurveTo:
+                painted.cubicTo(element.points[0], element.points[1], element.points[2]);
+                break;
+            case BezierPath::ElementType::ClosePath:
+                painted.closeSubpath();
+                break;
+            }
+        }
+        painter.fillPath(painted, Qt::black);
+    }
+    return image;
+}
+} // namespace
+
+// librsvg, a reader written by others, draws the same shapes where our outlines lie.
+TEST(OVImportFromSVGTest, TransformedShapesLieWhereLibrsvgDrawsThem)
+{
+    const QString rsvg = QStandardPaths::findExecutable(QStringLiteral("rsvg-convert"));
+    if (rsvg.isEmpty())
+        GTEST_SKIP() << "rsvg-convert is not installed";
+    const QByteArray svg =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"200\" height=\"200\">"
+        "<rect x=\"0\" y=\"0\" width=\"30\" height=\"20\" transform=\"translate(100,50)\"/>"
+        "<rect x=\"10\" y=\"10\" width=\"40\" height=\"10\" transform=\"rotate(45 30 15)\"/>"
+        "<circle cx=\"0\" cy=\"0\" r=\"10\" transform=\"translate(150 150) scale(2 1)\"/>"
+        "<polygon points=\"0,0 30,0 30,30\" transform=\"translate(20,120) skewX(30)\"/>"
+        "<path d=\"M0 0 L20 0 L20 20 Z\" transform=\"translate(120 110),skewY(-20) rotate(180 10 10)\"/>"
+        "<ellipse cx=\"0\" cy=\"0\" rx=\"15\" ry=\"6\" transform=\"matrix(0 1 -1 0 170 40)\"/>"
+        "</svg>";
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString svgPath = folder.filePath("shapes.svg"), pngPath = folder.filePath("shapes.png");
+    QFile file(svgPath);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(svg);
+    file.close();
+    QProcess process;
+    process.start(rsvg, {QStringLiteral("-b"), QStringLiteral("white"), QStringLiteral("-o"), pngPath, svgPath});
+    ASSERT_TRUE(process.waitForFinished(30000));
+    ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    const QImage theirs = QImage(pngPath).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(theirs.size(), QSize(200, 200));
+    const QImage ours = blackOnWhite(read(svg), theirs.size());
+    int differing = 0, inked = 0;
+    for (int y = 0; y < theirs.height(); ++y)
+        for (int x = 0; x < theirs.width(); ++x) {
+            const int theirGrey = qGray(theirs.pixel(x, y)), ourGrey = qGray(ours.pixel(x, y));
+            inked += theirGrey < 128;
+            differing += std::abs(theirGrey - ourGrey) > 128;
+        }
+    EXPECT_GT(inked, 2000);
+    EXPECT_LT(differing, inked / 100) << differing << " of " << inked << " inked pixels differ";
 }
 
 TEST(OVImportFromSVGTest, FlipMirrorsAboutTheCanvasHeight)

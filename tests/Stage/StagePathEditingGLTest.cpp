@@ -25,12 +25,17 @@ protected:
         StageViewFixture::SetUp();
         closeEventGroups = false;
         gPlayBackTime = 10;
+        // The depth the pen's stage point keeps in the front view.
+        gStageMousePoint[0] = gStageMousePoint[1] = gStageMousePoint[2] = 0.0f;
     }
 
-    ZTGLPath* loadPath(ValueArray nodes)
+    // `placement` replaces default values by parameter index (position 0-2, rotation 3-5).
+    ZTGLPath* loadPath(ValueArray nodes, std::initializer_list<std::pair<int, float>> placement = {})
     {
         Dict values =
             timeDict({{6, 100}, {7, 100}, {8, 100}, {12, 50}, {13, 50}, {14, 50}, {15, 100}, {71, 100}});
+        for (const auto& [parameter, value] : placement)
+            values.set(AnimatableParameterTable::TimeKeyFromIndex(parameter), value);
         Dict sprite = SpriteFixtures::spriteDict("ZTGLPath", 0, 100, std::move(values));
         Dict cast = sprite.getDict("castDict");
         if (!nodes.empty())
@@ -66,6 +71,58 @@ TEST_F(StagePathEditingGLTest, PenClicksAddNodesAndEachClickUndoes)
     EXPECT_EQ(path->paths()[0].nodes.size(), 2u);
     ASSERT_TRUE(undoManager.redo());
     EXPECT_EQ(path->paths()[0].nodes.size(), 3u);
+}
+
+// The first press in another view only makes it the working view: it neither adds a node nor drops the
+// selected one.
+TEST_F(StagePathEditingGLTest, APressThatOnlyActivatesTheViewLeavesThePathAlone)
+{
+    ZTGLPath* path = loadPath({nodeDict(0, 0, 0), nodeDict(50, 0, 0)});
+    ASSERT_TRUE(path);
+    gSelector = StagePathEditing::kArrowTool;
+    click(front(50, 0));
+    ASSERT_EQ(path->nodes().selectedNodeIndex(), 1);
+    for (int tool : {StagePathEditing::kArrowTool, StagePathEditing::kPenTool}) {
+        SCOPED_TRACE(tool);
+        gSelector = tool;
+        gWorkingView = nullptr;
+        click(front(-120, 90));
+        EXPECT_EQ(path->paths()[0].nodes.size(), 2u);
+        EXPECT_EQ(path->nodes().selectedNodeIndex(), 1);
+    }
+    click(front(-120, 90));
+    EXPECT_EQ(path->paths()[0].nodes.size(), 3u) << "the view is the working view now";
+}
+
+// A path moved and turned on the stage: the pen snaps with Command and keeps one axis with Shift in stage
+// coordinates, the ones the user sees, and stores the node in the path's own.
+TEST_F(StagePathEditingGLTest, PenSnappingAndShiftActOnTheStagePoint)
+{
+    struct Case
+    {
+        const char* what;
+        std::initializer_list<std::pair<int, float>> placement;
+        Qt::KeyboardModifiers modifiers;
+        QPointF clicked;
+        PathVector local;
+    };
+    const float turned = 30.0f / std::sqrt(2.0f);
+    const Case cases[] = {
+        {"moved, Command", {{0, 7}, {1, 3}}, ModifierKeys::kCommand, QPointF(43, 28), PathVector{33, 17, 0}},
+        {"turned 45 degrees, Shift", {{5, 45}}, Qt::ShiftModifier, QPointF(30, 5), PathVector{turned, -turned, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ZTGLPath* path = loadPath({nodeDict(0, 0, 0)}, c.placement);
+        ASSERT_TRUE(path);
+        gSelector = StagePathEditing::kPenTool;
+        click(front(float(c.clicked.x()), float(c.clicked.y())), c.modifiers);
+        ASSERT_EQ(path->paths()[0].nodes.size(), 2u);
+        const PathVector added = pointOf(path, 1);
+        EXPECT_NEAR(added[0], c.local[0], 0.6f);
+        EXPECT_NEAR(std::abs(added[1]), std::abs(c.local[1]), 0.6f);
+        EXPECT_NEAR(added[2], c.local[2], 0.01f);
+    }
 }
 
 // The program makes and selects the new path; here it is a path already in the document.

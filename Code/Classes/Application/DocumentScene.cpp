@@ -18,6 +18,7 @@
 #include "Objects/MediaCache.h"
 #include "Objects/MediaPathAnswers.h"
 #include "Objects/ObjectVersionScope.h"
+#include "Objects/UnshownObjects.h"
 #include "Objects/ZTGLCamera.h"
 #include "Platform/Geometry/GeometryStrings.h"
 #include "Platform/PropertyList/Archive.h"
@@ -81,6 +82,7 @@ bool DocumentScene::OpenFile(const DocumentReader::Contents& contents)
     // What an earlier document could not show is no concern of this one.
     MediaCache::current().takeMissingMedia();
     MediaCache::current().takeRefusedMedia();
+    UnshownObjects::take();
     // Every reader of this document converts older data by this version, and only while it reads.
     ObjectVersionScope versionScope(contents.fileVersion);
     // Thousands of faces name the same few media files: each file is looked up once in this open.
@@ -123,6 +125,7 @@ bool DocumentScene::OpenFile(const DocumentReader::Contents& contents)
     mOpenReport.leftOutItems = mParts.spriteTree->LeftOutItems();
     mOpenReport.missingMedia = MediaCache::current().takeMissingMedia();
     mOpenReport.refusedMedia = MediaCache::current().takeRefusedMedia();
+    mOpenReport.unshownObjects = UnshownObjects::take();
     return true;
 }
 

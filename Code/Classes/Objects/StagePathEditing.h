@@ -2,7 +2,9 @@
 
 #include <QPointF>
 
+#include <array>
 #include <functional>
+#include <optional>
 
 // What the stage asks of an object whose shape the user edits with the pen and arrow tools (the nodes of a
 // path): the press, drag and release of a gesture in the working view's coordinates (device pixels, y up).
@@ -25,6 +27,10 @@ public:
     struct ViewContext
     {
         std::function<void()> pickingRedraw;
+        // The stage point under a window point, as the pen's cross shows it; nothing when the view cannot tell.
+        std::function<std::optional<std::array<float, 3>>(QPointF)> stagePointUnder;
+        // The press only made this view the working view: it is not meant as an edit.
+        bool workingViewChanged = false;
         // The working view's camera: 0 front, 1 back, 2 left, 3 right, 4 top, 5 bottom, others free.
         int viewCamera = 0;
         float zoom = 1.0f;

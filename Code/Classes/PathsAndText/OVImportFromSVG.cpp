@@ -8,7 +8,10 @@
 #include <QColor>
 #include <QXmlStreamReader>
 
+#include <QtMath>
+
 #include <algorithm>
+#include <cmath>
 
 namespace {
 float numberAttribute(const QXmlStreamAttributes& attributes, QLatin1StringView name)
@@ -62,6 +65,7 @@ std::optional<std::vector<SVGPathDict>> OVImportFromSVG::parseSVGData(const QByt
     mPaths.clear();
     mElementCount = 0;
     mSkippedCharacters = 0;
+    mLeftOutTexts = 0;
     mLimitReached = false;
     QXmlStreamReader reader(data);
     reader.setNamespaceProcessing(false);
@@ -97,6 +101,8 @@ bool OVImportFromSVG::startElement(const QXmlStreamAttributes& attributes, QStri
         startSvgTag(attributes);
         return true;
     }
+    if (name == u"text")
+        ++mLeftOutTexts;
     if (std::optional<BezierPath> outline = shapeOutline(attributes, name))
         addOutline(attributes, std::move(*outline));
     return !mLimitReached;
@@ -251,19 +257,52 @@ std::optional<RGBAColor> OVImportFromSVG::parseRGBColor(const QString& text)
                      1.0f};
 }
 
+std::optional<QTransform> OVImportFromSVG::transformFunction(QStringView name, const std::vector<double>& n)
+{
+    const size_t count = n.size();
+    if (name == u"matrix" && count == 6)
+        return QTransform(n[0], n[1], n[2], n[3], n[4], n[5]);
+    if (name == u"translate" && (count == 1 || count == 2))
+        return QTransform::fromTranslate(n[0], count == 2 ? n[1] : 0.0);
+    if (name == u"scale" && (count == 1 || count == 2))
+        return QTransform::fromScale(n[0], count == 2 ? n[1] : n[0]);
+    if (name == u"rotate" && (count == 1 || count == 3)) {
+        const double cx = count == 3 ? n[1] : 0.0, cy = count == 3 ? n[2] : 0.0;
+        return QTransform::fromTranslate(-cx, -cy) * QTransform().rotate(n[0]) * QTransform::fromTranslate(cx, cy);
+    }
+    if (name == u"skewX" && count == 1)
+        return QTransform(1, 0, std::tan(qDegreesToRadians(n[0])), 1, 0, 0);
+    if (name == u"skewY" && count == 1)
+        return QTransform(1, std::tan(qDegreesToRadians(n[0])), 0, 1, 0, 0);
+    return std::nullopt;
+}
+
 QTransform OVImportFromSVG::parseTransform(const QString& text)
 {
-    double entries[6] = {1, 0, 0, 1, 0, 0};
-    const qsizetype open = text.indexOf(u'(');
-    SVGTextScanner scanner(QStringView(text).mid(open + 1));
-    for (double& entry : entries) {
-        const std::optional<float> number = scanner.scanNumber();
-        if (!number)
-            break;
-        entry = *number;
+    static const QString kLetters = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    constexpr size_t kMostNumbers = 6;
+    SVGTextScanner scanner(text);
+    QTransform whole;
+    while (!scanner.atEnd()) {
+        const QStringView name = scanner.scanCharactersFromSet(kLetters);
+        if (name.isEmpty() || !scanner.scanCharacter(u'('))
+            return QTransform();
+        std::vector<double> numbers;
+        while (numbers.size() <= kMostNumbers) {
+            const std::optional<float> number = scanner.scanNumber();
+            if (!number)
+                break;
+            numbers.push_back(*number);
+            scanner.scanCharacter(u',');
+        }
+        const std::optional<QTransform> function = transformFunction(name, numbers);
+        if (!function || !scanner.scanCharacter(u')'))
+            return QTransform();
+        // Each function acts on what the functions after it have made of the shape.
+        whole = *function * whole;
         scanner.scanCharacter(u',');
     }
-    return QTransform(entries[0], entries[1], entries[2], entries[3], entries[4], entries[5]);
+    return whole;
 }
 
 void OVImportFromSVG::flipPaths()

@@ -12,7 +12,7 @@
 
 // Reads the drawable shapes of an SVG file as outlines with their colours: the root's canvas size and the
 // elements rect, line, polygon, circle, ellipse and path with their own fill, stroke, stroke width and
-// transform. Groups, styles, text, gradients and references are not read.
+// transform. Groups, styles, text, gradients and references are not read; text elements are counted.
 //
 // SVG files come from strangers: the file must be a regular file of bounded size, the XML nesting and the
 // number of outlines and path elements are bounded, entities are not fetched, and path data the reader
@@ -33,15 +33,18 @@ public:
     // The outlines of the file, or nothing with the reason (naming the file) in *error.
     std::optional<std::vector<SVGPathDict>> parseSVGFile(const QString& path, QString* error = nullptr);
     std::optional<std::vector<SVGPathDict>> parseSVGData(const QByteArray& data, QString* error = nullptr);
+    // The text elements of the last read, which give no outline: the caller tells the user.
+    int leftOutTextCount() const { return mLeftOutTexts; }
 
     // "#RRGGBB", "#RGB" and the colour keywords ("green") are colours, as drawings write them; "none",
     // "transparent", references and anything else are not.
     static std::optional<RGBAColor> parseRGBColor(const QString& text);
-    // The numbers inside the first parentheses as the entries a b c d e f of matrix(a b c d e f),
-    // whatever the transform's name; missing entries keep the identity's values.
+    // A transform list: matrix, translate, scale, rotate (about the origin or a centre), skewX and skewY, the
+    // first applied last. A list that does not read whole is no transform at all (the identity).
     static QTransform parseTransform(const QString& text);
 
 private:
+    static std::optional<QTransform> transformFunction(QStringView name, const std::vector<double>& numbers);
     bool startElement(const QXmlStreamAttributes& attributes, QStringView name);
     void startSvgTag(const QXmlStreamAttributes& attributes);
     std::optional<BezierPath> shapeOutline(const QXmlStreamAttributes& attributes, QStringView name);
@@ -62,5 +65,6 @@ private:
     bool mReverseCoords = false;
     int mElementCount = 0;
     qsizetype mSkippedCharacters = 0;
+    int mLeftOutTexts = 0;
     bool mLimitReached = false;
 };

@@ -129,7 +129,8 @@ private:
     bool SelectPointAt(QPointF point, const ViewContext& view);
     bool IsClickOnPath(QPointF point, const ViewContext& view);
     void AddNode(QPointF point, const ViewContext& view);
-    std::optional<PathVector> localPointUnder(QPointF point) const;
+    PathVector localFromStage(const PathVector& stage) const;
+    PathVector stageFromLocal(const PathVector& local) const;
     bool beginDrag(const ViewContext& view);
     void openUndo();
     void closeUndo(const QString& actionName);

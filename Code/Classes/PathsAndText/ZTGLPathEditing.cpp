@@ -81,7 +81,8 @@ bool ZTGLPath::SelectPointAt(QPointF point, const ViewContext& view)
         SelectNode(mNodes.selectedNodeIndex(), mNodes.selectedPathIndex(), PathNodeSet::kIncomingControl);
         return true;
     }
-    SelectNode(-1, -1, -1);
+    if (!view.workingViewChanged)
+        SelectNode(-1, -1, -1);
     return false;
 }
 
@@ -98,30 +99,21 @@ bool ZTGLPath::IsClickOnPath(QPointF point, const ViewContext& view)
     return false;
 }
 
-// The point under the mouse on the plane through the path's origin that faces the view most: z = 0 in the
-// front and free views, y = 0 from the top.
-std::optional<PathVector> ZTGLPath::localPointUnder(QPointF point) const
+// Stage and local coordinates of the path as the working view draws it.
+PathVector ZTGLPath::localFromStage(const PathVector& stage) const
 {
-    if (!mHasPickingMatrices)
-        return std::nullopt;
-    double nearPoint[3], farPoint[3];
-    const double nearWindow[3] = {point.x(), point.y(), 0.0}, farWindow[3] = {point.x(), point.y(), 1.0};
-    if (!unprojectPoint(nearWindow, mModelMatrix, mProjMatrix, mViewport, nearPoint) ||
-        !unprojectPoint(farWindow, mModelMatrix, mProjMatrix, mViewport, farPoint))
-        return std::nullopt;
-    const double direction[3] = {farPoint[0] - nearPoint[0], farPoint[1] - nearPoint[1],
-                                 farPoint[2] - nearPoint[2]};
-    int axis = 2;
-    for (int k = 0; k < 3; ++k)
-        if (std::abs(direction[k]) > std::abs(direction[axis]))
-            axis = k;
-    if (direction[axis] == 0.0)
-        return std::nullopt;
-    const double t = -nearPoint[axis] / direction[axis];
     PathVector local;
-    for (int k = 0; k < 3; ++k)
-        local[k] = k == axis ? 0.0f : float(nearPoint[k] + t * direction[k]);
+    Mat4dTransformPoint(mWorldToLocalMatrix, stage.data(), local.data());
     return local;
+}
+
+PathVector ZTGLPath::stageFromLocal(const PathVector& local) const
+{
+    double localToWorld[16];
+    Mat4dInvert(mWorldToLocalMatrix, localToWorld);
+    PathVector stage;
+    Mat4dTransformPoint(localToWorld, local.data(), stage.data());
+    return stage;
 }
 
 PathVector ZTGLPath::constrainedToDominantAxis(const PathVector& point, const PathVector& previous)
@@ -137,18 +129,23 @@ PathVector ZTGLPath::constrainedToDominantAxis(const PathVector& point, const Pa
     return result;
 }
 
+// Snapping and the Shift constraint act on the stage point, where the user sees the grid and the axes; only
+// the result goes into the path's own coordinates.
 void ZTGLPath::AddNode(QPointF point, const ViewContext& view)
 {
     pickingRedraw(view);
-    std::optional<PathVector> local = localPointUnder(point);
-    if (!local)
+    if (!mHasPickingMatrices || !view.stagePointUnder)
         return;
+    const std::optional<std::array<float, 3>> under = view.stagePointUnder(point);
+    if (!under)
+        return;
+    PathVector stage = *under;
     if (mModifiers.command)
-        for (float& coordinate : *local)
+        for (float& coordinate : stage)
             coordinate = std::trunc(std::trunc(coordinate) / 10.0f) * 10.0f;
     if (const PathNode* last = mNodes.appendTargetLastNode(); last && mModifiers.shift)
-        *local = constrainedToDominantAxis(*local, last->point);
-    mNodes.appendNode(*local);
+        stage = constrainedToDominantAxis(stage, stageFromLocal(last->point));
+    mNodes.appendNode(localFromStage(stage));
     UpdateTimeCodeLength();
 }
 
@@ -200,7 +197,7 @@ bool ZTGLPath::pathMouseDown(QPointF point, int clickCount, int tool, const Modi
         return false;
     }
     openUndo();
-    if (!IsClickOnPath(point, view))
+    if (!IsClickOnPath(point, view) && !view.workingViewChanged)
         AddNode(point, view);
     mGestureChanged = mNodes.addingPoint();
     mLastClickHasSelected = mNodes.addingPoint();

@@ -3,6 +3,7 @@
 #include "Animation/ZTSprite.h"
 #include "Objects/AnimationGlobals.h"
 #include "Platform/System/ModifierKeys.h"
+#include "Stage/StageMouseHandler.h"
 #include "Stage/StageViewGlobals.h"
 #include "Stage/ZTGLView.h"
 
@@ -39,6 +40,15 @@ StagePathEditing::ViewContext StagePathGesture::viewContext() const
         if (view->SetSelfContextAndViewport())
             view->renderFrame(false);
     };
+    context.stagePointUnder = [view](QPointF point) -> std::optional<std::array<float, 3>> {
+        if (!view->SetSelfContextAndViewport())
+            return std::nullopt;
+        gMouseLocation = point;
+        view->renderFrame(false);
+        view->CalculateMouseCoordinatesOnPerspectiveProjection();
+        return std::array<float, 3>{gStageMousePoint[0], gStageMousePoint[1], gStageMousePoint[2]};
+    };
+    context.workingViewChanged = gWorkingViewChanged;
     context.viewCamera = mView.mCurrentCamera();
     context.zoom = std::max(mView.CurrentZTCamera().zo, CameraRecord::kMinimumZoom);
     return context;
