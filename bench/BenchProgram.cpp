@@ -2,6 +2,7 @@
 
 #include "Application/ApplicationGlobals.h"
 #include "Application/PreferencesDefaults.h"
+#include "Inspector/InspectorWindow.h"
 #include "ObjectKinds/ObjectKindRegistration.h"
 #include "Stage/ZTGLManager.h"
 
@@ -72,6 +73,15 @@ bool BenchProgram::waitFor(const std::function<bool()>& condition, int milliseco
     while (!condition() && timer.elapsed() < milliseconds)
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     return condition();
+}
+
+void BenchProgram::showInspector()
+{
+    if (mInspector)
+        return;
+    mInspector = std::make_unique<ZTInspector>(&mPreferences.gPrefDict());
+    mLayouts.attachInspector(mInspector->window());
+    mInspector->OpenInspectorWindow();
 }
 
 bool BenchProgram::waitForRenderer()

@@ -8,6 +8,7 @@
 #include "Application/WindowLayouts.h"
 #include "Application/ZTMain.h"
 #include "Application/ZTPreferences.h"
+#include "Inspector/ZTInspector.h"
 #include "Objects/ZTStaticLights.h"
 #include "Stage/StaticLightIcons.h"
 
@@ -36,6 +37,8 @@ public:
 
     // Waits for the stage view's context; false when it got none.
     bool waitForRenderer();
+    // The inspector in its pane of the window, as the program shows it, for measures of what a user sees.
+    void showInspector();
 
     ZTMain& main() { return *mMain; }
     StageDocumentParts& stage() { return mStage; }
@@ -52,4 +55,6 @@ private:
     WindowLayouts mLayouts;
     StageDocumentParts mStage;
     std::unique_ptr<ZTMain> mMain;
+    // Goes first: its window may sit in a pane of the stage window.
+    std::unique_ptr<ZTInspector> mInspector;
 };

@@ -4,12 +4,13 @@
 
 #include <algorithm>
 
-// What the render timer did: every tick, those that came after a deadline beyond their own, and the most
-// frames one tick was due.
+// What the render timer did: every tick, those that came after a deadline beyond their own (and those of them
+// after the first second), and the most frames one tick was due.
 struct TickRecord
 {
     int ticks = 0;
     int lateTicks = 0;
+    int lateTicksAfterFirstSecond = 0;
     int largestDue = 0;
 };
 
@@ -24,6 +25,7 @@ public:
         mTicks.start([this, tick = std::move(tick)](int framesDue) {
             ++mRecord.ticks;
             mRecord.lateTicks = mTicks.lateTicks();
+            mRecord.lateTicksAfterFirstSecond = mTicks.lateTicksAfterFirstSecond();
             mRecord.largestDue = std::max(mRecord.largestDue, framesDue);
             tick(framesDue);
         });

@@ -80,7 +80,7 @@ int openAndSave(const QString& path)
 
     // Meshes and textures that are made when first drawn count here.
     int framesShown = 0;
-    QObject::connect(program.stage().manager()->mainView(), &QOpenGLWidget::frameSwapped,
+    QObject::connect(program.stage().manager()->mainView(), &ZTGLView::frameShown,
                      [&framesShown] { ++framesShown; });
     timer.restart();
     BenchProgram::waitFor([&framesShown] { return framesShown > 0; });

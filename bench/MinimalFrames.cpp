@@ -6,8 +6,11 @@
 // lights placed once per frame, the faces sorted by texture and winding, materials set when they change,
 // materials set when they change, one matrix per sprite sampled from its tables, no blending (the document
 // holds no transparent face), no widget, no timer, no composition. The grid and the editor's overlays are
-// left out, so the figure is a ceiling for the program's view. Usage:
-//   MinimalFrames [seconds] [--no-antialias] [--images <folder>]      (10 s by default)
+// left out, so the figure is a ceiling for the program's view. With --four-views the program shows its four
+// views and the renderer draws the four views' frames (each view's camera, a quarter of the window each)
+// into its one window: the rate each of the program's four views is measured against. The first 2 s are
+// not counted (shaders built, caches warm). Usage:
+//   MinimalFrames [seconds] [--no-antialias] [--four-views] [--images <folder>]      (20 s by default)
 // --images saves frame 0 as the program's view draws it and as the renderer draws it.
 // bench/playback_frames.sh runs it beside PlaybackFrames and glmark2.
 
@@ -55,6 +58,7 @@
 namespace {
 
 constexpr QSize kStageSize(1280, 720);
+constexpr int kWarmUpMilliseconds = 2000;
 // Image, movie and reflection: the units a face of the document maps.
 constexpr int kUnits = 3;
 
@@ -221,7 +225,11 @@ private:
 class MinimalRenderer
 {
 public:
-    MinimalRenderer(ZTGLView& view, SceneBuffers& scene) : mView(view), mScene(scene) {}
+    // One view's camera over the whole window, or the four views' cameras in its quarters (A B above C D).
+    MinimalRenderer(std::vector<ZTGLView*> views, SceneBuffers& scene)
+        : mView(*views.front()), mViews(std::move(views)), mScene(scene)
+    {
+    }
 
     bool start()
     {
@@ -263,8 +271,15 @@ public:
         glViewport(0, 0, pixels.width(), pixels.height());
         glClearColor(gBackColor[0], gBackColor[1], gBackColor[2], gBackColor[3]);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        placeCameraAndLights(pixels, frame);
-        drawFaces(frame);
+        const bool four = mViews.size() == 4;
+        const QSize part = four ? QSize(pixels.width() / 2, pixels.height() / 2) : pixels;
+        for (size_t index = 0; index < mViews.size(); ++index) {
+            const int column = int(index % 2);
+            const int row = four ? 1 - int(index / 2) : 0;
+            glViewport(column * part.width(), row * part.height(), part.width(), part.height());
+            placeCameraAndLights(*mViews[index], part, frame);
+            drawFaces(frame);
+        }
         if (mTarget) {
             mTarget->release();
             const QRect area(QPoint(0, 0), pixels);
@@ -307,23 +322,36 @@ private:
         gStaticLightsObj->SetAllStaticLightsToOpenGL();
     }
 
-    void placeCameraAndLights(QSize pixels, int frame)
+    static void placeCameraAndLights(ZTGLView& view, QSize pixels, int frame, const SceneBuffers& scene,
+                                     float* cameraMatrix)
     {
-        const CameraRecord camera = mView.CurrentZTCamera();
+        const CameraRecord camera = view.CurrentZTCamera();
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();
-        gluPerspective(camera.fo, double(pixels.width()) / pixels.height(), gNearPlane, gFarPlane);
+        if (camera.ho) {
+            const float zoom = std::max(camera.zo, CameraRecord::kMinimumZoom);
+            const float halfWidth = float(pixels.width()) / (2.0f * zoom);
+            const float halfHeight = float(pixels.height()) / (2.0f * zoom);
+            glOrtho(-halfWidth, halfWidth, -halfHeight, halfHeight, -gFarPlane, gFarPlane);
+        } else {
+            gluPerspective(camera.fo, double(pixels.width()) / pixels.height(), gNearPlane, gFarPlane);
+        }
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
         gluLookAt(camera.ex, camera.ey, camera.ez, camera.tx, camera.ty, camera.tz, camera.ux, camera.uy,
                   camera.uz);
-        glGetFloatv(GL_MODELVIEW_MATRIX, mCameraMatrix);
+        glGetFloatv(GL_MODELVIEW_MATRIX, cameraMatrix);
         gStaticLightsObj->DisplayLights();
-        for (const auto& [sprite, light] : mScene.lights) {
+        for (const auto& [sprite, light] : scene.lights) {
             const int local = frame - sprite->startFrame();
             light->PlaceObjectWithSpriteCodeAndTime(&sprite->mParametersCode(), local);
-            glLoadMatrixf(mCameraMatrix);
+            glLoadMatrixf(cameraMatrix);
         }
+    }
+
+    void placeCameraAndLights(ZTGLView& view, QSize pixels, int frame)
+    {
+        placeCameraAndLights(view, pixels, frame, mScene, mCameraMatrix);
     }
 
     void drawFaces(int frame)
@@ -407,6 +435,7 @@ private:
     }
 
     ZTGLView& mView;
+    std::vector<ZTGLView*> mViews;
     SceneBuffers& mScene;
     QWindow mWindow;
     QOpenGLContext mContext;
@@ -425,7 +454,7 @@ void saveFirstFrames(ZTGLView& view, MinimalRenderer& renderer, const QString& f
     renderer.image(0).save(folder + "/minimal-frame0.png");
 }
 
-int run(int seconds, bool antialias, const QString& imageFolder)
+int run(int seconds, bool antialias, bool fourViews, const QString& imageFolder)
 {
     QTextStream out(stdout);
     QTemporaryDir work;
@@ -444,11 +473,21 @@ int run(int seconds, bool antialias, const QString& imageFolder)
         gAntialiasOn = false;
         ZTGLView::SetSamplesOfAllViews(0);
     }
+    std::vector<ZTGLView*> views{&view};
+    if (fourViews) {
+        program.stage().manager()->Set4Views(true);
+        BenchProgram::waitFor([] { return false; }, 500);
+        views.assign(gGLViews.begin(), gGLViews.end());
+        if (std::find(views.begin(), views.end(), nullptr) != views.end()) {
+            out << "the four views could not be shown" << Qt::endl;
+            return 1;
+        }
+    }
     // The program's window stays still behind the renderer's: one frame drawn, then nothing to redraw.
     BenchProgram::waitFor([] { return false; }, 500);
     SceneBuffers scene;
     scene.collect(gRootNode);
-    MinimalRenderer renderer(view, scene);
+    MinimalRenderer renderer(views, scene);
     if (!renderer.start()) {
         out << "minimal renderer: no context" << Qt::endl;
         return 1;
@@ -459,14 +498,19 @@ int run(int seconds, bool antialias, const QString& imageFolder)
     int frames = 0;
     QElapsedTimer wall;
     wall.start();
+    QElapsedTimer counted;
     for (int frame = 0; wall.elapsed() < seconds * 1000; frame = (frame + 1) % (gEndTime + 1)) {
         renderer.drawFrame(frame);
         QCoreApplication::processEvents();
-        ++frames;
+        if (!counted.isValid() && wall.elapsed() >= kWarmUpMilliseconds)
+            counted.start();
+        else if (counted.isValid())
+            ++frames;
     }
-    const double elapsed = wall.nsecsElapsed() / 1e9;
-    out << QString("minimal renderer (%1 x %2 window, %3 samples, %4 solids in %5 draws, %6 s): drawn %7 "
-                   "(%8 fps)")
+    const double elapsed = counted.isValid() ? counted.nsecsElapsed() / 1e9 : 1.0;
+    out << QString("minimal renderer%1 (%2 x %3 window, %4 samples, %5 solids in %6 draws, %7 s counted): "
+                   "drawn %8 (%9 fps)")
+               .arg(fourViews ? ", four views" : "")
                .arg(kStageSize.width())
                .arg(kStageSize.height())
                .arg(view.samples())
@@ -487,13 +531,14 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     BenchProgram::registerKinds();
     const QStringList arguments = QCoreApplication::arguments();
-    const int seconds = arguments.size() > 1 ? arguments[1].toInt() : 10;
-    if (seconds <= 0) {
-        QTextStream(stderr) << "usage: MinimalFrames [seconds] [--no-antialias] [--images <folder>]"
+    const int seconds = arguments.size() > 1 ? arguments[1].toInt() : 20;
+    if (seconds * 1000 <= kWarmUpMilliseconds) {
+        QTextStream(stderr) << "usage: MinimalFrames [seconds, more than 2] [--no-antialias] [--four-views] "
+                               "[--images <folder>]"
                             << Qt::endl;
         return 2;
     }
     const qsizetype images = arguments.indexOf("--images");
-    return run(seconds, !arguments.contains("--no-antialias"),
+    return run(seconds, !arguments.contains("--no-antialias"), arguments.contains("--four-views"),
                images > 0 && images + 1 < arguments.size() ? arguments[images + 1] : QString());
 }

@@ -1,17 +1,17 @@
 // Playback of the reference document as a user sees it, in a process of its own: the program's stage
-// window with its views, render timer and playback clock, playing for a number of seconds at 1280 x 720 in
-// one view and in four views. For each it prints the frames drawn (swapped to the window), the distinct
-// animation frames shown, the render ticks and those that came late (after a deadline beyond their own: a
-// slow frame that the render loop's even stride did not foresee), and the steps of the clock between two
-// drawn frames, so that bursts and uneven pace show. The same document is then drawn in a bare loop into
-// an offscreen framebuffer of the same size and samples per pixel (no widget, no timer, no composition):
-// the rate the program's view path is measured against.
-// While the animation plays the stage views draw into native surfaces of their own, but any other widget of
-// the stage window that repaints (the timeline's counter and playhead do at every frame) has Qt compose the
-// whole window again, its OpenGL views included: the times that happened are printed with the frames, and
-// --timeline-hidden plays with the timeline hidden, so that the cost of those compositions shows. Usage:
-//   PlaybackFrames [seconds] [--no-antialias] [--timeline-hidden]
-//                                          (10 s by default; antialiased as the program starts)
+// window with its views, timeline, inspector, render timer and playback clock, playing at 1280 x 720 in one
+// view and in four views, each for a phase of a number of seconds of which the first 2 are not counted
+// (shaders built, the stride settled). For each it prints the frames drawn (shown in the view's window), the
+// distinct animation frames shown, the render ticks and those that came late (after a deadline beyond their
+// own), those after the first second, and the steps of the clock between two drawn frames with the share of
+// the most common one, so that bursts and uneven pace show. --drag drags an object of the stage with
+// synthetic mouse moves instead of playing, and prints the frames shown per second.
+// Then the heap allocations of the drawing path are counted (a view's frame while playing, after one was
+// drawn, in a build without sanitizers). With --offscreen the same document is then drawn in a bare loop into
+// an offscreen framebuffer of the same size and samples per pixel (no window, no timer).
+// The rate the program's views are measured against is MinimalFrames' in the same run. Usage:
+//   PlaybackFrames [seconds] [--no-antialias] [--timeline-hidden] [--drag] [--offscreen]
+//                                          (20 s by default; antialiased as the program starts)
 // bench/playback_frames.sh runs it under Xvfb on two cores and on all cores.
 
 #include "Animation/PlaybackClock.h"
@@ -21,6 +21,7 @@
 #include "CountedRenderTicks.h"
 #include "Objects/AnimationGlobals.h"
 #include "Objects/ZTStaticLights.h"
+#include "Stage/StagePicker.h"
 #include "Stage/StageViewGlobals.h"
 #include "Stage/ZTGLManager.h"
 #include "Stage/ZTGLView.h"
@@ -29,21 +30,89 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QMouseEvent>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QTimer>
 
 #include <GL/gl.h>
 
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
+
+// The heap allocations of the main thread while counting is on: every malloc, operator new's included.
+// Sanitizers keep the allocator to themselves, so a sanitized build does not count.
+#if defined(__SANITIZE_ADDRESS__)
+#define ORVANTI_COUNTS_ALLOCATIONS 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ORVANTI_COUNTS_ALLOCATIONS 0
+#endif
+#endif
+#ifndef ORVANTI_COUNTS_ALLOCATIONS
+#define ORVANTI_COUNTS_ALLOCATIONS 1
+#endif
+
+namespace {
+
+std::atomic<bool> gCountingAllocations{false};
+std::atomic<long> gAllocations{0};
+thread_local bool tCountedThread = false;
+
+void noteAllocation()
+{
+    if (tCountedThread && gCountingAllocations.load(std::memory_order_relaxed))
+        gAllocations.fetch_add(1, std::memory_order_relaxed);
+}
+
+} // namespace
+
+#if ORVANTI_COUNTS_ALLOCATIONS
+extern "C" {
+void* __libc_malloc(size_t size);
+void* __libc_calloc(size_t count, size_t size);
+void* __libc_realloc(void* pointer, size_t size);
+void* __libc_memalign(size_t alignment, size_t size);
+
+void* malloc(size_t size)
+{
+    noteAllocation();
+    return __libc_malloc(size);
+}
+
+void* calloc(size_t count, size_t size)
+{
+    noteAllocation();
+    return __libc_calloc(count, size);
+}
+
+void* realloc(void* pointer, size_t size)
+{
+    noteAllocation();
+    return __libc_realloc(pointer, size);
+}
+
+void* memalign(size_t alignment, size_t size)
+{
+    noteAllocation();
+    return __libc_memalign(alignment, size);
+}
+}
+#endif
 
 namespace {
 
 constexpr QSize kStageSize(1280, 720);
+constexpr int kWarmUpMilliseconds = 2000;
 
 // The frames one view swapped: how many, which animation frames, and the clock's step between two.
 struct ShownFrames
@@ -52,6 +121,20 @@ struct ShownFrames
     std::set<int> distinct;
     std::map<int, int> steps; // clock step between consecutive drawn frames -> how often
     int last = -1;
+
+    void clear() { *this = ShownFrames(); }
+
+    // The share of the clock's steps that are the most common one.
+    double evenShare() const
+    {
+        int total = 0;
+        int most = 0;
+        for (const auto& [step, count] : steps) {
+            total += count;
+            most = std::max(most, count);
+        }
+        return total > 0 ? double(most) / total : 0.0;
+    }
 
     void shown(int frame)
     {
@@ -63,8 +146,8 @@ struct ShownFrames
     }
 };
 
-// The window's compositions: each update request it receives has its widgets painted and the window,
-// with the textures of its OpenGL widgets, composed and sent to the screen.
+// The window's repaints: each update request it receives has its widgets painted and its pixels sent to the
+// screen (the stage views' windows are not part of it).
 class WindowCompositions : public QObject
 {
 public:
@@ -93,6 +176,34 @@ QString stepsText(const std::map<int, int>& steps)
     return parts.join(' ');
 }
 
+std::vector<std::unique_ptr<ShownFrames>> watchViews(std::vector<QMetaObject::Connection>& connections)
+{
+    std::vector<std::unique_ptr<ShownFrames>> views;
+    for (ZTGLView* view : gGLViews) {
+        if (!view || !view->isVisible())
+            continue;
+        auto* shown = views.emplace_back(std::make_unique<ShownFrames>()).get();
+        connections.push_back(
+            QObject::connect(view, &ZTGLView::frameShown, [shown] { shown->shown(gPlayBackTime); }));
+    }
+    return views;
+}
+
+void printViews(const std::vector<std::unique_ptr<ShownFrames>>& views, double elapsed, QTextStream& out)
+{
+    for (size_t i = 0; i < views.size(); ++i) {
+        const ShownFrames& view = *views[i];
+        out << QString("  view %1: drawn %2 (%3 fps), distinct animation frames %4, clock steps %5 (%6 % the "
+                       "most common)\n")
+                   .arg(i + 1)
+                   .arg(view.drawn)
+                   .arg(view.drawn / elapsed, 0, 'f', 1)
+                   .arg(view.distinct.size())
+                   .arg(stepsText(view.steps))
+                   .arg(100.0 * view.evenShare(), 0, 'f', 0);
+    }
+}
+
 void playFor(BenchProgram& program, bool fourViews, int seconds, QTextStream& out)
 {
     ZTGLManager& manager = *program.stage().manager();
@@ -105,24 +216,21 @@ void playFor(BenchProgram& program, bool fourViews, int seconds, QTextStream& ou
         [&ticks] { return std::make_unique<CountedRenderTicks>(gTicksPerSecond, ticks); });
     manager.InitRenderTimerWindowedScreen();
 
-    std::vector<std::unique_ptr<ShownFrames>> views;
     std::vector<QMetaObject::Connection> connections;
-    for (ZTGLView* view : gGLViews) {
-        if (!view || !view->isVisible())
-            continue;
-        auto* shown = views.emplace_back(std::make_unique<ShownFrames>()).get();
-        connections.push_back(
-            QObject::connect(view, &ZTGLView::frameShown, [shown] { shown->shown(gPlayBackTime); }));
-    }
+    std::vector<std::unique_ptr<ShownFrames>> views = watchViews(connections);
     gPlayBackTime = 0;
     gPlaybackClock->PlayStopMovie();
+    BenchProgram::waitFor([] { return false; }, kWarmUpMilliseconds);
+    for (auto& view : views)
+        view->clear();
+    const int ticksBefore = ticks.ticks;
     QElapsedTimer wall;
     wall.start();
-    int compositions = 0;
+    int repaints = 0;
     {
         const WindowCompositions composed(*manager.mainView()->window());
-        BenchProgram::waitFor([] { return false; }, seconds * 1000);
-        compositions = composed.count();
+        BenchProgram::waitFor([] { return false; }, seconds * 1000 - kWarmUpMilliseconds);
+        repaints = composed.count();
     }
     const double elapsed = wall.nsecsElapsed() / 1e9;
     gPlaybackClock->PlayStopMovie();
@@ -133,31 +241,129 @@ void playFor(BenchProgram& program, bool fourViews, int seconds, QTextStream& ou
     manager.InitRenderTimerWindowedScreen();
 
     const QSize size = manager.mainView()->size();
-    out << QString("%1 (%2 x %3, %4 samples, %5 s):\n")
+    out << QString("%1 (%2 x %3, %4 samples, %5 s counted):\n")
                .arg(fourViews ? "four views" : "one view")
                .arg(size.width())
                .arg(size.height())
                .arg(manager.mainView()->samples())
                .arg(elapsed, 0, 'f', 2);
-    for (size_t i = 0; i < views.size(); ++i) {
-        const ShownFrames& view = *views[i];
-        out << QString("  view %1: drawn %2 (%3 fps), distinct animation frames %4, clock steps %5\n")
-                   .arg(i + 1)
-                   .arg(view.drawn)
-                   .arg(view.drawn / elapsed, 0, 'f', 1)
-                   .arg(view.distinct.size())
-                   .arg(stepsText(view.steps));
-    }
-    out << QString("  ticks %1, late %2, most frames due at one tick %3, stage window composed %4 times")
-               .arg(ticks.ticks)
+    printViews(views, elapsed, out);
+    out << QString("  ticks %1, late %2 (after the first second %3), most frames due at one tick %4, stage "
+                   "window repainted %5 times")
+               .arg(ticks.ticks - ticksBefore)
                .arg(ticks.lateTicks)
+               .arg(ticks.lateTicksAfterFirstSecond)
                .arg(ticks.largestDue)
-               .arg(compositions)
+               .arg(repaints)
+        << Qt::endl;
+}
+
+// A point of the view over a sprite, in widget coordinates: the first of a grid of points that picks one.
+std::optional<QPointF> pointOverASprite(ZTGLView& view)
+{
+    for (int row = 1; row < 12; ++row) {
+        for (int column = 1; column < 16; ++column) {
+            const QPointF point(view.width() * column / 16.0, view.height() * row / 12.0);
+            if (StagePicker::forView(view).PickSprite(view.stagePointOf(point), false) >= 0)
+                return point;
+        }
+    }
+    return std::nullopt;
+}
+
+void sendMouse(ZTGLView& view, QEvent::Type type, QPointF point, Qt::MouseButtons buttons)
+{
+    QMouseEvent event(type, point, view.mapToGlobal(point),
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(&view, &event);
+}
+
+// An object dragged round a circle on the stage by a mouse that moves every 4 ms, as a hand does: the frames
+// the view shows while the render loop redraws what changed.
+void dragFor(BenchProgram& program, int seconds, QTextStream& out)
+{
+    ZTGLManager& manager = *program.stage().manager();
+    manager.Set4Views(false);
+    BenchProgram::waitFor([] { return false; }, 500);
+    ZTGLView& view = *manager.mainView();
+    const std::optional<QPointF> start = pointOverASprite(view);
+    if (!start) {
+        out << "drag: no sprite under the view's points" << Qt::endl;
+        return;
+    }
+    std::vector<QMetaObject::Connection> connections;
+    std::vector<std::unique_ptr<ShownFrames>> views = watchViews(connections);
+    sendMouse(view, QEvent::MouseButtonPress, *start, Qt::LeftButton);
+    int step = 0;
+    QTimer mover;
+    QObject::connect(&mover, &QTimer::timeout, [&] {
+        const double angle = ++step * 0.02;
+        const QPointF point = *start + QPointF(60.0 * std::sin(angle), 40.0 * (1.0 - std::cos(angle)));
+        sendMouse(view, QEvent::MouseMove, point, Qt::LeftButton);
+    });
+    mover.start(4);
+    BenchProgram::waitFor([] { return false; }, kWarmUpMilliseconds);
+    for (auto& shown : views)
+        shown->clear();
+    QElapsedTimer wall;
+    wall.start();
+    BenchProgram::waitFor([] { return false; }, seconds * 1000 - kWarmUpMilliseconds);
+    const double elapsed = wall.nsecsElapsed() / 1e9;
+    mover.stop();
+    sendMouse(view, QEvent::MouseButtonRelease, *start, Qt::NoButton);
+    for (const QMetaObject::Connection& connection : connections)
+        QObject::disconnect(connection);
+    out << QString("dragging an object (%1 x %2, %3 samples, %4 s counted, %5 mouse moves):\n")
+               .arg(view.width())
+               .arg(view.height())
+               .arg(view.samples())
+               .arg(elapsed, 0, 'f', 2)
+               .arg(step);
+    printViews(views, elapsed, out);
+    out.flush();
+}
+
+// The heap allocations of a view's frame while playing, after the first: the drawing path alone, then a
+// whole tick (the clock's step, the displays it tells and the drawing).
+void countAllocations(BenchProgram& program, QTextStream& out)
+{
+    if (!ORVANTI_COUNTS_ALLOCATIONS) {
+        out << "allocations: not counted in a sanitized build" << Qt::endl;
+        return;
+    }
+    ZTGLManager& manager = *program.stage().manager();
+    manager.Set4Views(false);
+    BenchProgram::waitFor([] { return false; }, 300);
+    manager.ReleaseRenderTimerWindowedScreen();
+    ZTGLView& view = *manager.mainView();
+    gPlaybackClock->PlayStopMovie();
+    constexpr int kFrames = 60;
+    tCountedThread = true;
+    const auto counted = [](const std::function<void()>& work) {
+        work();
+        gAllocations = 0;
+        gCountingAllocations = true;
+        for (int frame = 0; frame < kFrames; ++frame)
+            work();
+        gCountingAllocations = false;
+        return double(gAllocations.load()) / kFrames;
+    };
+    const double drawing = counted([&view] {
+        gPlayBackTime = (gPlayBackTime + 1) % (gEndTime + 1);
+        view.drawRect();
+    });
+    const double tick = counted([&manager] { manager.windowedTick(1); });
+    tCountedThread = false;
+    gPlaybackClock->PlayStopMovie();
+    manager.InitRenderTimerWindowedScreen();
+    out << QString("allocations per frame while playing: drawing %1, whole tick %2")
+               .arg(drawing, 0, 'f', 1)
+               .arg(tick, 0, 'f', 1)
         << Qt::endl;
 }
 
 // The same frames drawn as fast as they go into a framebuffer of the stage's size, through the view's
-// drawing but without the widget, its composition or the timer.
+// drawing but without the window or the timer.
 void drawOffscreenFor(BenchProgram& program, int seconds, QTextStream& out)
 {
     ZTGLView& view = *program.stage().manager()->mainView();
@@ -216,7 +422,7 @@ void fitStageView(BenchProgram& program)
     }
 }
 
-int play(int seconds, bool antialias, bool timelineHidden)
+int play(int seconds, bool antialias, bool timelineHidden, bool drag, bool offscreen)
 {
     QTextStream out(stdout);
     QTemporaryDir work;
@@ -234,6 +440,7 @@ int play(int seconds, bool antialias, bool timelineHidden)
         out << "the document could not be opened: " << document << Qt::endl;
         return 1;
     }
+    program.showInspector();
     gPlayInLoop = true;
     if (!antialias) {
         gAntialiasOn = false;
@@ -244,10 +451,17 @@ int play(int seconds, bool antialias, bool timelineHidden)
         program.stage().timeline()->hide();
         fitStageView(program);
     }
+    if (drag) {
+        dragFor(program, seconds, out);
+        return 0;
+    }
     playFor(program, false, seconds, out);
     playFor(program, true, seconds, out);
-    program.stage().manager()->Set4Views(false);
-    drawOffscreenFor(program, seconds, out);
+    countAllocations(program, out);
+    if (offscreen) {
+        program.stage().manager()->Set4Views(false);
+        drawOffscreenFor(program, seconds, out);
+    }
     return 0;
 }
 
@@ -259,12 +473,15 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     BenchProgram::registerKinds();
     const QStringList arguments = QCoreApplication::arguments();
-    const int seconds = arguments.size() > 1 ? arguments[1].toInt() : 10;
+    const int seconds = arguments.size() > 1 ? arguments[1].toInt() : 20;
     const bool antialias = !arguments.contains("--no-antialias");
-    if (seconds <= 0) {
-        QTextStream(stderr) << "usage: PlaybackFrames [seconds] [--no-antialias] [--timeline-hidden]"
-                            << Qt::endl;
+    if (seconds * 1000 <= kWarmUpMilliseconds) {
+        QTextStream(stderr)
+            << "usage: PlaybackFrames [seconds, more than 2] [--no-antialias] [--timeline-hidden] [--drag] "
+               "[--offscreen]"
+            << Qt::endl;
         return 2;
     }
-    return play(seconds, antialias, arguments.contains("--timeline-hidden"));
+    return play(seconds, antialias, arguments.contains("--timeline-hidden"), arguments.contains("--drag"),
+                arguments.contains("--offscreen"));
 }

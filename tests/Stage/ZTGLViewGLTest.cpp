@@ -8,6 +8,7 @@
 #include "Stage/OVDigitImageView.h"
 #include "Stage/OVDisplayCounterFrameImageView.h"
 #include "Stage/StageCommands.h"
+#include "Stage/StageGLSurface.h"
 #include "Stage/StageViewGlobals.h"
 #include "Stage/TransportBar.h"
 #include "Stage/ZTBigWindow.h"
@@ -23,8 +24,11 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTest>
+#include <QVBoxLayout>
 #include <QWindow>
 
 #include <memory>
@@ -309,10 +313,9 @@ TEST_F(StageViewTest, RenderLoopDrawsIdleViewsOnlyAfterAChange)
     EXPECT_EQ(swapped, 1) << "asked for by the program";
 }
 
-// While the animation plays, the frames go into a native window over the view instead of through Qt's
-// composition of the widget: what the screen shows is the same picture, clicks still reach the view, and
-// the widget takes over again when the playback stops.
-TEST_F(StageViewTest, PlayingDrawsIntoANativeSurfaceShowingTheSamePicture)
+// The view draws into a native OpenGL window held over it: each tick shows its frame at once, playing or
+// not, the screen shows the view's picture, and clicks on the window reach the view.
+TEST_F(StageViewTest, ViewDrawsIntoANativeWindowShowingItsPicture)
 {
     manager->InitRenderTimerWindowedScreen();
     ManualTicks* ticks = lastTicks;
@@ -320,6 +323,21 @@ TEST_F(StageViewTest, PlayingDrawsIntoANativeSurfaceShowingTheSamePicture)
     view()->CameraSetView(6);
     int shown = 0;
     QObject::connect(view(), &ZTGLView::frameShown, [&shown] { ++shown; });
+    ASSERT_TRUE(waitFor([&] { return view()->canShowFrame(); })) << "the view's window is on the screen";
+    QWindow& surface = view()->surface();
+    EXPECT_EQ(surface.surfaceType(), QSurface::OpenGLSurface);
+    EXPECT_EQ(QRect(surface.mapToGlobal(QPoint(0, 0)), surface.size()),
+              QRect(view()->mapToGlobal(QPoint(0, 0)), view()->size()));
+
+    clock.PlayStopMovie();
+    ASSERT_TRUE(gIsPlaying);
+    shown = 0;
+    ticks->fire(5);
+    EXPECT_EQ(shown, 5) << "each tick shows its frame at once";
+    clock.PlayStopMovie();
+    manager->UpdateWindowedScreen();
+    EXPECT_EQ(shown, 6) << "standing still too";
+
     const auto onScreen = [this] {
         const QPoint corner = view()->mapToGlobal(QPoint(0, 0));
         return view()
@@ -328,35 +346,19 @@ TEST_F(StageViewTest, PlayingDrawsIntoANativeSurfaceShowingTheSamePicture)
             .toImage()
             .convertToFormat(QImage::Format_RGB32);
     };
-    ASSERT_TRUE(waitFor([&] { return shown > 0; })) << "the widget shows a first frame";
     waitFor([] { return false; }, 300);
-    const QImage widgetFrame = onScreen();
-
-    clock.PlayStopMovie();
-    ASSERT_TRUE(gIsPlaying);
-    ASSERT_TRUE(waitFor([&] {
-        ticks->fire(1);
-        return view()->showsPlaybackSurface() && shown > 3;
-    })) << "the surface is exposed and drawn into";
-    auto* surface = view()->window()->windowHandle()->findChild<QWindow*>();
-    ASSERT_NE(surface, nullptr);
-    EXPECT_EQ(surface->geometry(), QRect(view()->mapTo(view()->window(), QPoint(0, 0)), view()->size()));
-    shown = 0;
-    ticks->fire(5);
-    EXPECT_EQ(shown, 5) << "each tick shows its frame at once";
-    waitFor([] { return false; }, 300);
-    const QImage surfaceFrame = onScreen();
-    save(widgetFrame, "stage-widget-frame");
-    save(surfaceFrame, "stage-surface-frame");
-    ASSERT_EQ(surfaceFrame.size(), widgetFrame.size());
-    const int differing = countPixels(surfaceFrame, [&, x = 0, y = 0](QRgb p) mutable {
-        const QRgb w = widgetFrame.pixel(x, y);
-        if (++x == widgetFrame.width())
+    const QImage screenFrame = onScreen();
+    const QImage viewFrame = view()->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
+    save(screenFrame, "stage-window-frame");
+    ASSERT_EQ(screenFrame.size(), viewFrame.size());
+    const int differing = countPixels(screenFrame, [&, x = 0, y = 0](QRgb p) mutable {
+        const QRgb w = viewFrame.pixel(x, y);
+        if (++x == viewFrame.width())
             x = 0, ++y;
         return std::abs(qRed(p) - qRed(w)) + std::abs(qGreen(p) - qGreen(w)) + std::abs(qBlue(p) - qBlue(w)) >
                6;
     });
-    EXPECT_LT(differing, widgetFrame.width() * widgetFrame.height() / 200) << "the same stage on the screen";
+    EXPECT_LT(differing, viewFrame.width() * viewFrame.height() / 200) << "the screen shows the view's frame";
 
     int presses = 0;
     struct PressCounter : QObject
@@ -369,16 +371,64 @@ TEST_F(StageViewTest, PlayingDrawsIntoANativeSurfaceShowingTheSamePicture)
             return false;
         }
     } counter(presses);
+    view()->window()->activateWindow();
+    ASSERT_TRUE(waitFor([this] { return view()->window()->isActiveWindow(); }));
     view()->installEventFilter(&counter);
-    QTest::mouseClick(surface, Qt::LeftButton, Qt::NoModifier, QPoint(40, 40));
+    QTest::mouseClick(&surface, Qt::LeftButton, Qt::NoModifier, QPoint(40, 40));
     view()->removeEventFilter(&counter);
-    EXPECT_EQ(presses, 1) << "a click on the surface goes to the view";
+    EXPECT_EQ(presses, 1) << "a click on the window goes to the view";
+    EXPECT_TRUE(view()->hasFocus()) << "and gives it the focus";
+    EXPECT_TRUE(surface.flags().testFlag(Qt::WindowDoesNotAcceptFocus)) << "which the window leaves to it";
+}
 
+// A widget repainting beside the stage while it plays (the timeline's counter and playhead do at each
+// frame) costs the copy of its own pixels: the window holding the stage is not an OpenGL surface that
+// would compose the views with it, and no view draws or is drawn for it.
+TEST_F(StageViewTest, ATimelineRepaintWhilePlayingComposesNoStageView)
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* counter = new QLabel(QStringLiteral("0000000"));
+    layout->addWidget(counter);
+    layout->addWidget(area());
+    // The manager deletes the stage: it leaves the window before the window goes.
+    const auto leaveWindow = qScopeGuard([this] { area()->setParent(nullptr); });
+    window.resize(640, 520);
+    window.show();
+    ASSERT_TRUE(waitFor([&] { return view()->canShowFrame() && counter->isVisible(); }));
+    manager->InitRenderTimerWindowedScreen();
     clock.PlayStopMovie();
-    ticks->fire(1);
-    EXPECT_FALSE(view()->showsPlaybackSurface());
-    shown = 0;
-    EXPECT_TRUE(waitFor([&] { return shown > 0; })) << "the widget draws again";
+    lastTicks->fire(3);
+    QCoreApplication::processEvents();
+
+    int shown = 0;
+    QObject::connect(view(), &ZTGLView::frameShown, [&shown] { ++shown; });
+    int viewPaints = 0;
+    struct PaintCounter : QObject
+    {
+        int& count;
+        explicit PaintCounter(int& c) : count(c) {}
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            count += event->type() == QEvent::Paint || event->type() == QEvent::UpdateRequest ? 1 : 0;
+            return false;
+        }
+    } paints(viewPaints);
+    view()->installEventFilter(&paints);
+    view()->surface().installEventFilter(&paints);
+    for (int frame = 1; frame <= 20; ++frame) {
+        counter->setText(QString::number(frame).rightJustified(7, u'0'));
+        counter->repaint();
+        QCoreApplication::processEvents();
+    }
+    view()->removeEventFilter(&paints);
+    view()->surface().removeEventFilter(&paints);
+    EXPECT_EQ(shown, 0);
+    EXPECT_EQ(viewPaints, 0);
+    ASSERT_NE(window.windowHandle(), nullptr);
+    EXPECT_NE(window.windowHandle()->surfaceType(), QSurface::OpenGLSurface)
+        << "the window's own pixels reach the screen without OpenGL";
+    clock.PlayStopMovie();
 }
 
 TEST_F(StageViewTest, FullScreenIsLetterboxedAndEscapeComesBack)

@@ -125,10 +125,8 @@ ZTGLManager::ZTGLManager(Dict* preferences, QWidget* stageParent) : mPreferences
 ZTGLManager::~ZTGLManager()
 {
     // The window that parents the stage may outlive the manager.
-    for (const WatchedView& watched : mWatchedViews) {
+    for (const WatchedView& watched : mWatchedViews)
         QObject::disconnect(watched.shown);
-        QObject::disconnect(watched.composed);
-    }
     ReleaseRenderTimerFullScreen();
     ReleaseRenderTimerWindowedScreen();
     mBigWindow.reset();
@@ -393,10 +391,10 @@ std::vector<ZTGLView*> ZTGLManager::windowedViews() const
 void ZTGLManager::drawWindowedViews()
 {
     const std::vector<ZTGLView*> views = windowedViews();
-    // Counted before any is drawn: a view playing into its native surface shows its frame during the call.
+    // Counted before any is drawn: a view shows its frame during the call.
     mFramesAwaited = 0;
     for (ZTGLView* view : views) {
-        if (view->isVisible()) {
+        if (view->canShowFrame()) {
             watchFramesShown(view);
             ++mFramesAwaited;
         }
@@ -413,20 +411,14 @@ void ZTGLManager::watchFramesShown(ZTGLView* view)
     if (std::any_of(mWatchedViews.begin(), mWatchedViews.end(),
                     [view](const WatchedView& watched) { return watched.view == view; }))
         return;
-    // While playing, the window composed again after a frame (its timeline repainting) keeps the main thread
-    // from the next frame as much as the drawing does: the pace counts it.
     mWatchedViews.push_back(
-        {view, QObject::connect(view, &ZTGLView::frameShown, view, [this] { viewFrameShown(); }),
-         QObject::connect(view, &ZTGLView::windowComposed, view, [this] {
-             if (gIsPlaying && renderTimer)
-                 renderTimer->frameShown();
-         })});
+        {view, QObject::connect(view, &ZTGLView::frameShown, view, [this] { viewFrameShown(); })});
 }
 
 void ZTGLManager::viewFrameShown()
 {
-    // A frame the widget painted by itself (not at a tick) tells where the picture stands too, but says
-    // nothing of the tick's pace.
+    // A frame a view drew by itself (its window exposed, not at a tick) tells where the picture stands too,
+    // but says nothing of the tick's pace.
     const bool drawnAtTick = mFramesAwaited > 0;
     if (drawnAtTick && --mFramesAwaited > 0)
         return;
@@ -467,7 +459,7 @@ void ZTGLManager::UpdateFullScreen(int framesDue)
 {
     stepClock(framesDue);
     if (mBigWindow)
-        mBigWindow->surface()->update();
+        mBigWindow->surface()->drawFrame();
 }
 
 // ---- Full screen ----

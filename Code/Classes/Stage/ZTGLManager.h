@@ -133,7 +133,6 @@ private:
     {
         QPointer<ZTGLView> view;
         QMetaObject::Connection shown;
-        QMetaObject::Connection composed;
     };
     std::vector<WatchedView> mWatchedViews;
     int mFramesAwaited = 0;

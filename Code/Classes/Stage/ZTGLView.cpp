@@ -15,9 +15,9 @@
 #include "Platform/Geometry/GeometryStrings.h"
 #include "Platform/Media/AudioPlayhead.h"
 #include "Platform/System/Log.h"
-#include "Stage/PlaybackStageSurface.h"
 #include "Stage/SpriteCameraMoves.h"
 #include "Stage/StageCommands.h"
+#include "Stage/StageGLSurface.h"
 #include "Stage/StageKeys.h"
 #include "Stage/StageMouseHandler.h"
 #include "Stage/StagePicker.h"
@@ -36,6 +36,7 @@
 #include <QMouseEvent>
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
+#include <QPaintEvent>
 #include <QSurfaceFormat>
 
 #include <GL/gl.h>
@@ -108,12 +109,13 @@ QSurfaceFormat stageFormat()
     format.setAlphaBufferSize(8);
     // The view multisamples into a framebuffer of its own (SetSamples).
     format.setSamples(0);
+    format.setSwapInterval(0);
     return format;
 }
 
 } // namespace
 
-ZTGLView::ZTGLView(QWidget* parent) : QOpenGLWidget(parent), mIcon(this)
+ZTGLView::ZTGLView(QWidget* parent) : QWidget(parent), mIcon(this)
 {
     gNearPlane = 0.1;
     gFarPlane = 500000.0;
@@ -122,16 +124,23 @@ ZTGLView::ZTGLView(QWidget* parent) : QOpenGLWidget(parent), mIcon(this)
     InitCameras();
     mNavigation = new ViewNavigationGestures(*this);
     mMouse = std::make_unique<StageMouseHandler>(*this);
-    setFormat(stageFormat());
     mSamples = wantedSamples();
+    // The window covers the widget: nothing of the widget itself is ever seen.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+    mSurface = new StageGLSurface(*this, stageFormat());
+    mSurface->setDragHandler([this](QEvent* event) { dragEventFromSurface(event); });
+    connect(mSurface, &StageGLSurface::exposed, this, &ZTGLView::drawBetweenTicks);
+    // A frame drawn since the update was asked for (at a tick, say) was the update.
+    connect(mSurface, &StageGLSurface::updateDue, this, [this] {
+        if (mUpdateAsked)
+            drawBetweenTicks();
+    });
+    mContainer = QWidget::createWindowContainer(mSurface, this);
+    mContainer->setFocusPolicy(Qt::NoFocus);
+    mContainer->setAcceptDrops(true);
     setFocusPolicy(Qt::StrongFocus);
     setAcceptDrops(true);
-    connect(this, &QOpenGLWidget::frameSwapped, this, [this] {
-        if (std::exchange(mPaintedSinceSwap, false))
-            Q_EMIT frameShown();
-        else
-            Q_EMIT windowComposed();
-    });
     // A drop onto the stage lands on the face of the selected object under the cursor.
     mDropTarget.setFacePick([this](ZTSprite& sprite, const QPointF& location) {
         const int name = StagePicker::forView(*this).SelectSubObject(kFacePick, &sprite, location);
@@ -159,12 +168,10 @@ void ZTGLView::resetCursorRects()
 
 ZTGLView::~ZTGLView()
 {
-    delete mPlaybackSurface.data();
-    if (mContextMade) {
-        makeCurrent();
+    if (mContextMade && mSurface->makeCurrent()) {
         deleteGridLists();
         mMultisampleTarget.reset();
-        doneCurrent();
+        mSurface->doneCurrent();
     }
     for (ZTGLView*& view : gGLViews)
         if (view == this)
@@ -179,27 +186,71 @@ ZTGLView::~ZTGLView()
 
 // ---- Context and viewport ----
 
-void ZTGLView::initializeGL()
+QSurfaceFormat ZTGLView::format() const
 {
-    const bool firstContext = !mContextMade;
-    mContextMade = true;
-    // A context made again (the view moved to another window) starts without lists of its own.
-    mGridFirstList = 0;
+    return stageFormat();
+}
+
+QOpenGLContext* ZTGLView::context() const
+{
+    return mContextMade ? mSurface->context() : nullptr;
+}
+
+void ZTGLView::makeCurrent()
+{
+    ensureContext();
+}
+
+void ZTGLView::doneCurrent()
+{
+    mSurface->doneCurrent();
+}
+
+// A view gets its context when it is first shown, as its window is then created in its top-level window.
+bool ZTGLView::ensureContext()
+{
+    if (mSurface->refused())
+        return false;
+    if (!mContextMade && !isVisible())
+        return false;
+    if (!mSurface->makeCurrent())
+        return false;
+    if (!mContextMade) {
+        mContextMade = true;
+        prepareContext();
+    }
+    return true;
+}
+
+void ZTGLView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    ensureContext();
+}
+
+void ZTGLView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    mContainer->setGeometry(rect());
+    if (SetSelfContextAndViewport())
+        resetView();
+}
+
+void ZTGLView::prepareContext()
+{
     SetGLParameters();
     MakeGrid(gStagePreferences && gStagePreferences->contains("gridDict")
                  ? &gStagePreferences->getDict("gridDict")
                  : nullptr);
     mLightsStale = true;
     resetView();
-    if (firstContext)
-        Q_EMIT contextReady();
+    Q_EMIT contextReady();
 }
 
 bool ZTGLView::SetSelfContextAndViewport()
 {
-    if (!mContextMade)
+    if (!mContextMade || !ensureContext())
         return false;
-    makeCurrent();
     gCurrentGLView = this;
     return true;
 }
@@ -275,11 +326,6 @@ void ZTGLView::ResetProjection()
     glLoadIdentity();
 }
 
-void ZTGLView::resizeGL(int, int)
-{
-    resetView();
-}
-
 void ZTGLView::reshape()
 {
     if (SetSelfContextAndViewport())
@@ -291,77 +337,62 @@ void ZTGLView::reshape()
 
 void ZTGLView::drawRect()
 {
-    if (gIsPlaying && drawIntoPlaybackSurface())
-        return;
-    // A surface just shown waits for the window system to expose it; meanwhile the widget draws.
-    if (!gIsPlaying)
-        hidePlaybackSurface();
-    update();
+    drawIntoWindow();
 }
 
-bool ZTGLView::showsPlaybackSurface() const
+bool ZTGLView::canShowFrame() const
 {
-    return mPlaybackSurface && mPlaybackSurface->isShown();
+    return isVisible() && mSurface->canShowFrame();
 }
 
-// Full screen draws into a context of its own, and a view not shown has nothing to show.
-bool ZTGLView::drawIntoPlaybackSurface()
+// While playing the ticks draw; a frame drawn between them shows where the picture stands too.
+void ZTGLView::drawBetweenTicks()
 {
-    if (!mContextMade || gFullScreen || !isVisible() || (mPlaybackSurface && mPlaybackSurface->refused())) {
-        hidePlaybackSurface();
-        return false;
-    }
-    if (!mPlaybackSurface)
-        mPlaybackSurface = new PlaybackStageSurface(*this, format());
-    mPlaybackSurface->setShown(true);
-    const QSize pixels(std::max(pixelWidth(), 1), std::max(pixelHeight(), 1));
-    const auto prepare = [this] {
-        SetGLParameters();
-        mSurfaceLightsStale = true;
-    };
-    mDrawingIntoSurface = true;
-    const bool drawn = mPlaybackSurface->drawFrame(pixels, mSamples, prepare, [this, pixels] {
-        glViewport(0, 0, pixels.width(), pixels.height());
-        // The polygon mode may have changed in the widget's context since the last frame here.
-        StageCommands::EnableTexturesWithPolygonMode(mPolygonModeOfView);
-        renderFrame(true);
-    });
-    mDrawingIntoSurface = false;
-    if (drawn)
-        Q_EMIT frameShown();
-    else if (mPlaybackSurface->refused())
-        hidePlaybackSurface();
-    return drawn;
-}
-
-// A view leaving the layout takes its surface along.
-void ZTGLView::hideEvent(QHideEvent* event)
-{
-    hidePlaybackSurface();
-    QOpenGLWidget::hideEvent(event);
-}
-
-// The widget shows the frame again: it is drawn at its next paint.
-void ZTGLView::hidePlaybackSurface()
-{
-    if (mPlaybackSurface)
-        mPlaybackSurface->setShown(false);
-}
-
-void ZTGLView::paintGL()
-{
-    mPaintedSinceSwap = true;
-    // While the playback surface waits for its first exposure, playback is seen through the widget: its
-    // frames tell songs when the picture reaches the screen as well.
-    if (gIsPlaying)
+    if (gIsPlaying && canShowFrame())
         PictureClock::program().frameDrawn(gPlayBackTime, AudioPlayhead::nowNanoseconds());
-    // The playback stopped without a tick drawing the stage: the widget's frame is to be seen again.
-    if (!gIsPlaying && showsPlaybackSurface())
-        QMetaObject::invokeMethod(this, &ZTGLView::hidePlaybackSurface, Qt::QueuedConnection);
+    drawIntoWindow();
+}
+
+bool ZTGLView::drawIntoWindow()
+{
+    if (!mSurface->canShowFrame() || !ensureContext())
+        return false;
+    mUpdateAsked = false;
+    paintFrame(nullptr);
+    mSurface->swapBuffers();
+    Q_EMIT frameShown();
+    return true;
+}
+
+void ZTGLView::paintEvent(QPaintEvent*)
+{
+    if (std::exchange(mUpdateAsked, true))
+        return;
+    mSurface->requestUpdate();
+}
+
+void ZTGLView::paintFrame(QOpenGLFramebufferObject* target)
+{
     const bool multisampled = bindMultisampleTarget();
     renderFrame(true);
     if (multisampled)
-        resolveMultisampleTarget();
+        resolveMultisampleTarget(target);
+}
+
+QImage ZTGLView::grabFramebuffer()
+{
+    if (!ensureContext())
+        return QImage();
+    gCurrentGLView = this;
+    QOpenGLFramebufferObjectFormat format;
+    format.setAttachment(QOpenGLFramebufferObject::CombinedDepthStencil);
+    QOpenGLFramebufferObject target(QSize(std::max(pixelWidth(), 1), std::max(pixelHeight(), 1)), format);
+    target.bind();
+    paintFrame(&target);
+    target.bind();
+    const QImage frame = target.toImage();
+    target.release();
+    return frame;
 }
 
 int ZTGLView::wantedSamples()
@@ -382,11 +413,9 @@ void ZTGLView::SetSamples(int samples)
     if (samples == mSamples)
         return;
     mSamples = samples;
-    if (mContextMade) {
-        makeCurrent();
+    if (mContextMade && ensureContext()) {
         mMultisampleTarget.reset();
         SetGLParameters();
-        doneCurrent();
     }
     mLightsStale = true;
     update();
@@ -418,12 +447,12 @@ bool ZTGLView::bindMultisampleTarget()
     return mMultisampleTarget->bind();
 }
 
-void ZTGLView::resolveMultisampleTarget()
+void ZTGLView::resolveMultisampleTarget(QOpenGLFramebufferObject* target)
 {
     // Through the framebuffer object's own calls, so that Qt's note of the bound framebuffer stays true.
     mMultisampleTarget->release();
     const QRect area(QPoint(0, 0), mMultisampleTarget->size());
-    QOpenGLFramebufferObject::blitFramebuffer(nullptr, area, mMultisampleTarget.get(), area,
+    QOpenGLFramebufferObject::blitFramebuffer(target, area, mMultisampleTarget.get(), area,
                                               GL_COLOR_BUFFER_BIT, GL_NEAREST);
 }
 
@@ -508,10 +537,9 @@ void ZTGLView::setDrawingForPlayback(bool playing)
 
 void ZTGLView::refreshLightsIfStale()
 {
-    bool& stale = mDrawingIntoSurface ? mSurfaceLightsStale : mLightsStale;
-    if (!stale || !gStaticLightsObj)
+    if (!mLightsStale || !gStaticLightsObj)
         return;
-    stale = false;
+    mLightsStale = false;
     gRefreshingLights = true;
     gStaticLightsObj->SetColorGlobalAmbient(gStaticLightsObj->GetColorGlobalAmbient());
     gStaticLightsObj->SetAllStaticLightsToOpenGL();
@@ -522,17 +550,9 @@ void ZTGLView::markOtherViewsLightsStale()
 {
     if (gRefreshingLights)
         return;
-    // Each view draws in two contexts, its widget's and its playback surface's: every context but the
-    // current one sends the lights again.
-    for (ZTGLView* view : gGLViews) {
-        if (!view)
-            continue;
-        const bool current = view == gCurrentGLView;
-        if (!current || view->mDrawingIntoSurface)
+    for (ZTGLView* view : gGLViews)
+        if (view && view != gCurrentGLView)
             view->mLightsStale = true;
-        if (!current || !view->mDrawingIntoSurface)
-            view->mSurfaceLightsStale = true;
-    }
 }
 
 void ZTGLView::drawOverlays()
@@ -597,7 +617,7 @@ void ZTGLView::PutTemporaryImage()
 {
     if (mDrawTemporaryImage || !mContextMade)
         return;
-    // The framebuffer holds the frame shown now (resolved from multisampling by the widget).
+    // The frame shown now, drawn again unseen.
     const QImage frame = grabFramebuffer().convertToFormat(QImage::Format_ARGB32).mirrored();
     mTemporaryImageSize = frame.size();
     mTemporaryImage.assign(frame.constBits(), frame.constBits() + frame.sizeInBytes());
@@ -1013,6 +1033,44 @@ bool dropsRefused()
 
 } // namespace
 
+bool ZTGLView::event(QEvent* event)
+{
+    // The cursor is seen over the view's window, not over the widget under it.
+    if (event->type() == QEvent::CursorChange)
+        mSurface->setCursor(cursor());
+    return QWidget::event(event);
+}
+
+void ZTGLView::dragEventFromSurface(QEvent* event)
+{
+    // The container takes every drag that enters; what the view refused goes no further.
+    switch (event->type()) {
+    case QEvent::DragEnter:
+        event->ignore();
+        dragEnterEvent(static_cast<QDragEnterEvent*>(event));
+        mSurfaceDragTaken = event->isAccepted();
+        break;
+    case QEvent::DragMove:
+        if (mSurfaceDragTaken)
+            dragMoveEvent(static_cast<QDragMoveEvent*>(event));
+        else
+            event->ignore();
+        break;
+    case QEvent::DragLeave:
+        if (std::exchange(mSurfaceDragTaken, false))
+            dragLeaveEvent(static_cast<QDragLeaveEvent*>(event));
+        break;
+    case QEvent::Drop:
+        if (std::exchange(mSurfaceDragTaken, false))
+            dropEvent(static_cast<QDropEvent*>(event));
+        else
+            event->ignore();
+        break;
+    default:
+        break;
+    }
+}
+
 void ZTGLView::keyPressEvent(QKeyEvent* event)
 {
     StageKeys::keyDown(StageKeyEvent::fromQKeyEvent(*event));
@@ -1092,7 +1150,7 @@ void ZTGLView::leaveEvent(QEvent* event)
 {
     if (gSelector == StageCommands::kPenTool)
         followPenCursor(QPointF(-1, -1));
-    QOpenGLWidget::leaveEvent(event);
+    QWidget::leaveEvent(event);
 }
 
 void ZTGLView::mouseReleaseEvent(QMouseEvent* event)

@@ -7,11 +7,11 @@
 #include "Stage/ViewCameras.h"
 
 #include <QImage>
-#include <QOpenGLWidget>
 #include <QPointF>
-#include <QPointer>
 #include <QSize>
 #include <QString>
+#include <QSurfaceFormat>
+#include <QWidget>
 
 #include <array>
 #include <memory>
@@ -19,8 +19,9 @@
 #include <vector>
 
 class QMouseEvent;
-class PlaybackStageSurface;
+class QOpenGLContext;
 class QOpenGLFramebufferObject;
+class StageGLSurface;
 class QWheelEvent;
 class StageMouseHandler;
 class ViewNavigationGestures;
@@ -31,8 +32,12 @@ class ViewNavigationGestures;
 // lets StageFrameDrawing draw the frame, then draws its overlays (selection and static-light icons, drop
 // highlight, TV-safe frame, camera icon, working-view frame) or, while frozen, only the frozen image.
 //
+// The view draws into a native OpenGL window (StageGLSurface) that a window container holds over the whole
+// widget: at each tick, at once, for editing and playing alike. The widget keeps the view's place in the
+// layouts, the keyboard focus, the cursor and drops; the window hands it its input.
+//
 // Coordinates follow the stage's convention: pixels with y up from the bottom-left, in device pixels.
-class ZTGLView : public QOpenGLWidget
+class ZTGLView : public QWidget
 {
     Q_OBJECT
 
@@ -51,6 +56,16 @@ public:
     // Makes the view's context current and publishes the view (gCurrentGLView); in the four-view layout
     // the viewport globals take this view's size. Answers false while the view has no context yet.
     bool SetSelfContextAndViewport();
+    // The view's context, made when the view is first shown (null before, or when none could be made).
+    QOpenGLContext* context() const;
+    bool isValid() const { return context() != nullptr; }
+    void makeCurrent();
+    void doneCurrent();
+    // The format of every stage context (the full-screen and export contexts take it too).
+    QSurfaceFormat format() const;
+    // The frame with its overlays drawn now into a framebuffer of the view's size (multisampled as the
+    // view is), read back; the view's window is left as it is.
+    QImage grabFramebuffer();
     // The fixed OpenGL state of a stage context, into the current context.
     bool SetGLParameters();
     // Viewport globals from the view's size (fitted into the parent in the one-window layout), then the
@@ -76,16 +91,17 @@ public:
 
     // ---- Drawing ----
 
-    // Draws one complete frame (a render tick), with its overlays: while the animation plays, at once into
-    // a native window laid over the view (see PlaybackStageSurface), otherwise through the widget at its
-    // next paint.
+    // Draws one complete frame (a render tick), with its overlays, at once into the view's window and shows
+    // it; a view not on the screen draws when its window is exposed.
     void drawRect();
-    // The native playback window is shown over the view.
-    bool showsPlaybackSurface() const;
+    // A frame drawn now would be seen (the view's window is on the screen).
+    bool canShowFrame() const;
+    // The native window the view draws into.
+    StageGLSurface& surface() const { return *mSurface; }
     // The frame without overlays into the view's framebuffer (picking).
     void DrawGLView();
-    // The frame with its overlays into whatever context is current; used by paintGL and by full screen,
-    // which draws the main view into its own context.
+    // The frame with its overlays into whatever context is current; used by the view's own frames and by
+    // full screen, which draws the main view into its own context.
     void renderFrame(bool withOverlays);
     // The frame without overlays at a given pixel size into the framebuffer bound in the current context,
     // which must share the view's OpenGL objects and have had SetGLParameters (the export).
@@ -205,17 +221,15 @@ public:
 Q_SIGNALS:
     // The first time the view's context exists (the scene manager probes the renderer then).
     void contextReady();
-    // A frame the view drew reached the screen, through the widget or through the playback surface. (The
-    // widget's frameSwapped also comes whenever Qt composes the window again without a new frame.)
+    // A frame the view drew reached the screen.
     void frameShown();
-    // Qt composed the window again without a new frame of the view (another widget in the window
-    // repainted, the timeline's playhead say): while playing, that composition is part of a frame's cost.
-    void windowComposed();
 
 protected:
-    void initializeGL() override;
-    void resizeGL(int width, int height) override;
-    void paintGL() override;
+    bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    // Asked to update (by the program or the window system): the view's window gets a frame soon.
+    void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
@@ -227,15 +241,21 @@ protected:
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
 
 private:
+    // Makes the context when the view can have one, and sets it up the first time.
+    bool ensureContext();
+    void prepareContext();
+    // Draws a frame into the window and shows it; false when the window is not on the screen.
+    bool drawIntoWindow();
+    void drawBetweenTicks();
+    // The frame, multisampled when the view is, into `target` (the window's framebuffer when null).
+    void paintFrame(QOpenGLFramebufferObject* target);
+    void dragEventFromSurface(QEvent* event);
     void publishDrawingState();
     // The viewport globals for a drawing of the size.
     static void publishViewport(int width, int height);
     void refreshLightsIfStale();
-    bool drawIntoPlaybackSurface();
-    void hidePlaybackSurface();
     void setDrawingForPlayback(bool playing);
     void drawFrozenImage();
     void drawOverlays();
@@ -247,9 +267,9 @@ private:
     void deleteGridLists();
     static void markOtherViewsLightsStale();
     // Binds the multisampled framebuffer of the view's size (made when missing); false to draw straight
-    // into the widget's framebuffer.
+    // into the target.
     bool bindMultisampleTarget();
-    void resolveMultisampleTarget();
+    void resolveMultisampleTarget(QOpenGLFramebufferObject* target);
 
     ViewCameras mViewCameras;
     ViewNavigationGestures* mNavigation = nullptr;
@@ -272,17 +292,17 @@ private:
     QSize mTemporaryImageSize;
     bool mDrawTemporaryImage = false;
     bool mLightsStale = true;
-    // The same for the context of the playback surface.
-    bool mSurfaceLightsStale = true;
-    bool mDrawingIntoSurface = false;
-    // paintGL drew a frame that the next composition of the window shows.
-    bool mPaintedSinceSwap = false;
-    // Made on the first frame played; a child of the top-level window, which deletes it should it go first.
-    QPointer<PlaybackStageSurface> mPlaybackSurface;
+    // A child of the window container, which deletes it.
+    StageGLSurface* mSurface = nullptr;
+    QWidget* mContainer = nullptr;
+    // The drag that came through the window was taken at its entry.
+    bool mSurfaceDragTaken = false;
+    // A draw asked for by update() is on its way to the window.
+    bool mUpdateAsked = false;
     bool mDrawingForPlayback = false;
     bool mContextMade = false;
     int mSamples = 0;
-    // The frame is drawn here and resolved into the widget's framebuffer: a widget's own sample count is
-    // fixed once its context exists, and this one must follow the settings.
+    // The frame is drawn here and resolved into the window's framebuffer: a window's own sample count is
+    // fixed once its native window exists, and this one must follow the settings.
     std::unique_ptr<QOpenGLFramebufferObject> mMultisampleTarget;
 };
