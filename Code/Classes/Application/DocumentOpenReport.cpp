@@ -42,6 +42,8 @@ QString DocumentOpenReport::text() const
     appendSection(text, tr("These media files are missing or cannot be read; the document still names them:"),
                   missingMedia);
     appendSection(text, tr("These sprites were left out:"), leftOutItems);
+    appendSection(text, tr("These sprites cannot be shown; the document keeps them as they are:"),
+                  unshownObjects);
     QStringList keys;
     for (const QString& key : leftOutKeys)
         keys.push_back(tr("\u201c%1\u201d (its value has the wrong type; the default is used)").arg(key));

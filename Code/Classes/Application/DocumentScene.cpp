@@ -18,6 +18,7 @@
 #include "Objects/MediaCache.h"
 #include "Objects/MediaPathAnswers.h"
 #include "Objects/ObjectVersionScope.h"
+#include "Objects/UnshownObjects.h"
 #include "Objects/ZTGLCamera.h"
 #include "Platform/Geometry/GeometryStrings.h"
 #include "Platform/PropertyList/Archive.h"
@@ -78,6 +79,7 @@ bool DocumentScene::OpenFile(const DocumentReader::Contents& contents)
     mOpenReport.leftOutKeys = contents.leftOutKeys;
     // What an earlier document could not show is no concern of this one.
     MediaCache::current().takeMissingMedia();
+    UnshownObjects::take();
     // Every reader of this document converts older data by this version, and only while it reads.
     ObjectVersionScope versionScope(contents.fileVersion);
     // Thousands of faces name the same few media files: each file is looked up once in this open.
@@ -119,6 +121,7 @@ bool DocumentScene::OpenFile(const DocumentReader::Contents& contents)
     finishLoading();
     mOpenReport.leftOutItems = mParts.spriteTree->LeftOutItems();
     mOpenReport.missingMedia = MediaCache::current().takeMissingMedia();
+    mOpenReport.unshownObjects = UnshownObjects::take();
     return true;
 }
 

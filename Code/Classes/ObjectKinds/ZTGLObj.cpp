@@ -4,6 +4,7 @@
 #include "ObjectKinds/ObjParser.h"
 #include "ObjectKinds/PrimitiveGeometry.h"
 #include "Objects/ObjectSprite.h"
+#include "Objects/UnshownObjects.h"
 #include "Platform/System/Log.h"
 
 #include <QOpenGLContext>
@@ -36,14 +37,19 @@ bool ZTGLObj::initWithSpriteCastDict(ObjectSprite* sprite, const Dict& castDict)
     std::string error;
     const std::optional<ObjParser::Result> parsed = ObjParser::parse(
         {reinterpret_cast<const uint8_t*>(gObjData.constData()), size_t(gObjData.size())}, &error);
-    if (!parsed) {
-        Log::write(QStringLiteral("ZTGLObj cannot use its model: %1").arg(QString::fromStdString(error)));
-        return false;
-    }
-    mMesh = parsed->mesh;
     const Dict dict = PrimitiveGeometry::castDictWithFaces(castDict, {"External"});
     if (!ZTGLObject::initWithSpriteCastDict(sprite, dict))
         return false;
+    // The document keeps the model's bytes even when they make no model: they are the user's, and saving
+    // writes them back as they came.
+    if (!parsed) {
+        const QString reason = QString::fromStdString(error);
+        Log::write(QStringLiteral("ZTGLObj cannot use its model: %1").arg(reason));
+        UnshownObjects::note(sprite ? sprite->spriteName() : QString(),
+                             QStringLiteral("its OBJ model cannot be shown (%1); it is kept as it is").arg(reason));
+        return true;
+    }
+    mMesh = parsed->mesh;
     if (castDict.getBool("newObject") && sprite) {
         const std::array<float, 3> half = ModelObjectSize::halfSizesForNewObject(parsed->halfExtents);
         sprite->SetTimeParameterTo(kSizeX, 2.0f * half[0]);

@@ -21,8 +21,8 @@ public:
     static int GetCastKind() { return kCastKindOBJModel; }
     static void GetCastParameterFlags(CastParameterFlags& flags);
 
-    // Fails when the dictionary carries no file or the file does not parse into a model: an object with
-    // nothing to show is never made.
+    // Fails when the dictionary carries no file. A file that does not parse into a model gives an object
+    // that draws nothing and keeps the file's bytes, noted in UnshownObjects.
     bool initWithSpriteCastDict(ObjectSprite* sprite, const Dict& castDict) override;
     Dict GetCastDict() const override;
     Dict GetUndoCastDictWithKeys(const QStringList& keys) const override;

@@ -3,11 +3,14 @@
 #include "Objects/AnimationGlobals.h"
 #include "Objects/FrameDrawingGlobals.h"
 #include "Objects/InspectorTag.h"
+#include "Objects/ObjectServices.h"
 #include "Objects/ObjectSprite.h"
 #include "Objects/OwnedTextObserver.h"
+#include "Objects/UnshownObjects.h"
 #include "Objects/ZTGLTexImage.h"
 #include "Platform/Geometry/GeometryStrings.h"
 #include "Platform/System/Log.h"
+#include "Platform/Text/RichTextFile.h"
 #include "Platform/Text/RtfReader.h"
 #include "Platform/Text/RtfWriter.h"
 
@@ -73,7 +76,7 @@ bool ZTGLText::initWithSpriteCastDict(ObjectSprite* sprite, const Dict& castDict
     dict.set("faceNames", ValueArray{});
     if (!ZTGLObject::initWithSpriteCastDict(sprite, dict))
         return false;
-    if (!readText(castDict))
+    if (!readText(castDict) && !keepOlderText(castDict))
         return false;
     mShowInternalFaces = castDict.getBool("mShowInternalFaces", true);
     mReceiveLights = castDict.getBool("mReceiveLights", false);
@@ -89,6 +92,8 @@ bool ZTGLText::initWithSpriteCastDict(ObjectSprite* sprite, const Dict& castDict
     mTimeParameters[kSizeX] = static_cast<float>(frame.width());
     mTimeParameters[kSizeY] = static_cast<float>(frame.height());
     updateHalfSizes();
+    if (!mTextMutableString)
+        return true;
     if (!readSavedTiles(castDict) && !readOlderPicture(castDict))
         CreateTextureFromText();
     return !mTiles.empty();
@@ -98,7 +103,7 @@ bool ZTGLText::readText(const Dict& castDict)
 {
     const Value* data = castDict.find("textData");
     if (!data || !data->isData())
-        return false;
+        return readTextFile(castDict);
     auto text = std::make_unique<QTextDocument>();
     RtfReader reader;
     if (!reader.read(data->toData(), *text)) {
@@ -107,6 +112,41 @@ bool ZTGLText::readText(const Dict& castDict)
         return false;
     }
     mTextMutableString = std::move(text);
+    return true;
+}
+
+// Older documents name a rich-text file instead of holding the text.
+bool ZTGLText::readTextFile(const Dict& castDict)
+{
+    const Value* path = castDict.find("imagePath");
+    if (!path || !path->isString() || path->toString().isEmpty())
+        return false;
+    QString error;
+    std::unique_ptr<QTextDocument> text =
+        RichTextFile::read(ObjectServices::current().GetAbsolutePathName(path->toString()), &error);
+    if (!text) {
+        Log::write(QStringLiteral("The text of sprite %1 cannot be read: %2")
+                       .arg(mSprite ? mSprite->spriteName() : QString(), error));
+        return false;
+    }
+    mTextMutableString = std::move(text);
+    return true;
+}
+
+// A text held only as a picture this system cannot draw, or in a file that cannot be read, is kept as the
+// document stores it and shows nothing: saving writes it back unchanged.
+bool ZTGLText::keepOlderText(const Dict& castDict)
+{
+    for (const char* key : {"gTextPDFData", "imagePath"})
+        if (const Value* value = castDict.find(key))
+            mKeptOlderText.set(key, *value);
+    if (mKeptOlderText.empty())
+        return false;
+    const bool picture = mKeptOlderText.contains("gTextPDFData");
+    UnshownObjects::note(mSprite ? mSprite->spriteName() : QString(),
+                         picture ? QStringLiteral("its text is stored as a PDF picture, which cannot be shown")
+                                 : QStringLiteral("its text file \u201c%1\u201d cannot be read")
+                                       .arg(mKeptOlderText.getString("imagePath")));
     return true;
 }
 
@@ -158,6 +198,8 @@ Dict ZTGLText::GetCastDict() const
              GeometryStrings::stringFromRect(QRectF(0, 0, mTimeParameters[kSizeX], mTimeParameters[kSizeY])));
     if (mTextMutableString)
         dict.set("textData", RtfWriter().write(*mTextMutableString));
+    for (const auto& [key, value] : mKeptOlderText)
+        dict.set(key, value);
     if (saveTilesQuery() && saveTilesQuery()() && !mTiles.empty()) {
         ValueArray images;
         for (const QImage& tile : mTiles)

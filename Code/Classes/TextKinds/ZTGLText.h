@@ -44,6 +44,9 @@ public:
     ZTGLText();
     ~ZTGLText() override;
 
+    // The text is "textData", or the rich-text file an older document names ("imagePath"). A text that
+    // cannot be read but is stored in an older form (a file name, a PDF picture) is kept as it is and draws
+    // nothing; without any text the object is not made.
     bool initWithSpriteCastDict(ObjectSprite* sprite, const Dict& castDict) override;
     Dict GetCastDict() const override;
     Dict GetUndoCastDictWithKeys(const QStringList& keys) const override;
@@ -87,6 +90,8 @@ public:
 
 private:
     bool readText(const Dict& castDict);
+    bool readTextFile(const Dict& castDict);
+    bool keepOlderText(const Dict& castDict);
     bool readSavedTiles(const Dict& castDict);
     bool readOlderPicture(const Dict& castDict);
     void takeTiles(TextTileRenderer::Tiles tiles);
@@ -98,6 +103,8 @@ private:
     int slotOfTile(int tile);
 
     std::unique_ptr<QTextDocument> mTextMutableString;
+    // "gTextPDFData" and "imagePath" of a text that could not be read, written back as they came.
+    Dict mKeptOlderText;
     int mScrollingDirection = TextTileLayout::kNoScrolling;
     float mScrollingSpeed = kDefaultSpeed;
     float mScrollingOffset = 0.0f;
