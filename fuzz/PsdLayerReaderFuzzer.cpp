@@ -15,6 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::abort();
     if (!result)
         return 0;
+    // So does a flattened picture that cannot be read.
+    if (result->merged.isNull() && result->mergedProblem.empty())
+        std::abort();
     for (const PsdLayerReader::Layer& layer : result->layers)
         if (layer.image.isNull() || layer.image.size() != layer.rect.size())
             std::abort();

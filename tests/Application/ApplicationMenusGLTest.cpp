@@ -292,6 +292,28 @@ TEST_F(ApplicationMenusTest, ItemsFollowTheDocumentTheExportAndTheCommandsThatEx
     EXPECT_EQ(tree.ChildrenOfRootNode().size(), count);
 }
 
+// File > Import (Ctrl+I) takes any file a drop on the stage takes, chosen in a panel.
+TEST_F(ApplicationMenusTest, FileImportBringsInTheChosenFile)
+{
+    EXPECT_FALSE(enabled(MenuItemTag::kImportFile)) << "no document yet";
+    launch();
+    ASSERT_TRUE(enabled(MenuItemTag::kImportFile));
+    EXPECT_EQ(action(MenuItemTag::kImportFile)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_I));
+    QTemporaryDir folder;
+    const QString model = folder.filePath("Teapot.obj");
+    QFile file(model);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("v 0 0 0\nv 1 0 0\nv 0 1 1\nf 1 2 3\n");
+    file.close();
+    ScriptedAlertService alerts;
+    ScopedAlertService installed(alerts);
+    alerts.answerPanel(ScriptedAlertService::PanelKind::Open, model);
+    EXPECT_TRUE(menus->router().performCommand(MenuItemTag::kImportFile));
+    ASSERT_FALSE(kindsOfRootChildren().empty());
+    EXPECT_EQ(kindsOfRootChildren().back(), kCastKindOBJModel);
+    EXPECT_TRUE(alerts.alerts().empty());
+}
+
 TEST_F(ApplicationMenusTest, OpenGLReportItemShowsTheReportWindow)
 {
     launch();

@@ -1,3 +1,4 @@
+#include "FifoFixture.h"
 #include "Model3DSBytes.h"
 #include "SpriteTreeCommandFixture.h"
 
@@ -233,7 +234,7 @@ TEST_F(DroppedFilesImportTest, SVGOutlinesAreExtrudedOrRevolvedByTheDropMode)
     EXPECT_EQ(itemCount(), 3);
 }
 
-TEST_F(DroppedFilesImportTest, DocumentsOpenSpriteFilesPasteAndUnknownFilesDoNothing)
+TEST_F(DroppedFilesImportTest, DocumentsOpenSpriteFilesPasteAndUnknownFilesAreRefused)
 {
     const QString document = write("Film.ovx");
     undoManager.setActionName("Before");
@@ -247,10 +248,89 @@ TEST_F(DroppedFilesImportTest, DocumentsOpenSpriteFilesPasteAndUnknownFilesDoNot
     EXPECT_FALSE(
         importer->ImportDraggedFilesToStagePoint({folder.filePath("Library.ovxslo")}, QPointF()).imported());
     EXPECT_EQ(pasted, (QStringList{sprite, library}));
-    EXPECT_FALSE(importer->ImportDraggedFilesToStagePoint({write("notes.xyz")}, QPointF()).imported());
     EXPECT_FALSE(importer->ImportDraggedFilesToStagePoint({}, QPointF()).imported());
     EXPECT_TRUE(alerts.alerts().empty());
     EXPECT_EQ(itemCount(), 0);
+}
+
+// A picture file whose header declares `size`, without its pixels: a size check reads no further.
+QByteArray pngHeaderOfSize(QSize size)
+{
+    const auto bigEndian = [](quint32 value) {
+        QByteArray bytes(4, 0);
+        for (int i = 0; i < 4; ++i)
+            bytes[i] = char((value >> (24 - 8 * i)) & 0xFF);
+        return bytes;
+    };
+    const auto crc32 = [](const QByteArray& bytes) {
+        quint32 crc = 0xFFFFFFFFu;
+        for (const char c : bytes) {
+            crc ^= quint8(c);
+            for (int k = 0; k < 8; ++k)
+                crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+        }
+        return ~crc;
+    };
+    const QByteArray header = "IHDR" + bigEndian(quint32(size.width())) + bigEndian(quint32(size.height())) +
+                              QByteArray("\x08\x02\x00\x00\x00", 5);
+    const QByteArray data = "IDAT";
+    const QByteArray end = "IEND";
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + bigEndian(13) + header + bigEndian(crc32(header)) +
+           bigEndian(0) + data + bigEndian(crc32(data)) + bigEndian(0) + end + bigEndian(crc32(end));
+}
+
+// Every file that cannot be used is named in an alert with the reason; nothing is inserted for it.
+TEST_F(DroppedFilesImportTest, FilesThatCannotBeUsedAreRefusedByNameWithTheReason)
+{
+    const auto fifo = [this](const QString& name) {
+        const QString path = folder.filePath(name);
+        EXPECT_TRUE(FifoFixture::make(path));
+        return path;
+    };
+    const struct
+    {
+        QString path;
+        const char* reason;
+    } cases[] = {
+        {write("huge.png", pngHeaderOfSize(QSize(30000, 30000))), "30000 x 30000 is too large"},
+        {write("broken.png", "not a picture"), "not a readable image"},
+        {fifo("pipe.png"), "not a regular file"},
+        {fifo("pipe.wav"), "not a regular file"},
+        {write("notes.xyz"), "this file is none of these"},
+        {write("notes.tsv", "no tabs, no table"), "this file is none of these"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        const size_t before = alerts.alerts().size();
+        alerts.answerAlert(0);
+        EXPECT_FALSE(importer->ImportDraggedFilesToStagePoint({c.path}, QPointF()).imported());
+        ASSERT_EQ(alerts.alerts().size(), before + 1);
+        EXPECT_EQ(alerts.alerts().back().title,
+                  QString("The file \u201c%1\u201d cannot be imported.").arg(QFileInfo(c.path).fileName()));
+        EXPECT_TRUE(alerts.alerts().back().text.contains(c.reason)) << alerts.alerts().back().text.toStdString();
+    }
+    // A pipe among pictures is refused by name and the pictures go on.
+    alerts.answerAlert(0);
+    const DroppedFilesImport::Result result =
+        importer->ImportDraggedFilesToStagePoint({fifo("more.png"), picture("a.png")}, QPointF());
+    ASSERT_TRUE(result.node && result.node->sprite());
+    EXPECT_EQ(result.node->sprite()->mSpriteKind(), kCastKindRectangle);
+    EXPECT_EQ(itemCount(), 1);
+}
+
+// A table is known by its contents under any name, as well as by ".txt".
+TEST_F(DroppedFilesImportTest, TablesAreRecognisedByTheirContents)
+{
+    QStringList built;
+    importer->setBuilder(DroppedFilesImport::Builder::Chart, [&built](const QString& path, double) {
+        built.append(QFileInfo(path).fileName());
+        return nullptr;
+    });
+    const QByteArray table = "Sales\t2024\t2025\nApples\t3\t5\nPears\t2\t4\n";
+    for (const QString& name : {QString("prices.txt"), QString("prices.tsv"), QString("prices")})
+        importer->ImportDraggedFilesToStagePoint({write(name, table)}, QPointF());
+    EXPECT_EQ(built, (QStringList{"prices.txt", "prices.tsv", "prices"}));
+    EXPECT_TRUE(alerts.alerts().empty());
 }
 
 TEST_F(DroppedFilesImportTest, CheckForImageFilesCountsTheLargerOfImagesAndMovies)

@@ -16,10 +16,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QImageReader>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -172,6 +175,88 @@ TEST_F(LayeredImageSplitTest, PicturesThatCannotBeSplitAreRefusedWithAnAlertNami
     EXPECT_EQ(split->AllImagesInFilePSD(path), nullptr);
     ASSERT_EQ(alerts.alerts().size(), 1u);
     EXPECT_EQ(alerts.alerts()[0].title, QString("The layers of \u201cprint.psd\u201d cannot be read."));
+    EXPECT_EQ(int(tree->GetSpritesDict().getArray("subItems").size()), 0);
+}
+
+// A layered picture is a picture like the others: its flattened picture takes a face, among two more on a
+// cube. It is split only when asked: by the drop's modifier or by the import panel's question.
+TEST_F(LayeredImageSplitTest, ALayeredPictureIsOneOfThePicturesUnlessItsSplitIsAsked)
+{
+    bool modifier = false;
+    DroppedFilesImport::Services hooks;
+    hooks.finalPathName = [this](const QString& path) { return finalPathName(path); };
+    hooks.splitModifierHeld = [&modifier] { return modifier; };
+    hooks.splitLayers = [this](const QString& path) { return split->AllImagesInFilePSD(path); };
+    hooks.storedFlattenedPicture = [this](const QString& path) { return split->StoredFlattenedPicture(path); };
+    DroppedFilesImport dropped(*tree, kinds, utilities, hooks);
+    const QString psd = QStringLiteral(ORVANTI_SOURCE_DIR "/fuzz/corpus/PsdLayerReaderFuzzer/two-layers-rle.psd");
+    QTemporaryDir outside;
+    QStringList pictures;
+    for (const char* name : {"a.png", "b.png"}) {
+        QImage image(4, 2, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        pictures.append(outside.filePath(name));
+        ASSERT_TRUE(image.save(pictures.back(), "PNG"));
+    }
+    const struct
+    {
+        const char* what;
+        QStringList paths;
+        bool modifier;
+        std::optional<bool> panelSplit;
+        int kind;
+    } cases[] = {
+        {"dropped first of three", {psd, pictures[0], pictures[1]}, false, {}, kCastKindCube},
+        {"dropped with the modifier among three", {psd, pictures[0], pictures[1]}, true, {}, kCastKindCube},
+        {"dropped first of two", {psd, pictures[0]}, false, {}, kCastKindRectangle},
+        {"dropped first of two with the modifier", {psd, pictures[0]}, true, {}, kCastKindGroup},
+        {"chosen, one picture", {psd}, false, false, kCastKindRectangle},
+        {"chosen, split", {psd}, false, true, kCastKindGroup},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        modifier = c.modifier;
+        const DroppedFilesImport::Result result = c.panelSplit
+                                                      ? dropped.ImportChosenFiles(c.paths, *c.panelSplit)
+                                                      : dropped.ImportDraggedFilesToStagePoint(c.paths, {});
+        ASSERT_TRUE(result.node && result.node->sprite());
+        EXPECT_EQ(result.node->sprite()->mSpriteKind(), c.kind);
+        EXPECT_EQ(result.node->GetDict().getString("name"), "two-layers-rle");
+        EXPECT_EQ(undoManager.undoActionName(), "Add two-layers-rle.psd");
+    }
+    EXPECT_TRUE(QFileInfo(document.filePath("two-layers-rle.tif")).isFile()) << "the flattened picture";
+    EXPECT_TRUE(DroppedFilesImport::OffersLayerSplit(psd));
+    EXPECT_FALSE(DroppedFilesImport::OffersLayerSplit(pictures[0]));
+    EXPECT_TRUE(alerts.alerts().empty());
+}
+
+// A header that announces far more pixels than the file holds: asked for the picture alone, the alert says
+// so, not that layers were asked for.
+TEST_F(LayeredImageSplitTest, APictureWhoseHeaderLiesIsRefusedWithTheRealReason)
+{
+    QFile source(QStringLiteral(ORVANTI_SOURCE_DIR "/fuzz/corpus/PsdLayerReaderFuzzer/two-layers-rle.psd"));
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    QByteArray lying = source.readAll();
+    for (int offset : {14, 18}) { // height, width: 20000, big-endian
+        lying[offset] = 0;
+        lying[offset + 1] = 0;
+        lying[offset + 2] = char(0x4E);
+        lying[offset + 3] = char(0x20);
+    }
+    const QString path = QDir(document.path()).filePath("lying.psd");
+    QFile out(path);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(lying);
+    out.close();
+    DroppedFilesImport::Services hooks;
+    hooks.finalPathName = [this](const QString& file) { return finalPathName(file); };
+    hooks.storedFlattenedPicture = [this](const QString& file) { return split->StoredFlattenedPicture(file); };
+    DroppedFilesImport dropped(*tree, kinds, utilities, hooks);
+    alerts.answerAlert(0);
+    EXPECT_FALSE(dropped.ImportDraggedFilesToStagePoint({path}, {}).imported());
+    ASSERT_EQ(alerts.alerts().size(), 1u);
+    EXPECT_EQ(alerts.alerts()[0].title, QString("The picture \u201clying.psd\u201d cannot be imported."));
+    EXPECT_TRUE(alerts.alerts()[0].text.contains("20000 x 20000")) << alerts.alerts()[0].text.toStdString();
     EXPECT_EQ(int(tree->GetSpritesDict().getArray("subItems").size()), 0);
 }
 

@@ -7,9 +7,11 @@
 #include "Animation/ZTSprite.h"
 #include "Animation/ZTSprites.h"
 #include "Application/ApplicationGlobals.h"
+#include "Application/FileImportCommand.h"
 #include "Application/MenuItemTag.h"
 #include "Application/OVPurgeAnimationFolder.h"
 #include "Application/OVRemoteControl.h"
+#include "Application/ProgramStageDropServices.h"
 #include "Application/ProgramStageMouseServices.h"
 #include "Application/PurgeAnimationFolderDialog.h"
 #include "Application/SpriteMenuCommands.h"
@@ -75,6 +77,7 @@ bool isDocumentTag(int tag)
     case kPurgeAnimationFolder:
     case kDocumentInfo:
     case kSaveSpriteFile:
+    case kImportFile:
         return true;
     default:
         return false;
@@ -263,6 +266,10 @@ void ApplicationCommandTarget::performDocumentCommand(int tag)
         break;
     case kSaveSpriteFile:
         documents.SaveSprite();
+        break;
+    case kImportFile:
+        ensureUndoModel();
+        FileImportCommand::Run(&ProgramStageDropServices::ImportChosenFiles);
         break;
     default: // kPurgeAnimationFolder
         purgeAnimationFolder();

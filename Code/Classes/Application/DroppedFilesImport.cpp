@@ -14,19 +14,24 @@
 #include "Application/ZTMain.h"
 #include "Application/ZTPreferences.h"
 #include "Application/ZTUtilities.h"
+#include "ObjectKinds/ChartTable.h"
 #include "ObjectKinds/ImageFaceArrangement.h"
 #include "ObjectKinds/NewObjectDefaults.h"
 #include "Objects/AnimationGlobals.h"
 #include "Objects/CastKind.h"
+#include "Objects/TextureImageDecoder.h"
 #include "Platform/System/AlertService.h"
+#include "Platform/System/RegularFile.h"
 #include "Platform/Undo/UndoManager.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QImageReader>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -95,8 +100,8 @@ std::unique_ptr<DroppedFilesImport> DroppedFilesImport::ForProgram(ZTSprites& tr
     };
     auto split = std::make_shared<LayeredImageSplit>(tree, std::move(layers));
     dropped->mServices.splitLayers = [split](const QString& path) { return split->AllImagesInFilePSD(path); };
-    dropped->mServices.flattenedPicture = [split](const QString& path) {
-        return split->FlattenedPicture(path);
+    dropped->mServices.storedFlattenedPicture = [split](const QString& path) {
+        return split->StoredFlattenedPicture(path);
     };
     return dropped;
 }
@@ -109,7 +114,32 @@ void DroppedFilesImport::setBuilder(Builder builder, BuildFile build)
 DroppedFilesImport::Result DroppedFilesImport::ImportDraggedFilesToStagePoint(const QStringList& paths,
                                                                               const QPointF& point)
 {
+    const bool split = (mServices.splitModifierHeld && mServices.splitModifierHeld()) ||
+                       static_cast<int>(point.x()) == kGenericOnlyDrop;
+    return importFiles(paths, point.x(), split);
+}
+
+DroppedFilesImport::Result DroppedFilesImport::ImportChosenFiles(const QStringList& paths, bool splitLayers)
+{
+    return importFiles(paths, 0, splitLayers);
+}
+
+bool DroppedFilesImport::OffersLayerSplit(const QString& path)
+{
+    const QString extension = lowerExtension(path);
+    if (extension == "psd")
+        return true;
+    if (extension != "tif" && extension != "tiff")
+        return false;
+    QImageReader reader(path);
+    return RegularFile::exists(path) && reader.imageCount() > 1;
+}
+
+DroppedFilesImport::Result DroppedFilesImport::importFiles(const QStringList& dropped, double modeCode,
+                                                           bool split)
+{
     Result result;
+    const QStringList paths = regularFilesOf(dropped);
     if (paths.isEmpty())
         return result;
     const QString& first = paths.first();
@@ -117,26 +147,20 @@ DroppedFilesImport::Result DroppedFilesImport::ImportDraggedFilesToStagePoint(co
     mUtilities.ResolveTheAlias(resolved);
     QStringList pictures;
     const int pictureCount = CheckForImageFiles(paths, pictures);
-    const bool split = (mServices.splitModifierHeld && mServices.splitModifierHeld()) ||
-                       static_cast<int>(point.x()) == kGenericOnlyDrop;
     ZTTreeNode* node = nullptr;
     if (mKinds.isFileAudio(resolved)) {
         node = importSound(first);
-    } else if (lowerExtension(resolved) == "psd") {
-        if (split && mServices.splitLayers)
-            node = mServices.splitLayers(resolved);
-        if (!node && mServices.flattenedPicture)
-            node = mServices.flattenedPicture(resolved);
     } else if (pictureCount > 0) {
-        const bool layered = QStringList{"tif", "tiff"}.contains(lowerExtension(pictures.first()));
+        const QString extension = lowerExtension(pictures.first());
+        const bool layered = extension == "psd" || extension == "tif" || extension == "tiff";
         if (pictures.size() > 2)
             node = NewCubeWithImageFiles(pictures);
         else if (split && layered && mServices.splitLayers)
             node = mServices.splitLayers(pictures.first());
-        if (!node)
+        if (!node && pictures.size() <= 2)
             node = NewRectangleWithImageFiles(pictures);
     } else {
-        node = importByKind(first, resolved, point.x(), result.openedDocument);
+        node = importByKind(first, resolved, modeCode, result.openedDocument);
     }
     if (node) {
         if (node->sprite())
@@ -146,6 +170,24 @@ DroppedFilesImport::Result DroppedFilesImport::ImportDraggedFilesToStagePoint(co
     }
     result.node = node;
     return result;
+}
+
+// A pipe or a device named like a picture or a sound would block or never end: it is refused by name, and
+// the other files go on.
+QStringList DroppedFilesImport::regularFilesOf(const QStringList& paths) const
+{
+    QStringList regular;
+    for (const QString& path : paths) {
+        QString resolved = path;
+        mUtilities.ResolveTheAlias(resolved);
+        const QFileInfo info(resolved);
+        if (info.exists() && !info.isDir() && !RegularFile::exists(resolved))
+            refuse(path, tr("It is not a regular file but a pipe, a socket or a device, whose contents "
+                            "cannot be imported."));
+        else
+            regular.append(path);
+    }
+    return regular;
 }
 
 ZTTreeNode* DroppedFilesImport::importByKind(const QString& path, const QString& resolved, double modeCode,
@@ -167,9 +209,32 @@ ZTTreeNode* DroppedFilesImport::importByKind(const QString& path, const QString&
         return mModels->ImportObjFile(resolved);
     if (extension == "3ds")
         return mModels->Import3DSFile(resolved);
-    if (extension == "ovx" && mServices.openDocument && mServices.openDocument(resolved))
-        openedDocument = path;
+    if (extension == "ovx") {
+        if (mServices.openDocument && mServices.openDocument(resolved))
+            openedDocument = path;
+        return nullptr;
+    }
+    if (isTable(resolved))
+        return build(Builder::Chart, resolved, modeCode);
+    refuse(path, tr("Orvanti imports pictures, movies, sounds, OBJ and 3DS models, SVG drawings, rich text, "
+                    "tables of tab-separated text, sprite files and animation documents; this file is none "
+                    "of these."));
     return nullptr;
+}
+
+// Tables come under many names (.tsv, .tab, none): a file whose text reads as a table of tab-separated
+// cells is one.
+bool DroppedFilesImport::isTable(const QString& path)
+{
+    QString error;
+    const std::unique_ptr<QFile> file = RegularFile::openForReading(path, &error);
+    if (!file || file->size() > ChartTable::kMaxBytes)
+        return false;
+    const std::optional<QString> text = ChartTable::textFromBytes(file->read(ChartTable::kMaxBytes), &error);
+    if (!text || !text->contains(u'\t'))
+        return false;
+    const std::optional<ChartTable> table = ChartTable::fromText(*text, &error);
+    return table && !table->isEmpty();
 }
 
 ZTTreeNode* DroppedFilesImport::importSound(const QString& path)
@@ -214,7 +279,7 @@ int DroppedFilesImport::CheckForImageFiles(const QStringList& paths, QStringList
     int images = 0;
     int movies = 0;
     for (const QString& path : candidates) {
-        if (mKinds.isFileImage(path)) {
+        if (mKinds.isFileImage(path) || isLayeredPicture(path)) {
             objectPaths.append(path);
             ++images;
         } else if (mKinds.isFileMovie(path)) {
@@ -254,19 +319,42 @@ ZTTreeNode* DroppedFilesImport::newObjectWithImageFiles(int kind, const QStringL
     for (const QString& path : paths) {
         if (mKinds.isFileMovie(path))
             movies.append(path);
-        else if (mKinds.isFileImage(path))
+        else if (mKinds.isFileImage(path) || isLayeredPicture(path))
             images.append(path);
     }
     const QString name = !images.isEmpty()       ? QFileInfo(images.first()).completeBaseName()
                          : !movies.isEmpty()     ? QFileInfo(movies.first()).completeBaseName()
                          : kind == kCastKindCube ? tr("Cube")
                                                  : tr("Rectangle");
-    for (QStringList* list : {&movies, &images})
-        for (QString& path : *list)
-            path = mServices.finalPathName ? mServices.finalPathName(path) : QString();
+    for (QString& path : movies)
+        path = mServices.finalPathName ? mServices.finalPathName(path) : QString();
+    for (QString& path : images)
+        path = storedPicture(path);
     if (!anyNonEmpty(images) && !anyNonEmpty(movies))
         return nullptr;
     return newObjectWithStoredPictures(kind, name, images, movies);
+}
+
+// The path the document stores for a picture: a layered picture gives its flattened picture; a picture
+// too large to be shown is refused here, by name, rather than left as a blank face.
+QString DroppedFilesImport::storedPicture(const QString& path) const
+{
+    if (isLayeredPicture(path))
+        return mServices.storedFlattenedPicture ? mServices.storedFlattenedPicture(path) : QString();
+    QString resolved = path;
+    mUtilities.ResolveTheAlias(resolved);
+    const TextureImageDecoder::Header header = TextureImageDecoder::inspectFile(
+        resolved, std::numeric_limits<int>::max(), TextureImageDecoder::Shape::OwnSize);
+    if (!header.ok()) {
+        refuse(path, tr("The picture cannot be shown: %1.").arg(header.error));
+        return QString();
+    }
+    return mServices.finalPathName ? mServices.finalPathName(path) : QString();
+}
+
+bool DroppedFilesImport::isLayeredPicture(const QString& path)
+{
+    return lowerExtension(path) == "psd";
 }
 
 ZTTreeNode* DroppedFilesImport::NewRectangleWithStoredPicture(const QString& storedPath, const QString& name)

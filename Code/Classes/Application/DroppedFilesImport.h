@@ -17,11 +17,14 @@ class ZTUtilities;
 
 // Files dropped on the stage or the timeline, or chosen in the import panels, become scene objects: the
 // first file decides the kind. Images and movies go onto a rectangle (one or two files) or a cube (three or
-// more), on faces chosen by the words of their names; a layered picture dropped with the split modifier
-// becomes one rectangle per layer; sprite files are pasted; OBJ and 3DS files become models; SVG outlines
-// are extruded, or revolved when the drop's mode code is negative; an animation document is opened.
-// Sounds, rich text and chart tables are built by their kinds' own builders, installed when those kinds
-// exist; without one, the file is refused with an alert naming it.
+// more), on faces chosen by the words of their names; a layered picture counts as a picture (its flattened
+// picture), and becomes one rectangle per layer when the split is asked for (the drop's modifier, or the
+// import panel's question); sprite files are pasted; OBJ and 3DS files become models; SVG outlines are
+// extruded, or revolved when the drop's mode code is negative; an animation document is opened.
+// Sounds, rich text and chart tables (named .txt, or any file that reads as a table) are built by their
+// kinds' own builders, installed when those kinds exist; without one, the file is refused with an alert
+// naming it. So is every file that cannot be used: one of no known kind, a pipe or device, a picture too
+// large to be shown.
 // A successful import selects the new sprite and names the undo step "Add <file name>".
 class DroppedFilesImport
 {
@@ -54,8 +57,9 @@ public:
         std::function<bool()> splitModifierHeld;
         // One rectangle per layer of a layered picture, grouped; nullptr when the file has no layer.
         std::function<ZTTreeNode*(const QString&)> splitLayers;
-        // One rectangle of a layered picture's flattened picture.
-        std::function<ZTTreeNode*(const QString&)> flattenedPicture;
+        // A layered picture's flattened picture brought into the document: the path the document stores,
+        // empty when it cannot be (after an alert).
+        std::function<QString(const QString&)> storedFlattenedPicture;
     };
 
     struct Result
@@ -76,6 +80,10 @@ public:
     void setBuilder(Builder builder, BuildFile build);
 
     Result ImportDraggedFilesToStagePoint(const QStringList& paths, const QPointF& point);
+    // Files chosen in the import panel; the split of a layered picture is the user's answer.
+    Result ImportChosenFiles(const QStringList& paths, bool splitLayers);
+    // Whether a file can be split into layers: a Photoshop document, or a TIFF file of several pictures.
+    static bool OffersLayerSplit(const QString& path);
     // The image and movie files of the list (or of the one folder it names, one level deep) into
     // `objectPaths`; answers the larger of the numbers of images and movies.
     int CheckForImageFiles(const QStringList& paths, QStringList& objectPaths) const;
@@ -85,6 +93,11 @@ public:
     ZTTreeNode* NewRectangleWithStoredPicture(const QString& storedPath, const QString& name);
 
 private:
+    Result importFiles(const QStringList& paths, double modeCode, bool split);
+    QStringList regularFilesOf(const QStringList& paths) const;
+    static bool isTable(const QString& path);
+    static bool isLayeredPicture(const QString& path);
+    QString storedPicture(const QString& path) const;
     ZTTreeNode* importByKind(const QString& path, const QString& resolved, double modeCode,
                              QString& openedDocument);
     ZTTreeNode* importSound(const QString& path);

@@ -60,7 +60,7 @@ ZTTreeNode* LayeredImageSplit::AllImagesInFilePSD(const QString& path)
     const QString document = mServices.documentFolder ? mServices.documentFolder() : QString();
     if (document.isEmpty())
         return nullptr;
-    const std::optional<PsdLayerReader::Result> picture = readPicture(path);
+    const std::optional<PsdLayerReader::Result> picture = readPicture(path, Wanted::Layers);
     if (!picture)
         return nullptr;
     if (picture->layers.empty())
@@ -99,29 +99,37 @@ ZTTreeNode* LayeredImageSplit::AllImagesInFilePSD(const QString& path)
 
 ZTTreeNode* LayeredImageSplit::FlattenedPicture(const QString& path)
 {
+    const QString stored = StoredFlattenedPicture(path);
+    return stored.isEmpty() || !mServices.newRectangle
+               ? nullptr
+               : mServices.newRectangle(stored, QFileInfo(stored).completeBaseName());
+}
+
+QString LayeredImageSplit::StoredFlattenedPicture(const QString& path)
+{
     const QString document = mServices.documentFolder ? mServices.documentFolder() : QString();
     if (document.isEmpty())
-        return nullptr;
-    const std::optional<PsdLayerReader::Result> picture = readPicture(path);
+        return QString();
+    const std::optional<PsdLayerReader::Result> picture = readPicture(path, Wanted::Flattened);
     if (!picture)
-        return nullptr;
+        return QString();
     if (picture->merged.isNull()) {
-        refuse(path, tr("The file holds no flattened picture."));
-        return nullptr;
+        refuse(path, Wanted::Flattened, QString::fromStdString(picture->mergedProblem));
+        return QString();
     }
     TemporaryFolder folder(QDir(document).filePath(kTemporaryFolderName));
     if (!QDir().mkpath(folder.path()))
-        return nullptr;
-    return rectangleOfImage(folder.path(), SanitisedLayerName(QFileInfo(path).completeBaseName()) + ".tif",
-                            picture->merged);
+        return QString();
+    return storedImage(folder.path(), SanitisedLayerName(QFileInfo(path).completeBaseName()) + ".tif",
+                       picture->merged);
 }
 
-std::optional<PsdLayerReader::Result> LayeredImageSplit::readPicture(const QString& path) const
+std::optional<PsdLayerReader::Result> LayeredImageSplit::readPicture(const QString& path, Wanted wanted) const
 {
     QString error;
     std::unique_ptr<QFile> file = RegularFile::openForReading(path, &error);
     if (!file || file->size() > kMaxFileBytes) {
-        refuse(path, file ? tr("The file is larger than a layered picture may be.") : error);
+        refuse(path, wanted, file ? tr("The file is larger than a layered picture may be.") : error);
         return std::nullopt;
     }
     const QByteArray bytes = file->read(kMaxFileBytes);
@@ -132,26 +140,31 @@ std::optional<PsdLayerReader::Result> LayeredImageSplit::readPicture(const QStri
     std::optional<PsdLayerReader::Result> picture =
         tiff ? TiffPageReader::read(span, &reason) : PsdLayerReader::read(span, &reason);
     if (!picture)
-        refuse(path, QString::fromStdString(reason));
+        refuse(path, wanted, QString::fromStdString(reason));
     return picture;
 }
 
 ZTTreeNode* LayeredImageSplit::rectangleOfImage(const QString& folder, const QString& fileName,
                                                 const QImage& image)
 {
+    const QString stored = storedImage(folder, fileName, image);
+    return stored.isEmpty() || !mServices.newRectangle
+               ? nullptr
+               : mServices.newRectangle(stored, QFileInfo(stored).completeBaseName());
+}
+
+QString LayeredImageSplit::storedImage(const QString& folder, const QString& fileName, const QImage& image)
+{
     const QString target = FileOperations::uniquePathInFolder(QDir(folder).filePath(fileName));
     if (target.isEmpty() || image.isNull())
-        return nullptr;
+        return QString();
     QImageWriter writer(target, "tiff");
     QImage picture = image;
     picture.setDotsPerMeterX(2835);
     picture.setDotsPerMeterY(2835);
     if (!writer.write(picture))
-        return nullptr;
-    const QString stored = storedPathOf(target);
-    return stored.isEmpty() || !mServices.newRectangle
-               ? nullptr
-               : mServices.newRectangle(stored, QFileInfo(target).completeBaseName());
+        return QString();
+    return storedPathOf(target);
 }
 
 // A file that the preferences would only refer to would go with the temporary folder: it is copied into
@@ -169,9 +182,12 @@ QString LayeredImageSplit::storedPathOf(const QString& layerFile) const
     return QFileInfo(kept).fileName();
 }
 
-void LayeredImageSplit::refuse(const QString& path, const QString& reason) const
+// The message names what the user asked for: the layers of a split, or the picture itself.
+void LayeredImageSplit::refuse(const QString& path, Wanted wanted, const QString& reason) const
 {
-    AlertService::instance().runAlert(
-        tr("The layers of \u201c%1\u201d cannot be read.").arg(QFileInfo(path).fileName()), reason,
-        {tr("OK")});
+    const QString name = QFileInfo(path).fileName();
+    AlertService::instance().runAlert(wanted == Wanted::Layers
+                                          ? tr("The layers of \u201c%1\u201d cannot be read.").arg(name)
+                                          : tr("The picture \u201c%1\u201d cannot be imported.").arg(name),
+                                      reason, {tr("OK")});
 }

@@ -41,17 +41,26 @@ public:
     ZTTreeNode* AllImagesInFilePSD(const QString& path);
     // One rectangle of the flattened picture of a Photoshop document; nullptr as above.
     ZTTreeNode* FlattenedPicture(const QString& path);
+    // The flattened picture brought into the document as a picture file, for a rectangle's or a cube's
+    // face: the path the document stores, or empty (after an alert naming the file and the reason).
+    QString StoredFlattenedPicture(const QString& path);
 
     // A file name made of a layer name: no "/" or NUL or other control characters, no leading dots, at most
     // kMaxNameLength characters; empty when nothing is left.
     static QString SanitisedLayerName(const QString& name);
 
 private:
+    enum class Wanted
+    {
+        Layers,
+        Flattened,
+    };
     // The picture's layers, or nothing after an alert naming the file and the reason.
-    std::optional<PsdLayerReader::Result> readPicture(const QString& path) const;
+    std::optional<PsdLayerReader::Result> readPicture(const QString& path, Wanted wanted) const;
     ZTTreeNode* rectangleOfImage(const QString& folder, const QString& fileName, const QImage& image);
+    QString storedImage(const QString& folder, const QString& fileName, const QImage& image);
     QString storedPathOf(const QString& layerFile) const;
-    void refuse(const QString& path, const QString& reason) const;
+    void refuse(const QString& path, Wanted wanted, const QString& reason) const;
 
     ZTSprites& mTree;
     Services mServices;

@@ -16,12 +16,13 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <climits>
 
 namespace {
 
-QString tr(const char* text)
+QString tr(const char* text, const char* disambiguation = nullptr, int count = -1)
 {
-    return QCoreApplication::translate("ModelImportCommands", text);
+    return QCoreApplication::translate("ModelImportCommands", text, disambiguation, count);
 }
 
 std::span<const uint8_t> spanOf(const QByteArray& bytes)
@@ -65,14 +66,16 @@ ZTTreeNode* ModelImportCommands::ImportObjFile(const QString& path)
         refuse(path, QString::fromStdString(error));
         return nullptr;
     }
-    if (model->skippedStatements > 0)
-        Log::write(QStringLiteral("%1: %2 statements could not be used and were left out")
-                       .arg(QFileInfo(path).fileName())
-                       .arg(model->skippedStatements));
     Dict modelKeys{{"objData", Value(*bytes)}};
     if (isAsciiText(*bytes))
         modelKeys.set("g3DString", QString::fromLatin1(*bytes));
-    return insertModel(kCastKindOBJModel, path, modelKeys);
+    ZTTreeNode* node = insertModel(kCastKindOBJModel, path, modelKeys);
+    if (node && model->skippedStatements > 0)
+        notifyPartial(path, tr("%n statement(s) of the file could not be used and were left out: faces naming "
+                               "vertices the file lacks, or lines cut short, as in a file that was not "
+                               "copied whole.",
+                               nullptr, int(std::min<size_t>(model->skippedStatements, INT_MAX))));
+    return node;
 }
 
 ZTTreeNode* ModelImportCommands::Import3DSFile(const QString& path)
@@ -86,11 +89,11 @@ ZTTreeNode* ModelImportCommands::Import3DSFile(const QString& path)
         refuse(path, QString::fromStdString(error));
         return nullptr;
     }
-    if (model->droppedTriangles > 0)
-        Log::write(QStringLiteral("%1: %2 triangles named vertices the mesh lacks and were left out")
-                       .arg(QFileInfo(path).fileName())
-                       .arg(model->droppedTriangles));
-    return insertModel(kCastKind3DSModel, path, Model3DSImport::modelKeysOf(*model));
+    ZTTreeNode* node = insertModel(kCastKind3DSModel, path, Model3DSImport::modelKeysOf(*model));
+    if (node && model->droppedTriangles > 0)
+        notifyPartial(path, tr("%n triangle(s) named vertices the model lacks and were left out.", nullptr,
+                               int(std::min<size_t>(model->droppedTriangles, INT_MAX))));
+    return node;
 }
 
 ZTTreeNode* ModelImportCommands::insertModel(int kind, const QString& path, const Dict& modelKeys)
@@ -124,6 +127,14 @@ std::optional<QByteArray> ModelImportCommands::readModelFile(const QString& path
         return std::nullopt;
     }
     return bytes;
+}
+
+void ModelImportCommands::notifyPartial(const QString& path, const QString& leftOut) const
+{
+    Log::write(QStringLiteral("%1: %2").arg(QFileInfo(path).fileName(), leftOut));
+    AlertService::instance().runAlert(
+        tr("The model file \u201c%1\u201d was imported in part.").arg(QFileInfo(path).fileName()), leftOut,
+        {tr("OK")});
 }
 
 void ModelImportCommands::refuse(const QString& path, const QString& reason) const

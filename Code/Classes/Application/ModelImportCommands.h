@@ -31,6 +31,8 @@ private:
     // The file's bytes, or nothing after the alert.
     std::optional<QByteArray> readModelFile(const QString& path) const;
     void refuse(const QString& path, const QString& reason) const;
+    // A model made of part of its file: the user hears how much was left out.
+    void notifyPartial(const QString& path, const QString& leftOut) const;
     ZTTreeNode* insertModel(int kind, const QString& path, const Dict& modelKeys);
 
     ZTSprites& mTree;

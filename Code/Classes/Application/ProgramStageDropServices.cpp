@@ -28,13 +28,13 @@ QString ProgramStageDropServices::GetChosenAbsolutePathName(const QString& path)
     return gPreferencesObj ? gPreferencesObj->GetChosenAbsolutePathName(path) : QString();
 }
 
-bool ProgramStageDropServices::ImportDraggedFilesToStagePoint(const QStringList& paths, const QPointF& point)
+std::unique_ptr<DroppedFilesImport> ProgramStageDropServices::programImport()
 {
     if (!gSpritesObj)
-        return false;
+        return nullptr;
     std::unique_ptr<DroppedFilesImport> dropped = DroppedFilesImport::ForProgram(*gSpritesObj);
     if (!dropped)
-        return false;
+        return nullptr;
     ZTSprites& tree = *gSpritesObj;
     dropped->setBuilder(DroppedFilesImport::Builder::Song, [&tree](const QString& stored, double) {
         return SoundAndScriptCommands(tree).NewSong(stored);
@@ -44,7 +44,19 @@ bool ProgramStageDropServices::ImportDraggedFilesToStagePoint(const QStringList&
     dropped->setBuilder(DroppedFilesImport::Builder::RichText, [&tree](const QString& path, double) {
         return RichTextImport::NewTextFromFile(tree, path, QSizeF(gViewportWidth, gViewportHeight));
     });
-    return dropped->ImportDraggedFilesToStagePoint(paths, point).imported();
+    return dropped;
+}
+
+bool ProgramStageDropServices::ImportDraggedFilesToStagePoint(const QStringList& paths, const QPointF& point)
+{
+    const std::unique_ptr<DroppedFilesImport> dropped = programImport();
+    return dropped && dropped->ImportDraggedFilesToStagePoint(paths, point).imported();
+}
+
+bool ProgramStageDropServices::ImportChosenFiles(const QStringList& paths, bool splitLayers)
+{
+    const std::unique_ptr<DroppedFilesImport> chosen = programImport();
+    return chosen && chosen->ImportChosenFiles(paths, splitLayers).imported();
 }
 
 bool ProgramStageDropServices::Create3DSItemWithSurfacesDragged(const QByteArray& surfaces)

@@ -26,9 +26,9 @@
 
 namespace {
 
-QString tr(const char* text)
+QString tr(const char* text, const char* disambiguation = nullptr, int count = -1)
 {
-    return QApplication::translate("SVGImportCommands", text);
+    return QApplication::translate("SVGImportCommands", text, disambiguation, count);
 }
 
 Dict newItem(int kind)
@@ -88,10 +88,20 @@ SVGImportCommands::readOutlines(const QString& path, const QString& failureLog, 
         refuse(path, failureLog, 0, error);
         return std::nullopt;
     }
+    const QString texts =
+        reader.leftOutTextCount() > 0
+            ? tr("Texts are not read from drawings, and %n text element(s) of this one were left out; turn "
+                 "texts into outlines in the drawing program to import them.",
+                 nullptr, reader.leftOutTextCount())
+            : QString();
     if (read->empty()) {
-        refuse(path, failureLog, 1, tr("The file holds no outline that can be drawn."));
+        refuse(path, failureLog, 1, tr("The file holds no outline that can be drawn. %1").arg(texts).trimmed());
         return std::nullopt;
     }
+    if (!texts.isEmpty())
+        AlertService::instance().runAlert(
+            tr("The SVG file \u201c%1\u201d is imported without its texts.").arg(QFileInfo(path).fileName()),
+            texts, {tr("OK")});
     std::vector<SVGPathDict> outlines = ExtrudeOutlines::eliminateDuplicatedPaths(*read);
     if (!OutlineFlatteningBudget::fits(outlines, flatness)) {
         refuse(path, failureLog, int(outlines.size()),

@@ -368,20 +368,39 @@ private:
     }
 
     // The flattened picture; a file that stops before it, or damaged there, simply has none.
+    // A file whose layers read may still lack a usable flattened picture; the reason is kept for a caller
+    // that wants only that picture.
     void readMerged()
     {
         const int colourPlanes = mGrey ? 1 : 3;
         uint16_t compression = 0;
-        if (mChannels < colourPlanes || !mCursor.read(compression) ||
-            !chargePixels(uint64_t(mResult.width) * uint64_t(mResult.height) * uint64_t(mChannels)))
+        if (mChannels < colourPlanes) {
+            mResult.mergedProblem = "The picture has fewer channels than its colour mode needs.";
             return;
+        }
+        if (!mCursor.read(compression)) {
+            mResult.mergedProblem = "The file stops before its flattened picture.";
+            return;
+        }
+        const uint64_t pixels = uint64_t(mResult.width) * uint64_t(mResult.height) * uint64_t(mChannels);
+        if (mPixels + pixels > PsdLayerReader::kMaxTotalPixels) {
+            mResult.mergedProblem = "Its header announces a picture of " + std::to_string(mResult.width) +
+                                    " x " + std::to_string(mResult.height) +
+                                    " pixels, more than can be read together with its layers.";
+            return;
+        }
+        mPixels += pixels;
         std::vector<std::vector<uint8_t>> planes;
-        if (!decodePlanes(mCursor, compression, mResult.width, mResult.height, mChannels, planes))
+        if (!decodePlanes(mCursor, compression, mResult.width, mResult.height, mChannels, planes)) {
+            mResult.mergedProblem = "The flattened picture is damaged or stops before its end.";
             return;
+        }
         std::array<const std::vector<uint8_t>*, 4> colour{};
         for (int c = 0; c < colourPlanes; ++c)
             colour[size_t(c)] = &planes[size_t(c)];
         mResult.merged = imageOf(colour, mResult.width, mResult.height);
+        if (mResult.merged.isNull())
+            mResult.mergedProblem = "The flattened picture cannot be made.";
     }
 
     Cursor mCursor;

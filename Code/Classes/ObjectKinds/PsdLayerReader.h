@@ -36,8 +36,9 @@ public:
     {
         int width = 0;
         int height = 0;
-        // The flattened picture; null when the file stops before it.
+        // The flattened picture; null when it cannot be read, with the reason (a sentence) in mergedProblem.
         QImage merged;
+        std::string mergedProblem;
         // Bottom layer first, as the file stores them.
         std::vector<Layer> layers;
     };
