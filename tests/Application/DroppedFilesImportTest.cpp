@@ -318,6 +318,36 @@ TEST_F(DroppedFilesImportTest, FilesThatCannotBeUsedAreRefusedByNameWithTheReaso
     EXPECT_EQ(itemCount(), 1);
 }
 
+// What is imported in part says how much was left out.
+TEST_F(DroppedFilesImportTest, APartImportSaysWhatWasLeftOut)
+{
+    const struct
+    {
+        QString path;
+        int kind;
+        QString title;
+        const char* leftOut;
+    } cases[] = {
+        {write("cut.obj", "v 0 0 0\nv 1 0 0\nv 0 1 1\nf 1 2 3\nf 1 2 9\nv 1 1"), kCastKindOBJModel,
+         "The model file \u201ccut.obj\u201d was imported in part.", "2 statement(s)"},
+        {write("sign.svg", R"(<svg width="100" height="100"><rect width="50" height="30"/>
+            <text x="5" y="90">Open</text></svg>)"),
+         kCastKindPathExtrusion, "The SVG file \u201csign.svg\u201d is imported without its texts.",
+         "1 text element(s)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        const size_t before = alerts.alerts().size();
+        alerts.answerAlert(0);
+        const DroppedFilesImport::Result result = importer->ImportDraggedFilesToStagePoint({c.path}, QPointF());
+        ASSERT_TRUE(result.node && result.node->sprite());
+        EXPECT_EQ(result.node->sprite()->mSpriteKind(), c.kind);
+        ASSERT_EQ(alerts.alerts().size(), before + 1);
+        EXPECT_EQ(alerts.alerts().back().title, c.title);
+        EXPECT_TRUE(alerts.alerts().back().text.contains(c.leftOut)) << alerts.alerts().back().text.toStdString();
+    }
+}
+
 // A table is known by its contents under any name, as well as by ".txt".
 TEST_F(DroppedFilesImportTest, TablesAreRecognisedByTheirContents)
 {
