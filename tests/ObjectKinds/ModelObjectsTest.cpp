@@ -265,14 +265,19 @@ TEST_F(ModelObjects, AnOBJModelKeepsItsFileAndIsParsedAgainWhenReopened)
     ASSERT_TRUE(again);
     EXPECT_EQ(again->mesh().positions, model->mesh().positions);
     EXPECT_FLOAT_EQ(reopened->sprite()->GetTimeParameter(8), 400.0f);
-    // Older documents carry the text only; a file that is no model makes no object.
+    // Older documents carry the text only; without any file there is no object, while a file that is no
+    // model gives an object without geometry that keeps the file.
     const Dict text{{"className", "ZTGLObj"}, {"g3DString", QString::fromLatin1(objFile)}};
     std::unique_ptr<ZTGLObject> fromText = SceneObjectRegistry::CreateCastFromDict(nullptr, text);
     ASSERT_TRUE(fromText);
     EXPECT_EQ(fromText->GetCastDict().getString("g3DString"), QString::fromLatin1(objFile));
     EXPECT_FALSE(SceneObjectRegistry::CreateCastFromDict(nullptr, {{"className", "ZTGLObj"}}));
-    EXPECT_FALSE(SceneObjectRegistry::CreateCastFromDict(
-        nullptr, {{"className", "ZTGLObj"}, {"objData", Value(QByteArray("v 1 2 3\n"))}}));
+    const QByteArray noModel = "v 1 2 3\n";
+    std::unique_ptr<ZTGLObject> kept =
+        SceneObjectRegistry::CreateCastFromDict(nullptr, {{"className", "ZTGLObj"}, {"objData", Value(noModel)}});
+    ASSERT_TRUE(kept);
+    EXPECT_TRUE(dynamic_cast<ZTGLObj*>(kept.get())->mesh().indexes.empty());
+    EXPECT_EQ(kept->GetCastDict().getData("objData"), noModel);
 }
 
 } // namespace
