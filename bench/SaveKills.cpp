@@ -93,16 +93,21 @@ int main(int argc, char** argv)
             return 1;
         if (child == 0) {
             AtomicSaveFile::setUnnamedTemporariesAllowed(unnamed);
-            const char ready = 1;
-            (void)!write(started[1], &ready, 1);
-            for (int i = 0;; ++i)
+            // The moments are drawn over two of the child's own saves, after a first one that says how long
+            // its saves take (fsync included, which the parent's warm saves may not wait for).
+            QElapsedTimer childTimer;
+            childTimer.start();
+            PropertyListCodec::writeFile(document, versions[0], PropertyListCodec::Format::Xml, nullptr);
+            const qint64 childSave = std::max<qint64>(childTimer.nsecsElapsed() / 1000, 1000);
+            (void)!write(started[1], &childSave, sizeof childSave);
+            for (int i = 1;; ++i)
                 PropertyListCodec::writeFile(document, versions[i % 2], PropertyListCodec::Format::Xml, nullptr);
         }
-        char ready = 0;
-        (void)!read(started[0], &ready, 1);
+        qint64 childSave = saveMicroseconds;
+        (void)!read(started[0], &childSave, sizeof childSave);
         close(started[0]);
         close(started[1]);
-        usleep(useconds_t(std::uniform_int_distribution<qint64>(0, 2 * saveMicroseconds)(random)));
+        usleep(useconds_t(std::uniform_int_distribution<qint64>(0, 2 * childSave)(random)));
         ::kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);

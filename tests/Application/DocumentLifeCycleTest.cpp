@@ -642,11 +642,6 @@ TEST_F(DocumentLifeCycleTest, EveryKillDuringSavesLeavesACompleteDocument)
         written[v] = contentsOf(file);
         ASSERT_EQ(PropertyListCodec::readFile(file, nullptr), Value(versions[v]));
     }
-    QElapsedTimer timer;
-    timer.start();
-    ASSERT_TRUE(PropertyListCodec::writeFile(file, versions[1], PropertyListCodec::Format::Xml, nullptr));
-    const qint64 saveMicroseconds = std::max<qint64>(timer.nsecsElapsed() / 1000, 1000);
-
     const QString folder = QFileInfo(file).path();
     const QStringList entriesBefore = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     std::srand(36);
@@ -660,16 +655,21 @@ TEST_F(DocumentLifeCycleTest, EveryKillDuringSavesLeavesACompleteDocument)
             // Every other save runs as on a file system without unnamed temporary files, where the
             // temporary has a name all along.
             AtomicSaveFile::setUnnamedTemporariesAllowed(kill % 2 == 0);
-            const char ready = 1;
-            (void)!write(started[1], &ready, 1);
-            for (int i = 0;; ++i)
+            // The kill is drawn over two of the child's own saves, after a first one that says how long they
+            // take (a new process copies its pages as it touches them, and waits for the disk).
+            QElapsedTimer childTimer;
+            childTimer.start();
+            PropertyListCodec::writeFile(file, versions[0], PropertyListCodec::Format::Xml, nullptr);
+            const qint64 childSave = std::max<qint64>(childTimer.nsecsElapsed() / 1000, 1000);
+            (void)!write(started[1], &childSave, sizeof childSave);
+            for (int i = 1;; ++i)
                 PropertyListCodec::writeFile(file, versions[i % 2], PropertyListCodec::Format::Xml, nullptr);
         }
-        char ready = 0;
-        ASSERT_EQ(read(started[0], &ready, 1), 1);
+        qint64 childSave = 0;
+        ASSERT_EQ(read(started[0], &childSave, sizeof childSave), qint64(sizeof childSave));
         close(started[0]);
         close(started[1]);
-        usleep(static_cast<useconds_t>(std::rand() % (2 * saveMicroseconds)));
+        usleep(static_cast<useconds_t>(std::rand() % (2 * childSave)));
         ::kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
