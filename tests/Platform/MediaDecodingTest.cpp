@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <numeric>
@@ -195,6 +196,31 @@ TEST_F(MediaDecodingTest, FrameAtEachTimeMatchesTheFrameFfmpegExtracts)
         decoder.showFrameAt(row.seconds);
         EXPECT_NEAR(decoder.shownFrameTime(), row.frameStart, 1e-6);
         const QImage reference = MediaFixtures::referenceFrame(moviePath, row.frameStart, folder->path());
+        ASSERT_FALSE(reference.isNull());
+        EXPECT_TRUE(ImageComparison::imagesMatch(frameImage(pixels, size, rowBytes), reference, 12));
+    }
+}
+
+// A caller sizes its buffer for the picture exactly, rows packed: nothing may be written past it, whatever
+// the width (the converter writes some widths in blocks longer than the row).
+TEST_F(MediaDecodingTest, FramesOfEveryWidthStayInsideABufferOfTheirExactSize)
+{
+    constexpr std::uint8_t kGuard = 0xAB;
+    constexpr std::size_t kGuardBytes = 256;
+    for (const QSize size : {QSize(24, 16), QSize(40, 16), QSize(1000, 16), QSize(18, 10), QSize(320, 240)}) {
+        SCOPED_TRACE(testing::Message() << size.width() << " x " << size.height());
+        const QString path = MediaFixtures::makeMovie(folder->path(), QString("w%1.mov").arg(size.width()), size,
+                                                      25, 0.2, 5, false);
+        VideoFrameDecoder decoder;
+        ASSERT_TRUE(decoder.open(path, nullptr));
+        ASSERT_EQ(decoder.naturalSize(), size);
+        const int rowBytes = size.width() * 4;
+        const std::size_t pictureBytes = static_cast<std::size_t>(rowBytes) * size.height();
+        std::vector<std::uint8_t> pixels(pictureBytes + kGuardBytes, kGuard);
+        decoder.setOutput(pixels.data(), rowBytes);
+        ASSERT_TRUE(decoder.showFrameAt(0.0));
+        EXPECT_EQ(std::count(pixels.begin() + pictureBytes, pixels.end(), kGuard), kGuardBytes);
+        const QImage reference = MediaFixtures::referenceFrame(path, 0.0, folder->path());
         ASSERT_FALSE(reference.isNull());
         EXPECT_TRUE(ImageComparison::imagesMatch(frameImage(pixels, size, rowBytes), reference, 12));
     }

@@ -8,12 +8,15 @@ extern "C" {
 }
 
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 namespace {
 // Steps forward up to this many seconds are decoded on rather than sought: cheaper than going back to a key
 // frame for the frame-by-frame advance of playback and export.
 constexpr double kDecodeOnSeconds = 1.0;
+// Room past every converted row and past the last one for the blocks libswscale writes whole.
+constexpr int kScalerSlackBytes = 64;
 } // namespace
 
 VideoFrameDecoder::VideoFrameDecoder() : mCurrent(av_frame_alloc()), mLookahead(av_frame_alloc()) {}
@@ -144,9 +147,18 @@ bool VideoFrameDecoder::convertCurrent()
                                    nullptr, nullptr, nullptr);
     if (!mScaler)
         return false;
-    std::uint8_t* destination[4] = {mOutput, nullptr, nullptr, nullptr};
-    const int destinationStrides[4] = {mOutputRowBytes, 0, 0, 0};
+    // libswscale's converters write pixels in whole blocks: for some widths (24, 40, 1000…) a row runs past
+    // its end, and the last row past the end of a buffer sized exactly for the picture. The frame is
+    // converted into rows with room to spare, then copied into the caller's buffer.
+    const int rowBytes = mNaturalSize.width() * 4;
+    const int scratchStride = (rowBytes + kScalerSlackBytes + 63) & ~63;
+    mScratch.resize(static_cast<std::size_t>(scratchStride) * mNaturalSize.height() + kScalerSlackBytes);
+    std::uint8_t* destination[4] = {mScratch.data(), nullptr, nullptr, nullptr};
+    const int destinationStrides[4] = {scratchStride, 0, 0, 0};
     sws_scale(mScaler, mCurrent->data, mCurrent->linesize, 0, height, destination, destinationStrides);
+    for (int row = 0; row < mNaturalSize.height(); ++row)
+        std::memcpy(mOutput + static_cast<std::ptrdiff_t>(row) * mOutputRowBytes,
+                    mScratch.data() + static_cast<std::size_t>(row) * scratchStride, rowBytes);
     mShownTimestamp = mCurrentTimestamp;
     return true;
 }

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <vector>
 
 struct AVFrame;
 struct SwsContext;
@@ -60,4 +61,5 @@ private:
     int mTimeScale = 600;
     std::uint8_t* mOutput = nullptr;
     int mOutputRowBytes = 0;
+    std::vector<std::uint8_t> mScratch;
 };
