@@ -18,9 +18,12 @@
 #include "Stage/StaticLightColorWell.h"
 #include "WidgetTestEnvironment.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -324,6 +327,13 @@ TEST_F(TextureOptionsGLTest, TheWindowForACubeLooksAsReviewed)
     select({{0}});
     window().OpenTexturesOptionsWindowAndSelectFace(0, 0);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window()));
+    // The picture is of the window at rest: activation, which the display may grant at any moment, gives a
+    // well the keyboard focus and its thicker frame, and a pointer left over a well lights it.
+    QTest::qWaitForWindowActive(&window(), 1000);
+    if (QWidget* focused = QApplication::focusWidget())
+        focused->clearFocus();
+    QCursor::setPos(window().mapToGlobal(QPoint(window().width() + 50, window().height() + 50)));
+    QCoreApplication::processEvents();
     const QImage picture = window().grab().toImage().convertToFormat(QImage::Format_ARGB32);
     EXPECT_TRUE(ImageComparison::imageMatchesFile(
         picture, ORVANTI_FIXTURES_DIR "/inspector/texture_options_cube.png", 8));

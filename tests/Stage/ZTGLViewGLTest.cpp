@@ -28,6 +28,7 @@
 #include <QScopeGuard>
 #include <QScreen>
 #include <QTest>
+#include <QThread>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -295,6 +296,16 @@ TEST_F(StageViewTest, RenderLoopDrawsIdleViewsOnlyAfterAChange)
         return swapped;
     };
     ticksDrawn(1);
+    // The native window draws again on every exposure the display sends it, on a busy machine well after it
+    // was shown: counting starts once a tenth of a second has passed without one.
+    QElapsedTimer settling;
+    settling.start();
+    for (int quiet = 0; quiet < 100 && settling.elapsed() < 5000;) {
+        swapped = 0;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(1);
+        quiet = swapped == 0 ? quiet + 1 : 0;
+    }
 
     EXPECT_EQ(ticksDrawn(10), 0) << "nothing changed";
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), view()->mapToGlobal(QPointF(5, 5)),
