@@ -506,31 +506,7 @@ TEST_F(ExportDriverTest, EveryEnabledSoundTrackOfAMovieTextureIsAStream)
 {
     const QString folder = out("tracks");
     QDir().mkpath(folder);
-    QStringList make{"-f", "lavfi", "-i", "testsrc2=size=32x24:rate=30:duration=2"};
-    for (const char* tone :
-         {"sine=frequency=440:duration=2", "sine=frequency=660:duration=2", "sine=frequency=880:duration=2"})
-        make << "-f"
-             << "lavfi"
-             << "-i" << tone;
-    make << "-map"
-         << "0"
-         << "-map"
-         << "1"
-         << "-map"
-         << "2"
-         << "-map"
-         << "3"
-         << "-c:v"
-         << "mpeg4"
-         << "-c:a"
-         << "pcm_s16le"
-         << "-disposition:a:0"
-         << "default"
-         << "-disposition:a:1"
-         << "0"
-         << "-disposition:a:2"
-         << "default" << folder + "/three.mov";
-    ASSERT_TRUE(MediaFixtures::ffmpeg(make));
+    ASSERT_FALSE(MediaFixtures::makeThreeToneMovie(folder, "three.mov", 30, 2.0).isEmpty());
     const ValueArray items{ExportDocument::cube(0, 60, Dict(), "three.mov")};
     const Dict tree{{"kind", kCastKindRoot}, {"name", "Root"}, {"subItems", items}};
     const Dict content{{"fileVersion", 160000}, {"gEndTime", 60}, {"spritesDict", Archive::archive(tree)}};

@@ -11,6 +11,38 @@ bool MediaFixtures::ffmpeg(const QStringList& arguments)
            process.exitCode() == 0;
 }
 
+QString MediaFixtures::makeThreeToneMovie(const QString& folder, const QString& name, int rate,
+                                          double seconds)
+{
+    const QString duration = QString::number(seconds);
+    QStringList arguments{"-f", "lavfi", "-i",
+                          QString("testsrc2=size=32x24:rate=%1:duration=%2").arg(rate).arg(duration)};
+    for (int frequency : {440, 660, 880})
+        arguments << "-f"
+                  << "lavfi"
+                  << "-i" << QString("sine=frequency=%1:duration=%2").arg(frequency).arg(duration);
+    arguments << "-map"
+              << "0"
+              << "-map"
+              << "1"
+              << "-map"
+              << "2"
+              << "-map"
+              << "3"
+              << "-c:v"
+              << "mpeg4"
+              << "-c:a"
+              << "pcm_s16le"
+              << "-disposition:a:0"
+              << "default"
+              << "-disposition:a:1"
+              << "0"
+              << "-disposition:a:2"
+              << "default";
+    const QString path = folder + "/" + name;
+    return ffmpeg(arguments << path) ? path : QString();
+}
+
 QString MediaFixtures::makeTone(const QString& folder, const QString& name, int frequency, double seconds)
 {
     const QString path = folder + '/' + name;

@@ -18,6 +18,9 @@ public:
     // A sound file of a sine tone of `frequency` Hz lasting `seconds`, 48 kHz stereo 16-bit PCM, at ffmpeg's
     // sine amplitude of 1/8 of full scale.
     static QString makeTone(const QString& folder, const QString& name, int frequency, double seconds);
+    // A 32 x 24 movie of `seconds` at `rate` frames per second with three sound tracks of 440, 660 and 880 Hz,
+    // the middle one switched off, as a movie editor leaves a track it keeps but does not play. Empty on failure.
+    static QString makeThreeToneMovie(const QString& folder, const QString& name, int rate, double seconds);
     // The frame `ffmpeg -ss T -i file -frames:v 1` extracts, as ARGB32.
     static QImage referenceFrame(const QString& moviePath, double seconds, const QString& scratchFolder);
     // What ffprobe says of the file: the container's duration in seconds and the first picture's size.
