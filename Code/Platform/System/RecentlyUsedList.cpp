@@ -1,11 +1,11 @@
 #include "Platform/System/RecentlyUsedList.h"
 
+#include "Platform/System/AtomicSaveFile.h"
 #include "Platform/System/RegularFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSet>
 #include <QStandardPaths>
 #include <QTimeZone>
@@ -458,15 +458,13 @@ bool RecentlyUsedList::update(const QString& filePath, const std::function<void(
         const QByteArray bytes = list->toXml();
         if (!QDir().mkpath(QFileInfo(filePath).absolutePath()))
             return fail(QStringLiteral("its folder cannot be made"));
-        QSaveFile file(filePath);
-        if (!file.open(QIODevice::WriteOnly))
+        AtomicSaveFile file(filePath);
+        if (!file.open() || !file.write(bytes.constData(), bytes.size()))
             return fail(file.errorString());
-        if (file.write(bytes) != bytes.size())
-            return fail(file.errorString());
-        if (!(FileStamp::of(filePath) == before)) {
-            file.cancelWriting();
+        // Another program replaced the list meanwhile: the temporary is given up, and the change is made
+        // again on what it wrote.
+        if (!(FileStamp::of(filePath) == before))
             continue;
-        }
         if (!file.commit())
             return fail(file.errorString());
         // A list of the user's documents is the user's alone.
