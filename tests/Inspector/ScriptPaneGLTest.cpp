@@ -1,3 +1,4 @@
+#include "ImageComparison.h"
 #include "Inspector/InspectorWindow.h"
 #include "Inspector/ScriptPane.h"
 #include "InspectorFixture.h"
@@ -7,10 +8,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QToolButton>
 
 namespace Tag = InspectorTag;
 
@@ -198,10 +202,15 @@ TEST_F(ScriptPaneGLTest, TheGoToSpriteIsShownAndUnlinked)
     pane().commands().LinkGoToSprite(sprite({1}));
     EXPECT_EQ(scriptOf({2})->GetSpriteToGoStartOrEnd(), sprite({1}));
     EXPECT_EQ(pane().goToSpriteField()->text(), "     Other");
+    EXPECT_TRUE(ImageComparison::imagesMatch(
+        pane().goToLinkButton()->icon().pixmap(QSize(16, 16)).toImage(),
+        QImage(":/Timeline/icn_cube.png").convertToFormat(QImage::Format_ARGB32_Premultiplied), 2))
+        << "the button wears the sprite's kind";
     EXPECT_EQ(undoManager.undoActionName(), "Link Script Sprite");
     pane().commands().LinkGoToSprite(nullptr);
     EXPECT_EQ(scriptOf({2})->GetSpriteToGoStartOrEnd(), nullptr);
     EXPECT_EQ(pane().goToSpriteField()->text(), "     me") << "without a sprite the script goes to its own";
+    EXPECT_TRUE(pane().goToLinkButton()->icon().isNull()) << "without a sprite the button reads as a menu";
 }
 
 // The go-to field takes a sprite dragged from the timeline, the script's own sprite too; every selected

@@ -1,4 +1,5 @@
 #include "Animation/ZTSprite.h"
+#include "ImageComparison.h"
 #include "Inspector/OVSlider.h"
 #include "Inspector/SpriteLinkField.h"
 #include "Inspector/TextObjectsPane.h"
@@ -11,6 +12,8 @@
 #include "WidgetTestEnvironment.h"
 
 #include <QComboBox>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QTextCursor>
@@ -53,6 +56,7 @@ TEST_F(TextObjectsPaneGLTest, ACounterShowsItsSourceAndCountsALinkedSprite)
     QComboBox* source = pane().counterSourcePopUp();
     EXPECT_EQ(source->currentData().toInt(), CounterValueSource::kLocalFrames);
     EXPECT_EQ(pane().counterLinkField()->text(), QStringLiteral("     me"));
+    EXPECT_TRUE(pane().counterLinkButton()->icon().isNull()) << "without a link the button reads as a menu";
 
     TextObjectsPane::Choose2DCounterParameterPopUp(CounterValueSource::kAnimationSeconds);
     EXPECT_EQ(counter(0)->valueSource(), CounterValueSource::kAnimationSeconds);
@@ -67,6 +71,12 @@ TEST_F(TextObjectsPaneGLTest, ACounterShowsItsSourceAndCountsALinkedSprite)
     undoManager.closeEventGroup();
     inspector->EnableOutlets();
     EXPECT_EQ(pane().counterLinkField()->text(), QStringLiteral("     Ball"));
+    EXPECT_TRUE(
+        ImageComparison::imagesMatch(pane().counterLinkButton()->icon().pixmap(QSize(16, 16)).toImage(),
+                                     QImage(QStringLiteral(":/Timeline/icn_cube.png"))
+                                         .convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                                     2))
+        << "the button wears the counted sprite's kind";
     EXPECT_GE(source->findData(6), 0);
     TextObjectsPane::Choose2DCounterParameterPopUp(6);
     undoManager.closeEventGroup();

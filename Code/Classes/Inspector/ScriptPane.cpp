@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
@@ -278,6 +279,7 @@ void ScriptPane::showGoToSprite(const ZTGLScript* script)
     // Without a sprite of its own to go to, the script goes to its own sprite's start or end: "me".
     mGoToName->setText(QStringLiteral("     ") + (sprite ? sprite->name() : tr("me")));
     mGoToUnlink->setEnabled(sprite != nullptr);
+    mGoToLink->setIcon(SpriteLinkCommands::kindIcon(sprite));
 }
 
 // ---- Layout by event and action ----

@@ -37,6 +37,7 @@ public:
     QWidget* fileView() const { return mFileView; }
     QWidget* spriteView() const { return mSpriteView; }
     SpriteLinkField* goToSpriteField() const { return mGoToName; }
+    QToolButton* goToLinkButton() const { return mGoToLink; }
     QCheckBox* relativePathBox() const { return mRelativePath; }
     const ScriptPaneCommands& commands() const { return mCommands; }
 

@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QIcon>
 #include <QMenu>
 
 namespace Tag = InspectorTag;
@@ -185,6 +186,14 @@ std::unique_ptr<QMenu> SpriteLinkCommands::linkMenu(Link link, QWidget* parent) 
     return menu;
 }
 
+QIcon SpriteLinkCommands::kindIcon(const ZTSprite* linked)
+{
+    if (!linked)
+        return QIcon();
+    return QIcon(
+        QStringLiteral(":/Timeline/%1.png").arg(SpriteKindIcons::IconForSpriteKind(linked->mSpriteKind())));
+}
+
 void SpriteLinkCommands::PutSpriteHierarchyFromItem(const ZTTreeNode& node, QMenu& menu,
                                                     const std::function<void(ZTSprite*)>& choose,
                                                     bool filterLoops)
@@ -195,8 +204,7 @@ void SpriteLinkCommands::PutSpriteHierarchyFromItem(const ZTTreeNode& node, QMen
     bool circular = false;
     for (ZTSprite* selected : gMultiSelectedSprites)
         circular = circular || (filterLoops && wouldBeCircular(sprite, selected));
-    const QIcon icon(
-        QStringLiteral(":/Timeline/%1.png").arg(SpriteKindIcons::IconForSpriteKind(node.kind())));
+    const QIcon icon = kindIcon(sprite);
     QMenu* into = &menu;
     if (node.numberOfChildren() > 0) {
         // A folder opens its submenu; the folder itself is its first item.

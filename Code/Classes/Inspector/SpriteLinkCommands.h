@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+class QIcon;
 class QMenu;
 class QWidget;
 class ZTSprite;
@@ -38,6 +39,9 @@ public:
     // its children's. With `filterLoops` a sprite that would close a loop with a selected sprite is disabled.
     static void PutSpriteHierarchyFromItem(const ZTTreeNode& node, QMenu& menu,
                                            const std::function<void(ZTSprite*)>& choose, bool filterLoops);
+    // The picture a link button wears for the linked sprite, its kind's icon in the timeline; none without a
+    // sprite, so that the button reads as a menu.
+    static QIcon kindIcon(const ZTSprite* linked);
     // The sprite the shown sprite's object links to, null without a link.
     static ZTSprite* linkedSprite(Link link, const ZTSprite* shown);
 

@@ -1,6 +1,5 @@
 #include "Inspector/SpriteLinkRow.h"
 
-#include "Animation/SpriteKindIcons.h"
 #include "Animation/ZTSprite.h"
 #include "Inspector/SpriteLinkField.h"
 
@@ -47,9 +46,7 @@ void SpriteLinkRow::showLink(const ZTSprite* linked, bool enabled)
 {
     mField->setText(linked ? QStringLiteral("     ") + linked->name() : QString());
     // The button wears the linked sprite's kind; without a link it reads as a menu.
-    mLinkButton->setIcon(linked ? QIcon(QStringLiteral(":/Timeline/%1.png")
-                                            .arg(SpriteKindIcons::IconForSpriteKind(linked->mSpriteKind())))
-                                : QIcon());
+    mLinkButton->setIcon(SpriteLinkCommands::kindIcon(linked));
     mLinkButton->setEnabled(enabled);
     mField->setEnabled(enabled);
     mUnlinkButton->setEnabled(enabled && linked != nullptr);

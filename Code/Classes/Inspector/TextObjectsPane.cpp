@@ -25,6 +25,7 @@
 #include <QFontDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -269,6 +270,7 @@ void TextObjectsPane::SetCounterParameterSpriteLinkOutlets(ZTSprite* linked)
     mLinkField->setText(editable ? QStringLiteral("     ") + counter->GetParameterLinkedSpriteName()
                                  : QString());
     mUnlinkButton->setEnabled(linked != nullptr && editable);
+    mLinkButton->setIcon(SpriteLinkCommands::kindIcon(editable ? linked : nullptr));
     mCounterSource->clear();
     const std::pair<int, const char*> times[] = {
         {CounterValueSource::kAnimationSeconds, QT_TR_NOOP("Animation Time in Seconds")},

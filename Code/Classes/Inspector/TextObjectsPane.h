@@ -31,6 +31,7 @@ public:
     QComboBox* directionPopUp() const { return mDirection; }
     QComboBox* counterSourcePopUp() const { return mCounterSource; }
     SpriteLinkField* counterLinkField() const { return mLinkField; }
+    QToolButton* counterLinkButton() const { return mLinkButton; }
     QToolButton* counterUnlinkButton() const { return mUnlinkButton; }
     OVSlider* control(int tag) const;
 
