@@ -1,11 +1,14 @@
 #include "Animation/KeyFrameEditor.h"
 #include "Animation/SpriteKindIcons.h"
+#include "ImageComparison.h"
 #include "Inspector/InspectorPaneIcons.h"
 #include "InspectorFixture.h"
 #include "Objects/FrameDrawingGlobals.h"
 #include "WidgetTestEnvironment.h"
 
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QTest>
@@ -68,10 +71,12 @@ TEST_F(ZTInspectorGLTest, StoredPanesAreClampedAndOnlyValidTornOffPanesOpen)
 
 // The header shows the selected sprite as its bar in the timeline does: its kind's texture and icon under the
 // name, written in the bar's name colour. The pane buttons are pictures, the shown pane's lit, and the
-// parameters button wears the selected sprite's kind.
+// parameters button wears the selected sprite's kind: its timeline icon, or for a light, a camera and a
+// script a picture of its own, unlike any pane's.
 TEST_F(ZTInspectorGLTest, TheHeaderShowsTheSpriteAsItsBarAndThePaneButtonsArePictures)
 {
-    load({cube("box"), item("star", kCastKindStar, "ZTGLStar"), item("lamp", kCastKindLight, "ZTGLLight")});
+    load({cube("box"), item("star", kCastKindStar, "ZTGLStar"), item("lamp", kCastKindLight, "ZTGLLight"),
+          item("cam", kCastKindCamera, "ZTGLCamera"), item("run", kCastKindScript, "ZTGLScript")});
     InspectorWindow& window = inspector->window();
     const auto picture = [&window](int pane) {
         return window.paneButton(pane)
@@ -91,29 +96,55 @@ TEST_F(ZTInspectorGLTest, TheHeaderShowsTheSpriteAsItsBarAndThePaneButtonsArePic
     const QImage litGeometry = picture(ZTInspector::kGeometryPane);
     inspector->SelectTabViewWithTag(ZTInspector::kSurfacesPane);
     EXPECT_NE(picture(ZTInspector::kGeometryPane), litGeometry) << "only the shown pane's button is lit";
-    const QImage plainParameters = picture(ZTInspector::kParametersPane);
 
-    const struct
-    {
-        int row;
-        int kind;
-        bool wearsItsKind;
-    } cases[] = {{0, kCastKindCube, true}, {1, kCastKindStar, true}, {2, kCastKindLight, false}};
-    for (const auto& shown : cases) {
-        select({{shown.row}});
-        EXPECT_FALSE(window.spriteIconView()->pixmap().isNull()) << shown.kind;
-        EXPECT_FALSE(window.castIconView()->pixmap().isNull()) << shown.kind;
+    const int kinds[] = {kCastKindCube, kCastKindStar, kCastKindLight, kCastKindCamera, kCastKindScript};
+    for (int row = 0; row < int(std::size(kinds)); ++row) {
+        const int kind = kinds[row];
+        select({{row}});
+        EXPECT_FALSE(window.spriteIconView()->pixmap().isNull()) << kind;
+        EXPECT_FALSE(window.castIconView()->pixmap().isNull()) << kind;
         EXPECT_EQ(window.spriteNameLabel()->palette().color(QPalette::WindowText),
-                  SpriteKindIcons::NameColorForSpriteKind(shown.kind))
-            << shown.kind;
-        EXPECT_EQ(picture(ZTInspector::kParametersPane) != plainParameters, shown.wearsItsKind) << shown.kind;
+                  SpriteKindIcons::NameColorForSpriteKind(kind))
+            << kind;
+        pictures.push_back(picture(ZTInspector::kParametersPane));
+        for (size_t other = 0; other + 1 < pictures.size(); ++other)
+            EXPECT_NE(pictures[other], pictures.back()) << "kind " << kind << " looks like picture " << other;
     }
     EXPECT_NE(SpriteKindIcons::NameColorForSpriteKind(kCastKindCube),
               SpriteKindIcons::NameColorForSpriteKind(kCastKindStar));
 
     tree->selection().Clear();
     EXPECT_TRUE(window.spriteIconView()->pixmap().isNull());
-    EXPECT_EQ(picture(ZTInspector::kParametersPane), plainParameters);
+    EXPECT_EQ(picture(ZTInspector::kParametersPane), pictures[ZTInspector::kParametersPane])
+        << "nothing selected: the button's own picture";
+}
+
+// The parameters button's own pictures of a camera, a light and a script, hidden (top) and shown (bottom).
+TEST_F(ZTInspectorGLTest, CamerasLightsAndScriptsHaveParametersPicturesOfTheirOwn)
+{
+    load({item("cam", kCastKindCamera, "ZTGLCamera"), item("lamp", kCastKindLight, "ZTGLLight"),
+          item("run", kCastKindScript, "ZTGLScript")});
+    constexpr int kWidth = InspectorPaneIcons::kWidth;
+    constexpr int kHeight = InspectorPaneIcons::kHeight;
+    QImage sheet(3 * kWidth, 2 * kHeight, QImage::Format_ARGB32);
+    sheet.fill(Qt::transparent);
+    QPainter painter(&sheet);
+    const int panes[] = {ZTInspector::kGeometryPane, ZTInspector::kParametersPane};
+    for (int line = 0; line < 2; ++line) {
+        inspector->SelectTabViewWithTag(panes[line]);
+        for (int row = 0; row < 3; ++row) {
+            select({{row}});
+            painter.drawImage(row * kWidth, line * kHeight,
+                              inspector->window()
+                                  .paneButton(ZTInspector::kParametersPane)
+                                  ->icon()
+                                  .pixmap(QSize(kWidth, kHeight))
+                                  .toImage());
+        }
+    }
+    painter.end();
+    EXPECT_TRUE(ImageComparison::imageMatchesFile(
+        sheet, ORVANTI_FIXTURES_DIR "/inspector/parameters_camera_light_script.png", 8));
 }
 
 TEST_F(ZTInspectorGLTest, TheSelectionChoosesTheGeometryItemAndFillsItsControls)

@@ -1,5 +1,8 @@
 #include "Inspector/InspectorPaneIcons.h"
 
+#include "Animation/SpriteKindIcons.h"
+#include "Objects/CastKind.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -146,39 +149,116 @@ void drawBrowser(QPainter& painter)
     painter.drawLine(QPointF(3.5, 8.5), QPointF(18.5, 8.5));
 }
 
-} // namespace
-
-QPixmap InspectorPaneIcons::paneIcon(int pane, bool shown, qreal pixelRatio)
+// A movie camera: the body with its two reels and the lens.
+void drawCamera(QPainter& painter)
 {
-    using Drawing = void (*)(QPainter&);
-    static constexpr Drawing kDrawings[] = {drawStage,      drawGeometry,  drawSurfaces,
-                                            drawParameters, drawAlignment, drawStaticLights,
-                                            drawScript,     drawLibrary,   drawBrowser};
-    if (pane < kStage || pane > kBrowser)
-        return QPixmap();
+    painter.drawRoundedRect(QRectF(3.5, 8.5, 10, 7), 1, 1);
+    painter.drawEllipse(QPointF(6.5, 5.5), 2.5, 2.5);
+    painter.drawEllipse(QPointF(11, 5.5), 2.5, 2.5);
+    QPainterPath lens;
+    lens.moveTo(13.5, 11);
+    lens.lineTo(18.5, 8.5);
+    lens.lineTo(18.5, 15.5);
+    lens.lineTo(13.5, 13);
+    painter.drawPath(lens);
+}
+
+// A light bulb: the glass, its neck and the screw base.
+void drawLight(QPainter& painter)
+{
+    QPainterPath bulb;
+    const QRectF glass(6.5, 2, 9, 9);
+    bulb.arcMoveTo(glass, 240);
+    bulb.arcTo(glass, 240, -300);
+    bulb.lineTo(13, 13.5);
+    bulb.lineTo(9, 13.5);
+    bulb.closeSubpath();
+    painter.drawPath(bulb);
+    painter.drawLine(QPointF(9, 15.2), QPointF(13, 15.2));
+    painter.drawLine(QPointF(9.8, 16.8), QPointF(12.2, 16.8));
+}
+
+// Braces round a dot: a script.
+void drawBraces(QPainter& painter)
+{
+    const auto brace = [&painter](double side) {
+        const auto at = [side](double x, double y) { return QPointF(11 + side * (x - 11), y); };
+        QPainterPath path;
+        path.moveTo(at(9, 3.5));
+        path.quadTo(at(7, 3.5), at(7, 6));
+        path.lineTo(at(7, 8));
+        path.quadTo(at(7, 9.5), at(5.8, 9.5));
+        path.quadTo(at(7, 9.5), at(7, 11));
+        path.lineTo(at(7, 13));
+        path.quadTo(at(7, 15.5), at(9, 15.5));
+        painter.drawPath(path);
+    };
+    brace(1);
+    brace(-1);
+    painter.setBrush(painter.pen().color());
+    painter.drawEllipse(QPointF(11, 9.5), 0.8, 0.8);
+}
+
+using Drawing = void (*)(QPainter&);
+
+QPixmap drawnKey(Drawing drawing, bool shown, qreal pixelRatio)
+{
     QPixmap pixmap = blankKey(shown, pixelRatio);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(strokeColor(shown), 1.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.setBrush(Qt::NoBrush);
-    kDrawings[pane](painter);
+    drawing(painter);
     return pixmap;
 }
 
-QPixmap InspectorPaneIcons::parametersIcon(const QPixmap& kindIcon, bool shown, qreal pixelRatio)
+// The kind's timeline icon at its own size, centred (one point right), no larger than the key.
+QPixmap wearingIcon(const QPixmap& kindIcon, bool shown, qreal pixelRatio)
 {
-    if (kindIcon.isNull())
-        return paneIcon(kParameters, shown, pixelRatio);
+    constexpr double kRoomWidth = InspectorPaneIcons::kWidth - 4;
+    constexpr double kRoomHeight = InspectorPaneIcons::kHeight - 4;
     QPixmap pixmap = blankKey(shown, pixelRatio);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    // At its own size, centred (one point right), no larger than the key.
-    const QSizeF size =
-        kindIcon.deviceIndependentSize().scaled(QSizeF(kWidth - 4, kHeight - 4), Qt::KeepAspectRatio);
     const QSizeF own = kindIcon.deviceIndependentSize();
-    const QSizeF drawn = own.width() <= kWidth - 4 && own.height() <= kHeight - 4 ? own : size;
-    painter.drawPixmap(
-        QRectF(QPointF((kWidth - drawn.width()) * 0.5 + 1, (kHeight - drawn.height()) * 0.5), drawn),
-        kindIcon, QRectF(kindIcon.rect()));
+    const QSizeF drawn = own.width() <= kRoomWidth && own.height() <= kRoomHeight
+                             ? own
+                             : own.scaled(QSizeF(kRoomWidth, kRoomHeight), Qt::KeepAspectRatio);
+    painter.drawPixmap(QRectF(QPointF((InspectorPaneIcons::kWidth - drawn.width()) * 0.5 + 1,
+                                      (InspectorPaneIcons::kHeight - drawn.height()) * 0.5),
+                              drawn),
+                       kindIcon, QRectF(kindIcon.rect()));
     return pixmap;
+}
+
+} // namespace
+
+QPixmap InspectorPaneIcons::paneIcon(int pane, bool shown, qreal pixelRatio)
+{
+    static constexpr Drawing kDrawings[] = {drawStage,      drawGeometry,  drawSurfaces,
+                                            drawParameters, drawAlignment, drawStaticLights,
+                                            drawScript,     drawLibrary,   drawBrowser};
+    if (pane < kStage || pane > kBrowser)
+        return QPixmap();
+    return drawnKey(kDrawings[pane], shown, pixelRatio);
+}
+
+QPixmap InspectorPaneIcons::parametersIcon(int kind, bool shown, qreal pixelRatio)
+{
+    switch (kind) {
+    case kCastKindCamera:
+        return drawnKey(drawCamera, shown, pixelRatio);
+    case kCastKindLight:
+        return drawnKey(drawLight, shown, pixelRatio);
+    case kCastKindScript:
+        return drawnKey(drawBraces, shown, pixelRatio);
+    default:
+        break;
+    }
+    const QPixmap kindIcon =
+        kind < 0 ? QPixmap()
+                 : QPixmap(QStringLiteral(":/Timeline/%1.png").arg(SpriteKindIcons::IconForSpriteKind(kind)));
+    if (kindIcon.isNull())
+        return paneIcon(kParameters, shown, pixelRatio);
+    return wearingIcon(kindIcon, shown, pixelRatio);
 }

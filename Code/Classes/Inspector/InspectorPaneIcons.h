@@ -13,6 +13,8 @@ public:
 
     // The picture of a pane's button (0 stage … 8 file browser; others are empty).
     static QPixmap paneIcon(int pane, bool shown, qreal pixelRatio = 1.0);
-    // The parameters pane's button with the kind's icon on its key; without one, the plain picture.
-    static QPixmap parametersIcon(const QPixmap& kindIcon, bool shown, qreal pixelRatio = 1.0);
+    // The parameters pane's button for the selected sprite's kind (-1: nothing selected, the plain picture).
+    // Cameras, lights and scripts have pictures of their own, drawn as the panes' are; every other kind
+    // wears its timeline icon on the key.
+    static QPixmap parametersIcon(int kind, bool shown, qreal pixelRatio = 1.0);
 };

@@ -148,14 +148,14 @@ void InspectorWindow::showPaneIcons()
     for (int index = 0; index < kPaneCount; ++index) {
         const bool on = index == shown;
         mButtons[size_t(index)]->setIcon(
-            QIcon(index == 3 ? InspectorPaneIcons::parametersIcon(mParametersKindIcon, on, ratio)
+            QIcon(index == 3 ? InspectorPaneIcons::parametersIcon(mParametersKind, on, ratio)
                              : InspectorPaneIcons::paneIcon(index, on, ratio)));
     }
 }
 
-void InspectorWindow::showParametersKind(const QPixmap& kindIcon)
+void InspectorWindow::showParametersKind(int kind)
 {
-    mParametersKindIcon = kindIcon;
+    mParametersKind = kind;
     showPaneIcons();
 }
 

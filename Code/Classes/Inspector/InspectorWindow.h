@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QPixmap>
 #include <QWidget>
 
 #include <array>
@@ -54,8 +53,8 @@ public:
     QLabel* spriteNameLabel() const { return mName; }
     QLabel* spriteIconView() const { return mSpriteIcon; }
     QLabel* castIconView() const { return mCastIcon; }
-    // The parameters pane's button wears the kind's icon (none: its own picture).
-    void showParametersKind(const QPixmap& kindIcon);
+    // The parameters pane's button wears the shown sprite's kind (-1: nothing selected, its own picture).
+    void showParametersKind(int kind);
     void setPanesEnabled(bool enabled);
     bool panesEnabled() const;
     // A drag of one image or movie file over the pane area shows the surfaces pane (unless the stage,
@@ -81,7 +80,7 @@ private:
     QLabel* mSpriteIcon = nullptr;
     QLabel* mCastIcon = nullptr;
     QLabel* mName = nullptr;
-    QPixmap mParametersKindIcon;
+    int mParametersKind = -1;
     std::array<QToolButton*, kPaneCount> mButtons{};
     QButtonGroup* mButtonGroup = nullptr;
     QStackedWidget* mTabView;

@@ -3,7 +3,6 @@
 #include "Animation/KeyFrameEditor.h"
 #include "Animation/PlaybackClock.h"
 #include "Animation/PlaybackClockGlobals.h"
-#include "Animation/SpriteKindIcons.h"
 #include "Animation/SpriteSelection.h"
 #include "Animation/ZTSprite.h"
 #include "Inspector/AlignmentPane.h"
@@ -40,7 +39,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
-#include <QPixmap>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -97,16 +95,6 @@ bool isPaneWithTitle(int pane)
 {
     return pane == ZTInspector::kStagePane || pane == ZTInspector::kStaticLightsPane ||
            pane == ZTInspector::kLibraryPane || pane == ZTInspector::kBrowserPane;
-}
-
-// The kind's icon for the parameters pane's button; the kinds whose parameters the geometry pane shows
-// (cameras, lights) and scripts keep the button's own picture.
-QPixmap parametersKindIcon(const ZTSprite* sprite)
-{
-    const int kind = sprite ? sprite->mSpriteKind() : -1;
-    if (kind < 0 || kind == kCastKindCamera || kind == kCastKindLight || kind == kCastKindScript)
-        return QPixmap();
-    return QPixmap(":/Timeline/" + SpriteKindIcons::IconForSpriteKind(kind) + ".png");
 }
 
 } // namespace
@@ -763,7 +751,7 @@ void ZTInspector::SetSpriteAreaInfo()
         mWindow->showSprite(sprite->name(), sprite->mSpriteKind());
     else
         mWindow->showTitle(tr("Nothing Selected"));
-    mWindow->showParametersKind(parametersKindIcon(sprite));
+    mWindow->showParametersKind(sprite ? sprite->mSpriteKind() : -1);
     const int item = gInspectorSpriteKind == kCastKindCamera  ? GeometryPane::kCameraItem
                      : gInspectorSpriteKind == kCastKindLight ? GeometryPane::kLightItem
                                                               : GeometryPane::kOrdinaryItem;
