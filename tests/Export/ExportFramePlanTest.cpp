@@ -3,6 +3,11 @@
 #include "Export/ExportRange.h"
 #include "Export/ImageSequenceFormat.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -72,6 +77,36 @@ TEST(ExportFramePlanTest, FileNamesPadTheCounterWithoutCuttingIt)
     EXPECT_EQ(ExportFileNames::DigitsOfCounter(ExportFileNames::kDigitsOfLastFrame, 800), 3);
     EXPECT_EQ(ExportFileNames::DigitsOfCounter(ExportFileNames::kDigitsOfLastFrame, 12000), 5);
     EXPECT_EQ(ExportFileNames::DigitsOfCounter(4, 800), 4);
+}
+
+// The panel proposes the folder last chosen while it exists, else the document's own folder; only an untitled
+// document is exported to the desktop (the home folder where there is no desktop).
+TEST(ExportFramePlanTest, TheSuggestedFolderIsTheLastOneElseTheDocuments)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QString last = root.filePath("Exports");
+    const QString documentFolder = root.filePath("Walk");
+    ASSERT_TRUE(QDir().mkpath(last));
+    ASSERT_TRUE(QDir().mkpath(documentFolder));
+    const QString document = documentFolder + "/Walk.ovx";
+    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    const QString untitledFolder = QFileInfo(desktop).isDir() ? desktop : QDir::homePath();
+    const struct
+    {
+        QString lastFolder, document, expected;
+    } cases[] = {
+        {last, document, last + "/Walk Movie.mov"},
+        {QString(), document, documentFolder + "/Walk Movie.mov"},
+        {root.filePath("Gone"), document, documentFolder + "/Walk Movie.mov"},
+        {QString(), QString(), QDir(untitledFolder).filePath("Untitled Movie.mov")},
+        {last, QString(), last + "/Untitled Movie.mov"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(
+            ExportFileNames::SuggestedPath(c.lastFolder, c.document, " Movie.mov", "Untitled Movie.mov"),
+            c.expected)
+            << c.lastFolder.toStdString() << " / " << c.document.toStdString();
 }
 
 TEST(ExportFramePlanTest, FormatsByTagAndTitle)

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 QString ExportFileNames::ExportPictureComposeFileName(const QString& base, long counter, int digits,
                                                       const QString& extension)
@@ -40,4 +41,23 @@ QString ExportFileNames::FirstExistingFile(const QString& base, long firstCounte
             return folder.filePath(name);
     }
     return {};
+}
+
+QString ExportFileNames::SuggestedPath(const QString& lastFolder, const QString& documentFile,
+                                       const QString& suffix, const QString& untitled)
+{
+    const QString documentFolder =
+        documentFile.isEmpty() ? QString() : QFileInfo(documentFile).absolutePath();
+    const QString candidates[] = {lastFolder, documentFolder,
+                                  QStandardPaths::writableLocation(QStandardPaths::DesktopLocation)};
+    QString folder = QDir::homePath();
+    for (const QString& candidate : candidates) {
+        if (!candidate.isEmpty() && QFileInfo(candidate).isDir()) {
+            folder = candidate;
+            break;
+        }
+    }
+    const QString name =
+        documentFile.isEmpty() ? untitled : QFileInfo(documentFile).completeBaseName() + suffix;
+    return QDir(folder).filePath(name);
 }

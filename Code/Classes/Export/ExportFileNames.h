@@ -17,4 +17,10 @@ int DigitsOfCounter(int popUpTag, int lastFrame);
 // empty when it replaces none. Reads the folder's list once, however long the sequence.
 QString FirstExistingFile(const QString& base, long firstCounter, int count, int digits,
                           const QString& extension);
+// The path an export panel proposes: the document's name without extension followed by `suffix` (`untitled`
+// while the document has no file), in the folder last chosen; without one that still exists, in the
+// document's folder, where its media already are, and only for an untitled document on the desktop or, where
+// there is none, in the home folder.
+QString SuggestedPath(const QString& lastFolder, const QString& documentFile, const QString& suffix,
+                      const QString& untitled);
 } // namespace ExportFileNames

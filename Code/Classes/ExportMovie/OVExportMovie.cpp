@@ -28,9 +28,7 @@
 #include "Stage/ZTGLManager.h"
 #include "Stage/ZTGLView.h"
 
-#include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 OVExportMovie* gExportMovieObj = nullptr;
 
@@ -119,14 +117,8 @@ QSize stageSize()
 QString OVExportMovie::suggestedPath(const QString& lastFolder, const QString& suffix,
                                      const QString& untitled) const
 {
-    QString folder = lastFolder;
-    if (folder.isEmpty() || !QFileInfo(folder).isDir())
-        folder = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
-    if (folder.isEmpty() || !QFileInfo(folder).isDir())
-        folder = QDir::homePath();
-    const QString document = mDocumentFile ? mDocumentFile() : QString();
-    const QString name = document.isEmpty() ? untitled : QFileInfo(document).completeBaseName() + suffix;
-    return QDir(folder).filePath(name);
+    return ExportFileNames::SuggestedPath(lastFolder, mDocumentFile ? mDocumentFile() : QString(), suffix,
+                                          untitled);
 }
 
 void OVExportMovie::ExportMovie()

@@ -79,7 +79,7 @@ private:
     // The program's export state around a run: playback stopped, the stage held (its picture kept, the
     // selection put aside), the render timer stopped, the windows told; and back afterwards.
     void SetStatusExportMovie(bool exporting);
-    // The document's name without extension, with a suffix, in the folder last chosen (else the desktop).
+    // The document's name without extension, with a suffix, in the folder last chosen (else the document's).
     QString suggestedPath(const QString& lastFolder, const QString& suffix, const QString& untitled) const;
 
     QWidget* mWindowParent;
