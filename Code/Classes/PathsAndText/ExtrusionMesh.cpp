@@ -48,8 +48,12 @@ bool ExtrusionMesh::buildCaps(const std::vector<ExtrusionProfiles::Polygon>& pol
         mError = tessellator.errorString();
         return false;
     }
+    const std::vector<Tessellator::Position>& corners = tessellator.triangles();
+    mCapIndexes.reserve(corners.size());
+    // About one distinct point per triangle: a filled outline has a few more triangles than points.
     std::unordered_map<uint64_t, uint32_t> distinct;
-    for (const Tessellator::Position& position : tessellator.triangles()) {
+    distinct.reserve(corners.size() / 3);
+    for (const Tessellator::Position& position : corners) {
         const float x = float(position[0]), y = float(position[1]);
         const auto [found, inserted] = distinct.try_emplace(positionKey(x, y), uint32_t(distinct.size()));
         if (inserted) {
