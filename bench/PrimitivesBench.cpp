@@ -1,5 +1,7 @@
 // Builds the geometry of each primitive solid at the highest slice count, every face, as an object
-// does when one of its inputs changes.
+// does when one of its inputs changes: over the arrays of its last build. The FirstBuild rows build the
+// largest kinds into fresh memory, as a new object or an opened document does once.
+#include "ObjectKinds/PrimitiveGeometry.h"
 #include "ObjectKinds/ConeMeshBuilder.h"
 #include "ObjectKinds/CubeMeshBuilder.h"
 #include "ObjectKinds/CylinderMeshBuilder.h"
@@ -13,22 +15,35 @@
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 namespace {
 
 template <typename Builder> void buildAtHighestSlices(benchmark::State& state, PrimitiveInputs inputs)
 {
     inputs.slices = PrimitiveMeshBuilder::kMaxSlices;
     inputs.smoothSurface = state.range(0) != 0;
-    const Builder builder;
+    PrimitiveGeometry geometry(std::make_unique<Builder>());
     size_t vertices = 0;
     for (auto _ : state) {
-        const std::vector<FaceMesh> faces = builder.buildAllFaces(inputs);
+        geometry.rebuildAllFaces(inputs);
         vertices = 0;
-        for (const FaceMesh& face : faces)
-            vertices += face.vertexCount();
-        benchmark::DoNotOptimize(faces.data());
+        for (int face = 0; face < geometry.faceCount(); ++face)
+            vertices += geometry.mesh(face).vertexCount();
+        benchmark::DoNotOptimize(vertices);
     }
     state.counters["vertices"] = static_cast<double>(vertices);
+}
+
+template <typename Builder> void firstBuildAtHighestSlices(benchmark::State& state, PrimitiveInputs inputs)
+{
+    inputs.slices = PrimitiveMeshBuilder::kMaxSlices;
+    inputs.smoothSurface = state.range(0) != 0;
+    const Builder builder;
+    for (auto _ : state) {
+        const std::vector<FaceMesh> faces = builder.buildAllFaces(inputs);
+        benchmark::DoNotOptimize(faces.data());
+    }
 }
 
 PrimitiveInputs withParameters(std::array<float, 5> parameters, float radius = 0.0f)
@@ -80,6 +95,14 @@ void BM_Rectangle(benchmark::State& s)
 {
     buildAtHighestSlices<RectangleMeshBuilder>(s, withParameters({}, 40.0f));
 }
+void BM_SphereFirstBuild(benchmark::State& s)
+{
+    firstBuildAtHighestSlices<SphereMeshBuilder>(s, withParameters({90, 270, 20, 120, 50}));
+}
+void BM_CubeFirstBuild(benchmark::State& s)
+{
+    firstBuildAtHighestSlices<CubeMeshBuilder>(s, withParameters({}, 20.0f));
+}
 
 } // namespace
 
@@ -94,3 +117,5 @@ BENCHMARK(BM_Torus)->Arg(1)->Arg(0);
 BENCHMARK(BM_Star)->Arg(1);
 BENCHMARK(BM_Circle)->Arg(1);
 BENCHMARK(BM_Rectangle)->Arg(1);
+BENCHMARK(BM_SphereFirstBuild)->Arg(1)->Arg(0);
+BENCHMARK(BM_CubeFirstBuild)->Arg(1)->Arg(0);

@@ -32,10 +32,14 @@ for cores in 0,1 "$all"; do
     run taskset -c "$cores" "$build/bench/$program" --benchmark_format=csv --benchmark_repetitions="$runs" \
       --benchmark_report_aggregates_only=true 2>/dev/null | sed -n '/^name,/,$p' >"$work/$program.csv"
   done
-  slowest=$(awk -F, 'NR > 1 && $1 ~ /_median"$/ { gsub(/"/, "", $1); print $3 / 1e6, $1 }' \
-    "$work/PrimitivesBench.csv" | sort -g | tail -n 1)
-  row "slowest primitive at most slices (${slowest#* })" "ms" "${slowest%% *}" "8" \
-    "$(awk -v f="${slowest%% *}" 'BEGIN { printf "%.2f", f / 8 }')"
+  # A rebuild after a change is the goal; a new object's first build into fresh memory is shown beside it.
+  for kind in rebuild "first build"; do
+    slowest=$(awk -F, -v first="$([ "$kind" = rebuild ] && echo 0 || echo 1)" '
+      NR > 1 && $1 ~ /_median"$/ && ($1 ~ /FirstBuild/) == first { gsub(/"/, "", $1); print $3 / 1e6, $1 }' \
+      "$work/PrimitivesBench.csv" | sort -g | tail -n 1)
+    row "slowest primitive $kind (${slowest#* })" "ms" "${slowest%% *}" "8" \
+      "$(awk -v f="${slowest%% *}" 'BEGIN { printf "%.2f", f / 8 }')"
+  done
   for entry in "ExtrusionBench BM_ExtrudePageOf200Outlines_median 200-outline extrusion" \
                "TextObjectsBench BM_3DTextMeshOfCharacters/100_median 3D text of 100 glyphs"; do
     read -r program name what <<<"$entry"

@@ -3,6 +3,7 @@
 #include "ObjectKinds/CylinderMeshBuilder.h"
 #include "ObjectKinds/DiskMeshBuilder.h"
 #include "ObjectKinds/PieMeshBuilder.h"
+#include "ObjectKinds/PrimitiveGeometry.h"
 #include "ObjectKinds/RectangleMeshBuilder.h"
 #include "ObjectKinds/SphereMeshBuilder.h"
 #include "ObjectKinds/StarMeshBuilder.h"
@@ -155,3 +156,71 @@ TEST(PrimitiveMeshBuilder, EveryBuilderAnswersEmptyForFacesItDoesNotHave)
 }
 
 } // namespace
+
+// An object rebuilds a face over the arrays of its last build. Each case goes from a large build to one
+// that is smaller, flat instead of smooth, or empty (a cube without bevel): the face must be exactly what a
+// fresh build of the new inputs gives, with nothing left of the old one.
+TEST(PrimitiveGeometry, ARebuildFollowsTheNewInputsExactly)
+{
+    struct RebuildCase
+    {
+        const char* name;
+        std::function<std::unique_ptr<PrimitiveMeshBuilder>()> builder;
+        std::function<void(PrimitiveInputs&)> before, after;
+    };
+    const RebuildCase cases[] = {
+        {"SphereFewerFlatSlices", make<SphereMeshBuilder>(), slices(128), slices(6, false)},
+        {"SphereShellAndCutsMove", make<SphereMeshBuilder>(), slices(40),
+         [](PrimitiveInputs& in) {
+             in.slices = 40;
+             in.parameters = {30.0f, 200.0f, 10.0f, 90.0f, 80.0f};
+             in.frontFaceCounterClockwise = false;
+         }},
+        {"CubeBevelRemoved", make<CubeMeshBuilder>(),
+         [](PrimitiveInputs& in) {
+             in.slices = 128;
+             in.radius = 20.0f;
+         },
+         [](PrimitiveInputs& in) { in.radius = 0.0f; }},
+        {"CubeBevelFlatterAndWider", make<CubeMeshBuilder>(),
+         [](PrimitiveInputs& in) {
+             in.slices = 128;
+             in.radius = 20.0f;
+         },
+         [](PrimitiveInputs& in) {
+             in.slices = 5;
+             in.smoothSurface = false;
+             in.radius = 35.0f;
+         }},
+        {"TorusThinner", make<TorusMeshBuilder>(), slices(64), slices(8)},
+    };
+    for (const RebuildCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        PrimitiveInputs before, after;
+        before.parameters = after.parameters = {90.0f, 360.0f, 0.0f, 180.0f, 50.0f};
+        c.before(before);
+        c.after(after);
+        PrimitiveGeometry geometry(c.builder());
+        geometry.rebuildAllFaces(before);
+        for (int face = 0; face < geometry.faceCount(); ++face)
+            geometry.mesh(face);
+        geometry.rebuildAllFaces(after);
+        const std::unique_ptr<PrimitiveMeshBuilder> fresh = c.builder();
+        for (int face = 0; face < geometry.faceCount(); ++face) {
+            SCOPED_TRACE(face);
+            const FaceMesh expected = fresh->buildFace(face, after);
+            const FaceMesh& rebuilt = geometry.mesh(face);
+            EXPECT_EQ(rebuilt.positions, expected.positions);
+            EXPECT_EQ(rebuilt.normals, expected.normals);
+            EXPECT_EQ(rebuilt.texCoords, expected.texCoords);
+            EXPECT_EQ(rebuilt.indexes, expected.indexes);
+            ASSERT_EQ(rebuilt.runs.size(), expected.runs.size());
+            for (size_t r = 0; r < expected.runs.size(); ++r) {
+                EXPECT_EQ(rebuilt.runs[r].primitive, expected.runs[r].primitive);
+                EXPECT_EQ(rebuilt.runs[r].winding, expected.runs[r].winding);
+                EXPECT_EQ(rebuilt.runs[r].first, expected.runs[r].first);
+                EXPECT_EQ(rebuilt.runs[r].count, expected.runs[r].count);
+            }
+        }
+    }
+}

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
+#include <utility>
 
 namespace {
 
@@ -373,3 +375,31 @@ TEST(ExtrusionMeshTest, WallsRunThroughTheCapPointsAndNoOthers)
 }
 
 } // namespace
+
+// A page of 900 separate squares: more distinct corners than the cap build first makes room for. Each
+// position is one cap vertex, numbered in the order the triangles first reach it.
+TEST(ExtrusionMeshTest, CapCornersAreNumberedOncePerPositionInOrderOfFirstUse)
+{
+    std::vector<ExtrusionProfiles::Polygon> squares;
+    for (int row = 0; row < 30; ++row)
+        for (int column = 0; column < 30; ++column) {
+            const double x = column * 3.0, y = row * 3.0;
+            squares.push_back({{x, y}, {x + 1, y}, {x + 1, y + 1}, {x, y + 1}, {x, y}});
+        }
+    ExtrusionMesh mesh;
+    ASSERT_TRUE(mesh.buildCaps(squares));
+    const std::vector<float>& vertices = mesh.capVertices();
+    ASSERT_EQ(vertices.size() / 2, 4u * 900u);
+    std::set<std::pair<float, float>> positions;
+    for (size_t v = 0; v < vertices.size(); v += 2)
+        positions.insert({vertices[v], vertices[v + 1]});
+    EXPECT_EQ(positions.size(), 4u * 900u);
+    ASSERT_EQ(mesh.capIndexes().size(), 3u * 2u * 900u);
+    uint32_t next = 0;
+    for (uint32_t index : mesh.capIndexes()) {
+        ASSERT_LE(index, next);
+        if (index == next)
+            ++next;
+    }
+    EXPECT_EQ(next, 4u * 900u);
+}

@@ -65,6 +65,9 @@ TEST(OVImportFromSVGTest, PathDataGivesTheseElements)
         // After a close the current point is the subpath's start again.
         {"M 0 0 L 10 0 L 10 10 Z m 5 5 H 20", "M0,0 L10,0 L10,10 Z M5,5 L20,5"},
         {"M1e1-5.5.5", "M10,-5.5 L0.5,-5.5"},
+        {"M+1.5,-2e+1 L.25E1 3. l-0 +0", "M1.5,-20 L2.5,3 L2.5,3"},
+        // Longer than any number written by a program: read all the same.
+        {"M 10000000000000000000000000000000000000000000000000000000000000000000000e-68 2", "M100,2"},
         {"  \r\n M 1 2", "M1,2"},
         // A number that cannot be read keeps the coordinate it had.
         {"M 10 20 L 30", "M10,20 L30,20"},

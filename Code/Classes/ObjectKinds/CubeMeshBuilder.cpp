@@ -6,11 +6,19 @@
 
 FaceMesh CubeMeshBuilder::buildFace(int face, const PrimitiveInputs& inputs) const
 {
+    FaceMesh mesh;
+    buildFaceInto(face, inputs, mesh);
+    return mesh;
+}
+
+void CubeMeshBuilder::buildFaceInto(int face, const PrimitiveInputs& inputs, FaceMesh& mesh) const
+{
     if (face == Bevel)
-        return buildBevel(inputs);
-    if (face >= 0 && face < Bevel)
-        return buildSide(face, inputs);
-    return {};
+        buildBevel(inputs, mesh);
+    else if (face >= 0 && face < Bevel)
+        mesh = buildSide(face, inputs);
+    else
+        mesh = FaceMesh();
 }
 
 void CubeMeshBuilder::turnToFace(MeshWriter& writer, int face)
@@ -56,12 +64,12 @@ FaceMesh CubeMeshBuilder::buildSide(int face, const PrimitiveInputs& inputs)
     return mesh;
 }
 
-FaceMesh CubeMeshBuilder::buildBevel(const PrimitiveInputs& inputs)
+void CubeMeshBuilder::buildBevel(const PrimitiveInputs& inputs, FaceMesh& mesh)
 {
-    FaceMesh mesh;
+    mesh.clear();
     const float b = inputs.radius / 100.0f;
     if (b == 0.0f)
-        return mesh;
+        return;
     const float e = 1.0f - b;
     const int slices = clampSlices(inputs.slices);
     const bool smooth = inputs.smoothSurface;
@@ -98,7 +106,6 @@ FaceMesh CubeMeshBuilder::buildBevel(const PrimitiveInputs& inputs)
         w.popMatrix();
     }
     w.popMatrix();
-    return mesh;
 }
 
 // Twelve edges of one vertex pair per sweep step (two per step when flat) and eight corners whose quads

@@ -25,13 +25,14 @@ public:
 
     int faceCount() const override { return FaceCount; }
     FaceMesh buildFace(int face, const PrimitiveInputs& inputs) const override;
+    void buildFaceInto(int face, const PrimitiveInputs& inputs, FaceMesh& mesh) const override;
 
     // The turn that brings side f to z = +1 (none for the front and the bevel).
     static void turnToFace(MeshWriter& writer, int face);
 
 private:
     static FaceMesh buildSide(int face, const PrimitiveInputs& inputs);
-    static FaceMesh buildBevel(const PrimitiveInputs& inputs);
+    static void buildBevel(const PrimitiveInputs& inputs, FaceMesh& mesh);
     static size_t bevelVertexCount(int slices, bool smooth);
     static size_t bevelIndexCount(int slices, bool smooth);
     static void makeEdge(MeshWriter& w, float angleDegrees, float b, float e, int slices, bool smooth);

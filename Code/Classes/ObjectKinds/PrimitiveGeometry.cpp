@@ -38,7 +38,6 @@ void PrimitiveGeometry::rebuildFace(int face, const PrimitiveInputs& inputs)
         return;
     const auto f = static_cast<size_t>(face);
     mPendingInputs[f] = inputs;
-    mMeshes[f] = FaceMesh();
     ++mBuildCounts[f];
     mUploadPending[f] = true;
 }
@@ -47,7 +46,8 @@ void PrimitiveGeometry::buildPendingFace(size_t face) const
 {
     if (!mPendingInputs[face])
         return;
-    mMeshes[face] = mBuilder->buildFace(static_cast<int>(face), *mPendingInputs[face]);
+    // Over the last build's arrays: dragging a slider rebuilds a face on every step.
+    mBuilder->buildFaceInto(static_cast<int>(face), *mPendingInputs[face], mMeshes[face]);
     mPendingInputs[face].reset();
 }
 

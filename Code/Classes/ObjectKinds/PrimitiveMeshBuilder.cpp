@@ -11,6 +11,11 @@ std::vector<FaceMesh> PrimitiveMeshBuilder::buildAllFaces(const PrimitiveInputs&
     return faces;
 }
 
+void PrimitiveMeshBuilder::buildFaceInto(int face, const PrimitiveInputs& inputs, FaceMesh& mesh) const
+{
+    mesh = buildFace(face, inputs);
+}
+
 int PrimitiveMeshBuilder::clampSlices(int slices)
 {
     if (slices <= 0)

@@ -22,6 +22,10 @@ public:
     virtual int faceCount() const = 0;
     // An empty mesh for an index that is not a face of the kind.
     virtual FaceMesh buildFace(int face, const PrimitiveInputs& inputs) const = 0;
+    // The same geometry written over `mesh`, whose arrays keep their room. A face of hundreds of thousands
+    // of values written to fresh memory costs more in first-touch page faults than in arithmetic, so the
+    // kinds with such faces build them in place; the others replace the mesh.
+    virtual void buildFaceInto(int face, const PrimitiveInputs& inputs, FaceMesh& mesh) const;
     std::vector<FaceMesh> buildAllFaces(const PrimitiveInputs& inputs) const;
 
     // A slice count as objects keep it: 0 or less gives the default, above the maximum the maximum.

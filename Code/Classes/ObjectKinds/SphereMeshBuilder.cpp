@@ -6,11 +6,28 @@
 
 FaceMesh SphereMeshBuilder::buildFace(int face, const PrimitiveInputs& inputs) const
 {
+    FaceMesh mesh;
+    buildFaceInto(face, inputs, mesh);
+    return mesh;
+}
+
+void SphereMeshBuilder::buildFaceInto(int face, const PrimitiveInputs& inputs, FaceMesh& mesh) const
+{
     switch (face) {
     case External:
-        return buildSurface(inputs);
+        buildSurface(inputs, mesh);
+        return;
     case Internal:
-        return buildShell(inputs);
+        buildShell(inputs, mesh);
+        return;
+    default:
+        mesh = buildCut(face, inputs);
+    }
+}
+
+FaceMesh SphereMeshBuilder::buildCut(int face, const PrimitiveInputs& inputs)
+{
+    switch (face) {
     case Left:
         return buildMeridianCut(inputs, false);
     case Right:
@@ -52,12 +69,12 @@ void SphereMeshBuilder::surfacePoint(float* out, float h, float p)
     out[2] = -std::sin(h) * std::cos(p);
 }
 
-FaceMesh SphereMeshBuilder::buildSurface(const PrimitiveInputs& inputs)
+void SphereMeshBuilder::buildSurface(const PrimitiveInputs& inputs, FaceMesh& mesh)
 {
     const Frame f = frameOf(inputs);
     const unsigned projection = inputs.projection(External);
     const size_t vertexCount = 4u * static_cast<size_t>(f.columns) * static_cast<size_t>(f.rows);
-    FaceMesh mesh;
+    mesh.clear();
     mesh.reserve(vertexCount);
 
     const AngleSamples h =
@@ -124,13 +141,12 @@ FaceMesh SphereMeshBuilder::buildSurface(const PrimitiveInputs& inputs)
     }
     mesh.runs.push_back(
         {MeshPrimitive::Quads, MeshWinding::Front, 0, static_cast<uint32_t>(mesh.indexes.size())});
-    return mesh;
 }
 
 // The outer surface scaled by the inner radius, facing inward: normals negated, texture mirrored.
-FaceMesh SphereMeshBuilder::buildShell(const PrimitiveInputs& inputs)
+void SphereMeshBuilder::buildShell(const PrimitiveInputs& inputs, FaceMesh& mesh)
 {
-    FaceMesh mesh = buildSurface(inputs);
+    buildSurface(inputs, mesh);
     const float k = frameOf(inputs).k;
     for (float& coordinate : mesh.positions)
         coordinate *= k;
@@ -140,7 +156,6 @@ FaceMesh SphereMeshBuilder::buildShell(const PrimitiveInputs& inputs)
         mesh.texCoords[i] = 1.0f - mesh.texCoords[i];
     for (MeshRun& run : mesh.runs)
         run.winding = MeshWinding::Back;
-    return mesh;
 }
 
 // The half disc between the inner and outer radius that closes the sphere at a meridian. The start cut

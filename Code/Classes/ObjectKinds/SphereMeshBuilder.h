@@ -23,6 +23,7 @@ public:
 
     int faceCount() const override { return FaceCount; }
     FaceMesh buildFace(int face, const PrimitiveInputs& inputs) const override;
+    void buildFaceInto(int face, const PrimitiveInputs& inputs, FaceMesh& mesh) const override;
 
     // Rows of the surface for a slice count: half the columns, rounded up.
     static int rowCount(int slices) { return (slices + 1) / 2; }
@@ -37,8 +38,10 @@ private:
     };
     static Frame frameOf(const PrimitiveInputs& inputs);
     static void surfacePoint(float* out, float h, float p);
-    static FaceMesh buildSurface(const PrimitiveInputs& inputs);
-    static FaceMesh buildShell(const PrimitiveInputs& inputs);
+    // The small faces that close a cut-open or hollow sphere; an empty mesh for the others.
+    static FaceMesh buildCut(int face, const PrimitiveInputs& inputs);
+    static void buildSurface(const PrimitiveInputs& inputs, FaceMesh& mesh);
+    static void buildShell(const PrimitiveInputs& inputs, FaceMesh& mesh);
     static FaceMesh buildMeridianCut(const PrimitiveInputs& inputs, bool atStart);
     static FaceMesh buildLatitudeRing(const PrimitiveInputs& inputs, bool atTop);
 };

@@ -4,8 +4,10 @@
 #include "Platform/Geometry/Tessellator.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -20,6 +22,66 @@ uint64_t positionKey(float x, float y)
     };
     return bits(x) << 32 | bits(y);
 }
+
+// Numbers distinct positions in the order they first come, in one flat open-addressed table: a node-based
+// map made an allocation per point, and a page of outlines has tens of thousands of them.
+class PositionNumbers
+{
+public:
+    explicit PositionNumbers(size_t expected)
+    {
+        size_t capacity = 16;
+        while (capacity < 2 * expected)
+            capacity *= 2;
+        mKeys.resize(capacity);
+        mNumbers.assign(capacity, kEmpty);
+        mMask = capacity - 1;
+    }
+
+    // The number of the key and whether it is new; the table grows before it is half full.
+    std::pair<uint32_t, bool> number(uint64_t key)
+    {
+        if (2 * (mCount + 1) > mKeys.size())
+            grow();
+        size_t slot = slotOf(key);
+        while (mNumbers[slot] != kEmpty) {
+            if (mKeys[slot] == key)
+                return {mNumbers[slot], false};
+            slot = (slot + 1) & mMask;
+        }
+        mKeys[slot] = key;
+        mNumbers[slot] = mCount;
+        return {mCount++, true};
+    }
+
+private:
+    static constexpr uint32_t kEmpty = UINT32_MAX;
+
+    size_t slotOf(uint64_t key) const { return size_t((key * 0x9E3779B97F4A7C15ull) >> 32) & mMask; }
+
+    void grow()
+    {
+        std::vector<uint64_t> keys = std::move(mKeys);
+        std::vector<uint32_t> numbers = std::move(mNumbers);
+        mKeys.assign(2 * keys.size(), 0);
+        mNumbers.assign(2 * keys.size(), kEmpty);
+        mMask = mKeys.size() - 1;
+        for (size_t i = 0; i < keys.size(); ++i) {
+            if (numbers[i] == kEmpty)
+                continue;
+            size_t slot = slotOf(keys[i]);
+            while (mNumbers[slot] != kEmpty)
+                slot = (slot + 1) & mMask;
+            mKeys[slot] = keys[i];
+            mNumbers[slot] = numbers[i];
+        }
+    }
+
+    std::vector<uint64_t> mKeys;
+    std::vector<uint32_t> mNumbers;
+    size_t mMask = 0;
+    uint32_t mCount = 0;
+};
 
 } // namespace
 
@@ -48,15 +110,18 @@ bool ExtrusionMesh::buildCaps(const std::vector<ExtrusionProfiles::Polygon>& pol
         mError = tessellator.errorString();
         return false;
     }
-    std::unordered_map<uint64_t, uint32_t> distinct;
-    for (const Tessellator::Position& position : tessellator.triangles()) {
+    const std::vector<Tessellator::Position>& corners = tessellator.triangles();
+    mCapIndexes.reserve(corners.size());
+    // About one distinct point per triangle: a filled outline has a few more triangles than points.
+    PositionNumbers distinct(corners.size() / 3);
+    for (const Tessellator::Position& position : corners) {
         const float x = float(position[0]), y = float(position[1]);
-        const auto [found, inserted] = distinct.try_emplace(positionKey(x, y), uint32_t(distinct.size()));
-        if (inserted) {
+        const auto [number, fresh] = distinct.number(positionKey(x, y));
+        if (fresh) {
             mCapVertices.insert(mCapVertices.end(), {x, y});
             mCapTexCoords.insert(mCapTexCoords.end(), {0.5f * x + 0.5f, 0.5f * y + 0.5f});
         }
-        mCapIndexes.push_back(found->second);
+        mCapIndexes.push_back(number);
     }
     return true;
 }

@@ -1,6 +1,33 @@
 #include "PathsAndText/SVGTextScanner.h"
 
+#include <charconv>
 #include <cmath>
+#include <system_error>
+
+namespace {
+
+// A token scanNumber has checked: ASCII sign, digits, point and exponent. Converting it through the locale
+// machinery of QStringView::toDouble costs more than the rest of reading a path, which holds thousands of
+// numbers; both round correctly, so the value is the same. Tokens too long for the buffer, and values out
+// of a double's range, take the general path and its answer.
+double tokenValue(QStringView token, bool& ok)
+{
+    char text[64];
+    if (token.size() >= qsizetype(sizeof text))
+        return token.toDouble(&ok);
+    qsizetype from = token.startsWith(u'+') ? 1 : 0;
+    size_t length = 0;
+    for (; from < token.size(); ++from)
+        text[length++] = char(token[from].unicode());
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(text, text + length, value, std::chars_format::general);
+    if (error == std::errc::result_out_of_range)
+        return token.toDouble(&ok);
+    ok = error == std::errc() && end == text + length;
+    return value;
+}
+
+} // namespace
 
 bool SVGTextScanner::atEnd()
 {
@@ -46,7 +73,7 @@ std::optional<float> SVGTextScanner::scanNumber()
             end = exponentEnd;
     }
     bool ok = false;
-    const double value = mText.mid(mPosition, end - mPosition).toDouble(&ok);
+    const double value = tokenValue(mText.mid(mPosition, end - mPosition), ok);
     mPosition = end;
     if (!ok || !std::isfinite(static_cast<float>(value)))
         return std::nullopt;

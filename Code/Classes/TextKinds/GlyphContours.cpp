@@ -9,6 +9,8 @@
 #include <QTextDocument>
 #include <QTextFragment>
 
+#include <unordered_map>
+
 namespace {
 
 QFont fontOfCharacters(const QTextCharFormat& format, const QTextDocument& text)
@@ -80,8 +82,13 @@ std::vector<BezierPath> GlyphContours::contoursOfLine(const QTextDocument& text)
             raw.setPixelSize(font.pointSizeF());
             const QList<quint32> glyphs = raw.glyphIndexesForString(characterRun);
             const QList<QPointF> advances = raw.advancesForGlyphIndexes(glyphs);
+            // A line repeats its letters: each outline is asked of the font (and hinted) once per run.
+            std::unordered_map<quint32, QPainterPath> outlines;
             for (qsizetype g = 0; g < glyphs.size(); ++g) {
-                appendContours(raw.pathForGlyph(glyphs[g]), penX, contours);
+                auto [outline, fresh] = outlines.try_emplace(glyphs[g]);
+                if (fresh)
+                    outline->second = raw.pathForGlyph(glyphs[g]);
+                appendContours(outline->second, penX, contours);
                 penX += advances[g].x();
             }
         }
