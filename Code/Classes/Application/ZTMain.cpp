@@ -76,7 +76,7 @@ void ZTMain::awakeFromNib()
     // The preferences are read by now; the check itself answers later, on the event loop.
     mUpdateChecker->VerifyIsTimeToCheckForUpdates();
     Log::write(
-        QCoreApplication::translate("ZTMain", "Orvanti v. %1, for Tiger.").arg(ProgramVersion::string()));
+        QCoreApplication::translate("ZTMain", "Orvanti v. %1, for Linux.").arg(ProgramVersion::string()));
     ztManager = std::make_unique<ZTUtilities>();
     gUtilities = ztManager.get();
     runHooks(LaunchPoint::InitNavigator);
