@@ -54,7 +54,9 @@ inline void prepareSuite()
 inline int finishSuite(int result)
 {
     BackgroundWork::waitUntilIdle();
-    QThreadPool::globalInstance()->waitForDone();
+    // Gone already where the suite's application was.
+    if (QThreadPool* pool = QThreadPool::globalInstance())
+        pool->waitForDone();
 #ifdef ORVANTI_TESTS_CHECK_LEAKS
     __lsan_do_leak_check();
 #endif
