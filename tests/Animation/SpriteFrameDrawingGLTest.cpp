@@ -9,6 +9,7 @@
 #include "Objects/SceneObjectRegistry.h"
 #include "Objects/ZTGLGroup.h"
 #include "SpriteFixtures.h"
+#include "TestDataPaths.h"
 
 #include <gtest/gtest.h>
 

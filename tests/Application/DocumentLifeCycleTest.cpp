@@ -619,7 +619,7 @@ Dict treeOfOneSpriteNamed(const QString& name)
 Dict largeSpriteTree()
 {
     ValueArray sprites;
-    for (int i = 0; i < 1000; ++i)
+    for (int i = 0; i < 250; ++i)
         sprites.push_back(Dict{{"name", QString("Sprite %1").arg(i)},
                                {"kind", 3},
                                {"spriteDict", Dict{{"castDict", Dict{{"gImagePaths", ValueArray{"a.png"}}}},

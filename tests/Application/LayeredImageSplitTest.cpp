@@ -13,6 +13,7 @@
 #include "Objects/AnimationGlobals.h"
 #include "Objects/CastKind.h"
 #include "Platform/Undo/UndoManager.h"
+#include "TestDataPaths.h"
 
 #include <QDir>
 #include <QFile>

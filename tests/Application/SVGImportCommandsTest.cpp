@@ -13,6 +13,7 @@
 #include "Platform/System/LogCapture.h"
 #include "Platform/Undo/UndoManager.h"
 #include "Stage/StageCommands.h"
+#include "TestDataPaths.h"
 
 #include <QDir>
 #include <QFile>

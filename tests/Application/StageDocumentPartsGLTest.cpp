@@ -37,6 +37,7 @@
 #include "Timeline/ZTSpriteOutlineView.h"
 #include "Timeline/ZTSpritesWindow.h"
 #include "WidgetTestEnvironment.h"
+#include "TestDataPaths.h"
 
 #include <gtest/gtest.h>
 

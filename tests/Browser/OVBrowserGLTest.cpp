@@ -10,6 +10,7 @@
 #include "MediaFixtures.h"
 #include "Platform/PropertyList/Value.h"
 #include "WidgetTestEnvironment.h"
+#include "TestDataPaths.h"
 
 #include <QComboBox>
 #include <QDir>

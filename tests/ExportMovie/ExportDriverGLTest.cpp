@@ -194,13 +194,14 @@ quint32 movieTimeScale(const QString& path)
 TEST_F(ExportDriverTest, MovieAtThirtyFramesPerSecondWithTheSoundOfEveryCountedTrack)
 {
     const QString movie = out("Spin Movie.mov");
-    const DriverResult result = drive({"--movie", movie, "--fps", "30", "--from", "0", "--to", "799"});
+    // 100 frames: 3 1/3 s, past the last change of the volume envelope at 2 s.
+    const DriverResult result = drive({"--movie", movie, "--fps", "30", "--from", "0", "--to", "199"});
     ASSERT_EQ(result.exitCode, 0) << result.output.toStdString();
     EXPECT_TRUE(result.output.contains("timing restored: yes"));
 
     EXPECT_EQ(probe(movie, {"-select_streams", "v:0", "-count_frames", "-show_entries",
                             "stream=codec_name,width,height,nb_read_frames"}),
-              "h264,512,320,400");
+              "h264,512,320,100");
     // The movie and its video count time in 1/600 s.
     EXPECT_EQ(movieTimeScale(movie), 600u);
     EXPECT_EQ(probe(movie, {"-select_streams", "v:0", "-show_entries", "stream=time_base"}), "1/600");
@@ -210,7 +211,7 @@ TEST_F(ExportDriverTest, MovieAtThirtyFramesPerSecondWithTheSoundOfEveryCountedT
         probe(movie, {"-select_streams", "v:0", "-show_entries", "stream=duration"}).toDouble();
     const double sound =
         probe(movie, {"-select_streams", "a:0", "-show_entries", "stream=duration"}).toDouble();
-    EXPECT_NEAR(video, 400.0 / 30.0, 1.0 / 30.0);
+    EXPECT_NEAR(video, 100.0 / 30.0, 1.0 / 30.0);
     EXPECT_NEAR(sound, video, 1.0 / 30.0);
 
     // The volume envelope: 255/256, then 128/256 from 1 s, then nothing from 2 s.

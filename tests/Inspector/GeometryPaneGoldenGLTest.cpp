@@ -3,6 +3,7 @@
 #include "InspectorFixture.h"
 #include "PathsAndText/ZTGLPath.h"
 #include "WidgetTestEnvironment.h"
+#include "TestDataPaths.h"
 
 #include <QStyle>
 #include <QStyleFactory>

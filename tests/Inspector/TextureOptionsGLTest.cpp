@@ -17,6 +17,7 @@
 #include "Stage/StageDropServices.h"
 #include "Stage/StaticLightColorWell.h"
 #include "WidgetTestEnvironment.h"
+#include "TestDataPaths.h"
 
 #include <QApplication>
 #include <QBuffer>

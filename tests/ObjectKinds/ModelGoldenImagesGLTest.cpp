@@ -7,6 +7,7 @@
 #include "Objects/CastKind.h"
 #include "Objects/SceneObjectRegistry.h"
 #include "Objects/ZTGLObject.h"
+#include "TestDataPaths.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 #include "ObjectKinds/Model3DSImport.h"
 #include "ObjectKinds/ObjParser.h"
+#include "TestDataPaths.h"
 
 #include <QDir>
 #include <QFile>

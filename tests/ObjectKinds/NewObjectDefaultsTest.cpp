@@ -1,5 +1,6 @@
 #include "ObjectKinds/NewObjectDefaults.h"
 #include "Objects/CastKind.h"
+#include "TestDataPaths.h"
 
 #include <gtest/gtest.h>
 

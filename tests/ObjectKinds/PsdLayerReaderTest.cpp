@@ -1,4 +1,5 @@
 #include "ObjectKinds/PsdLayerReader.h"
+#include "TestDataPaths.h"
 
 #include <QDir>
 #include <QFile>

@@ -8,6 +8,7 @@
 #include "Objects/ZTGLCamera.h"
 #include "Platform/System/BackgroundWork.h"
 #include "SceneObjectFakes.h"
+#include "TestDataPaths.h"
 
 #include <gtest/gtest.h>
 

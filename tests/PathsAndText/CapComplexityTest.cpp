@@ -3,6 +3,7 @@
 #include "PathsAndText/ExtrusionMesh.h"
 #include "PathsAndText/OVImportFromSVG.h"
 #include "PathsAndText/ZTGLPathExtrude.h"
+#include "TestDataPaths.h"
 
 #include <QFile>
 

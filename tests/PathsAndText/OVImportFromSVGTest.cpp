@@ -1,5 +1,6 @@
 #include "PathsAndText/OVImportFromSVG.h"
 #include "Platform/System/LogCapture.h"
+#include "TestDataPaths.h"
 
 #include <gtest/gtest.h>
 

@@ -6,6 +6,7 @@
 #include "PathsAndText/SVGRevolveProfiles.h"
 #include "PathsAndText/ZTGLPath.h"
 #include "PathsAndText/ZTGLPathRevolve.h"
+#include "TestDataPaths.h"
 
 #include <gtest/gtest.h>
 

@@ -22,7 +22,7 @@ protected:
         Dict spriteDict = SpriteFixtures::spriteDict("ZTGLPath", 0, 100);
         spriteDict.set("castDict", Dict{{"className", "ZTGLPath"},
                                         {"mPathsArray",
-                                         ValueArray{ValueArray{nodeDict(0), nodeDict(10), nodeDict(20)}}}});
+                                         ValueArray{Value(ValueArray{nodeDict(0), nodeDict(10), nodeDict(20)})}}});
         load({SpriteFixtures::spriteItem("Path", kCastKindPath, spriteDict), leaf("B")});
         tree->selection().SelectNodes({node({0})});
         path = dynamic_cast<ZTGLPath*>(sprite({0})->gCastOfSprite());

@@ -90,7 +90,7 @@ TEST(ZTGLPathTest, UndoDictionariesOfItsOwnClassOnly)
 {
     LengthSprite sprite(10.0f);
     const std::unique_ptr<ZTGLPath> path =
-        makePath(&sprite, castDict({ValueArray{nodeDict(0, 0), nodeDict(10, 0)}}));
+        makePath(&sprite, castDict(ValueArray{Value(ValueArray{nodeDict(0, 0), nodeDict(10, 0)})}));
     path->SelectNode(1, 0, 0);
     const Dict before = path->GetUndoCastDictWithKeys({"mPathsArray", "mPathClosed"});
     EXPECT_EQ(before.getInt("mSelectedNodeIndex"), 1);
@@ -112,7 +112,7 @@ TEST(ZTGLPathTest, ImportedOutlinesReplaceThePaths)
 {
     LengthSprite sprite(10.0f);
     const std::unique_ptr<ZTGLPath> path =
-        makePath(&sprite, castDict({ValueArray{nodeDict(0, 0), nodeDict(10, 0)}}));
+        makePath(&sprite, castDict(ValueArray{Value(ValueArray{nodeDict(0, 0), nodeDict(10, 0)})}));
     BezierPath square;
     square.appendMoveTo({0, 0});
     square.appendLineTo({10, 0});

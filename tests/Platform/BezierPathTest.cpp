@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 
 namespace {
@@ -272,7 +273,11 @@ TEST(BezierPathTest, TaggedReaderRefusesEveryOtherForm)
         v.dict().set(key, value);
         return v;
     };
-    const auto withElements = [&](ValueArray elements) { return withKey("elements", std::move(elements)); };
+    // A list of values, so that one array in braces is one element: braces around a single array of the same
+    // type would copy it instead, with some compilers.
+    const auto withElements = [&](std::initializer_list<Value> elements) {
+        return withKey("elements", ValueArray(elements));
+    };
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
     struct Case
@@ -324,7 +329,7 @@ TEST(BezierPathTest, TaggedReaderRefusesEveryOtherForm)
         {"line after close",
          withElements({ValueArray{0, 1, 2}, ValueArray{1, 3, 4}, ValueArray{3}, ValueArray{1, 5, 6}})},
         {"close after close", withElements({ValueArray{0, 1, 2}, ValueArray{3}, ValueArray{3}})},
-        {"too many elements", withElements(ValueArray(BezierPath::kMaxTaggedElementCount + 1))},
+        {"too many elements", withKey("elements", ValueArray(BezierPath::kMaxTaggedElementCount + 1))},
     };
     for (const Case& c : cases) {
         QString error;

@@ -11,6 +11,7 @@
 #include "Platform/System/BackgroundWork.h"
 #include "Stage/OVBackground.h"
 #include "Stage/StageViewGlobals.h"
+#include "TestDataPaths.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 #include "GLTestContext.h"
 #include "ImageComparison.h"
 #include "Objects/ZTStaticLights.h"
+#include "TestDataPaths.h"
 
 #include <gtest/gtest.h>
 

@@ -4,6 +4,7 @@
 #include "PathsAndText/ExtrudeArchive.h"
 #include "PathsAndText/ExtrusionProfileBuilder.h"
 #include "TextKinds/ZTGL3DText.h"
+#include "TestDataPaths.h"
 
 #include <gtest/gtest.h>
 

@@ -7,6 +7,7 @@
 #include "TextKinds/CounterValueSource.h"
 #include "TextKinds/TextItemDicts.h"
 #include "TextKinds/ZTGL2DCounter.h"
+#include "TestDataPaths.h"
 
 #include <gtest/gtest.h>
 

@@ -7,6 +7,7 @@
 #include "TextKinds/TextItemDicts.h"
 #include "TextKinds/TextTileRenderer.h"
 #include "TextKinds/ZTGLText.h"
+#include "TestDataPaths.h"
 
 #include <gtest/gtest.h>
 

@@ -21,6 +21,7 @@
 #include "Timeline/ZTSpritesView.h"
 #include "Timeline/ZTSpritesWindow.h"
 #include "WidgetTestEnvironment.h"
+#include "TestDataPaths.h"
 
 #include <QAction>
 #include <QApplication>

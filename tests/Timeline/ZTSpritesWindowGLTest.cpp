@@ -8,6 +8,7 @@
 #include "Timeline/ZTSpritesView.h"
 #include "TimelineWindowFixture.h"
 #include "WidgetTestEnvironment.h"
+#include "TestDataPaths.h"
 
 #include <QApplication>
 #include <QLabel>

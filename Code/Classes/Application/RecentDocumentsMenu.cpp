@@ -13,11 +13,6 @@
 
 namespace {
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("RecentDocumentsMenu", text);
-}
-
 QString shellQuoted(QString text)
 {
     return "'" + text.replace("'", "'\\''") + "'";

@@ -118,7 +118,7 @@ public:
     void PlaceObjectWithSpriteCodeAndTime(const SpriteValueTables* tables, int frame) override;
     void CalculatePositionAtSpriteTime(const SpriteValueTables* tables, int frame) override;
     // Takes over the view being drawn (stage globals) while it looks through the animation cameras.
-    void PlaceObjectAtSpriteTime(const SpriteValueTables* tables, int frame);
+    void PlaceObjectAtSpriteTime(const SpriteValueTables* tables, int frame) override;
     // Followers follow the eye.
     void CalculateABSMatrix() override;
     // The orientation of the camera (columns u, s, d), for objects that follow it with alignment.

@@ -97,7 +97,7 @@ public:
 
     void PlaceObjectWithSpriteCodeAndTime(const SpriteValueTables* tables, int frame) override;
     void CalculatePositionAtSpriteTime(const SpriteValueTables* tables, int frame) override;
-    void PlaceObjectAtSpriteTime(const SpriteValueTables* tables, int frame);
+    void PlaceObjectAtSpriteTime(const SpriteValueTables* tables, int frame) override;
     // Keeps the matrices of the frame for the source drag.
     void CalculateBasicMatrix();
     // Moves p by a mouse displacement d (pixels) in the light's coordinate system. `view` is the working

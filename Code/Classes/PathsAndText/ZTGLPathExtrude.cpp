@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr int kSizeX = 6;
-
 QString faceName(const char* name)
 {
     return QCoreApplication::translate("FaceNames", name);

@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr int kSizeX = 6;
-
 float finiteOrZero(float value)
 {
     return std::isfinite(value) ? value : 0.0f;

@@ -53,5 +53,4 @@ private:
     Action mAction;
     Action mModifierMarker;
     Action mClickMarker;
-    bool mOptionDown = false;
 };

@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr float kRadiansToDegrees = 57.29578f;
-
 const StageIcon& lightIcon(int kind)
 {
     return gLightStageIcons[std::clamp(kind, 0, 2)];

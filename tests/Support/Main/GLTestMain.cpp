@@ -12,5 +12,5 @@ int main(int argc, char** argv)
     ::testing::AddGlobalTestEnvironment(new QtTestEnvironment(QtTestEnvironment::Kind::Gui));
     prepareSuite();
     ::testing::UnitTest::GetInstance()->listeners().Append(new InputStateReset);
-    return RUN_ALL_TESTS();
+    return finishSuite(RUN_ALL_TESTS());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Globals/ProgramGlobals.h"
+#include "Platform/System/BackgroundWork.h"
 #include "ProgramGlobalsGuard.h"
 
 #ifdef ORVANTI_TESTS_REGISTER_OBJECT_KINDS
@@ -13,7 +14,19 @@
 #include "TextKinds/TextKindRegistration.h"
 #endif
 
+#include <QThreadPool>
+
 #include <gtest/gtest.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#define ORVANTI_TESTS_CHECK_LEAKS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#include <sanitizer/lsan_interface.h>
+#define ORVANTI_TESTS_CHECK_LEAKS 1
+#endif
+#endif
 
 // What a suite's main does before the first test. Suites that link the object kinds know them as the program
 // does from its start-up. The globals of the libraries the suite links (ORVANTI_TESTS_KEEP_GLOBALS names the
@@ -32,4 +45,20 @@ inline void prepareSuite()
     auto* guard = new ProgramGlobalsGuard;
     ProgramGlobals::ORVANTI_TESTS_KEEP_GLOBALS(*guard);
     ::testing::UnitTest::GetInstance()->listeners().Append(guard);
+}
+
+// What a suite's main does after the last test. LeakSanitizer would look for leaks as the process ends,
+// stopping every thread to read its stack: a pool's thread still ending just then (as the pools are destroyed
+// with the other static objects) crashes its tracer, and a suite whose tests all passed fails. The check runs
+// here instead, once the background work is done and the threads left are waiting.
+inline int finishSuite(int result)
+{
+    BackgroundWork::waitUntilIdle();
+    // Gone already where the suite's application was.
+    if (QThreadPool* pool = QThreadPool::globalInstance())
+        pool->waitForDone();
+#ifdef ORVANTI_TESTS_CHECK_LEAKS
+    __lsan_do_leak_check();
+#endif
+    return result;
 }

@@ -7,5 +7,5 @@ int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
     prepareSuite();
-    return RUN_ALL_TESTS();
+    return finishSuite(RUN_ALL_TESTS());
 }
