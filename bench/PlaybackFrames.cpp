@@ -6,8 +6,9 @@
 // own), those after the first second, and the steps of the clock between two drawn frames with the share of
 // the most common one, so that bursts and uneven pace show. --drag drags an object of the stage with
 // synthetic mouse moves instead of playing, and prints the frames shown per second.
-// Then the heap allocations of the drawing path are counted (a view's frame while playing, after one was
-// drawn, in a build without sanitizers). With --offscreen the same document is then drawn in a bare loop into
+// The time the first ticks of playing took against the median tick says whether playing starts with
+// programs to compile. Then the heap allocations of the drawing path are counted (a view's frame while
+// playing, after one was drawn, in a build without sanitizers). With --offscreen the same document is then drawn in a bare loop into
 // an offscreen framebuffer of the same size and samples per pixel (no window, no timer).
 // The rate the program's views are measured against is MinimalFrames' in the same run. Usage:
 //   PlaybackFrames [seconds] [--no-antialias] [--timeline-hidden] [--drag] [--offscreen]
@@ -40,6 +41,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
@@ -48,6 +50,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <vector>
 
 // The heap allocations of the main thread while counting is on: every malloc, operator new's included.
 // Sanitizers keep the allocator to themselves, so a sanitized build does not count.
@@ -204,6 +207,22 @@ void printViews(const std::vector<std::unique_ptr<ShownFrames>>& views, double e
     }
 }
 
+// The first ticks of playing, in milliseconds, and the median of all.
+QString firstTicksText(const std::vector<int64_t>& ticks)
+{
+    if (ticks.empty())
+        return QStringLiteral("no tick");
+    QStringList first;
+    for (size_t i = 0; i < std::min<size_t>(ticks.size(), 8); ++i)
+        first << QString::number(ticks[i] / 1e6, 'f', 1);
+    std::vector<int64_t> sorted = ticks;
+    const auto middle = sorted.begin() + std::ptrdiff_t(sorted.size() / 2);
+    std::nth_element(sorted.begin(), middle, sorted.end());
+    return QString("first ticks of playing %1 ms, median tick %2 ms")
+        .arg(first.join(' '))
+        .arg(*middle / 1e6, 0, 'f', 1);
+}
+
 void playFor(BenchProgram& program, bool fourViews, int seconds, QTextStream& out)
 {
     ZTGLManager& manager = *program.stage().manager();
@@ -211,6 +230,7 @@ void playFor(BenchProgram& program, bool fourViews, int seconds, QTextStream& ou
     BenchProgram::waitFor([] { return false; }, 500);
 
     TickRecord ticks;
+    ticks.tickNanoseconds.reserve(size_t(seconds) * 120);
     manager.ReleaseRenderTimerWindowedScreen();
     manager.setTickSourceFactory(
         [&ticks] { return std::make_unique<CountedRenderTicks>(gTicksPerSecond, ticks); });
@@ -255,7 +275,7 @@ void playFor(BenchProgram& program, bool fourViews, int seconds, QTextStream& ou
                .arg(ticks.lateTicksAfterFirstSecond)
                .arg(ticks.largestDue)
                .arg(repaints)
-        << Qt::endl;
+        << "\n  " << firstTicksText(ticks.tickNanoseconds) << Qt::endl;
 }
 
 // A point of the view over a sprite, in widget coordinates: the first of a grid of points that picks one.
