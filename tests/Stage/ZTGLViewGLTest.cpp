@@ -1,5 +1,6 @@
 #include "Animation/PlaybackClock.h"
 #include "Animation/PlaybackClockGlobals.h"
+#include "Animation/StageFrameDrawing.h"
 #include "ManualRenderTicks.h"
 #include "Objects/AnimationGlobals.h"
 #include "Objects/FrameDrawingGlobals.h"
@@ -447,6 +448,44 @@ TEST_F(StageViewTest, FullScreenIsLetterboxedAndEscapeComesBack)
     EXPECT_TRUE(manager->windowedTimerRuns());
     EXPECT_FALSE(manager->fullScreenTimerRuns());
     gCurrDocStageSize = QSizeF(1024, 768);
+}
+
+// Each frame drawn, whatever context draws it.
+class CountingFrameDrawing : public StageFrameDrawing
+{
+public:
+    void DrawFrame() override
+    {
+        ++frames;
+        StageFrameDrawing::DrawFrame();
+    }
+    int frames = 0;
+};
+
+// Playing starts with a frame drawn unseen in every view, as the playing frames are drawn: the renderer
+// builds their programs then, not in the first frames that count.
+TEST_F(StageViewTest, PreparingToPlayDrawsEveryViewOnceUnseen)
+{
+    manager->Set4Views(true);
+    ASSERT_TRUE(waitFor([] {
+        for (ZTGLView* v : gGLViews)
+            if (!v || !v->canShowFrame())
+                return false;
+        return true;
+    }));
+    QCoreApplication::processEvents();
+    CountingFrameDrawing drawing;
+    StageFrameDrawing::install(&drawing);
+    const auto restoreDrawing = qScopeGuard([] { StageFrameDrawing::install(nullptr); });
+    int shown = 0;
+    for (ZTGLView* v : gGLViews)
+        QObject::connect(v, &ZTGLView::frameShown, [&shown] { ++shown; });
+    gIsPlaying = true;
+    manager->prepareViewsForPlaying();
+    gIsPlaying = false;
+    EXPECT_EQ(drawing.frames, 4);
+    EXPECT_EQ(shown, 0) << "no window shows the frame";
+    manager->Set4Views(false);
 }
 
 // Full screen shows the main view alone; back from it, the four views show again what each showed.

@@ -365,6 +365,14 @@ void ZTGLManager::UpdateWindowedScreen(int framesDue)
     drawWindowedViews();
 }
 
+void ZTGLManager::prepareViewsForPlaying()
+{
+    if (::gFullScreen || !mainView())
+        return;
+    for (ZTGLView* view : windowedViews())
+        view->drawUnseen();
+}
+
 void ZTGLManager::windowedTick(int framesDue)
 {
     if (!mainView())

@@ -70,6 +70,9 @@ public:
     bool windowedTimerRuns() const;
     // The clock steps the frames due (one when on time), then every view of the layout is drawn once.
     void UpdateWindowedScreen(int framesDue = 1);
+    // Playing starts: every view of the layout draws a frame unseen, as it draws while playing, so that
+    // the renderer builds the programs those frames need now and not in the first frames that count.
+    void prepareViewsForPlaying();
     // A tick of the windowed loop: the clock steps the frames due; the views are drawn while the animation
     // plays, and otherwise only when something may have changed (StageRedrawNeed).
     void windowedTick(int framesDue);
