@@ -8,9 +8,9 @@
 // synthetic mouse moves instead of playing, and prints the frames shown per second.
 // The time the first ticks of playing took against the median tick says whether playing starts with
 // programs to compile. Then the heap allocations of the drawing path are counted (a view's frame while
-// playing, after one was drawn, in a build without sanitizers). With --offscreen the same document is then drawn in a bare loop into
-// an offscreen framebuffer of the same size and samples per pixel (no window, no timer).
-// The rate the program's views are measured against is MinimalFrames' in the same run. Usage:
+// playing, after one was drawn, in a build without sanitizers). With --offscreen the same document is then
+// drawn in a bare loop into an offscreen framebuffer of the same size and samples per pixel (no window, no
+// timer). The rate the program's views are measured against is MinimalFrames' in the same run. Usage:
 //   PlaybackFrames [seconds] [--no-antialias] [--timeline-hidden] [--drag] [--offscreen]
 //                                          (20 s by default; antialiased as the program starts)
 // bench/playback_frames.sh runs it under Xvfb on two cores and on all cores.
@@ -40,11 +40,14 @@
 #include <QTimer>
 
 #include <GL/gl.h>
+#include <dlfcn.h>
+#include <execinfo.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -69,12 +72,37 @@ namespace {
 
 std::atomic<bool> gCountingAllocations{false};
 std::atomic<long> gAllocations{0};
+std::atomic<long> gDriverAllocations{0};
 thread_local bool tCountedThread = false;
+thread_local bool tInAllocationNote = false;
+
+// Mesa, GLX and Xlib allocate for their own ends inside GL calls and swaps: counted apart.
+bool calledFromGraphicsDriver()
+{
+    static const char* const kLibraries[] = {"/dri/",    "libgallium", "libGLX", "libGL.so", "libGLdispatch",
+                                             "libglapi", "libLLVM",    "libX11", "libxcb"};
+    void* frames[32];
+    const int depth = backtrace(frames, 32);
+    for (int index = 0; index < depth; ++index) {
+        Dl_info info{};
+        if (!dladdr(frames[index], &info) || !info.dli_fname)
+            continue;
+        for (const char* library : kLibraries)
+            if (std::strstr(info.dli_fname, library))
+                return true;
+    }
+    return false;
+}
 
 void noteAllocation()
 {
-    if (tCountedThread && gCountingAllocations.load(std::memory_order_relaxed))
-        gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (!tCountedThread || tInAllocationNote || !gCountingAllocations.load(std::memory_order_relaxed))
+        return;
+    tInAllocationNote = true;
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (calledFromGraphicsDriver())
+        gDriverAllocations.fetch_add(1, std::memory_order_relaxed);
+    tInAllocationNote = false;
 }
 
 } // namespace
@@ -359,26 +387,31 @@ void countAllocations(BenchProgram& program, QTextStream& out)
     gPlaybackClock->PlayStopMovie();
     constexpr int kFrames = 60;
     tCountedThread = true;
+    calledFromGraphicsDriver(); // the unwinder sets itself up on its first use
     const auto counted = [](const std::function<void()>& work) {
         work();
         gAllocations = 0;
+        gDriverAllocations = 0;
         gCountingAllocations = true;
         for (int frame = 0; frame < kFrames; ++frame)
             work();
         gCountingAllocations = false;
-        return double(gAllocations.load()) / kFrames;
+        const double all = double(gAllocations.load()) / kFrames;
+        const double driver = double(gDriverAllocations.load()) / kFrames;
+        return QString("%1 (the driver's and window system's %2, the program's %3)")
+            .arg(all, 0, 'f', 1)
+            .arg(driver, 0, 'f', 1)
+            .arg(all - driver, 0, 'f', 1);
     };
-    const double drawing = counted([&view] {
+    const QString drawing = counted([&view] {
         gPlayBackTime = (gPlayBackTime + 1) % (gEndTime + 1);
         view.drawRect();
     });
-    const double tick = counted([&manager] { manager.windowedTick(1); });
+    const QString tick = counted([&manager] { manager.windowedTick(1); });
     tCountedThread = false;
     gPlaybackClock->PlayStopMovie();
     manager.InitRenderTimerWindowedScreen();
-    out << QString("allocations per frame while playing: drawing %1, whole tick %2")
-               .arg(drawing, 0, 'f', 1)
-               .arg(tick, 0, 'f', 1)
+    out << QString("allocations per frame while playing: drawing %1, whole tick %2").arg(drawing, tick)
         << Qt::endl;
 }
 
