@@ -2,7 +2,11 @@
 
 #include "Stage/RenderTickSource.h"
 
+#include <QElapsedTimer>
+
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 
 // What the render timer did: every tick, those that came after a deadline beyond their own (and those of them
 // after the first second), and the most frames one tick was due.
@@ -12,6 +16,8 @@ struct TickRecord
     int lateTicks = 0;
     int lateTicksAfterFirstSecond = 0;
     int largestDue = 0;
+    // How long each tick took (the clock's step and the drawing of every view), in order.
+    std::vector<int64_t> tickNanoseconds;
 };
 
 // The program's own precise ticks, counted on their way to the stage.
@@ -27,7 +33,10 @@ public:
             mRecord.lateTicks = mTicks.lateTicks();
             mRecord.lateTicksAfterFirstSecond = mTicks.lateTicksAfterFirstSecond();
             mRecord.largestDue = std::max(mRecord.largestDue, framesDue);
+            QElapsedTimer took;
+            took.start();
             tick(framesDue);
+            mRecord.tickNanoseconds.push_back(took.nsecsElapsed());
         });
     }
     void stop() override { mTicks.stop(); }

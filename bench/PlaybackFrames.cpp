@@ -6,10 +6,11 @@
 // own), those after the first second, and the steps of the clock between two drawn frames with the share of
 // the most common one, so that bursts and uneven pace show. --drag drags an object of the stage with
 // synthetic mouse moves instead of playing, and prints the frames shown per second.
-// Then the heap allocations of the drawing path are counted (a view's frame while playing, after one was
-// drawn, in a build without sanitizers). With --offscreen the same document is then drawn in a bare loop into
-// an offscreen framebuffer of the same size and samples per pixel (no window, no timer).
-// The rate the program's views are measured against is MinimalFrames' in the same run. Usage:
+// The time the first ticks of playing took against the median tick says whether playing starts with
+// programs to compile. Then the heap allocations of the drawing path are counted (a view's frame while
+// playing, after one was drawn, in a build without sanitizers). With --offscreen the same document is then
+// drawn in a bare loop into an offscreen framebuffer of the same size and samples per pixel (no window, no
+// timer). The rate the program's views are measured against is MinimalFrames' in the same run. Usage:
 //   PlaybackFrames [seconds] [--no-antialias] [--timeline-hidden] [--drag] [--offscreen]
 //                                          (20 s by default; antialiased as the program starts)
 // bench/playback_frames.sh runs it under Xvfb on two cores and on all cores.
@@ -39,15 +40,20 @@
 #include <QTimer>
 
 #include <GL/gl.h>
+#include <dlfcn.h>
+#include <execinfo.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <set>
+#include <vector>
 
 // The heap allocations of the main thread while counting is on: every malloc, operator new's included.
 // Sanitizers keep the allocator to themselves, so a sanitized build does not count.
@@ -66,12 +72,37 @@ namespace {
 
 std::atomic<bool> gCountingAllocations{false};
 std::atomic<long> gAllocations{0};
+std::atomic<long> gDriverAllocations{0};
 thread_local bool tCountedThread = false;
+thread_local bool tInAllocationNote = false;
+
+// Mesa, GLX and Xlib allocate for their own ends inside GL calls and swaps: counted apart.
+bool calledFromGraphicsDriver()
+{
+    static const char* const kLibraries[] = {"/dri/",    "libgallium", "libGLX", "libGL.so", "libGLdispatch",
+                                             "libglapi", "libLLVM",    "libX11", "libxcb"};
+    void* frames[32];
+    const int depth = backtrace(frames, 32);
+    for (int index = 0; index < depth; ++index) {
+        Dl_info info{};
+        if (!dladdr(frames[index], &info) || !info.dli_fname)
+            continue;
+        for (const char* library : kLibraries)
+            if (std::strstr(info.dli_fname, library))
+                return true;
+    }
+    return false;
+}
 
 void noteAllocation()
 {
-    if (tCountedThread && gCountingAllocations.load(std::memory_order_relaxed))
-        gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (!tCountedThread || tInAllocationNote || !gCountingAllocations.load(std::memory_order_relaxed))
+        return;
+    tInAllocationNote = true;
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (calledFromGraphicsDriver())
+        gDriverAllocations.fetch_add(1, std::memory_order_relaxed);
+    tInAllocationNote = false;
 }
 
 } // namespace
@@ -204,6 +235,22 @@ void printViews(const std::vector<std::unique_ptr<ShownFrames>>& views, double e
     }
 }
 
+// The first ticks of playing, in milliseconds, and the median of all.
+QString firstTicksText(const std::vector<int64_t>& ticks)
+{
+    if (ticks.empty())
+        return QStringLiteral("no tick");
+    QStringList first;
+    for (size_t i = 0; i < std::min<size_t>(ticks.size(), 8); ++i)
+        first << QString::number(ticks[i] / 1e6, 'f', 1);
+    std::vector<int64_t> sorted = ticks;
+    const auto middle = sorted.begin() + std::ptrdiff_t(sorted.size() / 2);
+    std::nth_element(sorted.begin(), middle, sorted.end());
+    return QString("first ticks of playing %1 ms, median tick %2 ms")
+        .arg(first.join(' '))
+        .arg(*middle / 1e6, 0, 'f', 1);
+}
+
 void playFor(BenchProgram& program, bool fourViews, int seconds, QTextStream& out)
 {
     ZTGLManager& manager = *program.stage().manager();
@@ -211,6 +258,7 @@ void playFor(BenchProgram& program, bool fourViews, int seconds, QTextStream& ou
     BenchProgram::waitFor([] { return false; }, 500);
 
     TickRecord ticks;
+    ticks.tickNanoseconds.reserve(size_t(seconds) * 120);
     manager.ReleaseRenderTimerWindowedScreen();
     manager.setTickSourceFactory(
         [&ticks] { return std::make_unique<CountedRenderTicks>(gTicksPerSecond, ticks); });
@@ -255,7 +303,7 @@ void playFor(BenchProgram& program, bool fourViews, int seconds, QTextStream& ou
                .arg(ticks.lateTicksAfterFirstSecond)
                .arg(ticks.largestDue)
                .arg(repaints)
-        << Qt::endl;
+        << "\n  " << firstTicksText(ticks.tickNanoseconds) << Qt::endl;
 }
 
 // A point of the view over a sprite, in widget coordinates: the first of a grid of points that picks one.
@@ -339,26 +387,31 @@ void countAllocations(BenchProgram& program, QTextStream& out)
     gPlaybackClock->PlayStopMovie();
     constexpr int kFrames = 60;
     tCountedThread = true;
+    calledFromGraphicsDriver(); // the unwinder sets itself up on its first use
     const auto counted = [](const std::function<void()>& work) {
         work();
         gAllocations = 0;
+        gDriverAllocations = 0;
         gCountingAllocations = true;
         for (int frame = 0; frame < kFrames; ++frame)
             work();
         gCountingAllocations = false;
-        return double(gAllocations.load()) / kFrames;
+        const double all = double(gAllocations.load()) / kFrames;
+        const double driver = double(gDriverAllocations.load()) / kFrames;
+        return QString("%1 (the driver's and window system's %2, the program's %3)")
+            .arg(all, 0, 'f', 1)
+            .arg(driver, 0, 'f', 1)
+            .arg(all - driver, 0, 'f', 1);
     };
-    const double drawing = counted([&view] {
+    const QString drawing = counted([&view] {
         gPlayBackTime = (gPlayBackTime + 1) % (gEndTime + 1);
         view.drawRect();
     });
-    const double tick = counted([&manager] { manager.windowedTick(1); });
+    const QString tick = counted([&manager] { manager.windowedTick(1); });
     tCountedThread = false;
     gPlaybackClock->PlayStopMovie();
     manager.InitRenderTimerWindowedScreen();
-    out << QString("allocations per frame while playing: drawing %1, whole tick %2")
-               .arg(drawing, 0, 'f', 1)
-               .arg(tick, 0, 'f', 1)
+    out << QString("allocations per frame while playing: drawing %1, whole tick %2").arg(drawing, tick)
         << Qt::endl;
 }
 

@@ -8,7 +8,8 @@
 # counted.
 # Usage: bench/playback_frames.sh <build-dir with -DORVANTI_BENCHMARKS=ON> [seconds] [rounds]
 #                                                                    (20 s phases, 2 rounds by default)
-# XVFB_DISPLAY chooses the first display number xvfb-run tries (99 by default).
+# XVFB_DISPLAY chooses the first display number xvfb-run tries (99 by default); PLAYBACK_CORES the core sets,
+# as taskset takes them ("0-1 0-7", two cores and all cores, by default).
 set -euo pipefail
 bench="$(cd "$1" && pwd)/bench"
 seconds="${2:-20}"
@@ -17,9 +18,17 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export HOME="$work" LIBGL_ALWAYS_SOFTWARE=1 QT_QPA_PLATFORM=xcb
 run() { xvfb-run -a -n "${XVFB_DISPLAY:-99}" -s "-screen 0 2560x1440x24" "$@" 2>/dev/null | sed 's/^/    /'; }
-for cores in 2 "$(nproc)"; do
+# The cores of a taskset list such as "6,7" or "2-7".
+count_cores() {
+  local count=0 part
+  for part in ${1//,/ }; do
+    if [[ $part == *-* ]]; then count=$((count + ${part#*-} - ${part%-*} + 1)); else count=$((count + 1)); fi
+  done
+  echo "$count"
+}
+for set in ${PLAYBACK_CORES:-0-1 0-$(($(nproc) - 1))}; do
+  cores=$(count_cores "$set")
   export LP_NUM_THREADS="$cores"
-  set="0-$((cores - 1))"
   for antialias in "" --no-antialias; do
     for round in $(seq "$rounds"); do
       echo "cores $set (LP_NUM_THREADS=$cores) ${antialias:-antialiased}, round $round, load average" \

@@ -288,6 +288,23 @@ TEST_F(PlaybackClockTest, StartClearsSelectionAndGoesFullScreenWithOption)
     EXPECT_EQ(fullScreenRequests, 1);
 }
 
+// The stage readies its playing frames when playing starts, before the first tick, and only then.
+TEST_F(PlaybackClockTest, PlayingIsPreparedWhenItStartsBeforeAnyTick)
+{
+    std::vector<int> preparedAtFrame;
+    clock.setPlayingPreparation([&] {
+        EXPECT_TRUE(gIsPlaying);
+        preparedAtFrame.push_back(gPlayBackTime);
+    });
+    gPlayBackTime = 40;
+    clock.PlayStopMovie();
+    EXPECT_EQ(preparedAtFrame, std::vector<int>{40});
+    tick(3);
+    clock.PlayStopMovie();
+    EXPECT_EQ(preparedAtFrame.size(), 1u) << "neither ticks nor stopping prepare";
+    clock.setPlayingPreparation(nullptr);
+}
+
 TEST(FrameCounterTest, FormatsFramesAndSeconds)
 {
     EXPECT_EQ(FrameCounter::CounterText(123, 0), "0000123");

@@ -1,5 +1,7 @@
 #include "Animation/PlaybackClock.h"
 #include "Animation/PlaybackClockGlobals.h"
+#include "Animation/StageFrameDrawing.h"
+#include "ManualRenderTicks.h"
 #include "Objects/AnimationGlobals.h"
 #include "Objects/FrameDrawingGlobals.h"
 #include "Objects/StageIcon.h"
@@ -37,23 +39,6 @@
 namespace {
 
 auto* const gWidgetEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetTestEnvironment);
-
-// The render loop's ticks, given by the test.
-class ManualTicks : public RenderTickSource
-{
-public:
-    void start(Tick tick) override { mTick = std::move(tick); }
-    void stop() override { mTick = nullptr; }
-    bool isRunning() const override { return bool(mTick); }
-    void fire(int count)
-    {
-        for (int i = 0; i < count && mTick; ++i)
-            mTick(1);
-    }
-
-private:
-    Tick mTick;
-};
 
 Dict defaultGridDict()
 {
@@ -112,7 +97,7 @@ protected:
         preferences.set("gridDict", defaultGridDict());
         manager = std::make_unique<ZTGLManager>(&preferences);
         manager->setTickSourceFactory([this] {
-            auto ticks = std::make_unique<ManualTicks>();
+            auto ticks = std::make_unique<ManualRenderTicks>();
             lastTicks = ticks.get();
             return ticks;
         });
@@ -135,7 +120,7 @@ protected:
     Dict preferences;
     PlaybackClock clock;
     std::unique_ptr<ZTGLManager> manager;
-    ManualTicks* lastTicks = nullptr;
+    ManualRenderTicks* lastTicks = nullptr;
 };
 
 TEST_F(StageViewTest, OneViewShowsBackgroundGridAxesAndCameraIcon)
@@ -259,7 +244,7 @@ TEST_F(StageViewTest, RenderLoopAdvancesTheClockOneFramePerTick)
 {
     manager->InitRenderTimerWindowedScreen();
     ASSERT_NE(lastTicks, nullptr);
-    ManualTicks* ticks = lastTicks;
+    ManualRenderTicks* ticks = lastTicks;
     manager->InitRenderTimerWindowedScreen();
     EXPECT_EQ(lastTicks, ticks) << "a second start changes nothing";
 
@@ -283,7 +268,7 @@ TEST_F(StageViewTest, RenderLoopAdvancesTheClockOneFramePerTick)
 TEST_F(StageViewTest, RenderLoopDrawsIdleViewsOnlyAfterAChange)
 {
     manager->InitRenderTimerWindowedScreen();
-    ManualTicks* ticks = lastTicks;
+    ManualRenderTicks* ticks = lastTicks;
     ASSERT_NE(ticks, nullptr);
     int swapped = 0;
     QObject::connect(view(), &ZTGLView::frameShown, [&swapped] { ++swapped; });
@@ -329,7 +314,7 @@ TEST_F(StageViewTest, RenderLoopDrawsIdleViewsOnlyAfterAChange)
 TEST_F(StageViewTest, ViewDrawsIntoANativeWindowShowingItsPicture)
 {
     manager->InitRenderTimerWindowedScreen();
-    ManualTicks* ticks = lastTicks;
+    ManualRenderTicks* ticks = lastTicks;
     ASSERT_NE(ticks, nullptr);
     view()->CameraSetView(6);
     int shown = 0;
@@ -463,6 +448,69 @@ TEST_F(StageViewTest, FullScreenIsLetterboxedAndEscapeComesBack)
     EXPECT_TRUE(manager->windowedTimerRuns());
     EXPECT_FALSE(manager->fullScreenTimerRuns());
     gCurrDocStageSize = QSizeF(1024, 768);
+}
+
+// Each frame drawn, whatever context draws it.
+class CountingFrameDrawing : public StageFrameDrawing
+{
+public:
+    void DrawFrame() override
+    {
+        ++frames;
+        StageFrameDrawing::DrawFrame();
+    }
+    int frames = 0;
+};
+
+// Playing starts with a frame drawn unseen in every view, as the playing frames are drawn: the renderer
+// builds their programs then, not in the first frames that count.
+TEST_F(StageViewTest, PreparingToPlayDrawsEveryViewOnceUnseen)
+{
+    manager->Set4Views(true);
+    ASSERT_TRUE(waitFor([] {
+        for (ZTGLView* v : gGLViews)
+            if (!v || !v->canShowFrame())
+                return false;
+        return true;
+    }));
+    QCoreApplication::processEvents();
+    CountingFrameDrawing drawing;
+    StageFrameDrawing::install(&drawing);
+    const auto restoreDrawing = qScopeGuard([] { StageFrameDrawing::install(nullptr); });
+    int shown = 0;
+    for (ZTGLView* v : gGLViews)
+        QObject::connect(v, &ZTGLView::frameShown, [&shown] { ++shown; });
+    gIsPlaying = true;
+    manager->prepareViewsForPlaying();
+    gIsPlaying = false;
+    EXPECT_EQ(drawing.frames, 4);
+    EXPECT_EQ(shown, 0) << "no window shows the frame";
+    manager->Set4Views(false);
+}
+
+// Full screen shows the main view alone; back from it, the four views show again what each showed.
+TEST_F(StageViewTest, LeavingFullScreenBringsBackTheFourViewsAsTheyWere)
+{
+    manager->Set4Views(true);
+    const int cameras[4] = {8, 4, 2, 0}; // Camera, Top, Left, Front
+    for (int slot = 1; slot < 4; ++slot)
+        gGLViews[size_t(slot)]->CameraSetView(cameras[slot]);
+    gGLViews[3]->SetGrid(false);
+    gWorkingView = gGLViews[2];
+    manager->InitRenderTimerWindowedScreen();
+    ASSERT_TRUE(manager->GoFullScreen());
+    EXPECT_FALSE(g4Views);
+
+    manager->GoBackToWindowedScreen();
+    ASSERT_TRUE(g4Views);
+    for (int slot = 0; slot < 4; ++slot) {
+        ASSERT_NE(gGLViews[size_t(slot)], nullptr) << slot;
+        EXPECT_EQ(gGLViews[size_t(slot)]->mCurrentCamera(), cameras[slot]) << slot;
+    }
+    EXPECT_FALSE(gGLViews[3]->mGridOn());
+    EXPECT_TRUE(gGLViews[1]->mGridOn());
+    EXPECT_EQ(gWorkingView, gGLViews[2]);
+    manager->Set4Views(false);
 }
 
 TEST_F(StageViewTest, CommandsActOnTheWorkingViewOrOnAllFourWithOption)

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <vector>
 
 namespace {
 constexpr double kNanosecondsPerSecond = 1e9;
@@ -25,19 +24,29 @@ void PictureClock::frameShown(int frame, std::int64_t nowNs)
     ++mFramesShown;
     const bool continues = mInRun && frame >= mRunLastFrame && frame - mRunLastFrame <= stepsSinceLast(nowNs);
     if (!continues) {
-        mLine.clear();
+        clearLine();
         // Playback that starts shows its first frame a while after drawing it; the frames drawn meanwhile
         // belong to the run. After a loop or a seek the frames before it do not.
         mRunFirstFrame = mInRun ? frame : std::numeric_limits<int>::min();
-    } else if (!mLine.empty() && (nowNs < mLine.back().ns || nowNs - mLine.back().ns > kStaleNanoseconds)) {
-        mLine.clear();
+    } else if (!lineEmpty() && (nowNs < lineBack().ns || nowNs - lineBack().ns > kStaleNanoseconds)) {
+        clearLine();
     }
     mInRun = true;
     mRunLastFrame = frame;
     mRunLastNs = nowNs;
-    mLine.push_back({frame, nowNs});
-    if (mLine.size() > kFramesKept)
-        mLine.pop_front();
+    pushLine({frame, nowNs});
+}
+
+const PictureClock::Shown& PictureClock::lineBack() const
+{
+    return mLine[(mLineNext + kFramesKept - 1) % kFramesKept];
+}
+
+void PictureClock::pushLine(Shown shown)
+{
+    mLine[mLineNext] = shown;
+    mLineNext = (mLineNext + 1) % kFramesKept;
+    mLineCount = std::min(mLineCount + 1, kFramesKept);
 }
 
 // The clock steps at most once per period of wall time, and a late tick at most kLongestStep frames.
@@ -67,26 +76,31 @@ bool PictureClock::awaitsFrameDrawn(std::int64_t nowNs) const
 
 void PictureClock::forget()
 {
-    mLine.clear();
+    clearLine();
     mInRun = false;
     mDrawnFrameAwaited = false;
 }
 
 bool PictureClock::knowsPictureAt(std::int64_t nowNs) const
 {
-    return !mLine.empty() && nowNs - mLine.back().ns <= kStaleNanoseconds;
+    return !lineEmpty() && nowNs - lineBack().ns <= kStaleNanoseconds;
 }
 
 double PictureClock::lineOrigin() const
 {
-    if (mLine.empty())
+    if (lineEmpty())
         return 0.0;
-    std::vector<double> origins;
-    origins.reserve(mLine.size());
-    for (const Shown& shown : mLine)
-        origins.push_back(shown.frame - static_cast<double>(shown.ns) / kNanosecondsPerSecond * mFramesPerSecond);
-    const auto middle = origins.begin() + static_cast<std::ptrdiff_t>(origins.size() / 2);
-    std::nth_element(origins.begin(), middle, origins.end());
+    // Asked at every frame while a song plays: the median is taken on the stack.
+    std::array<double, kFramesKept> origins{};
+    const std::size_t oldest = (mLineNext + kFramesKept - mLineCount) % kFramesKept;
+    for (std::size_t index = 0; index < mLineCount; ++index) {
+        const Shown& shown = mLine[(oldest + index) % kFramesKept];
+        origins[index] =
+            shown.frame - static_cast<double>(shown.ns) / kNanosecondsPerSecond * mFramesPerSecond;
+    }
+    const auto end = origins.begin() + static_cast<std::ptrdiff_t>(mLineCount);
+    const auto middle = origins.begin() + static_cast<std::ptrdiff_t>(mLineCount / 2);
+    std::nth_element(origins.begin(), middle, end);
     return *middle;
 }
 

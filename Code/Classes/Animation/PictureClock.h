@@ -1,8 +1,8 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 
 // Which frame of the animation the screen shows at a moment, learnt from the frames the stage reports as
 // shown. A frame reaches the screen some time after the clock stepped to it (drawing and buffer swap), and
@@ -62,12 +62,19 @@ private:
     };
     // The line's frame at time 0: the median over the frames kept.
     double lineOrigin() const;
+    // The frames of the line in a ring of fixed size, so that the frames of playback allocate nothing.
+    bool lineEmpty() const { return mLineCount == 0; }
+    const Shown& lineBack() const;
+    void clearLine() { mLineCount = 0; }
+    void pushLine(Shown shown);
     // The most frames the clock can have stepped since the run's last frame shown.
     int stepsSinceLast(std::int64_t nowNs) const;
 
     double mFramesPerSecond;
-    // The frames of the line, all of the current run.
-    std::deque<Shown> mLine;
+    // The frames of the line, all of the current run: mLineCount of them, the oldest overwritten first.
+    std::array<Shown, kFramesKept> mLine{};
+    std::size_t mLineCount = 0;
+    std::size_t mLineNext = 0;
     bool mInRun = false;
     int mRunFirstFrame = 0;
     int mRunLastFrame = 0;

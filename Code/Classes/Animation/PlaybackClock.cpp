@@ -148,6 +148,8 @@ void PlaybackClock::startPlaying(bool optionKeyDown)
         mGoFullScreen();
     if (gAllowInteractivity)
         mDisplays->ClearStageSelection();
+    if (mPreparePlaying)
+        mPreparePlaying();
 }
 
 void PlaybackClock::stopPlaying()

@@ -29,6 +29,8 @@ public:
     void setDisplays(PlaybackClockDisplays* displays);
     // What the clock asks of the stage: one render tick drawing the current frame, and full screen.
     void setStageActions(std::function<void()> renderOneTick, std::function<void()> goFullScreen);
+    // Asked when playing starts, before the first tick: the stage readies what its playing frames need.
+    void setPlayingPreparation(std::function<void()> prepare) { mPreparePlaying = std::move(prepare); }
     // The undo manager of SetEndTime; without one the change is not recorded.
     void setUndoManager(UndoManager* undoManager) { mUndoManager = undoManager; }
 
@@ -86,6 +88,7 @@ private:
     UndoManager* mUndoManager = nullptr;
     std::function<void()> mRenderOneTick;
     std::function<void()> mGoFullScreen;
+    std::function<void()> mPreparePlaying;
     FrameCounter mCounter;
     bool scrollSpriteDuringPlayback = false;
     bool mScrubbing = false;

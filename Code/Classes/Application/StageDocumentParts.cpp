@@ -82,6 +82,7 @@ void StageDocumentParts::createSceneManager(Dict& preferences)
     gPlaybackClock = &mClock;
     mClock.setStageActions([this] { mManager->UpdateWindowedScreen(); },
                            [this] { mManager->GoFullScreen(); });
+    mClock.setPlayingPreparation([this] { mManager->prepareViewsForPlaying(); });
     StageFrameDrawing::install(&mFrameDrawing);
 }
 
@@ -128,6 +129,7 @@ void StageDocumentParts::release()
     mTimeline = nullptr;
     mTransport = nullptr;
     mClock.setStageActions({}, {});
+    mClock.setPlayingPreparation({});
     mClock.setUndoManager(nullptr);
     if (gPlaybackClock == &mClock)
         gPlaybackClock = nullptr;

@@ -24,8 +24,8 @@ public:
 };
 
 // Ticks at gTicksPerSecond, or at the even stride RenderTickPacer sets while frames are slower, from a
-// precise single-shot timer re-armed after each tick (no busy wait, no vertical retrace: the stage widgets
-// are composed by Qt).
+// precise single-shot timer re-armed after each tick (no busy wait, and no wait for the vertical retrace:
+// the views swap at once, so that four views are not held to one retrace each).
 class PreciseRenderTicks : public RenderTickSource
 {
 public:

@@ -130,6 +130,7 @@ ZTGLManager::~ZTGLManager()
     ReleaseRenderTimerFullScreen();
     ReleaseRenderTimerWindowedScreen();
     mBigWindow.reset();
+    delete mLeftBigWindow.data();
     ::gFullScreen = false;
     releaseRendererObjects();
     if (mOwnsStageArea)
@@ -364,6 +365,14 @@ void ZTGLManager::UpdateWindowedScreen(int framesDue)
     drawWindowedViews();
 }
 
+void ZTGLManager::prepareViewsForPlaying()
+{
+    if (::gFullScreen || !mainView())
+        return;
+    for (ZTGLView* view : windowedViews())
+        view->drawUnseen();
+}
+
 void ZTGLManager::windowedTick(int framesDue)
 {
     if (!mainView())
@@ -377,20 +386,22 @@ void ZTGLManager::windowedTick(int framesDue)
         drawWindowedViews();
 }
 
-std::vector<ZTGLView*> ZTGLManager::windowedViews() const
+std::span<ZTGLView* const> ZTGLManager::windowedViews()
 {
-    std::vector<ZTGLView*> views;
-    if (g4Views)
-        std::copy_if(gGLViews.begin(), gGLViews.end(), std::back_inserter(views),
-                     [](ZTGLView* v) { return v; });
-    else if (mainView())
-        views.push_back(mainView());
-    return views;
+    size_t count = 0;
+    if (g4Views) {
+        for (ZTGLView* view : gGLViews)
+            if (view)
+                mViewsOfTick[count++] = view;
+    } else if (ZTGLView* view = mainView()) {
+        mViewsOfTick[count++] = view;
+    }
+    return std::span<ZTGLView* const>(mViewsOfTick.data(), count);
 }
 
 void ZTGLManager::drawWindowedViews()
 {
-    const std::vector<ZTGLView*> views = windowedViews();
+    const std::span<ZTGLView* const> views = windowedViews();
     // Counted before any is drawn: a view shows its frame during the call.
     mFramesAwaited = 0;
     for (ZTGLView* view : views) {
@@ -486,7 +497,7 @@ bool ZTGLManager::GoFullScreen()
     mWas4Views = g4Views;
     mWasStageWindowGrouped = gStageWindowOneWindow;
     if (mWas4Views)
-        Set4Views(false);
+        leaveFourViewsForFullScreen();
     if (mWasStageWindowGrouped && mToggleOneWindow)
         mToggleOneWindow();
     UpdateWindowedScreen();
@@ -517,7 +528,7 @@ void ZTGLManager::rollBackFullScreen()
     mBigWindow.reset();
     ::gFullScreen = false;
     if (mWas4Views)
-        Set4Views(true);
+        restoreFourViewsAfterFullScreen();
     if (mWasStageWindowGrouped && mToggleOneWindow)
         mToggleOneWindow();
     if (ZTGLView* view = mainView())
@@ -531,12 +542,13 @@ void ZTGLManager::GoBackToWindowedScreen()
         return;
     ReleaseRenderTimerFullScreen();
     // Destroyed later: this may run from the full-screen window's own key event.
-    ZTBigWindow* window = mBigWindow.release();
-    window->hide();
-    window->deleteLater();
+    delete mLeftBigWindow.data();
+    mLeftBigWindow = mBigWindow.release();
+    mLeftBigWindow->hide();
+    mLeftBigWindow->deleteLater();
     ::gFullScreen = false;
     if (mWas4Views)
-        Set4Views(true);
+        restoreFourViewsAfterFullScreen();
     if (mWasStageWindowGrouped && mToggleOneWindow)
         mToggleOneWindow();
     if (ZTGLView* view = mainView()) {
@@ -547,6 +559,33 @@ void ZTGLManager::GoBackToWindowedScreen()
         view->window()->activateWindow();
     }
     InitRenderTimerWindowedScreen();
+}
+
+void ZTGLManager::leaveFourViewsForFullScreen()
+{
+    mFourViewsWorkingSlot = 0;
+    for (int slot = 1; slot < 4; ++slot) {
+        ZTGLView* view = mStageArea->view(slot);
+        mFourViewsSettings[size_t(slot - 1)] = view ? view->GetCamerasDict() : Dict();
+        if (view && view == gWorkingView)
+            mFourViewsWorkingSlot = slot;
+    }
+    Set4Views(false);
+}
+
+// The extra views are made anew, each on the camera, grid and polygon mode it showed.
+void ZTGLManager::restoreFourViewsAfterFullScreen()
+{
+    Set4Views(true);
+    for (int slot = 1; slot < 4; ++slot) {
+        const Dict& settings = mFourViewsSettings[size_t(slot - 1)];
+        if (!settings.empty())
+            mStageArea->view(slot)->SetCamerasDict(settings);
+    }
+    gWorkingView = mStageArea->view(mFourViewsWorkingSlot);
+    for (ZTGLView* view : gGLViews)
+        if (view)
+            view->update();
 }
 
 // ---- Layout ----

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/PropertyList/Value.h"
 #include "Stage/RenderTickSource.h"
 #include "Stage/StageRedrawNeed.h"
 
@@ -7,8 +8,10 @@
 #include <QPointer>
 #include <QString>
 
+#include <array>
 #include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 class Dict;
@@ -67,6 +70,9 @@ public:
     bool windowedTimerRuns() const;
     // The clock steps the frames due (one when on time), then every view of the layout is drawn once.
     void UpdateWindowedScreen(int framesDue = 1);
+    // Playing starts: every view of the layout draws a frame unseen, as it draws while playing, so that
+    // the renderer builds the programs those frames need now and not in the first frames that count.
+    void prepareViewsForPlaying();
     // A tick of the windowed loop: the clock steps the frames due; the views are drawn while the animation
     // plays, and otherwise only when something may have changed (StageRedrawNeed).
     void windowedTick(int framesDue);
@@ -112,9 +118,13 @@ private:
     void releaseRendererObjects();
     std::unique_ptr<RenderTickSource> makeTickSource() const;
     void rollBackFullScreen();
+    // Full screen shows the main view alone; the four-view layout it leaves comes back as it was.
+    void leaveFourViewsForFullScreen();
+    void restoreFourViewsAfterFullScreen();
     static void stepClock(int framesDue);
     void drawWindowedViews();
-    std::vector<ZTGLView*> windowedViews() const;
+    // The views of the layout, gathered without allocating: every tick asks for them.
+    std::span<ZTGLView* const> windowedViews();
     // The tick source hears when the views drawn at its tick have all reached the screen.
     void watchFramesShown(ZTGLView* view);
     void viewFrameShown();
@@ -137,7 +147,14 @@ private:
     std::vector<WatchedView> mWatchedViews;
     int mFramesAwaited = 0;
     std::unique_ptr<ZTBigWindow> mBigWindow;
+    // A full-screen window left and not yet destroyed: it draws the main view, so it goes with the manager
+    // at the latest.
+    QPointer<ZTBigWindow> mLeftBigWindow;
     bool mWas4Views = false;
+    // The settings of the three extra views and the working view's slot, while full screen has left them.
+    std::array<Dict, 3> mFourViewsSettings;
+    int mFourViewsWorkingSlot = 0;
+    std::array<ZTGLView*, 4> mViewsOfTick{};
     bool mWasStageWindowGrouped = false;
     std::function<void()> mToggleOneWindow;
     std::function<void(QKeyEvent*, bool)> mStageKeys;

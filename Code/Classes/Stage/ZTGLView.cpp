@@ -364,6 +364,19 @@ bool ZTGLView::drawIntoWindow()
     return true;
 }
 
+void ZTGLView::drawUnseen()
+{
+    if (!mSurface->canShowFrame() || !ensureContext())
+        return;
+    // Into the buffer the next frame is drawn into (the window's back buffer, or the multisampled one),
+    // which that frame clears; finished here, so that none of its work is left to the next frame.
+    const bool multisampled = bindMultisampleTarget();
+    renderFrame(true);
+    if (multisampled)
+        mMultisampleTarget->release();
+    glFinish();
+}
+
 void ZTGLView::paintEvent(QPaintEvent*)
 {
     if (std::exchange(mUpdateAsked, true))

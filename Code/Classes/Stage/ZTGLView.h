@@ -96,6 +96,8 @@ public:
     void drawRect();
     // A frame drawn now would be seen (the view's window is on the screen).
     bool canShowFrame() const;
+    // A frame drawn as drawRect draws it, to the end, without showing it: the window keeps its picture.
+    void drawUnseen();
     // The native window the view draws into.
     StageGLSurface& surface() const { return *mSurface; }
     // The frame without overlays into the view's framebuffer (picking).
