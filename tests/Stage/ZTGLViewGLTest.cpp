@@ -34,11 +34,26 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
 
 auto* const gWidgetEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetTestEnvironment);
+
+// Counts the exposures the display sends a window: each one draws the stage, whatever the render loop does.
+class ExposureCount : public QObject
+{
+public:
+    int count = 0;
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Expose)
+            ++count;
+        return false;
+    }
+};
 
 Dict defaultGridDict()
 {
@@ -272,13 +287,18 @@ TEST_F(StageViewTest, RenderLoopDrawsIdleViewsOnlyAfterAChange)
     ASSERT_NE(ticks, nullptr);
     int swapped = 0;
     QObject::connect(view(), &ZTGLView::frameShown, [&swapped] { ++swapped; });
+    // The frames the ticks drew: a busy display may still send the new native window an exposure now and
+    // then, and the frame it draws is not the render loop's.
+    ExposureCount exposures;
+    view()->surface().installEventFilter(&exposures);
     const auto ticksDrawn = [&](int count) {
         swapped = 0;
+        exposures.count = 0;
         for (int i = 0; i < count; ++i) {
             ticks->fire(1);
             QCoreApplication::processEvents();
         }
-        return swapped;
+        return std::max(swapped - exposures.count, 0);
     };
     ticksDrawn(1);
     // The native window draws again on every exposure the display sends it, on a busy machine well after it
