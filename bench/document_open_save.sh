@@ -6,6 +6,8 @@
 #   open and first frame / plistlib parse <= 0.5;  save / open <= 0.5;  memory after open <= 20 KB a sprite;
 #   peak during save <= 100 MB above the opened document at 1,000 sprites.
 # Usage: bench/document_open_save.sh <build-dir with -DORVANTI_BENCHMARKS=ON> [runs] [sprite counts...]
+# ORVANTI_CORE_SETS names other core sets for taskset (e.g. "6,7 2-7" on a machine whose first cores are
+# taken); by default the first two cores and all of them.
 set -euo pipefail
 program="$(cd "$1" && pwd)/bench/DocumentOpenSave"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -21,11 +23,11 @@ run() { xvfb-run -a -s "-screen 0 1280x1024x24" "$@"; }
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR ? v[int((NR + 1) / 2)] : "nan") }'; }
 field() { sed -n "s/.*$1 \([0-9.]*\) ms.*/\1/p"; }
 echo "load: $(cut -d' ' -f1-3 /proc/loadavg)"
-all="0-$(($(nproc) - 1))"
+read -r -a core_sets <<<"${ORVANTI_CORE_SETS:-0,1 0-$(($(nproc) - 1))}"
 for count in "${counts[@]}"; do
   run "$program" --write "$work/documents-$count" "$count" >/dev/null
   document="$work/documents-$count/Sprites/Sprites.ovx"
-  for cores in 0,1 "$all"; do
+  for cores in "${core_sets[@]}"; do
     : >"$work/open" ; : >"$work/save" ; : >"$work/parse" ; : >"$work/memory" ; : >"$work/savepeak"
     echo "$count sprites, cores $cores:"
     for ((i = 0; i < runs; ++i)); do

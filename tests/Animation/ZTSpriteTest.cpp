@@ -266,6 +266,58 @@ TEST_F(ZTSpriteTest, EmptyCurveSamplesTheObjectsOwnValue)
     EXPECT_EQ(valueAt(*sprite, 6, 5), sprite->gCastOfSprite()->GetTimeParameter(6));
 }
 
+// A sprite read from a document samples its axes when they are first read. Whichever read comes first (one
+// value, the whole tables, drawing) the tables are those the sampling at reading gave, bit for bit, and an
+// axis sampled since (with the object's own value for an empty curve) keeps its table.
+TEST_F(ZTSpriteTest, TablesSampledWhenFirstReadAreThoseOfTheReading)
+{
+    const Dict stored = groupSpriteDict(
+        5, 300,
+        Dict{{"kTimeGenPosX", curveThrough({{0, 1}, {100, 50}, {200, -20}, {300, 80}}).toValue()},
+             {"kTimeGenPosY", 7.0},
+             {"kTimeGenPosZ", curveThrough({{40, 3}}).toValue()},
+             {"kTimeGenSizX", KeyFrameCurve::DefaultBezierPath().toValue()},
+             {"kTimeGenFade", curveThrough({{0, 100}, {300, 0}}).toValue()}});
+    const int axes[] = {0, 1, 2, 6, 15};
+    const auto tablesOf = [&axes](ZTSprite& sprite) {
+        std::vector<std::vector<float>> tables;
+        for (const int axis : axes)
+            tables.push_back(sprite.mParametersCode()[axis]);
+        return tables;
+    };
+    ZTSprite* wholeFirst = load(stored);
+    ASSERT_TRUE(wholeFirst);
+    const std::vector<std::vector<float>> read = tablesOf(*wholeFirst);
+    EXPECT_EQ(read[0].size(), 301u);
+    EXPECT_EQ(read[1], std::vector<float>{7.0f});
+    EXPECT_EQ(read[2], std::vector<float>{3.0f});
+    EXPECT_EQ(read[3], std::vector<float>{0.0f}) << "as read, with no object yet, an empty curve holds 0";
+    EXPECT_EQ(valueAt(*wholeFirst, 15, 155), 50.0f);
+
+    ZTSprite* valuesFirst = load(stored);
+    ASSERT_TRUE(valuesFirst);
+    for (const int frame : {5, 105, 200, 305})
+        EXPECT_EQ(valueAt(*valuesFirst, 0, frame), read[0][size_t(frame - 5)]) << frame;
+    EXPECT_EQ(tablesOf(*valuesFirst), read);
+
+    ZTSprite* drawnFirst = load(stored);
+    ASSERT_TRUE(drawnFirst);
+    ASSERT_TRUE(drawnFirst->PlaceObjectAtTime(105));
+    EXPECT_EQ(drawnFirst->gCastOfSprite()->GetTimeParameter(0), read[0][100]);
+    EXPECT_EQ(tablesOf(*drawnFirst), read);
+
+    ZTSprite* editedFirst = load(stored);
+    ASSERT_TRUE(editedFirst);
+    editedFirst->MakeParametersCodeForAxis(6);
+    const float ownSize = editedFirst->gCastOfSprite()->GetTimeParameter(6);
+    ASSERT_NE(ownSize, 0.0f);
+    std::vector<std::vector<float>> expected = read;
+    expected[3] = {ownSize};
+    EXPECT_EQ(tablesOf(*editedFirst), expected);
+    editedFirst->MakeParametersCodeForAxis(0);
+    EXPECT_EQ(std::memcmp(editedFirst->mParametersCode()[0].data(), read[0].data(), read[0].size() * 4), 0);
+}
+
 TEST_F(ZTSpriteTest, SettingAValueAtAKeyFrameRaisesOnlyThatKey)
 {
     ZTSprite* sprite = load(groupSpriteDict(

@@ -97,7 +97,10 @@ bool ZTSprite::SetDict(const Dict& spriteDict)
     } else {
         InitParametersArray(nullptr);
     }
-    MakeParametersCode();
+    if (mCast)
+        MakeParametersCode();
+    else
+        leaveUsedAxesUnsampled();
     if (!CreateCastFromDict(migrated.getDict("castDict")))
         return false;
     if (mKind == kCastKindCamera) {
@@ -200,6 +203,7 @@ void ZTSprite::InitParametersCode()
     for (std::vector<float>& table : mTables)
         holdOneValue(table, 0.0f);
     mSampledCurves.fill({});
+    mUnsampledAxes.reset();
 }
 
 void ZTSprite::holdOneValue(std::vector<float>& table, float value)
@@ -280,19 +284,27 @@ const float* ZTSprite::MakeParametersCodeForAxis(int axis)
 {
     if (!isAxisUsed(axis))
         return nullptr;
-    std::vector<float>& table = mTables[axis];
-    sampleAxis(axis, table);
-    return table.data();
+    sampleAxis(axis);
+    return mTables[axis].data();
 }
 
-void ZTSprite::sampleAxis(int axis, std::vector<float>& table)
+void ZTSprite::sampleAxis(int axis)
+{
+    mUnsampledAxes.reset(static_cast<size_t>(axis));
+    fillTable(axis, mCast.get());
+    const AxisEntry& entry = mAnimationCodeArray[axis];
+    axisResampled(axis, entry.isCurve() && entry.curve()->elementCount() > 1);
+}
+
+void ZTSprite::fillTable(int axis, const ZTGLObject* cast) const
 {
     const AxisEntry& entry = mAnimationCodeArray[axis];
+    std::vector<float>& table = mTables[axis];
     mSampledCurves[axis] = {};
     if (entry.isConstant()) {
         holdOneValue(table, entry.constant());
     } else if (entry.curve()->isEmpty()) {
-        holdOneValue(table, mCast ? mCast->GetTimeParameter(axis) : 0.0f);
+        holdOneValue(table, cast ? cast->GetTimeParameter(axis) : 0.0f);
     } else if (entry.isVarying()) {
         table.resize(static_cast<size_t>(mTableFrames));
         const size_t points = KeyFrameCurve::sample(*entry.curve(), table);
@@ -302,7 +314,35 @@ void ZTSprite::sampleAxis(int axis, std::vector<float>& table)
         holdOneValue(table, 0.0f);
         KeyFrameCurve::sample(*entry.curve(), table);
     }
-    axisResampled(axis, entry.isCurve() && entry.curve()->elementCount() > 1);
+}
+
+void ZTSprite::leaveUsedAxesUnsampled()
+{
+    for (int axis : mParametersActive)
+        mUnsampledAxes.set(static_cast<size_t>(axis));
+    CollectKeyFrameMarkerLocations();
+}
+
+// The sprite had no scene object when it was read, so nothing placed from its tables or told of their
+// sampling yet: filling the table is the whole of sampling it then.
+void ZTSprite::sampleAxisLeftUnsampled(int axis) const
+{
+    if (!mUnsampledAxes.test(static_cast<size_t>(axis)))
+        return;
+    mUnsampledAxes.reset(static_cast<size_t>(axis));
+    fillTable(axis, nullptr);
+}
+
+void ZTSprite::sampleAxesLeftUnsampled() const
+{
+    for (int axis = 0; mUnsampledAxes.any() && axis < kAxisCount; ++axis)
+        sampleAxisLeftUnsampled(axis);
+}
+
+const SpriteValueTables& ZTSprite::mParametersCode() const
+{
+    sampleAxesLeftUnsampled();
+    return mTables;
 }
 
 const float* ZTSprite::ResampleAxisAfterEdit(int axis, const BezierPath& before)
@@ -396,6 +436,7 @@ float ZTSprite::GetTimeParameter(int tag) const
     if (tag >= 0 && tag < kAxisCount) {
         if (!isCurrentFrameInSpan())
             return 0.0f;
+        sampleAxisLeftUnsampled(tag);
         const std::vector<float>& table = mTables[tag];
         if (table.empty())
             return 0.0f;
@@ -553,18 +594,28 @@ void ZTSprite::StretchTimingForExport(float factor)
 
 void ZTSprite::PrepareBezierResample()
 {
+    mBezierResampled.assign(kAxisCount, std::nullopt);
     for (int axis = 0; axis < kAxisCount; ++axis) {
-        const BezierPath* curve = mAnimationCodeArray[axis].curve();
-        mBezierResampled[axis] = curve ? std::optional<BezierPath>(*curve) : std::nullopt;
+        if (const BezierPath* curve = mAnimationCodeArray[axis].curve())
+            mBezierResampled[axis] = *curve;
     }
+}
+
+const BezierPath* ZTSprite::curveBeforeDrag(int axis) const
+{
+    if (axis >= static_cast<int>(mBezierResampled.size()) || !mBezierResampled[axis] ||
+        mBezierResampled[axis]->isEmpty())
+        return nullptr;
+    return &*mBezierResampled[axis];
 }
 
 void ZTSprite::ResampleBeziers(float factor)
 {
     for (int axis = 0; axis < kAxisCount; ++axis) {
-        if (!mBezierResampled[axis] || mBezierResampled[axis]->isEmpty())
+        const BezierPath* before = curveBeforeDrag(axis);
+        if (!before)
             continue;
-        BezierPath scaled = *mBezierResampled[axis];
+        BezierPath scaled = *before;
         KeyFrameCurve::scaleX(scaled, factor);
         mAnimationCodeArray[axis] = AxisEntry(std::move(scaled));
     }
@@ -581,9 +632,10 @@ void ZTSprite::ResampleBeziers(float factor)
 void ZTSprite::TranslateBeziersXY(float x, float y)
 {
     for (int axis = 0; axis < kAxisCount; ++axis) {
-        if (!mBezierResampled[axis] || mBezierResampled[axis]->isEmpty())
+        const BezierPath* before = curveBeforeDrag(axis);
+        if (!before)
             continue;
-        BezierPath moved = *mBezierResampled[axis];
+        BezierPath moved = *before;
         KeyFrameCurve::translate(moved, x, y);
         mAnimationCodeArray[axis] = AxisEntry(std::move(moved));
     }
@@ -596,8 +648,8 @@ void ZTSprite::TranslateBeziersXY(float x, float y)
 
 void ZTSprite::ConcludeBezierResample()
 {
-    for (std::optional<BezierPath>& copy : mBezierResampled)
-        copy.reset();
+    mBezierResampled.clear();
+    mBezierResampled.shrink_to_fit();
 }
 
 void ZTSprite::SetBarStart(float start)
@@ -622,9 +674,10 @@ void ZTSprite::ShiftAllKeyFramesFromLocalTimeInsertedFrames(int frame, int count
 {
     const bool selected = isSelectedSprite();
     for (int axis = 0; axis < kAxisCount; ++axis) {
-        if (!mBezierResampled[axis] || mBezierResampled[axis]->isEmpty())
+        const BezierPath* before = curveBeforeDrag(axis);
+        if (!before)
             continue;
-        mAnimationCodeArray[axis] = shiftedKeys(*mBezierResampled[axis], frame, count);
+        mAnimationCodeArray[axis] = shiftedKeys(*before, frame, count);
         if (selected)
             TimelineHooks::current().UpdateSpotPositionsOfCurve(axis);
     }
@@ -727,7 +780,7 @@ bool ZTSprite::PlaceObjectAtTime(int frame)
     if (gSubObjectPickName >= 0)
         glLoadName(static_cast<GLuint>(gSubObjectPickName));
     if (mCast)
-        mCast->PlaceObjectWithSpriteCodeAndTime(&mTables, localFrame);
+        mCast->PlaceObjectWithSpriteCodeAndTime(&mParametersCode(), localFrame);
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -24,6 +25,8 @@ class ZTTreeNode;
 // key-frame curve) and the per-frame tables sampled from them, so that drawing a frame only reads tables.
 // Only an axis whose curve has two keys or more has an entry per frame; every other table holds its one
 // value, which readers take for every frame (a frame past a table's end reads its last entry).
+// A sprite read from a document samples its axes when its tables are first read, not as it is read: a
+// document of thousands of sprites opens without sampling those the first frames never show.
 // It owns its scene object; its tree node owns it. The timeline's bar shows it and forwards edits to it.
 class ZTSprite : public ObjectSprite
 {
@@ -97,7 +100,7 @@ public:
     float GetTimeParameter(int tag) const;
     void SetTimeParameterTo(int tag, float value) override;
     void IncreaseTimeParameterDelta(int tag, float delta);
-    const SpriteValueTables& mParametersCode() const override { return mTables; }
+    const SpriteValueTables& mParametersCode() const override;
     int mAnimationCodeFrames() const { return mTableFrames; }
 
     // ---- Curves ----
@@ -212,7 +215,14 @@ private:
     void UpdateKeyFramesToNewVersion(const Dict& spriteDict);
     AxisEntry shiftedKeys(BezierPath curve, int frame, int count) const;
     void afterValuesRestored();
-    void sampleAxis(int axis, std::vector<float>& table);
+    // The curve of the axis as the bar drag under way found it; nullptr for none or an empty one.
+    const BezierPath* curveBeforeDrag(int axis) const;
+    void sampleAxis(int axis);
+    // Fills the table of an axis from its entry; `cast` gives the value of an empty curve (0 without one).
+    void fillTable(int axis, const ZTGLObject* cast) const;
+    void leaveUsedAxesUnsampled();
+    void sampleAxisLeftUnsampled(int axis) const;
+    void sampleAxesLeftUnsampled() const;
     bool resampleChangedElements(int axis, const BezierPath& before);
     static void holdOneValue(std::vector<float>& table, float value);
     void axisResampled(int axis, bool curveOfSeveralKeys);
@@ -235,11 +245,13 @@ private:
     std::array<AxisEntry, kAxisCount> mAnimationCodeArray;
     CastParameterFlags mParametersFlags{};
     std::vector<int> mParametersActive;
-    std::array<std::optional<BezierPath>, kAxisCount> mBezierResampled;
+    // The curves as a bar drag found them, one per axis, held only while the drag lasts.
+    std::vector<std::optional<BezierPath>> mBezierResampled;
     std::vector<KeyFrameElement> mKeyFrameElements;
     std::vector<int> mKeyFramesLocations;
     bool mIsPlaying = false;
-    SpriteValueTables mTables;
+    // Sampled when first read (see the class comment), hence mutable.
+    mutable SpriteValueTables mTables;
     // Per axis, what its table was sampled from: the points its curve was flattened into (0 when the table
     // has no entry per frame) and the curve's fingerprint. Only a table sampled from the curve an edit
     // started from, with a flattening within BezierPath's budget, can be sampled again in part.
@@ -248,7 +260,10 @@ private:
         std::uint32_t points = 0;
         std::uint32_t fingerprint = 0;
     };
-    std::array<SampledCurve, kAxisCount> mSampledCurves{};
+    mutable std::array<SampledCurve, kAxisCount> mSampledCurves{};
+    // The axes of a sprite read from a document whose tables still hold 0, sampled as they were read: with
+    // no scene object yet, an empty curve samples to 0. Any sampling or reset of an axis clears its bit.
+    mutable std::bitset<kAxisCount> mUnsampledAxes;
     int mKind = 0;
     std::vector<ObjectSprite*> mOwnerSprites;
     int mTableFrames = 0;

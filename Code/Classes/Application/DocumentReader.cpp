@@ -276,6 +276,8 @@ std::optional<DocumentReader::Contents> DocumentReader::ReadDocumentFile(const Q
             return std::nullopt;
         }
         contents.spritesDict = std::move(*tree);
+        // The archive, megabytes for a large document, is read: the sprites are built from the tree alone.
+        dict.remove(DocumentFormat::kSpritesDict);
         if (!fitsFrameTableBudget(path, contents.spritesDict))
             return std::nullopt;
     } else if (std::optional<Dict> tree = NewDocumentSpritesDict()) {
