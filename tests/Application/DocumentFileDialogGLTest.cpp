@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTemporaryDir>
@@ -90,4 +91,28 @@ TEST(WidgetAlertTest, ShortAlertsKeepAReadableWidth)
     });
     EXPECT_EQ(alerts.runAlert("Oops", "No.", {"OK"}), 0);
     EXPECT_GE(width, 420) << "the window manager's title bar shows the whole title";
+}
+
+// Alerts name files of strangers: markup in a name is shown as written, never drawn (nor its picture looked
+// up), and an escape sequence as its characters.
+TEST(WidgetAlertTest, NamesAreShownAsWrittenNotAsMarkup)
+{
+    WidgetAlertService alerts;
+    QStringList shown;
+    QList<Qt::TextFormat> formats;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        for (const QLabel* label : box->findChildren<QLabel*>()) {
+            if (label->text().isEmpty() || label->text() == QApplication::applicationName())
+                continue;
+            shown << label->text();
+            formats << label->textFormat();
+        }
+        box->buttons().first()->click();
+    });
+    alerts.runAlert("<b>Walk</b>.ovx could not be opened.", "<img src=\"/tmp/x.png\">\n\x1b[2Jsky.png", {"OK"});
+    EXPECT_EQ(shown, (QStringList{"<b>Walk</b>.ovx could not be opened.",
+                                  "<img src=\"/tmp/x.png\">\n\\x1b[2Jsky.png"}));
+    EXPECT_EQ(formats, (QList<Qt::TextFormat>{Qt::PlainText, Qt::PlainText}));
 }

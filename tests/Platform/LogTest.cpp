@@ -21,6 +21,14 @@ TEST(LogTest, CaptureCollectsLinesWrittenWhileItLives)
     EXPECT_FALSE(capture.contains("before"));
 }
 
+// A file name in a line cannot clear the terminal or forge a line of its own.
+TEST(LogTest, InvisibleCharactersOfNamesAreWrittenAsEscapes)
+{
+    LogCapture capture;
+    Log::write("Cannot read /tmp/\x1b[2Jsky\r.png");
+    EXPECT_EQ(capture.lines(), QStringList{"Cannot read /tmp/\\x1b[2Jsky\\r.png"});
+}
+
 TEST(LogTest, NestedCapturesEachSeeTheirOwnLifetime)
 {
     LogCapture outer;

@@ -111,6 +111,24 @@ TEST(RecentlyUsedListTest, NotingAUseKeepsEveryOtherProgramsEntryAndReadsBackThe
     EXPECT_TRUE(written.contains("href=\"file:///home/ada/Films/Run/Run.ovx\""));
 }
 
+// What a declared encoding or a lenient parser lets through that XML cannot carry (a lone surrogate out of
+// UTF-7, control characters) is replaced as it is read, so the list written back reads again, whole.
+TEST(RecentlyUsedListTest, CharactersXmlCannotCarryAreReplacedAsTheyAreRead)
+{
+    const QByteArray utf7 = "<?xml version=\"1.0\" encoding=\"UTF-7\"?>\n"
+                            "<xbel version=\"1.0\">fr+2Ck-x\x01y"
+                            "<bookmark href=\"file:///a.txt\" note=\"+2Ck-\x03\"><title>T+2Ck-</title></bookmark>"
+                            "</xbel>\n";
+    RecentlyUsedList list = parsed(utf7);
+    list.noteUse("/films/Walk/Walk.ovx", kMime, kOrvanti, at(1760000000));
+    const QByteArray written = list.toXml();
+    const RecentlyUsedList again = parsed(written);
+    EXPECT_EQ(pathsOf(again, "Orvanti"), QStringList{"/films/Walk/Walk.ovx"}) << written.constData();
+    EXPECT_TRUE(written.contains(QString::fromUtf8("fr\uFFFDx\uFFFDy").toUtf8())) << written.constData();
+    EXPECT_TRUE(written.contains(QString::fromUtf8("note=\"\uFFFD\uFFFD\"").toUtf8())) << written.constData();
+    EXPECT_TRUE(written.contains(QString::fromUtf8("<title>T\uFFFD</title>").toUtf8())) << written.constData();
+}
+
 TEST(RecentlyUsedListTest, OnlyTheNewestDocumentsOfThisProgramAreKept)
 {
     RecentlyUsedList list = parsed(kDesktopList);

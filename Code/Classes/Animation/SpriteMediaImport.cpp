@@ -2,6 +2,7 @@
 
 #include "Objects/DocumentMediaCache.h"
 #include "Objects/ObjectServices.h"
+#include "Platform/System/AtomicSaveFile.h"
 #include "Platform/System/FileOperations.h"
 #include "Platform/System/RegularFile.h"
 
@@ -9,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <utility>
 
@@ -42,16 +42,6 @@ bool isMediaFile(const QString& path)
 {
     return RegularFile::exists(path) &&
            ObjectServices::current().WhichFileKind(path) != ObjectServices::kUnknownFile;
-}
-
-bool writeNewFile(const QString& path, const QByteArray& contents, QString* error)
-{
-    QSaveFile file(path);
-    const bool written =
-        file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size() && file.commit();
-    if (!written)
-        *error = file.errorString();
-    return written;
 }
 
 QString quoted(const QString& name)
@@ -116,7 +106,7 @@ void SpriteMediaImport::WriteCarriedFiles(const std::vector<SpriteArchiveContent
         }
         const QString target = freePathFor(file.fileName);
         QString error = localized("no free name is left in the folder");
-        if (target.isEmpty() || !writeNewFile(target, file.contents, &error)) {
+        if (target.isEmpty() || !AtomicSaveFile::writeWhole(target, file.contents, &error)) {
             mProblems.push_back(localized("%1 could not be written: %2.").arg(quoted(file.fileName), error));
             continue;
         }

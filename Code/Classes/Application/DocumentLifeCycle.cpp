@@ -17,6 +17,7 @@
 #include "Platform/System/AtomicSaveFile.h"
 #include "Platform/System/FileOperations.h"
 #include "Platform/System/Log.h"
+#include "Platform/Text/VisibleText.h"
 #include "Platform/Undo/UndoManager.h"
 #include "Timeline/SpriteArchive.h"
 
@@ -94,7 +95,7 @@ std::optional<QStringList> usedCastFilesOf(const Dict& archiveDict)
 // Every document's window reads "name - Stage", with the unsaved-changes mark after the name.
 QString stageWindowTitle(const QString& documentName)
 {
-    return documentName + "[*] - " + tr("Stage");
+    return VisibleText::name(documentName) + "[*] - " + tr("Stage");
 }
 
 } // namespace
@@ -287,7 +288,8 @@ bool DocumentLifeCycle::CheckDocumentHasToBeSaved(bool* saved)
     *saved = false;
     if (!IsDocumentChanged())
         return true;
-    const QString name = mIsDocumentSaved ? QFileInfo(pathDocumentFile).completeBaseName() : tr("Untitled");
+    const QString name =
+        mIsDocumentSaved ? VisibleText::name(QFileInfo(pathDocumentFile).completeBaseName()) : tr("Untitled");
     const int answer = AlertService::instance().runAlert(
         tr("Do you want to save changes to the document “%1” before closing?").arg(name),
         tr("If you don't save, your changes will be lost."), {tr("Save"), tr("Don't Save"), tr("Cancel")});

@@ -1,6 +1,7 @@
 #include "Application/DocumentOpenReport.h"
 
 #include "Platform/System/AlertService.h"
+#include "Platform/Text/VisibleText.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -15,6 +16,7 @@ QString tr(const char* text, int count = -1)
 // A long list would push the buttons off the screen; the log names every file.
 constexpr int kMaxListedLines = 20;
 
+// Every entry is one line of the alert, whatever the document's names hold.
 void appendSection(QString& text, const QString& heading, const QStringList& lines)
 {
     if (lines.isEmpty())
@@ -23,7 +25,7 @@ void appendSection(QString& text, const QString& heading, const QStringList& lin
         text += QStringLiteral("\n\n");
     text += heading;
     for (int i = 0; i < lines.size() && i < kMaxListedLines; ++i)
-        text += QStringLiteral("\n    ") + lines[i];
+        text += QStringLiteral("\n    ") + VisibleText::name(lines[i]);
     if (lines.size() > kMaxListedLines)
         text += QStringLiteral("\n    ") + tr("and %n more", int(lines.size()) - kMaxListedLines);
 }
@@ -33,7 +35,7 @@ void appendSection(QString& text, const QString& heading, const QStringList& lin
 QString DocumentOpenReport::title() const
 {
     return tr("The document \u201c%1\u201d opened without some of its contents.")
-        .arg(QFileInfo(documentPath).completeBaseName());
+        .arg(VisibleText::name(QFileInfo(documentPath).completeBaseName()));
 }
 
 QString DocumentOpenReport::text() const

@@ -8,6 +8,7 @@
 #include "Platform/PropertyList/PropertyListCodec.h"
 #include "Platform/System/AlertService.h"
 #include "Platform/System/Log.h"
+#include "Platform/Text/VisibleText.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -28,9 +29,10 @@ void refuse(const QString& title, const QString& text)
     AlertService::instance().runAlert(title, text, {tr("OK")});
 }
 
+// As the refusals show it: on one line, whatever the name holds.
 QString fileName(const QString& path)
 {
-    return QFileInfo(path).fileName();
+    return VisibleText::name(QFileInfo(path).fileName());
 }
 
 void refuseDamaged(const QString& path, const QString& text)

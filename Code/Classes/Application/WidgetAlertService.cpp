@@ -1,11 +1,13 @@
 #include "Application/WidgetAlertService.h"
 
 #include "Application/DocumentFileDialog.h"
+#include "Platform/Text/VisibleText.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QGridLayout>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSpacerItem>
@@ -38,8 +40,14 @@ int WidgetAlertService::runAlert(const QString& title, const QString& text, cons
         buttons.isEmpty() ? QStringList{QApplication::translate("AlertService", "OK")} : buttons;
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(QApplication::applicationName());
-    box.setText(title);
-    box.setInformativeText(text);
+    // Alerts name files and sprites of strangers: plain text, or a name like "<img src=...>" would be
+    // drawn as markup (and its picture looked up), with every invisible character shown as an escape.
+    box.setTextFormat(Qt::PlainText);
+    box.setText(VisibleText::lines(title));
+    box.setInformativeText(VisibleText::lines(text));
+    // The box gives the informative text the format of its own choosing, whatever the text's.
+    for (QLabel* label : box.findChildren<QLabel*>())
+        label->setTextFormat(Qt::PlainText);
     QList<QPushButton*> pushButtons;
     for (const QString& buttonTitle : titles)
         pushButtons.append(box.addButton(buttonTitle, QMessageBox::ActionRole));

@@ -1,12 +1,12 @@
 #include "Browser/SpriteLibraryFolder.h"
 
 #include "Browser/SpriteLibraryPreview.h"
+#include "Platform/System/AtomicSaveFile.h"
 #include "Platform/System/FileOperations.h"
 #include "Platform/System/RegularFile.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -45,9 +45,14 @@ bool SpriteLibraryFolder::open(const QString& path)
         return false;
     const QFileInfoList entries =
         QDir(mPath).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System, QDir::Unsorted);
-    for (const QFileInfo& entry : entries)
-        if (isPackageName(entry.fileName()))
-            mItems.push_back(itemOfPackage(entry.absoluteFilePath()));
+    for (const QFileInfo& entry : entries) {
+        if (!isPackageName(entry.fileName()))
+            continue;
+        // What a killed write of the package's files left goes, never a file of the package.
+        if (entry.isDir() && !entry.isSymLink())
+            AtomicSaveFile::removeLeftovers(entry.absoluteFilePath());
+        mItems.push_back(itemOfPackage(entry.absoluteFilePath()));
+    }
     return true;
 }
 
@@ -214,13 +219,10 @@ QString SpriteLibraryFolder::newPackagePath(const QString& name) const
 
 bool SpriteLibraryFolder::writeSmallFile(const QString& path, const QByteArray& bytes, QString* error)
 {
-    QSaveFile file(path);
-    if (!bytes.isEmpty() && file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() &&
-        file.commit())
+    QString reason = QObject::tr("nothing to write");
+    if (!bytes.isEmpty() && AtomicSaveFile::writeWhole(path, bytes, &reason))
         return true;
     if (error)
-        *error = QObject::tr("“%1” could not be written: %2")
-                     .arg(QFileInfo(path).fileName(),
-                          bytes.isEmpty() ? QObject::tr("nothing to write") : file.errorString());
+        *error = QObject::tr("“%1” could not be written: %2").arg(QFileInfo(path).fileName(), reason);
     return false;
 }

@@ -2,10 +2,10 @@
 
 #include "Export/BmpImageEncoder.h"
 #include "Platform/Media/GifImageWriter.h"
+#include "Platform/System/AtomicSaveFile.h"
 
 #include <QBuffer>
 #include <QImageWriter>
-#include <QSaveFile>
 
 namespace {
 
@@ -49,12 +49,5 @@ bool ExportImageWriter::SaveOutputImageToFile(const QImage& image, const QString
     } else {
         bytes = encodeWithQt(image, format, error);
     }
-    if (bytes.isEmpty())
-        return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        *error = file.errorString();
-        return false;
-    }
-    return true;
+    return !bytes.isEmpty() && AtomicSaveFile::writeWhole(path, bytes, error);
 }

@@ -2,13 +2,18 @@
 
 #include "Export/ExportFileNames.h"
 #include "Export/ExportImageWriter.h"
+#include "Platform/System/AtomicSaveFile.h"
 #include "Platform/System/Log.h"
+
+#include <QFileInfo>
 
 ImageSequenceSink::ImageSequenceSink(QString basePath, ImageSequenceFormat format, int counterDigits,
                                      int firstFrame, QSize outputSize, bool keepAlpha)
     : mBasePath(std::move(basePath)), mFormat(std::move(format)), mCounterDigits(counterDigits),
       mFirstFrame(firstFrame), mOutputSize(outputSize), mKeepAlpha(keepAlpha)
 {
+    // The frames a killed export was writing when it died go before new ones are written beside them.
+    AtomicSaveFile::removeLeftovers(QFileInfo(mBasePath).absolutePath());
 }
 
 QImage ImageSequenceSink::OutputImage(std::span<const std::uint8_t> pixels, QSize renderSize,

@@ -2,12 +2,13 @@
 
 #include "Objects/ObjectServices.h"
 #include "Objects/TextureImageDecoder.h"
+#include "Platform/System/AtomicSaveFile.h"
 #include "Platform/System/FileOperations.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QImageWriter>
 #include <QMimeData>
-#include <QSaveFile>
 
 namespace {
 
@@ -66,10 +67,12 @@ QString PastedPictureFile::write(const QByteArray& data, QString* reason)
             localized("No free file name for the pasted picture in the document folder (%1).").arg(target);
         return QString();
     }
-    QSaveFile file(path);
-    QImageWriter writer(&file, "tiff");
+    QByteArray tiff;
+    QBuffer buffer(&tiff);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "tiff");
     writer.setCompression(kLzwCompression);
-    if (!file.open(QIODevice::WriteOnly) || !writer.write(picture.image) || !file.commit()) {
+    if (!writer.write(picture.image) || !AtomicSaveFile::writeWhole(path, tiff)) {
         *reason = localized("Cannot write the pasted picture to %1.").arg(path);
         return QString();
     }

@@ -5,6 +5,7 @@
 #include "Objects/DocumentMediaCache.h"
 #include "Objects/ObjectServices.h"
 #include "Platform/PropertyList/Archive.h"
+#include "Platform/System/AtomicSaveFile.h"
 #include "Platform/System/FileOperations.h"
 #include "Platform/System/RegularFile.h"
 #include "Stage/StageViewGlobals.h"
@@ -12,7 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -57,15 +57,6 @@ bool isMediaFile(const QString& path)
            ObjectServices::current().WhichFileKind(path) != ObjectServices::kUnknownFile;
 }
 
-bool writeAtomically(const QString& path, const QByteArray& data, QString* error = nullptr)
-{
-    QSaveFile file(path);
-    const bool written = file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.commit();
-    if (!written && error)
-        *error = file.errorString();
-    return written;
-}
-
 bool replaceWithCopy(const QString& source, const QString& target)
 {
     const std::unique_ptr<QFile> input = RegularFile::openForReading(source, nullptr);
@@ -74,7 +65,7 @@ bool replaceWithCopy(const QString& source, const QString& target)
     const QByteArray contents = input->readAll();
     if (input->error() != QFileDevice::NoError)
         return false;
-    return writeAtomically(target, contents);
+    return AtomicSaveFile::writeWhole(target, contents);
 }
 
 } // namespace
@@ -129,7 +120,7 @@ bool SpriteArchive::SaveSpriteToFileIncludeTextures(const ZTSprite* sprite, cons
         itemDict = node->GetDict();
     }
     const QByteArray data = Archive::archive(SpriteFileDict(itemDict, includeTextures), error);
-    return !data.isEmpty() && writeAtomically(path, data, error);
+    return !data.isEmpty() && AtomicSaveFile::writeWhole(path, data, error);
 }
 
 std::optional<ValueArray> SpriteArchive::GetUsedCastFilesContents(const QStringList& paths)

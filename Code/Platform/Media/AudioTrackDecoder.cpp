@@ -59,24 +59,46 @@ bool AudioTrackDecoder::setOutputFormat(int sampleRate, int channelCount)
     mOutputRate = sampleRate;
     mOutputChannels = channelCount;
     const AVCodecContext* codec = mDecoder.codec();
-    if (!codec)
-        return false;
+    return codec && configureResampler(codec->ch_layout, codec->sample_fmt, codec->sample_rate);
+}
+
+bool AudioTrackDecoder::configureResampler(const AVChannelLayout& layout, int format, int rate)
+{
+    swr_free(&mResampler);
+    mInputFormat = -1;
     AVChannelLayout input;
-    if (codec->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
-        av_channel_layout_default(&input, codec->ch_layout.nb_channels);
+    if (layout.order == AV_CHANNEL_ORDER_UNSPEC)
+        av_channel_layout_default(&input, layout.nb_channels);
     else
-        av_channel_layout_copy(&input, &codec->ch_layout);
+        av_channel_layout_copy(&input, &layout);
     AVChannelLayout output;
-    av_channel_layout_default(&output, channelCount);
-    const int result = swr_alloc_set_opts2(&mResampler, &output, AV_SAMPLE_FMT_S16, sampleRate, &input,
-                                           codec->sample_fmt, codec->sample_rate, 0, nullptr);
+    av_channel_layout_default(&output, mOutputChannels);
+    const int result = swr_alloc_set_opts2(&mResampler, &output, AV_SAMPLE_FMT_S16, mOutputRate, &input,
+                                           AVSampleFormat(format), rate, 0, nullptr);
     av_channel_layout_uninit(&input);
     av_channel_layout_uninit(&output);
     if (result < 0 || swr_init(mResampler) < 0) {
         swr_free(&mResampler);
         return false;
     }
+    mInputFormat = format;
+    mInputRate = rate;
+    mInputChannels = layout.nb_channels;
     return true;
+}
+
+// A stream may change its sound from one frame to the next (an MP3 frame of two channels among frames of
+// one): the resampler reads as many planes as it was made for, so it is made again for such a frame, and a
+// frame outside the bounds of any sound is left out.
+bool AudioTrackDecoder::resamplerTakesFrame()
+{
+    if (mFrame->format == mInputFormat && mFrame->sample_rate == mInputRate &&
+        mFrame->ch_layout.nb_channels == mInputChannels)
+        return mResampler != nullptr;
+    if (mFrame->sample_rate <= 0 || mFrame->sample_rate > MediaLimits::kMaxSampleRate ||
+        mFrame->ch_layout.nb_channels <= 0 || mFrame->ch_layout.nb_channels > MediaLimits::kMaxChannels)
+        return false;
+    return configureResampler(mFrame->ch_layout, mFrame->format, mFrame->sample_rate);
 }
 
 void AudioTrackDecoder::seek(double seconds)
@@ -88,7 +110,7 @@ void AudioTrackDecoder::seek(double seconds)
     seconds = std::min(seconds, MediaLimits::kMaxDurationSeconds);
     const auto target = mStartTimestamp + static_cast<std::int64_t>(seconds / mSecondsPerTick);
     mDecoder.seekBefore(target);
-    if (mResampler)
+    if (mOutputRate > 0)
         setOutputFormat(mOutputRate, mOutputChannels);
     mSeekTarget = seconds;
 }
@@ -108,6 +130,8 @@ bool AudioTrackDecoder::decodeInto(std::vector<std::int16_t>& samples)
 
 void AudioTrackDecoder::appendResampled(std::vector<std::int16_t>& samples)
 {
+    if (!resamplerTakesFrame())
+        return;
     if (mSeekTarget >= 0.0) {
         // The first frame after a seek starts at or before the wanted time: its lead-in is dropped.
         const std::int64_t timestamp =

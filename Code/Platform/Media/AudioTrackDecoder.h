@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+struct AVChannelLayout;
 struct AVFrame;
 struct SwrContext;
 
@@ -36,6 +37,8 @@ public:
     bool decodeInto(std::vector<std::int16_t>& samples);
 
 private:
+    bool configureResampler(const AVChannelLayout& layout, int format, int rate);
+    bool resamplerTakesFrame();
     void appendResampled(std::vector<std::int16_t>& samples);
 
     MediaStreamDecoder mDecoder;
@@ -43,6 +46,10 @@ private:
     SwrContext* mResampler = nullptr;
     int mOutputRate = 0;
     int mOutputChannels = 0;
+    // What the resampler reads: the sample format, rate and channel count of the frames it was made for.
+    int mInputFormat = -1;
+    int mInputRate = 0;
+    int mInputChannels = 0;
     std::int64_t mSkipOutputFrames = 0;
     double mSeekTarget = -1.0;
     double mDuration = 0.0;

@@ -3,6 +3,9 @@
 #include "Platform/Media/MediaContainer.h"
 #include "Platform/Media/MediaLimits.h"
 #include "Platform/Media/MovieCodecTable.h"
+#include "Platform/System/AtomicSaveFile.h"
+
+#include <QFileInfo>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -14,7 +17,32 @@ extern "C" {
 #include <algorithm>
 #include <cmath>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
+
+constexpr int kFileBufferSize = 64 * 1024;
+
+// FFmpeg writes the movie through these into the temporary of the save; the index at the end makes it seek
+// back to the header.
+int writeToFile(void* file, std::uint8_t* bytes, int size)
+{
+    return static_cast<AtomicSaveFile*>(file)->write(reinterpret_cast<const char*>(bytes), size)
+               ? size
+               : AVERROR(EIO);
+}
+
+std::int64_t seekInFile(void* file, std::int64_t offset, int whence)
+{
+    const int descriptor = static_cast<AtomicSaveFile*>(file)->descriptor();
+    if (whence == AVSEEK_SIZE) {
+        struct stat info {};
+        return fstat(descriptor, &info) == 0 ? std::int64_t(info.st_size) : AVERROR(errno);
+    }
+    const off_t position = lseek(descriptor, off_t(offset), whence & ~AVSEEK_FORCE);
+    return position < 0 ? AVERROR(errno) : std::int64_t(position);
+}
 
 AVPixelFormat pixelFormatOf(const char* encoder)
 {
@@ -87,10 +115,8 @@ bool MovieFileWriter::open(const QString& path, const Video& video, const std::v
     for (const int channels : soundChannels)
         if (!addSoundStream(std::clamp(channels, 1, kMaxChannels), error))
             return false;
-    if ((result = avio_open(&mFormat->pb, file.constData(), AVIO_FLAG_WRITE)) < 0) {
-        *error = failure("avio_open()", result);
+    if (!openFile(path, error))
         return false;
-    }
     // The movie and its video track count time in 1/600 s, as the frame times are given; left to itself the
     // container would take 1/1000 s for the movie and a multiple of 600 for the track.
     AVDictionary* options = nullptr;
@@ -283,13 +309,52 @@ bool MovieFileWriter::finish(QString* error)
         *error = failure("av_write_trailer()", result);
         return false;
     }
+    return closeFile(error);
+}
+
+bool MovieFileWriter::openFile(const QString& path, QString* error)
+{
+    // What exports killed here left goes before this one writes beside them.
+    AtomicSaveFile::removeLeftovers(QFileInfo(path).absolutePath());
+    mFile = std::make_unique<AtomicSaveFile>(path);
+    if (!mFile->open()) {
+        *error = QStringLiteral("the movie file cannot be made: %1").arg(mFile->errorString());
+        return false;
+    }
+    auto* buffer = static_cast<std::uint8_t*>(av_malloc(kFileBufferSize));
+    mFormat->pb = buffer ? avio_alloc_context(buffer, kFileBufferSize, 1, mFile.get(), nullptr, &writeToFile,
+                                              &seekInFile)
+                         : nullptr;
+    if (!mFormat->pb) {
+        av_free(buffer);
+        *error = QStringLiteral("no memory for the movie file");
+        return false;
+    }
+    return true;
+}
+
+bool MovieFileWriter::closeFile(QString* error)
+{
+    avio_flush(mFormat->pb);
+    if (mFormat->pb->error < 0) {
+        *error = failure("writing the movie", mFormat->pb->error);
+        return false;
+    }
+    if (!mFile->commit()) {
+        *error = QStringLiteral("the movie file cannot be put in place: %1").arg(mFile->errorString());
+        return false;
+    }
     return true;
 }
 
 void MovieFileWriter::release()
 {
-    if (mHeaderWritten && !mFinished)
+    // An export ended early keeps the frames it wrote, as a playable movie.
+    if (mHeaderWritten && !mFinished) {
         av_write_trailer(mFormat);
+        QString ignored;
+        closeFile(&ignored);
+    }
     sws_freeContext(mScaler);
     mScaler = nullptr;
     mScalerSource = QSize();
@@ -297,11 +362,15 @@ void MovieFileWriter::release()
     av_frame_free(&mFrame);
     avcodec_free_context(&mEncoder);
     if (mFormat) {
-        if (mFormat->pb)
-            avio_closep(&mFormat->pb);
+        if (mFormat->pb) {
+            av_freep(&mFormat->pb->buffer);
+            avio_context_free(&mFormat->pb);
+        }
         avformat_free_context(mFormat);
         mFormat = nullptr;
     }
+    // A movie not put in place goes with its temporary.
+    mFile.reset();
     mVideoStream = nullptr;
     mSoundStreams.clear();
     mSoundSamplesWritten.clear();

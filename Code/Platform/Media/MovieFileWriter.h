@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+class AtomicSaveFile;
 struct AVCodecContext;
 struct AVFormatContext;
 struct AVFrame;
@@ -45,9 +46,11 @@ public:
     MovieFileWriter(const MovieFileWriter&) = delete;
     MovieFileWriter& operator=(const MovieFileWriter&) = delete;
 
-    // Creates the file (replacing one there) with its video stream and one sound stream per entry of
-    // `soundChannels` (1 or 2 channels each). False, with the reason in *error, when the encoder, the file or
-    // the header cannot be made.
+    // Begins the file with its video stream and one sound stream per entry of `soundChannels` (1 or 2
+    // channels each). False, with the reason in *error, when the encoder, the file or the header cannot be
+    // made. The movie is written beside the path and takes its place (replacing one there) once finished,
+    // or once left unfinished by its writer's end: a killed export leaves no part of a movie, and any movie
+    // that was there stays whole.
     bool open(const QString& path, const Video& video, const std::vector<int>& soundChannels, QString* error);
     // The next frame, shown at framesWritten() / framesPerSecond s (in 1/600 s, truncated), lasting
     // (int)(600 / rate) / 600 s.
@@ -67,8 +70,11 @@ private:
     bool addSoundStream(int channels, QString* error);
     bool convert(const std::uint8_t* rgba, QSize sourceSize);
     bool encode(AVFrame* frame, QString* error);
+    bool openFile(const QString& path, QString* error);
+    bool closeFile(QString* error);
     void release();
 
+    std::unique_ptr<AtomicSaveFile> mFile;
     AVFormatContext* mFormat = nullptr;
     AVCodecContext* mEncoder = nullptr;
     AVStream* mVideoStream = nullptr;

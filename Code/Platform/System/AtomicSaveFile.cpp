@@ -182,6 +182,16 @@ bool AtomicSaveFile::write(const char* data, qint64 size)
     return true;
 }
 
+bool AtomicSaveFile::writeWhole(const QString& path, const QByteArray& bytes, QString* error)
+{
+    AtomicSaveFile file(path);
+    if (file.open() && file.write(bytes.constData(), bytes.size()) && file.commit())
+        return true;
+    if (error)
+        *error = file.errorString();
+    return false;
+}
+
 bool AtomicSaveFile::nameUnnamed()
 {
     const QByteArray descriptorPath = "/proc/self/fd/" + QByteArray::number(mDescriptor);

@@ -22,10 +22,17 @@ public:
     bool open();
     bool isOpen() const { return mDescriptor >= 0; }
     bool write(const char* data, qint64 size);
+    // The temporary's descriptor, for a writer that moves back in what it wrote (FFmpeg's index of a movie);
+    // -1 when not open.
+    int descriptor() const { return mDescriptor; }
     // Flushes the bytes to the disk and puts them in place of the target, with the target's permissions
     // when it existed. A failed commit leaves the target as it was and no temporary.
     bool commit();
     QString errorString() const { return mError; }
+
+    // Writes the whole of `bytes` as the file at `path` in one save; on failure `error` (when given) says
+    // why, and the file is as it was.
+    static bool writeWhole(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
     // Whether a file name is one of our temporaries, of any target.
     static bool isTemporaryName(const QString& fileName);

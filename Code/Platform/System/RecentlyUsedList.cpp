@@ -64,6 +64,40 @@ QString withoutControlCharacters(QString text)
     return text;
 }
 
+// A list read through the encoding it declares may hold what XML cannot carry: a lone surrogate out of
+// UTF-7, a control character the parser let through. Written back as they are, they would cut the list
+// short and lose every program's entries; they are replaced by U+FFFD as they are read.
+bool isCharacterXmlCannotCarry(char16_t c)
+{
+    return (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || c == 0xFFFE || c == 0xFFFF;
+}
+
+QString xmlWritable(QStringView text)
+{
+    QString written = text.toString();
+    for (qsizetype i = 0; i < written.size(); ++i) {
+        const char16_t c = written[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < written.size() && QChar::isLowSurrogate(written[i + 1].unicode()))
+            ++i;
+        else if (QChar::isSurrogate(c) || isCharacterXmlCannotCarry(c))
+            written[i] = QChar::ReplacementCharacter;
+    }
+    return written;
+}
+
+QXmlStreamAttributes xmlWritable(const QXmlStreamAttributes& attributes)
+{
+    QXmlStreamAttributes written;
+    for (const QXmlStreamAttribute& attribute : attributes) {
+        const QString value = xmlWritable(attribute.value());
+        if (attribute.namespaceUri().isEmpty())
+            written.append(attribute.qualifiedName().toString(), value);
+        else
+            written.append(attribute.namespaceUri().toString(), attribute.name().toString(), value);
+    }
+    return written;
+}
+
 bool isBlank(const QString& text)
 {
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c.isSpace(); });
@@ -176,7 +210,7 @@ std::optional<RecentlyUsedList> RecentlyUsedList::fromXml(const QByteArray& data
             Node node;
             node.namespaceUri = reader.namespaceUri().toString();
             node.name = reader.name().toString();
-            node.attributes = reader.attributes();
+            node.attributes = xmlWritable(reader.attributes());
             open.push_back(std::move(node));
             break;
         }
@@ -201,9 +235,9 @@ std::optional<RecentlyUsedList> RecentlyUsedList::fromXml(const QByteArray& data
             if (++nodes > kMaxNodes)
                 return refuse(QStringLiteral("the list has more than %1 parts").arg(kMaxNodes));
             if (!open.back().children.empty() && !open.back().children.back().isElement())
-                open.back().children.back().text += reader.text();
+                open.back().children.back().text += xmlWritable(reader.text());
             else
-                open.back().children.push_back(Node{{}, {}, {}, reader.text().toString(), {}});
+                open.back().children.push_back(Node{{}, {}, {}, xmlWritable(reader.text()), {}});
             break;
         default:
             break;

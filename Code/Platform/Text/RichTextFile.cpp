@@ -1,14 +1,15 @@
 #include "Platform/Text/RichTextFile.h"
 
+#include "Platform/System/AtomicSaveFile.h"
 #include "Platform/System/RegularFile.h"
 #include "Platform/Text/RtfReader.h"
 #include "Platform/Text/RtfWriter.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QSaveFile>
 #include <QTextDocument>
 
 namespace {
@@ -78,17 +79,21 @@ bool RichTextFile::writeFolder(const QTextDocument& text, const QString& folderP
         *error = QStringLiteral("The folder “%1” could not be made.").arg(QFileInfo(folderPath).fileName());
         return false;
     }
+    // What a killed write of the folder left goes before it is written again.
+    AtomicSaveFile::removeLeftovers(folderPath);
     int pictures = 0;
     bool picturesWritten = true;
     RtfWriter writer;
     writer.setAttachmentNamer([&](const QImage& picture) {
         const QString name = QStringLiteral("Picture %1.png").arg(++pictures);
-        picturesWritten = picture.save(folder.filePath(name), "PNG") && picturesWritten;
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        picturesWritten = picture.save(&buffer, "PNG") &&
+                          AtomicSaveFile::writeWhole(folder.filePath(name), png) && picturesWritten;
         return name;
     });
-    QSaveFile file(folder.filePath(kTextFileName));
-    const bool written =
-        file.open(QIODevice::WriteOnly) && file.write(writer.write(text)) >= 0 && file.commit();
+    const bool written = AtomicSaveFile::writeWhole(folder.filePath(kTextFileName), writer.write(text));
     if (!written || !picturesWritten) {
         *error =
             QStringLiteral("The rich text “%1” could not be written.").arg(QFileInfo(folderPath).fileName());
