@@ -4,6 +4,7 @@
 #include "Inspector/InspectorPaneIcons.h"
 #include "InspectorFixture.h"
 #include "Objects/FrameDrawingGlobals.h"
+#include "TestDataPaths.h"
 #include "WidgetTestEnvironment.h"
 
 #include <QImage>
