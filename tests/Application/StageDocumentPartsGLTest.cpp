@@ -14,6 +14,7 @@
 #include "Browser/SpriteLibraryFolder.h"
 #include "DocumentTestDoubles.h"
 #include "ImageComparison.h"
+#include "ManualRenderTicks.h"
 #include "MediaFixtures.h"
 #include "Model3DSBytes.h"
 #include "ObjectKinds/NewObjectDefaults.h"
@@ -28,7 +29,6 @@
 #include "Platform/Undo/UndoManager.h"
 #include "ScopedAlertService.h"
 #include "ScriptedAlertService.h"
-#include "Stage/RenderTickSource.h"
 #include "Stage/TransportBar.h"
 #include "Stage/ZTGLManager.h"
 #include "Stage/ZTGLView.h"
@@ -59,23 +59,6 @@ namespace {
 
 auto* const gWidgetEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetTestEnvironment);
 
-// The render loop's ticks, given by the test.
-class ManualTicks : public RenderTickSource
-{
-public:
-    void start(Tick tick) override { mTick = std::move(tick); }
-    void stop() override { mTick = nullptr; }
-    bool isRunning() const override { return bool(mTick); }
-    void fire(int count)
-    {
-        for (int i = 0; i < count && mTick; ++i)
-            mTick(1);
-    }
-
-private:
-    Tick mTick;
-};
-
 bool waitFor(const std::function<bool()>& condition, int milliseconds = 5000)
 {
     QElapsedTimer timer;
@@ -100,7 +83,7 @@ protected:
         stage.registerHooks(*main);
         main->addHook(ZTMain::LaunchPoint::Layout, [this](Dict&) {
             stage.manager()->setTickSourceFactory([this] {
-                auto source = std::make_unique<ManualTicks>();
+                auto source = std::make_unique<ManualRenderTicks>();
                 ticks = source.get();
                 return source;
             });
@@ -143,7 +126,7 @@ protected:
     StageWindow window;
     StageDocumentParts stage;
     std::unique_ptr<ZTMain> main;
-    ManualTicks* ticks = nullptr;
+    ManualRenderTicks* ticks = nullptr;
 };
 
 // A document folder holding a cube whose six faces show `media` (a file name of the folder) on the texture
@@ -183,7 +166,7 @@ private:
 };
 
 // The colour in the middle of the main view after a few frames.
-QColor middleOfTheStage(StageDocumentParts& stage, StageWindow& window, ManualTicks*& ticks)
+QColor middleOfTheStage(StageDocumentParts& stage, StageWindow& window, ManualRenderTicks*& ticks)
 {
     window.resize(800, 600);
     window.show();
