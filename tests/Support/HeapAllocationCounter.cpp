@@ -1,5 +1,7 @@
 #include "HeapAllocationCounter.h"
 
+#include "AddressSanitizerBuild.h"
+
 #include <dlfcn.h>
 #include <execinfo.h>
 
@@ -52,16 +54,7 @@ void noteAllocation()
 } // namespace
 
 // Under AddressSanitizer the allocator is the sanitizer's: it is watched through its hooks, never replaced.
-// GCC says so with __SANITIZE_ADDRESS__, clang through __has_feature.
-#if defined(__SANITIZE_ADDRESS__)
-#define ORVANTI_ALLOCATOR_IS_SANITIZERS 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ORVANTI_ALLOCATOR_IS_SANITIZERS 1
-#endif
-#endif
-
-#ifdef ORVANTI_ALLOCATOR_IS_SANITIZERS
+#ifdef ORVANTI_ADDRESS_SANITIZER
 
 extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*mallocHook)(const volatile void*, size_t),
                                                          void (*freeHook)(const volatile void*));

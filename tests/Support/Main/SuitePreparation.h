@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AddressSanitizerBuild.h"
 #include "Globals/ProgramGlobals.h"
 #include "Platform/System/BackgroundWork.h"
 #include "ProgramGlobalsGuard.h"
@@ -18,14 +19,8 @@
 
 #include <gtest/gtest.h>
 
-#if defined(__SANITIZE_ADDRESS__)
+#ifdef ORVANTI_ADDRESS_SANITIZER
 #include <sanitizer/lsan_interface.h>
-#define ORVANTI_TESTS_CHECK_LEAKS 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#include <sanitizer/lsan_interface.h>
-#define ORVANTI_TESTS_CHECK_LEAKS 1
-#endif
 #endif
 
 // What a suite's main does before the first test. Suites that link the object kinds know them as the program
@@ -57,7 +52,7 @@ inline int finishSuite(int result)
     // Gone already where the suite's application was.
     if (QThreadPool* pool = QThreadPool::globalInstance())
         pool->waitForDone();
-#ifdef ORVANTI_TESTS_CHECK_LEAKS
+#ifdef ORVANTI_ADDRESS_SANITIZER
     __lsan_do_leak_check();
 #endif
     return result;
