@@ -14,9 +14,6 @@
 // --images saves frame 0 as the program's view draws it and as the renderer draws it.
 // bench/playback_frames.sh runs it beside PlaybackFrames and glmark2.
 
-// Buffer objects through their prototypes, before any header includes OpenGL's.
-#define GL_GLEXT_PROTOTYPES
-
 #include "Animation/PlaybackClockGlobals.h"
 #include "Animation/ZTSprite.h"
 #include "Animation/ZTTreeNode.h"

@@ -6,7 +6,7 @@ namespace BackgroundOptionsArithmetic {
 
 namespace {
 
-constexpr float kHuge = 1e9f;
+constexpr float kBackgroundOptionHuge = 1e9f;
 // The tile counts the background keeps in its grid modes.
 constexpr float kMinRepeat = 1.0f;
 constexpr float kMaxRepeat = 256.0f;
@@ -40,15 +40,15 @@ ValueControlArithmetic::Limits limits(int tag)
         return {kMinRepeat, kMaxRepeat, false};
     case kMovieStart:
     case kMovieDuration:
-        return {0, kHuge, false};
+        return {0, kBackgroundOptionHuge, false};
     case kAngle:
-        return {-kHuge, kHuge, false};
+        return {-kBackgroundOptionHuge, kBackgroundOptionHuge, false};
     case kTileGap:
         return {0, 1, false};
     case kMovieVolume:
         return {0, 255, false};
     default:
-        return {-kHuge, kHuge, true};
+        return {-kBackgroundOptionHuge, kBackgroundOptionHuge, true};
     }
 }
 

@@ -15,7 +15,7 @@ using Element = BezierPath::Element;
 using ElementType = BezierPath::ElementType;
 
 // Keys of outside data may lie anywhere; converting a double beyond int's range would be undefined.
-int truncated(double x)
+int curveFrameOf(double x)
 {
     return static_cast<int>(std::clamp(x, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
 }
@@ -93,7 +93,7 @@ QPointF KeyFrameCurve::keyPoint(const BezierPath& curve, int element)
 int KeyFrameCurve::keyElementAtFrame(const BezierPath& curve, int localFrame)
 {
     for (int i = 0; i < curve.elementCount(); ++i) {
-        if (truncated(keyPoint(curve, i).x()) == localFrame)
+        if (curveFrameOf(keyPoint(curve, i).x()) == localFrame)
             return i;
     }
     return -1;
@@ -164,7 +164,7 @@ void KeyFrameCurve::sampleBetweenKeys(const BezierPath& curve, int fromKey, int 
     const int n = static_cast<int>(table.size());
     // Where sample() stands on reaching the first key: its hold ends there. On reaching a later key it has
     // filled every frame up to that key's, since no point before it lies later.
-    const int holdEnd = std::clamp(truncated(keyPoint(curve, 0).x()), 0, n);
+    const int holdEnd = std::clamp(curveFrameOf(keyPoint(curve, 0).x()), 0, n);
     const double afterKey = std::floor(keyPoint(curve, fromKey).x()) + 1.0;
     const int from =
         fromKey == 0 ? holdEnd : static_cast<int>(std::clamp(afterKey, double(holdEnd), double(n)));
@@ -227,7 +227,7 @@ void KeyFrameCurve::followPolyline(std::span<const QPointF> points, std::span<fl
     const int n = static_cast<int>(table.size());
     int i = 0;
     const float first = tableValue(points.front().y());
-    for (const int holdEnd = std::min(truncated(points.front().x()), n); i < holdEnd; ++i)
+    for (const int holdEnd = std::min(curveFrameOf(points.front().x()), n); i < holdEnd; ++i)
         table[i] = first;
     i = followSegments(points, i, table);
     const float last = tableValue(points.back().y());
@@ -242,11 +242,11 @@ int KeyFrameCurve::followSegments(std::span<const QPointF> points, int from, std
     for (size_t k = 0; k + 1 < points.size() && i < n; ++k) {
         const double x1 = points[k].x(), y1 = points[k].y();
         const double x2 = points[k + 1].x(), y2 = points[k + 1].y();
-        if (i < truncated(x1)) {
+        if (i < curveFrameOf(x1)) {
             table[i++] = tableValue(y1);
             continue;
         }
-        if (i > truncated(x2))
+        if (i > curveFrameOf(x2))
             continue;
         // A segment without width has no slope: the frames it covers take the value it reaches.
         const bool flat = std::abs(x2 - x1) < 1e-9;
@@ -287,12 +287,12 @@ void KeyFrameCurve::InsertPoint(const QPointF& point, BezierPath& curve, Segment
         return;
     }
 
-    const int frame = truncated(point.x());
+    const int frame = curveFrameOf(point.x());
     std::vector<Element> rebuilt;
     size_t i = 0;
-    while (i < elements.size() && truncated(keyOf(elements[i]).x()) < frame)
+    while (i < elements.size() && curveFrameOf(keyOf(elements[i]).x()) < frame)
         rebuilt.push_back(elements[i++]);
-    const bool replaced = i < elements.size() && truncated(keyOf(elements[i]).x()) == frame;
+    const bool replaced = i < elements.size() && curveFrameOf(keyOf(elements[i]).x()) == frame;
     if (rebuilt.empty()) {
         rebuilt.push_back(moveTo(point));
     } else if (kind == SegmentKind::Line) {
@@ -321,7 +321,7 @@ void KeyFrameCurve::InsertPoint(const QPointF& point, BezierPath& curve, Segment
 
 bool KeyFrameCurve::RemovePoint(const QPointF& point, BezierPath& curve)
 {
-    const int index = keyElementAtFrame(curve, truncated(point.x()));
+    const int index = keyElementAtFrame(curve, curveFrameOf(point.x()));
     if (index < 0)
         return false;
     std::vector<Element> elements = elementsOf(curve);

@@ -47,7 +47,7 @@ constexpr AxisGroup kAxisGroups[] = {
     {Tag::kGroupCameraTarget, 20, 22},  {Tag::kGroupLightSource, 25, 27}, {Tag::kGroupLightTarget, 28, 30},
     {Tag::kLightAmbientRed, 34, 37},    {Tag::kLightDiffuseRed, 38, 41},  {Tag::kLightSpecularRed, 42, 45}};
 
-int truncated(double x)
+int editorFrameOf(double x)
 {
     return static_cast<int>(
         std::clamp(std::trunc(x), static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
@@ -88,7 +88,7 @@ void append(BezierPath& curve, const Element& element)
     }
 }
 
-QString localized(const char* text)
+QString keyFrameEditorText(const char* text)
 {
     return QCoreApplication::translate("KeyFrameEditor", text);
 }
@@ -160,7 +160,7 @@ void KeyFrameEditor::recordUndo(const char* actionName)
     if (!gUndoObj)
         return;
     gUndoObj->RegisterUndoSprite2DictForUndo(mSprite);
-    gUndoObj->undoManager().setActionName(localized(actionName));
+    gUndoObj->undoManager().setActionName(keyFrameEditorText(actionName));
 }
 
 void KeyFrameEditor::refreshAfterCommand()
@@ -194,7 +194,7 @@ void KeyFrameEditor::AddKeyFrameToAxisAtGlobalTimeWithValue(int axis, int frame,
 bool KeyFrameEditor::RemovePointFromAxis(const QPointF& point, int axis)
 {
     BezierPath* curve = mSprite.axisCurve(axis);
-    const int element = curve ? KeyFrameCurve::keyElementAtFrame(*curve, truncated(point.x())) : -1;
+    const int element = curve ? KeyFrameCurve::keyElementAtFrame(*curve, editorFrameOf(point.x())) : -1;
     if (element < 0)
         return false;
     if (curve->elementCount() == 1) {
@@ -268,12 +268,12 @@ std::optional<QPointF> KeyFrameEditor::neighbourKey(int axis, bool next) const
     std::optional<QPointF> found;
     for (int i = 0; i < count && !(next && found); ++i) {
         const QPointF key = KeyFrameCurve::keyPoint(*curve, i);
-        if (next ? truncated(key.x()) > now : truncated(key.x()) < now)
+        if (next ? editorFrameOf(key.x()) > now : editorFrameOf(key.x()) < now)
             found = key;
     }
     // Past the last key the next one is the first, and before the first the previous one is the last.
     QPointF key = found ? *found : KeyFrameCurve::keyPoint(*curve, next ? 0 : count - 1);
-    return QPointF(truncated(key.x()), key.y());
+    return QPointF(editorFrameOf(key.x()), key.y());
 }
 
 QPointF KeyFrameEditor::GetNextKeyPointFromAxis(int axis) const
@@ -295,10 +295,10 @@ void KeyFrameEditor::ChangeKindPoint(int axis, const QPointF& spotOrigin, int sp
     BezierPath* curve = mSprite.axisCurve(axis);
     if (!curve)
         return;
-    const int frame = truncated(spotOrigin.x());
+    const int frame = editorFrameOf(spotOrigin.x());
     int changed = -1;
     for (int i = 1; i < curve->elementCount() && changed < 0; ++i) {
-        if (truncated(KeyFrameCurve::keyPoint(*curve, i).x()) == frame)
+        if (editorFrameOf(KeyFrameCurve::keyPoint(*curve, i).x()) == frame)
             changed = i;
     }
     if (changed < 0)
@@ -365,7 +365,7 @@ void KeyFrameEditor::MirrorBezierOffsetKind(int axis, int kind)
     int minX = 1000000;
     int maxX = -1000000;
     for (int i = 0; i < curve->elementCount(); ++i) {
-        const int x = truncated(KeyFrameCurve::keyPoint(*curve, i).x());
+        const int x = editorFrameOf(KeyFrameCurve::keyPoint(*curve, i).x());
         minX = std::min(minX, x);
         maxX = std::max(maxX, x);
     }
@@ -383,7 +383,7 @@ void KeyFrameEditor::MoveKeyFrameElementsToGlobalTime(float frame)
     const std::vector<ZTSprite::KeyFrameElement> elements = mSprite.gKeyFrameElements();
     if (elements.empty())
         return;
-    const int x = truncated(frame - mSprite.start());
+    const int x = editorFrameOf(frame - mSprite.start());
     for (const ZTSprite::KeyFrameElement& key : elements) {
         BezierPath* curve = mSprite.axisCurve(key.axis);
         if (!curve || key.element >= curve->elementCount())
@@ -458,7 +458,7 @@ KeyFrameEditor::CollectKeyFrameMarkerLocationsOfVisibleBeziers(const std::array<
     for (int axis = 0; axis < kAxisCount; ++axis) {
         const BezierPath* curve = mSprite.axisEntry(axis).curve();
         for (int i = 0; visible[axis] && curve && i < curve->elementCount(); ++i)
-            locations.insert(truncated(KeyFrameCurve::keyPoint(*curve, i).x()));
+            locations.insert(editorFrameOf(KeyFrameCurve::keyPoint(*curve, i).x()));
     }
     return std::vector<int>(locations.begin(), locations.end());
 }
@@ -522,9 +522,9 @@ void KeyFrameEditor::RemoveAllKeyFramesFromAxis(int tag)
     for (int axis : axes)
         mSprite.setAxisEntry(axis, AxisEntry(tableValueOfSpanFrame(axis)));
     if (axes.size() == 1)
-        bracket.commit(localized("Remove All Key Frames From Axis"));
+        bracket.commit(keyFrameEditorText("Remove All Key Frames From Axis"));
     else if (axes.size() > 1)
-        bracket.commit(localized("Remove All Key Frames From Axes"));
+        bracket.commit(keyFrameEditorText("Remove All Key Frames From Axes"));
     refreshAfterCommand();
     if (isSelectedSprite())
         SpriteTreeViews::current().RedrawCurveCanvas();
@@ -546,7 +546,7 @@ void KeyFrameEditor::RemoveAllKeyFramesFromAllAxes()
     }
     if (count > 0) {
         mSprite.MakeParametersCode();
-        bracket.commit(localized("Remove All Key Frames"));
+        bracket.commit(keyFrameEditorText("Remove All Key Frames"));
     }
     refreshAfterCommand();
     if (isSelectedSprite())

@@ -23,7 +23,7 @@ const QString kEntries = QStringLiteral("undoSpritesDictArray");
 const QString kMultiSelection = QStringLiteral("multiSelectedSpritesIndexesArray");
 const QString kSelected = QStringLiteral("selectedSpriteIndexes");
 
-QString localized(const char* text)
+QString undoText(const char* text)
 {
     return QCoreApplication::translate("OVUndo", text);
 }
@@ -289,7 +289,7 @@ void OVUndo::RegisterUndoAddItemActionName(const ZTTreeNode& node, const QString
 {
     endMemorizing();
     mUndoManager.registerUndo([this, index = mTree.NestedIndexesOfItem(&node)] { UndoAddItem(index); });
-    mUndoManager.setActionName(actionName.isNull() ? localized("Add %1").arg(node.name()) : actionName);
+    mUndoManager.setActionName(actionName.isNull() ? undoText("Add %1").arg(node.name()) : actionName);
 }
 
 void OVUndo::UndoAddItem(const HierarchicalIndex& index)
@@ -332,7 +332,7 @@ void OVUndo::RegisterUndoDeleteItemActionName(const ZTTreeNode& node, const QStr
     mUndoManager.registerUndo([this, record, index = mTree.NestedIndexesOfItem(&node)] {
         UndoDeleteItemWithNestedIndexes(record, index);
     });
-    mUndoManager.setActionName(actionName.isNull() ? localized("Delete %1").arg(node.name()) : actionName);
+    mUndoManager.setActionName(actionName.isNull() ? undoText("Delete %1").arg(node.name()) : actionName);
 }
 
 void OVUndo::UndoDeleteItemWithNestedIndexes(const Dict& record, const HierarchicalIndex& index)
@@ -390,7 +390,7 @@ void OVUndo::UndoItemWithNestedIndexes(const Dict& record, const HierarchicalInd
         }
         if (record.contains("name") && record.getString("name") != node->name()) {
             node->SetName(record.getString("name"));
-            views.SetCurveWindowTitle(localized("Bezier") + " - " + node->name());
+            views.SetCurveWindowTitle(undoText("Bezier") + " - " + node->name());
             views.SetSpriteNameInInspector(node->name());
         }
     }

@@ -8,7 +8,7 @@
 
 namespace {
 
-QString localized(const char* text)
+QString spriteArchiveReaderText(const char* text)
 {
     return QCoreApplication::translate("SpriteArchiveReader", text);
 }
@@ -70,18 +70,18 @@ std::optional<SpriteArchiveContents> SpriteArchiveReader::read(const QByteArray&
 {
     std::optional<Value> value = data.isEmpty() ? std::nullopt : Archive::unarchive(data, nullptr);
     if (!value || !value->isDict()) {
-        setReason(reason, localized("It holds no sprites of this program."));
+        setReason(reason, spriteArchiveReaderText("It holds no sprites of this program."));
         return std::nullopt;
     }
     Dict& archive = value->dict();
     const Value& version = archive.value("spriteVersion");
     if (!version.isNumber()) {
-        setReason(reason, localized("It has no sprite version."));
+        setReason(reason, spriteArchiveReaderText("It has no sprite version."));
         return std::nullopt;
     }
     if (version.toInt64() > kSpriteVersion) {
         Log::write(QString("Cannot import this sprite because its version is %1").arg(version.toInt64()));
-        setReason(reason, localized("It was made by a newer version of the program (sprite version %1).")
+        setReason(reason, spriteArchiveReaderText("It was made by a newer version of the program (sprite version %1).")
                               .arg(version.toInt64()));
         return std::nullopt;
     }
@@ -91,19 +91,19 @@ std::optional<SpriteArchiveContents> SpriteArchiveReader::read(const QByteArray&
     contents.carriedFiles = carriedFilesOf(archive);
     contents.usedCastFiles = usedCastFilesOf(archive);
     if (contents.items.empty()) {
-        setReason(reason, localized("It holds no sprites."));
+        setReason(reason, spriteArchiveReaderText("It holds no sprites."));
         return std::nullopt;
     }
     if (contents.items.size() > size_t(kMaxItems) || contents.carriedFiles.size() > size_t(kMaxMediaFiles) ||
         contents.usedCastFiles.size() > kMaxMediaFiles) {
-        setReason(reason, localized("It holds more sprites or media files than the program takes at once."));
+        setReason(reason, spriteArchiveReaderText("It holds more sprites or media files than the program takes at once."));
         return std::nullopt;
     }
     std::int64_t tableEntries = 0;
     for (const Dict& item : contents.items) {
         tableEntries += FrameTableBudget::entriesOfSpriteTree(item);
         if (tableEntries > FrameTableBudget::kMaxDocumentEntries) {
-            setReason(reason, localized("Its sprites would take more memory than a whole document may."));
+            setReason(reason, spriteArchiveReaderText("Its sprites would take more memory than a whole document may."));
             return std::nullopt;
         }
     }

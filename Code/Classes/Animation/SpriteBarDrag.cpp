@@ -23,12 +23,12 @@ namespace {
 // A path sprite recomputes its path at this coarser step while its bar is dragged.
 constexpr int kDragGranularity = 10;
 
-QString localized(const char* text)
+QString spriteBarDragText(const char* text)
 {
     return QCoreApplication::translate("SpriteBarDrag", text);
 }
 
-float truncated(double value)
+float truncatedBarValue(double value)
 {
     return static_cast<float>(std::trunc(value));
 }
@@ -115,7 +115,7 @@ void SpriteBarDrag::collectFollowers(ZTSprites& tree, bool shift)
                 continue;
             mFollowers.push_back(sprite);
             mFollowerStarts.push_back(sprite->start());
-            mFollowerWidths.push_back(truncated(sprite->duration()));
+            mFollowerWidths.push_back(truncatedBarValue(sprite->duration()));
         }
     }
 }
@@ -212,14 +212,14 @@ void SpriteBarDrag::resizeFollowersFromRight(float width, float ratio)
 {
     for (size_t i = 0; i < mFollowers.size(); ++i) {
         ZTSprite& follower = *mFollowers[i];
-        const float offset = truncated(mFollowerStarts[i] - mX0);
+        const float offset = truncatedBarValue(mFollowerStarts[i] - mX0);
         const float followerWidth = mFollowerWidths[i];
         if (mResample) {
             follower.SetBarStart(mX0 + offset * ratio);
-            follower.SetBarDuration(truncated(std::max(kMinimumWidth, followerWidth * ratio)));
+            follower.SetBarDuration(truncatedBarValue(std::max(kMinimumWidth, followerWidth * ratio)));
             follower.ResampleBeziers(ratio);
         } else {
-            follower.SetBarDuration(std::max(kMinimumWidth, truncated(followerWidth + width - mW0)));
+            follower.SetBarDuration(std::max(kMinimumWidth, truncatedBarValue(followerWidth + width - mW0)));
             follower.MakeParametersCodeDurationChanged();
         }
     }
@@ -248,14 +248,14 @@ void SpriteBarDrag::resizeFollowersFromLeft(float start, float ratio, float delt
 {
     for (size_t i = 0; i < mFollowers.size(); ++i) {
         ZTSprite& follower = *mFollowers[i];
-        const float offset = truncated(mFollowerStarts[i] - mX0);
+        const float offset = truncatedBarValue(mFollowerStarts[i] - mX0);
         const float followerWidth = mFollowerWidths[i];
         if (mResample) {
-            follower.SetBarDuration(truncated(std::max(kMinimumWidth, followerWidth * ratio)));
+            follower.SetBarDuration(truncatedBarValue(std::max(kMinimumWidth, followerWidth * ratio)));
             follower.SetBarStart(start + offset * ratio);
             follower.ResampleBeziers(ratio);
         } else {
-            const float width = truncated(std::max(kMinimumWidth, followerWidth - delta));
+            const float width = truncatedBarValue(std::max(kMinimumWidth, followerWidth - delta));
             follower.SetBarStart(mX0 + offset + delta);
             follower.SetBarDuration(width);
             follower.TranslateBeziersXY(width - followerWidth, 0.0f);
@@ -303,7 +303,7 @@ void SpriteBarDrag::insertIntoFollowers(int from)
     const float click = float(mClickX);
     for (size_t i = 0; i < mFollowers.size(); ++i) {
         ZTSprite& follower = *mFollowers[i];
-        const float start = mX0 + truncated(mFollowerStarts[i] - mX0);
+        const float start = mX0 + truncatedBarValue(mFollowerStarts[i] - mX0);
         const float width = mFollowerWidths[i];
         const float followerEnd = start + width;
         if (start >= click) {
@@ -339,13 +339,13 @@ QString SpriteBarDrag::actionName() const
 {
     switch (mMode) {
     case Mode::Move:
-        return localized("Move Sprite");
+        return spriteBarDragText("Move Sprite");
     case Mode::InsertFrames:
         if (int(std::trunc(mLeader.duration() - mW0)) != 0)
-            return localized(mInserted < 0 ? "Delete Frames" : "Insert Frames");
-        return localized("Resize Sprite");
+            return spriteBarDragText(mInserted < 0 ? "Delete Frames" : "Insert Frames");
+        return spriteBarDragText("Resize Sprite");
     default:
-        return localized("Resize Sprite");
+        return spriteBarDragText("Resize Sprite");
     }
 }
 

@@ -23,7 +23,7 @@
 
 namespace {
 
-QString localized(const char* text)
+QString spriteCommandsText(const char* text)
 {
     return QCoreApplication::translate("SpriteCommands", text);
 }
@@ -105,7 +105,7 @@ ZTSprite* SpriteCommands::DuplicateSingleSprite(ZTSprite& sprite)
         mTree.AddNewItemWithDictToParentIndex(source->GetDict(), parent, parent->indexOfChild(source) + 1);
     if (!copy || !copy->sprite())
         return nullptr;
-    setActionName(localized("Duplicate Sprite %1").arg(copy->name()));
+    setActionName(spriteCommandsText("Duplicate Sprite %1").arg(copy->name()));
     SpriteTreeViews::current().ExpandItems(*copy);
     return copy->sprite();
 }
@@ -123,7 +123,7 @@ std::vector<ZTSprite*> SpriteCommands::DuplicateSprite()
         }
     }
     if (copies.size() > 1)
-        setActionName(localized("Duplicate Sprites"));
+        setActionName(spriteCommandsText("Duplicate Sprites"));
     if (!nodes.empty())
         selectNodes(nodes);
     return copies;
@@ -172,8 +172,8 @@ bool SpriteCommands::DuplicateSpriteMultiple(const MultipleDuplicate& values)
     rows.reset();
     if (copies.empty())
         return false;
-    setActionName(sources.size() > 1 ? localized("Duplicate Sprites")
-                                     : localized("Duplicate Sprite %1").arg(sources.front()->name()));
+    setActionName(sources.size() > 1 ? spriteCommandsText("Duplicate Sprites")
+                                     : spriteCommandsText("Duplicate Sprite %1").arg(sources.front()->name()));
     selectNodes(copies);
     return true;
 }
@@ -227,7 +227,7 @@ ZTTreeNode* SpriteCommands::ChooseGroupSprites(const Dict& groupItemDict)
         mTree.AddNewItemWithDictToParentIndex(groupItemDict, parent, parent->indexOfChild(cover.front()));
     if (!group || !group->isGroup() || !group->sprite())
         return nullptr;
-    group->SetName(localized("Grouped Objects"));
+    group->SetName(spriteCommandsText("Grouped Objects"));
     {
         // The empty group is recorded as made; its span travels with it in the record.
         const std::optional<UndoRegistrationPause> pause = pauseUndo();
@@ -235,7 +235,7 @@ ZTTreeNode* SpriteCommands::ChooseGroupSprites(const Dict& groupItemDict)
         group->sprite()->SetTimingTo(ZTSprite::kTagDuration, float(latest - earliest));
     }
     moveNodes(cover, group, 0);
-    setActionName(localized("Group Sprites"));
+    setActionName(spriteCommandsText("Group Sprites"));
     selectNodes({group});
     return group;
 }
@@ -266,7 +266,7 @@ int SpriteCommands::ChooseUngroupSprites()
         }
         freed.insert(freed.end(), moved.begin(), moved.end());
         if (const ZTSprite* folder = group->sprite())
-            recordFollowersOfFolder(*folder, localized("Ungroup Sprites"));
+            recordFollowersOfFolder(*folder, spriteCommandsText("Ungroup Sprites"));
         if (gUndoObj)
             gUndoObj->RegisterUndoDeleteItemActionName(*group);
         mTree.RemoveItem(group);
@@ -274,7 +274,7 @@ int SpriteCommands::ChooseUngroupSprites()
     if (groups.empty())
         return 0;
     mTree.RefreshRowsFromRow(0);
-    setActionName(localized("Ungroup Sprites"));
+    setActionName(spriteCommandsText("Ungroup Sprites"));
     selectNodes(freed);
     return int(groups.size());
 }
@@ -296,7 +296,7 @@ bool SpriteCommands::MoveNodesToParentIndex(const std::vector<ZTTreeNode*>& node
         return false;
     const std::vector<ZTTreeNode*> selected = mTree.selection().selectedNodes();
     moveNodes(movable, parent, std::clamp(index, 0, parent->numberOfChildren()));
-    setActionName(localized("Hierarchical Change"));
+    setActionName(spriteCommandsText("Hierarchical Change"));
     selectNodes(selected);
     return true;
 }
@@ -345,7 +345,7 @@ void SpriteCommands::ChoosePasteFrameValues()
         return;
     for (ZTSprite* sprite : std::vector<ZTSprite*>(gMultiSelectedSprites))
         KeyFrameEditor(*sprite).PastePositions();
-    setActionName(localized("Paste Frame Values"));
+    setActionName(spriteCommandsText("Paste Frame Values"));
     SpriteTreeViews::current().UpdateAllWindowsWithSelectedSprite();
 }
 
@@ -390,7 +390,7 @@ void SpriteCommands::ChoosePasteSpriteValues(const std::vector<int>& parameters,
     gSpriteValuesClipboard->set("changeResample", changeResample);
     for (ZTSprite* sprite : std::vector<ZTSprite*>(gMultiSelectedSprites))
         KeyFrameEditor(*sprite).PasteSpriteValues();
-    setActionName(localized("Paste Sprite Values"));
+    setActionName(spriteCommandsText("Paste Sprite Values"));
     SpriteTreeViews::current().UpdateAllWindowsWithSelectedSprite();
     SpriteTreeViews::current().RedrawBars();
 }

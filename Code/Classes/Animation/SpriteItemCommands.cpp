@@ -13,7 +13,7 @@
 
 namespace {
 
-QString localized(const char* text)
+QString spriteItemCommandsText(const char* text)
 {
     return QCoreApplication::translate("SpriteItemCommands", text);
 }
@@ -91,15 +91,15 @@ void SpriteItemCommands::setFlag(ZTTreeNode& node, Flag flag, bool value)
 QString SpriteItemCommands::actionName(const std::vector<ZTTreeNode*>& changed, Flag flag, bool value)
 {
     if (flag == Flag::OnOff) {
-        const QString word = value ? localized("On") : localized("Off");
+        const QString word = value ? spriteItemCommandsText("On") : spriteItemCommandsText("Off");
         if (changed.size() == 1)
-            return localized("Set Sprite %1 %2").arg(changed.front()->name(), word);
-        return localized("Set Sprites %1").arg(word);
+            return spriteItemCommandsText("Set Sprite %1 %2").arg(changed.front()->name(), word);
+        return spriteItemCommandsText("Set Sprites %1").arg(word);
     }
-    const QString word = value ? localized("Lock") : localized("Unlock");
+    const QString word = value ? spriteItemCommandsText("Lock") : spriteItemCommandsText("Unlock");
     if (changed.size() == 1)
-        return localized("%1 Sprite %2").arg(word, changed.front()->name());
-    return localized("%1 Sprites").arg(word);
+        return spriteItemCommandsText("%1 Sprite %2").arg(word, changed.front()->name());
+    return spriteItemCommandsText("%1 Sprites").arg(word);
 }
 
 bool SpriteItemCommands::SetSpriteName(ZTTreeNode* node, const QString& name)
@@ -107,10 +107,10 @@ bool SpriteItemCommands::SetSpriteName(ZTTreeNode* node, const QString& name)
     if (!node || node->IsRoot() || name == node->name())
         return false;
     if (gUndoObj)
-        gUndoObj->RegisterUndoItemActionName(*node, localized("Set Sprite Name %1").arg(name));
+        gUndoObj->RegisterUndoItemActionName(*node, spriteItemCommandsText("Set Sprite Name %1").arg(name));
     node->SetName(name);
     SpriteTreeViews& views = SpriteTreeViews::current();
-    views.SetCurveWindowTitle(localized("Bezier") + " - " + name);
+    views.SetCurveWindowTitle(spriteItemCommandsText("Bezier") + " - " + name);
     views.SetSpriteNameInInspector(name);
     views.ReloadOutline();
     return true;

@@ -20,7 +20,7 @@ constexpr int kMaxSuffix = 10000;
 // Item dictionaries nest no deeper than the tree takes them; deeper ones are not pasted anyway.
 constexpr int kMaxItemDepth = 64;
 
-QString localized(const char* text)
+QString spriteMediaImportText(const char* text)
 {
     return QCoreApplication::translate("SpriteMediaImport", text);
 }
@@ -93,7 +93,7 @@ void SpriteMediaImport::WriteCarriedFiles(const std::vector<SpriteArchiveContent
     for (const SpriteArchiveContents::CarriedFile& file : files) {
         if (!SpriteArchiveReader::isPlainFileName(file.fileName)) {
             mProblems.push_back(
-                localized("%1 was left out: it is not a plain file name.").arg(quoted(file.fileName)));
+                spriteMediaImportText("%1 was left out: it is not a plain file name.").arg(quoted(file.fileName)));
             continue;
         }
         if (mByName.count(file.fileName))
@@ -105,9 +105,9 @@ void SpriteMediaImport::WriteCarriedFiles(const std::vector<SpriteArchiveContent
             continue;
         }
         const QString target = freePathFor(file.fileName);
-        QString error = localized("no free name is left in the folder");
+        QString error = spriteMediaImportText("no free name is left in the folder");
         if (target.isEmpty() || !AtomicSaveFile::writeWhole(target, file.contents, &error)) {
-            mProblems.push_back(localized("%1 could not be written: %2.").arg(quoted(file.fileName), error));
+            mProblems.push_back(spriteMediaImportText("%1 could not be written: %2.").arg(quoted(file.fileName), error));
             continue;
         }
         const QString name = QFileInfo(target).fileName();
@@ -136,7 +136,7 @@ void SpriteMediaImport::CopyUsedCastFiles(const QStringList& paths)
         const QString target = freePathFor(name);
         if (target.isEmpty() || !FileOperations::copyFile(path, target)) {
             mProblems.push_back(
-                localized("%1 could not be copied into the document's folder.").arg(quoted(path)));
+                spriteMediaImportText("%1 could not be copied into the document's folder.").arg(quoted(path)));
             continue;
         }
         mByPath[path] = QFileInfo(target).fileName();

@@ -21,7 +21,7 @@
 
 namespace {
 
-QString localized(const char* text)
+QString spritePasteText(const char* text)
 {
     return QCoreApplication::translate("SpritePaste", text);
 }
@@ -59,7 +59,7 @@ SpritePaste::Result SpritePaste::PasteSprite(ZTSprites& tree, const QByteArray& 
 {
     Result result;
     if (!tree.rootNode()) {
-        result.refusal = localized("No document is open.");
+        result.refusal = spritePasteText("No document is open.");
         return result;
     }
     std::optional<SpriteArchiveContents> contents = SpriteArchiveReader::read(archive, &result.refusal);
@@ -92,14 +92,14 @@ SpritePaste::Result SpritePaste::PasteSprite(ZTSprites& tree, const QByteArray& 
         }
     }
     if (result.nodes.empty()) {
-        result.refusal = localized("None of its sprites could be read.");
+        result.refusal = spritePasteText("None of its sprites could be read.");
         return result;
     }
     startAtCurrentFrame(result.nodes);
     if (gUndoObj) {
         gUndoObj->undoManager().setActionName(result.nodes.size() == 1
-                                                  ? localized("Paste %1").arg(result.nodes.front()->name())
-                                                  : localized("Paste Sprites"));
+                                                  ? spritePasteText("Paste %1").arg(result.nodes.front()->name())
+                                                  : spritePasteText("Paste Sprites"));
     }
     tree.selection().SelectNodes(result.nodes, result.nodes.back());
     return result;
@@ -112,17 +112,17 @@ SpritePaste::Result SpritePaste::PasteSpriteFile(ZTSprites& tree, const QString&
     QString error;
     const std::unique_ptr<QFile> file = RegularFile::openForReading(path, &error);
     if (!file) {
-        result.refusal = localized("It cannot be read: %1.").arg(error);
+        result.refusal = spritePasteText("It cannot be read: %1.").arg(error);
         return result;
     }
     if (file->size() > PropertyListLimits::maxInputBytes) {
-        result.refusal = localized("It is larger than %1 MB, more than any sprite file the program reads.")
+        result.refusal = spritePasteText("It is larger than %1 MB, more than any sprite file the program reads.")
                              .arg(PropertyListLimits::maxInputBytes / (1024 * 1024));
         return result;
     }
     const QByteArray data = file->read(PropertyListLimits::maxInputBytes + 1);
     if (file->error() != QFileDevice::NoError) {
-        result.refusal = localized("It cannot be read: %1.").arg(file->errorString());
+        result.refusal = spritePasteText("It cannot be read: %1.").arg(file->errorString());
         return result;
     }
     return PasteSprite(tree, data, documentFolder);

@@ -10,7 +10,7 @@ namespace TextureOptionsArithmetic {
 
 namespace {
 
-constexpr float kHuge = 1e9f;
+constexpr float kTextureOptionHuge = 1e9f;
 
 } // namespace
 
@@ -31,11 +31,11 @@ ValueControlArithmetic::Limits limits(int tag)
     case Tag::kTexMapWidth:
     case Tag::kTexMapHeight:
     case Tag::kTexAngle:
-        return {-kHuge, kHuge, false};
+        return {-kTextureOptionHuge, kTextureOptionHuge, false};
     case Tag::kMovieStart:
-        return {0, kHuge, false};
+        return {0, kTextureOptionHuge, false};
     default:
-        return {-kHuge, kHuge, true};
+        return {-kTextureOptionHuge, kTextureOptionHuge, true};
     }
 }
 

@@ -15,7 +15,7 @@ namespace Tag = InspectorTag;
 
 namespace {
 
-QString localized(const char* text)
+QString textureOptionsEditsText(const char* text)
 {
     return QCoreApplication::translate("TextureOptionsEdits", text);
 }
@@ -93,7 +93,7 @@ int TextureOptionsEdits::SetSurfaceParameter(int tag, float value, const Choice&
 
 int TextureOptionsEdits::SetColor(const RGBAColor& color, const Choice& choice)
 {
-    return bracketed(choice, localized("Change Surface Color"), [&](ZTGLObject& object, int face) {
+    return bracketed(choice, textureOptionsEditsText("Change Surface Color"), [&](ZTGLObject& object, int face) {
         object.SetColorToFace(color, face);
         return true;
     });
@@ -101,7 +101,7 @@ int TextureOptionsEdits::SetColor(const RGBAColor& color, const Choice& choice)
 
 int TextureOptionsEdits::SetBlendColor(const RGBAColor& color, const Choice& choice)
 {
-    return bracketed(choice, localized("Change Blend Color"), [&](ZTGLObject& object, int face) {
+    return bracketed(choice, textureOptionsEditsText("Change Blend Color"), [&](ZTGLObject& object, int face) {
         object.SetBlendColorToFace(color, face);
         return true;
     });
@@ -109,7 +109,7 @@ int TextureOptionsEdits::SetBlendColor(const RGBAColor& color, const Choice& cho
 
 int TextureOptionsEdits::SetFillMode(int mode, const Choice& choice)
 {
-    return bracketed(choice, localized("Change Texture Fill"), [&](ZTGLObject& object, int face) {
+    return bracketed(choice, textureOptionsEditsText("Change Texture Fill"), [&](ZTGLObject& object, int face) {
         const int unit = choice.unit;
         if (!unitInRange(object, unit))
             return false;

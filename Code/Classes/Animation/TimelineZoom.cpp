@@ -8,7 +8,7 @@
 
 namespace {
 
-QString localized(const char* text)
+QString timelineZoomText(const char* text)
 {
     return QCoreApplication::translate("TimelineZoom", text);
 }
@@ -23,9 +23,9 @@ TimelineZoom::Scale TimelineZoom::ScaleOfSlider(double slider)
     double z = slider >= kOneToOne ? slider - (kOneToOne - 1.0) : slider - kOneToOne;
     Scale scale;
     if (z > 0.0) {
-        scale.label = QString::asprintf(qPrintable(localized("Scale: 1:%d")), int(std::trunc(z)));
+        scale.label = QString::asprintf(qPrintable(timelineZoomText("Scale: 1:%d")), int(std::trunc(z)));
     } else {
-        scale.label = QString::asprintf(qPrintable(localized("Scale: %d:1")), int(std::trunc(1.0 - z)));
+        scale.label = QString::asprintf(qPrintable(timelineZoomText("Scale: %d:1")), int(std::trunc(1.0 - z)));
         z = 1.0 / (1.0 - z);
     }
     scale.framesPerPoint = z;

@@ -11,7 +11,7 @@ namespace ValueControlArithmetic {
 
 namespace {
 
-constexpr float kHuge = 1e9f;
+constexpr float kValueControlHuge = 1e9f;
 
 bool inRange(int tag, int first, int last)
 {
@@ -42,10 +42,10 @@ Limits limitsAtLoad(int tag)
         return {0, 255, false};
     case Tag::kStart:
     case Tag::kRadius:
-        return {0, kHuge, false};
+        return {0, kValueControlHuge, false};
     case Tag::kEnd:
     case Tag::kDuration:
-        return {4, kHuge, false};
+        return {4, kValueControlHuge, false};
     case Tag::kReflection:
     case Tag::kSpecular:
         return {0, 1, false};
@@ -61,9 +61,9 @@ Limits limitsAtLoad(int tag)
         return {-128, 128, false};
     case Tag::kPathNodeInLength:
     case Tag::kPathNodeOutLength:
-        return {0, kHuge, false};
+        return {0, kValueControlHuge, false};
     default:
-        return {-kHuge, kHuge, true};
+        return {-kValueControlHuge, kValueControlHuge, true};
     }
 }
 
@@ -72,7 +72,7 @@ Limits limitsAtPress(int tag, const PressContext& context, const Limits& loaded)
     switch (tag) {
     case 46:
     case 51:
-        return {-kHuge, kHuge, true};
+        return {-kValueControlHuge, kValueControlHuge, true};
     case 47:
     case 52:
         return {0, 360, false};
@@ -85,7 +85,7 @@ Limits limitsAtPress(int tag, const PressContext& context, const Limits& loaded)
     case 53:
         return {0, context.parameter6 * 0.5f, false};
     case Tag::kEnd:
-        return {std::trunc(context.spriteStart) + 4, kHuge, false};
+        return {std::trunc(context.spriteStart) + 4, kValueControlHuge, false};
     case Tag::kScrollOffset:
         return {0, context.scrollExtent, loaded.wraps};
     case Tag::kStaticLightSpotAngle:
@@ -97,7 +97,7 @@ Limits limitsAtPress(int tag, const PressContext& context, const Limits& loaded)
     }
     const Limits atLoad = limitsAtLoad(tag);
     if (atLoad.wraps || tag == Tag::kRadius)
-        return {-kHuge, loaded.maxValue, loaded.wraps};
+        return {-kValueControlHuge, loaded.maxValue, loaded.wraps};
     return atLoad;
 }
 

@@ -29,7 +29,7 @@ ZTSprites* gSpritesObj = nullptr;
 
 namespace {
 
-QString localized(const char* text)
+QString spritesText(const char* text)
 {
     return QCoreApplication::translate("ZTSprites", text);
 }
@@ -73,7 +73,7 @@ bool deleteSelectedPathNode(ZTSprite& selected)
         return false;
     if (gUndoObj) {
         gUndoObj->MemorizeValuesForUndoWithSpritesOrCastsTag({&selected}, InspectorTag::kPathNodeFirst);
-        gUndoObj->RegisterUndoSpritesOrCastsWithActionNameTag(localized("Delete Point"),
+        gUndoObj->RegisterUndoSpritesOrCastsWithActionNameTag(spritesText("Delete Point"),
                                                               InspectorTag::kPathNodeFirst);
     }
     path->DeleteSelectedNode();
@@ -437,7 +437,7 @@ bool ZTSprites::MoveItemToParentIndex(ZTTreeNode* node, ZTTreeNode* parent, int 
     const HierarchicalIndex to = NestedIndexesOfItem(node);
     RefreshRowsFromRow(0);
     if (gUndoObj)
-        gUndoObj->RegisterUndoMoveItem(from, to, localized("Move %1").arg(node->name()));
+        gUndoObj->RegisterUndoMoveItem(from, to, spritesText("Move %1").arg(node->name()));
     return true;
 }
 
@@ -598,9 +598,9 @@ ZTSprites::CameraSprite ZTSprites::GetFirstCameraSprite()
     if (cameras.size() == 1)
         return {CameraSprite::Found::One, cameras.front()};
     const int answer = AlertService::instance().runAlert(
-        localized("Multiple Cameras"),
-        localized("The current frame has multiple sprite cameras, please select one."),
-        {localized("Select Last"), localized("I'll do")});
+        spritesText("Multiple Cameras"),
+        spritesText("The current frame has multiple sprite cameras, please select one."),
+        {spritesText("Select Last"), spritesText("I'll do")});
     if (answer == 0)
         SelectSprite(cameras.back());
     return {CameraSprite::Found::Several, nullptr};

@@ -17,7 +17,7 @@ ZTTreeNode* gRootNode = nullptr;
 
 namespace {
 
-QString tr(const char* text)
+QString treeNodeText(const char* text)
 {
     return QCoreApplication::translate("ZTTreeNode", text);
 }
@@ -68,8 +68,8 @@ std::unique_ptr<ZTTreeNode> ZTTreeNode::initFromDictionary(const Dict& itemDict,
             Log::write(
                 QString("ZTTreeNode - the sprite \"%1\" cannot be read and is left out").arg(node->mName));
             leaveOut(leftOut, node->mName.isEmpty()
-                                  ? tr("an unnamed sprite, whose data is damaged")
-                                  : tr("the sprite \u201c%1\u201d, whose data is damaged").arg(node->mName));
+                                  ? treeNodeText("an unnamed sprite, whose data is damaged")
+                                  : treeNodeText("the sprite \u201c%1\u201d, whose data is damaged").arg(node->mName));
             return nullptr;
         }
     }
@@ -106,7 +106,7 @@ void ZTTreeNode::readChildren(const ValueArray& subItems, int depth, QStringList
         if (!subItems.empty()) {
             Log::write(QString("ZTTreeNode - sprites nested deeper than %1 levels are left out")
                            .arg(kMaxNestingLevels));
-            leaveOut(leftOut, tr("the sprites nested deeper than %1 levels").arg(kMaxNestingLevels));
+            leaveOut(leftOut, treeNodeText("the sprites nested deeper than %1 levels").arg(kMaxNestingLevels));
         }
         return;
     }
@@ -115,7 +115,7 @@ void ZTTreeNode::readChildren(const ValueArray& subItems, int depth, QStringList
         // An entry of another type would read as an empty dictionary, that is as a second root.
         if (!entry.isDict()) {
             Log::write("ZTTreeNode - an item that is not a dictionary is left out");
-            leaveOut(leftOut, tr("an item of the sprite list that is not a sprite"));
+            leaveOut(leftOut, treeNodeText("an item of the sprite list that is not a sprite"));
             continue;
         }
         std::unique_ptr<ZTTreeNode> child = initFromDictionary(entry.dict(), mLevel + 1, depth, leftOut);

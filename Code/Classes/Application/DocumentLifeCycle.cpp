@@ -35,7 +35,7 @@
 
 namespace {
 
-QString tr(const char* text)
+QString documentLifeCycleText(const char* text)
 {
     return QCoreApplication::translate("DocumentLifeCycle", text);
 }
@@ -95,7 +95,7 @@ std::optional<QStringList> usedCastFilesOf(const Dict& archiveDict)
 // Every document's window reads "name - Stage", with the unsaved-changes mark after the name.
 QString stageWindowTitle(const QString& documentName)
 {
-    return VisibleText::name(documentName) + "[*] - " + tr("Stage");
+    return VisibleText::name(documentName) + "[*] - " + documentLifeCycleText("Stage");
 }
 
 } // namespace
@@ -155,7 +155,7 @@ void DocumentLifeCycle::FileNew()
     mIsDocumentOpen = true;
     mIsDocumentSaved = false;
     mIsTempFile = true;
-    stage().SetStageWindowTitle(stageWindowTitle(tr("Untitled")), QString());
+    stage().SetStageWindowTitle(stageWindowTitle(documentLifeCycleText("Untitled")), QString());
     if (gFullScreen)
         stage().UpdateFullScreen();
     if (gUserDocumentSwitch)
@@ -165,7 +165,7 @@ void DocumentLifeCycle::FileNew()
 void DocumentLifeCycle::FileOpen()
 {
     const QString path =
-        AlertService::instance().runOpenDocumentPanel(tr("Open"), documentType(), panelFolder());
+        AlertService::instance().runOpenDocumentPanel(documentLifeCycleText("Open"), documentType(), panelFolder());
     if (path.isEmpty())
         return;
     notePanelChoice(path);
@@ -174,7 +174,7 @@ void DocumentLifeCycle::FileOpen()
 
 PanelDocumentType DocumentLifeCycle::documentType()
 {
-    return PanelDocumentType{tr("Orvanti Documents"), {DocumentFormat::kExtension}};
+    return PanelDocumentType{documentLifeCycleText("Orvanti Documents"), {DocumentFormat::kExtension}};
 }
 
 QString DocumentLifeCycle::panelFolder() const
@@ -253,8 +253,8 @@ void DocumentLifeCycle::refuseForLackOfMemory(const QString& path)
 {
     Log::write("OpenFile " + path + ": out of memory");
     AlertService::instance().runAlert(
-        tr("Not enough memory:"),
-        tr("Cannot open the file %1 because there is not enough memory for it.").arg(path), {"OK"});
+        documentLifeCycleText("Not enough memory:"),
+        documentLifeCycleText("Cannot open the file %1 because there is not enough memory for it.").arg(path), {"OK"});
 }
 
 bool DocumentLifeCycle::FileClose()
@@ -289,10 +289,10 @@ bool DocumentLifeCycle::CheckDocumentHasToBeSaved(bool* saved)
     if (!IsDocumentChanged())
         return true;
     const QString name =
-        mIsDocumentSaved ? VisibleText::name(QFileInfo(pathDocumentFile).completeBaseName()) : tr("Untitled");
+        mIsDocumentSaved ? VisibleText::name(QFileInfo(pathDocumentFile).completeBaseName()) : documentLifeCycleText("Untitled");
     const int answer = AlertService::instance().runAlert(
-        tr("Do you want to save changes to the document “%1” before closing?").arg(name),
-        tr("If you don't save, your changes will be lost."), {tr("Save"), tr("Don't Save"), tr("Cancel")});
+        documentLifeCycleText("Do you want to save changes to the document “%1” before closing?").arg(name),
+        documentLifeCycleText("If you don't save, your changes will be lost."), {documentLifeCycleText("Save"), documentLifeCycleText("Don't Save"), documentLifeCycleText("Cancel")});
     switch (answer) {
     case 0:
         *saved = SaveTheFile();
@@ -336,7 +336,7 @@ bool DocumentLifeCycle::SaveTheFile()
         if (saved)
             stage().NoteRecentDocument(pathDocumentFile);
         else
-            saveAsAlert(tr("Cannot save the file to %1").arg(pathDocumentFile), reason);
+            saveAsAlert(documentLifeCycleText("Cannot save the file to %1").arg(pathDocumentFile), reason);
         return saved;
     }
     return mIsDocumentOpen ? SaveTheFileAs() : true;
@@ -345,8 +345,8 @@ bool DocumentLifeCycle::SaveTheFile()
 bool DocumentLifeCycle::SaveTheFileAs()
 {
     const QString suggested =
-        mIsDocumentSaved ? QFileInfo(pathDocumentFile).completeBaseName() : tr("Untitled");
-    const QString chosen = AlertService::instance().runSaveDocumentPanel(tr("Save As"), suggested,
+        mIsDocumentSaved ? QFileInfo(pathDocumentFile).completeBaseName() : documentLifeCycleText("Untitled");
+    const QString chosen = AlertService::instance().runSaveDocumentPanel(documentLifeCycleText("Save As"), suggested,
                                                                          documentType(), panelFolder());
     if (chosen.isEmpty())
         return false;
@@ -357,7 +357,7 @@ bool DocumentLifeCycle::SaveTheFileAs()
 
 void DocumentLifeCycle::saveAsAlert(const QString& text, const QString& reason)
 {
-    AlertService::instance().runAlert(tr("Cannot save the file:"),
+    AlertService::instance().runAlert(documentLifeCycleText("Cannot save the file:"),
                                       reason.isEmpty() ? text : text + "\n" + reason, {"OK"});
 }
 
@@ -374,13 +374,13 @@ bool DocumentLifeCycle::refuseSaveAsTarget(const QString& folder, const QString&
 {
     if (FileOperations::isSameOrInside(folder, currentFolder)) {
         saveAsAlert(
-            tr("Cannot save the file within the same current document folder %1.").arg(currentFolder));
+            documentLifeCycleText("Cannot save the file within the same current document folder %1.").arg(currentFolder));
         return true;
     }
     // Replacing the chosen folder deletes it: never one that holds the document or the user's files.
     if (FileOperations::isSameOrInside(currentFolder, folder) ||
         FileOperations::isSameOrInside(QDir::homePath(), folder)) {
-        saveAsAlert(tr("Cannot save the file to %1 because that folder contains the current document or your "
+        saveAsAlert(documentLifeCycleText("Cannot save the file to %1 because that folder contains the current document or your "
                        "home folder.")
                         .arg(folder));
         return true;
@@ -396,7 +396,7 @@ bool DocumentLifeCycle::SaveTheFileAsFolder(const QString& chosen)
 
     if (!currentFolder.isEmpty() &&
         FileOperations::canonicalPath(folder) == FileOperations::canonicalPath(currentFolder)) {
-        if (!saveInPlace(tr("Cannot save the file to %1")))
+        if (!saveInPlace(documentLifeCycleText("Cannot save the file to %1")))
             return false;
         mIsDocumentSaved = mIsDocumentOpen = true;
         mIsTempFile = false;
@@ -410,7 +410,7 @@ bool DocumentLifeCycle::SaveTheFileAsFolder(const QString& chosen)
         const bool deleted = existing.isDir() && !existing.isSymLink() ? FileOperations::removeFolder(folder)
                                                                        : QFile::remove(folder);
         if (!deleted) {
-            saveAsAlert(tr("Cannot delete the existing folder %1 therefore cannot save the new file therein.")
+            saveAsAlert(documentLifeCycleText("Cannot delete the existing folder %1 therefore cannot save the new file therein.")
                             .arg(folder));
             return false;
         }
@@ -424,22 +424,22 @@ bool DocumentLifeCycle::SaveTheFileAsFolder(const QString& chosen)
     // The untitled document was written where no preview goes; written once more in its new place, it
     // carries the preview the preferences ask for.
     if (wasUntitled)
-        return saveInPlace(tr("Cannot save the file to %1"));
+        return saveInPlace(documentLifeCycleText("Cannot save the file to %1"));
     return true;
 }
 
 bool DocumentLifeCycle::moveUntitledTo(const QString& folder, const QString& newFile)
 {
     const QString currentFolder = DocumentFolder();
-    if (!saveInPlace(tr("Cannot save the current file to %1")))
+    if (!saveInPlace(documentLifeCycleText("Cannot save the current file to %1")))
         return false;
     if (!FileOperations::moveFolder(currentFolder, folder)) {
-        saveAsAlert(tr("Cannot save the file within the folder: %1").arg(folder));
+        saveAsAlert(documentLifeCycleText("Cannot save the file within the folder: %1").arg(folder));
         return false;
     }
     const QString movedFile = folder + "/" + QFileInfo(pathDocumentFile).fileName();
     if (!QFile::rename(movedFile, newFile)) {
-        saveAsAlert(tr("Cannot rename the file: %1\rto: %2").arg(movedFile, newFile));
+        saveAsAlert(documentLifeCycleText("Cannot rename the file: %1\rto: %2").arg(movedFile, newFile));
         // The untitled document goes back where it was, so that its path stays true.
         if (!FileOperations::moveFolder(folder, currentFolder))
             setDocumentFile(movedFile);
@@ -451,7 +451,7 @@ bool DocumentLifeCycle::moveUntitledTo(const QString& folder, const QString& new
 bool DocumentLifeCycle::copySavedTo(const QString& folder, const QString& newFile)
 {
     if (!CopyAnimationFolderFromTo(DocumentFolder(), folder)) {
-        saveAsAlert(tr("Cannot save the file within the folder: %1").arg(folder));
+        saveAsAlert(documentLifeCycleText("Cannot save the file within the folder: %1").arg(folder));
         return false;
     }
     const QString previous = pathDocumentFile;
@@ -460,7 +460,7 @@ bool DocumentLifeCycle::copySavedTo(const QString& folder, const QString& newFil
     if (!mScene.SaveFileTo(newFile, &reason)) {
         setDocumentFile(previous);
         FileOperations::removeFolder(folder);
-        saveAsAlert(tr("Cannot save the new file to %1").arg(newFile), reason);
+        saveAsAlert(documentLifeCycleText("Cannot save the new file to %1").arg(newFile), reason);
         return false;
     }
     return true;
@@ -530,8 +530,8 @@ void DocumentLifeCycle::SaveSprite()
     QString error;
     if (!SpriteArchive::SaveSpriteToFileIncludeTextures(sprite, choice->path,
                                                         !choice->texturesAsPathReferences, &error))
-        AlertService::instance().runAlert(tr("Cannot save the sprite:"),
-                                          tr("Cannot save the sprite to %1\n%2").arg(choice->path, error),
+        AlertService::instance().runAlert(documentLifeCycleText("Cannot save the sprite:"),
+                                          documentLifeCycleText("Cannot save the sprite to %1\n%2").arg(choice->path, error),
                                           {"OK"});
 }
 
@@ -610,7 +610,7 @@ void DocumentLifeCycle::reopenPreviousDocument(const QString& previous, bool pre
     if (previousWasUntitled) {
         mIsDocumentSaved = false;
         mIsTempFile = true;
-        stage().SetStageWindowTitle(stageWindowTitle(tr("Untitled")), QString());
+        stage().SetStageWindowTitle(stageWindowTitle(documentLifeCycleText("Untitled")), QString());
     }
     gPlayBackTime = frame;
     if (gPlaybackClock)

@@ -8,7 +8,7 @@
 
 namespace {
 
-QString tr(const char* text, int count = -1)
+QString documentOpenReportText(const char* text, int count = -1)
 {
     return QCoreApplication::translate("DocumentOpenReport", text, nullptr, count);
 }
@@ -27,40 +27,40 @@ void appendSection(QString& text, const QString& heading, const QStringList& lin
     for (int i = 0; i < lines.size() && i < kMaxListedLines; ++i)
         text += QStringLiteral("\n    ") + VisibleText::name(lines[i]);
     if (lines.size() > kMaxListedLines)
-        text += QStringLiteral("\n    ") + tr("and %n more", int(lines.size()) - kMaxListedLines);
+        text += QStringLiteral("\n    ") + documentOpenReportText("and %n more", int(lines.size()) - kMaxListedLines);
 }
 
 } // namespace
 
 QString DocumentOpenReport::title() const
 {
-    return tr("The document \u201c%1\u201d opened without some of its contents.")
+    return documentOpenReportText("The document \u201c%1\u201d opened without some of its contents.")
         .arg(VisibleText::name(QFileInfo(documentPath).completeBaseName()));
 }
 
 QString DocumentOpenReport::text() const
 {
     QString text;
-    appendSection(text, tr("These media files are missing or cannot be read; the document still names them:"),
+    appendSection(text, documentOpenReportText("These media files are missing or cannot be read; the document still names them:"),
                   missingMedia);
     appendSection(text,
-                  tr("These media paths lead out of the document folder and were refused unread; the document "
+                  documentOpenReportText("These media paths lead out of the document folder and were refused unread; the document "
                      "still names them:"),
                   refusedMedia);
-    appendSection(text, tr("These sprites were left out:"), leftOutItems);
-    appendSection(text, tr("These sprites cannot be shown; the document keeps them as they are:"),
+    appendSection(text, documentOpenReportText("These sprites were left out:"), leftOutItems);
+    appendSection(text, documentOpenReportText("These sprites cannot be shown; the document keeps them as they are:"),
                   unshownObjects);
     QStringList keys;
     for (const QString& key : leftOutKeys)
-        keys.push_back(tr("\u201c%1\u201d (its value has the wrong type; the default is used)").arg(key));
+        keys.push_back(documentOpenReportText("\u201c%1\u201d (its value has the wrong type; the default is used)").arg(key));
     for (const QString& key : outOfRangeKeys)
-        keys.push_back(tr("\u201c%1\u201d (its value is out of range; the default is used)").arg(key));
-    appendSection(text, tr("These document settings were left out:"), keys);
+        keys.push_back(documentOpenReportText("\u201c%1\u201d (its value is out of range; the default is used)").arg(key));
+    appendSection(text, documentOpenReportText("These document settings were left out:"), keys);
     return text;
 }
 
 void DocumentOpenReport::show() const
 {
     if (!isEmpty())
-        AlertService::instance().runAlert(title(), text(), {tr("OK")});
+        AlertService::instance().runAlert(title(), text(), {documentOpenReportText("OK")});
 }

@@ -19,14 +19,14 @@
 
 namespace {
 
-QString tr(const char* text)
+QString documentReaderText(const char* text)
 {
     return QCoreApplication::translate("DocumentReader", text);
 }
 
 void refuse(const QString& title, const QString& text)
 {
-    AlertService::instance().runAlert(title, text, {tr("OK")});
+    AlertService::instance().runAlert(title, text, {documentReaderText("OK")});
 }
 
 // As the refusals show it: on one line, whatever the name holds.
@@ -37,21 +37,21 @@ QString fileName(const QString& path)
 
 void refuseDamaged(const QString& path, const QString& text)
 {
-    refuse(tr("The document \u201c%1\u201d cannot be opened because it is damaged.").arg(fileName(path)),
+    refuse(documentReaderText("The document \u201c%1\u201d cannot be opened because it is damaged.").arg(fileName(path)),
            text);
 }
 
 void refuseForeignFile(const QString& path)
 {
-    refuse(tr("\u201c%1\u201d is not an Orvanti document.").arg(fileName(path)),
-           tr("Orvanti opens animation documents: folders holding a file of the same name with the extension "
+    refuse(documentReaderText("\u201c%1\u201d is not an Orvanti document.").arg(fileName(path)),
+           documentReaderText("Orvanti opens animation documents: folders holding a file of the same name with the extension "
               "\u201c.ovx\u201d."));
 }
 
 void refuseDamagedPart(const QString& path, const QString& key, const QString& reason)
 {
     Log::write(QString("OpenFile %1: \"%2\" cannot be read: %3").arg(path, key, reason));
-    refuseDamaged(path, tr("Cannot open the file %1 because its \"%2\" is damaged.").arg(path, key) + "\n" +
+    refuseDamaged(path, documentReaderText("Cannot open the file %1 because its \"%2\" is damaged.").arg(path, key) + "\n" +
                             reason);
 }
 
@@ -82,10 +82,10 @@ FileStart fileStart(const QString& path)
 
 void refuseUnreadFile(const QString& path, const QString& reason)
 {
-    const QString text = tr("Cannot open the file %1.").arg(path) + "\n" + reason;
+    const QString text = documentReaderText("Cannot open the file %1.").arg(path) + "\n" + reason;
     switch (fileStart(path)) {
     case FileStart::Unreadable:
-        refuse(tr("The document \u201c%1\u201d cannot be opened.").arg(fileName(path)), text);
+        refuse(documentReaderText("The document \u201c%1\u201d cannot be opened.").arg(fileName(path)), text);
         break;
     case FileStart::PropertyList:
         refuseDamaged(path, text);
@@ -207,8 +207,8 @@ bool fitsFrameTableBudget(const QString& path, const Dict& spritesDict)
     const auto megabytes = [](std::int64_t floats) { return QString::number(floats * 4 / (1024 * 1024)); };
     Log::write(QString("OpenFile %1: the animated values need %2 table entries").arg(path).arg(entries));
     refuse(
-        tr("The document \u201c%1\u201d is too large to open.").arg(fileName(path)),
-        tr("Cannot open the file %1 because its animations would take %2 MB of memory; a document may take "
+        documentReaderText("The document \u201c%1\u201d is too large to open.").arg(fileName(path)),
+        documentReaderText("Cannot open the file %1 because its animations would take %2 MB of memory; a document may take "
            "at most %3 MB.")
             .arg(path, megabytes(entries), megabytes(FrameTableBudget::kMaxDocumentEntries)));
     return false;
@@ -237,7 +237,7 @@ std::optional<DocumentReader::Contents> DocumentReader::ReadDocumentFile(const Q
     QString error;
     std::optional<Value> file = PropertyListCodec::readFile(path, &error);
     if (!file || !file->isDict()) {
-        const QString reason = file ? tr("The file holds no dictionary.") : error;
+        const QString reason = file ? documentReaderText("The file holds no dictionary.") : error;
         Log::write("OpenFile " + path + ": " + reason);
         if (file)
             refuseForeignFile(path);
@@ -257,8 +257,8 @@ std::optional<DocumentReader::Contents> DocumentReader::ReadDocumentFile(const Q
         return std::nullopt;
     }
     if (version->toInt64() > DocumentFormat::kFileVersion) {
-        refuse(tr("The document \u201c%1\u201d was made by a newer version of Orvanti.").arg(fileName(path)),
-               tr("Cannot open this file because it has been created by a higher version (%1).")
+        refuse(documentReaderText("The document \u201c%1\u201d was made by a newer version of Orvanti.").arg(fileName(path)),
+               documentReaderText("Cannot open this file because it has been created by a higher version (%1).")
                    .arg(version->toInt64()));
         return std::nullopt;
     }

@@ -35,7 +35,7 @@
 
 namespace {
 
-QString tr(const char* text)
+QString droppedFilesImportText(const char* text)
 {
     return QCoreApplication::translate("DroppedFilesImport", text);
 }
@@ -166,7 +166,7 @@ DroppedFilesImport::Result DroppedFilesImport::importFiles(const QStringList& dr
         if (node->sprite())
             mTree.SelectSprite(node->sprite());
         if (gUndoObj)
-            gUndoObj->undoManager().setActionName(tr("Add %1").arg(QFileInfo(first).fileName()));
+            gUndoObj->undoManager().setActionName(droppedFilesImportText("Add %1").arg(QFileInfo(first).fileName()));
     }
     result.node = node;
     return result;
@@ -182,7 +182,7 @@ QStringList DroppedFilesImport::regularFilesOf(const QStringList& paths) const
         mUtilities.ResolveTheAlias(resolved);
         const QFileInfo info(resolved);
         if (info.exists() && !info.isDir() && !RegularFile::exists(resolved))
-            refuse(path, tr("It is not a regular file but a pipe, a socket or a device, whose contents "
+            refuse(path, droppedFilesImportText("It is not a regular file but a pipe, a socket or a device, whose contents "
                             "cannot be imported."));
         else
             regular.append(path);
@@ -216,7 +216,7 @@ ZTTreeNode* DroppedFilesImport::importByKind(const QString& path, const QString&
     }
     if (isTable(resolved))
         return build(Builder::Chart, resolved, modeCode);
-    refuse(path, tr("Orvanti imports pictures, movies, sounds, OBJ and 3DS models, SVG drawings, rich text, "
+    refuse(path, droppedFilesImportText("Orvanti imports pictures, movies, sounds, OBJ and 3DS models, SVG drawings, rich text, "
                     "tables of tab-separated text, sprite files and animation documents; this file is none "
                     "of these."));
     return nullptr;
@@ -261,7 +261,7 @@ ZTTreeNode* DroppedFilesImport::build(Builder builder, const QString& path, doub
         "Texts from rich text files are not available in this version of Orvanti.",
         "Charts are not available in this version of Orvanti.",
     };
-    refuse(path, tr(unavailable[size_t(builder)]));
+    refuse(path, droppedFilesImportText(unavailable[size_t(builder)]));
     return nullptr;
 }
 
@@ -324,8 +324,8 @@ ZTTreeNode* DroppedFilesImport::newObjectWithImageFiles(int kind, const QStringL
     }
     const QString name = !images.isEmpty()       ? QFileInfo(images.first()).completeBaseName()
                          : !movies.isEmpty()     ? QFileInfo(movies.first()).completeBaseName()
-                         : kind == kCastKindCube ? tr("Cube")
-                                                 : tr("Rectangle");
+                         : kind == kCastKindCube ? droppedFilesImportText("Cube")
+                                                 : droppedFilesImportText("Rectangle");
     for (QString& path : movies)
         path = mServices.finalPathName ? mServices.finalPathName(path) : QString();
     for (QString& path : images)
@@ -346,7 +346,7 @@ QString DroppedFilesImport::storedPicture(const QString& path) const
     const TextureImageDecoder::Header header = TextureImageDecoder::inspectFile(
         resolved, std::numeric_limits<int>::max(), TextureImageDecoder::Shape::OwnSize);
     if (!header.ok()) {
-        refuse(path, tr("The picture cannot be shown: %1.").arg(header.error));
+        refuse(path, droppedFilesImportText("The picture cannot be shown: %1.").arg(header.error));
         return QString();
     }
     return mServices.finalPathName ? mServices.finalPathName(path) : QString();
@@ -383,6 +383,6 @@ ZTTreeNode* DroppedFilesImport::newObjectWithStoredPictures(int kind, const QStr
 void DroppedFilesImport::refuse(const QString& path, const QString& reason) const
 {
     AlertService::instance().runAlert(
-        tr("The file \u201c%1\u201d cannot be imported.").arg(QFileInfo(path).fileName()), reason,
-        {tr("OK")});
+        droppedFilesImportText("The file \u201c%1\u201d cannot be imported.").arg(QFileInfo(path).fileName()), reason,
+        {droppedFilesImportText("OK")});
 }

@@ -16,7 +16,7 @@
 
 namespace {
 
-QString localized(const char* text)
+QString editTargetsText(const char* text)
 {
     return QCoreApplication::translate("EditTargets", text);
 }
@@ -114,8 +114,8 @@ void EditTargets::PasteSprite(const QByteArray& archive)
     const QString folder = mDocumentFolder ? mDocumentFolder() : QString();
     const SpritePaste::Result result = SpritePaste::PasteSprite(*gSpritesObj, archive, folder);
     if (!result.refusal.isEmpty())
-        AlertService::instance().runAlert(localized("Cannot paste the sprites:"), result.refusal, {"OK"});
+        AlertService::instance().runAlert(editTargetsText("Cannot paste the sprites:"), result.refusal, {"OK"});
     else if (!result.problems.isEmpty())
-        AlertService::instance().runAlert(localized("Some media of the pasted sprites are missing:"),
+        AlertService::instance().runAlert(editTargetsText("Some media of the pasted sprites are missing:"),
                                           result.problems.join('\n'), {"OK"});
 }

@@ -9,7 +9,7 @@
 
 namespace {
 
-QString tr(const char* text)
+QString launchArgumentsText(const char* text)
 {
     return QCoreApplication::translate("LaunchArguments", text);
 }
@@ -18,9 +18,9 @@ struct Parser
 {
     Parser()
     {
-        parser.setApplicationDescription(tr("Authoring and playing 3D animations."));
+        parser.setApplicationDescription(launchArgumentsText("Authoring and playing 3D animations."));
         parser.addPositionalArgument(
-            "documents", tr("Animation documents (.ovx files or their folders) to open."), "[documents...]");
+            "documents", launchArgumentsText("Animation documents (.ovx files or their folders) to open."), "[documents...]");
     }
 
     QCommandLineParser parser;

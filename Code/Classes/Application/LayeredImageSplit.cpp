@@ -1,5 +1,6 @@
 #include "Application/LayeredImageSplit.h"
 
+#include "Platform/Geometry/ImageResolution.h"
 #include "Animation/SpriteCommands.h"
 #include "Animation/ZTSprite.h"
 #include "Animation/ZTSprites.h"
@@ -18,7 +19,7 @@
 
 namespace {
 
-QString tr(const char* text)
+QString layeredImageSplitText(const char* text)
 {
     return QCoreApplication::translate("LayeredImageSplit", text);
 }
@@ -129,7 +130,7 @@ std::optional<PsdLayerReader::Result> LayeredImageSplit::readPicture(const QStri
     QString error;
     std::unique_ptr<QFile> file = RegularFile::openForReading(path, &error);
     if (!file || file->size() > kMaxFileBytes) {
-        refuse(path, wanted, file ? tr("The file is larger than a layered picture may be.") : error);
+        refuse(path, wanted, file ? layeredImageSplitText("The file is larger than a layered picture may be.") : error);
         return std::nullopt;
     }
     const QByteArray bytes = file->read(kMaxFileBytes);
@@ -160,8 +161,8 @@ QString LayeredImageSplit::storedImage(const QString& folder, const QString& fil
         return QString();
     QImageWriter writer(target, "tiff");
     QImage picture = image;
-    picture.setDotsPerMeterX(2835);
-    picture.setDotsPerMeterY(2835);
+    picture.setDotsPerMeterX(kImageDotsPerMeter);
+    picture.setDotsPerMeterY(kImageDotsPerMeter);
     if (!writer.write(picture))
         return QString();
     return storedPathOf(target);
@@ -187,7 +188,7 @@ void LayeredImageSplit::refuse(const QString& path, Wanted wanted, const QString
 {
     const QString name = QFileInfo(path).fileName();
     AlertService::instance().runAlert(wanted == Wanted::Layers
-                                          ? tr("The layers of \u201c%1\u201d cannot be read.").arg(name)
-                                          : tr("The picture \u201c%1\u201d cannot be imported.").arg(name),
-                                      reason, {tr("OK")});
+                                          ? layeredImageSplitText("The layers of \u201c%1\u201d cannot be read.").arg(name)
+                                          : layeredImageSplitText("The picture \u201c%1\u201d cannot be imported.").arg(name),
+                                      reason, {layeredImageSplitText("OK")});
 }

@@ -22,7 +22,7 @@ struct Item
     QKeySequence shortcut = {};
 };
 
-QString translated(const char* text)
+QString mainMenuBarText(const char* text)
 {
     return QCoreApplication::translate("MainMenuBar", text);
 }
@@ -44,7 +44,7 @@ void addItems(QMenu& menu, CommandRouter& router, std::initializer_list<Item> it
             menu.addSeparator();
             continue;
         }
-        QAction* action = router.addAction(&menu, translated(item.title), item.tag);
+        QAction* action = router.addAction(&menu, mainMenuBarText(item.title), item.tag);
         action->setShortcut(item.shortcut);
     }
 }
@@ -53,7 +53,7 @@ void addItems(QMenu& menu, CommandRouter& router, std::initializer_list<Item> it
 // router validates it).
 void addParameterSubmenu(QMenu& menu, CommandRouter& router, int firstTag)
 {
-    QMenu* parameters = menu.addMenu(translated("Parameter"));
+    QMenu* parameters = menu.addMenu(mainMenuBarText("Parameter"));
     QObject::connect(parameters, &QMenu::aboutToShow, parameters, [parameters, &router, firstTag] {
         parameters->clear();
         for (int parameter : SpriteMenuCommands::KeyFrameParameterItems()) {
@@ -84,14 +84,14 @@ QMenu* MainMenuBar::populate(QMenuBar& bar, CommandRouter& router)
 
 QMenu* MainMenuBar::addMenu(QMenuBar& bar, CommandRouter& router, const char* title)
 {
-    QMenu* menu = bar.addMenu(translated(title));
+    QMenu* menu = bar.addMenu(mainMenuBarText(title));
     router.watchMenu(menu);
     return menu;
 }
 
 QMenu* MainMenuBar::addSubmenu(QMenu& menu, CommandRouter& router, const char* title)
 {
-    QMenu* submenu = menu.addMenu(translated(title));
+    QMenu* submenu = menu.addMenu(mainMenuBarText(title));
     router.watchMenu(submenu);
     return submenu;
 }
@@ -118,7 +118,7 @@ void MainMenuBar::addFileMenu(QMenuBar& bar, CommandRouter& router)
               {"Preferences…", kPreferences, QKeySequence::Preferences},
               {nullptr, 0},
               {"Quit", kQuit, QKeySequence::Quit}});
-    QMenu* openRecent = new QMenu(translated("Open Recent"), file);
+    QMenu* openRecent = new QMenu(mainMenuBarText("Open Recent"), file);
     openRecent->setObjectName(kOpenRecentMenuName);
     file->insertMenu(itemWithTag(*file, kCloseDocument), openRecent);
 }

@@ -9,7 +9,7 @@ using namespace MenuItemTag;
 
 namespace {
 
-QString translated(const char* text)
+QString menuValidationText(const char* text)
 {
     return QCoreApplication::translate("MenuValidation", text);
 }
@@ -24,7 +24,7 @@ MenuItemValidation enabledWhen(bool enabled)
 MenuItemValidation titled(bool enabled, const char* title)
 {
     MenuItemValidation item = enabledWhen(enabled);
-    item.title = translated(title);
+    item.title = menuValidationText(title);
     return item;
 }
 

@@ -20,7 +20,7 @@
 
 namespace {
 
-QString tr(const char* text, const char* disambiguation = nullptr, int count = -1)
+QString modelImportCommandsText(const char* text, const char* disambiguation = nullptr, int count = -1)
 {
     return QCoreApplication::translate("ModelImportCommands", text, disambiguation, count);
 }
@@ -44,14 +44,14 @@ ModelImportCommands::ModelImportCommands(ZTSprites& tree) : mTree(tree) {}
 ZTTreeNode* ModelImportCommands::AskImportOBJFile()
 {
     const QString path =
-        AlertService::instance().runOpenPanel(tr("Import OBJ model file"), {"obj"}, QString());
+        AlertService::instance().runOpenPanel(modelImportCommandsText("Import OBJ model file"), {"obj"}, QString());
     return path.isEmpty() ? nullptr : ImportObjFile(path);
 }
 
 ZTTreeNode* ModelImportCommands::AskImport3DSFile()
 {
     const QString path =
-        AlertService::instance().runOpenPanel(tr("Import 3DS model file"), {"3ds"}, QString());
+        AlertService::instance().runOpenPanel(modelImportCommandsText("Import 3DS model file"), {"3ds"}, QString());
     return path.isEmpty() ? nullptr : Import3DSFile(path);
 }
 
@@ -71,7 +71,7 @@ ZTTreeNode* ModelImportCommands::ImportObjFile(const QString& path)
         modelKeys.set("g3DString", QString::fromLatin1(*bytes));
     ZTTreeNode* node = insertModel(kCastKindOBJModel, path, modelKeys);
     if (node && model->skippedStatements > 0)
-        notifyPartial(path, tr("%n statement(s) of the file could not be used and were left out: faces naming "
+        notifyPartial(path, modelImportCommandsText("%n statement(s) of the file could not be used and were left out: faces naming "
                                "vertices the file lacks, or lines cut short, as in a file that was not "
                                "copied whole.",
                                nullptr, int(std::min<size_t>(model->skippedStatements, INT_MAX))));
@@ -91,7 +91,7 @@ ZTTreeNode* ModelImportCommands::Import3DSFile(const QString& path)
     }
     ZTTreeNode* node = insertModel(kCastKind3DSModel, path, Model3DSImport::modelKeysOf(*model));
     if (node && model->droppedTriangles > 0)
-        notifyPartial(path, tr("%n triangle(s) named vertices the model lacks and were left out.", nullptr,
+        notifyPartial(path, modelImportCommandsText("%n triangle(s) named vertices the model lacks and were left out.", nullptr,
                                int(std::min<size_t>(model->droppedTriangles, INT_MAX))));
     return node;
 }
@@ -118,7 +118,7 @@ std::optional<QByteArray> ModelImportCommands::readModelFile(const QString& path
     }
     if (file->size() > kMaxModelFileBytes) {
         refuse(path,
-               tr("The file is larger than the %1 MB a model file may have.").arg(kMaxModelFileBytes >> 20));
+               modelImportCommandsText("The file is larger than the %1 MB a model file may have.").arg(kMaxModelFileBytes >> 20));
         return std::nullopt;
     }
     QByteArray bytes = file->read(kMaxModelFileBytes + 1);
@@ -133,13 +133,13 @@ void ModelImportCommands::notifyPartial(const QString& path, const QString& left
 {
     Log::write(QStringLiteral("%1: %2").arg(QFileInfo(path).fileName(), leftOut));
     AlertService::instance().runAlert(
-        tr("The model file \u201c%1\u201d was imported in part.").arg(QFileInfo(path).fileName()), leftOut,
-        {tr("OK")});
+        modelImportCommandsText("The model file \u201c%1\u201d was imported in part.").arg(QFileInfo(path).fileName()), leftOut,
+        {modelImportCommandsText("OK")});
 }
 
 void ModelImportCommands::refuse(const QString& path, const QString& reason) const
 {
     AlertService::instance().runAlert(
-        tr("The model file \u201c%1\u201d cannot be imported.").arg(QFileInfo(path).fileName()), reason,
-        {tr("OK")});
+        modelImportCommandsText("The model file \u201c%1\u201d cannot be imported.").arg(QFileInfo(path).fileName()), reason,
+        {modelImportCommandsText("OK")});
 }

@@ -15,14 +15,14 @@
 
 namespace {
 
-QString tr(const char* text)
+QString purgeAnimationFolderText(const char* text)
 {
     return QCoreApplication::translate("OVPurgeAnimationFolder", text);
 }
 
 QString items(int count)
 {
-    return count < 2 ? tr("item") : tr("items");
+    return count < 2 ? purgeAnimationFolderText("item") : purgeAnimationFolderText("items");
 }
 
 } // namespace
@@ -53,8 +53,8 @@ void OVPurgeAnimationFolder::PurgeAnimationFolder(const QString& documentFile, c
     AtomicSaveFile::removeLeftovers(QFileInfo(documentFile).absolutePath());
     std::vector<PurgeRow> rows = UnusedFiles(documentFile, usage);
     if (rows.empty()) {
-        AlertService::instance().runAlert(tr("Purge Animation Folder:"),
-                                          tr("The animation folder is already purged."), {"OK"});
+        AlertService::instance().runAlert(purgeAnimationFolderText("Purge Animation Folder:"),
+                                          purgeAnimationFolderText("The animation folder is already purged."), {"OK"});
         return;
     }
     OVPurgeAnimationFolder dialog;
@@ -75,7 +75,7 @@ void OVPurgeAnimationFolder::OpenPurgeWindow(std::vector<PurgeRow> rows, const D
 
 QString OVPurgeAnimationFolder::message() const
 {
-    return tr("%1 %2 in the animation folder are not used by the animation.\rDo you want to delete them?")
+    return purgeAnimationFolderText("%1 %2 in the animation folder are not used by the animation.\rDo you want to delete them?")
         .arg(numberOfRows())
         .arg(items(numberOfRows()));
 }
@@ -86,19 +86,19 @@ std::optional<int> OVPurgeAnimationFolder::ApplyButton(int tag)
         return 0;
     const int ticked = countOn();
     if (ticked == 0) {
-        AlertService::instance().runAlert(tr("Purge Animation Folder"),
-                                          tr("Select at least one file to delete or cancel the whole task."),
+        AlertService::instance().runAlert(purgeAnimationFolderText("Purge Animation Folder"),
+                                          purgeAnimationFolderText("Select at least one file to delete or cancel the whole task."),
                                           {"OK"});
         return std::nullopt;
     }
     const int answer =
-        AlertService::instance().runAlert(tr("Purge Animation Folder"),
-                                          tr("Orvanti is going to delete %1 %2. This action cannot be "
+        AlertService::instance().runAlert(purgeAnimationFolderText("Purge Animation Folder"),
+                                          purgeAnimationFolderText("Orvanti is going to delete %1 %2. This action cannot be "
                                              "undone. Also, the undo list will be deleted "
                                              "too. Do you want to continue?")
                                               .arg(ticked)
                                               .arg(items(ticked)),
-                                          {tr("OK"), tr("Cancel")});
+                                          {purgeAnimationFolderText("OK"), purgeAnimationFolderText("Cancel")});
     if (answer != 0)
         return std::nullopt;
     return tag;

@@ -33,7 +33,7 @@ QString passwordEntryFullName()
     return QString::fromLocal8Bit(entry->pw_gecos).section(',', 0, 0).trimmed();
 }
 
-QString loginName()
+QString defaultLoginName()
 {
     if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_name)
         return QString::fromLocal8Bit(entry->pw_name);
@@ -51,7 +51,7 @@ PreferencesDefaults::Environment PreferencesDefaults::currentEnvironment()
     environment.applicationModified =
         executable.isEmpty() ? QDateTime::currentDateTimeUtc() : QFileInfo(executable).lastModified();
     environment.userFullName = passwordEntryFullName();
-    environment.loginName = loginName();
+    environment.loginName = defaultLoginName();
     return environment;
 }
 

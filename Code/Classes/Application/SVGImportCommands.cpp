@@ -26,7 +26,7 @@
 
 namespace {
 
-QString tr(const char* text, const char* disambiguation = nullptr, int count = -1)
+QString svgImportCommandsText(const char* text, const char* disambiguation = nullptr, int count = -1)
 {
     return QApplication::translate("SVGImportCommands", text, disambiguation, count);
 }
@@ -66,14 +66,14 @@ SVGImportCommands::SVGImportCommands(ZTSprites& tree)
 ZTTreeNode* SVGImportCommands::AskImportSVGExtrudeFile()
 {
     const QString path =
-        AlertService::instance().runOpenPanel(tr("Import SVG path to extrude"), {"svg"}, QString());
+        AlertService::instance().runOpenPanel(svgImportCommandsText("Import SVG path to extrude"), {"svg"}, QString());
     return path.isEmpty() ? nullptr : ImportSVGExtrudeFile(path);
 }
 
 ZTTreeNode* SVGImportCommands::AskImportSVGRevolveFile()
 {
     float radius = 0.0f;
-    const QString path = mRevolvePanel(tr("Import SVG path to revolve"), radius);
+    const QString path = mRevolvePanel(svgImportCommandsText("Import SVG path to revolve"), radius);
     return path.isEmpty() ? nullptr : ImportSVGRevolveFile(path, std::max(radius, 0.0f));
 }
 
@@ -90,22 +90,22 @@ SVGImportCommands::readOutlines(const QString& path, const QString& failureLog, 
     }
     const QString texts =
         reader.leftOutTextCount() > 0
-            ? tr("Texts are not read from drawings, and %n text element(s) of this one were left out; turn "
+            ? svgImportCommandsText("Texts are not read from drawings, and %n text element(s) of this one were left out; turn "
                  "texts into outlines in the drawing program to import them.",
                  nullptr, reader.leftOutTextCount())
             : QString();
     if (read->empty()) {
-        refuse(path, failureLog, 1, tr("The file holds no outline that can be drawn. %1").arg(texts).trimmed());
+        refuse(path, failureLog, 1, svgImportCommandsText("The file holds no outline that can be drawn. %1").arg(texts).trimmed());
         return std::nullopt;
     }
     if (!texts.isEmpty())
         AlertService::instance().runAlert(
-            tr("The SVG file \u201c%1\u201d is imported without its texts.").arg(QFileInfo(path).fileName()),
-            texts, {tr("OK")});
+            svgImportCommandsText("The SVG file \u201c%1\u201d is imported without its texts.").arg(QFileInfo(path).fileName()),
+            texts, {svgImportCommandsText("OK")});
     std::vector<SVGPathDict> outlines = ExtrudeOutlines::eliminateDuplicatedPaths(*read);
     if (!OutlineFlatteningBudget::fits(outlines, flatness)) {
         refuse(path, failureLog, int(outlines.size()),
-               tr("Its curves would make more than %1 line segments: its coordinates are too large, or "
+               svgImportCommandsText("Its curves would make more than %1 line segments: its coordinates are too large, or "
                   "it is too detailed, to be made into solids.")
                    .arg(QLocale().toString(OutlineFlatteningBudget::kMaxSegments)));
         return std::nullopt;
@@ -119,8 +119,8 @@ void SVGImportCommands::refuse(const QString& path, const QString& failureLog, i
     Log::write(failureLog.arg(outlineCount).arg(0));
     AlertService::instance().beep();
     AlertService::instance().runAlert(
-        tr("The SVG file \u201c%1\u201d cannot be imported.").arg(QFileInfo(path).fileName()), reason,
-        {tr("OK")});
+        svgImportCommandsText("The SVG file \u201c%1\u201d cannot be imported.").arg(QFileInfo(path).fileName()), reason,
+        {svgImportCommandsText("OK")});
 }
 
 ZTTreeNode* SVGImportCommands::folderFor(const QString& path, size_t count)
@@ -145,7 +145,7 @@ ZTTreeNode* SVGImportCommands::ImportSVGExtrudeFile(const QString& path)
 {
     const QString failure = QStringLiteral("Import SVG path to extrude Failed! allPaths is %1, count %2");
     if (QFileInfo(path).suffix().toLower() != QLatin1String("svg")) {
-        refuse(path, failure, 0, tr("Only files whose name ends in .svg are read as SVG drawings."));
+        refuse(path, failure, 0, svgImportCommandsText("Only files whose name ends in .svg are read as SVG drawings."));
         return nullptr;
     }
     const std::optional<std::vector<SVGPathDict>> outlines =
@@ -166,7 +166,7 @@ ZTTreeNode* SVGImportCommands::ImportSVGExtrudeFile(const QString& path)
     const auto fills = [](const PlacedOutline& p) { return ZTGLPathExtrude::capsCanBeFilled(*p.outline); };
     if (!std::all_of(placed.begin(), placed.end(), fills)) {
         refuse(path, failure, int(outlines->size()),
-               tr("Its outlines have too many segments or cross themselves too often to be made into "
+               svgImportCommandsText("Its outlines have too many segments or cross themselves too often to be made into "
                   "solids."));
         return nullptr;
     }

@@ -10,7 +10,7 @@
 
 namespace {
 
-QString tr(const char* text)
+QString saveSpritePanelText(const char* text)
 {
     return QCoreApplication::translate("SaveSpritePanel", text);
 }
@@ -19,19 +19,19 @@ QString tr(const char* text)
 
 std::optional<SpriteSaveChoice> SaveSpritePanel::run(const QString& suggestedName, QWidget* parent)
 {
-    QFileDialog panel(parent, tr("Save Sprite"));
+    QFileDialog panel(parent, saveSpritePanelText("Save Sprite"));
     panel.setObjectName("saveSpritePanel");
     // The check box lives inside the panel, which the platform's own dialogs do not allow.
     panel.setOption(QFileDialog::DontUseNativeDialog);
     panel.setAcceptMode(QFileDialog::AcceptSave);
     panel.setFileMode(QFileDialog::AnyFile);
-    panel.setNameFilter(tr("Sprite files (*.%1)").arg(SpriteArchive::kExtension));
+    panel.setNameFilter(saveSpritePanelText("Sprite files (*.%1)").arg(SpriteArchive::kExtension));
     panel.setDefaultSuffix(SpriteArchive::kExtension);
     panel.selectFile(suggestedName + "." + SpriteArchive::kExtension);
 
-    auto* references = new QCheckBox(tr("Save Textures as path references"), &panel);
+    auto* references = new QCheckBox(saveSpritePanelText("Save Textures as path references"), &panel);
     references->setObjectName("saveTexturesAsPathReferences");
-    references->setToolTip(tr("Save only the absolute pathname of the textures. Recommended in case "
+    references->setToolTip(saveSpritePanelText("Save only the absolute pathname of the textures. Recommended in case "
                               "the sprite contains large movies, and for local reuse."));
     references->setMinimumSize(230, 32);
     if (auto* grid = qobject_cast<QGridLayout*>(panel.layout()))

@@ -36,28 +36,28 @@ using namespace MenuItemTag;
 
 namespace {
 
-QString localized(const char* text)
+QString spriteMenuCommandsText(const char* text)
 {
     return QCoreApplication::translate("SpriteMenuCommands", text);
 }
 
-bool inRange(int tag, int first, int last)
+bool spriteTagInRange(int tag, int first, int last)
 {
     return tag >= first && tag <= last;
 }
 
 bool isKeyFrameItem(int tag)
 {
-    return inRange(tag, kFirstKeyFrameItem, kLastKeyFrameItem) ||
-           inRange(tag, kFirstPreviousKeyItem, kLastPreviousKeyItem) ||
-           inRange(tag, kFirstNextKeyItem, kLastNextKeyItem);
+    return spriteTagInRange(tag, kFirstKeyFrameItem, kLastKeyFrameItem) ||
+           spriteTagInRange(tag, kFirstPreviousKeyItem, kLastPreviousKeyItem) ||
+           spriteTagInRange(tag, kFirstNextKeyItem, kLastNextKeyItem);
 }
 
 // The first tag of the submenu of axes items holding `tag`.
 int firstAxesItemOf(int tag)
 {
-    return inRange(tag, kFirstPreviousKeyItem, kLastPreviousKeyItem) ? kFirstPreviousKeyItem
-           : inRange(tag, kFirstNextKeyItem, kLastNextKeyItem)       ? kFirstNextKeyItem
+    return spriteTagInRange(tag, kFirstPreviousKeyItem, kLastPreviousKeyItem) ? kFirstPreviousKeyItem
+           : spriteTagInRange(tag, kFirstNextKeyItem, kLastNextKeyItem)       ? kFirstNextKeyItem
                                                                      : kFirstKeyFrameItem;
 }
 
@@ -66,7 +66,7 @@ int firstParameterItemOf(int tag)
 {
     for (int first :
          {kFirstKeyFrameParameterItem, kFirstPreviousKeyParameterItem, kFirstNextKeyParameterItem})
-        if (inRange(tag, first, first + kKeyFrameParameterItems - 1))
+        if (spriteTagInRange(tag, first, first + kKeyFrameParameterItems - 1))
             return first;
     return 0;
 }
@@ -92,7 +92,7 @@ bool currentFrameInSelectedSprite()
            gPlayBackTime <= sprite->startFrame() + sprite->durationFrames();
 }
 
-MenuItemValidation enabledWhen(bool enabled)
+MenuItemValidation spriteItemEnabledWhen(bool enabled)
 {
     MenuItemValidation item;
     item.enabled = enabled;
@@ -130,9 +130,9 @@ MenuItemValidation validateKeyFrameItem(int tag, ZTSprite* sprite)
     MenuItemValidation item;
     item.enabled = false;
     if (tag - first == kPairOfKind)
-        item.title = kind == kCastKindCamera  ? localized("All Eyes and Targets")
-                     : kind == kCastKindLight ? localized("All Sources and Targets")
-                                              : localized("All Positions and Rotations");
+        item.title = kind == kCastKindCamera  ? spriteMenuCommandsText("All Eyes and Targets")
+                     : kind == kCastKindLight ? spriteMenuCommandsText("All Sources and Targets")
+                                              : spriteMenuCommandsText("All Positions and Rotations");
     if (!sprite || (first != kFirstKeyFrameItem && sprite->CollectKeyFrameMarkerLocations().empty()))
         return item;
     const CastParameterFlags& flags = sprite->GetParametersFlags();
@@ -232,43 +232,43 @@ MenuItemValidation SpriteMenuCommands::validateCommand(int tag) const
     const bool selection = running && gSpritesSelectedSprite;
     switch (tag) {
     case kImportSpriteFile:
-        return enabledWhen(running);
+        return spriteItemEnabledWhen(running);
     case kSelectAllBrothers:
-        return enabledWhen(selection && SpriteCommands::canSelectAllBrothers());
+        return spriteItemEnabledWhen(selection && SpriteCommands::canSelectAllBrothers());
     case kLockSprite:
-        return enabledWhen(selection && !gSpritesSelectedSprite->GetLocked());
+        return spriteItemEnabledWhen(selection && !gSpritesSelectedSprite->GetLocked());
     case kUnlockSprite:
-        return enabledWhen(selection && gSpritesSelectedSprite->GetLocked());
+        return spriteItemEnabledWhen(selection && gSpritesSelectedSprite->GetLocked());
     case kLinkPosition:
-        return enabledWhen(selection && gSpritesSelectedSprite->isAxisUsed(0));
+        return spriteItemEnabledWhen(selection && gSpritesSelectedSprite->isAxisUsed(0));
     case kUnlinkPosition:
-        return enabledWhen(selection && SpriteLinkCommands::linkedSprite(SpriteLinkCommands::kPosition,
+        return spriteItemEnabledWhen(selection && SpriteLinkCommands::linkedSprite(SpriteLinkCommands::kPosition,
                                                                          gSpritesSelectedSprite));
     case kPasteSpriteValues:
-        return enabledWhen(selection && SpriteCommands::canPasteSpriteValues());
+        return spriteItemEnabledWhen(selection && SpriteCommands::canPasteSpriteValues());
     case kCopyFrameValues:
-        return enabledWhen(selection && currentFrameInSelectedSprite());
+        return spriteItemEnabledWhen(selection && currentFrameInSelectedSprite());
     case kPasteFrameValues:
-        return enabledWhen(selection && currentFrameInSelectedSprite() && !gFrameValuesClipboard.empty());
+        return spriteItemEnabledWhen(selection && currentFrameInSelectedSprite() && !gFrameValuesClipboard.empty());
     case kSurfacesToSprite:
-        return enabledWhen(selection && ModelSurfaceCommands::selectedModel() &&
+        return spriteItemEnabledWhen(selection && ModelSurfaceCommands::selectedModel() &&
                            !InspectorHooks::current().selectedSurfaceRows().empty());
     case kEditSprite: {
-        MenuItemValidation item = enabledWhen(selection);
+        MenuItemValidation item = spriteItemEnabledWhen(selection);
         item.title = EditItemTitle(selection ? gSpritesSelectedSprite : nullptr);
         return item;
     }
     case kKeyFrameAtCurrentFrame: {
-        MenuItemValidation item = enabledWhen(selection);
+        MenuItemValidation item = spriteItemEnabledWhen(selection);
         switch (KeyFrameAtCurrentFrameOf(QGuiApplication::queryKeyboardModifiers())) {
         case KeyFrameAtCurrentFrame::Set:
-            item.title = localized("Set Key Frame");
+            item.title = spriteMenuCommandsText("Set Key Frame");
             break;
         case KeyFrameAtCurrentFrame::Delete:
-            item.title = localized("Delete Key Frame");
+            item.title = spriteMenuCommandsText("Delete Key Frame");
             break;
         case KeyFrameAtCurrentFrame::DeleteAll:
-            item.title = localized("Delete All Key Frames");
+            item.title = spriteMenuCommandsText("Delete All Key Frames");
             break;
         }
         return item;
@@ -277,11 +277,11 @@ MenuItemValidation SpriteMenuCommands::validateCommand(int tag) const
         if (isKeyFrameItem(tag))
             return validateKeyFrameItem(tag, selection ? gSpritesSelectedSprite : nullptr);
         if (const int first = firstParameterItemOf(tag))
-            return enabledWhen(selection &&
+            return spriteItemEnabledWhen(selection &&
                                gSpritesSelectedSprite->GetParametersFlags()[size_t(tag - first)] != 0 &&
                                (first == kFirstKeyFrameParameterItem ||
                                 !gSpritesSelectedSprite->CollectKeyFrameMarkerLocations().empty()));
-        return enabledWhen(selection);
+        return spriteItemEnabledWhen(selection);
     }
 }
 
@@ -295,7 +295,7 @@ void SpriteMenuCommands::performCommand(int tag)
     }
     switch (tag) {
     case kImportSpriteFile: {
-        const QString path = AlertService::instance().runOpenPanel(localized("Import Sprite"),
+        const QString path = AlertService::instance().runOpenPanel(spriteMenuCommandsText("Import Sprite"),
                                                                    {SpriteArchive::kExtension}, QString());
         if (!path.isEmpty())
             ImportSpriteFile(mTree, path, mDocumentFolder ? mDocumentFolder() : QString());
@@ -351,11 +351,11 @@ void SpriteMenuCommands::performCommand(int tag)
         ChooseSurfaceToSprite();
         break;
     case kInvertAnimation:
-        mCommands.ChooseInvertAnimation(tag, localized("Invert Animation"));
+        mCommands.ChooseInvertAnimation(tag, spriteMenuCommandsText("Invert Animation"));
         break;
     default: // kInvertAnimationWithinSprite
         mCommands.ChooseInvertAnimation(KeyFrameEditor::kMirrorWithinSpan,
-                                        localized("Invert Animation Within the Sprite"));
+                                        spriteMenuCommandsText("Invert Animation Within the Sprite"));
         break;
     }
 }
@@ -412,21 +412,21 @@ void SpriteMenuCommands::pasteSpriteValues()
 QString SpriteMenuCommands::EditItemTitle(const ZTSprite* selected)
 {
     if (!selected)
-        return localized("Edit Sprite");
+        return spriteMenuCommandsText("Edit Sprite");
     const ZTGLObject* object = selected->gCastOfSprite();
     if (object && object->MovieFaceSelected() >= 0)
-        return localized("Edit Movie Texture");
+        return spriteMenuCommandsText("Edit Movie Texture");
     switch (selected->mSpriteKind()) {
     case kCastKind2DText:
-        return localized("Edit 2D Text");
+        return spriteMenuCommandsText("Edit 2D Text");
     case kCastKindCounter:
-        return localized("Edit 2D Counter");
+        return spriteMenuCommandsText("Edit 2D Counter");
     case kCastKind3DText:
-        return localized("Edit 3D Text");
+        return spriteMenuCommandsText("Edit 3D Text");
     case kCastKindSong:
-        return localized("Edit Song");
+        return spriteMenuCommandsText("Edit Song");
     default:
-        return localized("Edit Sprite %1").arg(selected->name());
+        return spriteMenuCommandsText("Edit Sprite %1").arg(selected->name());
     }
 }
 
@@ -484,11 +484,11 @@ bool SpriteMenuCommands::ImportSpriteFile(ZTSprites& tree, const QString& path, 
     const SpritePaste::Result result = SpritePaste::PasteSpriteFile(tree, path, documentFolder);
     const QString name = QFileInfo(path).fileName();
     if (!result.refusal.isEmpty())
-        AlertService::instance().runAlert(localized("Cannot import the sprite file “%1”:").arg(name),
+        AlertService::instance().runAlert(spriteMenuCommandsText("Cannot import the sprite file “%1”:").arg(name),
                                           result.refusal, {"OK"});
     else if (!result.problems.isEmpty())
         AlertService::instance().runAlert(
-            localized("Some media of the sprite file “%1” are missing:").arg(name),
+            spriteMenuCommandsText("Some media of the sprite file “%1” are missing:").arg(name),
             result.problems.join('\n'), {"OK"});
     return !result.nodes.empty();
 }

@@ -46,7 +46,7 @@ std::vector<Control> stageToolbarControls()
     };
 }
 
-QString translated(const QString& text)
+QString stageToolbarText(const QString& text)
 {
     return QCoreApplication::translate("StageToolbar", text.toUtf8().constData());
 }
@@ -96,7 +96,7 @@ QWidget* pairWidget(QToolButton* first, QToolButton* second)
 
 StageToolbar::StageToolbar(CommandRouter& router, OVTransparentCurtain& curtain, StageCommands& stage,
                            QWidget* parent)
-    : QToolBar(translated("Stage Toolbar"), parent), mRouter(router), mCurtain(curtain), mStage(stage),
+    : QToolBar(stageToolbarText("Stage Toolbar"), parent), mRouter(router), mCurtain(curtain), mStage(stage),
       mItems(stageToolbarControls())
 {
     setObjectName("StageToolbar");
@@ -121,10 +121,10 @@ void StageToolbar::setItemIdentifiers(const QStringList& identifiers)
                    identifier == StageToolbarItems::kFlexibleSpaceIdentifier) {
             addSpacer(identifier == StageToolbarItems::kFlexibleSpaceIdentifier);
         } else if (identifier == StageToolbarItems::kCustomizeIdentifier) {
-            addAction(glyphIcon("…"), translated("Customize Toolbar"), this, &StageToolbar::customize);
+            addAction(glyphIcon("…"), stageToolbarText("Customize Toolbar"), this, &StageToolbar::customize);
         } else if (const Control* control = mItems.itemForItemIdentifier(identifier)) {
             QWidget* widget = makeControl(*control);
-            widget->setToolTip(translated(control->identifier));
+            widget->setToolTip(stageToolbarText(control->identifier));
             addWidget(widget);
         }
     }
@@ -152,15 +152,15 @@ QWidget* StageToolbar::makeControl(const Control& control)
         return makeStageWindowPair();
     const int tag = control.tag;
     if (tag == 4001 || tag == MenuItemTag::kNew3DPalette || tag == MenuItemTag::kImportSpriteFile)
-        return makePaletteButton(translated(control.identifier), tag);
-    return makeRoutedButton(translated(control.identifier), tag);
+        return makePaletteButton(stageToolbarText(control.identifier), tag);
+    return makeRoutedButton(stageToolbarText(control.identifier), tag);
 }
 
 QWidget* StageToolbar::makeToolPair()
 {
     auto* group = new QButtonGroup(this);
-    mArrow = checkableButton(translated("Arrow"), "↖", *group, StageCommands::kArrowTool);
-    mPen = checkableButton(translated("Pen"), "✎", *group, StageCommands::kPenTool);
+    mArrow = checkableButton(stageToolbarText("Arrow"), "↖", *group, StageCommands::kArrowTool);
+    mPen = checkableButton(stageToolbarText("Pen"), "✎", *group, StageCommands::kPenTool);
     connect(group, &QButtonGroup::idClicked, this, [this](int tool) { mStage.ChooseMouseSelector(tool); });
     return pairWidget(mArrow, mPen);
 }
@@ -168,8 +168,8 @@ QWidget* StageToolbar::makeToolPair()
 QWidget* StageToolbar::makeViewsPair()
 {
     auto* group = new QButtonGroup(this);
-    mViews1 = checkableButton(translated("1 View"), "1", *group, 0);
-    mViews4 = checkableButton(translated("4 Views"), "4", *group, 1);
+    mViews1 = checkableButton(stageToolbarText("1 View"), "1", *group, 0);
+    mViews4 = checkableButton(stageToolbarText("4 Views"), "4", *group, 1);
     connect(group, &QButtonGroup::idClicked, this, [this](int fourViews) {
         // Choosing the layout in force changes nothing.
         if (bool(fourViews) == g4Views)
@@ -186,8 +186,8 @@ QWidget* StageToolbar::makeViewsPair()
 QWidget* StageToolbar::makeStageWindowPair()
 {
     auto* group = new QButtonGroup(this);
-    mStageUnique = checkableButton(translated("Separate Windows"), "▢", *group, 0);
-    mStageGrouped = checkableButton(translated("One Window"), "▣", *group, 1);
+    mStageUnique = checkableButton(stageToolbarText("Separate Windows"), "▢", *group, 0);
+    mStageGrouped = checkableButton(stageToolbarText("One Window"), "▣", *group, 1);
     connect(group, &QButtonGroup::idClicked, this, [this](int oneWindow) {
         if (bool(oneWindow) != gStageWindowOneWindow && mChooseOneWindow)
             mChooseOneWindow(oneWindow);

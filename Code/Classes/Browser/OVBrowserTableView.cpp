@@ -20,7 +20,7 @@
 
 namespace {
 
-const QColor kOrange(255, 128, 0);
+const QColor kBrowserOrange(255, 128, 0);
 const QColor kGridGrey = QColor::fromRgbF(0.7f, 0.7f, 0.7f);
 
 QFont nameFont(const QFont& base)
@@ -156,7 +156,7 @@ void OVBrowserTableView::paintEvent(QPaintEvent* event)
     for (int index = firstRow * kColumns; index < qMin(count, (lastRow + 1) * kColumns); ++index)
         paintCell(painter, index, cellRect(index));
     if (mHighlightView) {
-        painter.setPen(QPen(kOrange, 3));
+        painter.setPen(QPen(kBrowserOrange, 3));
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(viewport()->rect().adjusted(3, 3, -4, -4));
     }
@@ -166,7 +166,7 @@ void OVBrowserTableView::paintCell(QPainter& painter, int index, const QRect& re
 {
     const bool selected = index == mSelectedIndex;
     if (selected)
-        painter.fillRect(rect, kOrange);
+        painter.fillRect(rect, kBrowserOrange);
     if (const std::shared_ptr<const OVThumbnail> thumbnail = mSource.thumbnailOfEntry(index))
         thumbnail->drawInRect(painter, QRectF(rect.x(), rect.y(), rect.width(), kThumbnailHeight));
     const QRect nameRect(rect.x() + 2, rect.y() + kThumbnailHeight, rect.width() - 4, kNameHeight);
@@ -176,7 +176,7 @@ void OVBrowserTableView::paintCell(QPainter& painter, int index, const QRect& re
     painter.drawText(nameRect, Qt::AlignCenter,
                      painter.fontMetrics().elidedText(name, Qt::ElideMiddle, nameRect.width()));
     if (selected) {
-        painter.setPen(QPen(kOrange, 3));
+        painter.setPen(QPen(kBrowserOrange, 3));
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(rect.adjusted(1, 1, -2, -2));
     }

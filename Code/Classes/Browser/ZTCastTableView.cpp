@@ -16,7 +16,7 @@
 namespace {
 
 const QColor kGridColour = QColor::fromRgbF(0.7f, 0.7f, 0.7f);
-const QColor kOrange(255, 128, 0);
+const QColor kCastOrange(255, 128, 0);
 const QColor kDarkGrey(64, 64, 64);
 
 QByteArray encodeIndexes(const std::vector<int>& indexes)
@@ -136,7 +136,7 @@ void ZTCastTableView::paintEvent(QPaintEvent* event)
                           thumbnail);
     }
     if (mSelectedRecord >= 0) {
-        painter.setPen(QPen(kOrange, 2));
+        painter.setPen(QPen(kCastOrange, 2));
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(cellRect(mSelectedRecord).adjusted(1, 1, -1, -1));
     }

@@ -1,5 +1,6 @@
 #include "Export/BmpImageEncoder.h"
 
+#include "Platform/Geometry/ImageResolution.h"
 #include <QtEndian>
 
 #include <cstdint>
@@ -10,7 +11,6 @@ namespace {
 constexpr std::uint32_t kFileHeaderBytes = 14;
 constexpr std::uint32_t kInfoHeaderBytes = 108;
 constexpr std::uint32_t kBitFields = 3;
-constexpr std::int32_t kDotsPerMeter = 2835;
 // 'sRGB': the pixels are in the standard colour space.
 constexpr std::uint32_t kStandardColourSpace = 0x73524742;
 
@@ -52,8 +52,8 @@ QByteArray BmpImageEncoder::encode(const QImage& image)
     put16(bytes, 32);
     put32(bytes, kBitFields);
     put32(bytes, std::uint32_t(pixelBytes));
-    put32(bytes, std::uint32_t(kDotsPerMeter));
-    put32(bytes, std::uint32_t(kDotsPerMeter));
+    put32(bytes, std::uint32_t(kImageDotsPerMeter));
+    put32(bytes, std::uint32_t(kImageDotsPerMeter));
     put32(bytes, 0);
     put32(bytes, 0);
     // Red, green, blue and alpha masks of a little-endian 0xAARRGGBB pixel.

@@ -1,5 +1,6 @@
 #include "Export/ExportImageWriter.h"
 
+#include "Platform/Geometry/ImageResolution.h"
 #include "Export/BmpImageEncoder.h"
 #include "Platform/Media/GifImageWriter.h"
 #include "Platform/System/AtomicSaveFile.h"
@@ -10,7 +11,6 @@
 namespace {
 
 // 72 dots per inch.
-constexpr int kDotsPerMeter = 2835;
 constexpr int kHighestJpegQuality = 100;
 
 // JPEG has no alpha; PNG and TIFF are written with 32 bits, alpha included, also for an opaque frame.
@@ -18,8 +18,8 @@ QByteArray encodeWithQt(QImage image, const ImageSequenceFormat& format, QString
 {
     image = image.convertToFormat(format.tag == ImageSequenceFormat::kJPEG ? QImage::Format_RGB32
                                                                            : QImage::Format_ARGB32);
-    image.setDotsPerMeterX(kDotsPerMeter);
-    image.setDotsPerMeterY(kDotsPerMeter);
+    image.setDotsPerMeterX(kImageDotsPerMeter);
+    image.setDotsPerMeterY(kImageDotsPerMeter);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);

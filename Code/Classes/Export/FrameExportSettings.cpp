@@ -7,15 +7,15 @@
 
 namespace {
 
-const QString kRange = QStringLiteral("exportFrameWichFrames");
-const QString kFrom = QStringLiteral("exportFrameFromFrame");
-const QString kTo = QStringLiteral("exportFrameToFrame");
+const QString kFrameRangeKey = QStringLiteral("exportFrameWichFrames");
+const QString kFrameFromKey = QStringLiteral("exportFrameFromFrame");
+const QString kFrameToKey = QStringLiteral("exportFrameToFrame");
 const QString kFormat = QStringLiteral("exportFrameFormat");
-const QString kFPS = QStringLiteral("exportFrameFPS");
-const QString kBlur = QStringLiteral("exportFrameMotionBlurFrames");
-const QString kWidth = QStringLiteral("exportFrameWidth");
-const QString kHeight = QStringLiteral("exportFrameHeight");
-const QString kFolder = QStringLiteral("exportFrameLastFolderChosen");
+const QString kFrameFPSKey = QStringLiteral("exportFrameFPS");
+const QString kFrameBlurKey = QStringLiteral("exportFrameMotionBlurFrames");
+const QString kFrameWidthKey = QStringLiteral("exportFrameWidth");
+const QString kFrameHeightKey = QStringLiteral("exportFrameHeight");
+const QString kFrameFolderKey = QStringLiteral("exportFrameLastFolderChosen");
 const QString kCounterDigits = QStringLiteral("exportFrameCounterDigits");
 
 } // namespace
@@ -24,18 +24,18 @@ FrameExportSettings FrameExportSettings::fromPreferences(const Dict& preferences
                                                          int endTime)
 {
     FrameExportSettings settings;
-    settings.range = std::clamp(preferences.getInt(kRange, kAllFrames), int(kCurrentFrame), int(kFrameRange));
+    settings.range = std::clamp(preferences.getInt(kFrameRangeKey, kAllFrames), int(kCurrentFrame), int(kFrameRange));
     settings.format = ImageSequenceFormat::fromTitle(preferences.getString(kFormat, "JPG"));
-    settings.framesPerSecond = preferences.getFloat(kFPS, 60.0f);
-    settings.motionBlurFrames = std::max(1, preferences.getInt(kBlur, 8));
-    settings.width = preferences.getInt(kWidth, 512);
-    settings.height = preferences.getInt(kHeight, 320);
-    settings.lastFolder = preferences.getString(kFolder);
+    settings.framesPerSecond = preferences.getFloat(kFrameFPSKey, 60.0f);
+    settings.motionBlurFrames = std::max(1, preferences.getInt(kFrameBlurKey, 8));
+    settings.width = preferences.getInt(kFrameWidthKey, 512);
+    settings.height = preferences.getInt(kFrameHeightKey, 320);
+    settings.lastFolder = preferences.getString(kFrameFolderKey);
     settings.counterDigitsTag =
         std::clamp(preferences.getInt(kCounterDigits, ExportFileNames::kDigitsOfLastFrame), 1,
                    ExportFileNames::kDigitsOfLastFrame);
-    const ExportRange range = ExportRange::madeValid(preferences.getInt(kFrom, currentFrame),
-                                                     preferences.getInt(kTo, endTime), endTime);
+    const ExportRange range = ExportRange::madeValid(preferences.getInt(kFrameFromKey, currentFrame),
+                                                     preferences.getInt(kFrameToKey, endTime), endTime);
     settings.fromFrame = range.first;
     settings.toFrame = range.last;
     return settings;
@@ -43,17 +43,17 @@ FrameExportSettings FrameExportSettings::fromPreferences(const Dict& preferences
 
 void FrameExportSettings::storeInto(Dict& preferences) const
 {
-    preferences.set(kRange, range);
-    preferences.set(kFPS, framesPerSecond);
+    preferences.set(kFrameRangeKey, range);
+    preferences.set(kFrameFPSKey, framesPerSecond);
     preferences.set(kFormat, format.title);
-    preferences.set(kBlur, motionBlurFrames);
-    preferences.set(kFrom, fromFrame);
-    preferences.set(kTo, toFrame);
-    preferences.set(kWidth, width);
-    preferences.set(kHeight, height);
+    preferences.set(kFrameBlurKey, motionBlurFrames);
+    preferences.set(kFrameFromKey, fromFrame);
+    preferences.set(kFrameToKey, toFrame);
+    preferences.set(kFrameWidthKey, width);
+    preferences.set(kFrameHeightKey, height);
     preferences.set(kCounterDigits, counterDigitsTag);
     if (!lastFolder.isEmpty())
-        preferences.set(kFolder, lastFolder);
+        preferences.set(kFrameFolderKey, lastFolder);
 }
 
 ExportInputCheck::Request FrameExportSettings::request(int currentFrame, int endTime,

@@ -11,14 +11,14 @@ const QString kCodec = QStringLiteral("exportMovieCompressionCodec");
 const QString kQuality = QStringLiteral("exportMovieSpatialQuality");
 const QString kKeyFrameRate = QStringLiteral("exportMovieKeyFrameRate");
 const QString kDataRate = QStringLiteral("exportMovieDataRate");
-const QString kRange = QStringLiteral("exportMovieWichFrames");
-const QString kFrom = QStringLiteral("exportMovieFromFrame");
-const QString kTo = QStringLiteral("exportMovieToFrame");
-const QString kFPS = QStringLiteral("exportMovieFPS");
-const QString kBlur = QStringLiteral("exportMovieMotionBlurFrames");
-const QString kWidth = QStringLiteral("exportMovieWidth");
-const QString kHeight = QStringLiteral("exportMovieHeight");
-const QString kFolder = QStringLiteral("exportMovieLastFolderChosen");
+const QString kMovieRangeKey = QStringLiteral("exportMovieWichFrames");
+const QString kMovieFromKey = QStringLiteral("exportMovieFromFrame");
+const QString kMovieToKey = QStringLiteral("exportMovieToFrame");
+const QString kMovieFPSKey = QStringLiteral("exportMovieFPS");
+const QString kMovieBlurKey = QStringLiteral("exportMovieMotionBlurFrames");
+const QString kMovieWidthKey = QStringLiteral("exportMovieWidth");
+const QString kMovieHeightKey = QStringLiteral("exportMovieHeight");
+const QString kMovieFolderKey = QStringLiteral("exportMovieLastFolderChosen");
 
 int even(int side)
 {
@@ -36,16 +36,16 @@ MovieExportSettings MovieExportSettings::fromPreferences(const Dict& preferences
     settings.quality = std::clamp(preferences.getInt(kQuality, 1023), 0, 1023);
     settings.keyFrameRate = std::max(1, preferences.getInt(kKeyFrameRate, 30));
     settings.dataRate = std::max<long>(0, preferences.getInt64(kDataRate, 0));
-    settings.range = preferences.getInt(kRange, kAllFrames) == kFrameRange ? kFrameRange : kAllFrames;
-    settings.framesPerSecond = preferences.getFloat(kFPS, 60.0f);
-    settings.motionBlurFrames = std::max(1, preferences.getInt(kBlur, 8));
-    settings.width = preferences.getInt(kWidth, stageSize.width());
-    settings.height = preferences.getInt(kHeight, stageSize.height());
-    settings.lastFolder = preferences.getString(kFolder);
+    settings.range = preferences.getInt(kMovieRangeKey, kAllFrames) == kFrameRange ? kFrameRange : kAllFrames;
+    settings.framesPerSecond = preferences.getFloat(kMovieFPSKey, 60.0f);
+    settings.motionBlurFrames = std::max(1, preferences.getInt(kMovieBlurKey, 8));
+    settings.width = preferences.getInt(kMovieWidthKey, stageSize.width());
+    settings.height = preferences.getInt(kMovieHeightKey, stageSize.height());
+    settings.lastFolder = preferences.getString(kMovieFolderKey);
     if (preferences.contains(kCompressionDialogSettings))
         settings.takeCompressionDictionary(preferences.getDict(kCompressionDialogSettings));
-    const ExportRange range = ExportRange::madeValid(preferences.getInt(kFrom, currentFrame),
-                                                     preferences.getInt(kTo, endTime), endTime);
+    const ExportRange range = ExportRange::madeValid(preferences.getInt(kMovieFromKey, currentFrame),
+                                                     preferences.getInt(kMovieToKey, endTime), endTime);
     settings.fromFrame = range.first;
     settings.toFrame = range.last;
     return settings;
@@ -55,17 +55,17 @@ void MovieExportSettings::storeInto(Dict& preferences) const
 {
     preferences.set(kCodec, Value(static_cast<std::int64_t>(codec)));
     preferences.set(kQuality, quality);
-    preferences.set(kRange, range);
-    preferences.set(kFPS, framesPerSecond);
-    preferences.set(kBlur, motionBlurFrames);
+    preferences.set(kMovieRangeKey, range);
+    preferences.set(kMovieFPSKey, framesPerSecond);
+    preferences.set(kMovieBlurKey, motionBlurFrames);
     preferences.set(kKeyFrameRate, keyFrameRate);
     preferences.set(kDataRate, Value(static_cast<std::int64_t>(dataRate)));
-    preferences.set(kFrom, fromFrame);
-    preferences.set(kTo, toFrame);
-    preferences.set(kWidth, width);
-    preferences.set(kHeight, height);
+    preferences.set(kMovieFromKey, fromFrame);
+    preferences.set(kMovieToKey, toFrame);
+    preferences.set(kMovieWidthKey, width);
+    preferences.set(kMovieHeightKey, height);
     if (!lastFolder.isEmpty())
-        preferences.set(kFolder, lastFolder);
+        preferences.set(kMovieFolderKey, lastFolder);
     preferences.set(kCompressionDialogSettings, compressionDictionary());
 }
 

@@ -16,12 +16,12 @@ namespace Tag = InspectorTag;
 
 namespace {
 
-QString tr(const char* text)
+QString cameraLightCommandsText(const char* text)
 {
     return QCoreApplication::translate("ZTInspector", text);
 }
 
-ZTGLCamera* cameraOf(ZTSprite* sprite)
+ZTGLCamera* cameraOfSprite(ZTSprite* sprite)
 {
     return sprite->mSpriteKind() == kCastKindCamera ? dynamic_cast<ZTGLCamera*>(sprite->gCastOfSprite())
                                                     : nullptr;
@@ -50,7 +50,7 @@ constexpr SwitchNames kCameraSwitches[] = {
     {Tag::kCameraDepth, "Set Camera Depth", "Set Cameras Depth"},
     {Tag::kCameraClearDepthBuffer, "Set Camera Clear Buffer", "Set Cameras Clear Buffer"}};
 
-const SwitchNames* namesOf(int tag)
+const SwitchNames* switchNamesOf(int tag)
 {
     for (const SwitchNames& names : kCameraSwitches) {
         if (names.tag == tag)
@@ -67,23 +67,23 @@ void CameraLightCommands::ChooseCameraBorderColor(const RGBAColor& colour) const
         return;
     PaneCommandBracket bracket(Tag::kCameraBorderColor);
     for (ZTSprite* sprite : gMultiSelectedSprites) {
-        if (ZTGLCamera* camera = cameraOf(sprite)) {
+        if (ZTGLCamera* camera = cameraOfSprite(sprite)) {
             camera->SetBorderColor(colour);
             bracket.count();
         }
     }
-    const SwitchNames* names = namesOf(Tag::kCameraBorderColor);
-    bracket.close(tr(names->singular), tr(names->plural));
+    const SwitchNames* names = switchNamesOf(Tag::kCameraBorderColor);
+    bracket.close(cameraLightCommandsText(names->singular), cameraLightCommandsText(names->plural));
 }
 
 void CameraLightCommands::ChooseCameraSwitch(int tag, bool on) const
 {
-    const SwitchNames* names = namesOf(tag);
+    const SwitchNames* names = switchNamesOf(tag);
     if (!names || tag == Tag::kCameraBorderColor || !showsKind(kCastKindCamera))
         return;
     PaneCommandBracket bracket(tag);
     for (ZTSprite* sprite : gMultiSelectedSprites) {
-        ZTGLCamera* camera = cameraOf(sprite);
+        ZTGLCamera* camera = cameraOfSprite(sprite);
         if (!camera)
             continue;
         if (tag == Tag::kCameraOrtho) {
@@ -98,16 +98,16 @@ void CameraLightCommands::ChooseCameraSwitch(int tag, bool on) const
         }
         bracket.count();
     }
-    bracket.close(tr(names->singular), tr(names->plural));
+    bracket.close(cameraLightCommandsText(names->singular), cameraLightCommandsText(names->plural));
 }
 
 void CameraLightCommands::ChooseSpriteLightColor(int tag, const RGBAColor& colour) const
 {
     if (!showsKind(kCastKindLight))
         return;
-    const QString which = tag == Tag::kLightAmbientRed   ? tr("Ambient")
-                          : tag == Tag::kLightDiffuseRed ? tr("Diffuse")
-                                                         : tr("Specular");
+    const QString which = tag == Tag::kLightAmbientRed   ? cameraLightCommandsText("Ambient")
+                          : tag == Tag::kLightDiffuseRed ? cameraLightCommandsText("Diffuse")
+                                                         : cameraLightCommandsText("Specular");
     const float percent[] = {colour.r * 100.0f, colour.g * 100.0f, colour.b * 100.0f, colour.a * 100.0f};
     PaneCommandBracket bracket(tag);
     for (ZTSprite* sprite : gMultiSelectedSprites) {
@@ -117,15 +117,15 @@ void CameraLightCommands::ChooseSpriteLightColor(int tag, const RGBAColor& colou
             sprite->SetTimeParameterTo(tag + component, percent[component]);
         bracket.count();
     }
-    bracket.close(tr("Set Light %1 Color").arg(which), tr("Set Lights %1 Color").arg(which));
+    bracket.close(cameraLightCommandsText("Set Light %1 Color").arg(which), cameraLightCommandsText("Set Lights %1 Color").arg(which));
 }
 
 void CameraLightCommands::ChooseSpriteLightKind(int kind) const
 {
     if (!showsKind(kCastKindLight))
         return;
-    const QString singular = tr("Set Light Kind");
-    const QString plural = tr("Set Lights Kind");
+    const QString singular = cameraLightCommandsText("Set Light Kind");
+    const QString plural = cameraLightCommandsText("Set Lights Kind");
     {
         PaneCommandBracket bracket(Tag::kLightKind);
         for (ZTSprite* sprite : gMultiSelectedSprites) {

@@ -48,7 +48,7 @@ bool samePath(const QString& a, const QString& b)
 }
 
 // A movie the document can show: a regular file of a movie kind.
-bool isMovieFile(const QString& path)
+bool isDialogMovieFile(const QString& path)
 {
     const QFileInfo info(path);
     return info.isFile() && ObjectServices::current().isFileMovie(path);
@@ -233,12 +233,12 @@ bool MediaOptionsDialog::applyMovie(float startAt)
     // The movie shown now, typed again in other letters, is not read again.
     const bool sameMovie =
         samePath(path, absolute(object->GetPathNameOfFaceOfTexture(gMediaFaceInEdiding, kMovieUnit)));
-    if (!sameMovie && !isMovieFile(path))
+    if (!sameMovie && !isDialogMovieFile(path))
         return refuse(tr("Media file not valid:"), tr("The new media must be a movie."));
     const QString hrPath = mHRPath->text().trimmed();
     // The export opens this file in place of the movie: it must be a movie too.
     const bool sameHRMovie = samePath(hrPath, absolute(object->GetMoviePathHR(gMediaFaceInEdiding)));
-    if (!sameHRMovie && !hrPath.isEmpty() && !isMovieFile(hrPath))
+    if (!sameHRMovie && !hrPath.isEmpty() && !isDialogMovieFile(hrPath))
         return refuse(tr("Media file not valid:"), tr("The high-resolution media must be a movie."));
     if (!sameMovie && !applyMovieFile(path))
         return false;

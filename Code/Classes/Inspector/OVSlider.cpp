@@ -14,7 +14,7 @@
 #include <QStyleOptionButton>
 #include <QToolButton>
 
-namespace Arithmetic = ValueControlArithmetic;
+namespace SliderArithmetic = ValueControlArithmetic;
 
 namespace {
 
@@ -27,7 +27,7 @@ constexpr int kNarrowFieldWidth = 48;
 
 OVSlider::OVSlider(const Config& config, QWidget* parent)
     : QWidget(nullptr), mConfig(config), mRow(new QWidget(parent)),
-      mLimits(Arithmetic::limitsAtLoad(config.tag))
+      mLimits(SliderArithmetic::limitsAtLoad(config.tag))
 {
     Q_ASSERT(config.owner);
     setParent(mRow);
@@ -86,13 +86,13 @@ bool OVSlider::secondsUnit() const
 
 void OVSlider::setFloatValue(float value)
 {
-    gNewValue = Arithmetic::clampedValue(tag(), value, mLimits, secondsUnit());
+    gNewValue = SliderArithmetic::clampedValue(tag(), value, mLimits, secondsUnit());
     showValue();
 }
 
 void OVSlider::showValue()
 {
-    mField->setText(Arithmetic::fieldText(tag(), gNewValue, secondsUnit()));
+    mField->setText(SliderArithmetic::fieldText(tag(), gNewValue, secondsUnit()));
     if (mSecondsField)
         mSecondsField->setText(secondsUnit() ? QString() : QString::number(gNewValue / 60.0f, 'f', 2));
     update();
@@ -167,7 +167,7 @@ void OVSlider::paintEvent(QPaintEvent*)
         return;
     QRectF bar = QRectF(rect()).adjusted(2, 2, -2, -2);
     bar.setTop(bar.top() + 2);
-    bar.setWidth(bar.width() * Arithmetic::levelFraction(gNewValue, mLimits));
+    bar.setWidth(bar.width() * SliderArithmetic::levelFraction(gNewValue, mLimits));
     painter.fillRect(bar, QColor(0, 0, 0, 51));
 }
 
@@ -223,7 +223,7 @@ void OVSlider::mouseMoveEvent(QMouseEvent* event)
 void OVSlider::dragTo(Qt::KeyboardModifiers modifiers)
 {
     const float d = static_cast<float>(mCurrentX - mPressX);
-    const bool seconds = Arithmetic::isTimingInSeconds(tag(), secondsUnit());
+    const bool seconds = SliderArithmetic::isTimingInSeconds(tag(), secondsUnit());
     const float base = seconds ? gOldValue * 60.0f : gOldValue;
     float value = mConfig.owner->draggedValue(tag(), base, d, modifiers);
     if (seconds)

@@ -20,12 +20,12 @@
 
 namespace {
 
-bool isMovieFile(const QString& path)
+bool isSurfaceMovieFile(const QString& path)
 {
     return StageDropServices::current().WhichFileKind(path) == StageDropServices::kMovieFile;
 }
 
-const QMimeData* clipboardData()
+const QMimeData* surfaceClipboardData()
 {
     const QClipboard* clipboard = QApplication::clipboard();
     return clipboard ? clipboard->mimeData() : nullptr;
@@ -134,7 +134,7 @@ bool OVSurfaceTextureImageView::receiveFile(const QString& file, TextureWellHost
                         tr("%1 is not an image or a movie file.").arg(file), {tr("OK")});
         return false;
     }
-    return receiveWrittenFile(file, isMovieFile(file), arrival);
+    return receiveWrittenFile(file, isSurfaceMovieFile(file), arrival);
 }
 
 bool OVSurfaceTextureImageView::receivePicture(const QByteArray& picture, TextureWellHost::Arrival arrival)
@@ -184,7 +184,7 @@ bool OVSurfaceTextureImageView::canPerformEdit(Edit edit) const
     case Edit::Paste:
         break;
     }
-    const QMimeData* data = clipboardData();
+    const QMimeData* data = surfaceClipboardData();
     return hasFace && takesEdits() && data &&
            (data->hasFormat(TexturePasteboard::kType) || data->hasUrls() ||
             data->hasFormat(PastedMovieFile::kType) || PastedPictureFile::offersPicture(data));
@@ -200,7 +200,7 @@ void OVSurfaceTextureImageView::performEdit(Edit edit)
         copyTexture();
         break;
     case Edit::Paste:
-        pasteTexture(clipboardData());
+        pasteTexture(surfaceClipboardData());
         break;
     case Edit::Delete:
         deleteTexture();

@@ -30,17 +30,17 @@
 #include <QVBoxLayout>
 
 namespace Tag = InspectorTag;
-namespace Arithmetic = TextureOptionsArithmetic;
+namespace TextureArithmetic = TextureOptionsArithmetic;
 
 namespace {
 
-constexpr int kRetryMs = 100;
-constexpr int kMaxRetries = 50;
+constexpr int kTextureRetryMs = 100;
+constexpr int kTextureMaxRetries = 50;
 constexpr int kSurfaceTags[] = {Tag::kShininess, Tag::kSpecular, Tag::kAmbient, Tag::kDiffuse,
                                 Tag::kEmission};
-constexpr int kAreaTags[] = {Tag::kTexMapX, Tag::kTexMapY, Tag::kTexMapWidth, Tag::kTexMapHeight};
+constexpr int kTextureAreaTags[] = {Tag::kTexMapX, Tag::kTexMapY, Tag::kTexMapWidth, Tag::kTexMapHeight};
 
-bool shiftHeld()
+bool textureShiftHeld()
 {
     return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
 }
@@ -50,7 +50,7 @@ bool isSurfaceTag(int tag)
     return tag >= Tag::kSpecular && tag <= Tag::kEmission;
 }
 
-bool isAreaTag(int tag)
+bool isTextureAreaTag(int tag)
 {
     return tag >= Tag::kTexMapX && tag <= Tag::kTexMapHeight;
 }
@@ -80,7 +80,7 @@ OVTexturesOptions::OVTexturesOptions(QWidget* parent)
     layout->addWidget(split);
     resize(720, 640);
     mThumbnailRetry->setSingleShot(true);
-    mThumbnailRetry->setInterval(kRetryMs);
+    mThumbnailRetry->setInterval(kTextureRetryMs);
     connect(mThumbnailRetry, &QTimer::timeout, this, &OVTexturesOptions::showThumbnails);
     mTable->installEventFilter(this);
     connect(mTable, &QListWidget::itemSelectionChanged, this, [this] {
@@ -238,7 +238,7 @@ bool OVTexturesOptions::editable() const
 
 TextureOptionsEdits::Choice OVTexturesOptions::choice() const
 {
-    return {mTable->selectedRows(), shiftHeld(), mUnit};
+    return {mTable->selectedRows(), textureShiftHeld(), mUnit};
 }
 
 void OVTexturesOptions::changed()
@@ -322,7 +322,7 @@ void OVTexturesOptions::rebuildRows(const ZTGLObject* shown)
     for (int face = 0; face < faces; ++face) {
         auto* row = new OVTexOptRowController(face, *this);
         connect(row, &OVTexOptRowController::mapOnClicked, this, [this](int f) {
-            SurfaceRowCommands::ChooseMapOn(f, shiftHeld());
+            SurfaceRowCommands::ChooseMapOn(f, textureShiftHeld());
             changed();
         });
         auto* item = new QListWidgetItem(mTable);
@@ -340,7 +340,7 @@ void OVTexturesOptions::showThumbnails()
     bool waiting = false;
     for (OVTexOptRowController* row : mRows)
         waiting |= row->showThumbnails(*shown);
-    if (waiting && ++mRetries <= kMaxRetries)
+    if (waiting && ++mRetries <= kTextureMaxRetries)
         mThumbnailRetry->start();
 }
 
@@ -426,7 +426,7 @@ void OVTexturesOptions::refreshOpacity()
     const int blend = popUp(Tag::kTexBlendMode)->currentData().toInt();
     const bool enabled = popUp(Tag::kTexBlendMode)->isEnabled() && blend >= 1 && blend <= 3;
     if (enabled)
-        opacity->setFloatValue(Arithmetic::shownValue(
+        opacity->setFloatValue(TextureArithmetic::shownValue(
             Tag::kTexOpacity, object()->GetTextureParameterOfFaceOfTexture(Tag::kTexOpacity, mFace, mUnit)));
     opacity->setControlEnabled(enabled);
 }
@@ -435,11 +435,11 @@ void OVTexturesOptions::refreshArea()
 {
     const bool enabled = popUp(Tag::kTexFillMode)->isEnabled();
     const bool fillsFace = popUp(Tag::kTexFillMode)->currentData().toInt() == 0;
-    for (int tag : kAreaTags) {
+    for (int tag : kTextureAreaTags) {
         OVSlider* area = control(tag);
         if (enabled)
             area->setFloatValue(
-                Arithmetic::shownValue(tag, object()->GetTextureParameterOfFaceOfTexture(tag, mFace, mUnit)));
+                TextureArithmetic::shownValue(tag, object()->GetTextureParameterOfFaceOfTexture(tag, mFace, mUnit)));
         area->setControlEnabled(enabled && !fillsFace);
         // The whole face stays readable while the fill keeps it.
         if (enabled && fillsFace)
@@ -454,7 +454,7 @@ void OVTexturesOptions::UpdateMapAreaOutletsWithCurrentTexture()
         return;
     for (int tag : {Tag::kTexMapX, Tag::kTexMapY, Tag::kTexMapWidth, Tag::kTexMapHeight, Tag::kTexAngle})
         control(tag)->setFloatValue(
-            Arithmetic::shownValue(tag, shown->GetTextureParameterOfFaceOfTexture(tag, mFace, mUnit)));
+            TextureArithmetic::shownValue(tag, shown->GetTextureParameterOfFaceOfTexture(tag, mFace, mUnit)));
 }
 
 void OVTexturesOptions::SetWindowTitle()
@@ -575,7 +575,7 @@ void OVTexturesOptions::resetControls(const std::vector<int>& tags, const QStrin
         OVSlider* slider = control(tag);
         if (!slider->isEnabled())
             continue;
-        slider->setFloatValue(Arithmetic::defaultValue(tag));
+        slider->setFloatValue(TextureArithmetic::defaultValue(tag));
         valueChanged(*slider);
     }
 }
@@ -587,7 +587,7 @@ void OVTexturesOptions::SetZeroValueToAllSurfaceSliders()
 
 void OVTexturesOptions::SetZeroValueToAllAreaSliders()
 {
-    resetControls({std::begin(kAreaTags), std::end(kAreaTags)}, tr("Set Texture Parameters"));
+    resetControls({std::begin(kTextureAreaTags), std::end(kTextureAreaTags)}, tr("Set Texture Parameters"));
 }
 
 // ---- The wells' host ----
@@ -700,22 +700,22 @@ float OVTexturesOptions::startingValue(const OVSlider& control) const
         return shown->GetSurfaceParameterOfFace(tag, mFace);
     if (mUnit < 0)
         return control.floatValue();
-    return Arithmetic::shownValue(tag, shown->GetTextureParameterOfFaceOfTexture(tag, mFace, mUnit));
+    return TextureArithmetic::shownValue(tag, shown->GetTextureParameterOfFaceOfTexture(tag, mFace, mUnit));
 }
 
 ValueControlArithmetic::Limits OVTexturesOptions::limitsAtPress(const OVSlider& control) const
 {
-    return Arithmetic::limits(control.tag());
+    return TextureArithmetic::limits(control.tag());
 }
 
 float OVTexturesOptions::draggedValue(int tag, float base, float d, Qt::KeyboardModifiers modifiers) const
 {
-    return Arithmetic::draggedValue(tag, base, d, modifiers);
+    return TextureArithmetic::draggedValue(tag, base, d, modifiers);
 }
 
 float OVTexturesOptions::stepperIncrement(int tag, Qt::KeyboardModifiers modifiers, bool) const
 {
-    return Arithmetic::factor(tag, modifiers);
+    return TextureArithmetic::factor(tag, modifiers);
 }
 
 void OVTexturesOptions::beginEdit(OVSlider&)
@@ -746,7 +746,7 @@ void OVTexturesOptions::doubleClicked(OVSlider& control, bool shift)
     const int tag = control.tag();
     if (shift && isSurfaceTag(tag))
         SetZeroValueToAllSurfaceSliders();
-    else if (shift && isAreaTag(tag))
+    else if (shift && isTextureAreaTag(tag))
         SetZeroValueToAllAreaSliders();
     else
         resetControls({tag}, tr("Set Texture Parameters"));

@@ -24,11 +24,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace Arithmetic = BackgroundOptionsArithmetic;
+namespace BackgroundArithmetic = BackgroundOptionsArithmetic;
 
 namespace {
 
-constexpr int kAreaTags[] = {OVBackground::kTagOriginX, OVBackground::kTagOriginY, OVBackground::kTagSizeX,
+constexpr int kBackgroundAreaTags[] = {OVBackground::kTagOriginX, OVBackground::kTagOriginY, OVBackground::kTagSizeX,
                              OVBackground::kTagSizeY,   OVBackground::kTagAngle,   OVBackground::kTagTileGap,
                              OVBackground::kTagScaleX,  OVBackground::kTagScaleY};
 constexpr int kMovieValueTags[] = {OVBackground::kTagMovieStart, OVBackground::kTagMovieDuration,
@@ -48,7 +48,7 @@ bool isGridMode(int mode)
     return mode == 5 || mode == 6;
 }
 
-bool isAreaTag(int tag)
+bool isBackgroundAreaTag(int tag)
 {
     return tag >= OVBackground::kTagOriginX && tag <= OVBackground::kTagSizeY;
 }
@@ -288,7 +288,7 @@ void OVWindowBackgroundOptions::resetArea()
 {
     for (int tag : {OVBackground::kTagOriginX, OVBackground::kTagOriginY, OVBackground::kTagSizeX,
                     OVBackground::kTagSizeY}) {
-        const float value = Arithmetic::defaultValue(tag);
+        const float value = BackgroundArithmetic::defaultValue(tag);
         showValue(tag, value);
         mBackground.SetValueToSprite(tag, value, 0.0f);
     }
@@ -308,18 +308,18 @@ float OVWindowBackgroundOptions::startingValue(const OVSlider& control) const
 
 ValueControlArithmetic::Limits OVWindowBackgroundOptions::limitsAtPress(const OVSlider& control) const
 {
-    return Arithmetic::limits(control.tag());
+    return BackgroundArithmetic::limits(control.tag());
 }
 
 float OVWindowBackgroundOptions::draggedValue(int tag, float base, float d,
                                               Qt::KeyboardModifiers modifiers) const
 {
-    return Arithmetic::draggedValue(tag, base, d, modifiers);
+    return BackgroundArithmetic::draggedValue(tag, base, d, modifiers);
 }
 
 float OVWindowBackgroundOptions::stepperIncrement(int tag, Qt::KeyboardModifiers modifiers, bool) const
 {
-    return Arithmetic::factor(tag, modifiers);
+    return BackgroundArithmetic::factor(tag, modifiers);
 }
 
 void OVWindowBackgroundOptions::beginEdit(OVSlider& control)
@@ -345,11 +345,11 @@ void OVWindowBackgroundOptions::endEdit(OVSlider&)
 
 void OVWindowBackgroundOptions::doubleClicked(OVSlider& control, bool shift)
 {
-    if (shift && isAreaTag(control.tag())) {
+    if (shift && isBackgroundAreaTag(control.tag())) {
         resetArea();
         return;
     }
-    control.setFloatValue(Arithmetic::defaultValue(control.tag()));
+    control.setFloatValue(BackgroundArithmetic::defaultValue(control.tag()));
     valueChanged(control);
 }
 
@@ -358,7 +358,7 @@ void OVWindowBackgroundOptions::doubleClicked(OVSlider& control, bool shift)
 void OVWindowBackgroundOptions::SetAreaControls()
 {
     const bool grid = isGridMode(int(mBackground.GetTextureParameter(OVBackground::kTagFillMode)));
-    for (int tag : kAreaTags) {
+    for (int tag : kBackgroundAreaTags) {
         if (grid)
             showValue(tag, mBackground.GetTextureParameter(tag));
         valueControl(tag)->setControlEnabled(grid);

@@ -11,7 +11,7 @@
 
 namespace {
 
-QString localized(const char* text)
+QString pastedMovieFileText(const char* text)
 {
     return QCoreApplication::translate("PastedMovieFile", text);
 }
@@ -30,7 +30,7 @@ QString PastedMovieFile::write(const QByteArray& data, QString* reason)
 {
     if (data.isEmpty() || data.size() > kMaxPastedBytes) {
         *reason =
-            localized("The pasted movie is empty or larger than %1 MB.").arg(kMaxPastedBytes / (1024 * 1024));
+            pastedMovieFileText("The pasted movie is empty or larger than %1 MB.").arg(kMaxPastedBytes / (1024 * 1024));
         return QString();
     }
     const QString target = ObjectServices::current().GetAbsolutePathName(QStringLiteral("PastedMovie.mov"));
@@ -38,13 +38,13 @@ QString PastedMovieFile::write(const QByteArray& data, QString* reason)
     // Written under a scratch name first, so that a name is taken only by a movie that opens.
     QTemporaryFile scratch(folder + QStringLiteral("/.PastedMovie_XXXXXX.mov"));
     if (!scratch.open() || scratch.write(data) != data.size() || !scratch.flush()) {
-        *reason = localized("Cannot write the pasted movie into %1.").arg(folder);
+        *reason = pastedMovieFileText("Cannot write the pasted movie into %1.").arg(folder);
         return QString();
     }
     MovieInfo info;
     QString ignored;
     if (!MovieInfo::read(scratch.fileName(), &info, &ignored) || !info.naturalSize.isValid()) {
-        *reason = localized("The pasted data is not a movie with a picture.");
+        *reason = pastedMovieFileText("The pasted data is not a movie with a picture.");
         return QString();
     }
     // Readable like every other file of the document, not only by its owner as a scratch file is.
@@ -52,7 +52,7 @@ QString PastedMovieFile::write(const QByteArray& data, QString* reason)
     const QString path = FileOperations::uniquePathInFolder(target);
     if (path.isEmpty() || !scratch.rename(path)) {
         *reason =
-            localized("No free file name for the pasted movie in the document folder (%1).").arg(folder);
+            pastedMovieFileText("No free file name for the pasted movie in the document folder (%1).").arg(folder);
         return QString();
     }
     scratch.setAutoRemove(false);

@@ -17,7 +17,7 @@ constexpr const char* kPictureTypes[] = {"image/tiff", "image/png", "image/bmp",
 // The TIFF writer's compression number for LZW.
 constexpr int kLzwCompression = 1;
 
-QString localized(const char* text)
+QString pastedPictureFileText(const char* text)
 {
     return QCoreApplication::translate("PastedPictureFile", text);
 }
@@ -50,7 +50,7 @@ bool PastedPictureFile::offersPicture(const QMimeData* data)
 QString PastedPictureFile::write(const QByteArray& data, QString* reason)
 {
     if (data.size() > kMaxPastedBytes) {
-        *reason = localized("The pasted picture is larger than %1 MB.").arg(kMaxPastedBytes / (1024 * 1024));
+        *reason = pastedPictureFileText("The pasted picture is larger than %1 MB.").arg(kMaxPastedBytes / (1024 * 1024));
         return QString();
     }
     const TextureImageDecoder::Result picture =
@@ -64,7 +64,7 @@ QString PastedPictureFile::write(const QByteArray& data, QString* reason)
     const QString path = target.isEmpty() ? QString() : FileOperations::uniquePathInFolder(target);
     if (path.isEmpty()) {
         *reason =
-            localized("No free file name for the pasted picture in the document folder (%1).").arg(target);
+            pastedPictureFileText("No free file name for the pasted picture in the document folder (%1).").arg(target);
         return QString();
     }
     QByteArray tiff;
@@ -73,7 +73,7 @@ QString PastedPictureFile::write(const QByteArray& data, QString* reason)
     QImageWriter writer(&buffer, "tiff");
     writer.setCompression(kLzwCompression);
     if (!writer.write(picture.image) || !AtomicSaveFile::writeWhole(path, tiff)) {
-        *reason = localized("Cannot write the pasted picture to %1.").arg(path);
+        *reason = pastedPictureFileText("Cannot write the pasted picture to %1.").arg(path);
         return QString();
     }
     return path;

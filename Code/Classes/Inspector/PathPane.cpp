@@ -24,7 +24,7 @@ namespace Tag = InspectorTag;
 
 namespace {
 
-QLabel* makeCaption(const QString& text, QWidget* parent)
+QLabel* makePathCaption(const QString& text, QWidget* parent)
 {
     auto* caption = new QLabel(text, parent);
     QFont bold = caption->font();
@@ -46,7 +46,7 @@ PathPane::PathPane(ValueControlOwner& owner, QWidget* parent) : QWidget(parent),
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 4, 6, 4);
     layout->setSpacing(3);
-    layout->addWidget(makeCaption(tr("Path"), this));
+    layout->addWidget(makePathCaption(tr("Path"), this));
 
     // Rows stay narrow: the inspector is a slim column.
     mClosed = new QCheckBox(tr("Closed"), this);
@@ -66,7 +66,7 @@ PathPane::PathPane(ValueControlOwner& owner, QWidget* parent) : QWidget(parent),
     import->addStretch(1);
     layout->addLayout(import);
 
-    layout->addWidget(makeCaption(tr("Node"), this));
+    layout->addWidget(makePathCaption(tr("Node"), this));
     auto* stepping = new QHBoxLayout;
     addButton(stepping, "previousNode", "\u25C0", tr("Select the previous node"))->setFixedWidth(28);
     stepping->addWidget(mNodeLabel, 1);

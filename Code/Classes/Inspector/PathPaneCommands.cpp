@@ -21,7 +21,7 @@
 
 namespace {
 
-QString tr(const char* text)
+QString pathPaneCommandsText(const char* text)
 {
     return QCoreApplication::translate("PathPaneCommands", text);
 }
@@ -70,8 +70,8 @@ void refuseImport(const QString& file, const QString& reason, int step)
     Log::write(QStringLiteral("Import SVG path Failed! (%1)").arg(step));
     AlertService::instance().beep();
     AlertService::instance().runAlert(
-        tr("The SVG file \u201c%1\u201d cannot be imported.").arg(QFileInfo(file).fileName()), reason,
-        {tr("OK")});
+        pathPaneCommandsText("The SVG file \u201c%1\u201d cannot be imported.").arg(QFileInfo(file).fileName()), reason,
+        {pathPaneCommandsText("OK")});
 }
 
 } // namespace
@@ -95,7 +95,7 @@ void PathPaneCommands::ChooseZeroOutControlPointPath(int which, bool option)
     for (int handle : handles)
         selectedPath()->ZeroOutControlPointPath(handle);
     const bool changed = Value(selectedPath()->GetPathsArray()) != Value(before);
-    gUndoObj->RegisterUndoCastsWithActionNameKeys(changed ? tr("Put Handle on Node") : QString(), keys);
+    gUndoObj->RegisterUndoCastsWithActionNameKeys(changed ? pathPaneCommandsText("Put Handle on Node") : QString(), keys);
     if (gUndoManager)
         gUndoManager->closeEventGroup();
 }
@@ -112,7 +112,7 @@ void PathPaneCommands::ChooseClose3DPath(bool close)
         return;
     const int paths = int(selectedPathSprites().size());
     const QString name =
-        QStringLiteral("%1 %2").arg(close ? tr("Close") : tr("Open"), paths == 1 ? tr("Path") : tr("Paths"));
+        QStringLiteral("%1 %2").arg(close ? pathPaneCommandsText("Close") : pathPaneCommandsText("Open"), paths == 1 ? pathPaneCommandsText("Path") : pathPaneCommandsText("Paths"));
     const int changed = changePaths({QStringLiteral("mPathClosed"), QStringLiteral("mPathsArray")}, name,
                                     [close](ZTGLPath& path) {
                                         if (path.mPathClosed() == close)
@@ -129,10 +129,10 @@ bool PathPaneCommands::ChoosePathProfile(int kind)
     if (!commandsAllowed())
         return false;
     const bool firstProfile = kind != ZTGLPath::kProfileNone && selectedPath()->GetPathProfile() == 0;
-    const QString title = kind == ZTGLPath::kProfileNone    ? tr("None")
-                          : kind == ZTGLPath::kProfileStrip ? tr("Strip")
-                                                            : tr("Pipe");
-    const QString name = tr("Set Path Profile %1").arg(title);
+    const QString title = kind == ZTGLPath::kProfileNone    ? pathPaneCommandsText("None")
+                          : kind == ZTGLPath::kProfileStrip ? pathPaneCommandsText("Strip")
+                                                            : pathPaneCommandsText("Pipe");
+    const QString name = pathPaneCommandsText("Set Path Profile %1").arg(title);
     const int changed = changePaths({QStringLiteral("mPathProfileKind")}, name, [kind](ZTGLPath& path) {
         if (path.GetPathProfile() == kind)
             return false;
@@ -165,7 +165,7 @@ bool PathPaneCommands::ChooseImportSVGPath()
     if (!commandsAllowed())
         return false;
     const QString file =
-        AlertService::instance().runOpenPanel(tr("Import SVG path"), {"svg", "SVG"}, QString());
+        AlertService::instance().runOpenPanel(pathPaneCommandsText("Import SVG path"), {"svg", "SVG"}, QString());
     return !file.isEmpty() && ImportSVGPath(file);
 }
 
@@ -178,19 +178,19 @@ bool PathPaneCommands::ImportSVGPath(const QString& file)
     QString error;
     const std::optional<std::vector<SVGPathDict>> read = reader.parseSVGFile(file, &error);
     if (!read || read->empty()) {
-        refuseImport(file, read ? tr("The file holds no outline that can be drawn.") : error, 1);
+        refuseImport(file, read ? pathPaneCommandsText("The file holds no outline that can be drawn.") : error, 1);
         return false;
     }
     const std::vector<SVGPathDict> outlines = ExtrudeOutlines::eliminateDuplicatedPaths(*read);
     if (outlines.empty()) {
-        refuseImport(file, tr("The file holds no outline that can be drawn."), 2);
+        refuseImport(file, pathPaneCommandsText("The file holds no outline that can be drawn."), 2);
         return false;
     }
-    const QString name = tr("Import Path %1").arg(QFileInfo(file).completeBaseName());
+    const QString name = pathPaneCommandsText("Import Path %1").arg(QFileInfo(file).completeBaseName());
     const int changed = changePaths({QStringLiteral("mPathsArray")}, name,
                                     [&outlines](ZTGLPath& path) { return path.ImportPaths(outlines); });
     if (changed == 0) {
-        refuseImport(file, tr("No outline of the file has two points or more."), 3);
+        refuseImport(file, pathPaneCommandsText("No outline of the file has two points or more."), 3);
         return false;
     }
     backToArrow();

@@ -16,7 +16,7 @@ namespace Tag = InspectorTag;
 
 namespace {
 
-QString tr(const char* text)
+QString scriptPaneCommandsText(const char* text)
 {
     return QCoreApplication::translate("ScriptPaneCommands", text);
 }
@@ -58,7 +58,7 @@ void ScriptPaneCommands::ChooseScriptEvent(int event, int action, const QString&
     }
     if (bracket.changed() > 0)
         ChooseScriptAction(action, linkText, false);
-    bracket.close(tr("Set Script Event"), tr("Set Scripts Event"));
+    bracket.close(scriptPaneCommandsText("Set Script Event"), scriptPaneCommandsText("Set Scripts Event"));
     mRefresh();
 }
 
@@ -80,7 +80,7 @@ void ScriptPaneCommands::ChooseScriptAction(int action, const QString& linkText,
             bracket->count();
     }
     if (bracket) {
-        bracket->close(tr("Set Script Action"), tr("Set Scripts Action"));
+        bracket->close(scriptPaneCommandsText("Set Script Action"), scriptPaneCommandsText("Set Scripts Action"));
         mRefresh();
     }
 }
@@ -96,7 +96,7 @@ void ScriptPaneCommands::ChooseScriptCheckBox(int tag, bool on) const
             bracket.count();
         }
     }
-    if (bracket.close(tr("Set Script Exit"), tr("Set Scripts Exit")))
+    if (bracket.close(scriptPaneCommandsText("Set Script Exit"), scriptPaneCommandsText("Set Scripts Exit")))
         mRefresh();
 }
 
@@ -126,7 +126,7 @@ void ScriptPaneCommands::SetScriptField(int tag, const QString& text) const
         return;
     }
     bracket.count();
-    bracket.close(tr("Set Script"), tr("Set Script"));
+    bracket.close(scriptPaneCommandsText("Set Script"), scriptPaneCommandsText("Set Script"));
 }
 
 void ScriptPaneCommands::SetAnimationFile(const QString& path) const
@@ -140,7 +140,7 @@ void ScriptPaneCommands::SetAnimationFile(const QString& path) const
             bracket.count();
         }
     }
-    if (bracket.close(tr("Set Script Open File"), tr("Set Scripts Open File")))
+    if (bracket.close(scriptPaneCommandsText("Set Script Open File"), scriptPaneCommandsText("Set Scripts Open File")))
         mRefresh();
 }
 
@@ -156,8 +156,8 @@ bool ScriptPaneCommands::LinkGoToSprite(ZTSprite* target) const
         }
     }
     const bool linked = target != nullptr;
-    if (!bracket.close(linked ? tr("Link Script Sprite") : tr("Unlink Script Sprite"),
-                       linked ? tr("Link Scripts Sprite") : tr("Unlink Scripts Sprite")))
+    if (!bracket.close(linked ? scriptPaneCommandsText("Link Script Sprite") : scriptPaneCommandsText("Unlink Script Sprite"),
+                       linked ? scriptPaneCommandsText("Link Scripts Sprite") : scriptPaneCommandsText("Unlink Scripts Sprite")))
         return false;
     mRefresh();
     return true;

@@ -21,7 +21,7 @@ namespace Tag = InspectorTag;
 
 namespace {
 
-QString tr(const char* text)
+QString spriteLinkCommandsText(const char* text)
 {
     return QCoreApplication::translate("ZTInspector", text);
 }
@@ -48,7 +48,7 @@ constexpr LinkNames kNames[] = {
     {Tag::kLightTargetLink, "Unlink Light Target", "Unlink Lights Target", "Link Light Target",
      "Link Lights Target", "Link Lights Target"}};
 
-const LinkNames& namesOf(SpriteLinkCommands::Link link)
+const LinkNames& linkNamesOf(SpriteLinkCommands::Link link)
 {
     return kNames[link];
 }
@@ -159,7 +159,7 @@ void SpriteLinkCommands::Unlink(Link link) const
 {
     if (!applies(link))
         return;
-    const LinkNames& names = namesOf(link);
+    const LinkNames& names = linkNamesOf(link);
     PaneCommandBracket bracket(names.tag);
     for (ZTSprite* sprite : gMultiSelectedSprites) {
         if (!qualifies(link, sprite))
@@ -172,7 +172,7 @@ void SpriteLinkCommands::Unlink(Link link) const
     }
     if (bracket.changed() && mRefresh)
         mRefresh();
-    bracket.close(tr(names.unlinkOne), tr(names.unlinkMany));
+    bracket.close(spriteLinkCommandsText(names.unlinkOne), spriteLinkCommandsText(names.unlinkMany));
 }
 
 std::unique_ptr<QMenu> SpriteLinkCommands::linkMenu(Link link, QWidget* parent) const
@@ -223,7 +223,7 @@ void SpriteLinkCommands::PutSpriteHierarchyFromItem(const ZTTreeNode& node, QMen
 int SpriteLinkCommands::linkSprites(Link link, ZTSprite* target, bool selectedOnly, const QString& singular,
                                     const QString& plural) const
 {
-    PaneCommandBracket bracket(namesOf(link).tag);
+    PaneCommandBracket bracket(linkNamesOf(link).tag);
     const std::vector<ZTSprite*> sprites =
         selectedOnly ? std::vector<ZTSprite*>{gSpritesSelectedSprite} : gMultiSelectedSprites;
     for (ZTSprite* sprite : sprites) {
@@ -243,8 +243,8 @@ void SpriteLinkCommands::LinkFromMenu(Link link, ZTSprite* target) const
 {
     if (!applies(link) || !target)
         return;
-    const LinkNames& names = namesOf(link);
-    linkSprites(link, target, false, tr(names.linkOne), tr(names.linkMany));
+    const LinkNames& names = linkNamesOf(link);
+    linkSprites(link, target, false, spriteLinkCommandsText(names.linkOne), spriteLinkCommandsText(names.linkMany));
 }
 
 bool SpriteLinkCommands::acceptsDrop(Link link)
@@ -256,8 +256,8 @@ bool SpriteLinkCommands::Drop(Link link, ZTSprite* dragged) const
 {
     if (!dragged || !acceptsDrop(link) || dragged == gSpritesSelectedSprite)
         return false;
-    const LinkNames& names = namesOf(link);
-    return linkSprites(link, dragged, isCameraLink(link), tr(names.linkOne), tr(names.dropMany)) > 0;
+    const LinkNames& names = linkNamesOf(link);
+    return linkSprites(link, dragged, isCameraLink(link), spriteLinkCommandsText(names.linkOne), spriteLinkCommandsText(names.dropMany)) > 0;
 }
 
 void SpriteLinkCommands::ChooseLookAhead(int lookAhead) const
@@ -271,7 +271,7 @@ void SpriteLinkCommands::ChooseLookAhead(int lookAhead) const
             bracket.count();
         }
     }
-    bracket.close(tr("Set Link Sprite Side"), tr("Set Link Sprites Side"));
+    bracket.close(spriteLinkCommandsText("Set Link Sprite Side"), spriteLinkCommandsText("Set Link Sprites Side"));
 }
 
 void SpriteLinkCommands::ChooseLinkedSpriteLoopMode(int mode) const
@@ -285,5 +285,5 @@ void SpriteLinkCommands::ChooseLinkedSpriteLoopMode(int mode) const
             bracket.count();
         }
     }
-    bracket.close(tr("Set Link Sprite Loop Mode"), tr("Set Link Sprites Loop Mode"));
+    bracket.close(spriteLinkCommandsText("Set Link Sprite Loop Mode"), spriteLinkCommandsText("Set Link Sprites Loop Mode"));
 }

@@ -14,7 +14,7 @@ namespace Tag = InspectorTag;
 
 namespace {
 
-QString localized(const char* text)
+QString surfaceRowCommandsText(const char* text)
 {
     return QCoreApplication::translate("SurfaceRowCommands", text);
 }
@@ -30,7 +30,7 @@ ZTGLObject* editableObject(ZTSprite* sprite)
     return object && !sprite->GetLocked() && object->totSurfaces() > 0 ? object : nullptr;
 }
 
-ZTGLObject* selectedObject()
+ZTGLObject* rowSelectedObject()
 {
     return gSpritesSelectedSprite ? gSpritesSelectedSprite->gCastOfSprite() : nullptr;
 }
@@ -39,7 +39,7 @@ ZTGLObject* selectedObject()
 
 bool SurfaceRowCommands::ChooseMapOn(int face, bool shift)
 {
-    const ZTGLObject* selected = selectedObject();
+    const ZTGLObject* selected = rowSelectedObject();
     if (gIsExporting || !selected || face < 0 || face >= selected->totSurfaces())
         return false;
     const bool on = !selected->GetMapOnFromFace(face);
@@ -59,15 +59,15 @@ bool SurfaceRowCommands::ChooseMapOn(int face, bool shift)
             bracket.count();
         }
     }
-    const QString state = on ? localized("On") : localized("Off");
-    bracket.close(localized("Set Surface %1").arg(state), localized("Set Surfaces %1").arg(state));
+    const QString state = on ? surfaceRowCommandsText("On") : surfaceRowCommandsText("Off");
+    bracket.close(surfaceRowCommandsText("Set Surface %1").arg(state), surfaceRowCommandsText("Set Surfaces %1").arg(state));
     return on;
 }
 
 void SurfaceRowCommands::ChooseColorFace(int face, const RGBAColor& color, const std::vector<int>& rows,
                                          bool shift)
 {
-    if (gIsExporting || !selectedObject())
+    if (gIsExporting || !rowSelectedObject())
         return;
     const std::vector<ZTSprite*> sprites = targets();
     PaneCommandBracket bracket(Tag::kAllFaces, sprites);
@@ -89,13 +89,13 @@ void SurfaceRowCommands::ChooseColorFace(int face, const RGBAColor& color, const
             bracket.count();
         }
     }
-    bracket.close(localized("Set Surface Color"), localized("Set Surfaces Color"));
+    bracket.close(surfaceRowCommandsText("Set Surface Color"), surfaceRowCommandsText("Set Surfaces Color"));
 }
 
 void SurfaceRowCommands::ApplyTextureSlot(const Dict& textureDict, int face, int unit,
                                           const QString& actionName)
 {
-    if (gIsExporting || !selectedObject())
+    if (gIsExporting || !rowSelectedObject())
         return;
     PaneCommandBracket bracket(Tag::kAllFaces, gMultiSelectedSprites);
     if (StageSelectionCommands::SetTexDictFaceIndexTexIndex(textureDict, face, unit, false))
@@ -105,14 +105,14 @@ void SurfaceRowCommands::ApplyTextureSlot(const Dict& textureDict, int face, int
 
 void SurfaceRowCommands::ApplyMediaFile(const QString& storedPath, int face, int unit)
 {
-    if (gIsExporting || !selectedObject())
+    if (gIsExporting || !rowSelectedObject())
         return;
     StageSelectionCommands::SetTexPathFaceIndexTexIndex(storedPath, face, unit, false);
 }
 
 void SurfaceRowCommands::DeleteTexture(int face, int unit, const std::vector<int>& rows)
 {
-    if (gIsExporting || !selectedObject())
+    if (gIsExporting || !rowSelectedObject())
         return;
     const std::vector<int> faces = rows.empty() ? std::vector<int>{face} : rows;
     PaneCommandBracket bracket(Tag::kAllFaces, gMultiSelectedSprites);
@@ -127,5 +127,5 @@ void SurfaceRowCommands::DeleteTexture(int face, int unit, const std::vector<int
             bracket.count();
         }
     }
-    bracket.close(localized("Delete Texture"), localized("Delete Textures"));
+    bracket.close(surfaceRowCommandsText("Delete Texture"), surfaceRowCommandsText("Delete Textures"));
 }

@@ -16,15 +16,15 @@
 
 namespace {
 
-constexpr int kRetryMs = 100;
-constexpr int kMaxRetries = 50;
+constexpr int kSurfacesRetryMs = 100;
+constexpr int kSurfacesMaxRetries = 50;
 
-ZTGLObject* selectedObject()
+ZTGLObject* surfacesSelectedObject()
 {
     return gSpritesSelectedSprite ? gSpritesSelectedSprite->gCastOfSprite() : nullptr;
 }
 
-bool shiftHeld()
+bool surfacesShiftHeld()
 {
     return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
 }
@@ -39,7 +39,7 @@ SurfacesPane::SurfacesPane(ValueControlOwner& owner, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(mTable);
     mThumbnailRetry->setSingleShot(true);
-    mThumbnailRetry->setInterval(kRetryMs);
+    mThumbnailRetry->setInterval(kSurfacesRetryMs);
     connect(mThumbnailRetry, &QTimer::timeout, this, &SurfacesPane::showThumbnails);
     connect(mTable, &QListWidget::itemSelectionChanged, this, &SurfacesPane::selectionChanged);
     connect(mTable, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
@@ -57,7 +57,7 @@ OVTextureRowController* SurfacesPane::rowController(int face) const
 
 void SurfacesPane::showSelection()
 {
-    const ZTGLObject* object = selectedObject();
+    const ZTGLObject* object = surfacesSelectedObject();
     const int faces = object ? object->totSurfaces() : 0;
     if (object != mShownObject || faces != rowCount())
         rebuildRows(object);
@@ -87,7 +87,7 @@ void SurfacesPane::rebuildRows(const ZTGLObject* object)
 
 void SurfacesPane::fillRows()
 {
-    const ZTGLObject* object = selectedObject();
+    const ZTGLObject* object = surfacesSelectedObject();
     if (!object)
         return;
     const bool editable = !gSpritesSelectedSprite->GetLocked() && !gIsExporting;
@@ -102,13 +102,13 @@ void SurfacesPane::showThumbnails()
 {
     // Pictures decode in the background and movies show a frame once opened: until every unit holding
     // media shows its thumbnail the pane asks again, for a few seconds at most.
-    const ZTGLObject* object = selectedObject();
+    const ZTGLObject* object = surfacesSelectedObject();
     if (!object || object != mShownObject)
         return;
     bool waiting = false;
     for (OVTextureRowController* row : mRows)
         waiting |= row->showThumbnails(*object);
-    if (waiting && ++mRetries <= kMaxRetries)
+    if (waiting && ++mRetries <= kSurfacesMaxRetries)
         mThumbnailRetry->start();
 }
 
@@ -158,7 +158,7 @@ void SurfacesPane::SetSurfaceRowValue(int face, int tag, float value)
 void SurfacesPane::selectionChanged()
 {
     const std::vector<int> rows = selectedRows();
-    ZTGLObject* object = selectedObject();
+    ZTGLObject* object = surfacesSelectedObject();
     if (!object)
         return;
     // The object's selected face follows the table; its selected unit stays.
@@ -167,13 +167,13 @@ void SurfacesPane::selectionChanged()
 
 void SurfacesPane::chooseMapOn(int face)
 {
-    SurfaceRowCommands::ChooseMapOn(face, shiftHeld());
+    SurfaceRowCommands::ChooseMapOn(face, surfacesShiftHeld());
     changed();
 }
 
 void SurfacesPane::chooseColor(int face, const RGBAColor& color)
 {
-    SurfaceRowCommands::ChooseColorFace(face, color, selectedRows(), shiftHeld());
+    SurfaceRowCommands::ChooseColorFace(face, color, selectedRows(), surfacesShiftHeld());
     changed();
 }
 
@@ -192,7 +192,7 @@ void SurfacesPane::changed()
 
 bool SurfacesPane::wellTakesEdits(const OVSurfaceTextureImageView& well) const
 {
-    const ZTGLObject* object = selectedObject();
+    const ZTGLObject* object = surfacesSelectedObject();
     return object && !gSpritesSelectedSprite->GetLocked() && well.faceIndex() < object->totSurfaces() &&
            object->CanMapFace(well.faceIndex());
 }
@@ -224,7 +224,7 @@ void SurfacesPane::deleteTexture(OVSurfaceTextureImageView& well)
 
 void SurfacesPane::wellFocused(OVSurfaceTextureImageView& well)
 {
-    if (ZTGLObject* object = selectedObject())
+    if (ZTGLObject* object = surfacesSelectedObject())
         object->SelectTextureOfFace(well.texIndex(), well.faceIndex());
 }
 

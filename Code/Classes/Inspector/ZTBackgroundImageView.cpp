@@ -13,10 +13,10 @@
 
 namespace {
 
-constexpr int kRetryMs = 100;
-constexpr int kMaxRetries = 50;
+constexpr int kBackgroundRetryMs = 100;
+constexpr int kBackgroundMaxRetries = 50;
 
-const QMimeData* clipboardData()
+const QMimeData* backgroundClipboardData()
 {
     const QClipboard* clipboard = QApplication::clipboard();
     return clipboard ? clipboard->mimeData() : nullptr;
@@ -28,7 +28,7 @@ ZTBackgroundImageView::ZTBackgroundImageView(QWidget* parent)
     : MediaWellView(parent), mRetry(new QTimer(this))
 {
     mRetry->setSingleShot(true);
-    mRetry->setInterval(kRetryMs);
+    mRetry->setInterval(kBackgroundRetryMs);
     connect(mRetry, &QTimer::timeout, this, &ZTBackgroundImageView::showThumbnail);
     setObjectName("backgroundImageField");
     setFixedSize(146, 106);
@@ -46,7 +46,7 @@ void ZTBackgroundImageView::showThumbnail()
     const QImage thumbnail = backgroundHasTexture() ? gBackgroundObj->GetTextureThumbnail() : QImage();
     mShowsImage = !thumbnail.isNull();
     setPixmap(mShowsImage ? QPixmap::fromImage(thumbnail) : QPixmap());
-    if (!mShowsImage && backgroundHasTexture() && ++mRetries <= kMaxRetries)
+    if (!mShowsImage && backgroundHasTexture() && ++mRetries <= kBackgroundMaxRetries)
         mRetry->start();
 }
 
@@ -99,7 +99,7 @@ bool ZTBackgroundImageView::canPerformEdit(Edit edit) const
         return false;
     switch (edit) {
     case Edit::Paste:
-        return PastedPictureFile::offersPicture(clipboardData());
+        return PastedPictureFile::offersPicture(backgroundClipboardData());
     case Edit::Delete:
         return backgroundHasTexture();
     case Edit::Cut:
@@ -112,7 +112,7 @@ bool ZTBackgroundImageView::canPerformEdit(Edit edit) const
 void ZTBackgroundImageView::performEdit(Edit edit)
 {
     if (edit == Edit::Paste) {
-        const QByteArray data = pastedPictureData(clipboardData());
+        const QByteArray data = pastedPictureData(backgroundClipboardData());
         if (!data.isEmpty())
             pastePicture(data);
     } else if (edit == Edit::Delete && backgroundHasTexture()) {

@@ -17,7 +17,7 @@ namespace {
 // The chart's table and the text of a label element.
 const QStringList kUndoKeys{QStringLiteral("gChartString"), QStringLiteral("textData")};
 
-QString tr(const char* text)
+QString chartDataCommandsText(const char* text)
 {
     return QCoreApplication::translate("ChartDataCommands", text);
 }
@@ -60,7 +60,7 @@ bool ChartDataCommands::SetCell(ZTSprite& chartSprite, int row, int column, cons
     else
         chart->ModifyLabelCell(row, column, text);
     if (gUndoObj)
-        gUndoObj->RegisterUndoCastsWithActionNameKeys(tr("Edit Chart Data"), kUndoKeys);
+        gUndoObj->RegisterUndoCastsWithActionNameKeys(chartDataCommandsText("Edit Chart Data"), kUndoKeys);
     closeStep();
     return true;
 }
@@ -79,7 +79,7 @@ bool ChartDataCommands::DeleteBarOfRow(ZTSprite& chartSprite, int row)
     if (label && label->mItem())
         gSpritesObj->DeleteItem(label->mItem());
     if (gUndoObj)
-        gUndoObj->undoManager().setActionName(tr("Delete Bar"));
+        gUndoObj->undoManager().setActionName(chartDataCommandsText("Delete Bar"));
     closeStep();
     return true;
 }
@@ -93,11 +93,11 @@ void ChartDataCommands::SetChartObjectKind(ZTSprite& chartSprite, int kind)
     const QStringList kindKey{QStringLiteral("gObjectsKind")};
     if (gUndoObj) {
         gUndoObj->MemorizeValuesForUndoWithCastsKeys({&chartSprite}, kindKey);
-        gUndoObj->RegisterUndoCastsWithActionNameKeys(tr("Change Bar Shape"), kindKey);
+        gUndoObj->RegisterUndoCastsWithActionNameKeys(chartDataCommandsText("Change Bar Shape"), kindKey);
     }
     ChartBuilder(*gSpritesObj, *chartSprite.mItem()).SetChartObjectKind(kind);
     if (gUndoObj)
-        gUndoObj->undoManager().setActionName(tr("Change Bar Shape"));
+        gUndoObj->undoManager().setActionName(chartDataCommandsText("Change Bar Shape"));
     closeStep();
 }
 
@@ -114,8 +114,8 @@ void ChartDataCommands::SetLabelsOn(ZTSprite& chartSprite, const QString& elemen
     if (!folder || folder->onOff() == on)
         return;
     const bool bars = element == QLatin1String("folder_barLabels");
-    const QString name = bars ? (on ? tr("Set Bar Labels On") : tr("Set Bar Labels Off"))
-                              : (on ? tr("Set Key Frame Labels On") : tr("Set Key Frame Labels Off"));
+    const QString name = bars ? (on ? chartDataCommandsText("Set Bar Labels On") : chartDataCommandsText("Set Bar Labels Off"))
+                              : (on ? chartDataCommandsText("Set Key Frame Labels On") : chartDataCommandsText("Set Key Frame Labels Off"));
     if (gUndoObj)
         gUndoObj->RegisterUndoItemActionName(*folder, name);
     folder->SetOnOff(on);

@@ -26,10 +26,10 @@ struct OpenObject
     bool questionMarkName = false;
 };
 
-class Reader
+class ModelChunkReader
 {
 public:
-    Reader(std::span<const uint8_t> bytes, std::string* error) : mBytes(bytes), mError(error) {}
+    ModelChunkReader(std::span<const uint8_t> bytes, std::string* error) : mBytes(bytes), mError(error) {}
 
     std::optional<Model3DSReader::Result> run()
     {
@@ -238,5 +238,5 @@ private:
 
 std::optional<Model3DSReader::Result> Model3DSReader::read(std::span<const uint8_t> bytes, std::string* error)
 {
-    return Reader(bytes, error).run();
+    return ModelChunkReader(bytes, error).run();
 }

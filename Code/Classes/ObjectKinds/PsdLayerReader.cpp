@@ -92,10 +92,10 @@ bool unpackRow(std::span<const uint8_t> in, std::span<uint8_t> out)
     return true;
 }
 
-class Reader
+class PsdByteReader
 {
 public:
-    Reader(std::span<const uint8_t> bytes, std::string* error) : mCursor(bytes), mError(error) {}
+    PsdByteReader(std::span<const uint8_t> bytes, std::string* error) : mCursor(bytes), mError(error) {}
 
     std::optional<PsdLayerReader::Result> run()
     {
@@ -416,5 +416,5 @@ private:
 
 std::optional<PsdLayerReader::Result> PsdLayerReader::read(std::span<const uint8_t> bytes, std::string* error)
 {
-    return Reader(bytes, error).run();
+    return PsdByteReader(bytes, error).run();
 }

@@ -3,18 +3,18 @@
 #include "ObjectKinds/PieMeshBuilder.h"
 
 namespace {
-const QList<int> kOwnParameters = {51, 52, 53};
+const QList<int> kCakeParameters = {51, 52, 53};
 } // namespace
 
 ZTGLCake::ZTGLCake()
     : ZTGLPrimitive(std::make_unique<PieMeshBuilder>(),
-                    {"ZTGLCake", {"Front", "Back", "Right", "Left", "External", "Internal"}, kOwnParameters})
+                    {"ZTGLCake", {"Front", "Back", "Right", "Left", "External", "Internal"}, kCakeParameters})
 {
 }
 
 void ZTGLCake::GetCastParameterFlags(CastParameterFlags& flags)
 {
-    PrimitiveGeometry::setParameterFlags(flags, kOwnParameters);
+    PrimitiveGeometry::setParameterFlags(flags, kCakeParameters);
 }
 
 void ZTGLCake::CreateLists()

@@ -3,18 +3,18 @@
 #include "ObjectKinds/ConeMeshBuilder.h"
 
 namespace {
-const QList<int> kOwnParameters = {54, 55, 56};
+const QList<int> kConeParameters = {54, 55, 56};
 } // namespace
 
 ZTGLCone::ZTGLCone()
     : ZTGLPrimitive(std::make_unique<ConeMeshBuilder>(),
-                    {"ZTGLCone", {"Top", "Base", "Left", "Right", "External"}, kOwnParameters})
+                    {"ZTGLCone", {"Top", "Base", "Left", "Right", "External"}, kConeParameters})
 {
 }
 
 void ZTGLCone::GetCastParameterFlags(CastParameterFlags& flags)
 {
-    PrimitiveGeometry::setParameterFlags(flags, kOwnParameters);
+    PrimitiveGeometry::setParameterFlags(flags, kConeParameters);
 }
 
 void ZTGLCone::CreateLists()

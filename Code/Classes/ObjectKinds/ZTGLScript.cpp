@@ -28,7 +28,7 @@ QStringList stringsOf(const Value& value)
     return strings;
 }
 
-ValueArray valuesOf(const QStringList& strings)
+ValueArray scriptValuesOf(const QStringList& strings)
 {
     ValueArray values;
     for (const QString& string : strings)
@@ -121,13 +121,13 @@ Dict ZTGLScript::GetCastDict() const
     Dict dict = ZTGLObject::GetCastDict();
     dict.set("className", "ZTGLScript");
     dict.set("gEvent", gEvent);
-    dict.set("gHotKeys", valuesOf(gHotKeys.entries()));
+    dict.set("gHotKeys", scriptValuesOf(gHotKeys.entries()));
     dict.set("gAction", gAction);
     dict.set("gLink", gLink);
     dict.set("gAppendHotKey", gAppendHotKey);
     dict.set("gExitIfClickOn", gExitIfClickOn);
     dict.set("gExitIfPressKeyOn", gExitIfPressKeyOn);
-    dict.set("gExitHotKeys", valuesOf(gExitHotKeys.entries()));
+    dict.set("gExitHotKeys", scriptValuesOf(gExitHotKeys.entries()));
     dict.set("gExitAfterSecondsOn", gExitAfterSecondsOn ? 1 : 0);
     dict.set("gExitAfterSecondsValue", static_cast<double>(gExitAfterSecondsValue));
     dict.set("gExitAfterRepetitionsOn", gExitAfterRepetitionsOn);

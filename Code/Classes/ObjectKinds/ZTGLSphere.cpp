@@ -5,19 +5,19 @@
 namespace {
 constexpr int kFirstParameter = 46;
 constexpr int kLastParameter = 50;
-const QList<int> kOwnParameters = {46, 47, 48, 49, 50};
+const QList<int> kSphereParameters = {46, 47, 48, 49, 50};
 } // namespace
 
 ZTGLSphere::ZTGLSphere()
     : ZTGLPrimitive(
           std::make_unique<SphereMeshBuilder>(),
-          {"ZTGLSphere", {"External", "Internal", "Left", "Right", "Top", "Bottom"}, kOwnParameters})
+          {"ZTGLSphere", {"External", "Internal", "Left", "Right", "Top", "Bottom"}, kSphereParameters})
 {
 }
 
 void ZTGLSphere::GetCastParameterFlags(CastParameterFlags& flags)
 {
-    PrimitiveGeometry::setParameterFlags(flags, kOwnParameters);
+    PrimitiveGeometry::setParameterFlags(flags, kSphereParameters);
 }
 
 void ZTGLSphere::CreateLists()

@@ -3,17 +3,17 @@
 #include "ObjectKinds/TorusMeshBuilder.h"
 
 namespace {
-const QList<int> kOwnParameters = {61, 62, 63};
+const QList<int> kTorusParameters = {61, 62, 63};
 } // namespace
 
 ZTGLTorus::ZTGLTorus()
-    : ZTGLPrimitive(std::make_unique<TorusMeshBuilder>(), {"ZTGLTorus", {"External"}, kOwnParameters})
+    : ZTGLPrimitive(std::make_unique<TorusMeshBuilder>(), {"ZTGLTorus", {"External"}, kTorusParameters})
 {
 }
 
 void ZTGLTorus::GetCastParameterFlags(CastParameterFlags& flags)
 {
-    PrimitiveGeometry::setParameterFlags(flags, kOwnParameters);
+    PrimitiveGeometry::setParameterFlags(flags, kTorusParameters);
 }
 
 void ZTGLTorus::CreateLists()

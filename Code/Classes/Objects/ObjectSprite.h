@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Objects/AnimatableParameterTable.h"
+#include "Objects/SpriteValueTables.h"
 
 #include <QString>
 
@@ -8,9 +9,6 @@
 #include <vector>
 
 class ZTGLObject;
-
-// The same type as ZTGLObject.h declares: the per-frame values of the sprite's 76 parameters.
-using SpriteValueTables = std::array<std::vector<float>, AnimatableParameterTable::kParameterCount>;
 
 // What a scene object asks of the sprite that owns it. ZTSprite implements it; the object keeps a plain,
 // non-owning pointer back to its sprite.

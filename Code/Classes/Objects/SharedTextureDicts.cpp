@@ -6,12 +6,12 @@
 namespace {
 
 // Bit for bit, so that 0 and -0 differ as their written forms do.
-bool sameBits(float a, float b)
+bool sameFloatBits(float a, float b)
 {
     return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);
 }
 
-bool sameBits(const QRectF& a, const QRectF& b)
+bool sameFloatBits(const QRectF& a, const QRectF& b)
 {
     auto bits = [](double d) { return std::bit_cast<uint64_t>(d); };
     return bits(a.x()) == bits(b.x()) && bits(a.y()) == bits(b.y()) && bits(a.width()) == bits(b.width()) &&
@@ -36,8 +36,8 @@ Value SharedTextureDicts::valueOf(const TextureSlot& slot)
 bool SharedTextureDicts::savesAlike(const TextureSlot& a, const TextureSlot& b)
 {
     return a.path == b.path && (a.on != 0) == (b.on != 0) && a.fillMode == b.fillMode &&
-           sameBits(a.mapRect, b.mapRect) && sameBits(a.angle, b.angle) && a.projection == b.projection &&
+           sameFloatBits(a.mapRect, b.mapRect) && sameFloatBits(a.angle, b.angle) && a.projection == b.projection &&
            a.sourceChannels == b.sourceChannels && a.blendMode == b.blendMode &&
-           sameBits(a.opacity, b.opacity) && sameBits(a.effectiveMovieStart(), b.effectiveMovieStart()) &&
+           sameFloatBits(a.opacity, b.opacity) && sameFloatBits(a.effectiveMovieStart(), b.effectiveMovieStart()) &&
            a.loop == b.loop && a.restart == b.restart && a.hrPath == b.hrPath;
 }

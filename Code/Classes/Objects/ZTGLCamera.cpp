@@ -1,4 +1,3 @@
-#define GL_GLEXT_PROTOTYPES
 #include "Objects/ZTGLCamera.h"
 
 #include "Objects/AnimationGlobals.h"
@@ -38,14 +37,6 @@ const QStringList& cameraKeys()
     return keys;
 }
 
-float tableValue(const SpriteValueTables& tables, int parameter, int frame)
-{
-    const std::vector<float>& table = tables[parameter];
-    if (table.empty())
-        return 0.0f;
-    return table[std::min(static_cast<size_t>(std::max(frame, 0)), table.size() - 1)];
-}
-
 bool shiftKeyIsDown()
 {
     return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) &&
@@ -55,12 +46,6 @@ bool shiftKeyIsDown()
 float fractionOf(int pixels, double extent)
 {
     return extent > 0 ? static_cast<float>(pixels / extent) : 0.0f;
-}
-
-bool pointOnIcon(QPointF point, const double* window, const StageIcon& icon)
-{
-    return std::abs(point.x() - window[0]) <= icon.width / 2.0 &&
-           std::abs(point.y() - window[1]) <= icon.height / 2.0;
 }
 
 } // namespace
@@ -256,8 +241,8 @@ float ZTGLCamera::GetTimeParameter(int tag) const
         float* eye = &mCamera.ex;
         float* target = &mCamera.tx;
         for (int i = 0; i < 3; ++i) {
-            eye[i] = tableValue(tables, kEyeX + i, *t);
-            target[i] = tableValue(tables, kTargetX + i, *t);
+            eye[i] = valueAtFrame(tables, kEyeX + i, *t);
+            target[i] = valueAtFrame(tables, kTargetX + i, *t);
         }
         return Vec3Distance(eye, target);
     }
@@ -319,14 +304,14 @@ bool ZTGLCamera::updateValuesFromCurves()
     float* eye = &mCamera.ex;
     float* target = &mCamera.tx;
     for (int i = 0; i < 3; ++i) {
-        eye[i] = mTimeParameters[kEyeX + i] = tableValue(tables, kEyeX + i, *t);
-        target[i] = mTimeParameters[kTargetX + i] = tableValue(tables, kTargetX + i, *t);
+        eye[i] = mTimeParameters[kEyeX + i] = valueAtFrame(tables, kEyeX + i, *t);
+        target[i] = mTimeParameters[kTargetX + i] = valueAtFrame(tables, kTargetX + i, *t);
     }
     mCamera.updateAnglesFromPoints();
-    const float roll = mTimeParameters[kRoll] = tableValue(tables, kRoll, *t);
+    const float roll = mTimeParameters[kRoll] = valueAtFrame(tables, kRoll, *t);
     mCamera.ux = std::sin(roll * CameraRecord::kDegreesToRadians);
     mCamera.uy = std::cos(roll * CameraRecord::kDegreesToRadians);
-    mCamera.fo = tableValue(tables, kLens, *t);
+    mCamera.fo = valueAtFrame(tables, kLens, *t);
     return true;
 }
 
@@ -339,12 +324,12 @@ float ZTGLCamera::CameraGetCalculatedDistance()
         return 0.0f;
     const SpriteValueTables& tables = mSprite->mParametersCode();
     for (int i = 0; i < 3; ++i) {
-        (&mCamera.ex)[i] = tableValue(tables, kEyeX + i, *t);
-        (&mCamera.tx)[i] = tableValue(tables, kTargetX + i, *t);
+        (&mCamera.ex)[i] = valueAtFrame(tables, kEyeX + i, *t);
+        (&mCamera.tx)[i] = valueAtFrame(tables, kTargetX + i, *t);
     }
     mCamera.updateAnglesFromPoints();
     mCamera.setUpFromUpAngle();
-    mCamera.fo = tableValue(tables, kLens, *t);
+    mCamera.fo = valueAtFrame(tables, kLens, *t);
     return mCamera.di;
 }
 
@@ -532,14 +517,14 @@ void ZTGLCamera::CalculatePositionAtSpriteTime(const SpriteValueTables* tables, 
     mSpriteTime = frame;
     for (int i = 0; i < kParameterCount; ++i)
         if (!(*tables)[i].empty())
-            mTimeParameters[i] = tableValue(*tables, i, frame);
+            mTimeParameters[i] = valueAtFrame(*tables, i, frame);
     const int globalFrame = static_cast<int>(frame + (mSprite ? mSprite->start() : 0.0f));
     std::copy_n(&mTimeParameters[kEyeX], 3, mEyePoint);
     const int offset = static_cast<int>(mTimeParameters[kLinkOffset]);
     mAimedLinks.addLinkedPoint(AimedLinkPair::kAimEnd, globalFrame, offset, mEyePoint);
     std::copy_n(&mTimeParameters[kTargetX], 3, mTargetPoint);
     mAimedLinks.addLinkedPoint(AimedLinkPair::kTargetEnd, globalFrame, offset, mTargetPoint);
-    mCamera.fo = tableValue(*tables, kLens, frame);
+    mCamera.fo = valueAtFrame(*tables, kLens, frame);
 }
 
 bool ZTGLCamera::isPicking() const
@@ -573,7 +558,7 @@ void ZTGLCamera::loadProjection()
 
 void ZTGLCamera::PlaceObjectAtSpriteTime(const SpriteValueTables* tables, int frame)
 {
-    if (!mCanDraw || !tables || tableValue(*tables, kCamFade, frame) <= 0.0f)
+    if (!mCanDraw || !tables || valueAtFrame(*tables, kCamFade, frame) <= 0.0f)
         return;
     nOriginX = gViewportWidth * pox;
     nOriginY = gViewportHeight * poy;
@@ -781,7 +766,7 @@ bool ZTGLCamera::ClickedOnEyeIcon(QPointF point, const double* modelview, const 
     const double eye[3] = {mEyePoint[0], mEyePoint[1], mEyePoint[2]};
     double window[3];
     return projectPoint(eye, modelview, projection, viewport, window) &&
-           pointOnIcon(point, window, gCameraStageIcons[0]);
+           gCameraStageIcons[0].coversWindowPoint(point, window);
 }
 
 bool ZTGLCamera::ClickedOnTargetIcon(QPointF point, const double* modelview, const double* projection,
@@ -790,5 +775,5 @@ bool ZTGLCamera::ClickedOnTargetIcon(QPointF point, const double* modelview, con
     const double target[3] = {mTargetPoint[0], mTargetPoint[1], mTargetPoint[2]};
     double window[3];
     return projectPoint(target, modelview, projection, viewport, window) &&
-           pointOnIcon(point, window, gCameraStageIcons[1]);
+           gCameraStageIcons[1].coversWindowPoint(point, window);
 }

@@ -1,4 +1,3 @@
-#define GL_GLEXT_PROTOTYPES
 #include "Objects/ZTGLLight.h"
 
 #include "Objects/AnimationGlobals.h"
@@ -25,19 +24,6 @@ namespace {
 
 constexpr float kRadiansToDegrees = 57.29578f;
 
-float tableValue(const SpriteValueTables& tables, int parameter, int frame)
-{
-    const std::vector<float>& table = tables[parameter];
-    if (table.empty())
-        return 0.0f;
-    return table[std::min(static_cast<size_t>(std::max(frame, 0)), table.size() - 1)];
-}
-
-bool hasContext()
-{
-    return QOpenGLContext::currentContext() != nullptr;
-}
-
 float* colourComponent(LightRecord& record, int parameter)
 {
     if (parameter >= ZTGLLight::kSpecularR)
@@ -45,12 +31,6 @@ float* colourComponent(LightRecord& record, int parameter)
     if (parameter >= ZTGLLight::kDiffuseR)
         return &record.diffuse[parameter - ZTGLLight::kDiffuseR];
     return &record.ambient[parameter - ZTGLLight::kAmbientR];
-}
-
-bool pointOnIcon(QPointF point, const double* window, const StageIcon& icon)
-{
-    return std::abs(point.x() - window[0]) <= icon.width / 2.0 &&
-           std::abs(point.y() - window[1]) <= icon.height / 2.0;
 }
 
 bool windowPointOf(const float* p, const double* modelview, const double* projection, const int* viewport,
@@ -247,7 +227,7 @@ std::optional<int> ZTGLLight::lightNumber() const
 void ZTGLLight::applySwitch()
 {
     const auto number = lightNumber();
-    if (!number || !hasContext())
+    if (!number || !QOpenGLContext::currentContext())
         return;
     if (mSwitchedOn && mCastMediaIsAnimating)
         glEnable(GL_LIGHT0 + *number);
@@ -300,10 +280,10 @@ void ZTGLLight::CalculatePositionAtSpriteTime(const SpriteValueTables* tables, i
         return;
     mSpriteTime = frame;
     for (int i = 0; i < 3; ++i)
-        mRecord.position[i] = mSourcePos[i] = tableValue(*tables, kSourceX + i, frame);
+        mRecord.position[i] = mSourcePos[i] = valueAtFrame(*tables, kSourceX + i, frame);
     addLinkedPoint(AimedLinkPair::kAimEnd, gPlayBackTime, mSourcePos);
     for (int i = 0; i < 3; ++i)
-        mRecord.target[i] = mTargetPos[i] = tableValue(*tables, kTargetX + i, frame);
+        mRecord.target[i] = mTargetPos[i] = valueAtFrame(*tables, kTargetX + i, frame);
     addLinkedPoint(AimedLinkPair::kTargetEnd, gPlayBackTime, mTargetPos);
 }
 
@@ -311,18 +291,18 @@ void ZTGLLight::PlaceObjectAtSpriteTime(const SpriteValueTables* tables, int fra
 {
     if (!tables)
         return;
-    mRecord.spotAngle = tableValue(*tables, kSpotAngle, frame);
-    mRecord.focus = tableValue(*tables, kFocus, frame);
-    mRecord.decay = tableValue(*tables, kDecay, frame);
+    mRecord.spotAngle = valueAtFrame(*tables, kSpotAngle, frame);
+    mRecord.focus = valueAtFrame(*tables, kFocus, frame);
+    mRecord.decay = valueAtFrame(*tables, kDecay, frame);
     for (int p = kAmbientR; p <= kLastLightParameter; ++p)
-        *colourComponent(mRecord, p) = tableValue(*tables, p, frame) * 0.01f;
+        *colourComponent(mRecord, p) = valueAtFrame(*tables, p, frame) * 0.01f;
     if (mRecord.kind == kDirectional)
         Vec3DirectionNormalized(mSourcePos, mTargetPos, mRecord.direction);
     else if (mRecord.kind != kPoint)
         Vec3DirectionNormalized(mTargetPos, mSourcePos, mRecord.direction);
-    if (const auto number = lightNumber(); number && hasContext())
+    if (const auto number = lightNumber(); number && QOpenGLContext::currentContext())
         sendToOpenGL(*number);
-    if (!hasContext())
+    if (!QOpenGLContext::currentContext())
         return;
     if (mDetectClickOnPoint)
         CalculateBasicMatrix();
@@ -422,7 +402,7 @@ void ZTGLLight::drawPath(const SpriteValueTables& tables, int firstParameter, Ai
     for (int k = 0; k < frames; ++k) {
         float point[3];
         for (int i = 0; i < 3; ++i)
-            point[i] = tableValue(tables, firstParameter + i, k);
+            point[i] = valueAtFrame(tables, firstParameter + i, k);
         addLinkedPoint(end, start + k, point);
         glVertex3fv(point);
     }
@@ -561,7 +541,7 @@ bool ZTGLLight::ClickedOnEyeIcon(QPointF point, const double* modelview, const d
 {
     double window[3];
     return windowPointOf(mSourcePos, modelview, projection, viewport, window) &&
-           pointOnIcon(point, window, gLightStageIcons[std::clamp(mRecord.kind, 0, 2)]);
+           gLightStageIcons[std::clamp(mRecord.kind, 0, 2)].coversWindowPoint(point, window);
 }
 
 bool ZTGLLight::ClickedOnTargetIcon(QPointF point, const double* modelview, const double* projection,
@@ -569,5 +549,5 @@ bool ZTGLLight::ClickedOnTargetIcon(QPointF point, const double* modelview, cons
 {
     double window[3];
     return windowPointOf(mTargetPos, modelview, projection, viewport, window) &&
-           pointOnIcon(point, window, gCameraStageIcons[1]);
+           gCameraStageIcons[1].coversWindowPoint(point, window);
 }

@@ -7,6 +7,7 @@
 #include "Objects/InspectorTag.h"
 #include "Objects/LinkedPointProvider.h"
 #include "Objects/PositionLink.h"
+#include "Objects/SpriteValueTables.h"
 #include "Objects/TextureSlot.h"
 #include "Platform/Geometry/RGBAColor.h"
 #include "Platform/PropertyList/Value.h"
@@ -28,11 +29,6 @@
 class MediaTexture;
 class ObjectSprite;
 class ZTGLGroup;
-
-// The per-frame values of a sprite's 76 parameters: table i holds parameter i by sprite-local frame.
-// Owned by the sprite; the object reads a frame beyond a table's end as the table's last entry, so a
-// parameter that keeps one value over the sprite has a table of one entry.
-using SpriteValueTables = std::array<std::vector<float>, AnimatableParameterTable::kParameterCount>;
 
 // The base of every scene object (the cast of a sprite). It is made from its CastDict by the scene-object
 // registry, owned by its sprite, and holds the 76 current parameter values, the faces with their materials

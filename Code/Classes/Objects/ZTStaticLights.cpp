@@ -32,11 +32,6 @@ const QStringList& requiredLaterKeys()
     return keys;
 }
 
-bool hasContext()
-{
-    return QOpenGLContext::currentContext() != nullptr;
-}
-
 QString rectString(float x, float y, float w, float h)
 {
     return GeometryStrings::stringFromRect(QRectF(x, y, w, h));
@@ -99,7 +94,7 @@ ZTStaticLights::~ZTStaticLights()
 
 void ZTStaticLights::ReleaseStaticLights()
 {
-    if (hasContext())
+    if (QOpenGLContext::currentContext())
         for (int i = 0; i < kMaxLights; ++i)
             glDisable(GL_LIGHT0 + i);
     mGLLights.fill(StaticLightRecord());
@@ -155,7 +150,7 @@ void ZTStaticLights::SetStaticLightToOpenGL(int index)
     r.decayConstant = light.getFloat("decayConstant");
     r.decayLinear = light.getFloat("decayLinear");
     r.decayQuadratic = light.getFloat("decayQuadratic");
-    if (!hasContext())
+    if (!QOpenGLContext::currentContext())
         return;
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
@@ -164,7 +159,7 @@ void ZTStaticLights::SetStaticLightToOpenGL(int index)
 
 void ZTStaticLights::SetStaticLightItemToOpenGL(int index)
 {
-    if (index < 0 || index >= kMaxLights || !hasContext())
+    if (index < 0 || index >= kMaxLights || !QOpenGLContext::currentContext())
         return;
     const StaticLightRecord& r = mGLLights[index];
     const GLenum light = GL_LIGHT0 + index;
@@ -195,7 +190,7 @@ void ZTStaticLights::SetStaticLightItemToOpenGL(int index)
 
 void ZTStaticLights::DisplayLights()
 {
-    if (!hasContext())
+    if (!QOpenGLContext::currentContext())
         return;
     const int count = std::min(mStaticLightCountSent, static_cast<int>(kMaxLights));
     for (int i = 0; i < count; ++i) {
@@ -260,7 +255,7 @@ void ZTStaticLights::listChanged()
 
 void ZTStaticLights::replaceList(ValueArray list)
 {
-    if (hasContext())
+    if (QOpenGLContext::currentContext())
         glEnable(GL_LIGHTING);
     AllocateStaticLights();
     gTableArray = std::move(list);
@@ -277,7 +272,7 @@ void ZTStaticLights::SetDefaultLights(const Dict& preferences)
         SetColorGlobalAmbient(saved.getString("colorGlobalAmbientStr"));
         return;
     }
-    if (hasContext())
+    if (QOpenGLContext::currentContext())
         glEnable(GL_LIGHTING);
     AllocateStaticLights();
     gTableArray.clear();
@@ -338,7 +333,7 @@ bool ZTStaticLights::SetStaticLights(const ValueArray& list, const Dict& prefere
 
 void ZTStaticLights::sendAmbient()
 {
-    if (!hasContext())
+    if (!QOpenGLContext::currentContext())
         return;
     const float colour[4] = {mColorGlobalAmbient.r, mColorGlobalAmbient.g, mColorGlobalAmbient.b,
                              mColorGlobalAmbient.a};
@@ -426,7 +421,7 @@ void ZTStaticLights::ChooseRestoreDefaultStaticLights(const Dict& preferences, b
     if (remembered >= 2)
         remembered = 0;
     if (optionKeyDown) {
-        if (hasContext())
+        if (QOpenGLContext::currentContext())
             glEnable(GL_LIGHTING);
         AllocateStaticLights();
         gTableArray.clear();

@@ -6,7 +6,7 @@
 
 namespace {
 
-float finite(const Dict& dict, const char* key)
+float finiteEntry(const Dict& dict, const char* key)
 {
     const float value = dict.getFloat(QString::fromLatin1(key));
     return std::isfinite(value) ? value : 0.0f;
@@ -78,7 +78,7 @@ ValueArray ExtrudeArchive::writeOutlines(const std::vector<SVGPathDict>& outline
 std::vector<ExtrusionProfiles::Polygon> ExtrudeArchive::readFaceArray(const ValueArray& array)
 {
     return readPointArrays<QPointF>(
-        array, [](const Dict& point) { return QPointF(finite(point, "x"), finite(point, "y")); });
+        array, [](const Dict& point) { return QPointF(finiteEntry(point, "x"), finiteEntry(point, "y")); });
 }
 
 ValueArray ExtrudeArchive::writeFaceArray(const std::vector<ExtrusionProfiles::Polygon>& polygons)
@@ -96,7 +96,7 @@ ValueArray ExtrudeArchive::writeFaceArray(const std::vector<ExtrusionProfiles::P
 std::vector<ExtrusionProfiles::Profile> ExtrudeArchive::readExtrudeArray(const ValueArray& array)
 {
     return readPointArrays<ProfilePoint>(array, [](const Dict& point) {
-        return ProfilePoint{finite(point, "x"), finite(point, "y"), finite(point, "nx"), finite(point, "ny")};
+        return ProfilePoint{finiteEntry(point, "x"), finiteEntry(point, "y"), finiteEntry(point, "nx"), finiteEntry(point, "ny")};
     });
 }
 

@@ -5,7 +5,7 @@
 #include <cmath>
 
 namespace {
-float distance(const PathVector& a, const PathVector& b)
+float nodeDistance(const PathVector& a, const PathVector& b)
 {
     const float dx = a[0] - b[0], dy = a[1] - b[1], dz = a[2] - b[2];
     return std::sqrt(dx * dx + dy * dy + dz * dz);
@@ -14,7 +14,7 @@ float distance(const PathVector& a, const PathVector& b)
 // point + length x the unit direction from point to towards; a handle on its point stays there.
 PathVector alongFrom(const PathVector& point, const PathVector& towards, float length)
 {
-    const float d = distance(point, towards);
+    const float d = nodeDistance(point, towards);
     if (d == 0.0f)
         return point;
     PathVector result;
@@ -189,7 +189,7 @@ bool PathNodeSet::ZeroOutControlPointPath(int which)
 void PathNodeSet::putOpposite(PathVector& other, const PathVector& point, const PathVector& from,
                               float length)
 {
-    const float d = distance(point, from);
+    const float d = nodeDistance(point, from);
     if (d == 0.0f) {
         other = point;
         return;
@@ -205,9 +205,9 @@ void PathNodeSet::SetOtherControlPointPosition(int which)
         return;
     PathNode* brother = selectedBrotherNode();
     if (which == 1 && brother)
-        putOpposite(brother->control2, node->point, node->control1, distance(brother->control2, node->point));
+        putOpposite(brother->control2, node->point, node->control1, nodeDistance(brother->control2, node->point));
     else if (which == 2 && brother)
-        putOpposite(node->control1, node->point, brother->control2, distance(node->control1, node->point));
+        putOpposite(node->control1, node->point, brother->control2, nodeDistance(node->control1, node->point));
 }
 
 void PathNodeSet::SetDistanceCtr1(float length)
@@ -227,9 +227,9 @@ void PathNodeSet::CalculateDistanceControlPoints()
     const PathNode* node = selectedNode();
     if (!node)
         return;
-    mSelectedCtr1Dist = distance(node->control1, node->point);
+    mSelectedCtr1Dist = nodeDistance(node->control1, node->point);
     if (const PathNode* brother = selectedBrotherNode())
-        mSelectedCtr2Dist = distance(brother->control2, node->point);
+        mSelectedCtr2Dist = nodeDistance(brother->control2, node->point);
 }
 
 std::optional<float> PathNodeSet::nodeTagValue(int tag) const
@@ -407,14 +407,14 @@ void PathNodeSet::dragPoints(PathVector v, const DragModifiers& modifiers)
         add(node->control1, v);
         if (brother && !modifiers.keepOtherHandle)
             putOpposite(brother->control2, node->point, node->control1,
-                        equal ? distance(node->control1, node->point)
-                              : distance(brother->control2, node->point));
+                        equal ? nodeDistance(node->control1, node->point)
+                              : nodeDistance(brother->control2, node->point));
     } else {
         add(brother->control2, v);
         if (!modifiers.keepOtherHandle)
             putOpposite(node->control1, node->point, brother->control2,
-                        equal ? distance(brother->control2, node->point)
-                              : distance(node->control1, node->point));
+                        equal ? nodeDistance(brother->control2, node->point)
+                              : nodeDistance(node->control1, node->point));
     }
     if (isClosedPath(mSelectedPathIndex) &&
         mSelectedNodeIndex == mPaths[mSelectedPathIndex].nodeCount() - 1) {

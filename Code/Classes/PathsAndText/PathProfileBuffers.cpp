@@ -1,6 +1,5 @@
 #include "PathsAndText/PathProfileBuffers.h"
 
-#define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
 #include <GL/glext.h>
 

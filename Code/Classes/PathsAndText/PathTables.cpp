@@ -7,7 +7,7 @@
 #include <numbers>
 
 namespace {
-constexpr int kFineRecordsPerFrame = 30;
+constexpr int kTableFineRecordsPerFrame = 30;
 
 float chordLength(const PathVector& a, const PathVector& b)
 {
@@ -25,7 +25,7 @@ float deviationFromChord(const PathVector& p0, const PathVector& p3, const PathV
     return d2 > c * c ? std::sqrt(d2 - c * c) : 0.0f;
 }
 
-PathVector cross(const PathVector& a, const PathVector& b)
+PathVector crossProduct(const PathVector& a, const PathVector& b)
 {
     PathVector result;
     Vec3Cross(result.data(), a.data(), b.data());
@@ -67,7 +67,7 @@ void PathTables::allocate(float spriteLength)
     const float frames = std::clamp(std::isfinite(spriteLength) ? spriteLength : 0.0f, 0.0f, kMaxFrames);
     mTimeCode.assign(static_cast<size_t>(frames) + 1, PathSample{});
     mLink.assign(mTimeCode.size(), PathSample{});
-    mFine.assign(static_cast<size_t>(kFineRecordsPerFrame * frames) + 1, PathSample{});
+    mFine.assign(static_cast<size_t>(kTableFineRecordsPerFrame * frames) + 1, PathSample{});
 }
 
 void PathTables::release()
@@ -290,16 +290,16 @@ std::vector<float> PathTables::fillFrames()
 {
     const int n = timeCodeCount();
     std::vector<float> turns(n);
-    PathVector binormal = cross(mTimeCode[0].tangent, {0.0f, 1.0f, 0.0f});
+    PathVector binormal = crossProduct(mTimeCode[0].tangent, {0.0f, 1.0f, 0.0f});
     if (isZero(binormal))
-        binormal = cross(mTimeCode[0].tangent, {1.0f, 0.0f, 0.0f});
+        binormal = crossProduct(mTimeCode[0].tangent, {1.0f, 0.0f, 0.0f});
     PathVector normal{};
     for (int k = 0; k < n; ++k) {
         const PathVector& tangent = mTimeCode[k].tangent;
-        const PathVector nextNormal = cross(binormal, tangent);
+        const PathVector nextNormal = crossProduct(binormal, tangent);
         if (!isZero(nextNormal)) {
             normal = nextNormal;
-            binormal = cross(tangent, normal);
+            binormal = crossProduct(tangent, normal);
         }
         turns[k] = float(-mTimeCode[k].twist * std::numbers::pi / 180.0);
         PathSample& entry = mLink[k];
@@ -314,13 +314,13 @@ void PathTables::fillFineBaseFrames(const std::vector<float>& turns)
 {
     const int c = fineCount();
     for (int k = 1; k < timeCodeCount(); ++k)
-        for (int i = 0; i < kFineRecordsPerFrame; ++i) {
-            const int j = kFineRecordsPerFrame * (k - 1) + i;
+        for (int i = 0; i < kTableFineRecordsPerFrame; ++i) {
+            const int j = kTableFineRecordsPerFrame * (k - 1) + i;
             if (j >= c)
                 return;
             mFine[j].frameNormal = mLink[k - 1].frameNormal;
             mFine[j].frameBinormal = mLink[k - 1].frameBinormal;
-            mFine[j].twist = float(i) * (turns[k] - turns[k - 1]) / kFineRecordsPerFrame;
+            mFine[j].twist = float(i) * (turns[k] - turns[k - 1]) / kTableFineRecordsPerFrame;
         }
 }
 

@@ -9,7 +9,6 @@
 #include "PathsAndText/OutlineFlatteningBudget.h"
 #include "Platform/System/Log.h"
 
-#define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
 #include <GL/glext.h>
 

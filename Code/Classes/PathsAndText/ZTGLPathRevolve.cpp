@@ -13,7 +13,7 @@
 
 namespace {
 
-float finiteOrZero(float value)
+float finiteRevolveValue(float value)
 {
     return std::isfinite(value) ? value : 0.0f;
 }
@@ -25,7 +25,7 @@ std::vector<QPointF> readPoints(const ValueArray& array)
         if (int(points.size()) >= ZTGLPathRevolve::kMaxProfilePoints)
             break;
         const Dict& point = entry.dict();
-        points.emplace_back(finiteOrZero(point.getFloat("x")), finiteOrZero(point.getFloat("y")));
+        points.emplace_back(finiteRevolveValue(point.getFloat("x")), finiteRevolveValue(point.getFloat("y")));
     }
     return points;
 }

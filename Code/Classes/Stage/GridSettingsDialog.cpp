@@ -11,11 +11,11 @@
 
 namespace {
 
-const char* const kAxisNames[3] = {"X", "Y", "Z"};
+const char* const kDialogAxisNames[3] = {"X", "Y", "Z"};
 
 QString key(int axis, const char* field)
 {
-    return QStringLiteral("grid") + QLatin1String(kAxisNames[axis]) + QLatin1String(field);
+    return QStringLiteral("grid") + QLatin1String(kDialogAxisNames[axis]) + QLatin1String(field);
 }
 
 QSpinBox* spinBox(int maximum, int value)
@@ -53,7 +53,7 @@ GridSettingsDialog::GridSettingsDialog(const Dict& gridDict, QWidget* parent) : 
         controls.size = spinBox(StageGrid::kMaxSize, values.size);
         controls.positive = checkBox(values.positive);
         controls.negative = checkBox(values.negative);
-        grid->addWidget(new QLabel(QLatin1String(kAxisNames[axis])), axis + 1, 0);
+        grid->addWidget(new QLabel(QLatin1String(kDialogAxisNames[axis])), axis + 1, 0);
         grid->addWidget(controls.on, axis + 1, 1);
         grid->addWidget(controls.steps, axis + 1, 2);
         grid->addWidget(controls.size, axis + 1, 3);

@@ -11,7 +11,7 @@
 namespace {
 
 // Option of the original keyboard is Alt here.
-bool optionIn(Qt::KeyboardModifiers modifiers)
+bool buttonOptionIn(Qt::KeyboardModifiers modifiers)
 {
     return modifiers.testFlag(Qt::AltModifier);
 }
@@ -73,10 +73,10 @@ void OVAnimationButton::mousePressEvent(QMouseEvent* event)
     if (!winds())
         return;
     mClock.BeginScrub();
-    setWindSpeed(optionIn(event->modifiers()));
+    setWindSpeed(buttonOptionIn(event->modifiers()));
     // The hold's first step is taken at the press, so a click winds one step; the render ticks take the
     // next ones for as long as the button is held.
-    mClock.GoFastRewindForward(windStep(optionIn(event->modifiers())));
+    mClock.GoFastRewindForward(windStep(buttonOptionIn(event->modifiers())));
     // Option may change while the button is held.
     qApp->installEventFilter(this);
 }
@@ -114,7 +114,7 @@ void OVAnimationButton::mouseReleaseEvent(QMouseEvent* event)
     }
     switch (mTag) {
     case kPlayStop:
-        mClock.PlayStopMovie(optionIn(event->modifiers()));
+        mClock.PlayStopMovie(buttonOptionIn(event->modifiers()));
         break;
     case kLoop:
         mClock.ChoosePlayInLoop();

@@ -4,19 +4,19 @@
 
 namespace {
 
-StageDropServices* gInstalledServices = nullptr;
+StageDropServices* gInstalledDropServices = nullptr;
 
 } // namespace
 
 StageDropServices& StageDropServices::current()
 {
     static StageDropServices program;
-    return gInstalledServices ? *gInstalledServices : program;
+    return gInstalledDropServices ? *gInstalledDropServices : program;
 }
 
 void StageDropServices::install(StageDropServices* services)
 {
-    gInstalledServices = services;
+    gInstalledDropServices = services;
 }
 
 // Media kinds and the preferences' choice of path belong to the application, which installs services that

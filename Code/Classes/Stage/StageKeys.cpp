@@ -19,12 +19,12 @@
 
 namespace {
 
-constexpr int kPosX = 0;
-constexpr int kPosY = 1;
-constexpr int kPosZ = 2;
-constexpr int kRotX = 3;
-constexpr int kRotY = 4;
-constexpr int kRotZ = 5;
+constexpr int kNudgePosX = 0;
+constexpr int kNudgePosY = 1;
+constexpr int kNudgePosZ = 2;
+constexpr int kNudgeRotX = 3;
+constexpr int kNudgeRotY = 4;
+constexpr int kNudgeRotZ = 5;
 // The selected texture's map rectangle and angle, as IncrementParameterTo addresses them.
 constexpr int kMapX = 0;
 constexpr int kMapY = 1;
@@ -174,7 +174,7 @@ void StageKeys::MoveSelectedObjectsToOnePixel(int key, Qt::KeyboardModifiers mod
     ZTGLObject* object = selected->gCastOfSprite();
     const bool textureMap = object && object->TextureSelected() != -1;
     // A texture map lives in the objects' faces, which a sprite snapshot does not hold.
-    OVUndoBracket bracket(gUndoObj, gMultiSelectedSprites, textureMap ? kSurfacesUndoTag : kPosX);
+    OVUndoBracket bracket(gUndoObj, gMultiSelectedSprites, textureMap ? kSurfacesUndoTag : kNudgePosX);
     if (textureMap)
         nudgeTextureMaps(dx, dy, modifiers);
     else
@@ -213,20 +213,20 @@ void StageKeys::nudgeSprites(float dx, float dy, Qt::KeyboardModifiers modifiers
     const bool control = modifiers.testFlag(Qt::MetaModifier);
     const bool option = modifiers.testFlag(Qt::AltModifier);
     // Which parameter each direction moves, and its sign: turns with Control, depth with Option.
-    int horizontal = kPosX;
-    int vertical = kPosY;
+    int horizontal = kNudgePosX;
+    int vertical = kNudgePosY;
     float horizontalSign = 1.0f;
     float verticalSign = 1.0f;
     if (control && option) {
-        horizontal = kRotZ;
-        vertical = kRotX;
+        horizontal = kNudgeRotZ;
+        vertical = kNudgeRotX;
         horizontalSign = verticalSign = -1.0f;
     } else if (control) {
-        horizontal = kRotY;
-        vertical = kRotX;
+        horizontal = kNudgeRotY;
+        vertical = kNudgeRotX;
         verticalSign = -1.0f;
     } else if (option) {
-        vertical = kPosZ;
+        vertical = kNudgePosZ;
         verticalSign = -1.0f;
     }
     // As after a drag, the inspector shows each changed value, the horizontal one first.

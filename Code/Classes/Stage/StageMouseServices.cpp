@@ -5,7 +5,7 @@
 
 namespace {
 
-StageMouseServices* gInstalledServices = nullptr;
+StageMouseServices* gInstalledMouseServices = nullptr;
 
 } // namespace
 
@@ -16,12 +16,12 @@ StageMouseServices::~StageMouseServices() = default;
 StageMouseServices& StageMouseServices::current()
 {
     static StageMouseServices defaults;
-    return gInstalledServices ? *gInstalledServices : defaults;
+    return gInstalledMouseServices ? *gInstalledMouseServices : defaults;
 }
 
 void StageMouseServices::install(StageMouseServices* services)
 {
-    gInstalledServices = services;
+    gInstalledMouseServices = services;
 }
 
 bool StageMouseServices::isDoubleClick()

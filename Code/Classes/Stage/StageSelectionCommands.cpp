@@ -46,7 +46,7 @@ QList<int> selectedSurfaceRows()
     return rows;
 }
 
-QString localized(const char* text)
+QString stageSelectionCommandsText(const char* text)
 {
     return QCoreApplication::translate("StageSelectionCommands", text);
 }
@@ -126,7 +126,7 @@ void StageSelectionCommands::SetColorToFace(const RGBAColor& color, int face, bo
             object->SetColorToFace(color, face);
     }
     if (gUndoObj)
-        gUndoObj->RegisterUndoCastsWithActionNameKeys(localized("Set Color"), surfacesKeys());
+        gUndoObj->RegisterUndoCastsWithActionNameKeys(stageSelectionCommandsText("Set Color"), surfacesKeys());
 }
 
 void StageSelectionCommands::SetTexPathFaceIndexTexIndex(const QString& path, int face, int unit,
@@ -161,7 +161,7 @@ void StageSelectionCommands::SetTexPathFaceIndexTexIndex(const QString& path, in
                 putOn(*object, f);
     }
     if (gUndoObj)
-        gUndoObj->RegisterUndoCastsWithActionNameKeys(localized("Set Texture"), surfacesKeys());
+        gUndoObj->RegisterUndoCastsWithActionNameKeys(stageSelectionCommandsText("Set Texture"), surfacesKeys());
 }
 
 void StageSelectionCommands::SetRenderViewSize(const QSizeF& size)

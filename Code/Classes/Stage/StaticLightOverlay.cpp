@@ -1,4 +1,3 @@
-#define GL_GLEXT_PROTOTYPES
 #include "Stage/StaticLightOverlay.h"
 
 #include "Objects/FrameDrawingGlobals.h"

@@ -1,5 +1,3 @@
-// glActiveTexture is OpenGL 1.3, declared only with the extension prototypes.
-#define GL_GLEXT_PROTOTYPES
 #include "Stage/ZTDragRect.h"
 
 #include "Objects/FrameDrawingGlobals.h"

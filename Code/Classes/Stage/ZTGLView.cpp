@@ -1,5 +1,3 @@
-// glBlendFuncSeparate is OpenGL 1.4, declared only with the extension prototypes.
-#define GL_GLEXT_PROTOTYPES
 #include "Stage/ZTGLView.h"
 
 #include "Animation/PictureClock.h"

@@ -23,7 +23,7 @@
 
 namespace {
 
-QString localized(const char* text)
+QString textEditorCommandsText(const char* text)
 {
     return QCoreApplication::translate("ZTMain", text);
 }
@@ -38,13 +38,13 @@ QString kindName(int kind)
 {
     switch (kind) {
     case kCastKind2DText:
-        return localized("2D Text");
+        return textEditorCommandsText("2D Text");
     case kCastKindCounter:
-        return localized("2D Counter");
+        return textEditorCommandsText("2D Counter");
     case TextEditorCommands::kKindLettering:
-        return localized("2D Lettering");
+        return textEditorCommandsText("2D Lettering");
     case kCastKind3DText:
-        return localized("3D Text");
+        return textEditorCommandsText("3D Text");
     default:
         return {};
     }
@@ -100,23 +100,23 @@ int TextEditorCommands::runModal(OVTextEditorWindow& window)
 QString TextEditorCommands::CounterTextProblem(const QString& text)
 {
     if (text.isEmpty())
-        return localized("Cannot set an empty string.");
+        return textEditorCommandsText("Cannot set an empty string.");
     const qsizetype opening = text.indexOf(u'[');
     if (opening < 0)
-        return localized("The [ is missed");
+        return textEditorCommandsText("The [ is missed");
     const qsizetype closing = text.indexOf(u']');
     if (closing < 0)
-        return localized("The ] is missed");
+        return textEditorCommandsText("The ] is missed");
     if (closing < opening)
-        return localized("The ] must go after the [");
+        return textEditorCommandsText("The ] must go after the [");
     if (closing - opening - 1 < text.count(u'.') + 1)
-        return localized("You must enter a value between the brackets. E.g. [123] or [12.00]");
+        return textEditorCommandsText("You must enter a value between the brackets. E.g. [123] or [12.00]");
     return {};
 }
 
 QString TextEditorCommands::EditorTitle(int kind, const ZTSprite* sprite)
 {
-    QString title = (sprite ? localized("Edit") : localized("New")) + u' ' + kindName(kind);
+    QString title = (sprite ? textEditorCommandsText("Edit") : textEditorCommandsText("New")) + u' ' + kindName(kind);
     if (sprite)
         title += QStringLiteral(" \"") + sprite->name() + u'"';
     return title;
@@ -141,7 +141,7 @@ ZTTreeNode* TextEditorCommands::Open2DTextEditorWindowWithCast(ZTSprite* sprite,
         sprite->SetCanDraw(false);
     window.setTransparency(mTransparentQuery ? mTransparentQuery() : true, mTransparentStore);
     if (kind == kCastKindCounter)
-        window.setTextCheck(localized("Counter:"),
+        window.setTextCheck(textEditorCommandsText("Counter:"),
                             [](const QTextDocument& text) { return CounterTextProblem(text.toPlainText()); });
     window.setRulerShown(mRulerShown);
     const int result = runModal(window);
@@ -199,17 +199,17 @@ ZTTreeNode* TextEditorCommands::New3DText(ZTSprite* sprite)
     StyledTextObject* object = styledTextOf(sprite);
     if (sprite && !dynamic_cast<ZTGL3DText*>(sprite->gCastOfSprite()))
         return nullptr;
-    OVTextEditorWindow window(localized("3D Text"), false, dialogParent());
+    OVTextEditorWindow window(textEditorCommandsText("3D Text"), false, dialogParent());
     // A 3D text is one line.
     window.textView().setLineWrapMode(QTextEdit::NoWrap);
     window.setText(object ? *object->GetString() : *ZTGL3DText::Default3DTextString(Qt::black));
-    window.setTextCheck(localized("3D Text:"), [](const QTextDocument& text) {
-        return text.isEmpty() ? localized("Cannot set an empty string.") : QString();
+    window.setTextCheck(textEditorCommandsText("3D Text:"), [](const QTextDocument& text) {
+        return text.isEmpty() ? textEditorCommandsText("Cannot set an empty string.") : QString();
     });
     if (runModal(window) != 1)
         return nullptr;
     if (sprite) {
-        applyEdit(*sprite, QStringLiteral("g3DStringData"), localized("Edit 3DText"),
+        applyEdit(*sprite, QStringLiteral("g3DStringData"), textEditorCommandsText("Edit 3DText"),
                   *window.textView().document());
         return nullptr;
     }

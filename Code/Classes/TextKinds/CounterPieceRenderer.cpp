@@ -1,5 +1,6 @@
 #include "TextKinds/CounterPieceRenderer.h"
 
+#include "Platform/Geometry/ImageResolution.h"
 #include "TextKinds/RichTextFonts.h"
 #include "TextKinds/TextShadows.h"
 
@@ -16,11 +17,10 @@
 namespace {
 
 // 72 dots per inch: a point of the text is a pixel of the piece.
-constexpr int kDotsPerMeter = 2835;
 // No piece is drawn larger than this on either side.
 constexpr double kMaxSide = 8192.0;
 
-int whole(double length)
+int wholePieceLength(double length)
 {
     return static_cast<int>(std::clamp(std::ceil(length), 1.0, kMaxSide));
 }
@@ -79,8 +79,8 @@ QImage CounterPieceRenderer::renderDocument(QTextDocument& piece)
 {
     std::unique_ptr<QTextDocument> drawable = RichTextFonts::drawableCopy(piece);
     QImage device(1, 1, QImage::Format_RGBA8888_Premultiplied);
-    device.setDotsPerMeterX(kDotsPerMeter);
-    device.setDotsPerMeterY(kDotsPerMeter);
+    device.setDotsPerMeterX(kImageDotsPerMeter);
+    device.setDotsPerMeterY(kImageDotsPerMeter);
     drawable->documentLayout()->setPaintDevice(&device);
     drawable->setDocumentMargin(0);
     // A space before or after the field keeps its width.
@@ -89,12 +89,12 @@ QImage CounterPieceRenderer::renderDocument(QTextDocument& piece)
     option.setWrapMode(QTextOption::NoWrap);
     drawable->setDefaultTextOption(option);
     drawable->setTextWidth(-1);
-    const int width = whole(drawable->idealWidth());
-    const int height = whole(drawable->size().height());
+    const int width = wholePieceLength(drawable->idealWidth());
+    const int height = wholePieceLength(drawable->size().height());
     drawable->setTextWidth(width);
     QImage picture(width, height, QImage::Format_RGBA8888_Premultiplied);
-    picture.setDotsPerMeterX(kDotsPerMeter);
-    picture.setDotsPerMeterY(kDotsPerMeter);
+    picture.setDotsPerMeterX(kImageDotsPerMeter);
+    picture.setDotsPerMeterY(kImageDotsPerMeter);
     picture.fill(Qt::transparent);
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);

@@ -19,7 +19,7 @@ constexpr double kDefaultPointSize = 12.0;
 // device's pixels. Texts are drawn at 72 dpi, one point a pixel, and keep both in points.
 constexpr double kTabStopScale = 96.0 / 72.0;
 
-struct Restyle
+struct FontRestyle
 {
     int position;
     int length;
@@ -58,7 +58,7 @@ std::unique_ptr<QTextDocument> RichTextFonts::drawableCopy(const QTextDocument& 
 {
     std::unique_ptr<QTextDocument> copy(text.clone());
     copy->setUndoRedoEnabled(false);
-    std::vector<Restyle> changes;
+    std::vector<FontRestyle> changes;
     for (QTextBlock block = copy->begin(); block.isValid(); block = block.next())
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
@@ -81,7 +81,7 @@ std::unique_ptr<QTextDocument> RichTextFonts::drawableCopy(const QTextDocument& 
             changes.push_back({fragment.position(), fragment.length(), format});
         }
     QTextCursor cursor(copy.get());
-    for (const Restyle& change : changes) {
+    for (const FontRestyle& change : changes) {
         cursor.setPosition(change.position);
         cursor.setPosition(change.position + change.length, QTextCursor::KeepAnchor);
         cursor.setCharFormat(change.format);

@@ -1,5 +1,6 @@
 #include "TextKinds/TextShadows.h"
 
+#include "Platform/Geometry/ImageResolution.h"
 #include "Platform/Text/RichTextAttributes.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -19,9 +20,8 @@ namespace {
 
 const QColor kDefaultShadowColour(0, 0, 0, 85);
 // 72 dots per inch, as the text pictures: a point is a pixel.
-constexpr int kDotsPerMeter = 2835;
 
-struct Restyle
+struct ShadowRestyle
 {
     int position;
     int length;
@@ -80,7 +80,7 @@ void TextShadows::paint(QPainter& painter, const QTextDocument& drawable, const 
     QPointF offset;
     double blur = 0;
     bool found = false;
-    std::vector<Restyle> changes;
+    std::vector<ShadowRestyle> changes;
     for (QTextBlock block = shadow->begin(); block.isValid(); block = block.next())
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
@@ -107,14 +107,14 @@ void TextShadows::paint(QPainter& painter, const QTextDocument& drawable, const 
     if (!found)
         return;
     QTextCursor cursor(shadow.get());
-    for (const Restyle& change : changes) {
+    for (const ShadowRestyle& change : changes) {
         cursor.setPosition(change.position);
         cursor.setPosition(change.position + change.length, QTextCursor::KeepAnchor);
         cursor.setCharFormat(change.format);
     }
     QImage picture(size, QImage::Format_ARGB32_Premultiplied);
-    picture.setDotsPerMeterX(kDotsPerMeter);
-    picture.setDotsPerMeterY(kDotsPerMeter);
+    picture.setDotsPerMeterX(kImageDotsPerMeter);
+    picture.setDotsPerMeterY(kImageDotsPerMeter);
     picture.fill(Qt::transparent);
     // Laid out as the text it shadows: the same resolution, margin and width.
     shadow->documentLayout()->setPaintDevice(&picture);

@@ -12,7 +12,7 @@
 
 namespace {
 
-QString localized(const char* text)
+QString textStyleCommandsText(const char* text)
 {
     return QCoreApplication::translate("ZTStageWindow", text);
 }
@@ -41,7 +41,7 @@ template <class Apply> bool TextStyleCommands::applyToSelection(const QString& a
 bool TextStyleCommands::changeFont(const SpriteTextStyling::FontConversion& convert, const QFont& shown)
 {
     const QString name =
-        localized("Set Font %1 - %2 pt.").arg(shown.family()).arg(static_cast<int>(shown.pointSizeF()));
+        textStyleCommandsText("Set Font %1 - %2 pt.").arg(shown.family()).arg(static_cast<int>(shown.pointSizeF()));
     return applyToSelection(name, [&convert](ZTSprite& sprite) { return sprite.SetTextFont(convert); });
 }
 
@@ -56,7 +56,7 @@ bool TextStyleCommands::ChangeTextForeColor(const QColor& colour)
 {
     const RGBAColor rgba{static_cast<float>(colour.redF()), static_cast<float>(colour.greenF()),
                          static_cast<float>(colour.blueF()), static_cast<float>(colour.alphaF())};
-    return applyToSelection(localized("Change Font Color"),
+    return applyToSelection(textStyleCommandsText("Change Font Color"),
                             [&rgba](ZTSprite& sprite) { return sprite.SetTextForeColor(rgba); });
 }
 
@@ -64,14 +64,14 @@ QString TextStyleCommands::alignmentActionName(int alignmentTag)
 {
     switch (alignmentTag) {
     case StyledTextObject::kAlignLeft:
-        return localized("Align Text to Left");
+        return textStyleCommandsText("Align Text to Left");
     case StyledTextObject::kAlignRight:
-        return localized("Align Text to Right");
+        return textStyleCommandsText("Align Text to Right");
     case StyledTextObject::kAlignCenter:
-        return localized("Align Text to Center");
+        return textStyleCommandsText("Align Text to Center");
     case StyledTextObject::kAlignJustified:
-        return localized("Justify Text");
+        return textStyleCommandsText("Justify Text");
     default:
-        return localized("Align Text");
+        return textStyleCommandsText("Align Text");
     }
 }

@@ -1,5 +1,6 @@
 #include "TextKinds/TextTileRenderer.h"
 
+#include "Platform/Geometry/ImageResolution.h"
 #include "TextKinds/RichTextFonts.h"
 #include "TextKinds/TextShadows.h"
 
@@ -14,13 +15,12 @@
 namespace {
 
 // 72 dots per inch: a point of the text is a pixel of the tile.
-constexpr int kDotsPerMeter = 2835;
 
 QImage transparentPicture(int width, int height)
 {
     QImage picture(std::max(width, 1), std::max(height, 1), QImage::Format_RGBA8888_Premultiplied);
-    picture.setDotsPerMeterX(kDotsPerMeter);
-    picture.setDotsPerMeterY(kDotsPerMeter);
+    picture.setDotsPerMeterX(kImageDotsPerMeter);
+    picture.setDotsPerMeterY(kImageDotsPerMeter);
     picture.fill(Qt::transparent);
     return picture;
 }

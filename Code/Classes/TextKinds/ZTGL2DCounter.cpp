@@ -25,7 +25,7 @@
 
 namespace {
 
-const QString kClassName = QStringLiteral("ZTGL2DCounter");
+const QString kCounterClassName = QStringLiteral("ZTGL2DCounter");
 constexpr float kDefaultFrameWidth = 800.0f;
 
 int layoutOfAlignment(Qt::Alignment alignment)
@@ -124,7 +124,7 @@ void ZTGL2DCounter::takeDefaultText()
 Dict ZTGL2DCounter::GetCastDict() const
 {
     Dict dict = ZTGLObject::GetCastDict();
-    dict.set("className", kClassName);
+    dict.set("className", kCounterClassName);
     dict.set("gParameter", gParameter);
     dict.set("gParameterScale", gParameterScale);
     dict.set("gParameterOffset", gParameterOffset);
@@ -148,7 +148,7 @@ Value ZTGL2DCounter::linkIndexValue() const
 Dict ZTGL2DCounter::GetUndoCastDictWithKeys(const QStringList& keys) const
 {
     Dict dict = ZTGLObject::GetUndoCastDictWithKeys(keys);
-    dict.set("className", kClassName);
+    dict.set("className", kCounterClassName);
     if (keys.contains("gParameter"))
         dict.set("gParameter", gParameter);
     if (keys.contains("gParameterScale"))
@@ -165,7 +165,7 @@ Dict ZTGL2DCounter::GetUndoCastDictWithKeys(const QStringList& keys) const
 void ZTGL2DCounter::SetUndoCastDictWithDict(const Dict& undoDict)
 {
     ZTGLObject::SetUndoCastDictWithDict(undoDict);
-    if (undoDict.getString("className") != kClassName)
+    if (undoDict.getString("className") != kCounterClassName)
         return;
     if (undoDict.contains("gParameter"))
         gParameter = undoDict.getInt("gParameter");

@@ -26,7 +26,7 @@
 
 namespace {
 
-const QString kClassName = QStringLiteral("ZTGL3DText");
+const QString k3DTextClassName = QStringLiteral("ZTGL3DText");
 
 QString faceName(const char* name)
 {
@@ -171,7 +171,7 @@ void ZTGL3DText::CreateLists()
 Dict ZTGL3DText::GetCastDict() const
 {
     Dict dict = ZTGLObject::GetCastDict();
-    dict.set("className", kClassName);
+    dict.set("className", k3DTextClassName);
     if (g3DString)
         dict.set("g3DStringData", RtfWriter().write(*g3DString));
     dict.set("mVertexArray", ExtrudeArchive::writeFaceArray(mVertexArray));
@@ -182,7 +182,7 @@ Dict ZTGL3DText::GetCastDict() const
 Dict ZTGL3DText::GetUndoCastDictWithKeys(const QStringList& keys) const
 {
     Dict dict = ZTGLObject::GetUndoCastDictWithKeys(keys);
-    dict.set("className", kClassName);
+    dict.set("className", k3DTextClassName);
     if (keys.contains("g3DStringData") && g3DString)
         dict.set("g3DStringData", RtfWriter().write(*g3DString));
     return dict;
@@ -191,7 +191,7 @@ Dict ZTGL3DText::GetUndoCastDictWithKeys(const QStringList& keys) const
 void ZTGL3DText::SetUndoCastDictWithDict(const Dict& undoDict)
 {
     ZTGLObject::SetUndoCastDictWithDict(undoDict);
-    if (undoDict.getString("className") != kClassName)
+    if (undoDict.getString("className") != k3DTextClassName)
         return;
     if (const Value* data = undoDict.find("g3DStringData"); data && data->isData()) {
         QTextDocument text;

@@ -23,7 +23,7 @@
 
 namespace {
 
-const QString kClassName = QStringLiteral("ZTGLText");
+const QString kTextClassName = QStringLiteral("ZTGLText");
 const QStringList kSavedTileKeys{"gImagesArray",  "mBufferTotTex", "mLarghezzaTesto",
                                  "mAltezzaTesto", "mBaseMultiMap", "mAltezzaMultiMap"};
 
@@ -190,7 +190,7 @@ bool ZTGLText::readOlderPicture(const Dict& castDict)
 Dict ZTGLText::GetCastDict() const
 {
     Dict dict = ZTGLObject::GetCastDict();
-    dict.set("className", kClassName);
+    dict.set("className", kTextClassName);
     dict.set("mScrollingDirection", mScrollingDirection);
     dict.set("mScrollingSpeed", mScrollingSpeed);
     dict.set("mScrollingOffset", mScrollingOffset);
@@ -217,7 +217,7 @@ Dict ZTGLText::GetCastDict() const
 Dict ZTGLText::GetUndoCastDictWithKeys(const QStringList& keys) const
 {
     Dict dict = ZTGLObject::GetUndoCastDictWithKeys(keys);
-    dict.set("className", kClassName);
+    dict.set("className", kTextClassName);
     if (keys.contains("mScrollingDirection"))
         dict.set("mScrollingDirection", mScrollingDirection);
     if (keys.contains("mScrollingSpeed"))
@@ -232,7 +232,7 @@ Dict ZTGLText::GetUndoCastDictWithKeys(const QStringList& keys) const
 void ZTGLText::SetUndoCastDictWithDict(const Dict& undoDict)
 {
     ZTGLObject::SetUndoCastDictWithDict(undoDict);
-    if (undoDict.getString("className") != kClassName)
+    if (undoDict.getString("className") != kTextClassName)
         return;
     if (undoDict.contains("mScrollingDirection"))
         SetScrollingTextDirection(undoDict.getInt("mScrollingDirection"));

@@ -1,4 +1,3 @@
-#define GL_GLEXT_PROTOTYPES
 #include "Objects/AnimationGlobals.h"
 #include "Objects/FrameDrawingGlobals.h"
 #include "Objects/ObjectSprite.h"

@@ -10,7 +10,7 @@
 
 namespace {
 
-QColor colorOf(const RGBAColor& color)
+QColor listColorOf(const RGBAColor& color)
 {
     return QColor::fromRgbF(color.r, color.g, color.b, color.a);
 }
@@ -18,7 +18,7 @@ QColor colorOf(const RGBAColor& color)
 QIcon wellIcon(const RGBAColor& color)
 {
     QPixmap pixmap(15, 15);
-    pixmap.fill(colorOf(color));
+    pixmap.fill(listColorOf(color));
     return QIcon(pixmap);
 }
 

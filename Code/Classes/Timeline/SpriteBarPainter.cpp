@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr double kLabelFontSize = 10.0;
+constexpr double kBarLabelFontSize = 10.0;
 constexpr double kShadowHeight = 6.0;
 constexpr double kSelectedTextureOpacity = 0.7;
 // The insert and delete marks: a cap this many points wide at the insertion point, then the span.
@@ -29,7 +29,7 @@ bool onOf(const ZTSprite& sprite)
 SpriteBarPainter::SpriteBarPainter(double framesPerPoint) : mFramesPerPoint(framesPerPoint)
 {
     mLabelFont.setBold(true);
-    mLabelFont.setPointSizeF(kLabelFontSize);
+    mLabelFont.setPointSizeF(kBarLabelFontSize);
 }
 
 QRectF SpriteBarPainter::barRect(const ZTSprite& sprite, int row) const

@@ -54,7 +54,7 @@ TimelineViews* gLiveTimelineViews = nullptr;
 constexpr double kKeyFrameSnapDistance = 7.0;
 constexpr int kCommandSnapFrames = 10;
 
-QString localized(const char* text)
+QString timelineViewsText(const char* text)
 {
     return QCoreApplication::translate("TimelineViews", text);
 }
@@ -403,7 +403,7 @@ void TimelineViews::ChooseGoToFrame()
     if (gIsExporting)
         return;
     bool ok = false;
-    const int frame = QInputDialog::getInt(&mWindow, localized("Go to Frame"), localized("Frame:"),
+    const int frame = QInputDialog::getInt(&mWindow, timelineViewsText("Go to Frame"), timelineViewsText("Frame:"),
                                            gPlayBackTime, 0, gEndTime, 1, &ok);
     if (ok)
         mClock.GoToFrame(frame);

@@ -17,7 +17,7 @@ namespace {
 
 // Length of a mark across the ruler by level, labelled marks first.
 constexpr double kMarkLengths[] = {10.0, 7.0, 5.0, 3.0};
-constexpr double kLabelFontSize = 9.0;
+constexpr double kRulerLabelFontSize = 9.0;
 
 QBrush defaultBackground()
 {
@@ -173,7 +173,7 @@ void ZTSpritesRulerView::paintMarks(QPainter& painter) const
     const double first = mVisibleStart;
     const double last = mVisibleStart + length() / mScale;
     QFont font = painter.font();
-    font.setPointSizeF(kLabelFontSize);
+    font.setPointSizeF(kRulerLabelFontSize);
     painter.setFont(font);
     const double ascent = painter.fontMetrics().ascent();
     painter.setPen(QColor(60, 60, 60));

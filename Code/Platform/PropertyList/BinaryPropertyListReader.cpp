@@ -1,5 +1,6 @@
 #include "Platform/PropertyList/BinaryPropertyListReader.h"
 
+#include "Platform/PropertyList/BinaryPropertyListMarker.h"
 #include "Platform/PropertyList/PropertyListDate.h"
 #include "Platform/PropertyList/PropertyListWriteCheck.h"
 
@@ -8,19 +9,6 @@
 namespace {
 
 constexpr uint64_t kTrailerSize = 32;
-
-enum Marker : uint8_t
-{
-    SimpleMarker = 0x0,
-    IntegerMarker = 0x1,
-    RealMarker = 0x2,
-    DateMarker = 0x3,
-    DataMarker = 0x4,
-    AsciiStringMarker = 0x5,
-    Utf16StringMarker = 0x6,
-    ArrayMarker = 0xA,
-    DictMarker = 0xD,
-};
 
 // As the libplist path does, characters that an XML property list cannot carry are replaced on reading.
 void makeXmlWritable(QString* text)

@@ -1,5 +1,7 @@
 #include "Platform/PropertyList/BinaryPropertyListValidator.h"
 
+#include "Platform/PropertyList/BinaryPropertyListMarker.h"
+#include "Platform/PropertyList/PropertyListFailure.h"
 #include "Platform/PropertyList/PropertyListLimits.h"
 
 #include <algorithm>
@@ -8,26 +10,6 @@ namespace {
 
 constexpr uint64_t headerSize = 8;
 constexpr uint64_t trailerSize = 32;
-
-enum Marker : uint8_t
-{
-    SimpleMarker = 0x0,
-    IntegerMarker = 0x1,
-    RealMarker = 0x2,
-    DateMarker = 0x3,
-    DataMarker = 0x4,
-    AsciiStringMarker = 0x5,
-    Utf16StringMarker = 0x6,
-    ArrayMarker = 0xA,
-    DictMarker = 0xD,
-};
-
-bool fail(QString* error, const QString& message)
-{
-    if (error)
-        *error = message;
-    return false;
-}
 
 bool isValidWidth(int width)
 {
@@ -49,7 +31,7 @@ bool BinaryPropertyListValidator::isBinary(const QByteArray& data)
 bool BinaryPropertyListValidator::validate(const QByteArray& data, QString* error)
 {
     if (!isBinary(data))
-        return fail(error, QStringLiteral("not a binary property list"));
+        return failPropertyList(error, QStringLiteral("not a binary property list"));
     BinaryPropertyListValidator validator(data);
     return validator.readTrailer(error) && validator.readOffsets(error) && validator.walk(error);
 }
@@ -66,7 +48,7 @@ bool BinaryPropertyListValidator::readTrailer(QString* error)
 {
     const auto size = static_cast<uint64_t>(mData.size());
     if (size < headerSize + 1 + trailerSize)
-        return fail(error, QStringLiteral("binary property list is truncated"));
+        return failPropertyList(error, QStringLiteral("binary property list is truncated"));
     const uint64_t at = size - trailerSize;
     mTrailer.offsetSize = byteAt(at + 6);
     mTrailer.refSize = byteAt(at + 7);
@@ -74,18 +56,18 @@ bool BinaryPropertyListValidator::readTrailer(QString* error)
     mTrailer.topObject = readBigEndian(at + 16, 8);
     mTrailer.offsetTableOffset = readBigEndian(at + 24, 8);
     if (!isValidWidth(mTrailer.offsetSize) || !isValidWidth(mTrailer.refSize))
-        return fail(error, QStringLiteral("binary property list has an invalid trailer"));
+        return failPropertyList(error, QStringLiteral("binary property list has an invalid trailer"));
     if (mTrailer.objectCount == 0 || mTrailer.topObject >= mTrailer.objectCount)
-        return fail(error, QStringLiteral("binary property list has no valid top object"));
+        return failPropertyList(error, QStringLiteral("binary property list has no valid top object"));
     const uint64_t tableSpace = at;
     if (mTrailer.offsetTableOffset < headerSize + 1 || mTrailer.offsetTableOffset > tableSpace)
-        return fail(error, QStringLiteral("binary property list has its offset table outside the file"));
+        return failPropertyList(error, QStringLiteral("binary property list has its offset table outside the file"));
     const uint64_t maxObjects =
         (tableSpace - mTrailer.offsetTableOffset) / static_cast<uint64_t>(mTrailer.offsetSize);
     if (mTrailer.objectCount > maxObjects)
-        return fail(error, QStringLiteral("binary property list declares more objects than it holds"));
+        return failPropertyList(error, QStringLiteral("binary property list declares more objects than it holds"));
     if (mTrailer.objectCount > static_cast<uint64_t>(PropertyListLimits::maxElements))
-        return fail(
+        return failPropertyList(
             error,
             QStringLiteral("property list has more than %1 elements").arg(PropertyListLimits::maxElements));
     return true;
@@ -99,7 +81,7 @@ bool BinaryPropertyListValidator::readOffsets(QString* error)
         const uint64_t offset = readBigEndian(
             mTrailer.offsetTableOffset + i * static_cast<uint64_t>(mTrailer.offsetSize), mTrailer.offsetSize);
         if (offset < headerSize || offset >= mTrailer.offsetTableOffset)
-            return fail(error, QStringLiteral("binary property list has an object outside the file"));
+            return failPropertyList(error, QStringLiteral("binary property list has an object outside the file"));
         mOffsets[i] = offset;
     }
     return true;
@@ -114,11 +96,11 @@ bool BinaryPropertyListValidator::readCount(uint64_t* pos, int info, uint64_t* c
     }
     const uint64_t end = mTrailer.offsetTableOffset;
     if (*pos >= end)
-        return fail(error, QStringLiteral("binary property list is truncated"));
+        return failPropertyList(error, QStringLiteral("binary property list is truncated"));
     const uint8_t marker = byteAt(*pos);
     const int width = 1 << (marker & 0x0F);
     if ((marker >> 4) != IntegerMarker || width > 8 || end - *pos - 1 < static_cast<uint64_t>(width))
-        return fail(error, QStringLiteral("binary property list has an invalid count"));
+        return failPropertyList(error, QStringLiteral("binary property list has an invalid count"));
     *count = readBigEndian(*pos + 1, width);
     *pos += 1 + static_cast<uint64_t>(width);
     return true;
@@ -129,12 +111,12 @@ bool BinaryPropertyListValidator::readRefs(uint64_t pos, uint64_t count, std::ve
 {
     const auto width = static_cast<uint64_t>(mTrailer.refSize);
     if (count > (mTrailer.offsetTableOffset - pos) / width)
-        return fail(error, QStringLiteral("binary property list declares more elements than it holds"));
+        return failPropertyList(error, QStringLiteral("binary property list declares more elements than it holds"));
     refs->reserve(refs->size() + count);
     for (uint64_t i = 0; i < count; ++i) {
         const uint64_t ref = readBigEndian(pos + i * width, mTrailer.refSize);
         if (ref >= mTrailer.objectCount)
-            return fail(error, QStringLiteral("binary property list refers to a missing object"));
+            return failPropertyList(error, QStringLiteral("binary property list refers to a missing object"));
         refs->push_back(ref);
     }
     return true;
@@ -148,7 +130,7 @@ bool BinaryPropertyListValidator::readObject(uint64_t index, Object* object, QSt
     const int type = marker >> 4;
     const int info = marker & 0x0F;
     auto needs = [&](uint64_t bytes) {
-        return bytes <= end - pos || fail(error, QStringLiteral("binary property list is truncated"));
+        return bytes <= end - pos || failPropertyList(error, QStringLiteral("binary property list is truncated"));
     };
     uint64_t count = 0;
     switch (type) {
@@ -179,7 +161,7 @@ bool BinaryPropertyListValidator::readObject(uint64_t index, Object* object, QSt
         if (!readCount(&pos, info, &count, error))
             return false;
         if (count > (end - pos) / 2)
-            return fail(error, QStringLiteral("binary property list is truncated"));
+            return failPropertyList(error, QStringLiteral("binary property list is truncated"));
         object->payloadStart = pos;
         object->payloadBytes = count * 2;
         return true;
@@ -190,14 +172,14 @@ bool BinaryPropertyListValidator::readObject(uint64_t index, Object* object, QSt
         if (!readCount(&pos, info, &count, error))
             return false;
         if (count > UINT64_MAX / 2)
-            return fail(error, QStringLiteral("binary property list declares more elements than it holds"));
+            return failPropertyList(error, QStringLiteral("binary property list declares more elements than it holds"));
         object->isContainer = true;
         object->keyCount = count;
         return readRefs(pos, count * 2, &object->children, error);
     default:
         break;
     }
-    return fail(error, QStringLiteral("binary property list holds an unsupported object (marker 0x%1)")
+    return failPropertyList(error, QStringLiteral("binary property list holds an unsupported object (marker 0x%1)")
                            .arg(marker, 2, 16, QLatin1Char('0')));
 }
 
@@ -213,12 +195,12 @@ bool BinaryPropertyListValidator::checkKeys(const Object& object, QString* error
             return false;
         const int type = byteAt(mOffsets[index]) >> 4;
         if (type != AsciiStringMarker && type != Utf16StringMarker)
-            return fail(error,
+            return failPropertyList(error,
                         QStringLiteral("binary property list has a dictionary key that is not a string"));
         const int unit = type == AsciiStringMarker ? 1 : 2;
         for (uint64_t pos = key.payloadStart; pos < key.payloadStart + key.payloadBytes; pos += unit) {
             if (byteAt(pos) == 0 && byteAt(pos + unit - 1) == 0)
-                return fail(error, QStringLiteral(
+                return failPropertyList(error, QStringLiteral(
                                        "binary property list has a dictionary key holding a NUL character"));
         }
         mCheckedKeys[index] = true;
@@ -258,7 +240,7 @@ bool BinaryPropertyListValidator::walk(QString* error)
         if (!readObject(index, &frame.object, error) || !checkKeys(frame.object, error))
             return false;
         if (frame.object.isContainer && stack.size() >= static_cast<size_t>(PropertyListLimits::maxDepth))
-            return fail(error, QStringLiteral("property list is nested deeper than %1 levels")
+            return failPropertyList(error, QStringLiteral("property list is nested deeper than %1 levels")
                                    .arg(PropertyListLimits::maxDepth));
         frame.total = {1, frame.object.payloadBytes};
         state[index] = State::Open;
@@ -280,10 +262,10 @@ bool BinaryPropertyListValidator::walk(QString* error)
                 stack.back().total.payload = saturatingAdd(stack.back().total.payload, done.payload);
             }
             if (done.elements > static_cast<uint64_t>(PropertyListLimits::maxElements))
-                return fail(error, QStringLiteral("property list has more than %1 elements")
+                return failPropertyList(error, QStringLiteral("property list has more than %1 elements")
                                        .arg(PropertyListLimits::maxElements));
             if (done.payload > static_cast<uint64_t>(PropertyListLimits::maxPayloadBytes))
-                return fail(error,
+                return failPropertyList(error,
                             QStringLiteral("property list holds more than %1 bytes of strings and data")
                                 .arg(PropertyListLimits::maxPayloadBytes));
             continue;
@@ -291,7 +273,7 @@ bool BinaryPropertyListValidator::walk(QString* error)
         const uint64_t child = frame.object.children[frame.next++];
         switch (state[child]) {
         case State::Open:
-            return fail(error, QStringLiteral("binary property list contains itself"));
+            return failPropertyList(error, QStringLiteral("binary property list contains itself"));
         case State::Done:
             frame.total.elements = saturatingAdd(frame.total.elements, expansion[child].elements);
             frame.total.payload = saturatingAdd(frame.total.payload, expansion[child].payload);

@@ -3,7 +3,9 @@
 #include "Platform/PropertyList/BinaryPropertyListReader.h"
 #include "Platform/PropertyList/BinaryPropertyListValidator.h"
 #include "Platform/PropertyList/BinaryPropertyListWriter.h"
+#include "Platform/PropertyList/PlistHandle.h"
 #include "Platform/PropertyList/PropertyListDate.h"
+#include "Platform/PropertyList/PropertyListFailure.h"
 #include "Platform/PropertyList/PropertyListLimits.h"
 #include "Platform/PropertyList/PropertyListWriteCheck.h"
 #include "Platform/PropertyList/XmlPropertyListValidator.h"
@@ -27,19 +29,6 @@ QString fromUtf8KeepingInitialFeff(QByteArrayView utf8)
 {
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
     return decoder.decode(utf8);
-}
-
-struct PlistDeleter
-{
-    void operator()(plist_t node) const { plist_free(node); }
-};
-using PlistHandle = std::unique_ptr<void, PlistDeleter>;
-
-bool fail(QString* error, const QString& message)
-{
-    if (error)
-        *error = message;
-    return false;
 }
 
 // Binary lists and lenient XML parsers carry control characters that an XML property list cannot hold;
@@ -121,7 +110,7 @@ private:
         case PLIST_NONE:
             break;
         }
-        return fail(&mError, QStringLiteral("property list holds an element of unknown type"));
+        return failPropertyList(&mError, QStringLiteral("property list holds an element of unknown type"));
     }
 
     static Value date(plist_t node)
@@ -143,7 +132,7 @@ private:
     bool readArray(plist_t node, int depth, Value* out)
     {
         if (depth > PropertyListLimits::maxDepth)
-            return fail(&mError, depthMessage());
+            return failPropertyList(&mError, depthMessage());
         ValueArray items;
         items.reserve(plist_array_get_size(node));
         plist_array_iter iter = nullptr;
@@ -162,7 +151,7 @@ private:
     bool readDict(plist_t node, int depth, Value* out)
     {
         if (depth > PropertyListLimits::maxDepth)
-            return fail(&mError, depthMessage());
+            return failPropertyList(&mError, depthMessage());
         Dict::Entries entries;
         plist_dict_iter iter = nullptr;
         plist_dict_new_iter(node, &iter);
@@ -191,16 +180,16 @@ std::optional<Value> toValue(plist_t root, QString* error)
     ValueReader reader;
     std::optional<Value> value = reader.read(root);
     if (!value)
-        fail(error, reader.error());
+        failPropertyList(error, reader.error());
     return value;
 }
 
 bool fitsLibplist(const QByteArray& data, QString* error)
 {
     if (data.isEmpty())
-        return fail(error, QStringLiteral("property list is empty"));
+        return failPropertyList(error, QStringLiteral("property list is empty"));
     if (data.size() > PropertyListLimits::maxInputBytes)
-        return fail(
+        return failPropertyList(
             error,
             QStringLiteral("property list is larger than %1 bytes").arg(PropertyListLimits::maxInputBytes));
     return true;
@@ -212,7 +201,7 @@ std::optional<QByteArray> readBounded(const QString& path, QString* error)
     if (!file)
         return std::nullopt;
     if (file->size() > PropertyListLimits::maxInputBytes) {
-        fail(error,
+        failPropertyList(error,
              QStringLiteral("property list is larger than %1 bytes").arg(PropertyListLimits::maxInputBytes));
         return std::nullopt;
     }
@@ -294,7 +283,7 @@ std::optional<Value> PropertyListCodec::fromDataThroughLibplist(const QByteArray
             return std::nullopt;
         plist_from_bin(data.constData(), length, &root);
         if (!root) {
-            fail(error, QStringLiteral("binary property list is damaged"));
+            failPropertyList(error, QStringLiteral("binary property list is damaged"));
             return std::nullopt;
         }
     } else {
@@ -302,7 +291,7 @@ std::optional<Value> PropertyListCodec::fromDataThroughLibplist(const QByteArray
             return std::nullopt;
         plist_from_xml(data.constData(), length, &root);
         if (!root) {
-            fail(error, QStringLiteral("not a readable XML property list"));
+            failPropertyList(error, QStringLiteral("not a readable XML property list"));
             return std::nullopt;
         }
     }
@@ -316,7 +305,7 @@ std::optional<Value> PropertyListCodec::readFile(const QString& path, QString* e
     if (const std::optional<QByteArray> bytes = readBounded(path, &problem))
         value = fromData(*bytes, &problem);
     if (!value)
-        fail(error, QStringLiteral("Cannot read \"%1\": %2").arg(path, problem));
+        failPropertyList(error, QStringLiteral("Cannot read \"%1\": %2").arg(path, problem));
     return value;
 }
 
@@ -336,5 +325,5 @@ bool PropertyListCodec::writeFile(const QString& path, const Value& value, Forma
         return true;
     if (problem.isEmpty())
         problem = encoded && written == 0 ? QStringLiteral("nothing to write") : file.errorString();
-    return fail(error, QStringLiteral("Cannot write \"%1\": %2").arg(path, problem));
+    return failPropertyList(error, QStringLiteral("Cannot write \"%1\": %2").arg(path, problem));
 }

@@ -1,18 +1,12 @@
 #include "Platform/PropertyList/XmlPropertyListValidator.h"
 
+#include "Platform/PropertyList/PropertyListFailure.h"
 #include "Platform/PropertyList/PropertyListLimits.h"
 
 #include <cstring>
 #include <string_view>
 
 namespace {
-
-bool fail(QString* error, const QString& message)
-{
-    if (error)
-        *error = message;
-    return false;
-}
 
 // The position just past `terminator` at or after `from`, or npos.
 size_t skipPast(std::string_view text, size_t from, std::string_view terminator)
@@ -66,10 +60,10 @@ bool XmlPropertyListValidator::validate(const QByteArray& data, QString* error)
                 break;
             const bool selfClosing = text[close - 1] == '/';
             if (++elements > PropertyListLimits::maxElements)
-                return fail(error, QStringLiteral("property list has more than %1 elements")
+                return failPropertyList(error, QStringLiteral("property list has more than %1 elements")
                                        .arg(PropertyListLimits::maxElements));
             if (startsContainer(text, name) && !selfClosing && ++depth > PropertyListLimits::maxDepth)
-                return fail(error, QStringLiteral("property list is nested deeper than %1 levels")
+                return failPropertyList(error, QStringLiteral("property list is nested deeper than %1 levels")
                                        .arg(PropertyListLimits::maxDepth));
             pos = close + 1;
         }

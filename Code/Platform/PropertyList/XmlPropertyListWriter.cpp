@@ -1,5 +1,6 @@
 #include "Platform/PropertyList/XmlPropertyListWriter.h"
 
+#include "Platform/PropertyList/PlistHandle.h"
 #include "Platform/PropertyList/PropertyListDate.h"
 
 #include <QRandomGenerator>
@@ -10,12 +11,6 @@
 #include <memory>
 
 namespace {
-
-struct PlistDeleter
-{
-    void operator()(plist_t node) const { plist_free(node); }
-};
-using PlistHandle = std::unique_ptr<void, PlistDeleter>;
 
 // Nine bytes make twelve base64 characters: one line at libplist's deepest indentation.
 constexpr int kTokenBytes = 9;
