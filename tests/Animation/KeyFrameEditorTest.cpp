@@ -52,7 +52,7 @@ QString textOf(const AxisEntry& entry)
     return parts.join(" | ");
 }
 
-struct CurveCase
+struct EditorCurveCase
 {
     const char* name;
     const char* before;
@@ -71,7 +71,7 @@ protected:
     }
 };
 
-class KeyFrameCommandTest : public KeyFrameEditorTest, public ::testing::WithParamInterface<CurveCase>
+class KeyFrameCommandTest : public KeyFrameEditorTest, public ::testing::WithParamInterface<EditorCurveCase>
 {
 };
 
@@ -85,7 +85,7 @@ TEST_P(KeyFrameCommandTest, CurveOfAxisZeroBeforeAndAfter)
     EXPECT_EQ(textOf(a.axisEntry(0)), GetParam().after);
 }
 
-const CurveCase kCurveCases[] = {
+const EditorCurveCase kCurveCases[] = {
     {"AddKeyInsideLine", "M 10 0 | L 50 1", 30, [](KeyFrameEditor& e, ZTSprite&) { e.AddKeyFrames(7103); },
      "M 10 0 | C 15 0 25 0.5 30 0.5 | L 50 1"},
     {"AddKeyToConstant", "const 3", 30, [](KeyFrameEditor& e, ZTSprite&) { e.AddKeyFrames(0); }, "M 30 3"},

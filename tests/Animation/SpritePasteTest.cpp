@@ -1,7 +1,8 @@
-#include "Animation/SpritePaste.h"
 #include "Animation/SpriteMediaImport.h"
+#include "Animation/SpritePaste.h"
 #include "Animation/SpriteTreeViews.h"
 #include "DocumentTreeFixture.h"
+#include "TestFiles.h"
 
 #include "Objects/DocumentMediaCache.h"
 #include "Objects/ObjectVersionScope.h"
@@ -32,19 +33,6 @@ public:
     }
 };
 
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-    file.write(bytes);
-}
-
-QByteArray contentsOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // Every file under the folder with its bytes, to show that nothing but new files appeared.
 std::map<QString, QByteArray> treeOf(const QString& folder)
 {
@@ -52,7 +40,7 @@ std::map<QString, QByteArray> treeOf(const QString& folder)
     QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        files[QDir(folder).relativeFilePath(path)] = contentsOf(path);
+        files[QDir(folder).relativeFilePath(path)] = TestFiles::contents(path);
     }
     return files;
 }
@@ -231,9 +219,9 @@ TEST_F(SpritePasteTest, DataThatIsNoArchiveOfSpritesPastesNothing)
 
 TEST_F(SpritePasteTest, CarriedFilesStayInsideTheFolderAndNeverReplaceAFile)
 {
-    writeBytes(top.filePath("x.png"), "outside");
-    writeBytes(QDir(documentFolder()).filePath("same.png"), "same bytes");
-    writeBytes(QDir(documentFolder()).filePath("clash.png"), "the document's own");
+    TestFiles::write(top.filePath("x.png"), "outside");
+    TestFiles::write(QDir(documentFolder()).filePath("same.png"), "same bytes");
+    TestFiles::write(QDir(documentFolder()).filePath("clash.png"), "the document's own");
     ASSERT_TRUE(QFile::link(top.filePath("x.png"), QDir(documentFolder()).filePath("link.png")));
     const std::map<QString, QByteArray> before = treeOf(top.path());
 
@@ -281,7 +269,7 @@ TEST_F(SpritePasteTest, CarriedFilesStayInsideTheFolderAndNeverReplaceAFile)
 TEST_F(SpritePasteTest, PathsOfTheItemFollowTheFilesIntoTheFolder)
 {
     SpriteMediaImport media(documentFolder());
-    writeBytes(QDir(documentFolder()).filePath("sky.png"), "the document's sky");
+    TestFiles::write(QDir(documentFolder()).filePath("sky.png"), "the document's sky");
     media.WriteCarriedFiles({{"sky.png", "pasted sky"}, {"sea.png", "sea"}});
     Dict item = folder(
         "F", {itemNaming("Inner", {"sky.png", "/old/place/sea.png", ":/Resources/map.jpg", "other.png"})});
@@ -295,11 +283,11 @@ TEST_F(SpritePasteTest, NamedFilesAreCopiedOnlyWhenTheyAreMediaAndNeverOverAnoth
 {
     const QString source = top.filePath("Other");
     ASSERT_TRUE(QDir().mkpath(source));
-    writeBytes(QDir(source).filePath("a.png"), "a");
-    writeBytes(QDir(source).filePath("b.png"), "b from elsewhere");
-    writeBytes(QDir(source).filePath("notes.txt"), "text");
-    writeBytes(QDir(documentFolder()).filePath("b.png"), "the document's b");
-    writeBytes(QDir(documentFolder()).filePath("here.png"), "here");
+    TestFiles::write(QDir(source).filePath("a.png"), "a");
+    TestFiles::write(QDir(source).filePath("b.png"), "b from elsewhere");
+    TestFiles::write(QDir(source).filePath("notes.txt"), "text");
+    TestFiles::write(QDir(documentFolder()).filePath("b.png"), "the document's b");
+    TestFiles::write(QDir(documentFolder()).filePath("here.png"), "here");
     const QStringList used{QDir(source).filePath("a.png"),
                            QDir(source).filePath("b.png"),
                            QDir(source).filePath("notes.txt"),
@@ -311,9 +299,9 @@ TEST_F(SpritePasteTest, NamedFilesAreCopiedOnlyWhenTheyAreMediaAndNeverOverAnoth
     const SpritePaste::Result result = paste(archive);
     ASSERT_EQ(result.nodes.size(), 1u);
     EXPECT_TRUE(result.problems.isEmpty());
-    EXPECT_EQ(contentsOf(QDir(documentFolder()).filePath("a.png")), "a");
-    EXPECT_EQ(contentsOf(QDir(documentFolder()).filePath("b.png")), "the document's b");
-    EXPECT_EQ(contentsOf(QDir(documentFolder()).filePath("b_1.png")), "b from elsewhere");
+    EXPECT_EQ(TestFiles::contents(QDir(documentFolder()).filePath("a.png")), "a");
+    EXPECT_EQ(TestFiles::contents(QDir(documentFolder()).filePath("b.png")), "the document's b");
+    EXPECT_EQ(TestFiles::contents(QDir(documentFolder()).filePath("b_1.png")), "b from elsewhere");
     EXPECT_FALSE(QFile::exists(QDir(documentFolder()).filePath("notes.txt")));
     EXPECT_EQ(gUnsavedImportedFiles, (QStringList{"a.png", "b_1.png"}));
 }
@@ -321,7 +309,7 @@ TEST_F(SpritePasteTest, NamedFilesAreCopiedOnlyWhenTheyAreMediaAndNeverOverAnoth
 TEST_F(SpritePasteTest, ASpriteFileIsReadOnlyWhenItIsARegularFileOfBoundedSize)
 {
     const QString file = top.filePath("saved.ovxobj");
-    writeBytes(file, archiveOf(Dict{{"itemDict", leaf("FromFile", 5)}, {"spriteVersion", 160000}}));
+    TestFiles::write(file, archiveOf(Dict{{"itemDict", leaf("FromFile", 5)}, {"spriteVersion", 160000}}));
     gPlayBackTime = 12;
     SpritePaste::Result result = SpritePaste::PasteSpriteFile(*tree, file, documentFolder());
     ASSERT_EQ(result.nodes.size(), 1u);

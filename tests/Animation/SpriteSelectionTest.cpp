@@ -13,7 +13,7 @@ using namespace SpriteFixtures;
 
 namespace {
 
-Dict camera(const QString& name, bool on)
+Dict selectableCamera(const QString& name, bool on)
 {
     Dict item = spriteItem(name, kCastKindCamera, spriteDict("ZTGLCamera", 0, 100));
     item.set("onOff", on);
@@ -26,7 +26,7 @@ protected:
     void SetUp() override
     {
         DocumentTreeFixture::SetUp();
-        load({camera("On", true), camera("Off", false), leaf("Early", 0, 50), leaf("Late", 300, 100)});
+        load({selectableCamera("On", true), selectableCamera("Off", false), leaf("Early", 0, 50), leaf("Late", 300, 100)});
     }
 };
 

@@ -70,7 +70,7 @@
 
 namespace {
 
-auto* const gWidgetEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetTestEnvironment);
+auto* const gApplicationMenusEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetTestEnvironment);
 
 void sendMouse(QWidget* widget, QEvent::Type type, const QPoint& globalPosition)
 {

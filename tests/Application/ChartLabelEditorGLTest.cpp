@@ -24,7 +24,7 @@
 
 namespace {
 
-auto* const gWidgetEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetTestEnvironment);
+auto* const gChartLabelEditorEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetTestEnvironment);
 
 // A chart whose labels are retyped in the rich-text editor, as a double click on them does.
 class ChartLabelEditorGLTest : public SpriteTreeCommandFixture

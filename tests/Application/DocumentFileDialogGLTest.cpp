@@ -17,7 +17,7 @@
 
 namespace {
 
-auto* const gWidgetEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetTestEnvironment);
+auto* const gDocumentFileDialogEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetTestEnvironment);
 
 class DocumentFileDialogTest : public ::testing::Test
 {

@@ -1,4 +1,5 @@
 #include "Application/DocumentLifeCycle.h"
+#include "TestFiles.h"
 
 #include "Animation/PlaybackClock.h"
 #include "Animation/PlaybackClockGlobals.h"
@@ -42,24 +43,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-static auto* const qtEnvironment =
+static auto* const gDocumentLifeCycleEnvironment =
     ::testing::AddGlobalTestEnvironment(new QtTestEnvironment(QtTestEnvironment::Kind::Gui));
 
 namespace {
-
-QByteArray contentsOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
 
 Dict spriteTreeNaming(const QString& media)
 {
@@ -87,7 +74,7 @@ protected:
         const QString folder = world.path(name);
         EXPECT_TRUE(documents.SaveTheFileAsFolder(folder));
         for (const QString& file : media)
-            writeBytes(folder + "/" + file, file.toUtf8());
+            TestFiles::write(folder + "/" + file, file.toUtf8());
         return DocumentFormat::documentFileOfFolder(folder);
     }
 
@@ -126,13 +113,13 @@ TEST_F(DocumentLifeCycleTest, NewSaveReopenSaveGivesTheSameBytes)
     world.stage.calls.clear();
     ASSERT_TRUE(documents.SaveTheFile());
     EXPECT_TRUE(world.stage.calls.contains("Recent " + file)) << "a saved document is a recent one";
-    const QByteArray first = contentsOf(file);
+    const QByteArray first = TestFiles::contents(file);
 
     ASSERT_TRUE(documents.FileClose());
     ASSERT_TRUE(documents.ApplicationOpenFile(file));
     EXPECT_FALSE(documents.IsDocumentChanged());
     ASSERT_TRUE(documents.SaveTheFile());
-    EXPECT_EQ(contentsOf(file), first);
+    EXPECT_EQ(TestFiles::contents(file), first);
     EXPECT_EQ(world.held.endTime(), 1234);
     EXPECT_TRUE(world.stage.calls.contains("Recent " + file));
     // Saved and opened documents are titled in the same order as the untitled one.
@@ -231,7 +218,7 @@ TEST_P(BadDocumentFileTest, IsRefusedAndTheOpenDocumentStays)
     const QString current = savedDocument("Current");
     const Dict treeBefore = world.held.GetSpritesDict();
     const QString bad = world.path("Bad/Bad.ovx");
-    writeBytes(bad, GetParam().bytes);
+    TestFiles::write(bad, GetParam().bytes);
 
     alerts.answerAlert(0);
     EXPECT_FALSE(documents.ApplicationOpenFile(bad));
@@ -313,12 +300,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(DocumentLifeCycleTest, AnimationsWithinTheMemoryBudgetOpenAndTooManyAreRefusedByName)
 {
     const QString fits = world.path("Fits/Fits.ovx");
-    writeBytes(fits, hourLongGroupAHundredTimes(1));
+    TestFiles::write(fits, hourLongGroupAHundredTimes(1));
     EXPECT_TRUE(documents.ApplicationOpenFile(fits));
     EXPECT_EQ(world.held.GetSpritesDict().getArray("subItems").size(), 100u);
 
     const QString tooLarge = world.path("Large/Large.ovx");
-    writeBytes(tooLarge, hourLongGroupAHundredTimes(5));
+    TestFiles::write(tooLarge, hourLongGroupAHundredTimes(5));
     alerts.answerAlert(0);
     EXPECT_FALSE(documents.ApplicationOpenFile(tooLarge));
     ASSERT_EQ(alerts.alerts().size(), 1u);
@@ -374,7 +361,7 @@ TEST_F(DocumentLifeCycleTest, HigherVersionAlertNamesTheVersion)
 {
     documents.FileNew();
     const QString bad = world.path("Bad/Bad.ovx");
-    writeBytes(bad, documentBytes(Dict{{"fileVersion", 160001}}));
+    TestFiles::write(bad, documentBytes(Dict{{"fileVersion", 160001}}));
     alerts.answerAlert(0);
     documents.ApplicationOpenFile(bad);
     EXPECT_EQ(alerts.alerts()[0].text,
@@ -403,7 +390,7 @@ TEST_F(DocumentLifeCycleTest, SettingsLeftOutAreNamedWithTheirReason)
         if (documents.isDocumentOpen())
             alerts.answerAlert("Don't Save");
         const QString file = world.path(QString("Keys%1/Keys%1.ovx").arg(++number));
-        writeBytes(file, documentBytes(Dict{{"fileVersion", 160000}, {c.key, c.value}}));
+        TestFiles::write(file, documentBytes(Dict{{"fileVersion", 160000}, {c.key, c.value}}));
         alerts.answerAlert(0);
         ASSERT_TRUE(documents.ApplicationOpenFile(file)) << c.key;
         const QString expected = QString("\u201c%1\u201d (its value %2;").arg(c.key, c.reason);
@@ -423,7 +410,7 @@ TEST_F(DocumentLifeCycleTest, MinimalAndOlderDocumentsTakeTheirDefaults)
         if (documents.isDocumentOpen())
             alerts.answerAlert("Don't Save");
         const QString file = world.path(QString("V%1/V%1.ovx").arg(c.version));
-        writeBytes(file,
+        TestFiles::write(file,
                    documentBytes(
                        Dict{{"fileVersion", c.version},
                             {"gStaticLights", ValueArray{Dict{{"name", "stored"}}}},
@@ -489,12 +476,12 @@ TEST_F(DocumentLifeCycleTest, SaveAsRefusesTheDocumentsOwnFolderTreeAndHome)
 TEST_F(DocumentLifeCycleTest, SaveAsOfTheUntitledDocumentMovesItsFolder)
 {
     documents.FileNew();
-    writeBytes(world.temporaryFolders.docFolder() + "/sky.png", "sky");
+    TestFiles::write(world.temporaryFolders.docFolder() + "/sky.png", "sky");
     const QString folder = world.path("Moved");
     ASSERT_TRUE(documents.SaveTheFileAsFolder(folder));
     EXPECT_EQ(documents.DocumentFile(), folder + "/Moved.ovx");
     EXPECT_TRUE(QFileInfo::exists(folder + "/Moved.ovx"));
-    EXPECT_EQ(contentsOf(folder + "/sky.png"), "sky");
+    EXPECT_EQ(TestFiles::contents(folder + "/sky.png"), "sky");
     EXPECT_FALSE(QFileInfo::exists(world.temporaryFolders.docFolder()));
     EXPECT_FALSE(documents.isTempFile());
     EXPECT_TRUE(documents.isDocumentSaved());
@@ -515,7 +502,7 @@ TEST_F(DocumentLifeCycleTest, SaveAsOfASavedDocumentCopiesOnlyMediaInUse)
 TEST_F(DocumentLifeCycleTest, FailedSaveAsKeepsTheDocumentPath)
 {
     const QString file = savedDocument("First");
-    writeBytes(world.path("Blocked"), "a file where the parent folder should be");
+    TestFiles::write(world.path("Blocked"), "a file where the parent folder should be");
     alerts.answerAlert(0);
     EXPECT_FALSE(documents.SaveTheFileAsFolder(world.path("Blocked/Second")));
     EXPECT_EQ(documents.DocumentFile(), file);
@@ -550,8 +537,8 @@ TEST_F(DocumentLifeCycleTest, ClosePromptsOnlyAfterAChange)
 TEST_F(DocumentLifeCycleTest, AMissingOrShortDocumentFileCountsAsChanged)
 {
     const QString file = savedDocument("Anim");
-    const QByteArray bytes = contentsOf(file);
-    writeBytes(file, QByteArray(bytes.size(), ' '));
+    const QByteArray bytes = TestFiles::contents(file);
+    TestFiles::write(file, QByteArray(bytes.size(), ' '));
     EXPECT_TRUE(documents.IsDocumentChanged());
     QFile::remove(file);
     EXPECT_TRUE(documents.IsDocumentChanged());
@@ -563,7 +550,7 @@ TEST_F(DocumentLifeCycleTest, DontSaveDeletesOnlyMediaImportedSinceTheLastSave)
     world.held.LoadSpritesDict(spriteTreeNaming("kept.png"));
     ASSERT_TRUE(documents.SaveTheFile());
     const QString folder = QFileInfo(file).path();
-    writeBytes(world.path("outside/new.png"), "new");
+    TestFiles::write(world.path("outside/new.png"), "new");
     EXPECT_EQ(world.preferences.GetFinalPathName(world.path("outside/new.png")), "new.png");
     world.undo.registerUndo([] {});
     world.undo.closeEventGroup();
@@ -578,8 +565,8 @@ TEST_F(DocumentLifeCycleTest, SaveDeletesImportedMediaNoLongerUsed)
 {
     const QString file = savedDocument("Anim");
     const QString folder = QFileInfo(file).path();
-    writeBytes(world.path("outside/a.png"), "a");
-    writeBytes(world.path("outside/b.png"), "b");
+    TestFiles::write(world.path("outside/a.png"), "a");
+    TestFiles::write(world.path("outside/b.png"), "b");
     world.preferences.GetFinalPathName(world.path("outside/a.png"));
     world.preferences.GetFinalPathName(world.path("outside/b.png"));
     world.held.LoadSpritesDict(spriteTreeNaming("a.png"));
@@ -592,7 +579,7 @@ TEST_F(DocumentLifeCycleTest, SaveDeletesImportedMediaNoLongerUsed)
 TEST_F(DocumentLifeCycleTest, AnInterruptedSaveLeavesTheDocumentReadable)
 {
     const QString file = savedDocument("Anim");
-    const QByteArray before = contentsOf(file);
+    const QByteArray before = TestFiles::contents(file);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -604,7 +591,7 @@ TEST_F(DocumentLifeCycleTest, AnInterruptedSaveLeavesTheDocumentReadable)
     }
     int status = 0;
     waitpid(child, &status, 0);
-    EXPECT_EQ(contentsOf(file), before);
+    EXPECT_EQ(TestFiles::contents(file), before);
     ASSERT_TRUE(PropertyListCodec::readFile(file, nullptr).has_value());
     EXPECT_TRUE(documents.FileClose());
     EXPECT_TRUE(documents.ApplicationOpenFile(file));
@@ -639,7 +626,7 @@ TEST_F(DocumentLifeCycleTest, EveryKillDuringSavesLeavesACompleteDocument)
     QByteArray written[2];
     for (int v = 0; v < 2; ++v) {
         ASSERT_TRUE(PropertyListCodec::writeFile(file, versions[v], PropertyListCodec::Format::Xml, nullptr));
-        written[v] = contentsOf(file);
+        written[v] = TestFiles::contents(file);
         ASSERT_EQ(PropertyListCodec::readFile(file, nullptr), Value(versions[v]));
     }
     const QString folder = QFileInfo(file).path();
@@ -673,11 +660,11 @@ TEST_F(DocumentLifeCycleTest, EveryKillDuringSavesLeavesACompleteDocument)
         ::kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
-        const QByteArray left = contentsOf(file);
+        const QByteArray left = TestFiles::contents(file);
         ASSERT_TRUE(left == written[0] || left == written[1]) << "kill " << kill;
     }
     // The tree in memory is the second version: when the file holds the first, the user is asked first.
-    const bool asked = contentsOf(file) != written[1];
+    const bool asked = TestFiles::contents(file) != written[1];
     if (asked)
         alerts.answerAlert("Don't Save");
     ASSERT_TRUE(documents.ApplicationOpenFile(file));
@@ -694,7 +681,7 @@ TEST_F(DocumentLifeCycleTest, OpeningAndSavingRemoveOnlyWhatKilledSavesLeft)
     const QStringList stale{"." + name + ".orvanti-save-Ab3dE9", ".a.png.orvanti-save-zzzzzz"};
     const QStringList kept{name + ".Ab3dE9", name + ".backup", "." + name + ".orvanti-save-Ab3dE", "a.png"};
     for (const QString& entry : stale + kept)
-        writeBytes(folder + "/" + entry, "partial");
+        TestFiles::write(folder + "/" + entry, "partial");
     QDir().mkpath(folder + "/." + name + ".orvanti-save-Folder");
     ASSERT_TRUE(QFile::link(folder + "/a.png", folder + "/." + name + ".orvanti-save-Linked"));
 
@@ -706,7 +693,7 @@ TEST_F(DocumentLifeCycleTest, OpeningAndSavingRemoveOnlyWhatKilledSavesLeft)
         EXPECT_TRUE(QFileInfo::exists(folder + "/" + entry)) << entry.toStdString();
     EXPECT_TRUE(QFileInfo(folder + "/." + name + ".orvanti-save-Linked").isSymLink());
 
-    writeBytes(folder + "/" + stale[0], "partial");
+    TestFiles::write(folder + "/" + stale[0], "partial");
     ASSERT_TRUE(documents.SaveTheFile());
     EXPECT_FALSE(QFileInfo::exists(folder + "/" + stale[0])) << "a save removes them too";
 }
@@ -714,7 +701,7 @@ TEST_F(DocumentLifeCycleTest, OpeningAndSavingRemoveOnlyWhatKilledSavesLeft)
 TEST_F(DocumentLifeCycleTest, ADocumentWhoseNamesXmlCannotHoldOpensAndSaves)
 {
     const QString file = world.path("Odd/Odd.ovx");
-    writeBytes(file, PropertyListCodec::toXml(Dict{
+    TestFiles::write(file, PropertyListCodec::toXml(Dict{
                          {"fileVersion", 160000},
                          {"spritesDict", Archive::archive(treeOfOneSpriteNamed(QStringLiteral("\x0b")))}}));
     ASSERT_TRUE(documents.ApplicationOpenFile(file));
@@ -821,7 +808,7 @@ protected:
         tree = ZTTreeNode::TreeFromDictionary(Dict{{"kind", -2}, {"subItems", ValueArray{item}}});
         sprite = tree->childAtIndex(0)->sprite();
         media = world.path("sky.png");
-        writeBytes(media, "sky");
+        TestFiles::write(media, "sky");
         sprite->gCastOfSprite()->SetTexDictFaceIndexTexIndex(Dict{{"mapPath", media}}, 0,
                                                              TextureSlot::kImageUnit);
         gSpritesSelectedSprite = sprite;
@@ -855,7 +842,7 @@ TEST_F(SaveSpriteTest, SavesTheSelectedSpriteWithOrWithoutItsMedia)
         const QString file = world.path(QString("sprite-%1.ovxobj").arg(c.pathReferences));
         choice = SpriteSaveChoice{file, c.pathReferences};
         documents.SaveSprite();
-        const std::optional<Dict> archive = SpriteArchive::unarchive(contentsOf(file));
+        const std::optional<Dict> archive = SpriteArchive::unarchive(TestFiles::contents(file));
         ASSERT_TRUE(archive) << file.toStdString();
         EXPECT_EQ(archive->value("usedCastFiles"), Value(QStringList{media}));
         EXPECT_EQ(archive->contains("usedCastFileContents"), c.contentsExpected);
@@ -919,16 +906,16 @@ TEST_F(CheckPasterboardTest, MediaOfTheUntitledDocumentAreParkedBeforeItsFolderG
 {
     documents.FileNew();
     const QString media = world.temporaryFolders.docFolder() + "/sky.png";
-    writeBytes(media, "sky");
+    TestFiles::write(media, "sky");
     const QString outside = world.path("elsewhere.png");
-    writeBytes(outside, "elsewhere");
+    TestFiles::write(outside, "elsewhere");
     putOnPasteboard(SpriteArchive::archive(archiveNaming(QStringList{media, outside})));
 
     documents.FileNew();
     const QString parked = world.temporaryFolders.copyFolder() + "/sky.png";
     const QString parkedOutside = world.temporaryFolders.copyFolder() + "/elsewhere.png";
     EXPECT_FALSE(QFile::exists(media)) << "the untitled folder was made afresh";
-    EXPECT_EQ(contentsOf(parked), "sky");
+    EXPECT_EQ(TestFiles::contents(parked), "sky");
     const std::optional<Dict> archive = SpriteArchive::unarchive(pasteboardData());
     ASSERT_TRUE(archive);
     EXPECT_EQ(*archive, archiveNaming(QStringList{parked, parkedOutside}));
@@ -938,7 +925,7 @@ TEST_F(CheckPasterboardTest, DamagedOrForeignDataAndSavedDocumentsAreLeftAlone)
 {
     documents.FileNew();
     const QString media = world.temporaryFolders.docFolder() + "/sky.png";
-    writeBytes(media, "sky");
+    TestFiles::write(media, "sky");
     const QByteArray cases[] = {
         QByteArray("bplist00 damaged"),
         SpriteArchive::archive(archiveNaming(ValueArray{Value(media), Value(7)})),
@@ -1017,7 +1004,7 @@ TEST_F(OpenFileFromSpriteScriptTest, AnUnreadableDocumentLeavesThePreviousOneAtI
 {
     const QString current = changedDocumentPlaying("Current");
     const QString bad = world.path("Bad/Bad.ovx");
-    writeBytes(bad, "garbage");
+    TestFiles::write(bad, "garbage");
     alerts.answerAlert(0);
 
     EXPECT_TRUE(documents.OpenFileFromSpriteScript(bad));
@@ -1035,7 +1022,7 @@ TEST_F(OpenFileFromSpriteScriptTest, OnlyExistingDocumentFilesAreOpened)
     ASSERT_TRUE(QDir().mkpath(world.path("Upper")));
     ASSERT_TRUE(QFile::copy(current, upper));
     QDir().mkpath(world.path("Folder.ovx"));
-    writeBytes(world.path("notes.txt"), "text");
+    TestFiles::write(world.path("notes.txt"), "text");
 
     for (const QString& refused : {world.path("Folder.ovx"), world.path("notes.txt"), world.path("none.ovx"),
                                    QString("no-such-document-near-the-program.ovx"), QString()}) {

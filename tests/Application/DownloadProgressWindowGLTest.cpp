@@ -12,7 +12,7 @@
 
 namespace {
 
-auto* const gWidgetEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetTestEnvironment);
+auto* const gDownloadProgressWindowEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetTestEnvironment);
 
 TEST(DownloadProgressWindow, ShowsTheTextAndBytesAndCancelsFromItsButton)
 {

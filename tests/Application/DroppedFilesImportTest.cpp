@@ -70,11 +70,6 @@ protected:
     QStringList pasted;
 };
 
-QByteArray bytesOf(const Model3DSBytes::Bytes& bytes)
-{
-    return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
-}
-
 TEST_F(DroppedFilesImportTest, TheFirstFileDecidesTheKindNameAndUndoName)
 {
     const QString clip = write("clip.mov");
@@ -88,7 +83,7 @@ TEST_F(DroppedFilesImportTest, TheFirstFileDecidesTheKindNameAndUndoName)
     write("shots/notes.txt");
     const QString obj = write("Teapot.obj", "v 0 0 0\nv 1 0 0\nv 0 1 1\nf 1 2 3\n");
     const QString tds =
-        write("Ship.3ds", bytesOf(Model3DSBytes::file({Model3DSBytes::twoTriangles("Hull")})));
+        write("Ship.3ds", Model3DSBytes::toByteArray(Model3DSBytes::file({Model3DSBytes::twoTriangles("Hull")})));
     const struct
     {
         const char* what;

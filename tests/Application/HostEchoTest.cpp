@@ -9,7 +9,7 @@
 
 namespace {
 
-auto* const qtEnvironment =
+auto* const gHostEchoEnvironment =
     ::testing::AddGlobalTestEnvironment(new QtTestEnvironment(QtTestEnvironment::Kind::Core));
 
 TEST(HostEcho, AListeningLoopbackPortAnswersAtTheFirstAttempt)

@@ -28,16 +28,11 @@ class ModelImportCommandsTest : public NewObjectCommandFixture
 {
 };
 
-QByteArray bytesOf(const Model3DSBytes::Bytes& bytes)
-{
-    return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
-}
-
 TEST_F(ModelImportCommandsTest, ChosenModelsBecomeSelectedItemsNamedAfterTheirFiles)
 {
     const QString obj = write("Teapot.obj", "v 0 0 0\nv 1 0 0\nv 0 1 1\nf 1 2 3\n");
     const QString tds =
-        write("Ship.v2.3DS", bytesOf(Model3DSBytes::file({Model3DSBytes::twoTriangles("Hull")})));
+        write("Ship.v2.3DS", Model3DSBytes::toByteArray(Model3DSBytes::file({Model3DSBytes::twoTriangles("Hull")})));
     alerts.answerPanel(ScriptedAlertService::PanelKind::Open, obj);
     ZTTreeNode* objNode = commands->NewObject(NewObjectCommands::kTagImportOBJ);
     ASSERT_TRUE(objNode && objNode->sprite());
@@ -64,7 +59,7 @@ TEST_F(ModelImportCommandsTest, ChosenModelsBecomeSelectedItemsNamedAfterTheirFi
 
 TEST_F(ModelImportCommandsTest, FilesThatGiveNoModelAreRefusedWithAnAlertNamingThemAndInsertNothing)
 {
-    QByteArray damaged = bytesOf(Model3DSBytes::file({Model3DSBytes::twoTriangles("A")}));
+    QByteArray damaged = Model3DSBytes::toByteArray(Model3DSBytes::file({Model3DSBytes::twoTriangles("A")}));
     damaged.chop(4);
     QDir(folder.path()).mkdir("folder.obj");
     const QString fifo = folder.filePath("pipe.3ds");
@@ -76,7 +71,7 @@ TEST_F(ModelImportCommandsTest, FilesThatGiveNoModelAreRefusedWithAnAlertNamingT
         QString reason;
     } cases[] = {
         {write("cut.3ds", damaged), true, "A chunk runs past the end of the chunk or file that holds it."},
-        {write("lights.3ds", bytesOf(Model3DSBytes::file({}))), true,
+        {write("lights.3ds", Model3DSBytes::toByteArray(Model3DSBytes::file({}))), true,
          "The file holds no mesh with vertices and faces."},
         {write("empty.obj", "# nothing\n"), false, "The file has fewer than three vertices."},
         {write("flat.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 7\n"), false,

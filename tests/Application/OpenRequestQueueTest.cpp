@@ -7,7 +7,7 @@
 
 namespace {
 
-[[maybe_unused]] auto* const qtEnvironment =
+[[maybe_unused]] auto* const gOpenRequestQueueEnvironment =
     ::testing::AddGlobalTestEnvironment(new QtTestEnvironment(QtTestEnvironment::Kind::Core));
 
 TEST(OpenRequestQueue, ARequestArrivingDuringAnOpenWaitsUntilThatOpenIsDone)

@@ -14,7 +14,7 @@
 
 namespace {
 
-PreferencesDefaults::Environment testEnvironment()
+PreferencesDefaults::Environment settingsTestEnvironment()
 {
     return {"/home/tester", QDateTime(QDate(2020, 5, 17), QTime(8, 0), Qt::UTC), "Ada Tester", "ada"};
 }
@@ -38,7 +38,7 @@ protected:
     float mSavedSelectionColor[4] = {gSelectionColor[0], gSelectionColor[1], gSelectionColor[2],
                                      gSelectionColor[3]};
     float mSavedLineWidth = gWireframeLineWidth;
-    ZTPreferences mPreferences{mDir.path() + "/prefs.plist", testEnvironment()};
+    ZTPreferences mPreferences{mDir.path() + "/prefs.plist", settingsTestEnvironment()};
     PreferencesWindowSettings mSettings{mPreferences};
 };
 

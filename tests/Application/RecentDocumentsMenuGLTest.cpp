@@ -14,7 +14,7 @@
 
 namespace {
 
-auto* const gWidgetEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetTestEnvironment);
+auto* const gRecentDocumentsMenuEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetTestEnvironment);
 
 // The menu over a list file of its own, with documents made on disk.
 class RecentDocumentsMenuTest : public ::testing::Test

@@ -12,7 +12,7 @@
 
 namespace {
 
-auto* const gWidgetEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetTestEnvironment);
+auto* const gSaveSpritePanelEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetTestEnvironment);
 
 // Ticks the check box as asked, names the file and saves, once the panel runs modally.
 void whenThePanelRuns(const QString& path, bool pathReferences, QString* seenSelection)

@@ -1,5 +1,6 @@
-#include "Timeline/SpriteArchive.h"
 #include "FifoFixture.h"
+#include "TestFiles.h"
+#include "Timeline/SpriteArchive.h"
 
 #include "Animation/SpritePaste.h"
 #include "Animation/ZTSprite.h"
@@ -25,19 +26,6 @@
 #include <memory>
 
 namespace {
-
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
-
-QByteArray contentsOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // Media kinds by extension, as the program's lists give them for these names; stored paths resolved by
 // the preferences, as in the program.
@@ -89,7 +77,7 @@ protected:
     {
         const QString file = dir.filePath("saved.ovxobj");
         EXPECT_TRUE(SpriteArchive::SaveSpriteToFileIncludeTextures(sprite, file, includeTextures));
-        return SpriteArchive::unarchive(contentsOf(file)).value_or(Dict());
+        return SpriteArchive::unarchive(TestFiles::contents(file)).value_or(Dict());
     }
 
     QTemporaryDir dir;
@@ -101,7 +89,7 @@ protected:
 TEST_F(SpriteArchiveTest, ASpriteFileCarriesItsMediaOrOnlyTheirPaths)
 {
     const QString sky = dir.filePath("sky.png");
-    writeBytes(sky, "sky bytes");
+    TestFiles::write(sky, "sky bytes");
     ZTSprite* sprite = rectangleShowing(sky);
     ASSERT_TRUE(sprite);
 
@@ -134,12 +122,12 @@ TEST_F(SpriteArchiveTest, MissingMediaAndNoMediaLeaveTheirKeysOut)
 TEST_F(SpriteArchiveTest, OnlyRegularMediaFilesAreCarriedOrCopied)
 {
     const QString secret = dir.filePath("passwd");
-    writeBytes(secret, "root:x:0:0");
+    TestFiles::write(secret, "root:x:0:0");
     const QString fifo = dir.filePath("x.png");
     ASSERT_TRUE(FifoFixture::make(fifo));
     QDir().mkpath(dir.filePath("folder.png"));
     const QString sky = dir.filePath("sky.png");
-    writeBytes(sky, "sky");
+    TestFiles::write(sky, "sky");
     const QStringList paths{secret, fifo, dir.filePath("folder.png"), sky};
 
     std::optional<ValueArray> contents;
@@ -160,8 +148,8 @@ TEST_F(SpriteArchiveTest, ASpriteFileNeverCarriesFilesFromOutsideTheDocumentFold
     const QString folder = dir.filePath("doc");
     QDir().mkpath(folder);
     preferences.setDocumentFolderProvider([folder] { return folder; });
-    writeBytes(dir.filePath("outside.png"), "outside");
-    writeBytes(folder + "/inside.png", "inside");
+    TestFiles::write(dir.filePath("outside.png"), "outside");
+    TestFiles::write(folder + "/inside.png", "inside");
     for (const QString& stored : {QString("../outside.png"), dir.filePath("outside.png"),
                                   QString("../../../../../../../../etc/passwd")}) {
         const Dict archive = savedArchive(rectangleShowing(stored), true);
@@ -210,25 +198,25 @@ TEST_F(SpriteArchiveTest, CopiesIntoAFolderAnswerOnePathPerFile)
     const QString clash = dir.filePath("doc/clash.png");
     const QString inside = folder + "/inside.png";
     const QString missing = dir.filePath("doc/missing.png");
-    writeBytes(fresh, "fresh");
-    writeBytes(same, "same");
-    writeBytes(folder + "/same.png", "same");
-    writeBytes(clash, "new clash");
-    writeBytes(folder + "/clash.png", "old clash");
-    writeBytes(inside, "inside");
+    TestFiles::write(fresh, "fresh");
+    TestFiles::write(same, "same");
+    TestFiles::write(folder + "/same.png", "same");
+    TestFiles::write(clash, "new clash");
+    TestFiles::write(folder + "/clash.png", "old clash");
+    TestFiles::write(inside, "inside");
     const QStringList paths{fresh, same, clash, inside, missing};
 
     // A different file of the same name is never handed out in place of the source.
     EXPECT_EQ(SpriteArchive::CopyCastFileBeforePasteToFolder(paths, folder),
               (QStringList{folder + "/fresh.png", folder + "/same.png", clash, inside, missing}));
-    EXPECT_EQ(contentsOf(folder + "/fresh.png"), "fresh");
-    EXPECT_EQ(contentsOf(folder + "/clash.png"), "old clash");
+    EXPECT_EQ(TestFiles::contents(folder + "/fresh.png"), "fresh");
+    EXPECT_EQ(TestFiles::contents(folder + "/clash.png"), "old clash");
     EXPECT_FALSE(QFile::exists(folder + "/missing.png"));
 
     EXPECT_EQ(SpriteArchive::CopyCastFileBeforePasteToFolder({clash}, folder,
                                                              SpriteArchive::SameNameInFolder::Replace),
               QStringList{folder + "/clash.png"});
-    EXPECT_EQ(contentsOf(folder + "/clash.png"), "new clash");
+    EXPECT_EQ(TestFiles::contents(folder + "/clash.png"), "new clash");
 }
 
 TEST_F(SpriteArchiveTest, OnlyArchivedDictionariesUnarchive)
@@ -250,7 +238,7 @@ TEST_F(SpriteArchiveTest, ASavedSpriteFileLoadsIntoAnotherDocumentWithItsTreeKey
     QDir().mkpath(first);
     QDir().mkpath(second);
     preferences.setDocumentFolderProvider([first] { return first; });
-    writeBytes(first + "/inside.png", "inside bytes");
+    TestFiles::write(first + "/inside.png", "inside bytes");
     ZTSprite* sprite = rectangleShowing("inside.png");
     ASSERT_TRUE(sprite);
     sprite->AddKeyFrameToAxisNoRefresh(0, 10, 5.0f);
@@ -267,7 +255,7 @@ TEST_F(SpriteArchiveTest, ASavedSpriteFileLoadsIntoAnotherDocumentWithItsTreeKey
     ASSERT_EQ(result.nodes.size(), 1u) << result.refusal.toStdString();
     EXPECT_TRUE(result.problems.isEmpty());
     EXPECT_EQ(result.nodes.front()->GetDict(), sprite->mItem()->GetDict());
-    EXPECT_EQ(contentsOf(second + "/inside.png"), "inside bytes");
+    EXPECT_EQ(TestFiles::contents(second + "/inside.png"), "inside bytes");
 
     // The file is an ordinary property list that other programs read.
     QProcess python;

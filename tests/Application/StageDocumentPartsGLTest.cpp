@@ -1,4 +1,5 @@
 #include "Application/StageDocumentParts.h"
+#include "EventLoopWait.h"
 
 #include "Animation/InspectorHooks.h"
 #include "Animation/PlaybackClockGlobals.h"
@@ -45,7 +46,6 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QMimeData>
 #include <QTemporaryDir>
@@ -57,16 +57,7 @@
 
 namespace {
 
-auto* const gWidgetEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetTestEnvironment);
-
-bool waitFor(const std::function<bool()>& condition, int milliseconds = 5000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition() && timer.elapsed() < milliseconds)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return condition();
-}
+auto* const gStageDocumentPartsEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetTestEnvironment);
 
 // The controller started as the program starts it, with the live stage parts in place of held data.
 class StageDocumentPartsTest : public ::testing::Test
@@ -103,7 +94,7 @@ protected:
         main->applicationDidFinishLaunching();
         window.resize(width, height);
         window.show();
-        return waitFor([this] { return stage.manager()->rendererReady(); });
+        return EventLoopWait::until([this] { return stage.manager()->rendererReady(); });
     }
 
     // Sends a drag entering and a drop at the main view's centre, as a file manager's drag would; true when
@@ -170,7 +161,7 @@ QColor middleOfTheStage(StageDocumentParts& stage, StageWindow& window, ManualRe
 {
     window.resize(800, 600);
     window.show();
-    if (!waitFor([&stage] { return stage.manager()->rendererReady(); }) || !ticks)
+    if (!EventLoopWait::until([&stage] { return stage.manager()->rendererReady(); }) || !ticks)
         return QColor();
     // Images, the reflection map among them, decode in the background; the frames are drawn with them.
     BackgroundWork::waitUntilIdle();
@@ -207,7 +198,7 @@ TEST_F(StageDocumentPartsTest, NewDocumentShowsTheStageAndPlaysOnTicks)
     EXPECT_TRUE(window.centralWidget()->isAncestorOf(stage.transport()));
     EXPECT_NE(dynamic_cast<SpriteFrameDrawing*>(&StageFrameDrawing::current()), nullptr)
         << "the stage draws the document's sprites";
-    ASSERT_TRUE(waitFor([this] { return stage.manager()->rendererReady(); }))
+    ASSERT_TRUE(EventLoopWait::until([this] { return stage.manager()->rendererReady(); }))
         << "the stage view got no context";
 
     EXPECT_EQ(gEndTime, world.held.defaultSpriteDuration()) << "a new document lasts the default duration";
@@ -492,7 +483,7 @@ TEST_F(StageDocumentPartsTest, SavingWithPreviewsOnStoresTheStageImage)
     world.preferences.gPrefDict().set("expSaveQuickLookPreview", true);
     window.resize(800, 600);
     window.show();
-    ASSERT_TRUE(waitFor([this] { return stage.manager()->rendererReady(); }));
+    ASSERT_TRUE(EventLoopWait::until([this] { return stage.manager()->rendererReady(); }));
     ticks->fire(2);
 
     QTemporaryDir dir;

@@ -22,7 +22,7 @@
 #include <QElapsedTimer>
 #include <QUrlQuery>
 
-static auto* const qtEnvironment =
+static auto* const gTransportCommandsEnvironment =
     ::testing::AddGlobalTestEnvironment(new QtTestEnvironment(QtTestEnvironment::Kind::Gui));
 
 namespace {

@@ -19,7 +19,7 @@
 
 namespace {
 
-[[maybe_unused]] auto* const qtEnvironment =
+[[maybe_unused]] auto* const gUpdateCheckerEnvironment =
     ::testing::AddGlobalTestEnvironment(new QtTestEnvironment(QtTestEnvironment::Kind::Core));
 
 using Response = LoopbackHttpsServer::Response;

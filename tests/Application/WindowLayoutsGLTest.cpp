@@ -1,4 +1,5 @@
 #include "Application/WindowLayouts.h"
+#include "EventLoopWait.h"
 
 #include "Animation/PlaybackClockGlobals.h"
 #include "Application/ApplicationMenus.h"
@@ -33,12 +34,11 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QMouseEvent>
 
 namespace {
 
-auto* const gWidgetEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetTestEnvironment);
+auto* const gWindowLayoutsEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetTestEnvironment);
 
 // Render ticks that never come: the tests draw the views themselves.
 class NoTicks : public RenderTickSource
@@ -51,15 +51,6 @@ public:
 private:
     bool mRunning = false;
 };
-
-bool waitFor(const std::function<bool()>& condition, int milliseconds = 5000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition() && timer.elapsed() < milliseconds)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return condition();
-}
 
 // The share of a view's pixels that have the stage's clear colour.
 double backgroundShare(ZTGLView& view)
@@ -133,7 +124,7 @@ protected:
     {
         QCoreApplication::processEvents();
         for (ZTGLView* view : shownViews()) {
-            ASSERT_TRUE(waitFor([view] {
+            ASSERT_TRUE(EventLoopWait::until([view] {
                 return view->isVisible() && view->context() && view->width() > 20;
             })) << qPrintable(layout);
             EXPECT_GT(backgroundShare(*view), 0.3) << qPrintable(layout) << ": a view shows no stage";
@@ -234,18 +225,18 @@ TEST_F(WindowLayoutsTest, ShiftHeldWhileResizingKeepsTheStageAspect)
     Qt::KeyboardModifiers held = Qt::NoModifier;
     window.setModifiersQuery([&held] { return held; });
     window.setContentSize(QSize(800, 600));
-    ASSERT_TRUE(waitFor([this] { return window.contentSize() == QSize(800, 600); }));
+    ASSERT_TRUE(EventLoopWait::until([this] { return window.contentSize() == QSize(800, 600); }));
     ASSERT_FLOAT_EQ(window.gLastAspectRatio(), 0.75f);
 
     held = Qt::ShiftModifier;
     window.setContentSize(QSize(1000, 500));
-    EXPECT_TRUE(waitFor([this] { return window.contentSize() == QSize(1000, 750); }))
+    EXPECT_TRUE(EventLoopWait::until([this] { return window.contentSize() == QSize(1000, 750); }))
         << window.contentSize().width() << " x " << window.contentSize().height();
     EXPECT_FLOAT_EQ(window.gLastAspectRatio(), 0.75f);
 
     held = Qt::NoModifier;
     window.setContentSize(QSize(1000, 500));
-    ASSERT_TRUE(waitFor([this] { return window.contentSize() == QSize(1000, 500); }));
+    ASSERT_TRUE(EventLoopWait::until([this] { return window.contentSize() == QSize(1000, 500); }));
     EXPECT_FLOAT_EQ(window.gLastAspectRatio(), 0.5f);
 }
 
@@ -392,11 +383,11 @@ TEST_F(WindowLayoutsTest, FullScreenClicksReachTheMainViewAndCommandKeysStayOnTh
 {
     FullScreenEventRouter router(*main, [this] { return stage.manager()->fullScreenWindow(); });
     qApp->installEventFilter(&router);
-    ASSERT_TRUE(waitFor([] { return glView->context() != nullptr; }));
+    ASSERT_TRUE(EventLoopWait::until([] { return glView->context() != nullptr; }));
     ASSERT_TRUE(stage.manager()->GoFullScreen());
     ZTBigWindow* big = stage.manager()->fullScreenWindow();
     FullScreenStageSurface* surface = big->surface();
-    ASSERT_TRUE(waitFor([surface] { return !surface->letterbox().isEmpty(); }));
+    ASSERT_TRUE(EventLoopWait::until([surface] { return !surface->letterbox().isEmpty(); }));
 
     PressRecorder onView;
     PressRecorder onSurface;
@@ -460,7 +451,7 @@ TEST_F(WindowLayoutsTest, InspectorAndTimelineItemsFollowAndChangeWhatIsOnScreen
     EXPECT_GT(layouts.splitViewStageSprites()->timelineHeight(), 100) << "the closed pane opens again";
 
     main->ChooseOneWindow(0);
-    ASSERT_TRUE(waitFor([&] { return inspectorChecked(); })) << "the inspector's window shows";
+    ASSERT_TRUE(EventLoopWait::until([&] { return inspectorChecked(); })) << "the inspector's window shows";
     EXPECT_TRUE(router.validateCommand(MenuItemTag::kInspectorWindow).enabled);
     ASSERT_TRUE(router.performCommand(MenuItemTag::kInspectorDrawer));
     EXPECT_FALSE(inspectorChecked()) << "hidden";

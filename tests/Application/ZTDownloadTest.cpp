@@ -18,7 +18,7 @@
 
 namespace {
 
-[[maybe_unused]] auto* const qtEnvironment =
+[[maybe_unused]] auto* const gDownloadEnvironment =
     ::testing::AddGlobalTestEnvironment(new QtTestEnvironment(QtTestEnvironment::Kind::Core));
 
 using Response = LoopbackHttpsServer::Response;

@@ -14,7 +14,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-static auto* const qtEnvironment =
+static auto* const gMainEnvironment =
     ::testing::AddGlobalTestEnvironment(new QtTestEnvironment(QtTestEnvironment::Kind::Gui));
 
 namespace {

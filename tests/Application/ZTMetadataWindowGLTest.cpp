@@ -19,7 +19,7 @@
 
 namespace {
 
-auto* const gWidgetEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetTestEnvironment);
+auto* const gMetadataWindowEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetTestEnvironment);
 
 // Acts on the metadata dialog once it runs modally.
 void whenTheDialogRuns(std::function<void(ZTMetadataWindow&)> action)

@@ -23,9 +23,9 @@
 
 namespace {
 
-auto* const gWidgetEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetTestEnvironment);
+auto* const gPreferencesWindowEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetTestEnvironment);
 
-PreferencesDefaults::Environment testEnvironment()
+PreferencesDefaults::Environment windowTestEnvironment()
 {
     return {"/home/tester", QDateTime(QDate(2020, 5, 17), QTime(12, 0)), "Ada Tester", "ada"};
 }
@@ -66,7 +66,7 @@ protected:
     float mSavedSelectionColor[4] = {gSelectionColor[0], gSelectionColor[1], gSelectionColor[2],
                                      gSelectionColor[3]};
     float mSavedLineWidth = gWireframeLineWidth;
-    ZTPreferences mPreferences{mDir.path() + "/prefs.plist", testEnvironment()};
+    ZTPreferences mPreferences{mDir.path() + "/prefs.plist", windowTestEnvironment()};
     PreferencesWindowSettings mSettings{mPreferences};
     ZTPreferencesWindow mWindow{mSettings};
 };

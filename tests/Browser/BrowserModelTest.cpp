@@ -20,7 +20,7 @@ void touch(const QString& path)
     file.write("x");
 }
 
-QStringList namesOf(const QStringList& paths)
+QStringList fileNamesOf(const QStringList& paths)
 {
     QStringList names;
     for (const QString& path : paths)
@@ -41,7 +41,7 @@ TEST(BrowserFolderScanTest, ListsFoldersMediaAndKnownFilesSortedWithLinksResolve
 
     const QStringList entries = BrowserFolderScan::entriesOf(root, ExtensionBrowserServices());
 
-    EXPECT_EQ(namesOf(entries),
+    EXPECT_EQ(fileNamesOf(entries),
               QStringList({"apple.png", "clip.mov", "layers.psd", "sub", "notes.TXT", "sub", "Zebra.obj"}));
     // The link is listed under its target's path.
     EXPECT_EQ(entries.at(3), QFileInfo(root + "/sub").canonicalFilePath());

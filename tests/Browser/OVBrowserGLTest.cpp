@@ -24,7 +24,7 @@
 
 namespace {
 
-auto* const gWidgetEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetTestEnvironment);
+auto* const gBrowserEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetTestEnvironment);
 
 void savePicture(const QString& path, QSize size = QSize(64, 32))
 {

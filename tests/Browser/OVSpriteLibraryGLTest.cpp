@@ -18,7 +18,7 @@
 
 namespace {
 
-auto* const gWidgetEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetTestEnvironment);
+auto* const gSpriteLibraryEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetTestEnvironment);
 
 const QString kSpriteMime = QStringLiteral("application/x-test-sprite");
 

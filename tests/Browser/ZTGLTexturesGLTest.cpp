@@ -19,7 +19,7 @@
 
 namespace {
 
-auto* const gWidgetEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetTestEnvironment);
+auto* const gGLTexturesEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetTestEnvironment);
 
 // PNG files are pictures; nothing else is media.
 class PictureKinds : public ObjectServices

@@ -19,7 +19,7 @@
 
 namespace {
 
-auto* const gWidgetEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetTestEnvironment);
+auto* const gExportDialogsEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetTestEnvironment);
 
 MovieExportSettings movieSettings()
 {

@@ -11,7 +11,7 @@ namespace Tag = InspectorTag;
 
 namespace {
 
-auto* const gWidgetEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetTestEnvironment);
+auto* const gCameraLightPaneEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetTestEnvironment);
 
 class CameraLightPaneGLTest : public InspectorFixture
 {

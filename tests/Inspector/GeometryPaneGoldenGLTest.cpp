@@ -11,7 +11,7 @@
 
 namespace {
 
-auto* const gWidgetEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetTestEnvironment);
+auto* const gGeometryPaneGoldenEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetTestEnvironment);
 
 // The inspector window drawn with the Fusion style and the application font, so that the picture depends
 // on the inspector alone.

@@ -22,7 +22,7 @@ namespace Tag = InspectorTag;
 
 namespace {
 
-auto* const gWidgetEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetTestEnvironment);
+auto* const gInspectorPanesEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetTestEnvironment);
 
 // Media kinds by extension, as the application's lists answer them.
 class ExtensionServices : public SpriteTreeObjectServices

@@ -10,7 +10,7 @@ namespace Tag = InspectorTag;
 
 namespace {
 
-auto* const gWidgetEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetTestEnvironment);
+auto* const gInspectorStageEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetTestEnvironment);
 
 constexpr int kViewSide = 200;
 

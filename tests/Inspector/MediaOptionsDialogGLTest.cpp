@@ -26,7 +26,7 @@ namespace Tag = InspectorTag;
 
 namespace {
 
-auto* const gWidgetEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetTestEnvironment);
+auto* const gMediaOptionsDialogEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetTestEnvironment);
 
 constexpr int kMovieUnit = TextureSlot::kMovieUnit;
 

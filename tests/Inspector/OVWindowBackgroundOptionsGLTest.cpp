@@ -21,7 +21,7 @@
 
 namespace {
 
-auto* const gWidgetEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetTestEnvironment);
+auto* const gWindowBackgroundOptionsEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetTestEnvironment);
 
 class OVWindowBackgroundOptionsTest : public testing::Test
 {

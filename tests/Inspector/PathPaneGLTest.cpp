@@ -21,7 +21,7 @@ namespace Tag = InspectorTag;
 
 namespace {
 
-auto* const gWidgetEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetTestEnvironment);
+auto* const gPathPaneEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetTestEnvironment);
 
 Dict nodeDict(PathVector point, PathVector control1, PathVector control2, float twist = 0)
 {

@@ -20,7 +20,7 @@ namespace Tag = InspectorTag;
 
 namespace {
 
-auto* const gWidgetEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetTestEnvironment);
+auto* const gScriptPaneEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetTestEnvironment);
 
 class ScriptPaneGLTest : public InspectorFixture
 {

@@ -19,7 +19,7 @@ using Link = SpriteLinkCommands::Link;
 
 namespace {
 
-auto* const gWidgetEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetTestEnvironment);
+auto* const gSpriteLinksEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetTestEnvironment);
 
 class SpriteLinksGLTest : public InspectorFixture
 {

@@ -42,7 +42,7 @@ namespace Tag = InspectorTag;
 
 namespace {
 
-auto* const gWidgetEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetTestEnvironment);
+auto* const gStagePaneEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetTestEnvironment);
 
 class StagePaneGLTest : public InspectorFixture
 {

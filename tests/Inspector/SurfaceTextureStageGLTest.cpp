@@ -20,9 +20,9 @@
 
 namespace {
 
-auto* const gWidgetEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetTestEnvironment);
+auto* const gSurfaceTextureStageEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetTestEnvironment);
 
-constexpr int kViewSide = 200;
+constexpr int kSurfaceViewSide = 200;
 
 // A real stage view looking at a cube from the front, beside a real inspector whose surfaces pane shows the
 // cube's faces; the picture dropped on a well is a real file decoded into a real texture.
@@ -42,7 +42,7 @@ protected:
         StageFrameDrawing::install(&drawing);
         gBackColor = {0.0f, 0.0f, 0.0f, 1.0f};
         view = std::make_unique<ZTGLView>();
-        view->setFixedSize(kViewSide, kViewSide);
+        view->setFixedSize(kSurfaceViewSide, kSurfaceViewSide);
         view->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
         gWorkingView = view.get();
@@ -62,7 +62,7 @@ protected:
         InspectorFixture::TearDown();
     }
 
-    QColor centre() const { return view->grabFramebuffer().pixelColor(kViewSide / 2, kViewSide / 2); }
+    QColor centre() const { return view->grabFramebuffer().pixelColor(kSurfaceViewSide / 2, kSurfaceViewSide / 2); }
     // The lit front face modulates the picture: green, however dim, with little red or blue.
     static bool greenish(const QColor& colour)
     {

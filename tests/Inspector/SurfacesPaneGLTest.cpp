@@ -40,7 +40,7 @@ namespace Tag = InspectorTag;
 
 namespace {
 
-auto* const gWidgetEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetTestEnvironment);
+auto* const gSurfacesPaneEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetTestEnvironment);
 
 // The compression number of a TIFF file's first image (5 is LZW); 0 when it cannot be read.
 int tiffCompression(const QString& path)

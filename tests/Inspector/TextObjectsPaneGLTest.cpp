@@ -24,7 +24,7 @@ namespace Tag = InspectorTag;
 
 namespace {
 
-auto* const gWidgetEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetTestEnvironment);
+auto* const gTextObjectsPaneEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetTestEnvironment);
 
 QByteArray rtfOf(const QString& text)
 {

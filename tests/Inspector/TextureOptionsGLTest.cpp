@@ -38,7 +38,7 @@ namespace Tag = InspectorTag;
 
 namespace {
 
-auto* const gWidgetEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetTestEnvironment);
+auto* const gTextureOptionsEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetTestEnvironment);
 
 class TextureOptionsGLTest : public InspectorFixture
 {

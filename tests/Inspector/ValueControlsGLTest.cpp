@@ -10,7 +10,7 @@ namespace Tag = InspectorTag;
 
 namespace {
 
-auto* const gWidgetEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetTestEnvironment);
+auto* const gValueControlsEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetTestEnvironment);
 
 class ValueControlsGLTest : public InspectorFixture
 {

@@ -19,7 +19,7 @@ namespace Tag = InspectorTag;
 
 namespace {
 
-auto* const gWidgetEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetTestEnvironment);
+auto* const gInspectorEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetTestEnvironment);
 
 class ZTInspectorGLTest : public InspectorFixture
 {

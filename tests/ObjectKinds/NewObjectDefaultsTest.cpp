@@ -13,7 +13,7 @@
 
 namespace {
 
-struct Sizes
+struct DefaultSizes
 {
     float x, y, z;
 };
@@ -23,7 +23,7 @@ struct DefaultsCase
     int kind;
     const char* className;
     const char* name;
-    std::optional<Sizes> sizes; // the general block, when the kind writes it
+    std::optional<DefaultSizes> sizes; // the general block, when the kind writes it
     std::map<QString, float> ownTimeValues;
     Dict ownCastKeys;
 };
@@ -39,11 +39,11 @@ ValueArray flags(std::initializer_list<bool> list)
 std::vector<DefaultsCase> cases()
 {
     return {
-        {kCastKindGroup, "ZTGLGroup", "New Folder", Sizes{100, 100, 100}, {}, {}},
+        {kCastKindGroup, "ZTGLGroup", "New Folder", DefaultSizes{100, 100, 100}, {}, {}},
         {kCastKindSphere,
          "ZTGLSphere",
          "Sphere",
-         Sizes{300, 300, 300},
+         DefaultSizes{300, 300, 300},
          {{"kTimeParSphereStartHAngle", 90},
           {"kTimeParSphereHAngle", 360},
           {"kTimeParSphereStartVAngle", 0},
@@ -51,38 +51,38 @@ std::vector<DefaultsCase> cases()
           {"kTimeParSphereInternalRadius", 0}},
          {{"mShowInternalFaces", Value(false)},
           {"gMapOnArray", flags({true, false, false, false, false, false})}}},
-        {kCastKindRectangle, "ZTGLImage", "Rectangle", Sizes{300, 200, 0}, {}, {{"mSlices", Value(16)}}},
-        {kCastKindCube, "ZTGLCube", "Cube", Sizes{200, 200, 200}, {}, {}},
+        {kCastKindRectangle, "ZTGLImage", "Rectangle", DefaultSizes{300, 200, 0}, {}, {{"mSlices", Value(16)}}},
+        {kCastKindCube, "ZTGLCube", "Cube", DefaultSizes{200, 200, 200}, {}, {}},
         {kCastKindCylinder,
          "ZTGLCylinder",
          "Cylinder",
-         Sizes{100, 100, 200},
+         DefaultSizes{100, 100, 200},
          {},
          {{"mSlices", Value(-1)}, {"gMapOnArray", flags({true, true, true, true, false, true})}}},
-        {kCastKindTube, "ZTGLTube", "Tube", Sizes{300, 300, 300}, {{"kTimeParTubeInternalRadius", 120}}, {}},
+        {kCastKindTube, "ZTGLTube", "Tube", DefaultSizes{300, 300, 300}, {{"kTimeParTubeInternalRadius", 120}}, {}},
         {kCastKindPie,
          "ZTGLCake",
          "Pie",
-         Sizes{300, 300, 50},
+         DefaultSizes{300, 300, 50},
          {{"kTimeParPieStartAngle", 0}, {"kTimeParPieAngle", 270}},
          {}},
         {kCastKindCone,
          "ZTGLCone",
          "Cone",
-         Sizes{300, 300, 300},
+         DefaultSizes{300, 300, 300},
          {{"kTimeParConeStartAngle", 90}, {"kTimeParConeAngle", 360}, {"kTimeParConeSmallRadius", 0}},
          {{"gMapOnArray", flags({true, true, false, false, true, false})}}},
         {kCastKindTorus,
          "ZTGLTorus",
          "Torus",
-         Sizes{300, 300, 300},
+         DefaultSizes{300, 300, 300},
          {{"kTimeParTorusStartAngle", 0}, {"kTimeParTorusAngle", 360}, {"kTimeParTorusInternalRadius", 30}},
          {}},
-        {kCastKindCircle, "ZTGLDisk", "Circle", Sizes{300, 300, 0}, {}, {}},
+        {kCastKindCircle, "ZTGLDisk", "Circle", DefaultSizes{300, 300, 0}, {}, {}},
         {kCastKindStar,
          "ZTGLStar",
          "Star",
-         Sizes{300, 300, 100},
+         DefaultSizes{300, 300, 100},
          {{"kTimeParStarInternalRadius", 50}, {"kTimeParStarEmboss", 100}, {"kTimeParStarExtrusion", 0}},
          {{"mSlices", Value(5)}}},
         {kCastKindCamera,
@@ -114,7 +114,7 @@ std::vector<DefaultsCase> cases()
         {kCastKindPath,
          "ZTGLPath",
          "Path",
-         Sizes{100, 100, 100},
+         DefaultSizes{100, 100, 100},
          {{"kTimeGenPosX", 0},
           {"kTimeGenPosY", 0},
           {"kTimeGenRotX", 0},
@@ -128,13 +128,13 @@ std::vector<DefaultsCase> cases()
         {kCastKindPathExtrusion,
          "ZTGLPathExtrude",
          "Extrusion",
-         Sizes{100, 100, 100},
+         DefaultSizes{100, 100, 100},
          {},
          {{"mShowInternalFaces", Value(false)}}},
         {kCastKindPathRevolution,
          "ZTGLPathRevolve",
          "Revolution",
-         Sizes{100, 100, 100},
+         DefaultSizes{100, 100, 100},
          {{"kTimeParRevolveAngle", 360}},
          {{"mShowInternalFaces", Value(true)}}},
     };

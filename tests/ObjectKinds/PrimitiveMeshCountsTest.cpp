@@ -38,7 +38,7 @@ template <typename T> std::function<std::unique_ptr<PrimitiveMeshBuilder>()> mak
     return [] { return std::make_unique<T>(); };
 }
 
-auto slices(int n, bool smooth = true)
+auto slicesOf(int n, bool smooth = true)
 {
     return [n, smooth](PrimitiveInputs& in) {
         in.slices = n;
@@ -48,39 +48,39 @@ auto slices(int n, bool smooth = true)
 
 const CountCase kCounts[] = {
     // Sphere: N columns, ceil(N / 2) rows, four vertices per quad.
-    {"SphereSurface64", make<SphereMeshBuilder>(), 0, slices(64), 8192, MeshPrimitive::Quads},
-    {"SphereSurface5", make<SphereMeshBuilder>(), 0, slices(5), 4 * 5 * 3, MeshPrimitive::Quads},
-    {"SphereShell64", make<SphereMeshBuilder>(), 1, slices(64), 8192, MeshPrimitive::Quads},
-    {"SphereMeridianCut", make<SphereMeshBuilder>(), 2, slices(64), 2 * 33, MeshPrimitive::TriangleStrip},
-    {"SphereLatitudeRing", make<SphereMeshBuilder>(), 5, slices(64), 2 * 65, MeshPrimitive::TriangleStrip},
-    {"SphereSlicesZeroTakeDefault", make<SphereMeshBuilder>(), 0, slices(0), 8192, MeshPrimitive::Quads},
-    {"SphereNegativeSlicesTakeDefault", make<SphereMeshBuilder>(), 0, slices(-7), 8192, MeshPrimitive::Quads},
-    {"SphereSlicesCappedAt128", make<SphereMeshBuilder>(), 0, slices(100000), 4 * 128 * 64,
+    {"SphereSurface64", make<SphereMeshBuilder>(), 0, slicesOf(64), 8192, MeshPrimitive::Quads},
+    {"SphereSurface5", make<SphereMeshBuilder>(), 0, slicesOf(5), 4 * 5 * 3, MeshPrimitive::Quads},
+    {"SphereShell64", make<SphereMeshBuilder>(), 1, slicesOf(64), 8192, MeshPrimitive::Quads},
+    {"SphereMeridianCut", make<SphereMeshBuilder>(), 2, slicesOf(64), 2 * 33, MeshPrimitive::TriangleStrip},
+    {"SphereLatitudeRing", make<SphereMeshBuilder>(), 5, slicesOf(64), 2 * 65, MeshPrimitive::TriangleStrip},
+    {"SphereSlicesZeroTakeDefault", make<SphereMeshBuilder>(), 0, slicesOf(0), 8192, MeshPrimitive::Quads},
+    {"SphereNegativeSlicesTakeDefault", make<SphereMeshBuilder>(), 0, slicesOf(-7), 8192, MeshPrimitive::Quads},
+    {"SphereSlicesCappedAt128", make<SphereMeshBuilder>(), 0, slicesOf(100000), 4 * 128 * 64,
      MeshPrimitive::Quads},
     // Cylinder with 3 slices: a triangular prism.
-    {"CylinderSideSmooth3", make<CylinderMeshBuilder>(), 2, slices(3), 8, MeshPrimitive::QuadStrip},
-    {"CylinderSideFlat3", make<CylinderMeshBuilder>(), 2, slices(3, false), 12, MeshPrimitive::Quads},
-    {"CylinderCap3", make<CylinderMeshBuilder>(), 0, slices(3), 8, MeshPrimitive::TriangleStrip},
-    {"TubeOuterSmooth3", make<TubeMeshBuilder>(), 2, slices(3), 8, MeshPrimitive::QuadStrip},
-    {"TubeInnerFlat3", make<TubeMeshBuilder>(), 3, slices(3, false), 12, MeshPrimitive::QuadStrip},
-    {"TubeRing3", make<TubeMeshBuilder>(), 1, slices(3), 8, MeshPrimitive::TriangleStrip},
-    {"PieOuterSmooth64", make<PieMeshBuilder>(), 4, slices(64), 130, MeshPrimitive::QuadStrip},
-    {"PieInnerFlat64", make<PieMeshBuilder>(), 5, slices(64, false), 256, MeshPrimitive::QuadStrip},
-    {"PieCut", make<PieMeshBuilder>(), 2, slices(64), 4, MeshPrimitive::Quads},
-    {"ConeSide8", make<ConeMeshBuilder>(), 4, slices(8), 18, MeshPrimitive::QuadStrip},
-    {"ConeBase8", make<ConeMeshBuilder>(), 1, slices(8), 18, MeshPrimitive::TriangleStrip},
+    {"CylinderSideSmooth3", make<CylinderMeshBuilder>(), 2, slicesOf(3), 8, MeshPrimitive::QuadStrip},
+    {"CylinderSideFlat3", make<CylinderMeshBuilder>(), 2, slicesOf(3, false), 12, MeshPrimitive::Quads},
+    {"CylinderCap3", make<CylinderMeshBuilder>(), 0, slicesOf(3), 8, MeshPrimitive::TriangleStrip},
+    {"TubeOuterSmooth3", make<TubeMeshBuilder>(), 2, slicesOf(3), 8, MeshPrimitive::QuadStrip},
+    {"TubeInnerFlat3", make<TubeMeshBuilder>(), 3, slicesOf(3, false), 12, MeshPrimitive::QuadStrip},
+    {"TubeRing3", make<TubeMeshBuilder>(), 1, slicesOf(3), 8, MeshPrimitive::TriangleStrip},
+    {"PieOuterSmooth64", make<PieMeshBuilder>(), 4, slicesOf(64), 130, MeshPrimitive::QuadStrip},
+    {"PieInnerFlat64", make<PieMeshBuilder>(), 5, slicesOf(64, false), 256, MeshPrimitive::QuadStrip},
+    {"PieCut", make<PieMeshBuilder>(), 2, slicesOf(64), 4, MeshPrimitive::Quads},
+    {"ConeSide8", make<ConeMeshBuilder>(), 4, slicesOf(8), 18, MeshPrimitive::QuadStrip},
+    {"ConeBase8", make<ConeMeshBuilder>(), 1, slicesOf(8), 18, MeshPrimitive::TriangleStrip},
     // Torus: M = N / 2 rings per column (at least 6), M + 1 vertex pairs per column, one strip.
-    {"Torus64", make<TorusMeshBuilder>(), 0, slices(64), 64 * 33 * 2, MeshPrimitive::QuadStrip},
-    {"Torus10RaisesRingsToSix", make<TorusMeshBuilder>(), 0, slices(10), 10 * 7 * 2,
+    {"Torus64", make<TorusMeshBuilder>(), 0, slicesOf(64), 64 * 33 * 2, MeshPrimitive::QuadStrip},
+    {"Torus10RaisesRingsToSix", make<TorusMeshBuilder>(), 0, slicesOf(10), 10 * 7 * 2,
      MeshPrimitive::QuadStrip},
-    {"Torus3", make<TorusMeshBuilder>(), 0, slices(3), 3 * 7 * 2, MeshPrimitive::QuadStrip},
+    {"Torus3", make<TorusMeshBuilder>(), 0, slicesOf(3), 3 * 7 * 2, MeshPrimitive::QuadStrip},
     // Star: two triangles per point on each cap, two quads per point on the band.
-    {"StarCap5", make<StarMeshBuilder>(), 0, slices(5), 5 * 6, MeshPrimitive::Triangles},
-    {"StarBand5", make<StarMeshBuilder>(), 2, slices(5), 5 * 8, MeshPrimitive::Quads},
-    {"Disk3", make<DiskMeshBuilder>(), 1, slices(3), 8, MeshPrimitive::TriangleStrip},
-    {"Disk128", make<DiskMeshBuilder>(), 0, slices(128), 258, MeshPrimitive::TriangleStrip},
-    {"RectangleSquare", make<RectangleMeshBuilder>(), 0, slices(16), 4, MeshPrimitive::Quads},
-    {"CubeSide", make<CubeMeshBuilder>(), 3, slices(16), 4, MeshPrimitive::Quads},
+    {"StarCap5", make<StarMeshBuilder>(), 0, slicesOf(5), 5 * 6, MeshPrimitive::Triangles},
+    {"StarBand5", make<StarMeshBuilder>(), 2, slicesOf(5), 5 * 8, MeshPrimitive::Quads},
+    {"Disk3", make<DiskMeshBuilder>(), 1, slicesOf(3), 8, MeshPrimitive::TriangleStrip},
+    {"Disk128", make<DiskMeshBuilder>(), 0, slicesOf(128), 258, MeshPrimitive::TriangleStrip},
+    {"RectangleSquare", make<RectangleMeshBuilder>(), 0, slicesOf(16), 4, MeshPrimitive::Quads},
+    {"CubeSide", make<CubeMeshBuilder>(), 3, slicesOf(16), 4, MeshPrimitive::Quads},
 };
 
 class PrimitiveMeshCounts : public ::testing::TestWithParam<CountCase>
@@ -169,8 +169,8 @@ TEST(PrimitiveGeometry, ARebuildFollowsTheNewInputsExactly)
         std::function<void(PrimitiveInputs&)> before, after;
     };
     const RebuildCase cases[] = {
-        {"SphereFewerFlatSlices", make<SphereMeshBuilder>(), slices(128), slices(6, false)},
-        {"SphereShellAndCutsMove", make<SphereMeshBuilder>(), slices(40),
+        {"SphereFewerFlatSlices", make<SphereMeshBuilder>(), slicesOf(128), slicesOf(6, false)},
+        {"SphereShellAndCutsMove", make<SphereMeshBuilder>(), slicesOf(40),
          [](PrimitiveInputs& in) {
              in.slices = 40;
              in.parameters = {30.0f, 200.0f, 10.0f, 90.0f, 80.0f};
@@ -192,7 +192,7 @@ TEST(PrimitiveGeometry, ARebuildFollowsTheNewInputsExactly)
              in.smoothSurface = false;
              in.radius = 35.0f;
          }},
-        {"TorusThinner", make<TorusMeshBuilder>(), slices(64), slices(8)},
+        {"TorusThinner", make<TorusMeshBuilder>(), slicesOf(64), slicesOf(8)},
     };
     for (const RebuildCase& c : cases) {
         SCOPED_TRACE(c.name);

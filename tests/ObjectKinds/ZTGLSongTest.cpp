@@ -15,7 +15,7 @@
 
 #include <memory>
 
-static auto* const qtEnvironment =
+static auto* const gGLSongEnvironment =
     ::testing::AddGlobalTestEnvironment(new QtTestEnvironment(QtTestEnvironment::Kind::Core));
 
 namespace {

@@ -52,7 +52,7 @@ Camera perspectiveFrom(const double* eye, const double* up)
 const double kUp[3] = {0, 1, 0};
 const double kFrontEye[3] = {0, 0, 928};
 
-void expectVec3(const float* actual, float x, float y, float z, float tolerance = 0)
+void expectDragVec3(const float* actual, float x, float y, float z, float tolerance = 0)
 {
     EXPECT_NEAR(actual[0], x, tolerance);
     EXPECT_NEAR(actual[1], y, tolerance);
@@ -117,7 +117,7 @@ TEST(StageDragTest, PerspectiveDragMovesThePointUnderTheMouseInWholeUnits)
         c.camera.windowOf(c.target[0], c.target[1], c.target[2], window);
         float out[3] = {99, 99, 99};
         c.camera.drag(c.camera.view(c.viewCamera, c.key), c.p, window, out);
-        expectVec3(out, c.expected[0], c.expected[1], c.expected[2]);
+        expectDragVec3(out, c.expected[0], c.expected[1], c.expected[2]);
     }
 }
 
@@ -188,11 +188,11 @@ TEST(StageDragTest, OrthographicDragFollowsTheMouseExactlyWithoutAKey)
 
     float out[3] = {99, 99, 99};
     camera.drag(camera.view(0, 0xFF, true), p, window, out);
-    expectVec3(out, 90.25f, -50.75f, 0, 1e-3f);
+    expectDragVec3(out, 90.25f, -50.75f, 0, 1e-3f);
 
     float constrained[3] = {99, 99, 99};
     camera.drag(camera.view(0, 'x', true), p, window, constrained);
-    expectVec3(constrained, 90, 0, 0);
+    expectDragVec3(constrained, 90, 0, 0);
 }
 
 TEST(StageDragTest, MouseOutsideTheViewportWritesNothing)
@@ -204,13 +204,13 @@ TEST(StageDragTest, MouseOutsideTheViewportWritesNothing)
     for (const auto& window : outside) {
         float out[3] = {99, 99, 99};
         camera.drag(view, p, window, out);
-        expectVec3(out, 99, 99, 99);
+        expectDragVec3(out, 99, 99, 99);
     }
     const float onTheEdge[2] = {640, 480};
     float out[3] = {99, 99, 99};
     camera.drag(view, p, onTheEdge, out);
     EXPECT_NE(out[0], 99);
-    expectVec3(out, out[0], 0, 0);
+    expectDragVec3(out, out[0], 0, 0);
 }
 
 // A ray parallel to the drag plane never meets it: no displacement, and nothing infinite reaches the caller.
@@ -225,7 +225,7 @@ TEST(StageDragTest, RayParallelToTheDragPlaneGivesNoDisplacement)
     const float centre[2] = {320, 240};
     float alongZ[3] = {99, 99, 99};
     lookingDownZ.drag(lookingDownZ.view(7, 'z'), p, centre, alongZ);
-    expectVec3(alongZ, 0, 0, 0);
+    expectDragVec3(alongZ, 0, 0, 0);
     const float rightOfCentre[2] = {400, 240};
     float out[3] = {99, 99, 99};
     lookingDownZ.drag(lookingDownZ.view(2), p, rightOfCentre, out);
@@ -242,7 +242,7 @@ TEST(StageDragTest, SingularMatricesGiveNoDisplacement)
     const float window[2] = {100, 100};
     float out[3] = {99, 99, 99};
     broken.drag(broken.view(7), p, window, out);
-    expectVec3(out, 0, 0, 0);
+    expectDragVec3(out, 0, 0, 0);
 }
 
 } // namespace

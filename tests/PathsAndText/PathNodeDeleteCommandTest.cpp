@@ -7,7 +7,7 @@
 
 namespace {
 
-Dict nodeDict(float x)
+Dict deletableNodeDict(float x)
 {
     const Dict point{{"x", x}, {"y", 0.0f}, {"z", 0.0f}};
     return Dict{{"po", point}, {"c1", point}, {"c2", point}, {"le", 0.0f}};
@@ -22,7 +22,7 @@ protected:
         Dict spriteDict = SpriteFixtures::spriteDict("ZTGLPath", 0, 100);
         spriteDict.set("castDict", Dict{{"className", "ZTGLPath"},
                                         {"mPathsArray",
-                                         ValueArray{Value(ValueArray{nodeDict(0), nodeDict(10), nodeDict(20)})}}});
+                                         ValueArray{Value(ValueArray{deletableNodeDict(0), deletableNodeDict(10), deletableNodeDict(20)})}}});
         load({SpriteFixtures::spriteItem("Path", kCastKindPath, spriteDict), leaf("B")});
         tree->selection().SelectNodes({node({0})});
         path = dynamic_cast<ZTGLPath*>(sprite({0})->gCastOfSprite());

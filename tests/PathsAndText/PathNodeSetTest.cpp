@@ -6,7 +6,7 @@
 #include <cmath>
 
 namespace {
-PathNode node(PathVector point, PathVector control1, PathVector control2, float twist = 0.0f)
+PathNode setNode(PathVector point, PathVector control1, PathVector control2, float twist = 0.0f)
 {
     PathNode n;
     n.point = point;
@@ -20,18 +20,18 @@ PathNodeSet threeNodes()
 {
     PathNodeSet set;
     set.setPaths(
-        {PathEntry{{node({0, 0, 0}, {1, 1, 0}, {2, 2, 0}, 5), node({10, 0, 0}, {11, 1, 0}, {12, 2, 0}, 6),
-                    node({20, 0, 0}, {21, 1, 0}, {22, 2, 0}, 7)},
+        {PathEntry{{setNode({0, 0, 0}, {1, 1, 0}, {2, 2, 0}, 5), setNode({10, 0, 0}, {11, 1, 0}, {12, 2, 0}, 6),
+                    setNode({20, 0, 0}, {21, 1, 0}, {22, 2, 0}, 7)},
                    0.0}});
     return set;
 }
 
-PathNodeSet square(bool closed)
+PathNodeSet squareNodeSet(bool closed)
 {
     PathNodeSet set;
     std::vector<PathNode> nodes;
     for (PathVector p : {PathVector{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}})
-        nodes.push_back(node(p, p, p));
+        nodes.push_back(setNode(p, p, p));
     set.setPaths({PathEntry{nodes, 0.0}});
     set.ClosePath(closed);
     return set;
@@ -67,7 +67,7 @@ TEST(PathNodeSetTest, DeletingAMiddleNodeKeepsTheFarHandle)
 
 TEST(PathNodeSetTest, ClosedPathSelectionWrapsAndCopiesTheLastNode)
 {
-    PathNodeSet set = square(true);
+    PathNodeSet set = squareNodeSet(true);
     EXPECT_EQ(set.paths()[0].nodes[3].point, (PathVector{0, 0, 0}));
     set.SelectNode(0, 0, 0);
     EXPECT_EQ(set.selectedNodeIndex(), 3);
@@ -81,7 +81,7 @@ TEST(PathNodeSetTest, ClosedPathSelectionWrapsAndCopiesTheLastNode)
     set.SelectNextPrevNode(-1);
     EXPECT_EQ(set.selectedNodeIndex(), 3);
 
-    PathNodeSet open = square(false);
+    PathNodeSet open = squareNodeSet(false);
     open.SelectNode(3, 0, 0);
     open.SelectNextPrevNode(+1);
     EXPECT_EQ(open.selectedNodeIndex(), 0);
@@ -91,7 +91,7 @@ TEST(PathNodeSetTest, ClosedPathSelectionWrapsAndCopiesTheLastNode)
 
 TEST(PathNodeSetTest, OpeningMovesNothingAndClosingMovesTheLastNode)
 {
-    PathNodeSet set = square(false);
+    PathNodeSet set = squareNodeSet(false);
     set.ClosePath(false);
     EXPECT_EQ(set.paths()[0].nodes[3].point, (PathVector{0, 10, 0}));
     set.ClosePath(true);
@@ -129,7 +129,7 @@ TEST(PathNodeSetTest, DragsSnapMirrorAndKeepHandles)
 {
     PathNodeSet set;
     set.setPaths({PathEntry{
-        {node({0, 0, 0}, {0, 0, 0}, {13, 17, 0}), node({13, 27, 0}, {23, 27, 0}, {13, 27, 0})}, 0.0}});
+        {setNode({0, 0, 0}, {0, 0, 0}, {13, 17, 0}), setNode({13, 27, 0}, {23, 27, 0}, {13, 27, 0})}, 0.0}});
     set.SelectNode(1, 0, PathNodeSet::kNodePoint);
     set.dragPoints({0.5f, 0.2f, 0.0f}, {.snapToTens = true});
     EXPECT_EQ(set.paths()[0].nodes[1].point, (PathVector{10, 20, 0}));
@@ -154,7 +154,7 @@ TEST(PathNodeSetTest, DragsSnapMirrorAndKeepHandles)
     EXPECT_NEAR(length(set.paths()[0].nodes[0].control2, n.point), length(n.control1, n.point), 1e-4f);
 
     PathNodeSet negative;
-    negative.setPaths({PathEntry{{node({-13, 27, 0}, {-13, 27, 0}, {-13, 27, 0})}, 0.0}});
+    negative.setPaths({PathEntry{{setNode({-13, 27, 0}, {-13, 27, 0}, {-13, 27, 0})}, 0.0}});
     negative.SelectNode(0, 0, PathNodeSet::kNodePoint);
     negative.dragPoints({0.1f, 0.1f, 0}, {.snapToTens = true});
     EXPECT_EQ(negative.paths()[0].nodes[0].point, (PathVector{-10, 20, 0}));

@@ -5,7 +5,7 @@
 #include <cmath>
 
 namespace {
-PathEntry line(PathVector a, PathVector b)
+PathEntry profileLine(PathVector a, PathVector b)
 {
     PathNode start, end;
     start.point = start.control1 = a;
@@ -25,7 +25,7 @@ PathTables tablesFor(std::vector<PathEntry> paths, float frames)
 
 TEST(PathProfileMeshTest, CountsOfStripAndTube)
 {
-    const PathTables tables = tablesFor({line({0, 0, 0}, {100, 0, 0})}, 100.0f);
+    const PathTables tables = tablesFor({profileLine({0, 0, 0}, {100, 0, 0})}, 100.0f);
     const PathProfileMesh strip = PathProfileMesh::strip(tables, {10.0f});
     EXPECT_EQ(strip.vertexCount(), 202);
     EXPECT_EQ(strip.indexes.size(), 400u);
@@ -43,7 +43,7 @@ TEST(PathProfileMeshTest, CountsOfStripAndTube)
 
 TEST(PathProfileMeshTest, WidthFollowsTheParameterAlongThePath)
 {
-    const PathTables tables = tablesFor({line({0, 0, 0}, {100, 0, 0})}, 4.0f);
+    const PathTables tables = tablesFor({profileLine({0, 0, 0}, {100, 0, 0})}, 4.0f);
     const PathProfileMesh strip = PathProfileMesh::strip(tables, {10.0f, 20.0f, 30.0f, 40.0f, 50.0f});
     const auto width = [&](int record) {
         const float* a = &strip.positions[6 * record];
@@ -55,7 +55,7 @@ TEST(PathProfileMeshTest, WidthFollowsTheParameterAlongThePath)
 
 TEST(PathProfileMeshTest, NoProfileJoinsTwoPaths)
 {
-    const PathTables tables = tablesFor({line({0, 0, 0}, {10, 0, 0}), line({0, 50, 0}, {10, 50, 0})}, 20.0f);
+    const PathTables tables = tablesFor({profileLine({0, 0, 0}, {10, 0, 0}), profileLine({0, 50, 0}, {10, 50, 0})}, 20.0f);
     const PathProfileMesh strip = PathProfileMesh::strip(tables, {4.0f});
     int flat = 0;
     for (size_t q = 0; q < strip.indexes.size(); q += 4)

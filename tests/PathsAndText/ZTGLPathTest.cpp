@@ -27,14 +27,14 @@ private:
     float mFrames;
 };
 
-Dict point(float x, float y, float z)
+Dict pathPoint(float x, float y, float z)
 {
     return Dict{{"x", x}, {"y", y}, {"z", z}};
 }
 
-Dict nodeDict(float x, float y)
+Dict pathNodeDict(float x, float y)
 {
-    return Dict{{"po", point(x, y, 0)}, {"c1", point(x, y, 0)}, {"c2", point(x, y, 0)}, {"le", 0.0f}};
+    return Dict{{"po", pathPoint(x, y, 0)}, {"c1", pathPoint(x, y, 0)}, {"c2", pathPoint(x, y, 0)}, {"le", 0.0f}};
 }
 
 Dict castDict(ValueArray paths)
@@ -53,7 +53,7 @@ TEST(ZTGLPathTest, ReadsWritesAndRebuildsItsPaths)
 {
     LengthSprite sprite(100.0f);
     const std::unique_ptr<ZTGLPath> path = makePath(
-        &sprite, castDict({ValueArray{nodeDict(0, 0), nodeDict(30, 0), nodeDict(30, 40)}, ValueArray{}}));
+        &sprite, castDict({ValueArray{pathNodeDict(0, 0), pathNodeDict(30, 0), pathNodeDict(30, 40)}, ValueArray{}}));
     ASSERT_TRUE(path);
     EXPECT_EQ(path->totSurfaces(), 1);
     EXPECT_EQ(path->tables().timeCodeCount(), 101);
@@ -77,7 +77,7 @@ TEST(ZTGLPathTest, OlderSinglePathAndNoPaths)
     LengthSprite sprite(10.0f);
     const std::unique_ptr<ZTGLPath> older =
         makePath(&sprite, Dict{{"className", "ZTGLPath"},
-                               {"gPathArray", ValueArray{nodeDict(0, 0), nodeDict(10, 0)}}});
+                               {"gPathArray", ValueArray{pathNodeDict(0, 0), pathNodeDict(10, 0)}}});
     EXPECT_EQ(older->paths().size(), 1u);
     EXPECT_FALSE(older->GetCastDict().contains("gPathArray"));
     const std::unique_ptr<ZTGLPath> empty = makePath(&sprite, Dict{{"className", "ZTGLPath"}});
@@ -90,7 +90,7 @@ TEST(ZTGLPathTest, UndoDictionariesOfItsOwnClassOnly)
 {
     LengthSprite sprite(10.0f);
     const std::unique_ptr<ZTGLPath> path =
-        makePath(&sprite, castDict(ValueArray{Value(ValueArray{nodeDict(0, 0), nodeDict(10, 0)})}));
+        makePath(&sprite, castDict(ValueArray{Value(ValueArray{pathNodeDict(0, 0), pathNodeDict(10, 0)})}));
     path->SelectNode(1, 0, 0);
     const Dict before = path->GetUndoCastDictWithKeys({"mPathsArray", "mPathClosed"});
     EXPECT_EQ(before.getInt("mSelectedNodeIndex"), 1);
@@ -112,7 +112,7 @@ TEST(ZTGLPathTest, ImportedOutlinesReplaceThePaths)
 {
     LengthSprite sprite(10.0f);
     const std::unique_ptr<ZTGLPath> path =
-        makePath(&sprite, castDict(ValueArray{Value(ValueArray{nodeDict(0, 0), nodeDict(10, 0)})}));
+        makePath(&sprite, castDict(ValueArray{Value(ValueArray{pathNodeDict(0, 0), pathNodeDict(10, 0)})}));
     BezierPath square;
     square.appendMoveTo({0, 0});
     square.appendLineTo({10, 0});

@@ -1,4 +1,5 @@
 #include "Platform/System/AtomicSaveFile.h"
+#include "TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -8,19 +9,6 @@
 #include <QTemporaryDir>
 
 namespace {
-
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QByteArray readBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // Saves without unnamed temporaries, as on file systems that have none, while the test lasts.
 class NamedTemporaries
@@ -48,17 +36,17 @@ protected:
 TEST_P(AtomicSaveFileTest, ACommitReplacesTheFileWholeKeepingItsPermissionsAndLeavesNothingBeside)
 {
     const QString target = dir.filePath("Anim.ovx");
-    writeBytes(target, "old");
+    TestFiles::write(target, "old");
     ASSERT_TRUE(QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner));
     {
         AtomicSaveFile file(target);
         ASSERT_TRUE(file.open());
         ASSERT_TRUE(file.write("new ", 4));
         ASSERT_TRUE(file.write("bytes", 5));
-        EXPECT_EQ(readBytes(target), "old") << "nothing shows before the commit";
+        EXPECT_EQ(TestFiles::contents(target), "old") << "nothing shows before the commit";
         ASSERT_TRUE(file.commit()) << file.errorString().toStdString();
     }
-    EXPECT_EQ(readBytes(target), "new bytes");
+    EXPECT_EQ(TestFiles::contents(target), "new bytes");
     const QFileDevice::Permissions everyone = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
                                               QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
     EXPECT_EQ(QFileInfo(target).permissions() & everyone, QFile::ReadOwner | QFile::WriteOwner);
@@ -69,7 +57,7 @@ TEST_P(AtomicSaveFileTest, ACommitReplacesTheFileWholeKeepingItsPermissionsAndLe
         ASSERT_TRUE(abandoned.open());
         ASSERT_TRUE(abandoned.write("half", 4));
     }
-    EXPECT_EQ(readBytes(target), "new bytes") << "a save given up changes nothing";
+    EXPECT_EQ(TestFiles::contents(target), "new bytes") << "a save given up changes nothing";
     EXPECT_EQ(entriesOf(dir.path()), QStringList{"Anim.ovx"});
 }
 
@@ -81,12 +69,12 @@ TEST(AtomicSaveFileLeftoversTest, OnlyOurAbandonedTemporariesAreRemoved)
 {
     QTemporaryDir dir;
     const QString target = dir.filePath("Anim.ovx");
-    writeBytes(target, "document");
+    TestFiles::write(target, "document");
     const QStringList leftovers{".Anim.ovx.orvanti-save-Ab3dE9", ".a.png.orvanti-save-zzzzzz"};
     const QStringList others{"Anim.ovx.Ab3dE9", "Anim.ovx.backup", ".Anim.ovx.orvanti-save-Ab3dE",
                              ".Anim.ovx.orvanti-save-Ab3dE9x", ".orvanti-save-Ab3dE9", "a.png"};
     for (const QString& name : leftovers + others)
-        writeBytes(dir.filePath(name), "partial");
+        TestFiles::write(dir.filePath(name), "partial");
     ASSERT_TRUE(QDir().mkpath(dir.filePath(".Folder.orvanti-save-Ab3dE9")));
     ASSERT_TRUE(QFile::link(dir.filePath("a.png"), dir.filePath(".Linked.orvanti-save-Ab3dE9")));
 
@@ -109,7 +97,7 @@ TEST(AtomicSaveFileLeftoversTest, OnlyOurAbandonedTemporariesAreRemoved)
     EXPECT_TRUE(QFileInfo(dir.filePath(".Linked.orvanti-save-Ab3dE9")).isSymLink());
 
     ASSERT_TRUE(running.commit()) << "the running save ends as if nothing had happened";
-    EXPECT_EQ(readBytes(target), "new");
+    EXPECT_EQ(TestFiles::contents(target), "new");
     EXPECT_EQ(AtomicSaveFile::removeLeftovers(dir.path()), 0);
 }
 

@@ -13,7 +13,7 @@ namespace {
 
 // A binary list of the objects given as encoded, with one-byte references and four-byte offsets; the
 // first object is the top one.
-QByteArray binaryList(const QList<QByteArray>& objects)
+QByteArray readerBinaryList(const QList<QByteArray>& objects)
 {
     QByteArray out("bplist00");
     QList<quint32> offsets;
@@ -66,33 +66,33 @@ TEST(BinaryPropertyListReaderTest, EveryObjectKindReadsAsLibplistReadsIt)
         const char* name;
         QByteArray list;
     } cases[] = {
-        {"true", binaryList({bytes({0x09})})},
-        {"false", binaryList({bytes({0x08})})},
-        {"one-byte integer", binaryList({bytes({0x10, 0xFF})})},
-        {"two-byte integer", binaryList({bytes({0x11, 0x80, 0x01})})},
-        {"four-byte integer", binaryList({bytes({0x12, 0xFF, 0xFF, 0xFF, 0xFF})})},
-        {"negative integer", binaryList({bytes({0x13, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xF9})})},
-        {"float", binaryList({bytes({0x22, 0x3F, 0xC0, 0x00, 0x00})})},
-        {"double", binaryList({bytes({0x23, 0x3F, 0xB9, 0x99, 0x99, 0x99, 0x99, 0x99, 0x9A})})},
-        {"date", binaryList({bytes({0x33, 0x41, 0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00})})},
-        {"date with a fraction", binaryList({bytes({0x33, 0x41, 0xC0, 0x00, 0x00, 0x00, 0x40, 0x00, 0x00})})},
-        {"date before 2001", binaryList({bytes({0x33, 0xC1, 0xC0, 0x00, 0x00, 0x00, 0x40, 0x00, 0x00})})},
-        {"data", binaryList({bytes({0x43, 0x00, 0xFF, 0x7F})})},
-        {"empty data", binaryList({bytes({0x40})})},
-        {"ASCII string", binaryList({QByteArray("\x55hello", 6)})},
+        {"true", readerBinaryList({bytes({0x09})})},
+        {"false", readerBinaryList({bytes({0x08})})},
+        {"one-byte integer", readerBinaryList({bytes({0x10, 0xFF})})},
+        {"two-byte integer", readerBinaryList({bytes({0x11, 0x80, 0x01})})},
+        {"four-byte integer", readerBinaryList({bytes({0x12, 0xFF, 0xFF, 0xFF, 0xFF})})},
+        {"negative integer", readerBinaryList({bytes({0x13, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xF9})})},
+        {"float", readerBinaryList({bytes({0x22, 0x3F, 0xC0, 0x00, 0x00})})},
+        {"double", readerBinaryList({bytes({0x23, 0x3F, 0xB9, 0x99, 0x99, 0x99, 0x99, 0x99, 0x9A})})},
+        {"date", readerBinaryList({bytes({0x33, 0x41, 0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00})})},
+        {"date with a fraction", readerBinaryList({bytes({0x33, 0x41, 0xC0, 0x00, 0x00, 0x00, 0x40, 0x00, 0x00})})},
+        {"date before 2001", readerBinaryList({bytes({0x33, 0xC1, 0xC0, 0x00, 0x00, 0x00, 0x40, 0x00, 0x00})})},
+        {"data", readerBinaryList({bytes({0x43, 0x00, 0xFF, 0x7F})})},
+        {"empty data", readerBinaryList({bytes({0x40})})},
+        {"ASCII string", readerBinaryList({QByteArray("\x55hello", 6)})},
         {"ASCII string with a long count",
-         binaryList({bytes({0x5F, 0x10, 0x10}) + QByteArray("sixteen letters!")})},
-        {"control characters are replaced", binaryList({bytes({0x53, 'a', 0x01, 0x0B})})},
-        {"UTF-16 string", binaryList({utf16Key})},
-        {"UTF-16 control character", binaryList({bytes({0x61, 0x00, 0x1F})})},
-        {"UTF-16 string opening with U+FEFF", binaryList({bytes({0x62, 0xFE, 0xFF, 0x00, 'a'})})},
-        {"array", binaryList({bytes({0xA3, 1, 2, 1}), bytes({0x10, 0x05}), bytes({0x51, 'x'})})},
+         readerBinaryList({bytes({0x5F, 0x10, 0x10}) + QByteArray("sixteen letters!")})},
+        {"control characters are replaced", readerBinaryList({bytes({0x53, 'a', 0x01, 0x0B})})},
+        {"UTF-16 string", readerBinaryList({utf16Key})},
+        {"UTF-16 control character", readerBinaryList({bytes({0x61, 0x00, 0x1F})})},
+        {"UTF-16 string opening with U+FEFF", readerBinaryList({bytes({0x62, 0xFE, 0xFF, 0x00, 'a'})})},
+        {"array", readerBinaryList({bytes({0xA3, 1, 2, 1}), bytes({0x10, 0x05}), bytes({0x51, 'x'})})},
         {"dictionary",
-         binaryList({bytes({0xD2, 1, 2, 3, 4}), bytes({0x51, 'a'}), utf16Key, bytes({0x09}), bytes({0xA0})})},
-        {"repeated key keeps the last value", binaryList({bytes({0xD2, 1, 1, 2, 3}), bytes({0x51, 'k'}),
+         readerBinaryList({bytes({0xD2, 1, 2, 3, 4}), bytes({0x51, 'a'}), utf16Key, bytes({0x09}), bytes({0xA0})})},
+        {"repeated key keeps the last value", readerBinaryList({bytes({0xD2, 1, 1, 2, 3}), bytes({0x51, 'k'}),
                                                           bytes({0x10, 0x01}), bytes({0x10, 0x02})})},
         {"shared objects",
-         binaryList({bytes({0xA2, 1, 1}), bytes({0xD1, 2, 3}), bytes({0x51, 'k'}), bytes({0x51, 'v'})})},
+         readerBinaryList({bytes({0xA2, 1, 1}), bytes({0xD1, 2, 3}), bytes({0x51, 'k'}), bytes({0x51, 'v'})})},
     };
     for (const auto& c : cases)
         expectSameAsLibplist(c.list, c.name);
@@ -105,15 +105,15 @@ TEST(BinaryPropertyListReaderTest, ObjectsWhoseReadingIsLibplistsAreLeftToIt)
         const char* name;
         QByteArray list;
     } cases[] = {
-        {"date beyond 32 bits", binaryList({bytes({0x33, 0x42, 0x40, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00})})},
-        {"16-byte integer", binaryList({bytes({0x14, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 7})})},
-        {"ASCII string with a NUL", binaryList({bytes({0x53, 'a', 0x00, 'b'})})},
-        {"ASCII string with a high byte", binaryList({bytes({0x52, 'a', 0xE9})})},
-        {"UTF-16 string with a NUL", binaryList({bytes({0x62, 0x00, 'a', 0x00, 0x00})})},
-        {"lone surrogate", binaryList({bytes({0x61, 0xD8, 0x00})})},
-        {"surrogate pair", binaryList({bytes({0x62, 0xD8, 0x34, 0xDD, 0x1E})})},
+        {"date beyond 32 bits", readerBinaryList({bytes({0x33, 0x42, 0x40, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00})})},
+        {"16-byte integer", readerBinaryList({bytes({0x14, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 7})})},
+        {"ASCII string with a NUL", readerBinaryList({bytes({0x53, 'a', 0x00, 'b'})})},
+        {"ASCII string with a high byte", readerBinaryList({bytes({0x52, 'a', 0xE9})})},
+        {"UTF-16 string with a NUL", readerBinaryList({bytes({0x62, 0x00, 'a', 0x00, 0x00})})},
+        {"lone surrogate", readerBinaryList({bytes({0x61, 0xD8, 0x00})})},
+        {"surrogate pair", readerBinaryList({bytes({0x62, 0xD8, 0x34, 0xDD, 0x1E})})},
         {"nested in an array",
-         binaryList({bytes({0xA2, 1, 2}), bytes({0x10, 0x01}), bytes({0x52, 'a', 0xE9})})},
+         readerBinaryList({bytes({0xA2, 1, 2}), bytes({0x10, 0x01}), bytes({0x52, 'a', 0xE9})})},
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(BinaryPropertyListValidator::validate(c.list, nullptr)) << c.name;
@@ -177,7 +177,7 @@ TEST(BinaryPropertyListReaderTest, EqualContainersAreReadOnceAndStayEachPlacesOw
     };
     for (const auto& c : cases) {
         const QList<QByteArray> objects = QList<QByteArray>{bytes({0xA2, 6, 7})} + scalars + c.containers;
-        const QByteArray list = binaryList(objects);
+        const QByteArray list = readerBinaryList(objects);
         expectSameAsLibplist(list, c.name);
         std::optional<Value> read = BinaryPropertyListReader::read(list);
         ASSERT_TRUE(read) << c.name;
@@ -204,7 +204,7 @@ TEST(BinaryPropertyListReaderTest, EqualContainersAreReadOnceAndStayEachPlacesOw
 // take as an empty string. A document holding one opens, its string empty.
 TEST(BinaryPropertyListReaderTest, AnEmptyUtf16StringReadsAsAnEmptyString)
 {
-    const QByteArray list = binaryList({bytes({0xD1, 1, 2}), bytes({0x51, 'k'}), bytes({0x60})});
+    const QByteArray list = readerBinaryList({bytes({0xD1, 1, 2}), bytes({0x51, 'k'}), bytes({0x60})});
     ASSERT_TRUE(BinaryPropertyListValidator::validate(list, nullptr));
     EXPECT_FALSE(PropertyListCodec::fromDataThroughLibplist(list, nullptr));
     const std::optional<Value> value = PropertyListCodec::fromData(list, nullptr);

@@ -4,6 +4,7 @@
 #include "Platform/PropertyList/PropertyListCodec.h"
 #include "Platform/System/RegularFile.h"
 #include "QtTestEnvironment.h"
+#include "TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -11,17 +12,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-static auto* const qtEnvironment =
+static auto* const gHostileFilesEnvironment =
     ::testing::AddGlobalTestEnvironment(new QtTestEnvironment(QtTestEnvironment::Kind::Core));
 
 namespace {
-
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
 
 // Every reader of outside files, each given a name it might meet in a document.
 TEST(HostileFilesTest, NamedPipesFoldersAndDevicesAreRefusedWithoutWaiting)
@@ -45,7 +39,7 @@ TEST(HostileFilesTest, NamedPipesFoldersAndDevicesAreRefusedWithoutWaiting)
     }
 
     const QString regular = dir.filePath("doc.plist");
-    writeBytes(regular, PropertyListCodec::toXml(Dict{{"a", 1}}));
+    TestFiles::write(regular, PropertyListCodec::toXml(Dict{{"a", 1}}));
     const QString link = dir.filePath("link.plist");
     ASSERT_TRUE(QFile::link(regular, link));
     for (const QString& path : {regular, link}) {
@@ -66,10 +60,10 @@ TEST(HostileFilesTest, MoviesOpenOnlyAsContainersOfTheMediaKinds)
     ASSERT_TRUE(container.open(movie, &error)) << error.toStdString();
 
     const QString concatList = dir.filePath("list.mov");
-    writeBytes(concatList, "ffconcat version 1.0\nfile 'real.mov'\n");
+    TestFiles::write(concatList, "ffconcat version 1.0\nfile 'real.mov'\n");
     EXPECT_FALSE(container.open(concatList, &error));
     const QString playlist = dir.filePath("playlist.mp4");
-    writeBytes(playlist, "#EXTM3U\n#EXT-X-TARGETDURATION:1\n#EXTINF:1,\nreal.mov\n#EXT-X-ENDLIST\n");
+    TestFiles::write(playlist, "#EXTM3U\n#EXT-X-TARGETDURATION:1\n#EXTINF:1,\nreal.mov\n#EXT-X-ENDLIST\n");
     EXPECT_FALSE(container.open(playlist, &error));
     const QString named = dir.filePath("file:real.mov");
     ASSERT_TRUE(QFile::copy(movie, named));

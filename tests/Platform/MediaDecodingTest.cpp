@@ -20,7 +20,7 @@
 #include <thread>
 #include <vector>
 
-static auto* const qtEnvironment =
+static auto* const gMediaDecodingEnvironment =
     ::testing::AddGlobalTestEnvironment(new QtTestEnvironment(QtTestEnvironment::Kind::Core));
 
 namespace {

@@ -1,4 +1,5 @@
 #include "Platform/System/RecentlyUsedList.h"
+#include "TestFiles.h"
 
 #include "FifoFixture.h"
 
@@ -71,12 +72,6 @@ RecentlyUsedList parsed(const QByteArray& bytes)
     std::optional<RecentlyUsedList> list = RecentlyUsedList::fromXml(bytes, &error);
     EXPECT_TRUE(list) << error.toStdString();
     return list.value_or(RecentlyUsedList());
-}
-
-QByteArray contentsOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 bool write(const QString& path, const QByteArray& bytes)
@@ -213,7 +208,7 @@ TEST(RecentlyUsedListTest, UpdatesReplaceTheFileWholeAndNeverWriteOverARefusedOn
     ASSERT_TRUE(write(path, damaged));
     EXPECT_FALSE(RecentlyUsedList::update(path, note, &error));
     EXPECT_FALSE(error.isEmpty());
-    EXPECT_EQ(contentsOf(path), damaged) << "what another program may still mend is left alone";
+    EXPECT_EQ(TestFiles::contents(path), damaged) << "what another program may still mend is left alone";
 }
 
 TEST(RecentlyUsedListTest, AFifoInPlaceOfTheListIsRefusedWithoutWaiting)

@@ -18,7 +18,7 @@
 #include <optional>
 #include <vector>
 
-static auto* const qtEnvironment =
+static auto* const gSongMixerEnvironment =
     ::testing::AddGlobalTestEnvironment(new QtTestEnvironment(QtTestEnvironment::Kind::Core));
 
 namespace {

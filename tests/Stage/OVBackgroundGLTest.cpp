@@ -28,7 +28,7 @@ const QRgb kBlue = qRgb(0, 0, 255);
 const QRgb kYellow = qRgb(255, 255, 0);
 const QRgb kBlack = qRgb(0, 0, 0);
 
-bool near(QRgb a, QRgb b, int tolerance = 8)
+bool nearColour(QRgb a, QRgb b, int tolerance = 8)
 {
     return std::abs(qRed(a) - qRed(b)) <= tolerance && std::abs(qGreen(a) - qGreen(b)) <= tolerance &&
            std::abs(qBlue(a) - qBlue(b)) <= tolerance;
@@ -40,7 +40,7 @@ QRect drawnBounds(const QImage& image, QRgb clear)
     QRect bounds;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
-            if (!near(image.pixel(x, y), clear, 2))
+            if (!nearColour(image.pixel(x, y), clear, 2))
                 bounds |= QRect(x, y, 1, 1);
     return bounds;
 }
@@ -152,8 +152,8 @@ TEST_F(OVBackgroundGLTest, FillModesZeroToThreePlaceTheImage)
         ASSERT_TRUE(background->IsTexture());
         const QImage image = draw();
         EXPECT_EQ(drawnBounds(image, kBlack), row.bounds);
-        EXPECT_TRUE(near(image.pixel(row.redPoint), kRed)) << std::hex << image.pixel(row.redPoint);
-        EXPECT_TRUE(near(image.pixel(row.yellowPoint), kYellow)) << std::hex << image.pixel(row.yellowPoint);
+        EXPECT_TRUE(nearColour(image.pixel(row.redPoint), kRed)) << std::hex << image.pixel(row.redPoint);
+        EXPECT_TRUE(nearColour(image.pixel(row.yellowPoint), kYellow)) << std::hex << image.pixel(row.yellowPoint);
         EXPECT_TRUE(
             ImageComparison::imageMatchesFile(image, goldenPath(QStringLiteral("mode%1").arg(row.mode)), 2));
     }
@@ -166,8 +166,8 @@ TEST_F(OVBackgroundGLTest, TheThumbnailFitsTheImageIntoTheWell)
     const QImage thumbnail = background->GetTextureThumbnail();
     ASSERT_EQ(thumbnail.size(), QSize(142, 102));
     EXPECT_EQ(qAlpha(thumbnail.pixel(10, 5)), 0) << "the margin above the 142 x 71 picture";
-    EXPECT_TRUE(near(thumbnail.pixel(10, 30), kRed));
-    EXPECT_TRUE(near(thumbnail.pixel(130, 75), kYellow));
+    EXPECT_TRUE(nearColour(thumbnail.pixel(10, 30), kRed));
+    EXPECT_TRUE(nearColour(thumbnail.pixel(130, 75), kYellow));
 }
 
 TEST_F(OVBackgroundGLTest, FillModeFourRepeatsAtOneTexelPerPixel)
@@ -199,10 +199,10 @@ TEST_F(OVBackgroundGLTest, GridModesDrawTheTiles)
         makeBackground(dict);
         const QImage image = draw();
         EXPECT_EQ(drawnBounds(image, kBlack), QRect(40, 30, 320, 240));
-        EXPECT_TRUE(near(image.pixel(200, 150), kBlack)) << "the gap between the tiles";
-        EXPECT_TRUE(near(image.pixel(75, 55), kRed));
-        EXPECT_TRUE(near(image.pixel(255, 55), row.topRightTileTopLeft));
-        EXPECT_TRUE(near(image.pixel(75, 190), row.bottomLeftTileTopLeft));
+        EXPECT_TRUE(nearColour(image.pixel(200, 150), kBlack)) << "the gap between the tiles";
+        EXPECT_TRUE(nearColour(image.pixel(75, 55), kRed));
+        EXPECT_TRUE(nearColour(image.pixel(255, 55), row.topRightTileTopLeft));
+        EXPECT_TRUE(nearColour(image.pixel(75, 190), row.bottomLeftTileTopLeft));
         EXPECT_TRUE(
             ImageComparison::imageMatchesFile(image, goldenPath(QStringLiteral("mode%1").arg(row.mode)), 2));
     }
@@ -222,10 +222,10 @@ TEST_F(OVBackgroundGLTest, GradientsCoverTheStageAtAnyAngle)
         makeBackground(dict);
         const QImage image = draw(0, magenta);
         for (QPoint corner : {QPoint(0, 0), QPoint(399, 0), QPoint(0, 299), QPoint(399, 299)})
-            EXPECT_FALSE(near(image.pixel(corner), magenta, 2)) << corner.x() << "," << corner.y();
+            EXPECT_FALSE(nearColour(image.pixel(corner), magenta, 2)) << corner.x() << "," << corner.y();
         if (angle == 0) {
-            EXPECT_TRUE(near(image.pixel(200, 0), kRed, 4)) << "colour A along the top";
-            EXPECT_TRUE(near(image.pixel(200, 299), kBlue, 4)) << "colour B along the bottom";
+            EXPECT_TRUE(nearColour(image.pixel(200, 0), kRed, 4)) << "colour A along the top";
+            EXPECT_TRUE(nearColour(image.pixel(200, 299), kBlue, 4)) << "colour B along the bottom";
             EXPECT_TRUE(ImageComparison::imageMatchesFile(image, goldenPath("gradient0"), 2));
         }
     }

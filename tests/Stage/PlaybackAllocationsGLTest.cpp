@@ -9,7 +9,7 @@
 
 namespace {
 
-auto* const gWidgetEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetTestEnvironment);
+auto* const gPlaybackAllocationsEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetTestEnvironment);
 
 // Once a frame of the playing animation was drawn, the ticks that follow take nothing from the heap: the
 // clock's step, the drawing of every view of the layout, the swap and the note of the frames shown. Mesa

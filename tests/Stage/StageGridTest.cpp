@@ -8,7 +8,7 @@ namespace {
 
 using Grid = StageGrid;
 
-Dict defaultGridDict()
+Dict gridTestDict()
 {
     Dict grid;
     for (const char* axis : {"X", "Y", "Z"}) {
@@ -44,7 +44,7 @@ TEST(StageGridTest, NoGridDictGivesNoSettings)
 
 TEST(StageGridTest, DefaultFrontGridHas51LinesPerFamilyWithEveryFifthLighter)
 {
-    const Grid::Geometry geometry = Grid::build(Grid::kFrontBack, settingsOf(defaultGridDict()));
+    const Grid::Geometry geometry = Grid::build(Grid::kFrontBack, settingsOf(gridTestDict()));
     ASSERT_EQ(geometry.lines.size(), 102u);
     for (int k = 0; k < 51; ++k) {
         SCOPED_TRACE(k);
@@ -66,7 +66,7 @@ TEST(StageGridTest, DefaultFrontGridHas51LinesPerFamilyWithEveryFifthLighter)
 
 TEST(StageGridTest, SidesDecideStartAndLineCount)
 {
-    Dict grid = defaultGridDict();
+    Dict grid = gridTestDict();
     grid.set("gridXNegative", Value(false));
     grid.set("gridYPositive", Value(false));
     grid.set("gridYNegative", Value(false));
@@ -81,7 +81,7 @@ TEST(StageGridTest, SidesDecideStartAndLineCount)
 
 TEST(StageGridTest, TopGridDrawsTheZeroLineWhiteUntilTheNextFifthLine)
 {
-    Dict grid = defaultGridDict();
+    Dict grid = gridTestDict();
     grid.set("gridZSteps", Value(12));
     grid.set("gridZPositive", Value(false));
     const Grid::Geometry geometry = Grid::build(Grid::kTopBottom, settingsOf(grid));
@@ -102,7 +102,7 @@ TEST(StageGridTest, TopGridDrawsTheZeroLineWhiteUntilTheNextFifthLine)
 
 TEST(StageGridTest, ZeroLineNotOnAFifthLineKeepsWhiteUntilTheNextFifth)
 {
-    Dict grid = defaultGridDict();
+    Dict grid = gridTestDict();
     grid.set("gridZSteps", Value(12));
     const Grid::Geometry geometry = Grid::build(Grid::kTopBottom, settingsOf(grid));
     // 25 lines over z from -600; line 12 is z = 0, lines 13 and 14 stay white, 15 is a fifth line.
@@ -115,7 +115,7 @@ TEST(StageGridTest, ZeroLineNotOnAFifthLineKeepsWhiteUntilTheNextFifth)
 
 TEST(StageGridTest, ThreeDGridDrawsOnlyPlanesThatAreOnButAlwaysTheAxes)
 {
-    Dict grid = defaultGridDict();
+    Dict grid = gridTestDict();
     grid.set("gridXOn", Value(false));
     const Grid::Geometry none = Grid::build(Grid::k3D, settingsOf(grid));
     EXPECT_TRUE(none.lines.empty());
@@ -136,7 +136,7 @@ TEST(StageGridTest, ThreeDGridDrawsOnlyPlanesThatAreOnButAlwaysTheAxes)
 
 TEST(StageGridTest, StepsAndSizesFromPreferencesAreClamped)
 {
-    Dict grid = defaultGridDict();
+    Dict grid = gridTestDict();
     grid.set("gridXSteps", Value(2000000000));
     grid.set("gridXSize", Value(-5));
     const Grid::Settings settings = settingsOf(grid);

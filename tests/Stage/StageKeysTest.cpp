@@ -19,7 +19,7 @@
 namespace {
 
 // Key events reach Qt's keyboard device, which a GUI application owns.
-auto* const gGuiApplication =
+auto* const gStageKeysEnvironment =
     ::testing::AddGlobalTestEnvironment(new QtTestEnvironment(QtTestEnvironment::Kind::Gui));
 
 // Records what the keys asked for, in order.

@@ -12,7 +12,7 @@
 
 namespace {
 
-auto* const gWidgetEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetTestEnvironment);
+auto* const gStageMouseEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetTestEnvironment);
 
 // What icon drags tell the undo model.
 class RecordingUndo : public CameraLightServices

@@ -7,7 +7,7 @@
 
 namespace {
 
-auto* const gWidgetEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetTestEnvironment);
+auto* const gStagePathEditingEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetTestEnvironment);
 
 Dict nodeDict(float x, float y, float z)
 {

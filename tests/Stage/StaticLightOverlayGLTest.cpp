@@ -9,8 +9,8 @@
 
 namespace {
 
-constexpr int kPosX = ZTStaticLights::kTagPositionX;
-constexpr int kTarX = ZTStaticLights::kTagTargetX;
+constexpr int kOverlayPosX = ZTStaticLights::kTagPositionX;
+constexpr int kOverlayTarX = ZTStaticLights::kTagTargetX;
 
 // A front view of 400 x 300 at zoom 1: scene (x, y) is window (200 + x, 150 + y).
 void loadFrontView()
@@ -41,8 +41,8 @@ TEST(StaticLightOverlayGL, TheSelectedSpotIsDrawnAndItsIconsAreHitAsTheViewWasDr
     const double position[3] = {60, 20.5, 0};
     const double target[3] = {-59.5, 20.5, 0};
     for (int i = 0; i < 3; ++i) {
-        world.lights.SetValueToSprite(kPosX + i, position[i]);
-        world.lights.SetValueToSprite(kTarX + i, target[i]);
+        world.lights.SetValueToSprite(kOverlayPosX + i, position[i]);
+        world.lights.SetValueToSprite(kOverlayTarX + i, target[i]);
     }
     loadFrontView();
     world.icons.DrawIcons();

@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr int kPosX = ZTStaticLights::kTagPositionX;
+constexpr int kControlPosX = ZTStaticLights::kTagPositionX;
 
 struct DragCase
 {
@@ -40,11 +40,11 @@ INSTANTIATE_TEST_SUITE_P(
                     DragCase{ZTStaticLights::kTagDecayConstant, 1, 25, Qt::AltModifier, 1.25},
                     DragCase{ZTStaticLights::kTagDecayConstant, 1, 25, Qt::MetaModifier, 26},
                     DragCase{ZTStaticLights::kTagDecayConstant, 1, 25, Qt::ControlModifier, 3},
-                    DragCase{kPosX, 0, 37, Qt::ControlModifier, 30},
-                    DragCase{kPosX, 5, -12, Qt::ControlModifier, 0},
-                    DragCase{kPosX, 0, -37, Qt::ControlModifier, -30},
+                    DragCase{kControlPosX, 0, 37, Qt::ControlModifier, 30},
+                    DragCase{kControlPosX, 5, -12, Qt::ControlModifier, 0},
+                    DragCase{kControlPosX, 0, -37, Qt::ControlModifier, -30},
                     // Command wins over Option.
-                    DragCase{kPosX, 0, 37, Qt::ControlModifier | Qt::AltModifier, 30},
+                    DragCase{kControlPosX, 0, 37, Qt::ControlModifier | Qt::AltModifier, 30},
                     DragCase{ZTStaticLights::kTagSpotAngle, 170, 50, Qt::NoModifier, 180},
                     DragCase{ZTStaticLights::kTagDecayLinear, 5, -50, Qt::NoModifier, 0}));
 
@@ -68,36 +68,36 @@ TEST(StaticLightValueControl, AModifierChangeRecomputesFromTheLastPointerAndNoMo
 TEST(StaticLightValueControl, ADoubleClickSetsZeroAndWithShiftTheWholeTriple)
 {
     StaticLightsTestWorld world;
-    StaticLightValueControl x(world.lights, kPosX), y(world.lights, kPosX + 1), z(world.lights, kPosX + 2);
+    StaticLightValueControl x(world.lights, kControlPosX), y(world.lights, kControlPosX + 1), z(world.lights, kControlPosX + 2);
     x.setBrothers(&y, &z);
     for (StaticLightValueControl* c : {&x, &y, &z})
         c->setEnabled(true);
 
     x.mouseDown(true, Qt::NoModifier);
-    EXPECT_EQ(world.lights.GetTimeParameter(kPosX), 0);
-    EXPECT_EQ(world.lights.GetTimeParameter(kPosX + 1), 1000);
+    EXPECT_EQ(world.lights.GetTimeParameter(kControlPosX), 0);
+    EXPECT_EQ(world.lights.GetTimeParameter(kControlPosX + 1), 1000);
 
     x.mouseDown(true, Qt::ShiftModifier);
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(world.lights.GetTimeParameter(kPosX + i), 0) << i;
+        EXPECT_EQ(world.lights.GetTimeParameter(kControlPosX + i), 0) << i;
 }
 
 TEST(StaticLightValueControl, TheArrowsNeverDoubleClickAndADisabledControlDoesNothing)
 {
     StaticLightsTestWorld world;
-    StaticLightValueControl control(world.lights, kPosX);
+    StaticLightValueControl control(world.lights, kControlPosX);
     control.mouseDown(true, Qt::NoModifier);
-    EXPECT_EQ(world.lights.GetTimeParameter(kPosX), -1000);
+    EXPECT_EQ(world.lights.GetTimeParameter(kControlPosX), -1000);
     control.setEnabled(true);
     control.mouseDownNoDoubleClick();
-    EXPECT_EQ(world.lights.GetTimeParameter(kPosX), -1000);
+    EXPECT_EQ(world.lights.GetTimeParameter(kControlPosX), -1000);
     EXPECT_EQ(control.oldValue(), -1000);
 }
 
 TEST(StaticLightValueControl, ArrowsWrapForPointsAndStopAtTheEndsOtherwise)
 {
     StaticLightsTestWorld world;
-    StaticLightValueControl position(world.lights, kPosX);
+    StaticLightValueControl position(world.lights, kControlPosX);
     StaticLightValueControl angle(world.lights, ZTStaticLights::kTagSpotAngle);
     EXPECT_EQ(position.arrowValue(1000000000, 1, 1), -1000000000);
     EXPECT_EQ(position.arrowValue(-1000000000, -1, 1), 1000000000);

@@ -39,7 +39,7 @@
 
 namespace {
 
-auto* const gWidgetEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetTestEnvironment);
+auto* const gGLViewEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetTestEnvironment);
 
 // Counts the exposures the display sends a window: each one draws the stage, whatever the render loop does.
 class ExposureCount : public QObject

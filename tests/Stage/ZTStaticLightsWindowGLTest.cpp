@@ -18,7 +18,7 @@
 
 namespace {
 
-auto* const gWidgetEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetTestEnvironment);
+auto* const gStaticLightsWindowEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetTestEnvironment);
 
 // Longer than a double click, so that no click of an earlier test pairs with the next one.
 constexpr int kPastDoubleClickMs = 350;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -10,6 +12,11 @@
 namespace Model3DSBytes {
 
 using Bytes = std::vector<uint8_t>;
+
+inline QByteArray toByteArray(const Bytes& bytes)
+{
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+}
 
 inline void putU16(Bytes& out, uint16_t value)
 {

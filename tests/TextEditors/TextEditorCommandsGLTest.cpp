@@ -31,7 +31,7 @@ using namespace SpriteFixtures;
 
 namespace {
 
-auto* const gWidgetEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetTestEnvironment);
+auto* const gTextEditorCommandsEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetTestEnvironment);
 
 QByteArray rtfOf(const QString& text)
 {

@@ -41,7 +41,7 @@ using namespace SpriteFixtures;
 
 namespace {
 
-auto* const gWidgetEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetTestEnvironment);
+auto* const gCurveWindowEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetTestEnvironment);
 
 // Sprite "A" (frames 100 to 400) animates fade through keys (0, 20), (150, 90), (300, 40) and position x
 // through (0, 0), (150, 50), (300, 0); sprite "B" has no curves.

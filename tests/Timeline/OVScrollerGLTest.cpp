@@ -12,7 +12,7 @@
 
 namespace {
 
-auto* const gWidgetEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetTestEnvironment);
+auto* const gScrollerEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetTestEnvironment);
 
 QImage shown(OVScroller& scroller, QSize size)
 {

@@ -14,7 +14,7 @@
 
 namespace {
 
-auto* const gWidgetEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetTestEnvironment);
+auto* const gSongBarDropEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetTestEnvironment);
 
 // Sound by the name's extension; the document's copy of a file is the file itself, or none for a name
 // starting with "uncopiable".

@@ -9,7 +9,7 @@
 
 namespace {
 
-auto* const gWidgetEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetTestEnvironment);
+auto* const gSpriteBarDoubleClickEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetTestEnvironment);
 
 class MediaOptionsRequests : public InspectorHooks
 {

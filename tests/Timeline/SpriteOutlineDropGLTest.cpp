@@ -21,7 +21,7 @@
 
 namespace {
 
-auto* const gWidgetEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetTestEnvironment);
+auto* const gSpriteOutlineDropEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetTestEnvironment);
 
 // Scene[Props[Chair Lamp]] Wall Sky in the timeline window.
 class SpriteOutlineDropTest : public TimelineWindowFixture

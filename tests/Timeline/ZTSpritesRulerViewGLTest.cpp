@@ -19,7 +19,7 @@ void PrintTo(const QString& text, std::ostream* out)
 
 namespace {
 
-auto* const gWidgetEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetTestEnvironment);
+auto* const gSpritesRulerViewEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetTestEnvironment);
 
 // Writes down every callback; a key-frame marker is kept between 20 and 80 and may go only with Ctrl.
 class RecordingClient : public RulerClient

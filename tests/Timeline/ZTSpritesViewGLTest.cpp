@@ -21,7 +21,7 @@
 
 namespace {
 
-auto* const gWidgetEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetTestEnvironment);
+auto* const gSpritesViewEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetTestEnvironment);
 
 // The bars of Bar (a cube, 100-200, keys on axis 0 at frames 100, 150 and 200), Other (a sphere, 300-330)
 // and Long (a star, 0-400) in the timeline window, at zoom 1.

@@ -21,7 +21,7 @@
 
 namespace {
 
-auto* const gWidgetEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetTestEnvironment);
+auto* const gSpritesWindowEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetTestEnvironment);
 
 // A three-level tree in the timeline window: Scene[Props[Chair Lamp] Floor] Wall Sky, with Lamp switched
 // off and Floor locked.
