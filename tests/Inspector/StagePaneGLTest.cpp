@@ -235,7 +235,7 @@ private:
 };
 
 // Dropped files are kept where they are.
-class KeepingDropServices : public StageDropServices
+class PaneKeepingDropServices : public StageDropServices
 {
 public:
     int WhichFileKind(const QString& path) const override
@@ -309,7 +309,7 @@ protected:
     QDir folder{temporary.path()};
     ImageFolderServices files{temporary.path()};
     DocumentMediaCache cache;
-    KeepingDropServices drops;
+    PaneKeepingDropServices drops;
     ScriptedAlertService alerts;
     QImage picture;
     QString picturePath;

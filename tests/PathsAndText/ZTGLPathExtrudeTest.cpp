@@ -14,8 +14,8 @@
 
 namespace {
 
-constexpr RGBAColor kRed{1, 0, 0, 1};
-constexpr RGBAColor kBlue{0, 0, 1, 1};
+constexpr RGBAColor kExtrudeRed{1, 0, 0, 1};
+constexpr RGBAColor kExtrudeBlue{0, 0, 1, 1};
 
 // The sprite of a new extrusion, which takes the sizes the outline gives it.
 class SizedSprite : public ObjectSprite
@@ -54,16 +54,16 @@ std::unique_ptr<ZTGLPathExtrude> make(ObjectSprite* sprite, const Dict& dict)
 TEST(ZTGLPathExtrudeTest, NewObjectTakesTheOutlinesSizeAndColours)
 {
     SizedSprite sprite;
-    const auto object = make(&sprite, ZTGLPathExtrude::newCastDict({rectangle(200, 100), kRed, kBlue}));
+    const auto object = make(&sprite, ZTGLPathExtrude::newCastDict({rectangle(200, 100), kExtrudeRed, kExtrudeBlue}));
     ASSERT_TRUE(object);
     EXPECT_EQ(sprite.values, (std::map<int, float>{{6, 200.0f}, {7, 100.0f}, {8, 300.0f}}));
     float min = 0, max = 0;
     EXPECT_FLOAT_EQ(object->GetDeltaX(&min, &max), 110.0f);
     EXPECT_FLOAT_EQ(min, 10.0f);
     EXPECT_FLOAT_EQ(object->GetDeltaY(nullptr, nullptr), 70.0f);
-    EXPECT_EQ(object->GetColorFromFace(ZTGLPathExtrude::kFront), kRed);
-    EXPECT_EQ(object->GetColorFromFace(ZTGLPathExtrude::kBack), kRed);
-    EXPECT_EQ(object->GetColorFromFace(ZTGLPathExtrude::kExtrusion), kBlue);
+    EXPECT_EQ(object->GetColorFromFace(ZTGLPathExtrude::kFront), kExtrudeRed);
+    EXPECT_EQ(object->GetColorFromFace(ZTGLPathExtrude::kBack), kExtrudeRed);
+    EXPECT_EQ(object->GetColorFromFace(ZTGLPathExtrude::kExtrusion), kExtrudeBlue);
     EXPECT_EQ(object->mesh().capIndexes().size(), 6u);
     EXPECT_EQ(object->mesh().wallIndexes().size(), 32u);
 }
@@ -77,7 +77,7 @@ TEST(ZTGLPathExtrudeTest, SavedObjectReopensWithTheSameMeshWithoutTheDrawing)
     hole.appendCurveTo({30, 60}, {50, 60}, {50, 40});
     hole.closePath();
     ring.appendBezierPath(hole);
-    const auto object = make(&sprite, ZTGLPathExtrude::newCastDict({ring, kRed, std::nullopt}));
+    const auto object = make(&sprite, ZTGLPathExtrude::newCastDict({ring, kExtrudeRed, std::nullopt}));
     ASSERT_TRUE(object);
     // Through the document's own bytes, as a saved file would be read.
     const QByteArray bytes = PropertyListCodec::toXml(object->GetCastDict());
@@ -92,7 +92,7 @@ TEST(ZTGLPathExtrudeTest, SavedObjectReopensWithTheSameMeshWithoutTheDrawing)
     EXPECT_EQ(reopened->mesh().wallVertices(), object->mesh().wallVertices());
     EXPECT_EQ(reopened->mesh().wallNormals(), object->mesh().wallNormals());
     EXPECT_EQ(reopened->outlines().size(), 2u);
-    EXPECT_EQ(reopened->GetColorFromFace(ZTGLPathExtrude::kFront), kRed);
+    EXPECT_EQ(reopened->GetColorFromFace(ZTGLPathExtrude::kFront), kExtrudeRed);
     EXPECT_EQ(PropertyListCodec::toXml(reopened->GetCastDict()), bytes);
 }
 
@@ -104,7 +104,7 @@ TEST(ZTGLPathExtrudeTest, SlicesSetTheCurvesFlatnessAndKeepTheUsersColours)
     round.appendMoveTo({0, 0});
     round.appendCurveTo({0, 100}, {100, 100}, {100, 0});
     round.closePath();
-    const auto object = make(&sprite, ZTGLPathExtrude::newCastDict({round, kRed, kBlue}));
+    const auto object = make(&sprite, ZTGLPathExtrude::newCastDict({round, kExtrudeRed, kExtrudeBlue}));
     ASSERT_TRUE(object);
     const size_t fine = object->profiles().faceArray()[0].size();
     object->SetColorToFace(RGBAColor{0, 1, 0, 1}, ZTGLPathExtrude::kFront);
@@ -146,7 +146,7 @@ TEST(ZTGLPathExtrudeTest, OutlinesPastTheFlatteningBudgetAreKeptButNotBuilt)
         for (int curve = 1; curve <= 16; ++curve)
             path.appendCurveTo({curve * 1e30, 0}, {curve * 1e30, 1e30}, {double(i), double(curve % 2)});
         path.closePath();
-        outlines.push_back({path, kRed, kBlue});
+        outlines.push_back({path, kExtrudeRed, kExtrudeBlue});
     }
     SizedSprite sprite;
     LogCapture log;
@@ -176,7 +176,7 @@ TEST(ZTGLPathExtrudeTest, OutlinesCrossingThemselvesTooOftenAreKeptButGetNoCaps)
     SizedSprite sprite;
     LogCapture log;
     const auto object = make(&sprite, Dict{{"className", "ZTGLPathExtrude"},
-                                           {"gPaths", ExtrudeArchive::writeOutlines({{path, kRed, kBlue}})}});
+                                           {"gPaths", ExtrudeArchive::writeOutlines({{path, kExtrudeRed, kExtrudeBlue}})}});
     ASSERT_TRUE(object);
     EXPECT_TRUE(log.contains("Error Path Extrude Tessellation"));
     EXPECT_TRUE(object->mesh().capIndexes().empty());

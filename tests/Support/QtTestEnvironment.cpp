@@ -3,15 +3,26 @@
 #include <QGuiApplication>
 #include <QSurfaceFormat>
 
-QtTestEnvironment::QtTestEnvironment(Kind kind) : mKind(kind) {}
+#include <algorithm>
+
+namespace {
+
+QtTestEnvironment::Kind gRequiredKind = QtTestEnvironment::Kind::Core;
+
+} // namespace
+
+QtTestEnvironment::QtTestEnvironment(Kind kind)
+{
+    require(kind);
+}
 
 QtTestEnvironment::~QtTestEnvironment() = default;
 
 void QtTestEnvironment::SetUp()
 {
-    if (QCoreApplication::instance())
+    if (QCoreApplication::instance() || gRequiredKind == Kind::Widgets)
         return;
-    if (mKind == Kind::Core) {
+    if (gRequiredKind == Kind::Core) {
         mApplication = std::make_unique<QCoreApplication>(mArgc, mArgv);
         return;
     }
@@ -28,9 +39,14 @@ void QtTestEnvironment::TearDown()
     // A GUI application stays until the process ends: destroying it unloads the platform plugin and the GL
     // driver, whose process-lifetime allocations would then show up as leaks from an unnamed module.
     // It remains reachable through QCoreApplication::instance().
-    if (mKind == Kind::Gui)
+    if (qobject_cast<QGuiApplication*>(mApplication.get()))
         static_cast<void>(mApplication.release());
     mApplication.reset();
+}
+
+void QtTestEnvironment::require(Kind kind)
+{
+    gRequiredKind = std::max(gRequiredKind, kind);
 }
 
 void QtTestEnvironment::prepareGuiApplication()

@@ -55,7 +55,7 @@ ValueArray onFlags(std::initializer_list<bool> flags)
 {
     ValueArray array;
     for (bool flag : flags)
-        array.push_back(Value(flag));
+        array.emplace_back(flag);
     return array;
 }
 

@@ -462,7 +462,7 @@ std::optional<BezierPath> BezierPath::fromValue(const Value& value, QString* err
     path.mElements.reserve(elements.size());
     std::optional<ElementType> previous;
     for (size_t i = 0; i < elements.size(); ++i) {
-        ElementType kind;
+        ElementType kind = ElementType::MoveTo;
         std::array<QPointF, 3> points;
         if (!readElement(elements[i], i, previous, kind, points, error))
             return std::nullopt;

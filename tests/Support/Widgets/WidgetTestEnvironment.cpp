@@ -4,6 +4,11 @@
 
 #include <QApplication>
 
+WidgetTestEnvironment::WidgetTestEnvironment()
+{
+    QtTestEnvironment::require(QtTestEnvironment::Kind::Widgets);
+}
+
 void WidgetTestEnvironment::SetUp()
 {
     if (QCoreApplication::instance())

@@ -7,6 +7,7 @@
 class WidgetTestEnvironment : public ::testing::Environment
 {
 public:
+    WidgetTestEnvironment();
     void SetUp() override;
 
 private:
