@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cstdlib>
+
 // What every fuzz target needs before its first input: a Qt core application (resources, temporary
 // folder), silent alerts, and a scratch file to hand the bytes to readers that take a path.
 class FuzzEnvironment
@@ -12,4 +14,10 @@ public:
     static void ensure();
     // Writes the input to a scratch file named `fileName` in a private folder and answers its path.
     static QString writeScratchFile(const QString& fileName, const uint8_t* data, size_t size);
+    // Stops the run where a reader broke a promise it makes about what it answers.
+    static void require(bool condition)
+    {
+        if (!condition)
+            std::abort();
+    }
 };

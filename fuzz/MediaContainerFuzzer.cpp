@@ -20,22 +20,16 @@ constexpr int kSoundFrames = 16;
 constexpr size_t kGuardBytes = 256;
 constexpr std::uint8_t kGuard = 0xA5;
 
-void require(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
-
 void showPictures(const QString& path)
 {
     VideoFrameDecoder video;
     QString error;
     if (!video.open(path, &error)) {
-        require(!error.isEmpty());
+        FuzzEnvironment::require(!error.isEmpty());
         return;
     }
     const QSize size = video.naturalSize();
-    require(size.width() >= 1 && size.height() >= 1 && size.width() <= MediaLimits::kMaxFrameSide &&
+    FuzzEnvironment::require(size.width() >= 1 && size.height() >= 1 && size.width() <= MediaLimits::kMaxFrameSide &&
             size.height() <= MediaLimits::kMaxFrameSide);
     if (qint64(size.width()) * size.height() > kMaxFuzzedPixels)
         return;
@@ -48,7 +42,7 @@ void showPictures(const QString& path)
     for (const double at : {0.0, duration / 2, duration, duration / 4}) {
         video.showFrameAt(at);
         for (size_t i = frameBytes; i < pixels.size(); ++i)
-            require(pixels[i] == kGuard);
+            FuzzEnvironment::require(pixels[i] == kGuard);
     }
 }
 
@@ -57,19 +51,19 @@ void playSound(const QString& path)
     AudioTrackDecoder sound;
     QString error;
     if (!sound.open(path, &error)) {
-        require(!error.isEmpty());
+        FuzzEnvironment::require(!error.isEmpty());
         return;
     }
-    require(sound.sourceSampleRate() > 0 && sound.sourceSampleRate() <= MediaLimits::kMaxSampleRate);
-    require(sound.sourceChannelCount() > 0 && sound.sourceChannelCount() <= MediaLimits::kMaxChannels);
+    FuzzEnvironment::require(sound.sourceSampleRate() > 0 && sound.sourceSampleRate() <= MediaLimits::kMaxSampleRate);
+    FuzzEnvironment::require(sound.sourceChannelCount() > 0 && sound.sourceChannelCount() <= MediaLimits::kMaxChannels);
     if (!sound.setOutputFormat(44100, 2))
         return;
     std::vector<std::int16_t> samples;
     for (int frame = 0; frame < kSoundFrames && sound.decodeInto(samples); ++frame)
-        require(samples.size() % 2 == 0);
+        FuzzEnvironment::require(samples.size() % 2 == 0);
     sound.seek(sound.durationSeconds() / 2);
     for (int frame = 0; frame < kSoundFrames && sound.decodeInto(samples); ++frame)
-        require(samples.size() % 2 == 0);
+        FuzzEnvironment::require(samples.size() % 2 == 0);
 }
 
 } // namespace

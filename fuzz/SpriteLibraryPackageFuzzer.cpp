@@ -18,12 +18,6 @@
 
 namespace {
 
-void require(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
-
 void writeFile(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
@@ -82,17 +76,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     folder.sort();
     for (int row = 0; row < folder.count(); ++row) {
         const SpriteLibraryItem& item = folder.items()[size_t(row)];
-        require(insideFolder(item.filePackagePath, folder.path()));
-        require(folder.rowOfPackage(item.filePackagePath) == row);
+        FuzzEnvironment::require(insideFolder(item.filePackagePath, folder.path()));
+        FuzzEnvironment::require(folder.rowOfPackage(item.filePackagePath) == row);
         const std::optional<int> readKind = SpriteLibraryFolder::readKind(item.filePackagePath);
-        require(!readKind || *readKind == SpriteLibraryFolder::parseKind(kind.left(32)));
+        FuzzEnvironment::require(!readKind || *readKind == SpriteLibraryFolder::parseKind(kind.left(32)));
         const QImage& image = folder.preview(row);
-        require(image.isNull() || (image.width() <= 4096 && image.height() <= 4096));
+        FuzzEnvironment::require(image.isNull() || (image.width() <= 4096 && image.height() <= 4096));
     }
     SpriteLibraryPreview::decode(preview);
     if (folder.count() > 0 && folder.rename(0, name + QStringLiteral(" 2")))
-        require(insideFolder(folder.items()[0].filePackagePath, folder.path()));
+        FuzzEnvironment::require(insideFolder(folder.items()[0].filePackagePath, folder.path()));
     while (folder.count() > 0)
-        require(folder.remove(0));
+        FuzzEnvironment::require(folder.remove(0));
     return 0;
 }

@@ -13,12 +13,6 @@ namespace {
 
 using Shape = TextureImageDecoder::Shape;
 
-void require(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
-
 bool isPowerOfTwo(int n)
 {
     return n > 0 && (n & (n - 1)) == 0;
@@ -26,21 +20,21 @@ bool isPowerOfTwo(int n)
 
 void checkTexture(const QSize& texture, int maximum, Shape shape)
 {
-    require(texture.width() >= 1 && texture.height() >= 1);
-    require(texture.width() <= maximum && texture.height() <= maximum);
+    FuzzEnvironment::require(texture.width() >= 1 && texture.height() >= 1);
+    FuzzEnvironment::require(texture.width() <= maximum && texture.height() <= maximum);
     if (shape == Shape::PowerOfTwo)
-        require(isPowerOfTwo(texture.width()) && isPowerOfTwo(texture.height()));
+        FuzzEnvironment::require(isPowerOfTwo(texture.width()) && isPowerOfTwo(texture.height()));
 }
 
 void checkResult(const TextureImageDecoder::Result& result, int maximum, Shape shape)
 {
     if (!result.ok()) {
-        require(!result.error.isEmpty());
+        FuzzEnvironment::require(!result.error.isEmpty());
         return;
     }
-    require(result.image.format() == QImage::Format_RGBA8888);
+    FuzzEnvironment::require(result.image.format() == QImage::Format_RGBA8888);
     checkTexture(result.image.size(), maximum, shape);
-    require(result.image.size() == TextureImageDecoder::textureSizeFor(result.originalSize, maximum, shape));
+    FuzzEnvironment::require(result.image.size() == TextureImageDecoder::textureSizeFor(result.originalSize, maximum, shape));
 }
 
 } // namespace
@@ -63,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const TextureImageDecoder::Result fromFile = TextureImageDecoder::decodeFile(path, maximum, shape);
         checkResult(fromFile, maximum, shape);
         // The texture is made at the header's size; the pixels must have it.
-        require(!fromFile.ok() || fromFile.image.size() == header.textureSize);
+        FuzzEnvironment::require(!fromFile.ok() || fromFile.image.size() == header.textureSize);
     }
     checkResult(TextureImageDecoder::decodeData(image, maximum, shape), maximum, shape);
     return 0;
