@@ -1,11 +1,14 @@
 #include "Application/LaunchArguments.h"
 #include "Application/OVApp.h"
 #include "Application/ProgramVersion.h"
+#include "Platform/System/ProcessHeap.h"
 
 #include <QSurfaceFormat>
 
 int main(int argc, char* argv[])
 {
+    // Before anything of size is allocated, so that the heap's room is reserved once.
+    ProcessHeap::prepare();
     // Stage views, previews and export share textures and display lists through one context group.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QSurfaceFormat format;

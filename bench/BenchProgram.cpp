@@ -4,6 +4,7 @@
 #include "Application/PreferencesDefaults.h"
 #include "Inspector/InspectorWindow.h"
 #include "ObjectKinds/ObjectKindRegistration.h"
+#include "Platform/System/ProcessHeap.h"
 #include "Stage/ZTGLManager.h"
 
 #include <QCoreApplication>
@@ -49,6 +50,7 @@ BenchProgram::~BenchProgram()
 
 void BenchProgram::prepareProcess()
 {
+    ProcessHeap::prepare();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QSurfaceFormat format;
     format.setRenderableType(QSurfaceFormat::OpenGL);

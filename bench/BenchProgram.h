@@ -28,7 +28,7 @@ public:
     BenchProgram(const BenchProgram&) = delete;
     BenchProgram& operator=(const BenchProgram&) = delete;
 
-    // Sets up the OpenGL defaults as main() does, before the application is made.
+    // Sets up the heap and the OpenGL defaults as main() does, before the application is made.
     static void prepareProcess();
     // Registers the object kinds as main() does, once the application exists.
     static void registerKinds();

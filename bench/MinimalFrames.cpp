@@ -180,7 +180,7 @@ private:
             std::array<const TextureSlot*, kUnits> slots{};
             for (int unit : record->mappedUnits)
                 if (unit < kUnits)
-                    slots[size_t(unit)] = &record->slots[size_t(unit)];
+                    slots[size_t(unit)] = &record->slots[unit];
             const int kind = sprite->spriteKind();
             addFace(geometry->mesh(face), FaceDraw{sprite, object, slots, 0, 0, 0, 0, Material(*record),
                                                    kind == kCastKindRectangle || kind == kCastKindCube});

@@ -12,7 +12,7 @@ FaceSet facesWithSlots(int faces, int units)
     FaceSet set;
     set.resize(faces);
     for (FaceRecord& record : set)
-        record.slots.resize(static_cast<size_t>(units));
+        record.slots.reset(units);
     return set;
 }
 
@@ -35,16 +35,16 @@ TEST(FaceSetTest, EveryFaceSavesItsOwnFieldsWhenItsNeighboursAreAlike)
         {"emission", [](FaceRecord& f) { f.setEmission(0.5f); }},
         {"projection", [](FaceRecord& f) { f.projection = 2; }},
         {"primitive", [](FaceRecord& f) { f.drawPrimitive = 7; }},
-        {"texture path", [](FaceRecord& f) { f.slots[1].path = "b.png"; }},
-        {"texture opacity", [](FaceRecord& f) { f.slots[2].opacity = 0.5f; }},
-        {"texture rect", [](FaceRecord& f) { f.slots[0].mapRect.setWidth(2.0); }},
-        {"texture movie start", [](FaceRecord& f) { f.slots[3].movieStart = 1.5f; }},
+        {"texture path", [](FaceRecord& f) { f.slots.edit(1).path = "b.png"; }},
+        {"texture opacity", [](FaceRecord& f) { f.slots.edit(2).opacity = 0.5f; }},
+        {"texture rect", [](FaceRecord& f) { f.slots.edit(0).mapRect.setWidth(2.0); }},
+        {"texture movie start", [](FaceRecord& f) { f.slots.edit(3).movieStart = 1.5f; }},
     };
     for (const auto& [name, change] : changes) {
         SCOPED_TRACE(name);
         FaceSet set = facesWithSlots(6, 4);
         for (FaceRecord& record : set)
-            record.slots[1].path = "a.png";
+            record.slots.edit(1).path = "a.png";
         change(set[3]);
         const ValueArray surfaces = set.surfacesArray();
         ASSERT_EQ(surfaces.size(), 6u);

@@ -166,6 +166,55 @@ TEST_F(SceneObjectTest, SlotsWrittenAlikeShareOneDictionaryAndOthersWriteTheirOw
     }
 }
 
+// A face holds the slots of its image, movie and reflection units, and a spare unit only while it differs
+// from an unused one: what the object saves, and reads back, is the same as if every unit were held.
+TEST_F(SceneObjectTest, SpareUnitsAreHeldOnlyWhileTheyDifferFromAnUnusedSlot)
+{
+    ASSERT_GE(gMaxTextureUnits, 6);
+    const auto bytesOf = [](const ZTGLObject& object) {
+        return PropertyListCodec::toBinary(Value(object.GetCastDict()));
+    };
+    const Dict unusedDict = FaceTextureSlots::unusedSlot().textureDict();
+    FakeSprite fresh("fresh");
+    ZTGLObject& made = make(fresh, facesDict(2));
+    EXPECT_EQ(made.face(0)->slots.heldCount(), FaceTextureSlots::kFirstSpareUnit);
+    for (int k = FaceTextureSlots::kFirstSpareUnit; k < gMaxTextureUnits; ++k)
+        EXPECT_EQ(made.GetTexFromFaceTexIndex(1, k).dict(), unusedDict) << "unit " << k;
+
+    const struct
+    {
+        const char* name;
+        Dict change;
+        int heldAfterReading;
+    } cases[] = {
+        {"nothing changed", Dict(), 3},
+        {"spare unit set back to unused", Dict{{"mapOn", false}}, 3},
+        {"spare unit turned on", Dict{{"mapOn", true}}, 6},
+        {"angle of minus zero", Dict{{"mapAngle", -0.0}}, 6},
+        {"opacity", Dict{{"mapBlendOpacity", 0.5}}, 6},
+        {"high-resolution movie named", Dict{{"movieHRPath", "hd.mov"}}, 6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeSprite first("a");
+        ZTGLObject& object = make(first, facesDict(2));
+        if (!c.change.empty())
+            ASSERT_TRUE(object.SetTexDictFaceIndexTexIndex(c.change, 1, 5));
+        Dict input = object.GetCastDict();
+        input.set("mTotSurfaces", 2);
+        input.set("faceNames", facesDict(2).value("faceNames"));
+        FakeSprite second("b");
+        ZTGLObject& read = make(second, input);
+        EXPECT_EQ(bytesOf(read), bytesOf(object));
+        EXPECT_EQ(read.face(0)->slots.heldCount(), 3);
+        EXPECT_EQ(read.face(1)->slots.heldCount(), c.heldAfterReading);
+        for (int k = 0; k < gMaxTextureUnits; ++k)
+            EXPECT_EQ(PropertyListCodec::toBinary(read.GetTexFromFaceTexIndex(1, k)),
+                      PropertyListCodec::toBinary(object.GetTexFromFaceTexIndex(1, k)))
+                << "unit " << k;
+    }
+}
+
 TEST_F(SceneObjectTest, FaceCountWithoutNamesGivesNoFaces)
 {
     FakeSprite sprite("a");

@@ -21,6 +21,16 @@ bool sameBits(const RGBAColor& a, const RGBAColor& b)
     return sameBits(a.r, b.r) && sameBits(a.g, b.g) && sameBits(a.b, b.b) && sameBits(a.a, b.a);
 }
 
+bool faceSlotsSaveAlike(const FaceTextureSlots& a, const FaceTextureSlots& b)
+{
+    if (a.count() != b.count())
+        return false;
+    for (int unit = 0; unit < a.count(); ++unit)
+        if (!SharedTextureDicts::savesAlike(a[unit], b[unit]))
+            return false;
+    return true;
+}
+
 } // namespace
 
 void FaceRecord::setEmission(float level)
@@ -32,9 +42,9 @@ void FaceRecord::setEmission(float level)
 Dict FaceRecord::surfaceDict(SharedTextureDicts& textureDicts) const
 {
     ValueArray textures;
-    textures.reserve(slots.size());
-    for (const TextureSlot& slot : slots)
-        textures.push_back(textureDicts.valueOf(slot));
+    textures.reserve(static_cast<size_t>(slots.count()));
+    for (int unit = 0; unit < slots.count(); ++unit)
+        textures.push_back(textureDicts.valueOf(slots[unit]));
     // Made in one piece, in the keys' sorted order: a document makes thousands of these when saved.
     Dict::Entries entries;
     entries.reserve(10);
@@ -58,6 +68,5 @@ bool FaceRecord::savesAlike(const FaceRecord& other) const
            sameBits(diffuse, other.diffuse) && sameBits(specular, other.specular) &&
            sameBits(shininess, other.shininess) && sameBits(emission, other.emission) &&
            projection == other.projection && drawPrimitive == other.drawPrimitive &&
-           std::equal(slots.begin(), slots.end(), other.slots.begin(), other.slots.end(),
-                      &SharedTextureDicts::savesAlike);
+           faceSlotsSaveAlike(slots, other.slots);
 }

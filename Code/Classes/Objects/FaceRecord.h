@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Objects/TextureSlot.h"
+#include "Objects/FaceTextureSlots.h"
 #include "Platform/Geometry/RGBAColor.h"
 #include "Platform/PropertyList/Value.h"
 
@@ -29,7 +29,7 @@ struct FaceRecord
     unsigned drawPrimitive = 4; // GL_TRIANGLES
     // Units whose slot is on and holds a texture, ascending.
     std::vector<int> mappedUnits;
-    std::vector<TextureSlot> slots;
+    FaceTextureSlots slots;
 
     float emissionLevel() const { return emission.r; }
     // Emission level and the OpenGL emission that follows from it and the colour.

@@ -21,7 +21,7 @@ bool FaceSet::isFaceInRange(int face) const
 
 bool FaceSet::isSlotInRange(int face, int unit) const
 {
-    return isFaceInRange(face) && unit >= 0 && unit < static_cast<int>(mFaces[face].slots.size());
+    return isFaceInRange(face) && unit >= 0 && unit < mFaces[face].slots.count();
 }
 
 const FaceRecord* FaceSet::face(int f) const
@@ -36,7 +36,7 @@ const TextureSlot* FaceSet::slot(int face, int unit) const
 
 TextureSlot* FaceSet::mutableSlot(int face, int unit)
 {
-    return isSlotInRange(face, unit) ? &mFaces[face].slots[unit] : nullptr;
+    return isSlotInRange(face, unit) ? &mFaces[face].slots.edit(unit) : nullptr;
 }
 
 void FaceSet::rebuildMappedUnits(int f)
@@ -45,7 +45,8 @@ void FaceSet::rebuildMappedUnits(int f)
         return;
     FaceRecord& record = mFaces[f];
     record.mappedUnits.clear();
-    for (int k = 0; k < static_cast<int>(record.slots.size()); ++k)
+    // Units past the held slots are unused and hold no texture.
+    for (int k = 0; k < record.slots.heldCount(); ++k)
         if (record.slots[k].on && record.slots[k].texture)
             record.mappedUnits.push_back(k);
 }
@@ -56,7 +57,7 @@ void FaceSet::forEachMovieSlot(const std::function<void(TextureSlot&)>& visit)
         if (!record.on)
             continue;
         for (int k : record.mappedUnits) {
-            TextureSlot& texSlot = record.slots[k];
+            TextureSlot& texSlot = record.slots.edit(k);
             if (texSlot.on && texSlot.textureKind() == MediaTexture::kMovie)
                 visit(texSlot);
         }

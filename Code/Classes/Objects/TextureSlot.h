@@ -51,6 +51,8 @@ struct TextureSlot
     // The slot of CreateDefaultTexture:ofFace:: on, clamped, decal, whole face, looping.
     TextureSlot();
 
+    bool operator==(const TextureSlot&) const = default;
+
     // Fill modes 0-3 choose the wrap; another value keeps the previous wrap.
     void setFillMode(int mode);
     // Blend modes 0-4 choose the environment; another value keeps the previous one.

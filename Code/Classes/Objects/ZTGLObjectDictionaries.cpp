@@ -7,6 +7,8 @@
 #include "Platform/Geometry/GeometryStrings.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 
 namespace {
 
@@ -22,6 +24,24 @@ RGBAColor colourOf(const Value& value)
 int entriesForFaces(const Value& array, int faces)
 {
     return std::min(static_cast<int>(array.array().size()), faces);
+}
+
+// Exactly the TextureDict of an unused slot, reals bit for bit as they are written back.
+bool isUnusedSlotDict(const Dict& textureDict)
+{
+    static const Dict unused = FaceTextureSlots::unusedSlot().textureDict();
+    if (textureDict.size() != unused.size())
+        return false;
+    auto expected = unused.begin();
+    for (const auto& [key, value] : textureDict) {
+        const auto& [unusedKey, unusedValue] = *expected++;
+        if (key != unusedKey || !(value == unusedValue))
+            return false;
+        if (value.type() == Value::Type::Real &&
+            std::bit_cast<uint64_t>(value.toReal()) != std::bit_cast<uint64_t>(unusedValue.toReal()))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -229,11 +249,14 @@ void ZTGLObject::readSurfaceDict(const Dict& surface, int f)
     if (!texturesValue)
         return;
     const ValueArray& textures = texturesValue->array();
-    const int units = static_cast<int>(record.slots.size());
+    const int units = record.slots.count();
     const int read = std::min(static_cast<int>(textures.size()), units);
     record.mappedUnits.clear();
     for (int k = 0; k < read; ++k) {
         const Dict& textureDict = textures[k].dict();
+        // What a spare unit already reads as: most of a saved face's units.
+        if (k >= record.slots.heldCount() && isUnusedSlotDict(textureDict))
+            continue;
         if (gCurrentObjectVersion < kMovieStartInSecondsVersion && textureDict.contains("movieStartAt")) {
             Dict inSeconds = textureDict;
             inSeconds.set("movieStartAt", textureDict.getReal("movieStartAt") / 100.0);
@@ -242,10 +265,11 @@ void ZTGLObject::readSurfaceDict(const Dict& surface, int f)
             SetTexDictFaceIndexTexIndex(textureDict, f, k);
         }
     }
-    for (int k = read; k < units; ++k) {
-        mFaces[f].slots[k].path.clear();
+    for (int k = read; k < std::min(units, record.slots.heldCount()); ++k) {
+        mFaces[f].slots.edit(k).path.clear();
         SetTexPathFaceIndexTexIndex(QString(), f, k);
     }
+    record.slots.releaseUnusedSpares();
 }
 
 void ZTGLObject::SetSurfacesWithOldDict(const Dict& castDict)
@@ -278,10 +302,11 @@ void ZTGLObject::SetSurfacesWithOldDict(const Dict& castDict)
     SetMovieDontRestartWhenLoopArray(castDict.value("gMovieDontRestartWhenLoopArray"));
     SetDefaultFillMode();
     for (int f = 0; f < mTotSurfaces; ++f) {
-        for (int k = 0; k < static_cast<int>(mFaces[f].slots.size()); ++k) {
-            if (mFaces[f].slots[k].path.isEmpty())
+        for (int k = 0; k < mFaces[f].slots.heldCount(); ++k) {
+            const QString path = std::as_const(mFaces[f].slots)[k].path;
+            if (path.isEmpty())
                 continue;
-            SetTexPathFaceIndexTexIndex(mFaces[f].slots[k].path, f, k);
+            SetTexPathFaceIndexTexIndex(path, f, k);
             applyStoredMovieSettings(f, k);
         }
         MakeTexUnitMappedIndexesOfFace(f);

@@ -103,19 +103,19 @@ void ZTGLObject::MakeTextureForFace(int f)
         return;
     }
     applyMaterial(record);
-    const int units = std::min({mMaxTextureUnits, static_cast<int>(record.slots.size()), TextureUnitCount()});
+    const int units = std::min({mMaxTextureUnits, record.slots.count(), TextureUnitCount()});
     for (int unit = 0; unit < units; ++unit) {
         glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
-        applyTextureUnit(unit, record, record.slots[static_cast<size_t>(unit)]);
+        applyTextureUnit(unit, record, record.slots[unit]);
     }
 }
 
 void ZTGLObject::updateMoviesVolume(const FaceRecord& record)
 {
     for (int unit : record.mappedUnits) {
-        if (unit < 0 || unit >= static_cast<int>(record.slots.size()))
+        if (unit < 0 || unit >= record.slots.count())
             continue;
-        const TextureSlot& texSlot = record.slots[static_cast<size_t>(unit)];
+        const TextureSlot& texSlot = record.slots[unit];
         if (texSlot.on && texSlot.textureKind() == MediaTexture::kMovie)
             texSlot.texture->SetMediaVolume(static_cast<int>(gVolumeFactor));
     }

@@ -63,15 +63,16 @@ void ZTGLObject::makeFace(int f, const ValueArray& faceNames)
     record.setEmission(0.0f);
     record.name = f < static_cast<int>(faceNames.size()) ? faceNames[f].toString() : QString();
     mMaxTextureUnits = std::clamp(gMaxTextureUnits, 1, TextureSlot::kMaxTextureUnits);
-    record.slots.assign(static_cast<size_t>(mMaxTextureUnits), TextureSlot());
-    for (int k = 0; k < mMaxTextureUnits; ++k)
+    record.slots.reset(mMaxTextureUnits);
+    // The spare units start as the unused slot every unit past the held ones reads as.
+    for (int k = 0; k < std::min(mMaxTextureUnits, FaceTextureSlots::kFirstSpareUnit); ++k)
         makeDefaultSlot(f, k);
 }
 
 void ZTGLObject::makeDefaultSlot(int f, int k)
 {
     CreateDefaultTextureOfFace(k, f);
-    TextureSlot& slot = mFaces[f].slots[k];
+    TextureSlot& slot = mFaces[f].slots.edit(k);
     slot.on = k < 3 ? 1 : 0;
     slot.projection = k == TextureSlot::kReflectionUnit ? 1 : 0;
     slot.opacity = k == TextureSlot::kReflectionUnit ? 0.25f : 1.0f;
@@ -97,7 +98,7 @@ void ZTGLObject::RemoveSurfaceIndex(int f)
     if (!isFaceInRange(f))
         return;
     FaceRecord& record = mFaces[f];
-    for (int k = 0; k < static_cast<int>(record.slots.size()); ++k)
+    for (int k = 0; k < record.slots.heldCount(); ++k)
         EmptyTextureOfFace(k, f);
     record.slots.clear();
     record.mappedUnits.clear();

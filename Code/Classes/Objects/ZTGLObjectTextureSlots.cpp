@@ -50,7 +50,7 @@ void ZTGLObject::SetTexPathFaceIndexTexIndex(const QString& requestedPath, int f
 
 void ZTGLObject::replaceMedia(int f, int k, const QString& path, int kind)
 {
-    TextureSlot& texSlot = mFaces[f].slots[k];
+    TextureSlot& texSlot = mFaces[f].slots.edit(k);
     const QString storedPath = texSlot.path;
     // New media replace the old whole: the old high-resolution movie must not be swapped in for export.
     if (texSlot.texture)
@@ -152,7 +152,7 @@ void ZTGLObject::SetMinFilterTexIndex(TextureSlot& texSlot, int k)
 
 void ZTGLObject::setSlotOn(int f, int k, float value)
 {
-    TextureSlot& texSlot = mFaces[f].slots[k];
+    TextureSlot& texSlot = mFaces[f].slots.edit(k);
     texSlot.on = truncatedByte(value);
     const ObjectServices& services = ObjectServices::current();
     if (services.isPlaying() && texSlot.textureKind() == MediaTexture::kMovie) {
@@ -423,7 +423,7 @@ void ZTGLObject::SetMovieObjToFace(MediaTexture* texture, int f)
         return;
     const QString path = texture->texMediaPath();
     EmptyTextureOfFace(k, f);
-    TextureSlot& texSlot = mFaces[f].slots[k];
+    TextureSlot& texSlot = mFaces[f].slots.edit(k);
     texSlot.texture = MediaCache::current().AllMoviesArrayGetMovieObjectForPath(path);
     if (texSlot.texture) {
         texSlot.path = path;
@@ -452,7 +452,7 @@ void ZTGLObject::SetTexIndexOfFaceToObj(int k, int f, MediaTexture* texture)
         return;
     const QString path = texture->texMediaPath();
     EmptyTextureOfFace(k, f);
-    TextureSlot& texSlot = mFaces[f].slots[k];
+    TextureSlot& texSlot = mFaces[f].slots.edit(k);
     texSlot.texture = MediaCache::current().AllImagesArrayGetImageObjectForPath(GL_TEXTURE_2D, path);
     if (texSlot.texture) {
         // The document must name the file the face shows.
