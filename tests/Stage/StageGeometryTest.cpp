@@ -184,9 +184,11 @@ TEST(StageGeometryTest, TickPacerStrideFollowsTheMedianFrameWithAMargin)
     while (pacer.stride() == 2 && framesToShorter < RenderTickPacer::kFramesWatched)
         frameTaking(5), ++framesToShorter;
     EXPECT_EQ(pacer.stride(), 1);
+    // Frames of 15 ms do not fit a period with a sixth to spare, but they fit it: no tick comes late, so the
+    // median alone moves the stride (a run of late ticks raises it sooner, as the test below shows).
     int framesToLonger = 0;
     while (pacer.stride() == 1 && framesToLonger < RenderTickPacer::kFramesWatched)
-        frameTaking(20), ++framesToLonger;
+        frameTaking(15), ++framesToLonger;
     EXPECT_EQ(pacer.stride(), 2);
     EXPECT_LE(std::abs(framesToShorter - framesToLonger), 1) << "as readily down as up";
 
@@ -203,6 +205,52 @@ TEST(StageGeometryTest, TickPacerStrideFollowsTheMedianFrameWithAMargin)
 
     pacer.start(0);
     EXPECT_EQ(pacer.stride(), 1) << "a new start forgets the frames";
+}
+
+// Frames that all become slower at once (the machine got busy) make the next ticks late until the stride
+// fits them: the stride follows a run of slow frames within a few ticks, not once the median of all the
+// frames watched has moved; and it comes down again only once the recent frames fit the shorter stride too.
+TEST(StageGeometryTest, TickPacerFollowsARunOfSlowerFramesAtOnce)
+{
+    const int64_t millisecond = 1000000;
+    struct Case
+    {
+        int before; // milliseconds a frame takes, then
+        int after;
+        int stride; // the stride the slower frames come to
+    };
+    for (const Case c : {Case{20, 45, 3}, Case{30, 70, 5}, Case{70, 110, 7}}) {
+        RenderTickPacer pacer(60.0);
+        pacer.start(0);
+        int64_t now = pacer.periodNanoseconds();
+        int late = 0;
+        const auto frameTaking = [&](int milliseconds) {
+            const RenderTickPacer::Tick due = pacer.tick(now);
+            late += due.late ? 1 : 0;
+            const int64_t shown = now + milliseconds * millisecond;
+            pacer.frameShown(shown);
+            now = std::max(now + int64_t(due.delayMilliseconds) * millisecond, shown);
+        };
+        for (int i = 0; i < 2 * RenderTickPacer::kFramesWatched; ++i)
+            frameTaking(c.before);
+        late = 0;
+        int ticksToFit = 0;
+        for (int i = 0; i < RenderTickPacer::kFramesWatched; ++i) {
+            frameTaking(c.after);
+            if (pacer.stride() < c.stride)
+                ++ticksToFit;
+        }
+        EXPECT_EQ(pacer.stride(), c.stride) << c.before << " -> " << c.after << " ms";
+        EXPECT_LE(ticksToFit, RenderTickPacer::kRecentFrames) << c.before << " -> " << c.after << " ms";
+        EXPECT_LE(late, 3) << c.before << " -> " << c.after << " ms";
+
+        // Back to the faster frames: the stride holds while the recent frames are slow, then comes down.
+        frameTaking(c.before);
+        EXPECT_EQ(pacer.stride(), c.stride) << "one fast frame is not a run";
+        for (int i = 0; i < RenderTickPacer::kFramesWatched; ++i)
+            frameTaking(c.before);
+        EXPECT_LT(pacer.stride(), c.stride) << c.before << " -> " << c.after << " ms";
+    }
 }
 
 // A tick that comes after a deadline beyond its own is counted, and apart once the first second is over.

@@ -15,6 +15,11 @@
 // flickering between two values: it grows when the median no longer fits it with a sixth of a period to
 // spare, and shrinks only when the median fits the shorter stride with half a period to spare.
 //
+// The median of many frames is slow to follow frames that all became slower at once (the machine got busy):
+// every tick until it does would come late. So a late tick whose frame is one of a run, the median of the
+// last kRecentFrames no longer fitting the stride, raises the stride to fit that run at once; and the stride
+// shrinks only when the recent frames fit the shorter one as well as the median of all.
+//
 // A tick that still comes late is due for every deadline it passed, and counted; beyond kMaxFramesDue the
 // deadlines start again from the tick, so that after a long stall the animation does not race.
 class RenderTickPacer
@@ -22,6 +27,7 @@ class RenderTickPacer
 public:
     static constexpr int kMaxFramesDue = 15;
     static constexpr int kFramesWatched = 30;
+    static constexpr int kRecentFrames = 5;
 
     struct Tick
     {
@@ -46,7 +52,8 @@ public:
     int lateTicksAfterFirstSecond() const { return mLateTicksAfterFirstSecond; }
 
 private:
-    int64_t medianFrame() const;
+    // The median of the last `count` frames watched.
+    int64_t medianFrame(int count) const;
     int strideFitting(int64_t frameNanoseconds, int64_t spare) const;
 
     int64_t mPeriod;
@@ -61,6 +68,7 @@ private:
     int mNextFrameSlot = 0;
     // The frame of the last tick was told shown already: a later telling replaces its time.
     bool mShownSinceTick = false;
+    bool mLastTickLate = false;
     int mLateTicks = 0;
     int mLateTicksAfterFirstSecond = 0;
 };
