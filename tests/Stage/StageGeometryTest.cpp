@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -250,6 +251,39 @@ TEST(StageGeometryTest, TickPacerFollowsARunOfSlowerFramesAtOnce)
         for (int i = 0; i < RenderTickPacer::kFramesWatched; ++i)
             frameTaking(c.before);
         EXPECT_LT(pacer.stride(), c.stride) << c.before << " -> " << c.after << " ms";
+    }
+}
+
+// Long frames vary by more than half a period from one to the next: the stride settles on one value that
+// fits them all and holds it, rather than coming down whenever a few shorter frames fit the shorter stride
+// and going up again on the next late tick.
+TEST(StageGeometryTest, TickPacerHoldsOneStrideForLongFramesThatVary)
+{
+    const int64_t millisecond = 1000000;
+    struct Case
+    {
+        std::vector<int> frames; // milliseconds, over and over
+        int stride;
+    };
+    const Case cases[] = {{{60, 75, 90}, 5}, {{55, 75, 95, 105}, 6}, {{100, 120, 140}, 8}};
+    for (const Case& c : cases) {
+        RenderTickPacer pacer(60.0);
+        pacer.start(0);
+        int64_t now = pacer.periodNanoseconds();
+        std::set<int> strides;
+        int late = 0;
+        for (int tick = 0; tick < 20 * RenderTickPacer::kFramesWatched; ++tick) {
+            const RenderTickPacer::Tick due = pacer.tick(now);
+            const int64_t shown = now + c.frames[size_t(tick) % c.frames.size()] * millisecond;
+            pacer.frameShown(shown);
+            now = std::max(now + int64_t(due.delayMilliseconds) * millisecond, shown);
+            if (tick >= 2 * RenderTickPacer::kFramesWatched) {
+                strides.insert(pacer.stride());
+                late += due.late ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(strides, std::set<int>{c.stride}) << c.frames.front() << " ms first";
+        EXPECT_EQ(late, 0) << c.frames.front() << " ms first";
     }
 }
 

@@ -72,7 +72,8 @@ void RenderTickPacer::frameShown(int64_t nowNanoseconds)
         mStride = longer;
         return;
     }
-    const int shorter = strideFitting(std::max(median, recent), mPeriod / 2);
+    // A long frame varies by more than a short one: the spare to come down grows with the frame.
+    const int shorter = strideFitting(std::max(median, recent), std::max(mPeriod / 2, median / 4));
     if (shorter < mStride)
         mStride = shorter;
 }

@@ -13,7 +13,8 @@
 // frame: one slow frame (the first of a new context, a page fault) does not coarsen the playback, and a run
 // of faster frames lowers the stride as readily as slower ones raise it. A margin keeps the stride from
 // flickering between two values: it grows when the median no longer fits it with a sixth of a period to
-// spare, and shrinks only when the median fits the shorter stride with half a period to spare.
+// spare, and shrinks only when the median fits the shorter stride with half a period to spare, or a quarter
+// of the frame when that is more (a frame of a tenth of a second varies by more than half a period).
 //
 // The median of many frames is slow to follow frames that all became slower at once (the machine got busy):
 // every tick until it does would come late. So a late tick whose frame is one of a run, the median of the
