@@ -2,6 +2,7 @@
 #include "Animation/PlaybackClockGlobals.h"
 #include "HeapAllocationCounter.h"
 #include "ManualRenderTicks.h"
+#include "Stage/TransportBar.h"
 #include "StageViewFixture.h"
 #include "WidgetTestEnvironment.h"
 
@@ -12,7 +13,8 @@ namespace {
 auto* const gPlaybackAllocationsEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetTestEnvironment);
 
 // Once a frame of the playing animation was drawn, the ticks that follow take nothing from the heap: the
-// clock's step, the drawing of every view of the layout, the swap and the note of the frames shown. Mesa
+// clock's step, the frame counter's digits, the drawing of every view of the layout, the swap and the note
+// of the frames shown. Mesa
 // and Xlib allocate for their own ends inside GL calls and swaps; those are not the program's.
 class PlaybackAllocationsGLTest : public StageViewFixture
 {
@@ -24,6 +26,9 @@ protected:
         gPlayBackTime = 0;
         gPlayInLoop = true;
         gPlaybackClock = &clock;
+        transport = std::make_unique<TransportBar>(clock);
+        clock.setDisplays(transport.get());
+        transport->show();
         manager->setTickSourceFactory([this] {
             auto made = std::make_unique<ManualRenderTicks>();
             ticks = made.get();
@@ -36,11 +41,14 @@ protected:
         if (gIsPlaying)
             clock.PlayStopMovie();
         manager->Set4Views(false);
+        clock.setDisplays(nullptr);
+        transport.reset();
         gPlaybackClock = nullptr;
         StageViewFixture::TearDown();
     }
 
     PlaybackClock clock;
+    std::unique_ptr<TransportBar> transport;
     ManualRenderTicks* ticks = nullptr;
 };
 
@@ -77,6 +85,7 @@ TEST_F(PlaybackAllocationsGLTest, PlayingTicksAllocateNothingOnceAFrameWasDrawn)
         QObject::disconnect(counting);
         clock.PlayStopMovie();
         EXPECT_EQ(gPlayBackTime, frameBefore + 5) << "four views: " << fourViews;
+        EXPECT_EQ(clock.counter().counter_str().toInt(), gPlayBackTime) << "four views: " << fourViews;
         EXPECT_EQ(shown, 8) << "every tick drew the main view; four views: " << fourViews;
         EXPECT_EQ(allocations, 0) << "four views: " << fourViews
                                   << " (the driver's own: " << driverAllocations << ")";

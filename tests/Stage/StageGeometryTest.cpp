@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -184,9 +185,11 @@ TEST(StageGeometryTest, TickPacerStrideFollowsTheMedianFrameWithAMargin)
     while (pacer.stride() == 2 && framesToShorter < RenderTickPacer::kFramesWatched)
         frameTaking(5), ++framesToShorter;
     EXPECT_EQ(pacer.stride(), 1);
+    // Frames of 15 ms do not fit a period with a sixth to spare, but they fit it: no tick comes late, so the
+    // median alone moves the stride (a run of late ticks raises it sooner, as the test below shows).
     int framesToLonger = 0;
     while (pacer.stride() == 1 && framesToLonger < RenderTickPacer::kFramesWatched)
-        frameTaking(20), ++framesToLonger;
+        frameTaking(15), ++framesToLonger;
     EXPECT_EQ(pacer.stride(), 2);
     EXPECT_LE(std::abs(framesToShorter - framesToLonger), 1) << "as readily down as up";
 
@@ -203,6 +206,85 @@ TEST(StageGeometryTest, TickPacerStrideFollowsTheMedianFrameWithAMargin)
 
     pacer.start(0);
     EXPECT_EQ(pacer.stride(), 1) << "a new start forgets the frames";
+}
+
+// Frames that all become slower at once (the machine got busy) make the next ticks late until the stride
+// fits them: the stride follows a run of slow frames within a few ticks, not once the median of all the
+// frames watched has moved; and it comes down again only once the recent frames fit the shorter stride too.
+TEST(StageGeometryTest, TickPacerFollowsARunOfSlowerFramesAtOnce)
+{
+    const int64_t millisecond = 1000000;
+    struct Case
+    {
+        int before; // milliseconds a frame takes, then
+        int after;
+        int stride; // the stride the slower frames come to
+    };
+    for (const Case c : {Case{20, 45, 3}, Case{30, 70, 5}, Case{70, 110, 7}}) {
+        RenderTickPacer pacer(60.0);
+        pacer.start(0);
+        int64_t now = pacer.periodNanoseconds();
+        int late = 0;
+        const auto frameTaking = [&](int milliseconds) {
+            const RenderTickPacer::Tick due = pacer.tick(now);
+            late += due.late ? 1 : 0;
+            const int64_t shown = now + milliseconds * millisecond;
+            pacer.frameShown(shown);
+            now = std::max(now + int64_t(due.delayMilliseconds) * millisecond, shown);
+        };
+        for (int i = 0; i < 2 * RenderTickPacer::kFramesWatched; ++i)
+            frameTaking(c.before);
+        late = 0;
+        int ticksToFit = 0;
+        for (int i = 0; i < RenderTickPacer::kFramesWatched; ++i) {
+            frameTaking(c.after);
+            if (pacer.stride() < c.stride)
+                ++ticksToFit;
+        }
+        EXPECT_EQ(pacer.stride(), c.stride) << c.before << " -> " << c.after << " ms";
+        EXPECT_LE(ticksToFit, RenderTickPacer::kRecentFrames) << c.before << " -> " << c.after << " ms";
+        EXPECT_LE(late, 3) << c.before << " -> " << c.after << " ms";
+
+        // Back to the faster frames: the stride holds while the recent frames are slow, then comes down.
+        frameTaking(c.before);
+        EXPECT_EQ(pacer.stride(), c.stride) << "one fast frame is not a run";
+        for (int i = 0; i < RenderTickPacer::kFramesWatched; ++i)
+            frameTaking(c.before);
+        EXPECT_LT(pacer.stride(), c.stride) << c.before << " -> " << c.after << " ms";
+    }
+}
+
+// Long frames vary by more than half a period from one to the next: the stride settles on one value that
+// fits them all and holds it, rather than coming down whenever a few shorter frames fit the shorter stride
+// and going up again on the next late tick.
+TEST(StageGeometryTest, TickPacerHoldsOneStrideForLongFramesThatVary)
+{
+    const int64_t millisecond = 1000000;
+    struct Case
+    {
+        std::vector<int> frames; // milliseconds, over and over
+        int stride;
+    };
+    const Case cases[] = {{{60, 75, 90}, 5}, {{55, 75, 95, 105}, 6}, {{100, 120, 140}, 8}};
+    for (const Case& c : cases) {
+        RenderTickPacer pacer(60.0);
+        pacer.start(0);
+        int64_t now = pacer.periodNanoseconds();
+        std::set<int> strides;
+        int late = 0;
+        for (int tick = 0; tick < 20 * RenderTickPacer::kFramesWatched; ++tick) {
+            const RenderTickPacer::Tick due = pacer.tick(now);
+            const int64_t shown = now + c.frames[size_t(tick) % c.frames.size()] * millisecond;
+            pacer.frameShown(shown);
+            now = std::max(now + int64_t(due.delayMilliseconds) * millisecond, shown);
+            if (tick >= 2 * RenderTickPacer::kFramesWatched) {
+                strides.insert(pacer.stride());
+                late += due.late ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(strides, std::set<int>{c.stride}) << c.frames.front() << " ms first";
+        EXPECT_EQ(late, 0) << c.frames.front() << " ms first";
+    }
 }
 
 // A tick that comes after a deadline beyond its own is counted, and apart once the first second is over.

@@ -11,12 +11,17 @@
 
 #include <QColor>
 #include <QDropEvent>
+#include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
+#include <QVBoxLayout>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -109,6 +114,25 @@ protected:
         QApplication::sendEvent(view.get(), &move);
         QDropEvent drop(at, actions, &data, Qt::LeftButton, modifiers);
         QApplication::sendEvent(view.get(), &drop);
+        return drop.isAccepted();
+    }
+
+    // A drag that enters, moves and drops at a point of a top-level window, sent to its window as Qt sends
+    // what the window system tells of a drag: the window finds the widget under the point that takes drops.
+    static bool dropOnWindow(QWidget& topLevel, const QMimeData& data, QPoint at)
+    {
+        QWindow* window = topLevel.windowHandle();
+        if (!window)
+            return false;
+        const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
+        QDragEnterEvent enter(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &enter);
+        if (!enter.isAccepted())
+            return false;
+        QDragMoveEvent move(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &move);
+        QDropEvent drop(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &drop);
         return drop.isAccepted();
     }
 
@@ -220,6 +244,49 @@ TEST_F(StageKeysAndDropsGLTest, AnImageDroppedOnAFaceOfTheSelectedObjectBecomesI
     color.setColorData(QColor(Qt::red));
     EXPECT_TRUE(dragAndDrop(color, widgetPointOf(-50, 0)));
     EXPECT_EQ(objectOf({0}).GetColorFromFace(0), (RGBAColor{1, 0, 0, 1}));
+}
+
+// The view draws into a native window in a container, which is what lies under a drop: a file dropped on
+// the program's window over the view reaches the view's drop handling with the point where it fell, and one
+// dropped beside the view does not.
+TEST_F(StageKeysAndDropsGLTest, FilesDroppedOnTheWindowReachTheViewThroughItsNativeWindow)
+{
+    QWidget host;
+    auto* layout = new QVBoxLayout(&host);
+    auto* label = new QLabel("beside the stage");
+    label->setFixedHeight(40);
+    layout->addWidget(label);
+    layout->addWidget(view.get());
+    // The fixture owns the view: it leaves the host before the host goes.
+    const auto giveBack = qScopeGuard([this] { view->setParent(nullptr); });
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return view->canShowFrame(); }, 5000));
+    view->grabFramebuffer();
+
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString imagePath = folder.filePath("picture.png");
+    QImage picture(8, 8, QImage::Format_ARGB32);
+    picture.fill(Qt::green);
+    ASSERT_TRUE(picture.save(imagePath));
+    const QString songPath = folder.filePath("song.aif");
+    QFile song(songPath);
+    ASSERT_TRUE(song.open(QIODevice::WriteOnly));
+    song.close();
+    QMimeData image;
+    image.setUrls({QUrl::fromLocalFile(imagePath)});
+    QMimeData sound;
+    sound.setUrls({QUrl::fromLocalFile(songPath)});
+
+    select({node({0})});
+    EXPECT_TRUE(dropOnWindow(host, image, view->mapTo(&host, widgetPointOf(-50, 0))));
+    EXPECT_EQ(objectOf({0}).GetPathNameOfFaceOfTexture(0, 0), imagePath);
+
+    EXPECT_FALSE(dropOnWindow(host, sound, label->geometry().center()));
+    EXPECT_TRUE(drops.imported.isEmpty());
+    EXPECT_TRUE(dropOnWindow(host, sound, view->mapTo(&host, widgetPointOf(50, 0))));
+    EXPECT_EQ(drops.imported, QStringList{songPath});
 }
 
 // The stage key ',' switches the stage between every sprite and the selected one alone.

@@ -415,7 +415,9 @@ TEST_F(StageViewTest, ATimelineRepaintWhilePlayingComposesNoStageView)
     manager->InitRenderTimerWindowedScreen();
     clock.PlayStopMovie();
     lastTicks->fire(3);
-    QCoreApplication::processEvents();
+    // An update the view asked for before (playing started) is due a little later: it lands now, not among
+    // the counter's repaints.
+    QTest::qWait(100);
 
     int shown = 0;
     QObject::connect(view(), &ZTGLView::frameShown, [&shown] { ++shown; });

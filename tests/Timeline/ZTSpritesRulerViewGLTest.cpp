@@ -6,6 +6,9 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <QRegion>
+#include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -72,6 +75,30 @@ public:
     bool allowMoves = true;
 };
 
+// What the paint events of a widget were asked to cover.
+class PaintedRegion : public QObject
+{
+public:
+    explicit PaintedRegion(QWidget& widget) : mWidget(widget) { mWidget.installEventFilter(this); }
+    ~PaintedRegion() override { mWidget.removeEventFilter(this); }
+
+    QRegion region;
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == &mWidget && event->type() == QEvent::Paint) {
+            region += static_cast<QPaintEvent*>(event)->region();
+            ++paints;
+        }
+        return false;
+    }
+
+private:
+    QWidget& mWidget;
+};
+
 class ZTSpritesRulerViewTest : public testing::Test
 {
 protected:
@@ -133,6 +160,28 @@ TEST_F(ZTSpritesRulerViewTest, APressOutsideTheMarkersScrubsWithTheTimeMarker)
     EXPECT_EQ(client.calls, (QStringList{"pressed", "down 100", "should move time", "move time 120",
                                          "did move time", "released"}));
     EXPECT_DOUBLE_EQ(timeMarker->markerLocation(), 120.0);
+}
+
+// The time marker moves at every frame of playback: the ruler paints again only the strip the marker left
+// and the one it entered, and the screen then shows what a paint of the whole ruler shows.
+TEST_F(ZTSpritesRulerViewTest, AMovedMarkerRepaintsOnlyWhereItWasAndWhereItGoes)
+{
+    QCoreApplication::processEvents();
+    const QRect left = ruler.imageRectOfMarker(*timeMarker).toAlignedRect();
+    const PaintedRegion painted(ruler);
+    ruler.moveMarker(timeMarker, 180.0);
+    const QRect entered = ruler.imageRectOfMarker(*timeMarker).toAlignedRect();
+    ASSERT_TRUE(QTest::qWaitFor([&painted] { return painted.paints > 0; }, 2000));
+    EXPECT_TRUE(painted.region.contains(left));
+    EXPECT_TRUE(painted.region.contains(entered));
+    // Between the key marker (x 80) and where the time marker went (x 340) nothing changed.
+    EXPECT_FALSE(painted.region.intersects(QRect(100, 0, 220, ruler.height())));
+    EXPECT_DOUBLE_EQ(timeMarker->markerLocation(), 180.0);
+
+    const QImage shown =
+        ruler.screen()->grabWindow(ruler.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage whole = ruler.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(shown, whole);
 }
 
 TEST_F(ZTSpritesRulerViewTest, AClickWithoutDragMovesNothingButTheClient)

@@ -20,7 +20,7 @@ bool optionIn(Qt::KeyboardModifiers modifiers)
     return modifiers.testFlag(Qt::AltModifier);
 }
 
-QPixmap digitImage(int imageIndex)
+QPixmap loadDigitImage(int imageIndex)
 {
     const QString name =
         imageIndex == FrameCounter::kPointIndex ? QStringLiteral("full_stop") : QString::number(imageIndex);
@@ -38,6 +38,8 @@ OVDisplayCounterFrameImageView::OVDisplayCounterFrameImageView(PlaybackClock& cl
         oXSpeedField->clear();
         oXSpeedField->hide();
     }
+    for (int index = 0; index < int(mDigitImages.size()); ++index)
+        mDigitImages[size_t(index)] = loadDigitImage(index);
     mClock.counter().setDigitChangedHandler([this](int position, int index) { showDigit(position, index); });
     InitCounterDisplay();
 }
@@ -59,8 +61,8 @@ void OVDisplayCounterFrameImageView::InitCounterDisplay()
     for (int position = 0; position < FrameCounter::kDigits; ++position) {
         auto* digit = new OVDigitImageView(this);
         const int index = mClock.counter().counter_indexes()[position];
-        const QPixmap image = digitImage(index);
-        digit->setPixmap(image);
+        const QPixmap& image = digitImage(index);
+        digit->setImage(image);
         const QSize size = seconds ? image.size() : QSize(20, 18);
         digit->setGeometry(x, kDigitTop, size.width(), size.height());
         digit->show();
@@ -73,7 +75,12 @@ void OVDisplayCounterFrameImageView::InitCounterDisplay()
 void OVDisplayCounterFrameImageView::showDigit(int position, int imageIndex)
 {
     if (position >= 0 && position < FrameCounter::kDigits && mDigits[position])
-        mDigits[position]->setPixmap(digitImage(imageIndex));
+        mDigits[position]->setImage(digitImage(imageIndex));
+}
+
+const QPixmap& OVDisplayCounterFrameImageView::digitImage(int imageIndex) const
+{
+    return mDigitImages[size_t(std::clamp(imageIndex, 0, int(mDigitImages.size()) - 1))];
 }
 
 void OVDisplayCounterFrameImageView::mousePressEvent(QMouseEvent* event)

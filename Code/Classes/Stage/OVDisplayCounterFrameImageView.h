@@ -1,6 +1,9 @@
 #pragma once
 
+#include "Animation/FrameCounter.h"
+
 #include <QLabel>
+#include <QPixmap>
 #include <QPointF>
 
 #include <array>
@@ -37,12 +40,15 @@ protected:
 
 private:
     void showDigit(int position, int imageIndex);
+    const QPixmap& digitImage(int imageIndex) const;
     void updateScrubSpeed();
     void ReleaseCounterDisplay();
 
     PlaybackClock& mClock;
     QLabel* oXSpeedField;
     std::array<OVDigitImageView*, 7> mDigits{};
+    // The images of the digits 0 to 9 and of the point, loaded once: the digits change at every frame.
+    std::array<QPixmap, FrameCounter::kPointIndex + 1> mDigitImages;
     QPointF mClickedPoint;
     int mRememberedFrame = 0;
     bool mScrubbing = false;

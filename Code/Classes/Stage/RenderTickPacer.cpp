@@ -25,6 +25,7 @@ void RenderTickPacer::start(int64_t nowNanoseconds)
     mFrameCount = 0;
     mNextFrameSlot = 0;
     mShownSinceTick = false;
+    mLastTickLate = false;
     mLateTicks = 0;
     mLateTicksAfterFirstSecond = 0;
 }
@@ -43,6 +44,7 @@ RenderTickPacer::Tick RenderTickPacer::tick(int64_t nowNanoseconds)
     mNextDeadline += mStride * mPeriod;
     mLastTick = nowNanoseconds;
     mShownSinceTick = false;
+    mLastTickLate = passed > 0;
     if (passed > 0) {
         ++mLateTicks;
         if (nowNanoseconds - mStart > kNanosecondsPerSecond)
@@ -63,24 +65,28 @@ void RenderTickPacer::frameShown(int64_t nowNanoseconds)
         mNextFrameSlot = (mNextFrameSlot + 1) % kFramesWatched;
         mFrameCount = std::min(mFrameCount + 1, kFramesWatched);
     }
-    const int64_t median = medianFrame();
-    const int longer = strideFitting(median, mPeriod / 6);
+    const int64_t median = medianFrame(mFrameCount);
+    const int64_t recent = medianFrame(std::min(mFrameCount, kRecentFrames));
+    const int longer = strideFitting(mLastTickLate ? std::max(median, recent) : median, mPeriod / 6);
     if (longer > mStride) {
         mStride = longer;
         return;
     }
-    const int shorter = strideFitting(median, mPeriod / 2);
+    // A long frame varies by more than a short one: the spare to come down grows with the frame.
+    const int shorter = strideFitting(std::max(median, recent), std::max(mPeriod / 2, median / 4));
     if (shorter < mStride)
         mStride = shorter;
 }
 
 // The lower middle of an even count: a stride is lowered on half the frames being fast, as it is raised on
 // more than half being slow.
-int64_t RenderTickPacer::medianFrame() const
+int64_t RenderTickPacer::medianFrame(int count) const
 {
-    std::array<int64_t, kFramesWatched> sorted = mFrames;
-    const auto end = sorted.begin() + mFrameCount;
-    const auto middle = sorted.begin() + (mFrameCount - 1) / 2;
+    std::array<int64_t, kFramesWatched> sorted{};
+    for (int back = 1; back <= count; ++back)
+        sorted[size_t(back - 1)] = mFrames[size_t((mNextFrameSlot + kFramesWatched - back) % kFramesWatched)];
+    const auto end = sorted.begin() + count;
+    const auto middle = sorted.begin() + (count - 1) / 2;
     std::nth_element(sorted.begin(), middle, end);
     return *middle;
 }

@@ -13,7 +13,13 @@
 // frame: one slow frame (the first of a new context, a page fault) does not coarsen the playback, and a run
 // of faster frames lowers the stride as readily as slower ones raise it. A margin keeps the stride from
 // flickering between two values: it grows when the median no longer fits it with a sixth of a period to
-// spare, and shrinks only when the median fits the shorter stride with half a period to spare.
+// spare, and shrinks only when the median fits the shorter stride with half a period to spare, or a quarter
+// of the frame when that is more (a frame of a tenth of a second varies by more than half a period).
+//
+// The median of many frames is slow to follow frames that all became slower at once (the machine got busy):
+// every tick until it does would come late. So a late tick whose frame is one of a run, the median of the
+// last kRecentFrames no longer fitting the stride, raises the stride to fit that run at once; and the stride
+// shrinks only when the recent frames fit the shorter one as well as the median of all.
 //
 // A tick that still comes late is due for every deadline it passed, and counted; beyond kMaxFramesDue the
 // deadlines start again from the tick, so that after a long stall the animation does not race.
@@ -22,6 +28,7 @@ class RenderTickPacer
 public:
     static constexpr int kMaxFramesDue = 15;
     static constexpr int kFramesWatched = 30;
+    static constexpr int kRecentFrames = 5;
 
     struct Tick
     {
@@ -46,7 +53,8 @@ public:
     int lateTicksAfterFirstSecond() const { return mLateTicksAfterFirstSecond; }
 
 private:
-    int64_t medianFrame() const;
+    // The median of the last `count` frames watched.
+    int64_t medianFrame(int count) const;
     int strideFitting(int64_t frameNanoseconds, int64_t spare) const;
 
     int64_t mPeriod;
@@ -61,6 +69,7 @@ private:
     int mNextFrameSlot = 0;
     // The frame of the last tick was told shown already: a later telling replaces its time.
     bool mShownSinceTick = false;
+    bool mLastTickLate = false;
     int mLateTicks = 0;
     int mLateTicksAfterFirstSecond = 0;
 };

@@ -97,8 +97,7 @@ void CurveRulers::HideKeyFramesMarkers()
 
 void CurveRulers::SetTimeMarkerTo(double localFrame)
 {
-    mTimeMarker->setMarkerLocation(localFrame);
-    mTimeRuler.update();
+    mTimeRuler.moveMarker(mTimeMarker, localFrame);
 }
 
 void CurveRulers::setCurrentFrame(int frame)

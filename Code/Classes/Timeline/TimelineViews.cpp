@@ -558,8 +558,7 @@ bool TimelineViews::isItemExpanded(const ZTTreeNode& node) const
 void TimelineViews::SetTimeMarkerTo(float frame)
 {
     ForwardingTreeViews::SetTimeMarkerTo(frame);
-    mTimeMarker->setMarkerLocation(frame);
-    mWindow.rulerView()->update();
+    mWindow.rulerView()->moveMarker(mTimeMarker, frame);
 }
 
 void TimelineViews::EndTimeChanged(int endTime)
@@ -611,8 +610,7 @@ void TimelineViews::MoveKeyFrameMarker(int index, float frame)
     ForwardingTreeViews::MoveKeyFrameMarker(index, frame);
     if (index < 0 || size_t(index) >= mKeyFramesMarkers.size())
         return;
-    mKeyFramesMarkers[size_t(index)]->setMarkerLocation(frame);
-    mWindow.rulerView()->update();
+    mWindow.rulerView()->moveMarker(mKeyFramesMarkers[size_t(index)], frame);
 }
 
 std::vector<float> TimelineViews::keyFrameMarkers() const

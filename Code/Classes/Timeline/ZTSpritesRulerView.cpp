@@ -7,6 +7,7 @@
 
 #include <QLinearGradient>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -126,6 +127,23 @@ void ZTSpritesRulerView::removeMarker(ZTRulerMarker* marker)
     update();
 }
 
+void ZTSpritesRulerView::moveMarker(ZTRulerMarker* marker, double location)
+{
+    if (!marker || marker->markerLocation() == location)
+        return;
+    // A pixel round each image for its antialiased edge.
+    const QRect before = imageRectOfMarker(*marker).toAlignedRect().adjusted(-1, -1, 1, 1);
+    marker->setMarkerLocation(location);
+    const QRect after = imageRectOfMarker(*marker).toAlignedRect().adjusted(-1, -1, 1, 1);
+    // A step of a few frames repaints one strip; a jump (the loop going back to its start) two apart.
+    if (before.adjusted(-before.width(), -before.height(), before.width(), before.height()).intersects(after)) {
+        update(before | after);
+    } else {
+        update(before);
+        update(after);
+    }
+}
+
 QRectF ZTSpritesRulerView::imageRectOfMarker(const ZTRulerMarker& marker) const
 {
     const QSizeF size = marker.image().size();
@@ -150,34 +168,54 @@ QSize ZTSpritesRulerView::sizeHint() const
     return horizontal() ? QSize(400, height()) : QSize(width(), 300);
 }
 
-void ZTSpritesRulerView::paintEvent(QPaintEvent*)
+// Only the areas asked for are painted, each on its own: the time marker moves at every frame of playback,
+// and the marks and labels of the whole ruler would cost far more than the strip it left and the one it
+// entered (at the loop's end these are the ruler's two ends).
+void ZTSpritesRulerView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    // A pattern continues the one of the widgets beside the ruler.
+    for (const QRect& area : event->region()) {
+        painter.setClipRect(area);
+        paintArea(painter, area);
+    }
+}
+
+void ZTSpritesRulerView::paintArea(QPainter& painter, const QRect& area) const
+{
+    // A pattern continues the one of the widgets beside the ruler; a gradient spans the whole ruler.
     if (mBackground.style() == Qt::TexturePattern)
         painter.setBrushOrigin(-mapTo(window(), QPoint(0, 0)).x(), 0);
-    painter.fillRect(rect(), mBackground);
+    painter.fillRect(mBackground.gradient() ? rect() : area, mBackground);
     painter.setBrushOrigin(QPoint(0, 0));
     painter.setPen(QColor(110, 110, 110));
     if (horizontal())
         painter.drawLine(QPointF(0.0, height() - 0.5), QPointF(width(), height() - 0.5));
     else
         painter.drawLine(QPointF(width() - 0.5, 0.0), QPointF(width() - 0.5, height()));
-    paintMarks(painter);
-    paintMarkers(painter);
+    paintMarks(painter, area);
+    paintMarkers(painter, area);
 }
 
-void ZTSpritesRulerView::paintMarks(QPainter& painter) const
+std::pair<double, double> ZTSpritesRulerView::alongSpan(const QRect& area) const
+{
+    if (horizontal())
+        return {double(area.left()), double(area.right() + 1)};
+    // Along a vertical ruler locations grow upwards.
+    return {double(height() - (area.bottom() + 1)), double(height() - area.top())};
+}
+
+void ZTSpritesRulerView::paintMarks(QPainter& painter, const QRect& area) const
 {
     const RulerMarks marks(unit(), mScale, mOriginOffset);
-    const double first = mVisibleStart;
-    const double last = mVisibleStart + length() / mScale;
+    const auto [from, to] = alongSpan(area);
+    const double first = mVisibleStart + from / mScale;
+    const double last = mVisibleStart + to / mScale;
     QFont font = painter.font();
     font.setPointSizeF(kRulerLabelFontSize);
     painter.setFont(font);
     const double ascent = painter.fontMetrics().ascent();
     painter.setPen(QColor(60, 60, 60));
-    // Labels a little before the visible start still show their right part.
+    // Labels a little before the area still show their right part.
     for (const RulerMarks::Mark& mark : marks.marksBetween(first - 60.0 / mScale, last)) {
         const double position = std::floor(positionOf(mark.location)) + 0.5;
         const double markLength = kMarkLengths[std::clamp(mark.level, 0, RulerMarks::kFinestLevel)];
@@ -193,12 +231,14 @@ void ZTSpritesRulerView::paintMarks(QPainter& painter) const
     }
 }
 
-void ZTSpritesRulerView::paintMarkers(QPainter& painter) const
+void ZTSpritesRulerView::paintMarkers(QPainter& painter, const QRect& area) const
 {
     for (const std::unique_ptr<ZTRulerMarker>& marker : mMarkers) {
         if (marker.get() == mTracked && mRemoval == Removal::Removing)
             continue;
-        painter.drawImage(imageRectOfMarker(*marker).topLeft(), marker->image());
+        const QRectF image = imageRectOfMarker(*marker);
+        if (image.intersects(area))
+            painter.drawImage(image.topLeft(), marker->image());
     }
 }
 

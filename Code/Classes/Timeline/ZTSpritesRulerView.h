@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 class RulerClient;
@@ -22,7 +23,8 @@ struct RulerUnit;
 //   timeline), setVisibleStart (the client location at the ruler's left or bottom edge, i.e. the scroll
 //   position) and setOriginOffset (the client location labelled 0).
 // - Add markers with addMarker (the ruler owns them, the client keeps the pointer until removeMarker) and
-//   move them with setMarkerLocation followed by update(). setFollowMarker names the marker that a press
+//   move them with moveMarker, which repaints only where the marker was and where it goes (the current-frame
+//   marker moves at every frame of playback). setFollowMarker names the marker that a press
 //   outside every marker drags along (the current-frame marker).
 // - The ruler calls the client: rulerViewMousePressed, then either a marker drag (ShouldMoveMarker,
 //   WillMoveMarkerToLocation per step, DidMoveMarker; dragged off the ruler a removable marker asks
@@ -63,6 +65,7 @@ public:
 
     ZTRulerMarker* addMarker(std::unique_ptr<ZTRulerMarker> marker);
     void removeMarker(ZTRulerMarker* marker);
+    void moveMarker(ZTRulerMarker* marker, double location);
     const std::vector<std::unique_ptr<ZTRulerMarker>>& markers() const { return mMarkers; }
     void setFollowMarker(ZTRulerMarker* marker) { mFollowMarker = marker; }
     ZTRulerMarker* followMarker() const { return mFollowMarker; }
@@ -86,8 +89,11 @@ private:
     double thickness() const;
     // Distance of a point from the ruler across its length, 0 on it.
     double distanceOffRuler(QPointF point) const;
-    void paintMarks(QPainter& painter) const;
-    void paintMarkers(QPainter& painter) const;
+    void paintArea(QPainter& painter, const QRect& area) const;
+    // The ruler coordinates (along it) that a repaint of `area` covers.
+    std::pair<double, double> alongSpan(const QRect& area) const;
+    void paintMarks(QPainter& painter, const QRect& area) const;
+    void paintMarkers(QPainter& painter, const QRect& area) const;
     void beginTracking(ZTRulerMarker* marker, double grabOffset);
     void trackTo(QPointF point, Qt::KeyboardModifiers modifiers);
     void endTracking();
