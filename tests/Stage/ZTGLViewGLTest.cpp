@@ -1,6 +1,7 @@
 #include "Animation/PlaybackClock.h"
 #include "Animation/PlaybackClockGlobals.h"
 #include "Animation/StageFrameDrawing.h"
+#include "EventLoopWait.h"
 #include "ManualRenderTicks.h"
 #include "Objects/AnimationGlobals.h"
 #include "Objects/FrameDrawingGlobals.h"
@@ -11,6 +12,7 @@
 #include "Stage/OVDisplayCounterFrameImageView.h"
 #include "Stage/StageCommands.h"
 #include "Stage/StageGLSurface.h"
+#include "Stage/StageRedrawNeed.h"
 #include "Stage/StageViewGlobals.h"
 #include "Stage/TransportBar.h"
 #include "Stage/ZTBigWindow.h"
@@ -30,7 +32,6 @@
 #include <QScopeGuard>
 #include <QScreen>
 #include <QTest>
-#include <QThread>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -40,20 +41,6 @@
 namespace {
 
 auto* const gGLViewEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetTestEnvironment);
-
-// Counts the exposures the display sends a window: each one draws the stage, whatever the render loop does.
-class ExposureCount : public QObject
-{
-public:
-    int count = 0;
-
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Expose)
-            ++count;
-        return false;
-    }
-};
 
 Dict defaultGridDict()
 {
@@ -287,32 +274,30 @@ TEST_F(StageViewTest, RenderLoopDrawsIdleViewsOnlyAfterAChange)
     ASSERT_NE(ticks, nullptr);
     int swapped = 0;
     QObject::connect(view(), &ZTGLView::frameShown, [&swapped] { ++swapped; });
-    // The frames the ticks drew: a busy display may still send the new native window an exposure now and
-    // then, and the frame it draws is not the render loop's.
-    ExposureCount exposures;
-    view()->surface().installEventFilter(&exposures);
+    // The frames the ticks drew, which a tick shows before it returns: the frames that events draw between
+    // ticks (an exposure the display still sends the new native window on a busy machine, an update asked for
+    // earlier) are not the render loop's.
     const auto ticksDrawn = [&](int count) {
-        swapped = 0;
-        exposures.count = 0;
+        int drawn = 0;
         for (int i = 0; i < count; ++i) {
+            const int before = swapped;
             ticks->fire(1);
+            drawn += swapped - before;
             QCoreApplication::processEvents();
         }
-        return std::max(swapped - exposures.count, 0);
+        return drawn;
     };
-    ticksDrawn(1);
-    // The native window draws again on every exposure the display sends it, on a busy machine well after it
-    // was shown: counting starts once a tenth of a second has passed without one.
-    QElapsedTimer settling;
-    settling.start();
-    for (int quiet = 0; quiet < 100 && settling.elapsed() < 5000;) {
-        swapped = 0;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(1);
-        quiet = swapped == 0 ? quiet + 1 : 0;
-    }
-
-    EXPECT_EQ(ticksDrawn(10), 0) << "nothing changed";
+    // A busy display may map the new native window late; until then no frame can be shown.
+    ASSERT_TRUE(EventLoopWait::until([this] { return view()->canShowFrame(); }));
+    // Asked for, the next tick draws, and the stage's once-a-second idle frame counts from there; ten ticks on
+    // a busy machine may take that long.
+    manager->UpdateWindowedScreen();
+    QElapsedTimer standingStill;
+    standingStill.start();
+    ASSERT_EQ(ticksDrawn(1), 1);
+    const int drawnStandingStill = ticksDrawn(10);
+    EXPECT_LE(drawnStandingStill, standingStill.elapsed() / StageRedrawNeed::kMillisecondsBetweenIdleFrames)
+        << "nothing changed";
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), view()->mapToGlobal(QPointF(5, 5)),
                       Qt::RightButton, Qt::RightButton, Qt::NoModifier);
     QCoreApplication::sendEvent(area(), &press);
@@ -324,6 +309,7 @@ TEST_F(StageViewTest, RenderLoopDrawsIdleViewsOnlyAfterAChange)
     clock.PlayStopMovie();
     ticksDrawn(1);
     EXPECT_EQ(ticksDrawn(5), 0);
+    swapped = 0;
     manager->UpdateWindowedScreen();
     QCoreApplication::processEvents();
     EXPECT_EQ(swapped, 1) << "asked for by the program";
