@@ -50,7 +50,8 @@ TEST(DocumentOpenReportTest, LongListsAndLongNamesAreBounded)
         EXPECT_FALSE(line.contains(QChar(0xFFFD))) << "no character cut in half: " << line.toStdString();
     }
     EXPECT_TRUE(lines[4].startsWith(QStringLiteral("    the sprite \u201cSSS")));
-    EXPECT_TRUE(lines[4].endsWith(QStringLiteral("S0\u201d whose data is damaged"))) << lines[4].toStdString();
+    EXPECT_TRUE(lines[4].endsWith(QStringLiteral("S0\u201d whose data is damaged")))
+        << lines[4].toStdString();
     EXPECT_TRUE(lines[4].contains(QChar(0x2026)));
     EXPECT_TRUE(lines[1].startsWith("    " + QString(58, 'a') + QChar(0x2026))) << lines[1].toStdString();
     EXPECT_TRUE(lines[1].endsWith(QStringLiteral("b\\x1b.png"))) << lines[1].toStdString();
