@@ -1,3 +1,4 @@
+#include "Application/ZTDownload.h"
 #include "Browser/SpriteLibraryFolder.h"
 #include "Browser/SpriteLibrarySprite.h"
 #include "Export/ExportImageWriter.h"
@@ -64,7 +65,33 @@ bool isWholePicture(const QString& path)
     return !path.endsWith(".png") || !QImage(path).isNull();
 }
 
+constexpr qsizetype kDownloadBytes = 2 * 1024 * 1024;
+
+bool isWholeDownload(const QString& path)
+{
+    return !path.endsWith(".dmg") || QFileInfo(path).size() == kDownloadBytes || path.endsWith("/Next.dmg");
+}
+
 const KilledWriter kWriters[] = {
+    {"a downloaded update",
+     [](const QString& folder) {
+         // Each save takes a new name, so that kills fall on saves that succeed as well as on ones that
+         // find the name taken.
+         static int saves = 0;
+         QString error;
+         ZTDownload::SaveDownloadedData(
+             QString("%1/Orvanti %2-%3.dmg").arg(folder).arg(getpid()).arg(++saves),
+             QByteArray(kDownloadBytes, 'd'), &error);
+     },
+     // The next download there.
+     [](const QString& folder) {
+         QString error;
+         ZTDownload::SaveDownloadedData(folder + "/Next.dmg", "next", &error);
+     },
+     [](const QString& name) {
+         return (name.startsWith("Orvanti ") && name.endsWith(".dmg")) || name == "Next.dmg";
+     },
+     isWholeDownload},
     {"an exported movie",
      [](const QString& folder) {
          MovieFileWriter movie;

@@ -86,6 +86,20 @@ TEST_F(RecentDocumentsMenuTest, OffersTheDocumentsOpenedAndSavedNewestFirstAndOp
     EXPECT_EQ(recent.documents().front(), walk) << "opened again, it comes first";
 }
 
+// A document folder named by a stranger shows its control characters escaped, and still opens.
+TEST_F(RecentDocumentsMenuTest, ANameWithControlCharactersIsShownEscaped)
+{
+    const QString hostile = document("Films", "Walk\x1b[2J\tA&B");
+    recent.noteDocument(hostile);
+
+    EXPECT_EQ(shown(), (QStringList{"Walk\\x1b[2J\\tA&&B", "Clear Menu"}));
+    QAction* entry = item("Walk\\x1b[2J\\tA&&B");
+    ASSERT_NE(entry, nullptr);
+    EXPECT_FALSE(entry->toolTip().contains(QChar(0x1b)));
+    entry->trigger();
+    EXPECT_EQ(opened, QStringList{hostile});
+}
+
 TEST_F(RecentDocumentsMenuTest, NothingOpensWhileUnavailableAndClearingLeavesOtherProgramsEntries)
 {
     const QString listPath = folder.filePath("recently-used.xbel");

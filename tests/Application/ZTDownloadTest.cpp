@@ -58,13 +58,12 @@ protected:
     }
 
     QString finalPath() const { return mFolder.filePath("Orvanti.dmg"); }
-    QString partPath() const { return mFolder.filePath("Orvanti_Temp.dmg"); }
 
     // Runs a download to its end and answers its code (none when it never started).
     std::optional<int> download(const QString& path, const QString& link)
     {
-        auto download = ZTDownload::DownloadFileToLocalPathTempPathSender(link, finalPath(), partPath(),
-                                                                          &mOwner, mNetwork, options());
+        auto download =
+            ZTDownload::DownloadFileToLocalPathSender(link, finalPath(), &mOwner, mNetwork, options());
         if (!download)
             return std::nullopt;
         std::optional<int> code;
@@ -77,7 +76,8 @@ protected:
 
     QStringList folderEntries() const
     {
-        return QDir(mFolder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries);
+        return QDir(mFolder.path())
+            .entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden | QDir::System, QDir::Name);
     }
 
     LoopbackHttpsServer mServer;
@@ -208,8 +208,8 @@ TEST_F(ZTDownloadTest, RefusedAnswersWriteNothing)
         c.setUp(server);
         RecordingOwner owner;
         LogCapture log;
-        auto download = ZTDownload::DownloadFileToLocalPathTempPathSender(
-            server.url("/file").toString(), finalPath(), partPath(), &owner, mNetwork, [&] {
+        auto download = ZTDownload::DownloadFileToLocalPathSender(
+            server.url("/file").toString(), finalPath(), &owner, mNetwork, [&] {
                 HttpsTransfer::Options options;
                 options.sslConfiguration = server.clientConfiguration();
                 options.timeoutMs = c.timeoutMs;
@@ -230,13 +230,13 @@ TEST_F(ZTDownloadTest, RefusedAnswersWriteNothing)
 TEST_F(ZTDownloadTest, PlainHttpAndEmptyArgumentsStartNothing)
 {
     LogCapture log;
-    EXPECT_FALSE(ZTDownload::DownloadFileToLocalPathTempPathSender(
-        "http://127.0.0.1/Orvanti.dmg", finalPath(), partPath(), &mOwner, mNetwork));
+    EXPECT_FALSE(ZTDownload::DownloadFileToLocalPathSender("http://127.0.0.1/Orvanti.dmg", finalPath(),
+                                                           &mOwner, mNetwork));
     EXPECT_TRUE(log.contains("ZTDownload: cannot download http://127.0.0.1/Orvanti.dmg"));
-    EXPECT_FALSE(ZTDownload::DownloadFileToLocalPathTempPathSender(mServer.url("/a").toString(), finalPath(),
-                                                                   "", &mOwner, mNetwork));
-    EXPECT_FALSE(ZTDownload::DownloadFileToLocalPathTempPathSender(mServer.url("/a").toString(), finalPath(),
-                                                                   partPath(), nullptr, mNetwork));
+    EXPECT_FALSE(
+        ZTDownload::DownloadFileToLocalPathSender(mServer.url("/a").toString(), "", &mOwner, mNetwork));
+    EXPECT_FALSE(ZTDownload::DownloadFileToLocalPathSender(mServer.url("/a").toString(), finalPath(), nullptr,
+                                                           mNetwork));
 }
 
 TEST_F(ZTDownloadTest, FileAppearingUnderTheFinalNameIsKeptAndTheDownloadFails)
@@ -259,8 +259,8 @@ TEST_F(ZTDownloadTest, FileAppearingUnderTheFinalNameIsKeptAndTheDownloadFails)
 TEST_F(ZTDownloadTest, InterruptedDownloadWritesNothingAndClosesTheWindow)
 {
     mServer.route("/Orvanti.dmg", Response{200, {}, {}, true, true});
-    auto download = ZTDownload::DownloadFileToLocalPathTempPathSender(
-        mServer.url("/Orvanti.dmg").toString(), finalPath(), partPath(), &mOwner, mNetwork, options());
+    auto download = ZTDownload::DownloadFileToLocalPathSender(mServer.url("/Orvanti.dmg").toString(),
+                                                              finalPath(), &mOwner, mNetwork, options());
     ASSERT_TRUE(download);
     ASSERT_TRUE(EventLoopWait::until([&] { return !mServer.requests().isEmpty(); }));
 

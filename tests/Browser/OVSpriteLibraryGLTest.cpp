@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMimeData>
+#include <QStyledItemDelegate>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -150,6 +151,20 @@ TEST_F(OVSpriteLibraryTest, ArrowsMoveWithinTheRowsAndRenamingInPlaceMovesThePac
     // Only as a copy: a move (Shift over the stage, or a file manager) would blank the row and could take
     // the package out of the library.
     EXPECT_EQ(library->list().model()->supportedDragActions(), Qt::CopyAction);
+}
+
+// The names are the packages' file names, which may hold control characters: the list shows them
+// escaped and keeps the names as they are.
+TEST_F(OVSpriteLibraryTest, ANameWithControlCharactersIsShownEscaped)
+{
+    ASSERT_TRUE(dropFiles({spriteFile("Walk\x1b[31m\n.ovxobj")}));
+    const QTableWidgetItem* item = library->list().item(0, OVSpriteLibraryTableView::kNameColumn);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->text(), "Walk\x1b[31m\n");
+    const auto* delegate = qobject_cast<const QStyledItemDelegate*>(
+        library->list().itemDelegateForColumn(OVSpriteLibraryTableView::kNameColumn));
+    ASSERT_NE(delegate, nullptr);
+    EXPECT_EQ(delegate->displayText(item->text(), QLocale()), "Walk\\x1b[31m\\n");
 }
 
 TEST_F(OVSpriteLibraryTest, DeletingAsksFirst)

@@ -120,6 +120,17 @@ TEST_F(ZTInspectorGLTest, TheHeaderShowsTheSpriteAsItsBarAndThePaneButtonsArePic
         << "nothing selected: the button's own picture";
 }
 
+// A document's sprite name is shown as it stands, never as markup (an image tag would load the file it
+// names), and its control characters are escaped.
+TEST_F(ZTInspectorGLTest, TheHeaderShowsAHostileSpriteNameAsPlainVisibleText)
+{
+    load({cube(QString("<img src=\"/etc/passwd\">\x1b[2J\n") + QChar(0x202E) + "gnp")});
+    select({{0}});
+    const QLabel* name = inspector->window().spriteNameLabel();
+    EXPECT_EQ(name->textFormat(), Qt::PlainText);
+    EXPECT_EQ(name->text(), "<img src=\"/etc/passwd\">\\x1b[2J\\n\\u202egnp");
+}
+
 // The parameters button's own pictures of a camera, a light and a script, hidden (top) and shown (bottom).
 TEST_F(ZTInspectorGLTest, CamerasLightsAndScriptsHaveParametersPicturesOfTheirOwn)
 {

@@ -61,6 +61,30 @@ TEST_P(AtomicSaveFileTest, ACommitReplacesTheFileWholeKeepingItsPermissionsAndLe
     EXPECT_EQ(entriesOf(dir.path()), QStringList{"Anim.ovx"});
 }
 
+// A save as a new file (a download) takes a free name only: what has the name already stays, and in
+// either case nothing of the save is left beside it.
+TEST_P(AtomicSaveFileTest, ACommitAsNewNeverReplacesAFileAndLeavesNothingBeside)
+{
+    const QString target = dir.filePath("Orvanti.dmg");
+    {
+        AtomicSaveFile file(target);
+        ASSERT_TRUE(file.open());
+        ASSERT_TRUE(file.write("first", 5));
+        EXPECT_FALSE(QFileInfo::exists(target)) << "nothing shows before the commit";
+        ASSERT_TRUE(file.commitAsNew()) << file.errorString().toStdString();
+    }
+    EXPECT_EQ(readBytes(target), "first");
+    EXPECT_EQ(entriesOf(dir.path()), QStringList{"Orvanti.dmg"});
+
+    AtomicSaveFile second(target);
+    ASSERT_TRUE(second.open());
+    ASSERT_TRUE(second.write("second", 6));
+    EXPECT_FALSE(second.commitAsNew());
+    EXPECT_FALSE(second.errorString().isEmpty());
+    EXPECT_EQ(readBytes(target), "first");
+    EXPECT_EQ(entriesOf(dir.path()), QStringList{"Orvanti.dmg"});
+}
+
 INSTANTIATE_TEST_SUITE_P(UnnamedAndNamedTemporaries, AtomicSaveFileTest, ::testing::Bool());
 
 // What a killed save leaves is ours to remove; a file of the user's that looks like one, a link, a folder

@@ -98,6 +98,20 @@ TEST_F(ZTSpritesWindowTest, ReturnAfterARenameKeepsTheRowAndTheFocus)
     EXPECT_EQ(undoManager.undoActionName(), "Set Sprite Name Brick Wall");
 }
 
+// A name from a document may hold control characters: its row shows them escaped, and an edit starts from
+// the name as it is, so that a rename never writes the escapes into it.
+TEST_F(ZTSpritesWindowTest, ANameWithControlCharactersIsShownEscapedAndEditedAsItIs)
+{
+    const QString raw = QString("Wall\x1b[2J\t") + QChar(0x202E) + "gnp";
+    SpriteOutlineModel& model = outline()->outlineModel();
+    const QModelIndex index = model.indexOf(node({1}), SpriteOutlineModel::kColumnName);
+    ASSERT_TRUE(model.setData(index, raw, Qt::EditRole));
+
+    EXPECT_EQ(node({1})->name(), raw);
+    EXPECT_EQ(model.data(index, Qt::DisplayRole).toString(), "Wall\\x1b[2J\\t\\u202egnp");
+    EXPECT_EQ(model.data(index, Qt::EditRole).toString(), raw);
+}
+
 TEST_F(ZTSpritesWindowTest, AClickBelowTheRowsClearsTheSelection)
 {
     click(node({1}));

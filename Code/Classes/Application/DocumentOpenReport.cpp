@@ -15,6 +15,24 @@ QString documentOpenReportText(const char* text, int count = -1)
 
 // A long list would push the buttons off the screen; the log names every file.
 constexpr int kMaxListedLines = 20;
+// A longer entry (a sprite named with thousands of characters) would widen the alert past the screen and wrap
+// into many lines: its middle gives way to an ellipsis, keeping how it begins and ends.
+constexpr qsizetype kMaxEntryCharacters = 100;
+constexpr qsizetype kKeptEntryEnd = 40;
+
+QString shortenedEntry(const QString& entry)
+{
+    if (entry.size() <= kMaxEntryCharacters)
+        return entry;
+    qsizetype head = kMaxEntryCharacters - kKeptEntryEnd - 1;
+    qsizetype tail = kKeptEntryEnd;
+    // Neither cut splits a character written as two halves.
+    if (entry[head - 1].isHighSurrogate())
+        --head;
+    if (entry[entry.size() - tail].isLowSurrogate())
+        --tail;
+    return entry.left(head) + QChar(0x2026) + entry.right(tail);
+}
 
 // Every entry is one line of the alert, whatever the document's names hold.
 void appendSection(QString& text, const QString& heading, const QStringList& lines)
@@ -25,7 +43,7 @@ void appendSection(QString& text, const QString& heading, const QStringList& lin
         text += QStringLiteral("\n\n");
     text += heading;
     for (int i = 0; i < lines.size() && i < kMaxListedLines; ++i)
-        text += QStringLiteral("\n    ") + VisibleText::name(lines[i]);
+        text += QStringLiteral("\n    ") + VisibleText::name(shortenedEntry(lines[i]));
     if (lines.size() > kMaxListedLines)
         text += QStringLiteral("\n    ") + documentOpenReportText("and %n more", int(lines.size()) - kMaxListedLines);
 }

@@ -2,6 +2,7 @@
 
 #include "Platform/System/Log.h"
 #include "Platform/System/RecentlyUsedList.h"
+#include "Platform/Text/VisibleText.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -94,8 +95,9 @@ void RecentDocumentsMenu::fill()
     const QStringList paths = documents();
     const QStringList titles = titlesOf(paths);
     for (qsizetype index = 0; index < paths.size(); ++index) {
-        QAction* item = mMenu.addAction(QString(titles[index]).replace('&', "&&"));
-        item->setToolTip(QDir::toNativeSeparators(paths[index]));
+        // Names of folders on disk may hold control characters: the menu shows them escaped.
+        QAction* item = mMenu.addAction(VisibleText::name(titles[index]).replace('&', "&&"));
+        item->setToolTip(VisibleText::name(QDir::toNativeSeparators(paths[index])));
         item->setEnabled(available);
         connect(item, &QAction::triggered, this, [this, path = paths[index]] {
             if (mOpen && (!mAvailable || mAvailable()))

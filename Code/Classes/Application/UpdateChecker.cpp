@@ -18,7 +18,8 @@
 namespace {
 
 constexpr double kMsecsPerDay = 24.0 * 60 * 60 * 1000;
-// Room under the 255-byte limit of Linux names for the "_Temp" and "_<n>" that may be added.
+// Room under the 255-byte limit of Linux names for the "_<n>" that may be added and for the marks around the
+// name of the download's temporary file (".<name>.orvanti-save-XXXXXX").
 constexpr qsizetype kMaxDownloadNameBytes = 200;
 
 QString replaceUnsafeCharacters(const QString& name)
@@ -213,15 +214,8 @@ void UpdateChecker::startDownload(const QString& link)
         Log::write("Update check: no free name for " + finalPath);
         return;
     }
-    const auto [finalBase, extension] = splitExtension(QFileInfo(finalPath).fileName());
-    QString partPath = QFileInfo(finalPath).path() + "/" + finalBase + "_Temp" + extension;
-    if (!utilities.FindUniqueNameInFolder(partPath)) {
-        Log::write("Update check: no free name for " + partPath);
-        return;
-    }
     // Replacing a running download cancels it.
-    mDownload = ZTDownload::DownloadFileToLocalPathTempPathSender(link, finalPath, partPath, this, network(),
-                                                                  mTransferOptions);
+    mDownload = ZTDownload::DownloadFileToLocalPathSender(link, finalPath, this, network(), mTransferOptions);
 }
 
 QString UpdateChecker::downloadFolder() const

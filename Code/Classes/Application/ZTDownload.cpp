@@ -1,13 +1,11 @@
 #include "Application/ZTDownload.h"
 
 #include "Application/DownloadOwner.h"
+#include "Platform/System/AtomicSaveFile.h"
 #include "Platform/System/Log.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QTimer>
-
-#include <unistd.h>
 
 namespace {
 
@@ -15,29 +13,25 @@ constexpr int kCloseWindowDelayMs = 100;
 // A QuickTime movie this small is an error page served under the movie's name.
 constexpr qint64 kSmallestMovieBytes = 10240;
 
-bool writeAndSync(QFile& file, const QByteArray& data)
-{
-    return file.write(data) == data.size() && file.flush() && ::fsync(file.handle()) == 0;
-}
-
 } // namespace
 
-std::unique_ptr<ZTDownload> ZTDownload::DownloadFileToLocalPathTempPathSender(
-    const QString& link, const QString& path, const QString& tempPath, DownloadOwner* sender,
-    QNetworkAccessManager& manager, const HttpsTransfer::Options& options)
+std::unique_ptr<ZTDownload> ZTDownload::DownloadFileToLocalPathSender(const QString& link,
+                                                                      const QString& path,
+                                                                      DownloadOwner* sender,
+                                                                      QNetworkAccessManager& manager,
+                                                                      const HttpsTransfer::Options& options)
 {
-    if (link.isEmpty() || path.isEmpty() || tempPath.isEmpty() || !sender)
+    if (link.isEmpty() || path.isEmpty() || !sender)
         return nullptr;
-    auto download = std::make_unique<ZTDownload>(path, tempPath, *sender, manager, options);
+    auto download = std::make_unique<ZTDownload>(path, *sender, manager, options);
     if (!download->StartDownloadFromLink(link))
         return nullptr;
     return download;
 }
 
-ZTDownload::ZTDownload(const QString& path, const QString& tempPath, DownloadOwner& owner,
-                       QNetworkAccessManager& manager, const HttpsTransfer::Options& options)
-    : owner(owner), gConnection(manager, options), gDestinationDownload(path),
-      gTempDestinationDownload(tempPath)
+ZTDownload::ZTDownload(const QString& path, DownloadOwner& owner, QNetworkAccessManager& manager,
+                       const HttpsTransfer::Options& options)
+    : owner(owner), gConnection(manager, options), gDestinationDownload(path)
 {
     connect(&gConnection, &HttpsTransfer::responseStarted, this, &ZTDownload::connectionDidReceiveResponse);
     connect(&gConnection, &HttpsTransfer::progressed, this, &ZTDownload::connectionDidReceiveData);
@@ -124,20 +118,25 @@ void ZTDownload::connectionDidEnd()
     NotifyDownloadDone(kDownloadSucceeded);
 }
 
+bool ZTDownload::SaveDownloadedData(const QString& path, const QByteArray& data, QString* error)
+{
+    AtomicSaveFile::removeLeftovers(QFileInfo(path).absolutePath());
+    // A file that appeared under the final name meanwhile stays as it is, and the save fails.
+    AtomicSaveFile file(path);
+    if (file.open() && file.write(data.constData(), data.size()) && file.commitAsNew())
+        return true;
+    *error = file.errorString();
+    return false;
+}
+
 bool ZTDownload::writeReceivedData()
 {
     const QByteArray& data = gConnection.data();
     if (data.isEmpty() || !ztManager.CreateFolderWithFoldersInBetween(QFileInfo(gDestinationDownload).path()))
         return false;
-    QFile part(gTempDestinationDownload);
-    if (!part.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        return false;
-    const bool written = writeAndSync(part, data);
-    part.close();
-    // rename() never replaces an existing file, so a file that appeared under the final name stays as it is.
-    if (!written || part.error() != QFileDevice::NoError ||
-        !QFile::rename(gTempDestinationDownload, gDestinationDownload)) {
-        QFile::remove(gTempDestinationDownload);
+    QString error;
+    if (!SaveDownloadedData(gDestinationDownload, data, &error)) {
+        Log::write(QString("ZTDownload: %1").arg(error));
         return false;
     }
     if (gConnection.lastModified().isValid())

@@ -11,9 +11,10 @@
 class DownloadOwner;
 class QNetworkAccessManager;
 
-// One file fetched over HTTPS into a given path. The bytes are kept in memory (at most the transfer's cap),
-// written to the part file, and the part file is renamed to the final path, which is never overwritten: the
-// final file appears whole or not at all. Nothing downloaded is opened or run.
+// One file fetched over HTTPS into a given path. The bytes are kept in memory (at most the transfer's cap)
+// and saved as a new file under the final path, which is never overwritten: the final file appears whole or
+// not at all, and a download killed while saving leaves no part file (see AtomicSaveFile; what an earlier
+// one left beside the final path goes when the next one saves). Nothing downloaded is opened or run.
 class ZTDownload : public QObject
 {
     Q_OBJECT
@@ -24,12 +25,11 @@ public:
 
     // A download already started, or none when an argument is empty or the address is refused.
     static std::unique_ptr<ZTDownload>
-    DownloadFileToLocalPathTempPathSender(const QString& link, const QString& path, const QString& tempPath,
-                                          DownloadOwner* sender, QNetworkAccessManager& manager,
-                                          const HttpsTransfer::Options& options = {});
+    DownloadFileToLocalPathSender(const QString& link, const QString& path, DownloadOwner* sender,
+                                  QNetworkAccessManager& manager, const HttpsTransfer::Options& options = {});
 
-    ZTDownload(const QString& path, const QString& tempPath, DownloadOwner& owner,
-               QNetworkAccessManager& manager, const HttpsTransfer::Options& options);
+    ZTDownload(const QString& path, DownloadOwner& owner, QNetworkAccessManager& manager,
+               const HttpsTransfer::Options& options);
     ~ZTDownload() override;
 
     bool StartDownloadFromLink(const QString& link);
@@ -41,6 +41,10 @@ public:
     qint64 GetDataLength(qint64 expectedLength, const QString& mimeType);
 
     bool isDownloading() const { return gIsDownloading; }
+
+    // Saves downloaded bytes as a new file at `path`, after removing what killed saves left beside it; on
+    // failure `error` says why and nothing of this save is left.
+    static bool SaveDownloadedData(const QString& path, const QByteArray& data, QString* error);
 
 Q_SIGNALS:
     void downloadDone(int code);
@@ -56,7 +60,6 @@ private:
     bool gIsDownloading = false;
     QString gSourceDownload;
     QString gDestinationDownload;
-    QString gTempDestinationDownload;
     qint64 gDataLength = -1;
     ZTUtilities ztManager;
 };

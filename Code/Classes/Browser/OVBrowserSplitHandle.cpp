@@ -1,6 +1,7 @@
 #include "Browser/OVBrowserSplitHandle.h"
 
 #include "Browser/OVBrowserSplitView.h"
+#include "Platform/Text/VisibleText.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -30,8 +31,9 @@ void OVBrowserSplitHandle::paintEvent(QPaintEvent*)
     painter.setFont(font);
     painter.setPen(Qt::black);
     const QFontMetrics metrics(font);
-    painter.drawText(QRect(0, kNameTop, width(), kLineHeight), Qt::AlignHCenter | Qt::AlignTop,
-                     metrics.elidedText(mSplitView.fileNameString(), Qt::ElideMiddle, width() - 8));
+    painter.drawText(
+        QRect(0, kNameTop, width(), kLineHeight), Qt::AlignHCenter | Qt::AlignTop,
+        metrics.elidedText(VisibleText::name(mSplitView.fileNameString()), Qt::ElideMiddle, width() - 8));
     painter.drawText(QRect(0, kInfoTop, width(), kLineHeight), Qt::AlignHCenter | Qt::AlignTop,
                      metrics.elidedText(mSplitView.infoString(), Qt::ElideRight, width() - 8));
 }

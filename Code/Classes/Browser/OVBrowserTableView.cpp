@@ -4,6 +4,7 @@
 #include "Browser/OVBrowserScroller.h"
 #include "Browser/OVThumbnail.h"
 #include "Platform/System/ModifierKeys.h"
+#include "Platform/Text/VisibleText.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -172,7 +173,7 @@ void OVBrowserTableView::paintCell(QPainter& painter, int index, const QRect& re
     const QRect nameRect(rect.x() + 2, rect.y() + kThumbnailHeight, rect.width() - 4, kNameHeight);
     painter.setFont(nameFont(font()));
     painter.setPen(Qt::black);
-    const QString name = QFileInfo(mSource.entryPath(index)).fileName();
+    const QString name = VisibleText::name(QFileInfo(mSource.entryPath(index)).fileName());
     painter.drawText(nameRect, Qt::AlignCenter,
                      painter.fontMetrics().elidedText(name, Qt::ElideMiddle, nameRect.width()));
     if (selected) {

@@ -1,6 +1,7 @@
 #include "Browser/OVSpriteLibraryTableView.h"
 
 #include "Browser/OVSpriteLibrary.h"
+#include "Browser/VisibleNameDelegate.h"
 #include "Objects/AnimationGlobals.h"
 
 #include <QApplication>
@@ -25,6 +26,7 @@ OVSpriteLibraryTableView::OVSpriteLibraryTableView(OVSpriteLibrary& library, QWi
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
     setShowGrid(false);
     setIconSize(QSize(20, 20));
+    setItemDelegateForColumn(kNameColumn, new VisibleNameDelegate(this));
     setDragEnabled(true);
     setAcceptDrops(true);
     viewport()->setAcceptDrops(true);

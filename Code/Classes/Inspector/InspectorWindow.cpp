@@ -6,6 +6,7 @@
 #include "Objects/ObjectServices.h"
 #include "Platform/Geometry/GeometryStrings.h"
 #include "Platform/PropertyList/Value.h"
+#include "Platform/Text/VisibleText.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -102,6 +103,8 @@ QWidget* InspectorWindow::makeHeader()
     mCastIcon = new QLabel(mSpriteIcon);
     mName = new QLabel(mSpriteIcon);
     mName->setObjectName("inspectorSpriteName");
+    // A sprite's name is a document's: a name that looks like markup must not load what it names.
+    mName->setTextFormat(Qt::PlainText);
     QFont bold = mName->font();
     bold.setBold(true);
     mName->setFont(bold);
@@ -182,7 +185,7 @@ void InspectorWindow::showTitle(const QString& title)
     mSpriteIcon->clear();
     mCastIcon->clear();
     mCastIcon->hide();
-    mName->setText(title);
+    mName->setText(VisibleText::name(title));
     QPalette palette = mName->palette();
     palette.setColor(QPalette::WindowText, QColor(0xd0, 0xd0, 0xd0));
     mName->setPalette(palette);
@@ -193,7 +196,7 @@ void InspectorWindow::showSprite(const QString& name, int kind)
     mSpriteIcon->setPixmap(QPixmap(":/Timeline/" + SpriteKindIcons::BarTextureForSpriteKind(kind) + ".png"));
     mCastIcon->setPixmap(QPixmap(":/Timeline/" + SpriteKindIcons::IconForSpriteKind(kind) + ".png"));
     mCastIcon->show();
-    mName->setText(name);
+    mName->setText(VisibleText::name(name));
     QPalette palette = mName->palette();
     palette.setColor(QPalette::WindowText, SpriteKindIcons::NameColorForSpriteKind(kind));
     mName->setPalette(palette);

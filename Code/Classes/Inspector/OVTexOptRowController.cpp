@@ -3,6 +3,7 @@
 #include "Inspector/OVSurfaceTextureImageView.h"
 #include "Objects/TextureSlot.h"
 #include "Objects/ZTGLObject.h"
+#include "Platform/Text/VisibleText.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -15,6 +16,8 @@ OVTexOptRowController::OVTexOptRowController(int row, TextureWellHost& wells, QW
     mOn->setFocusPolicy(Qt::NoFocus);
     mOn->setToolTip(tr("Show the face's textures"));
     mName->setMinimumWidth(90);
+    // Face names come from model files: one that looks like markup must not load what it names.
+    mName->setTextFormat(Qt::PlainText);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(4, 2, 4, 2);
     layout->setSpacing(4);
@@ -42,7 +45,7 @@ void OVTexOptRowController::showFace(const ZTGLObject& object, bool editable)
 {
     mOn->setEnabled(editable && object.CanMapFace(mRow));
     mOn->setChecked(object.GetMapOnFromFace(mRow));
-    mName->setText(object.GetSurfaceName(mRow));
+    mName->setText(VisibleText::name(object.GetSurfaceName(mRow)));
     for (OVSurfaceTextureImageView* well : mWells) {
         if (well->texIndex() < gMaxTextureUnits)
             well->setEnabled(editable && object.CanMapFace(mRow));

@@ -4,6 +4,7 @@
 #include "Inspector/OVSurfaceTextureImageView.h"
 #include "Objects/InspectorTag.h"
 #include "Objects/ZTGLObject.h"
+#include "Platform/Text/VisibleText.h"
 #include "Stage/StaticLightColorWell.h"
 
 #include <QCheckBox>
@@ -35,6 +36,8 @@ OVTextureRowController::OVTextureRowController(int row, ValueControlOwner& owner
     mOn->setFocusPolicy(Qt::NoFocus);
     mColor->setFixedSize(28, 18);
     mColor->setToolTip(tr("Colour of the face"));
+    // Face names come from model files: one that looks like markup must not load what it names.
+    mName->setTextFormat(Qt::PlainText);
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(4, 3, 4, 3);
     grid->setHorizontalSpacing(4);
@@ -79,7 +82,7 @@ void OVTextureRowController::showFace(const ZTGLObject& object, bool editable)
     showMapOn(object.GetMapOnFromFace(mRow));
     mColor->setEnabled(editable);
     showColor(object.GetColorFromFace(mRow));
-    mName->setText(object.GetSurfaceName(mRow));
+    mName->setText(VisibleText::name(object.GetSurfaceName(mRow)));
     for (OVSlider* slider : mControls) {
         slider->setControlEnabled(editable);
         slider->setFloatValue(object.GetSurfaceParameterOfFace(slider->tag(), mRow));

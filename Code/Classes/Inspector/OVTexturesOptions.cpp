@@ -13,6 +13,7 @@
 #include "Objects/AnimationGlobals.h"
 #include "Objects/InspectorTag.h"
 #include "Objects/ZTGLObject.h"
+#include "Platform/Text/VisibleText.h"
 #include "Platform/Undo/UndoManager.h"
 #include "Stage/StaticLightColorWell.h"
 
@@ -462,9 +463,11 @@ void OVTexturesOptions::SetWindowTitle()
     QString sprite;
     QString face;
     if (gSpritesSelectedSprite)
-        sprite = QStringLiteral(" - %1: %2").arg(tr("Sprite"), gSpritesSelectedSprite->spriteName());
+        sprite = QStringLiteral(" - %1: %2")
+                     .arg(tr("Sprite"), VisibleText::name(gSpritesSelectedSprite->spriteName()));
     if (mFace >= 0 && object())
-        face = QStringLiteral(" - %1: %2").arg(tr("Face"), object()->GetSurfaceName(mFace));
+        face =
+            QStringLiteral(" - %1: %2").arg(tr("Face"), VisibleText::name(object()->GetSurfaceName(mFace)));
     setWindowTitle(tr("Texture Options%1%2").arg(sprite, face));
 }
 

@@ -9,6 +9,7 @@
 #include "Objects/AnimationGlobals.h"
 #include "Objects/InspectorTag.h"
 #include "Objects/ObjectServices.h"
+#include "Platform/Text/VisibleText.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -277,7 +278,7 @@ void ScriptPane::showGoToSprite(const ZTGLScript* script)
     const ObjectSprite* target = script ? script->GetSpriteToGoStartOrEnd() : nullptr;
     const auto* sprite = dynamic_cast<const ZTSprite*>(target);
     // Without a sprite of its own to go to, the script goes to its own sprite's start or end: "me".
-    mGoToName->setText(QStringLiteral("     ") + (sprite ? sprite->name() : tr("me")));
+    mGoToName->setText(QStringLiteral("     ") + (sprite ? VisibleText::name(sprite->name()) : tr("me")));
     mGoToUnlink->setEnabled(sprite != nullptr);
     mGoToLink->setIcon(SpriteLinkCommands::kindIcon(sprite));
 }

@@ -11,6 +11,7 @@
 #include "Objects/InspectorTag.h"
 #include "Objects/ZTGLCamera.h"
 #include "Objects/ZTGLLight.h"
+#include "Platform/Text/VisibleText.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -208,9 +209,9 @@ void SpriteLinkCommands::PutSpriteHierarchyFromItem(const ZTTreeNode& node, QMen
     QMenu* into = &menu;
     if (node.numberOfChildren() > 0) {
         // A folder opens its submenu; the folder itself is its first item.
-        into = menu.addMenu(icon, node.name());
+        into = menu.addMenu(icon, VisibleText::name(node.name()));
     }
-    QAction* action = into->addAction(icon, node.name());
+    QAction* action = into->addAction(icon, VisibleText::name(node.name()));
     action->setEnabled(!circular);
     QObject::connect(action, &QAction::triggered, action, [choose, sprite] { choose(sprite); });
     if (node.numberOfChildren() == 0)

@@ -2,6 +2,7 @@
 
 #include "Animation/ZTSprite.h"
 #include "Inspector/SpriteLinkField.h"
+#include "Platform/Text/VisibleText.h"
 
 #include <QHBoxLayout>
 #include <QIcon>
@@ -44,7 +45,7 @@ void SpriteLinkRow::openMenu()
 
 void SpriteLinkRow::showLink(const ZTSprite* linked, bool enabled)
 {
-    mField->setText(linked ? QStringLiteral("     ") + linked->name() : QString());
+    mField->setText(linked ? QStringLiteral("     ") + VisibleText::name(linked->name()) : QString());
     // The button wears the linked sprite's kind; without a link it reads as a menu.
     mLinkButton->setIcon(SpriteLinkCommands::kindIcon(linked));
     mLinkButton->setEnabled(enabled);

@@ -14,6 +14,7 @@
 #include "Objects/CastKind.h"
 #include "Objects/InspectorTag.h"
 #include "Objects/StyledTextObject.h"
+#include "Platform/Text/VisibleText.h"
 #include "TextKinds/CounterValueSource.h"
 #include "TextKinds/TextStyleCommands.h"
 #include "TextKinds/ZTGL2DCounter.h"
@@ -267,7 +268,8 @@ void TextObjectsPane::SetCounterParameterSpriteLinkOutlets(ZTSprite* linked)
     const bool editable = counter && !gSpritesSelectedSprite->GetLocked();
     mLinkField->setEnabled(editable);
     // Without a link the counter counts its own sprite: "me". A disabled field names nothing.
-    mLinkField->setText(editable ? QStringLiteral("     ") + counter->GetParameterLinkedSpriteName()
+    mLinkField->setText(editable ? QStringLiteral("     ") +
+                                       VisibleText::name(counter->GetParameterLinkedSpriteName())
                                  : QString());
     mUnlinkButton->setEnabled(linked != nullptr && editable);
     mLinkButton->setIcon(SpriteLinkCommands::kindIcon(editable ? linked : nullptr));

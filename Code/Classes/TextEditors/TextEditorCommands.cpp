@@ -11,6 +11,7 @@
 #include "Platform/System/AlertService.h"
 #include "Platform/Text/RtfReader.h"
 #include "Platform/Text/RtfWriter.h"
+#include "Platform/Text/VisibleText.h"
 #include "TextEditors/OVTextEditorTextView.h"
 #include "TextEditors/OVTextEditorWindow.h"
 #include "TextEditors/StageBackdrop.h"
@@ -118,7 +119,7 @@ QString TextEditorCommands::EditorTitle(int kind, const ZTSprite* sprite)
 {
     QString title = (sprite ? textEditorCommandsText("Edit") : textEditorCommandsText("New")) + u' ' + kindName(kind);
     if (sprite)
-        title += QStringLiteral(" \"") + sprite->name() + u'"';
+        title += QStringLiteral(" \"") + VisibleText::name(sprite->name()) + u'"';
     return title;
 }
 

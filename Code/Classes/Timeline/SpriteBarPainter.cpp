@@ -3,6 +3,7 @@
 #include "Animation/SpriteKindIcons.h"
 #include "Animation/ZTSprite.h"
 #include "Animation/ZTTreeNode.h"
+#include "Platform/Text/VisibleText.h"
 #include "Timeline/TimelineImages.h"
 
 #include <QPainter>
@@ -79,7 +80,7 @@ void SpriteBarPainter::paintLabel(QPainter& painter, const ZTSprite& sprite, con
     painter.setPen(selected ? SpriteKindIcons::darkNameColor()
                             : SpriteKindIcons::NameColorForSpriteKind(sprite.mSpriteKind()));
     const QRectF label(bar.x() + kLabelLeft, bar.y(), labelWidth, bar.height());
-    const QString name = sprite.mItem() ? sprite.mItem()->name() : QString();
+    const QString name = sprite.mItem() ? VisibleText::name(sprite.mItem()->name()) : QString();
     painter.drawText(label, Qt::AlignVCenter | Qt::AlignLeft,
                      painter.fontMetrics().elidedText(name, Qt::ElideRight, int(labelWidth)));
 }

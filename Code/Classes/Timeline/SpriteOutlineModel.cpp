@@ -4,6 +4,7 @@
 #include "Animation/SpriteKindIcons.h"
 #include "Animation/ZTSprites.h"
 #include "Animation/ZTTreeNode.h"
+#include "Platform/Text/VisibleText.h"
 #include "Timeline/TimelineImages.h"
 
 #include <QColor>
@@ -104,7 +105,11 @@ QVariant SpriteOutlineModel::data(const QModelIndex& index, int role) const
             return TimelineImages::named(node->locked() ? "icnLock_1" : "icnLock_0");
         break;
     case kColumnName:
-        if (role == Qt::DisplayRole || role == Qt::EditRole)
+        // The name is shown with its control characters escaped but edited as it is, so that renaming
+        // a sprite never turns its escapes into characters of its name.
+        if (role == Qt::DisplayRole)
+            return VisibleText::name(node->name());
+        if (role == Qt::EditRole)
             return node->name();
         if (role == Qt::DecorationRole)
             return TimelineImages::named(SpriteKindIcons::IconForSpriteKind(node->kind()));

@@ -10,6 +10,7 @@
 #include "Animation/SpriteTreeViews.h"
 #include "Animation/ZTSprite.h"
 #include "Objects/AnimationGlobals.h"
+#include "Platform/Text/VisibleText.h"
 #include "Platform/Undo/UndoManager.h"
 #include "Timeline/CurveParameterList.h"
 #include "Timeline/CurveRulers.h"
@@ -139,7 +140,7 @@ void ZTBeziers::SetContentsWithSelectedSprite()
     mState.setSprite(sprite);
     if (sprite) {
         mState.MakeSpotsForAllCurves();
-        mWindow->setWindowTitle(tr("Bezier") + " - " + sprite->name());
+        mWindow->setWindowTitle(tr("Bezier") + " - " + VisibleText::name(sprite->name()));
         mState.setOriginOffset(-sprite->start());
         beziersView().SetWidth(sprite->duration());
         beziersView().ScrollView(gPlayBackTime - sprite->start());

@@ -225,6 +225,22 @@ bool AtomicSaveFile::commit()
     return done;
 }
 
+bool AtomicSaveFile::commitAsNew()
+{
+    if (!isOpen())
+        return fail(mError.isEmpty() ? QStringLiteral("the file is not open") : mError);
+    bool done = fsync(mDescriptor) == 0 || fail(systemError());
+    // A link, unlike a rename, never replaces what has the name. An unnamed temporary is linked as the
+    // target straight away; a named one is linked and its own name then removed.
+    const QByteArray source = mTemporaryPath.isEmpty() ? "/proc/self/fd/" + QByteArray::number(mDescriptor)
+                                                       : encoded(mTemporaryPath);
+    done = done && (linkat(AT_FDCWD, source.constData(), AT_FDCWD, encoded(mTarget).constData(),
+                           AT_SYMLINK_FOLLOW) == 0 ||
+                    fail(systemError()));
+    abandon();
+    return done;
+}
+
 void AtomicSaveFile::abandon()
 {
     if (!mTemporaryPath.isEmpty())

@@ -28,6 +28,9 @@ public:
     // Flushes the bytes to the disk and puts them in place of the target, with the target's permissions
     // when it existed. A failed commit leaves the target as it was and no temporary.
     bool commit();
+    // Flushes the bytes to the disk and gives them the target's name only where no file has it: an existing
+    // file is never replaced, and the commit fails instead. A failed commit leaves no temporary.
+    bool commitAsNew();
     QString errorString() const { return mError; }
 
     // Writes the whole of `bytes` as the file at `path` in one save; on failure `error` (when given) says
