@@ -22,7 +22,7 @@ constexpr int kImageCount = 20;
 // A curve of nine keys whose values depend on `seed`, so that no two axes sample alike.
 Value curve(int seed)
 {
-    ValueArray elements{ValueArray{0, 0.0, double(seed % 100)}};
+    ValueArray elements{Value(ValueArray{0, 0.0, double(seed % 100)})};
     for (int key = 1; key <= 8; ++key) {
         const double x = key * 100.0;
         elements.push_back(
