@@ -389,7 +389,7 @@ TEST_F(SurfacesPaneGLTest, WellsTakeOneMediaFileAndSlotsOfOtherWells)
 TEST_F(SurfacesPaneGLTest, ChooseFileInTheWellsMenuTakesTheFileAsADropWould)
 {
     select({{0}});
-    const auto choose = [this](OVSurfaceTextureImageView* target) {
+    const auto choose = [](OVSurfaceTextureImageView* target) {
         const std::unique_ptr<QMenu> menu = target->makeEditMenu();
         QAction* item = nullptr;
         for (QAction* action : menu->actions())

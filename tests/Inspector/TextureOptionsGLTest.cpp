@@ -330,7 +330,7 @@ TEST_F(TextureOptionsGLTest, TheWindowForACubeLooksAsReviewed)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window()));
     // The picture is of the window at rest: activation, which the display may grant at any moment, gives a
     // well the keyboard focus and its thicker frame, and a pointer left over a well lights it.
-    QTest::qWaitForWindowActive(&window(), 1000);
+    static_cast<void>(QTest::qWaitForWindowActive(&window(), 1000));
     if (QWidget* focused = QApplication::focusWidget())
         focused->clearFocus();
     QCursor::setPos(window().mapToGlobal(QPoint(window().width() + 50, window().height() + 50)));

@@ -73,7 +73,7 @@ TEST_P(AtomicSaveFileTest, ACommitAsNewNeverReplacesAFileAndLeavesNothingBeside)
         EXPECT_FALSE(QFileInfo::exists(target)) << "nothing shows before the commit";
         ASSERT_TRUE(file.commitAsNew()) << file.errorString().toStdString();
     }
-    EXPECT_EQ(readBytes(target), "first");
+    EXPECT_EQ(TestFiles::contents(target), "first");
     EXPECT_EQ(entriesOf(dir.path()), QStringList{"Orvanti.dmg"});
 
     AtomicSaveFile second(target);
@@ -81,7 +81,7 @@ TEST_P(AtomicSaveFileTest, ACommitAsNewNeverReplacesAFileAndLeavesNothingBeside)
     ASSERT_TRUE(second.write("second", 6));
     EXPECT_FALSE(second.commitAsNew());
     EXPECT_FALSE(second.errorString().isEmpty());
-    EXPECT_EQ(readBytes(target), "first");
+    EXPECT_EQ(TestFiles::contents(target), "first");
     EXPECT_EQ(entriesOf(dir.path()), QStringList{"Orvanti.dmg"});
 }
 
