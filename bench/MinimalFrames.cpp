@@ -4,13 +4,17 @@
 // textures, colours, lights and animation tables are the program's own; the renderer then keeps every
 // face's geometry in one interleaved vertex buffer and draws each frame with the fewest state changes:
 // lights placed once per frame, the faces sorted by texture and winding, materials set when they change,
-// materials set when they change, one matrix per sprite sampled from its tables, no blending (the document
-// holds no transparent face), no widget, no timer, no composition. The grid and the editor's overlays are
-// left out, so the figure is a ceiling for the program's view. With --four-views the program shows its four
-// views and the renderer draws the four views' frames (each view's camera, a quarter of the window each)
-// into its one window: the rate each of the program's four views is measured against. The first 2 s are
-// not counted (shaders built, caches warm). Usage:
-//   MinimalFrames [seconds] [--no-antialias] [--four-views] [--images <folder>]      (20 s by default)
+// one matrix per sprite sampled from its tables, no blending (the document holds no transparent face), no
+// widget, no composition. The grid and the editor's overlays are left out, so the figure is a ceiling for
+// the program's view. With --four-views the program shows its four views and the renderer draws the four
+// views' frames (each view's camera, a quarter of the window each) into its one window: the rate each of
+// the program's four views is measured against. The first 2 s are not counted (shaders built, caches warm).
+// Unpaced, the renderer draws frame after frame as fast as it can: what the machine could draw. With
+// --paced it draws at the ticks of the program's render clock (60 per second, the stride chosen from the
+// frames' times by the same rule, the clock stepping as many frames as the stride): what a player that
+// follows the clock, as the program does, could show. Usage:
+//   MinimalFrames [seconds] [--no-antialias] [--four-views] [--paced] [--images <folder>]
+//                                                                                   (20 s by default)
 // --images saves frame 0 as the program's view draws it and as the renderer draws it.
 // bench/playback_frames.sh runs it beside PlaybackFrames and glmark2.
 
@@ -29,6 +33,7 @@
 #include "Objects/TextureSlot.h"
 #include "Objects/ZTGLLight.h"
 #include "Objects/ZTStaticLights.h"
+#include "Stage/RenderTickSource.h"
 #include "Stage/StageViewGlobals.h"
 #include "Stage/ZTGLManager.h"
 #include "Stage/ZTGLView.h"
@@ -451,7 +456,7 @@ void saveFirstFrames(ZTGLView& view, MinimalRenderer& renderer, const QString& f
     renderer.image(0).save(folder + "/minimal-frame0.png");
 }
 
-int run(int seconds, bool antialias, bool fourViews, const QString& imageFolder)
+int run(int seconds, bool antialias, bool fourViews, bool paced, const QString& imageFolder)
 {
     QTextStream out(stdout);
     QTemporaryDir work;
@@ -496,18 +501,36 @@ int run(int seconds, bool antialias, bool fourViews, const QString& imageFolder)
     QElapsedTimer wall;
     wall.start();
     QElapsedTimer counted;
-    for (int frame = 0; wall.elapsed() < seconds * 1000; frame = (frame + 1) % (gEndTime + 1)) {
-        renderer.drawFrame(frame);
-        QCoreApplication::processEvents();
+    const auto drawn = [&] {
         if (!counted.isValid() && wall.elapsed() >= kWarmUpMilliseconds)
             counted.start();
         else if (counted.isValid())
             ++frames;
+    };
+    PreciseRenderTicks ticks(60.0);
+    if (paced) {
+        // The program's render clock and its stride rule: each tick draws the frame the clock stepped to.
+        int frame = 0;
+        ticks.start([&](int framesDue) {
+            frame = (frame + framesDue) % (gEndTime + 1);
+            renderer.drawFrame(frame);
+            ticks.frameShown();
+            drawn();
+        });
+        while (wall.elapsed() < seconds * 1000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        ticks.stop();
+    } else {
+        for (int frame = 0; wall.elapsed() < seconds * 1000; frame = (frame + 1) % (gEndTime + 1)) {
+            renderer.drawFrame(frame);
+            QCoreApplication::processEvents();
+            drawn();
+        }
     }
     const double elapsed = counted.isValid() ? counted.nsecsElapsed() / 1e9 : 1.0;
     out << QString("minimal renderer%1 (%2 x %3 window, %4 samples, %5 solids in %6 draws, %7 s counted): "
                    "drawn %8 (%9 fps)")
-               .arg(fourViews ? ", four views" : "")
+               .arg(QString(fourViews ? ", four views" : "") + (paced ? ", paced" : ", unpaced"))
                .arg(kStageSize.width())
                .arg(kStageSize.height())
                .arg(view.samples())
@@ -515,8 +538,13 @@ int run(int seconds, bool antialias, bool fourViews, const QString& imageFolder)
                .arg(scene.draws.size())
                .arg(elapsed, 0, 'f', 2)
                .arg(frames)
-               .arg(frames / elapsed, 0, 'f', 1)
-        << Qt::endl;
+               .arg(frames / elapsed, 0, 'f', 1);
+    if (paced)
+        out << QString(", stride %1, late ticks %2 (%3 after the first second)")
+                   .arg(ticks.stride())
+                   .arg(ticks.lateTicks())
+                   .arg(ticks.lateTicksAfterFirstSecond());
+    out << Qt::endl;
     return 0;
 }
 
@@ -531,11 +559,12 @@ int main(int argc, char* argv[])
     const int seconds = arguments.size() > 1 ? arguments[1].toInt() : 20;
     if (seconds * 1000 <= kWarmUpMilliseconds) {
         QTextStream(stderr) << "usage: MinimalFrames [seconds, more than 2] [--no-antialias] [--four-views] "
-                               "[--images <folder>]"
+                               "[--paced] [--images <folder>]"
                             << Qt::endl;
         return 2;
     }
     const qsizetype images = arguments.indexOf("--images");
     return run(seconds, !arguments.contains("--no-antialias"), arguments.contains("--four-views"),
+               arguments.contains("--paced"),
                images > 0 && images + 1 < arguments.size() ? arguments[images + 1] : QString());
 }

@@ -2,7 +2,9 @@
 #include "Animation/PlaybackClockGlobals.h"
 #include "HeapAllocationCounter.h"
 #include "ManualRenderTicks.h"
+#include "Stage/StageViewGlobals.h"
 #include "Stage/TransportBar.h"
+#include "Stage/ZTGLView.h"
 #include "StageViewFixture.h"
 #include "WidgetTestEnvironment.h"
 
@@ -14,8 +16,8 @@ auto* const gPlaybackAllocationsEnvironment = ::testing::AddGlobalTestEnvironmen
 
 // Once a frame of the playing animation was drawn, the ticks that follow take nothing from the heap: the
 // clock's step, the frame counter's digits, the drawing of every view of the layout, the swap and the note
-// of the frames shown. Mesa
-// and Xlib allocate for their own ends inside GL calls and swaps; those are not the program's.
+// of the frames shown, with or without multisampling. Mesa and Xlib allocate for their own ends inside GL
+// calls and swaps; those are not the program's.
 class PlaybackAllocationsGLTest : public StageViewFixture
 {
 protected:
@@ -41,6 +43,7 @@ protected:
         if (gIsPlaying)
             clock.PlayStopMovie();
         manager->Set4Views(false);
+        ZTGLView::SetSamplesOfAllViews(0);
         clock.setDisplays(nullptr);
         transport.reset();
         gPlaybackClock = nullptr;
@@ -56,8 +59,23 @@ TEST_F(PlaybackAllocationsGLTest, PlayingTicksAllocateNothingOnceAFrameWasDrawn)
 {
     load({folder("group", {rectangle("left", -100, 0, 0, 60), rectangle("right", 100, 0, 0, 60)}),
           rectangle("top", 0, 90, 10, 40)});
-    for (const bool fourViews : {false, true}) {
+    struct Layout
+    {
+        bool fourViews;
+        // Drawn into the views' multisampled framebuffers and resolved into the windows at each tick.
+        bool antialiased;
+    };
+    for (const Layout layout :
+         {Layout{false, false}, Layout{true, false}, Layout{false, true}, Layout{true, true}}) {
+        const bool fourViews = layout.fourViews;
+        SCOPED_TRACE(layout.antialiased ? "antialiased" : "not antialiased");
+        gAntialiasOn = layout.antialiased;
+        gAntialiasSamples = 4;
+        ZTGLView::SetSamplesOfAllViews(ZTGLView::wantedSamples());
         manager->Set4Views(fourViews);
+        // Every layout counts the same frames, within one ten: a counter digit that changes for the first
+        // time since the window was painted makes Qt's repaint manager take a region from the heap.
+        gPlayBackTime = 0;
         ASSERT_TRUE(EventLoopWait::until(
             [] {
                 for (ZTGLView* v : gGLViews)
@@ -73,6 +91,7 @@ TEST_F(PlaybackAllocationsGLTest, PlayingTicksAllocateNothingOnceAFrameWasDrawn)
         ASSERT_TRUE(gIsPlaying);
         ASSERT_NE(ticks, nullptr);
         ticks->fire(3);
+        ASSERT_EQ(view()->samples() > 0, layout.antialiased);
         const int frameBefore = gPlayBackTime;
         long allocations = 0;
         long driverAllocations = 0;
