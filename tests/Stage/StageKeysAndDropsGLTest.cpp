@@ -31,6 +31,15 @@ namespace {
 
 constexpr int kViewSide = 200;
 
+// A green picture of 8 x 8 pixels saved in `folder`, for drops of image files.
+QString savedGreenPicture(const QTemporaryDir& folder)
+{
+    const QString path = folder.filePath("picture.png");
+    QImage picture(8, 8, QImage::Format_ARGB32);
+    picture.fill(Qt::green);
+    return picture.save(path) ? path : QString();
+}
+
 // A rectangle of 24 x 24 stage units centred at (x, y).
 Dict rectangleItem(const QString& name, float x, float y)
 {
@@ -228,10 +237,8 @@ TEST_F(StageKeysAndDropsGLTest, AnImageDroppedOnAFaceOfTheSelectedObjectBecomesI
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    const QString imagePath = folder.filePath("picture.png");
-    QImage picture(8, 8, QImage::Format_ARGB32);
-    picture.fill(Qt::green);
-    ASSERT_TRUE(picture.save(imagePath));
+    const QString imagePath = savedGreenPicture(folder);
+    ASSERT_FALSE(imagePath.isEmpty());
     select({node({0})});
 
     QMimeData files;
@@ -266,10 +273,8 @@ TEST_F(StageKeysAndDropsGLTest, FilesDroppedOnTheWindowReachTheViewThroughItsNat
 
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    const QString imagePath = folder.filePath("picture.png");
-    QImage picture(8, 8, QImage::Format_ARGB32);
-    picture.fill(Qt::green);
-    ASSERT_TRUE(picture.save(imagePath));
+    const QString imagePath = savedGreenPicture(folder);
+    ASSERT_FALSE(imagePath.isEmpty());
     const QString songPath = folder.filePath("song.aif");
     QFile song(songPath);
     ASSERT_TRUE(song.open(QIODevice::WriteOnly));
