@@ -16,10 +16,22 @@ trap 'rm -rf "$work"' EXIT
 run() { xvfb-run -a -s "-screen 0 1280x1024x24" "$@"; }
 row() { printf '%-46s %-10s %12s %14s %8s\n' "$@"; }
 # A benchmark's figure as Google Benchmark writes it in CSV: column $3 of the row named $2 of program $1.
+# The file holds one block per filter run, each under its own header, which quotes the counters' names.
 figure() {
   awk -F, -v name="\"$2\"" -v column="$3" '
-    NR == 1 { for (i = 1; i <= NF; ++i) if ($i == column) at = i }
+    $1 == "name" { for (i = 1; i <= NF; ++i) if ($i == column || $i == "\"" column "\"") at = i }
     $1 == name { print $at }' "$work/$1.csv"
+}
+# Runs program $2 on cores $1 once per filter given after it, into one CSV file. Google Benchmark's CSV
+# writer stops the program when two benchmarks of one run report different counters, so the benchmarks a
+# goal reads are run apart.
+measure() {
+  local cores="$1" program="$2"
+  shift 2
+  for filter in "$@"; do
+    run taskset -c "$cores" "$build/bench/$program" --benchmark_filter="$filter" --benchmark_format=csv \
+      --benchmark_repetitions="$runs" --benchmark_report_aggregates_only=true 2>/dev/null | sed -n '/^name,/,$p'
+  done >"$work/$program.csv"
 }
 pair="${PAIR_CORES:-0,1}"
 all="${ALL_CORES:-0-$(($(nproc) - 1))}"
@@ -32,10 +44,9 @@ for cores in "$pair" "$all"; do
   echo
   echo "cores $cores"
   row "measure" "unit" "figure" "anchor" "ratio"
-  for program in PrimitivesBench ExtrusionBench TextObjectsBench; do
-    run taskset -c "$cores" "$build/bench/$program" --benchmark_format=csv --benchmark_repetitions="$runs" \
-      --benchmark_report_aggregates_only=true 2>/dev/null | sed -n '/^name,/,$p' >"$work/$program.csv"
-  done
+  measure "$cores" PrimitivesBench .
+  measure "$cores" ExtrusionBench '^BM_ExtrudePageOf200Outlines$'
+  measure "$cores" TextObjectsBench '^BM_3DTextMeshOfCharacters/100$' '^BM_TitlingDocumentFrames'
   # A rebuild after a change is the goal; a new object's first build into fresh memory is shown beside it.
   for kind in rebuild "first build"; do
     slowest=$(awk -F, -v first="$([ "$kind" = rebuild ] && echo 0 || echo 1)" '
