@@ -6,7 +6,7 @@
 // With 1 sub-frame it also reports the rate of the same movie written uncompressed (codec "None"), drawn
 // exactly as before but with no encoder work: the renderer's own ceiling, against which the ratio is read.
 // The export, the encoder alone and the drawing alone take turns in rounds, so that all see the same load.
-// Run under a display: `xvfb-run -a build/bench/ExportBench`.
+// Run under a display: `xvfb-run -a build/bench/ExportBench`; PAIR_CORES and ALL_CORES choose the two core sets.
 #include "ObjectKinds/NewObjectDefaults.h"
 #include "Objects/CastKind.h"
 #include "Platform/Geometry/BezierPath.h"
@@ -100,7 +100,17 @@ QString makeDocument(const QString& folder, int endTime)
     return path;
 }
 
-// Runs a program, pinned to the first `cores` cores (0 = all); answers its wall time in seconds, or -1.
+// The cores a run of `cores` (2, or 0 for all) is pinned to: PAIR_CORES and ALL_CORES name them in taskset's
+// form where the first cores are taken by something else; by default the first two, and no pinning for all.
+QString coreSet(int cores)
+{
+    const QString chosen = qEnvironmentVariable(cores > 0 ? "PAIR_CORES" : "ALL_CORES");
+    if (!chosen.isEmpty())
+        return chosen;
+    return cores > 0 ? QString("0-%1").arg(cores - 1) : QString();
+}
+
+// Runs a program, pinned to the cores coreSet(cores) names; answers its wall time in seconds, or -1.
 double timed(const QString& program, const QStringList& arguments, int cores, const QString& home = QString())
 {
     QProcess process;
@@ -111,8 +121,8 @@ double timed(const QString& program, const QStringList& arguments, int cores, co
     process.setProcessChannelMode(QProcess::MergedChannels);
     QElapsedTimer clock;
     clock.start();
-    if (cores > 0)
-        process.start("taskset", QStringList{"-c", QString("0-%1").arg(cores - 1), program} + arguments);
+    if (const QString set = coreSet(cores); !set.isEmpty())
+        process.start("taskset", QStringList{"-c", set, program} + arguments);
     else
         process.start(program, arguments);
     if (!process.waitForFinished(-1) || process.exitCode() != 0) {
@@ -186,7 +196,7 @@ void BM_ExportAgainstEncoder(benchmark::State& state)
     state.counters["encoder_fps"] = encoderRate;
     state.counters["ratio"] = exportRate / (encoderRate / blur);
     state.SetLabel(
-        QString("K=%1, %2 cores").arg(blur).arg(cores ? QString::number(cores) : "all").toStdString());
+        QString("K=%1, cores %2").arg(blur).arg(coreSet(cores).isEmpty() ? "all" : coreSet(cores)).toStdString());
 }
 BENCHMARK(BM_ExportAgainstEncoder)
     ->ArgsProduct({{1, 8}, {2, 0}})

@@ -3,7 +3,9 @@
 # anchor measured in the same run (or the fixed budget it is held to) and their ratio, on two cores and on
 # all cores, with the load printed. The goals read the ratio: open <= 0.5, save <= 0.5, meshes and titling
 # <= 1 (8 ms budgets, half a 60 Hz frame), export >= 0.9.
-# Usage: bench/compare.sh <Release build-dir with -DORVANTI_BENCHMARKS=ON> [runs]
+# Usage: [PAIR_CORES=6,7] [ALL_CORES=2-7] bench/compare.sh <Release build-dir with -DORVANTI_BENCHMARKS=ON> [runs]
+# PAIR_CORES and ALL_CORES name the two core sets in taskset's form, for a machine whose first cores are taken;
+# by default the first two cores and all of them.
 set -euo pipefail
 build="$(cd "$1" && pwd)"
 runs="${2:-3}"
@@ -14,24 +16,37 @@ trap 'rm -rf "$work"' EXIT
 run() { xvfb-run -a -s "-screen 0 1280x1024x24" "$@"; }
 row() { printf '%-46s %-10s %12s %14s %8s\n' "$@"; }
 # A benchmark's figure as Google Benchmark writes it in CSV: column $3 of the row named $2 of program $1.
+# The file holds one block per filter run, each under its own header, which quotes the counters' names.
 figure() {
   awk -F, -v name="\"$2\"" -v column="$3" '
-    NR == 1 { for (i = 1; i <= NF; ++i) if ($i == column) at = i }
+    $1 == "name" { for (i = 1; i <= NF; ++i) if ($i == column || $i == "\"" column "\"") at = i }
     $1 == name { print $at }' "$work/$1.csv"
 }
-all="0-$(($(nproc) - 1))"
+# Runs program $2 on cores $1 once per filter given after it, into one CSV file. Google Benchmark's CSV
+# writer stops the program when two benchmarks of one run report different counters, so the benchmarks a
+# goal reads are run apart.
+measure() {
+  local cores="$1" program="$2"
+  shift 2
+  for filter in "$@"; do
+    run taskset -c "$cores" "$build/bench/$program" --benchmark_filter="$filter" --benchmark_format=csv \
+      --benchmark_repetitions="$runs" --benchmark_report_aggregates_only=true 2>/dev/null | sed -n '/^name,/,$p'
+  done >"$work/$program.csv"
+}
+pair="${PAIR_CORES:-0,1}"
+all="${ALL_CORES:-0-$(($(nproc) - 1))}"
+export PAIR_CORES="$pair" ALL_CORES="$all"
 echo "load: $(cut -d' ' -f1-3 /proc/loadavg), $(nproc) cores"
 echo
 echo "open and save (medians; the script runs both core sets):"
-bash "$here/document_open_save.sh" "$build" "$runs" 1000 10000 | grep -vE '^  (sprites|plistlib parse) '
-for cores in 0,1 "$all"; do
+ORVANTI_CORE_SETS="$pair $all" bash "$here/document_open_save.sh" "$build" "$runs" 1000 10000 | grep -vE '^  (sprites|plistlib parse) '
+for cores in "$pair" "$all"; do
   echo
   echo "cores $cores"
   row "measure" "unit" "figure" "anchor" "ratio"
-  for program in PrimitivesBench ExtrusionBench TextObjectsBench; do
-    run taskset -c "$cores" "$build/bench/$program" --benchmark_format=csv --benchmark_repetitions="$runs" \
-      --benchmark_report_aggregates_only=true 2>/dev/null | sed -n '/^name,/,$p' >"$work/$program.csv"
-  done
+  measure "$cores" PrimitivesBench .
+  measure "$cores" ExtrusionBench '^BM_ExtrudePageOf200Outlines$'
+  measure "$cores" TextObjectsBench '^BM_3DTextMeshOfCharacters/100$' '^BM_TitlingDocumentFrames'
   # A rebuild after a change is the goal; a new object's first build into fresh memory is shown beside it.
   for kind in rebuild "first build"; do
     slowest=$(awk -F, -v first="$([ "$kind" = rebuild ] && echo 0 || echo 1)" '
@@ -52,4 +67,4 @@ done
 echo
 echo "export (ExportBench runs both core sets itself; ratio = export fps / encoder fps for K sub-frames,"
 echo "vs_serial against drawing then encoding, vs_slower against the slower of the two):"
-run "$build/bench/ExportBench" --benchmark_counters_tabular=true 2>/dev/null | sed -n '/^Benchmark/,$p'
+run taskset -c "$all" "$build/bench/ExportBench" --benchmark_counters_tabular=true 2>/dev/null | sed -n '/^Benchmark/,$p'

@@ -129,7 +129,7 @@ TEST_F(ZTSpriteTest, AnHourLongGroupAHundredTimesOverHoldsOneValuePerAxis)
     ASSERT_TRUE(mRoot);
     size_t entries = 0;
     for (ZTSprite* sprite : mRoot->SpritesDescendentOfItem()) {
-        for (const std::vector<float>& table : sprite->mParametersCode())
+        for (const SpriteValueTable& table : sprite->mParametersCode())
             entries += table.capacity();
     }
     EXPECT_EQ(entries, 100u * ZTSprite::kAxisCount);
@@ -178,9 +178,9 @@ TEST_F(ZTSpriteTest, AKeyEditGivesTheTableOfAWholeSampling)
             {"kTimeGenPosX", curveThrough({{0, 1}, {100, 50}, {200, -20}, {300, 80}, {400, 0}}).toValue()}}));
     ASSERT_TRUE(sprite);
     const auto expectTheWholeTable = [sprite](const char* name) {
-        const std::vector<float> edited = sprite->mParametersCode()[0];
+        const SpriteValueTable edited = sprite->mParametersCode()[0];
         sprite->MakeParametersCodeForAxis(0);
-        const std::vector<float>& whole = sprite->mParametersCode()[0];
+        const SpriteValueTable& whole = sprite->mParametersCode()[0];
         ASSERT_EQ(edited.size(), whole.size()) << name;
         EXPECT_EQ(std::memcmp(edited.data(), whole.data(), whole.size() * sizeof(float)), 0) << name;
     };
@@ -280,14 +280,14 @@ TEST_F(ZTSpriteTest, TablesSampledWhenFirstReadAreThoseOfTheReading)
              {"kTimeGenFade", curveThrough({{0, 100}, {300, 0}}).toValue()}});
     const int axes[] = {0, 1, 2, 6, 15};
     const auto tablesOf = [&axes](ZTSprite& sprite) {
-        std::vector<std::vector<float>> tables;
+        std::vector<SpriteValueTable> tables;
         for (const int axis : axes)
             tables.push_back(sprite.mParametersCode()[axis]);
         return tables;
     };
     ZTSprite* wholeFirst = load(stored);
     ASSERT_TRUE(wholeFirst);
-    const std::vector<std::vector<float>> read = tablesOf(*wholeFirst);
+    const std::vector<SpriteValueTable> read = tablesOf(*wholeFirst);
     EXPECT_EQ(read[0].size(), 301u);
     EXPECT_EQ(read[1], std::vector<float>{7.0f});
     EXPECT_EQ(read[2], std::vector<float>{3.0f});
@@ -311,7 +311,7 @@ TEST_F(ZTSpriteTest, TablesSampledWhenFirstReadAreThoseOfTheReading)
     editedFirst->MakeParametersCodeForAxis(6);
     const float ownSize = editedFirst->gCastOfSprite()->GetTimeParameter(6);
     ASSERT_NE(ownSize, 0.0f);
-    std::vector<std::vector<float>> expected = read;
+    std::vector<SpriteValueTable> expected = read;
     expected[3] = {ownSize};
     EXPECT_EQ(tablesOf(*editedFirst), expected);
     editedFirst->MakeParametersCodeForAxis(0);
@@ -368,7 +368,7 @@ TEST_F(ZTSpriteTest, MovingAFolderMovesEveryNestedSpriteAndKeepsTheirTables)
         "C", groupSpriteDict(120, 50, Dict{{"kTimeGenPosX", curveThrough({{0, 0}, {50, 50}}).toValue()}}));
     ZTSprite* folder = load(groupSpriteDict(100, 300), {child});
     ZTSprite* nested = mRoot->childAtIndex(0)->childAtIndex(0)->sprite();
-    const std::vector<float> tableBefore = nested->mParametersCode()[0];
+    const SpriteValueTable tableBefore = nested->mParametersCode()[0];
     folder->SetTimeParameterTo(ZTSprite::kTagStart, 130);
     EXPECT_EQ(folder->start(), 130.0f);
     EXPECT_EQ(nested->start(), 150.0f);

@@ -175,7 +175,7 @@ TEST_F(NewObjectCommandsTest, NewPathKeysItsTravelOverItsSpan)
     EXPECT_EQ(gSelector, StageCommands::kPenTool);
     ZTSprite* sprite = node->sprite();
     ASSERT_TRUE(sprite->axisEntry(69).isCurve());
-    const std::vector<float>& travel = sprite->mParametersCode()[69];
+    const SpriteValueTable& travel = sprite->mParametersCode()[69];
     ASSERT_GE(travel.size(), size_t(sprite->duration()) + 1);
     EXPECT_FLOAT_EQ(travel[0], 0.0f);
     EXPECT_FLOAT_EQ(travel[size_t(sprite->duration())], 100.0f);

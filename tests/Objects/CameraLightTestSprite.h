@@ -18,7 +18,7 @@ public:
 
     void setConstant(int parameter, float value)
     {
-        mTables[parameter].assign(static_cast<size_t>(mDuration) + 1, value);
+        mTables[parameter] = std::vector<float>(static_cast<size_t>(mDuration) + 1, value);
     }
 
     QString spriteName() const override { return mName; }

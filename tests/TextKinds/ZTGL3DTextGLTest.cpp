@@ -195,7 +195,7 @@ TEST_F(ZTGL3DTextGLTest, ALongerTextScalesTheSizeCurvesByItsWidth)
     text->SetString(*lineOf(QStringLiteral("IIII")));
     const float width = text->originalSizeW2() / oldW2;
     EXPECT_GT(width, 3.0f);
-    const std::vector<float>& sizes = own->mParametersCode()[6];
+    const SpriteValueTable& sizes = own->mParametersCode()[6];
     EXPECT_NEAR(sizes[0], 100.0f * width, 1e-2);
     EXPECT_NEAR(sizes[50], 300.0f * width, 1e-2);
     EXPECT_NEAR(own->mParametersCode()[7].front(), 2.0f * oldH2 * text->originalSizeH2() / oldH2, 1e-2);

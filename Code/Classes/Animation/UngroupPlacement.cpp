@@ -186,7 +186,7 @@ std::optional<Mat3> rotationOfColumns(Vec3 m0, Vec3 m1, Vec3 m2, Vec3& sizeFacto
 Placement placementAt(const ZTSprite& sprite, int globalFrame)
 {
     auto value = [&](int axis) -> double {
-        const std::vector<float>& table = sprite.mParametersCode()[size_t(axis)];
+        const SpriteValueTable& table = sprite.mParametersCode()[size_t(axis)];
         if (table.empty())
             return 0.0;
         const int local = std::clamp(globalFrame - sprite.startFrame(), 0, int(table.size()) - 1);
@@ -198,7 +198,7 @@ Placement placementAt(const ZTSprite& sprite, int globalFrame)
 
 double valueAt(const ZTSprite& sprite, int axis, int globalFrame)
 {
-    const std::vector<float>& table = sprite.mParametersCode()[size_t(axis)];
+    const SpriteValueTable& table = sprite.mParametersCode()[size_t(axis)];
     if (table.empty())
         return 0.0;
     return table[size_t(std::clamp(globalFrame - sprite.startFrame(), 0, int(table.size()) - 1))];

@@ -200,16 +200,10 @@ void ZTSprite::InitParametersArray(const Dict* timeDict)
 void ZTSprite::InitParametersCode()
 {
     mTableFrames = static_cast<int>(mDuration + 1.0f);
-    for (std::vector<float>& table : mTables)
-        holdOneValue(table, 0.0f);
+    for (SpriteValueTable& table : mTables)
+        table.hold(0.0f);
     mSampledCurves.fill({});
     mUnsampledAxes.reset();
-}
-
-void ZTSprite::holdOneValue(std::vector<float>& table, float value)
-{
-    table.assign(1, value);
-    table.shrink_to_fit();
 }
 
 Dict ZTSprite::GetUndoSpriteDict() const
@@ -299,19 +293,19 @@ void ZTSprite::sampleAxis(int axis)
 void ZTSprite::fillTable(int axis, const ZTGLObject* cast) const
 {
     const AxisEntry& entry = mAnimationCodeArray[axis];
-    std::vector<float>& table = mTables[axis];
+    SpriteValueTable& table = mTables[axis];
     mSampledCurves[axis] = {};
     if (entry.isConstant()) {
-        holdOneValue(table, entry.constant());
+        table.hold(entry.constant());
     } else if (entry.curve()->isEmpty()) {
-        holdOneValue(table, cast ? cast->GetTimeParameter(axis) : 0.0f);
+        table.hold(cast ? cast->GetTimeParameter(axis) : 0.0f);
     } else if (entry.isVarying()) {
         table.resize(static_cast<size_t>(mTableFrames));
         const size_t points = KeyFrameCurve::sample(*entry.curve(), table);
         mSampledCurves[axis] = {static_cast<std::uint32_t>(std::min<size_t>(points, UINT32_MAX)),
                                 KeyFrameCurve::fingerprint(*entry.curve())};
     } else {
-        holdOneValue(table, 0.0f);
+        table.hold(0.0f);
         KeyFrameCurve::sample(*entry.curve(), table);
     }
 }
@@ -358,7 +352,7 @@ const float* ZTSprite::ResampleAxisAfterEdit(int axis, const BezierPath& before)
 bool ZTSprite::resampleChangedElements(int axis, const BezierPath& before)
 {
     const AxisEntry& entry = mAnimationCodeArray[axis];
-    std::vector<float>& table = mTables[axis];
+    SpriteValueTable& table = mTables[axis];
     SampledCurve& sampled = mSampledCurves[axis];
     if (!entry.isVarying() || sampled.points == 0 || table.size() != static_cast<size_t>(mTableFrames) ||
         sampled.fingerprint != KeyFrameCurve::fingerprint(before))
@@ -437,7 +431,7 @@ float ZTSprite::GetTimeParameter(int tag) const
         if (!isCurrentFrameInSpan())
             return 0.0f;
         sampleAxisLeftUnsampled(tag);
-        const std::vector<float>& table = mTables[tag];
+        const SpriteValueTable& table = mTables[tag];
         if (table.empty())
             return 0.0f;
         return table[std::min(static_cast<size_t>(gPlayBackTime - startFrame()), table.size() - 1)];

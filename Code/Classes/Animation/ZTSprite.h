@@ -224,7 +224,6 @@ private:
     void sampleAxisLeftUnsampled(int axis) const;
     void sampleAxesLeftUnsampled() const;
     bool resampleChangedElements(int axis, const BezierPath& before);
-    static void holdOneValue(std::vector<float>& table, float value);
     void axisResampled(int axis, bool curveOfSeveralKeys);
     bool isCurrentFrameInSpan() const;
     bool isSelectedSprite() const;

@@ -48,7 +48,8 @@ std::vector<ExportSoundSource> ExportSoundSource::FromSprites(const ZTSprites& s
         if (!table)
             continue;
         const int duration = record.sprite->durationFrames();
-        const std::vector<float>& volumes = record.sprite->mParametersCode()[kVolumeAxis];
+        const SpriteValueTable& volumeTable = record.sprite->mParametersCode()[kVolumeAxis];
+        const std::vector<float> volumes(volumeTable.begin(), volumeTable.end());
         if (!VolumeEnvelope::isAudible(volumes, duration))
             continue;
         ExportSoundSource source;

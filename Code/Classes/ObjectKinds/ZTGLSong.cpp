@@ -26,14 +26,6 @@ DocumentMediaCache* documentCache()
 
 // Documents before this version hold the start offset in hundredths of a second.
 constexpr int kStartAtInSecondsVersion = 153000;
-
-float valueAtFrame(const std::vector<float>& table, int frame)
-{
-    if (table.empty())
-        return 0.0f;
-    const auto index = static_cast<std::size_t>(std::max(frame, 0));
-    return table[std::min(index, table.size() - 1)];
-}
 } // namespace
 
 ZTGLSong::ZTGLSong()
@@ -245,7 +237,7 @@ void ZTGLSong::PlaceObjectWithSpriteCodeAndTime(const SpriteValueTables* tables,
         return;
     if (!mDontRestartWhenLoop && gPlayBackTime == gEndTime)
         StopMedia();
-    const float volume = VolumeForParameter(valueAtFrame((*tables)[kVolume], frame), gVolumeFactor);
+    const float volume = VolumeForParameter((*tables)[kVolume].valueAtFrame(frame), gVolumeFactor);
     mOldVolume = volume;
     if (volume != mVolume) {
         mVolume = volume;

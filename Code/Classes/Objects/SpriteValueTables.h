@@ -1,22 +1,17 @@
 #pragma once
 
 #include "Objects/AnimatableParameterTable.h"
+#include "Objects/SpriteValueTable.h"
 
-#include <algorithm>
 #include <array>
-#include <cstddef>
-#include <vector>
 
 // The per-frame values of a sprite's 76 parameters: table i holds parameter i by sprite-local frame.
 // Owned by the sprite; the object reads a frame beyond a table's end as the table's last entry, so a
 // parameter that keeps one value over the sprite has a table of one entry.
-using SpriteValueTables = std::array<std::vector<float>, AnimatableParameterTable::kParameterCount>;
+using SpriteValueTables = std::array<SpriteValueTable, AnimatableParameterTable::kParameterCount>;
 
 // The parameter's value at `frame`, held at the table's ends; 0 where the parameter has no table.
 inline float valueAtFrame(const SpriteValueTables& tables, int parameter, int frame)
 {
-    const std::vector<float>& table = tables[parameter];
-    if (table.empty())
-        return 0.0f;
-    return table[std::min(static_cast<size_t>(std::max(frame, 0)), table.size() - 1)];
+    return tables[parameter].valueAtFrame(frame);
 }

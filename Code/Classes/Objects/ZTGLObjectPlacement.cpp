@@ -24,7 +24,7 @@ void ZTGLObject::CalculatePositionAtSpriteTime(const SpriteValueTables* tables, 
         return;
     mSpriteTime = frame;
     for (size_t i = 0; i < tables->size(); ++i) {
-        const std::vector<float>& table = (*tables)[i];
+        const SpriteValueTable& table = (*tables)[i];
         if (table.empty())
             continue;
         const size_t entry = std::min(static_cast<size_t>(std::max(frame, 0)), table.size() - 1);

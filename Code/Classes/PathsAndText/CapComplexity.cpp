@@ -108,48 +108,84 @@ bool finite(const std::vector<Segment>& segments)
     });
 }
 
-} // namespace
-
-bool CapComplexity::fitsTessellator(const std::vector<ExtrusionProfiles::Polygon>& polygons)
+// The check runs once for every extrusion built, most of them small: its buffers are kept from one call to
+// the next on the thread instead of allocated four times a call.
+struct CapComplexityBuffers
 {
     std::vector<Segment> segments;
+    std::vector<uint32_t> cellEnds;
+    std::vector<uint32_t> members;
+
+    // Past this many bytes a buffer is given back after the call rather than kept for the next.
+    static constexpr size_t kKeptBytes = size_t(1) << 20;
+
+    void trim()
+    {
+        if (segments.capacity() * sizeof(Segment) > kKeptBytes)
+            std::vector<Segment>().swap(segments);
+        if (cellEnds.capacity() * sizeof(uint32_t) > kKeptBytes)
+            std::vector<uint32_t>().swap(cellEnds);
+        if (members.capacity() * sizeof(uint32_t) > kKeptBytes)
+            std::vector<uint32_t>().swap(members);
+    }
+};
+
+bool fitsWithBuffers(const std::vector<ExtrusionProfiles::Polygon>& polygons, CapComplexityBuffers& buffers)
+{
+    std::vector<Segment>& segments = buffers.segments;
+    segments.clear();
     if (!collectSegments(polygons, segments))
         return false;
     if (segments.empty() || !finite(segments))
         return true;
     const Grid grid(segments);
-    // Cells are filled counting-sort fashion: count the entries of each cell, then place them.
-    std::vector<uint32_t> start(size_t(grid.cellCount()) + 1, 0);
+    // Cells are filled counting-sort fashion: count the entries of each cell, sum the counts into each
+    // cell's end, then place each entry just before its cell's end, which leaves the ends as the starts.
+    std::vector<uint32_t>& bounds = buffers.cellEnds;
+    bounds.assign(size_t(grid.cellCount()) + 1, 0);
     qint64 entries = 0;
     for (const Segment& s : segments) {
         const bool within = grid.forEachCell(s, [&](qint64 cell) {
-            ++start[size_t(cell) + 1];
-            return ++entries <= kMaxCellEntries;
+            ++bounds[size_t(cell) + 1];
+            return ++entries <= CapComplexity::kMaxCellEntries;
         });
         if (!within)
             return false;
     }
     qint64 pairs = 0;
-    for (size_t cell = 1; cell < start.size(); ++cell) {
-        const qint64 k = start[cell];
+    for (size_t cell = 1; cell < bounds.size(); ++cell) {
+        const qint64 k = bounds[cell];
         pairs += k * (k - 1) / 2;
-        start[cell] += start[cell - 1];
+        bounds[cell] += bounds[cell - 1];
     }
-    if (pairs > kMaxPairTests)
+    if (pairs > CapComplexity::kMaxPairTests)
         return false;
-    std::vector<uint32_t> members(static_cast<size_t>(entries));
-    std::vector<uint32_t> filled(start.begin(), start.end() - 1);
-    for (size_t i = 0; i < segments.size(); ++i)
+    std::vector<uint32_t>& members = buffers.members;
+    members.resize(static_cast<size_t>(entries));
+    // Placed from the last segment back, so that each cell lists its segments in order, as they are met.
+    for (size_t i = segments.size(); i-- > 0;)
         grid.forEachCell(segments[i], [&](qint64 cell) {
-            members[filled[size_t(cell)]++] = uint32_t(i);
+            members[--bounds[size_t(cell) + 1]] = uint32_t(i);
             return true;
         });
     qint64 crossings = 0;
-    for (size_t cell = 0; cell + 1 < start.size(); ++cell) {
-        for (uint32_t i = start[cell]; i < start[cell + 1]; ++i)
-            for (uint32_t j = i + 1; j < start[cell + 1]; ++j)
-                if (cross(segments[members[i]], segments[members[j]]) && ++crossings > kMaxCrossings)
+    for (size_t cell = 0; cell + 1 < bounds.size(); ++cell) {
+        const uint32_t end = cell + 2 < bounds.size() ? bounds[cell + 2] : uint32_t(entries);
+        for (uint32_t i = bounds[cell + 1]; i < end; ++i)
+            for (uint32_t j = i + 1; j < end; ++j)
+                if (cross(segments[members[i]], segments[members[j]]) &&
+                    ++crossings > CapComplexity::kMaxCrossings)
                     return false;
     }
     return true;
+}
+
+} // namespace
+
+bool CapComplexity::fitsTessellator(const std::vector<ExtrusionProfiles::Polygon>& polygons)
+{
+    thread_local CapComplexityBuffers buffers;
+    const bool fits = fitsWithBuffers(polygons, buffers);
+    buffers.trim();
+    return fits;
 }

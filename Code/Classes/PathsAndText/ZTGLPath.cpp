@@ -171,8 +171,10 @@ float ZTGLPath::spriteLength() const
 
 std::vector<float> ZTGLPath::parameterTable(int parameter) const
 {
-    if (mSprite && !mSprite->mParametersCode()[parameter].empty())
-        return mSprite->mParametersCode()[parameter];
+    if (mSprite && !mSprite->mParametersCode()[parameter].empty()) {
+        const SpriteValueTable& table = mSprite->mParametersCode()[parameter];
+        return {table.begin(), table.end()};
+    }
     return {mTimeParameters[parameter]};
 }
 
@@ -225,7 +227,7 @@ void ZTGLPath::CalculatePositionAtSpriteTime(const SpriteValueTables* tables, in
         return;
     float halfSizes[3];
     for (int axis = 0; axis < 3; ++axis) {
-        const std::vector<float>& table = (*tables)[kSizeX + axis];
+        const SpriteValueTable& table = (*tables)[kSizeX + axis];
         const float size = table.empty() ? mTimeParameters[kSizeX + axis]
                                          : table[std::min(size_t(std::max(frame, 0)), table.size() - 1)];
         halfSizes[axis] = size / mSizeScaleFactor;

@@ -83,7 +83,7 @@ bool ZTGL3DText::initWithSpriteCastDict(ObjectSprite* sprite, const Dict& castDi
     const bool newObject = castDict.getBool("newObject");
     if (newObject && sprite)
         for (int axis : {kSizeX, kSizeY, kSizeZ}) {
-            const std::vector<float>& table = sprite->mParametersCode()[static_cast<size_t>(axis)];
+            const SpriteValueTable& table = sprite->mParametersCode()[static_cast<size_t>(axis)];
             if (!table.empty())
                 SetTimeParameterTo(axis, table.front());
         }
