@@ -94,7 +94,8 @@ bool calledFromGraphicsDriver()
     return false;
 }
 
-void noteAllocation()
+// Called from the replaced allocation functions, which sanitizer builds leave to the sanitizer.
+[[maybe_unused]] void noteAllocation()
 {
     if (!tCountedThread || tInAllocationNote || !gCountingAllocations.load(std::memory_order_relaxed))
         return;

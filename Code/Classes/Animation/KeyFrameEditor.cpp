@@ -150,9 +150,7 @@ float KeyFrameEditor::tableValueOfSpanFrame(int axis) const
 float KeyFrameEditor::tableValueAt(int axis, int index) const
 {
     const SpriteValueTable& table = mSprite.mParametersCode()[axis];
-    if (table.empty())
-        return mSprite.axisEntry(axis).constant();
-    return table[std::min(static_cast<size_t>(std::max(index, 0)), table.size() - 1)];
+    return table.empty() ? mSprite.axisEntry(axis).constant() : table.valueAtFrame(index);
 }
 
 void KeyFrameEditor::recordUndo(const char* actionName)

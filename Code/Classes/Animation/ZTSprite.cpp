@@ -431,10 +431,7 @@ float ZTSprite::GetTimeParameter(int tag) const
         if (!isCurrentFrameInSpan())
             return 0.0f;
         sampleAxisLeftUnsampled(tag);
-        const SpriteValueTable& table = mTables[tag];
-        if (table.empty())
-            return 0.0f;
-        return table[std::min(static_cast<size_t>(gPlayBackTime - startFrame()), table.size() - 1)];
+        return mTables[tag].valueAtFrame(gPlayBackTime - startFrame());
     }
     switch (tag) {
     case kTagStart:

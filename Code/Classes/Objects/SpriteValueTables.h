@@ -9,9 +9,3 @@
 // Owned by the sprite; the object reads a frame beyond a table's end as the table's last entry, so a
 // parameter that keeps one value over the sprite has a table of one entry.
 using SpriteValueTables = std::array<SpriteValueTable, AnimatableParameterTable::kParameterCount>;
-
-// The parameter's value at `frame`, held at the table's ends; 0 where the parameter has no table.
-inline float valueAtFrame(const SpriteValueTables& tables, int parameter, int frame)
-{
-    return tables[parameter].valueAtFrame(frame);
-}

@@ -241,8 +241,8 @@ float ZTGLCamera::GetTimeParameter(int tag) const
         float* eye = &mCamera.ex;
         float* target = &mCamera.tx;
         for (int i = 0; i < 3; ++i) {
-            eye[i] = valueAtFrame(tables, kEyeX + i, *t);
-            target[i] = valueAtFrame(tables, kTargetX + i, *t);
+            eye[i] = tables[kEyeX + i].valueAtFrame(*t);
+            target[i] = tables[kTargetX + i].valueAtFrame(*t);
         }
         return Vec3Distance(eye, target);
     }
@@ -304,14 +304,14 @@ bool ZTGLCamera::updateValuesFromCurves()
     float* eye = &mCamera.ex;
     float* target = &mCamera.tx;
     for (int i = 0; i < 3; ++i) {
-        eye[i] = mTimeParameters[kEyeX + i] = valueAtFrame(tables, kEyeX + i, *t);
-        target[i] = mTimeParameters[kTargetX + i] = valueAtFrame(tables, kTargetX + i, *t);
+        eye[i] = mTimeParameters[kEyeX + i] = tables[kEyeX + i].valueAtFrame(*t);
+        target[i] = mTimeParameters[kTargetX + i] = tables[kTargetX + i].valueAtFrame(*t);
     }
     mCamera.updateAnglesFromPoints();
-    const float roll = mTimeParameters[kRoll] = valueAtFrame(tables, kRoll, *t);
+    const float roll = mTimeParameters[kRoll] = tables[kRoll].valueAtFrame(*t);
     mCamera.ux = std::sin(roll * CameraRecord::kDegreesToRadians);
     mCamera.uy = std::cos(roll * CameraRecord::kDegreesToRadians);
-    mCamera.fo = valueAtFrame(tables, kLens, *t);
+    mCamera.fo = tables[kLens].valueAtFrame(*t);
     return true;
 }
 
@@ -324,12 +324,12 @@ float ZTGLCamera::CameraGetCalculatedDistance()
         return 0.0f;
     const SpriteValueTables& tables = mSprite->mParametersCode();
     for (int i = 0; i < 3; ++i) {
-        (&mCamera.ex)[i] = valueAtFrame(tables, kEyeX + i, *t);
-        (&mCamera.tx)[i] = valueAtFrame(tables, kTargetX + i, *t);
+        (&mCamera.ex)[i] = tables[kEyeX + i].valueAtFrame(*t);
+        (&mCamera.tx)[i] = tables[kTargetX + i].valueAtFrame(*t);
     }
     mCamera.updateAnglesFromPoints();
     mCamera.setUpFromUpAngle();
-    mCamera.fo = valueAtFrame(tables, kLens, *t);
+    mCamera.fo = tables[kLens].valueAtFrame(*t);
     return mCamera.di;
 }
 
@@ -517,14 +517,14 @@ void ZTGLCamera::CalculatePositionAtSpriteTime(const SpriteValueTables* tables, 
     mSpriteTime = frame;
     for (int i = 0; i < kParameterCount; ++i)
         if (!(*tables)[i].empty())
-            mTimeParameters[i] = valueAtFrame(*tables, i, frame);
+            mTimeParameters[i] = (*tables)[i].valueAtFrame(frame);
     const int globalFrame = static_cast<int>(frame + (mSprite ? mSprite->start() : 0.0f));
     std::copy_n(&mTimeParameters[kEyeX], 3, mEyePoint);
     const int offset = static_cast<int>(mTimeParameters[kLinkOffset]);
     mAimedLinks.addLinkedPoint(AimedLinkPair::kAimEnd, globalFrame, offset, mEyePoint);
     std::copy_n(&mTimeParameters[kTargetX], 3, mTargetPoint);
     mAimedLinks.addLinkedPoint(AimedLinkPair::kTargetEnd, globalFrame, offset, mTargetPoint);
-    mCamera.fo = valueAtFrame(*tables, kLens, frame);
+    mCamera.fo = (*tables)[kLens].valueAtFrame(frame);
 }
 
 bool ZTGLCamera::isPicking() const
@@ -558,7 +558,7 @@ void ZTGLCamera::loadProjection()
 
 void ZTGLCamera::PlaceObjectAtSpriteTime(const SpriteValueTables* tables, int frame)
 {
-    if (!mCanDraw || !tables || valueAtFrame(*tables, kCamFade, frame) <= 0.0f)
+    if (!mCanDraw || !tables || (*tables)[kCamFade].valueAtFrame(frame) <= 0.0f)
         return;
     nOriginX = gViewportWidth * pox;
     nOriginY = gViewportHeight * poy;

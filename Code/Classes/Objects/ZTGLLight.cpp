@@ -280,10 +280,10 @@ void ZTGLLight::CalculatePositionAtSpriteTime(const SpriteValueTables* tables, i
         return;
     mSpriteTime = frame;
     for (int i = 0; i < 3; ++i)
-        mRecord.position[i] = mSourcePos[i] = valueAtFrame(*tables, kSourceX + i, frame);
+        mRecord.position[i] = mSourcePos[i] = (*tables)[kSourceX + i].valueAtFrame(frame);
     addLinkedPoint(AimedLinkPair::kAimEnd, gPlayBackTime, mSourcePos);
     for (int i = 0; i < 3; ++i)
-        mRecord.target[i] = mTargetPos[i] = valueAtFrame(*tables, kTargetX + i, frame);
+        mRecord.target[i] = mTargetPos[i] = (*tables)[kTargetX + i].valueAtFrame(frame);
     addLinkedPoint(AimedLinkPair::kTargetEnd, gPlayBackTime, mTargetPos);
 }
 
@@ -291,11 +291,11 @@ void ZTGLLight::PlaceObjectAtSpriteTime(const SpriteValueTables* tables, int fra
 {
     if (!tables)
         return;
-    mRecord.spotAngle = valueAtFrame(*tables, kSpotAngle, frame);
-    mRecord.focus = valueAtFrame(*tables, kFocus, frame);
-    mRecord.decay = valueAtFrame(*tables, kDecay, frame);
+    mRecord.spotAngle = (*tables)[kSpotAngle].valueAtFrame(frame);
+    mRecord.focus = (*tables)[kFocus].valueAtFrame(frame);
+    mRecord.decay = (*tables)[kDecay].valueAtFrame(frame);
     for (int p = kAmbientR; p <= kLastLightParameter; ++p)
-        *colourComponent(mRecord, p) = valueAtFrame(*tables, p, frame) * 0.01f;
+        *colourComponent(mRecord, p) = (*tables)[p].valueAtFrame(frame) * 0.01f;
     if (mRecord.kind == kDirectional)
         Vec3DirectionNormalized(mSourcePos, mTargetPos, mRecord.direction);
     else if (mRecord.kind != kPoint)
@@ -402,7 +402,7 @@ void ZTGLLight::drawPath(const SpriteValueTables& tables, int firstParameter, Ai
     for (int k = 0; k < frames; ++k) {
         float point[3];
         for (int i = 0; i < 3; ++i)
-            point[i] = valueAtFrame(tables, firstParameter + i, k);
+            point[i] = tables[firstParameter + i].valueAtFrame(k);
         addLinkedPoint(end, start + k, point);
         glVertex3fv(point);
     }

@@ -25,10 +25,8 @@ void ZTGLObject::CalculatePositionAtSpriteTime(const SpriteValueTables* tables, 
     mSpriteTime = frame;
     for (size_t i = 0; i < tables->size(); ++i) {
         const SpriteValueTable& table = (*tables)[i];
-        if (table.empty())
-            continue;
-        const size_t entry = std::min(static_cast<size_t>(std::max(frame, 0)), table.size() - 1);
-        mTimeParameters[i] = table[entry];
+        if (!table.empty())
+            mTimeParameters[i] = table.valueAtFrame(frame);
     }
     updateHalfSizes();
     mPositionLink.takeLinkedPoint(gPlayBackTime, truncatedInt(mTimeParameters[kLinkOffset]));

@@ -228,8 +228,7 @@ void ZTGLPath::CalculatePositionAtSpriteTime(const SpriteValueTables* tables, in
     float halfSizes[3];
     for (int axis = 0; axis < 3; ++axis) {
         const SpriteValueTable& table = (*tables)[kSizeX + axis];
-        const float size = table.empty() ? mTimeParameters[kSizeX + axis]
-                                         : table[std::min(size_t(std::max(frame, 0)), table.size() - 1)];
+        const float size = table.empty() ? mTimeParameters[kSizeX + axis] : table.valueAtFrame(frame);
         halfSizes[axis] = size / mSizeScaleFactor;
     }
     const long long index =

@@ -63,8 +63,5 @@ double CounterValueSource::linkedParameter(int source, ObjectSprite& linked, con
             return 0.0;
         return point[axis];
     }
-    const SpriteValueTable& table = linked.mParametersCode()[static_cast<size_t>(source)];
-    if (table.empty())
-        return 0.0;
-    return table[std::min(static_cast<size_t>(localFrame), table.size() - 1)];
+    return linked.mParametersCode()[static_cast<size_t>(source)].valueAtFrame(localFrame);
 }
