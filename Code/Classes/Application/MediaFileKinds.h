@@ -13,7 +13,7 @@ class ZTUtilities;
 class MediaFileKinds
 {
 public:
-    // Answers of WhichFileKind; a Quartz composition counts as a movie.
+    // Answers of WhichFileKind; a composition file counts as a movie.
     enum FileKind
     {
         kFileKindNone = 0,

@@ -90,7 +90,7 @@ public:
     void openOrPlayEntry(int index) override;
     bool isModalSessionRunning() const override;
 
-    // The Quartz composition texture's question.
+    // The composition texture's question.
     QImage GetThumbnailFromFileWithSize(const QString& absolutePath, const QSize& size) const override;
 
 Q_SIGNALS:

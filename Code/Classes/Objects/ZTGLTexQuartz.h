@@ -6,7 +6,7 @@
 
 class CompositionRenderer;
 
-// A Quartz Composer composition (".qtz") as a 512 x 512 GL_TEXTURE_2D texture (TextureKind 2), rendered once
+// A composition file (".qtz") as a 512 x 512 GL_TEXTURE_2D texture (TextureKind 2), rendered once
 // per animation frame at the global frame's time, playing or not; it answers none of the start, stop, seek or
 // volume operations. This system has no composition renderer, so creation fails with a log line naming the
 // file and the media cache leaves the slot without texture.

@@ -13,7 +13,7 @@ std::unique_ptr<CompositionRenderer> CompositionRenderer::create(const QString& 
     if (installedFactory())
         return installedFactory()(absolutePath, error);
     if (error)
-        *error = QStringLiteral("Quartz compositions cannot be rendered on this system");
+        *error = QStringLiteral("composition files (\".qtz\") cannot be rendered on this system");
     return nullptr;
 }
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-// Renders a Quartz Composer composition file at a time in seconds into a 512 x 512 RGBA 2D texture of the
+// Renders a composition file (".qtz") at a time in seconds into a 512 x 512 RGBA 2D texture of the
 // current OpenGL context. Linux has no renderer for compositions: `create` answers none with the reason, and
 // callers take their failure path. A test may install a factory of its own to drive the callers' other paths.
 class CompositionRenderer
