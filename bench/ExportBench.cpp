@@ -5,6 +5,8 @@
 // with 8 motion-blur sub-frames (the latter against the encoder-alone rate / 8), on 2 cores and on all cores.
 // With 1 sub-frame it also reports the rate of the same movie written uncompressed (codec "None"), drawn
 // exactly as before but with no encoder work: the renderer's own ceiling, against which the ratio is read.
+// The last run exports with the stage's antialiasing off (on in the others, as a new user has it), on all
+// cores, against the encoder alone.
 // The export, the encoder alone and the drawing alone take turns in rounds, so that all see the same load.
 // Run under a display: `xvfb-run -a build/bench/ExportBench`; PAIR_CORES and ALL_CORES choose the two core sets.
 #include "ObjectKinds/NewObjectDefaults.h"
@@ -152,6 +154,7 @@ void BM_ExportAgainstEncoder(benchmark::State& state)
     application();
     const int blur = int(state.range(0));
     const int cores = int(state.range(1));
+    const bool antialias = state.range(2) != 0;
     QTemporaryDir dir;
     const int endTime = kFrames * 2 - 1;
     const QString document = makeDocument(dir.path(), endTime);
@@ -162,13 +165,14 @@ void BM_ExportAgainstEncoder(benchmark::State& state)
     // The same encoder settings as the export's quality 512: CRF 40 - 22 x 512 / 1023.
     const QString crf = QString::number(40.0 - 22.0 * 512.0 / 1023.0, 'f', 3);
     const QStringList exportArguments{document, "--movie", movie, "--fps", "30", "--blur", QString::number(blur),
-                                      "--size", "1280x720", "--quality", "512"};
+                                      "--size", "1280x720", "--quality", "512", "--antialias",
+                                      antialias ? "on" : "off"};
     const QStringList encoderArguments{
         "-v",   "error", "-y",      "-f",     "rawvideo", "-pix_fmt", "rgba", "-s",      "1280x720",
         "-r",   "30",    "-i",      raw,      "-c:v",     "libx264",  "-preset", "medium", "-crf",
         crf,    "-g",    "30",      "-pix_fmt", "yuv420p", dir.filePath("encoder.mov")};
     const QStringList drawOnlyArguments{document, "--movie", dir.filePath("uncompressed.mov"), "--codec", "raw ",
-                                        "--fps", "30", "--blur", "1", "--size", "1280x720"};
+                                        "--fps", "30", "--blur", "1", "--size", "1280x720", "--antialias", "on"};
     std::vector<double> exportSeconds, encoderSeconds, drawSeconds;
     for (auto _ : state) {
         for (int round = 0; round < kRounds; ++round) {
@@ -176,14 +180,14 @@ void BM_ExportAgainstEncoder(benchmark::State& state)
             if (round == 0)
                 timed("ffmpeg", {"-v", "error", "-y", "-i", movie, "-f", "rawvideo", "-pix_fmt", "rgba", raw}, 0);
             encoderSeconds.push_back(timed("ffmpeg", encoderArguments, cores));
-            if (blur == 1)
+            if (blur == 1 && antialias)
                 drawSeconds.push_back(timed(ORVANTI_EXPORT_DRIVER, drawOnlyArguments, cores, home));
         }
         state.SetIterationTime(median(exportSeconds));
     }
     const double exportRate = kFrames / median(exportSeconds);
     const double encoderRate = kFrames / median(encoderSeconds);
-    if (blur == 1) {
+    if (blur == 1 && antialias) {
         const double drawRate = kFrames / median(drawSeconds);
         state.counters["draw_only_fps"] = drawRate;
         state.counters["draw_only_ratio"] = drawRate / encoderRate;
@@ -195,11 +199,16 @@ void BM_ExportAgainstEncoder(benchmark::State& state)
     state.counters["export_fps"] = exportRate;
     state.counters["encoder_fps"] = encoderRate;
     state.counters["ratio"] = exportRate / (encoderRate / blur);
-    state.SetLabel(
-        QString("K=%1, cores %2").arg(blur).arg(coreSet(cores).isEmpty() ? "all" : coreSet(cores)).toStdString());
+    state.SetLabel(QString("K=%1, cores %2%3")
+                       .arg(blur)
+                       .arg(coreSet(cores).isEmpty() ? "all" : coreSet(cores))
+                       .arg(antialias ? "" : ", no antialiasing")
+                       .toStdString());
 }
+// Arguments: sub-frames K, cores (2, or 0 for all), antialiasing.
 BENCHMARK(BM_ExportAgainstEncoder)
-    ->ArgsProduct({{1, 8}, {2, 0}})
+    ->ArgsProduct({{1, 8}, {2, 0}, {1}})
+    ->Args({1, 0, 0})
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kSecond);

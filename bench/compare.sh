@@ -2,7 +2,9 @@
 # Every speed goal of opening, saving, building meshes, titling and exporting in one table: the figure, its
 # anchor measured in the same run (or the fixed budget it is held to) and their ratio, on two cores and on
 # all cores, with the load printed. The goals read the ratio: open <= 0.5, save <= 0.5, meshes and titling
-# <= 1 (8 ms budgets, half a 60 Hz frame), export >= 0.9.
+# <= 1 (8 ms budgets, half a 60 Hz frame), export with K = 1 >= 0.9 against drawing then encoding on two
+# cores and against the slower of the two on all cores, and >= 0.8 against the encoder alone without
+# antialiasing on all cores.
 # Usage: [PAIR_CORES=6,7] [ALL_CORES=2-7] bench/compare.sh <Release build-dir with -DORVANTI_BENCHMARKS=ON> [runs]
 # PAIR_CORES and ALL_CORES name the two core sets in taskset's form, for a machine whose first cores are taken;
 # by default the first two cores and all of them.
@@ -65,6 +67,28 @@ for cores in "$pair" "$all"; do
   row "titling document, median frame" "ms" "$titling" "8" "$(awk -v f="$titling" 'BEGIN { printf "%.2f", f / 8 }')"
 done
 echo
-echo "export (ExportBench runs both core sets itself; ratio = export fps / encoder fps for K sub-frames,"
-echo "vs_serial against drawing then encoding, vs_slower against the slower of the two):"
-run taskset -c "$all" "$build/bench/ExportBench" --benchmark_counters_tabular=true 2>/dev/null | sed -n '/^Benchmark/,$p'
+# The export goals read K = 1: ExportBench's runs of 8 sub-frames are left to a run of it alone. Each run is a
+# set of rounds in which the export, the encoder alone and the drawing alone take turns; it is made once.
+echo "export, K = 1 (frames per second; the export, the encoder alone and the drawing alone take turns):"
+row "measure" "unit" "figure" "anchor" "ratio"
+for entry in "1/2/1 $pair serial" "1/0/1 $all slower" "1/0/0 $all encoder"; do
+  read -r args cores against <<<"$entry"
+  # JSON rather than CSV: the run's label holds commas (its core set).
+  run taskset -c "$all" "$build/bench/ExportBench" --benchmark_filter="^BM_ExportAgainstEncoder/$args/" \
+    --benchmark_format=json 2>/dev/null >"$work/ExportBench.json"
+  read -r exported encoder draw serial slower ratio < <(python3 -c '
+import json, sys
+run = json.load(open(sys.argv[1]))["benchmarks"][0]
+names = ("export_fps", "encoder_fps", "draw_only_fps", "vs_serial", "vs_slower", "ratio")
+print(*("%.2f" % run[name] if name in run else "-" for name in names))' "$work/ExportBench.json")
+  case "$against" in
+    serial)
+      row "export, cores $cores, vs draw then encode" "fps" "$exported" \
+        "$(awk -v d="$draw" -v e="$encoder" 'BEGIN { printf "%.2f", 1 / (1 / d + 1 / e) }')" "$serial" ;;
+    slower)
+      row "export, cores $cores, vs slower of the two" "fps" "$exported" \
+        "$(awk -v d="$draw" -v e="$encoder" 'BEGIN { printf "%.2f", d < e ? d : e }')" "$slower" ;;
+    encoder)
+      row "export, cores $cores, no antialiasing" "fps" "$exported" "$encoder" "$ratio" ;;
+  esac
+done

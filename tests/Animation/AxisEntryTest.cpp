@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -64,4 +68,39 @@ TEST(AxisEntryTest, ACurveGivenToACurveIsAssignedInPlace)
     EXPECT_TRUE(entry.isConstant());
     EXPECT_EQ(entry.curve(), nullptr);
     EXPECT_EQ(entry.constant(), 5.0f);
+}
+
+// An entry is one word holding either a constant's bits or its curve: every float a constant may be comes
+// back bit for bit, through copies and moves, and an entry going from one kind to the other by assignment
+// keeps the value it was given (the sanitizers see a curve leaked or freed twice).
+TEST(AxisEntryTest, ConstantsKeepTheirBitsAndEntriesChangeKindCleanly)
+{
+    constexpr float kInfinity = std::numeric_limits<float>::infinity();
+    const float constants[] = {0.0f, -0.0f, 1.0f, -123.456f, 1e-40f, -3.4e38f, kInfinity, std::nanf("")};
+    for (const float value : constants) {
+        SCOPED_TRACE(value);
+        AxisEntry entry(value);
+        const AxisEntry copy = entry;
+        AxisEntry moved = std::move(entry);
+        for (const AxisEntry* each : {&copy, static_cast<const AxisEntry*>(&moved)}) {
+            EXPECT_TRUE(each->isConstant());
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(each->constant()), std::bit_cast<std::uint32_t>(value));
+        }
+        moved = AxisEntry(line(value, 1));
+        ASSERT_TRUE(moved.isCurve());
+        EXPECT_EQ(moved.constant(), 0.0f);
+        moved = copy;
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(moved.constant()), std::bit_cast<std::uint32_t>(value));
+        AxisEntry curve(line(2, 3));
+        curve = std::move(moved);
+        EXPECT_TRUE(curve.isConstant());
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(curve.constant()), std::bit_cast<std::uint32_t>(value));
+    }
+    AxisEntry from(line(1, 2));
+    AxisEntry to(4.0f);
+    to = std::move(from);
+    EXPECT_EQ(*to.curve(), line(1, 2));
+    EXPECT_TRUE(from.isConstant());
+    EXPECT_TRUE(AxisEntry().isConstant());
+    EXPECT_EQ(AxisEntry().constant(), 0.0f);
 }

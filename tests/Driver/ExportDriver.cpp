@@ -3,9 +3,11 @@
 //
 //   OrvantiExportDriver DOCUMENT (--movie FILE | --images BASE) [--fps R] [--blur N] [--size WxH]
 //                       [--from F --to T] [--codec FOUR] [--quality Q] [--format BMP|GIF|JPG|PNG|TIFF]
-//                       [--digits N] [--stop-after N] [--grid on|off] [--select-all] [--play]
+//                       [--digits N] [--stop-after N] [--grid on|off] [--antialias on|off] [--select-all]
+//                       [--play]
 //
-// --grid shows or hides the stage's grid, --select-all selects every sprite and --play starts the animation
+// --grid shows or hides the stage's grid, --antialias turns the stage's antialiasing (which the export
+// follows) on or off, --select-all selects every sprite and --play starts the animation
 // before the run, as a user editing the scene would have them.
 //
 // As the run starts it prints one line "while exporting: ..." with the program's state: whether the
@@ -74,6 +76,7 @@ struct Request
     int digits = 3;
     int stopAfter = -1;
     QString grid;
+    QString antialias;
     bool selectAll = false;
     bool play = false;
 };
@@ -95,7 +98,7 @@ std::optional<Request> parse(const QStringList& arguments)
 {
     QCommandLineParser parser;
     for (const char* option : {"movie", "images", "fps", "blur", "size", "from", "to", "codec", "quality",
-                               "format", "digits", "stop-after", "grid"})
+                               "format", "digits", "stop-after", "grid", "antialias"})
         parser.addOption(QCommandLineOption(option, option, "value"));
     parser.addOption(QCommandLineOption("select-all"));
     parser.addOption(QCommandLineOption("play"));
@@ -127,6 +130,7 @@ std::optional<Request> parse(const QStringList& arguments)
     if (parser.isSet("format"))
         request.format = parser.value("format");
     request.grid = parser.value("grid");
+    request.antialias = parser.value("antialias");
     request.selectAll = parser.isSet("select-all");
     request.play = parser.isSet("play");
     return request;
@@ -136,6 +140,8 @@ void prepareStage(const Request& request)
 {
     if (!request.grid.isEmpty())
         glView->SetGrid(request.grid == "on");
+    if (!request.antialias.isEmpty())
+        gAntialiasOn = request.antialias == "on";
     if (request.selectAll)
         glManager->SelectSprites(gSpritesObj->SpritesDescendentOfItem(gSpritesObj->rootNode()));
     if (request.play && !gIsPlaying)

@@ -224,3 +224,28 @@ TEST(PrimitiveGeometry, ARebuildFollowsTheNewInputsExactly)
         }
     }
 }
+
+// The faces of one rebuild wait on one copy of its inputs, and a face rebuilt on its own before they were
+// built must take its own inputs without changing what the others wait on. An object never rebuilt has no
+// mesh to show.
+TEST(PrimitiveGeometry, AFaceRebuiltAloneKeepsItsOwnInputsBesideTheOthers)
+{
+    PrimitiveGeometry geometry(std::make_unique<CubeMeshBuilder>());
+    EXPECT_TRUE(geometry.mesh(0).positions.empty());
+    EXPECT_EQ(geometry.buildCount(0), 0);
+
+    PrimitiveInputs all, alone;
+    all.slices = 12;
+    alone.slices = 3;
+    alone.smoothSurface = false;
+    geometry.rebuildAllFaces(all);
+    geometry.rebuildFace(2, alone);
+    const CubeMeshBuilder fresh;
+    for (int face = 0; face < geometry.faceCount(); ++face) {
+        SCOPED_TRACE(face);
+        const FaceMesh expected = fresh.buildFace(face, face == 2 ? alone : all);
+        EXPECT_EQ(geometry.mesh(face).positions, expected.positions);
+        EXPECT_EQ(geometry.mesh(face).normals, expected.normals);
+        EXPECT_EQ(geometry.buildCount(face), face == 2 ? 2 : 1);
+    }
+}

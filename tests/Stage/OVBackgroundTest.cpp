@@ -211,7 +211,7 @@ TEST(OVBackgroundTest, FillModesPlaceAHundredByFiftyImageInAFourHundredSquare)
 
 TEST(OVBackgroundTest, GridTilesWithExternalGaps)
 {
-    TextureSlot slot;
+    BackgroundTextureSlot slot;
     slot.tileRepeat[0] = slot.tileRepeat[1] = 2.0f;
     slot.tileGap = 0.1f;
     slot.tileGapExternal = true;

@@ -1,10 +1,51 @@
 #include "Animation/AxisEntry.h"
 
+#include <cstring>
 #include <utility>
 
-AxisEntry::AxisEntry(const AxisEntry& other)
-    : mConstant(other.mConstant), mCurve(other.mCurve ? std::make_unique<BezierPath>(*other.mCurve) : nullptr)
+std::uint64_t AxisEntry::bitsOfConstant(float constant)
 {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &constant, sizeof bits);
+    return std::uint64_t(bits) << 32 | kConstantTag;
+}
+
+std::uint64_t AxisEntry::bitsOfCurve(BezierPath* curve)
+{
+    return std::uint64_t(reinterpret_cast<std::uintptr_t>(curve));
+}
+
+BezierPath* AxisEntry::curvePointer() const
+{
+    return isConstant() ? nullptr : reinterpret_cast<BezierPath*>(static_cast<std::uintptr_t>(mBits));
+}
+
+float AxisEntry::constant() const
+{
+    if (!isConstant())
+        return 0.0f;
+    const auto bits = std::uint32_t(mBits >> 32);
+    float constant = 0.0f;
+    std::memcpy(&constant, &bits, sizeof constant);
+    return constant;
+}
+
+void AxisEntry::replaceBits(std::uint64_t bits)
+{
+    delete curvePointer();
+    mBits = bits;
+}
+
+AxisEntry::AxisEntry(const AxisEntry& other)
+    : mBits(other.isConstant() ? other.mBits : bitsOfCurve(new BezierPath(*other.curve())))
+{
+}
+
+AxisEntry::AxisEntry(AxisEntry&& other) noexcept : mBits(std::exchange(other.mBits, kConstantTag)) {}
+
+AxisEntry::~AxisEntry()
+{
+    delete curvePointer();
 }
 
 // A curve given to a curve is assigned in place, so that a pointer to it held by an editor stays valid.
@@ -12,11 +53,10 @@ AxisEntry& AxisEntry::operator=(const AxisEntry& other)
 {
     if (this == &other)
         return *this;
-    mConstant = other.mConstant;
-    if (mCurve && other.mCurve)
-        *mCurve = *other.mCurve;
+    if (isCurve() && other.isCurve())
+        *curve() = *other.curve();
     else
-        mCurve = other.mCurve ? std::make_unique<BezierPath>(*other.mCurve) : nullptr;
+        replaceBits(other.isConstant() ? other.mBits : bitsOfCurve(new BezierPath(*other.curve())));
     return *this;
 }
 
@@ -24,19 +64,18 @@ AxisEntry& AxisEntry::operator=(AxisEntry&& other) noexcept
 {
     if (this == &other)
         return *this;
-    mConstant = other.mConstant;
-    if (mCurve && other.mCurve)
-        *mCurve = std::move(*other.mCurve);
+    if (isCurve() && other.isCurve())
+        *curve() = std::move(*other.curve());
     else
-        mCurve = std::move(other.mCurve);
+        replaceBits(std::exchange(other.mBits, kConstantTag));
     return *this;
 }
 
 bool AxisEntry::operator==(const AxisEntry& other) const
 {
     if (isConstant() || other.isConstant())
-        return isConstant() == other.isConstant() && mConstant == other.mConstant;
-    return *mCurve == *other.mCurve;
+        return isConstant() == other.isConstant() && constant() == other.constant();
+    return *curve() == *other.curve();
 }
 
 Value AxisEntry::toValue() const

@@ -5,7 +5,7 @@
 
 #include <QString>
 
-#include <memory>
+#include <cstdint>
 #include <optional>
 
 // What one axis of a sprite holds: a constant or a key-frame curve (x = local frame, y = value).
@@ -14,24 +14,25 @@ class AxisEntry
 {
 public:
     AxisEntry() = default;
-    explicit AxisEntry(float constant) : mConstant(constant) {}
-    explicit AxisEntry(BezierPath curve) : mCurve(std::make_unique<BezierPath>(std::move(curve))) {}
+    explicit AxisEntry(float constant) : mBits(bitsOfConstant(constant)) {}
+    explicit AxisEntry(BezierPath curve) : mBits(bitsOfCurve(new BezierPath(std::move(curve)))) {}
     AxisEntry(const AxisEntry& other);
-    AxisEntry(AxisEntry&& other) noexcept = default;
+    AxisEntry(AxisEntry&& other) noexcept;
     AxisEntry& operator=(const AxisEntry& other);
     AxisEntry& operator=(AxisEntry&& other) noexcept;
+    ~AxisEntry();
 
-    bool isConstant() const { return !mCurve; }
+    bool isConstant() const { return (mBits & kConstantTag) != 0; }
     bool isCurve() const { return !isConstant(); }
     // A curve with at least one key.
     bool isAnimated() const { return isCurve() && !curve()->isEmpty(); }
     // A curve of two keys or more: its value may change from frame to frame.
     bool isVarying() const { return isCurve() && curve()->elementCount() >= 2; }
-    float constant() const { return isConstant() ? mConstant : 0.0f; }
+    float constant() const;
     // Nullptr for a constant. The curve window edits the curve in place through this pointer, which stays
     // valid while the entry is given other curves.
-    BezierPath* curve() { return mCurve.get(); }
-    const BezierPath* curve() const { return mCurve.get(); }
+    BezierPath* curve() { return curvePointer(); }
+    const BezierPath* curve() const { return curvePointer(); }
 
     // A number for a constant, the tagged BezierPath dictionary for a curve.
     Value toValue() const;
@@ -41,8 +42,15 @@ public:
     bool operator==(const AxisEntry& other) const;
 
 private:
-    // A sprite holds 76 entries and most are constants: the curve lives apart so that a constant takes
-    // 16 bytes rather than the size of a curve.
-    float mConstant = 0.0f;
-    std::unique_ptr<BezierPath> mCurve;
+    // A sprite holds 76 entries and most are constants, so an entry is one word: the curve's address
+    // (aligned, so its lowest bit is clear), or a constant's bits above the lowest bit set as a tag. The
+    // curve lives apart, owned by the entry.
+    static constexpr std::uint64_t kConstantTag = 1;
+    static std::uint64_t bitsOfConstant(float constant);
+    static std::uint64_t bitsOfCurve(BezierPath* curve);
+    BezierPath* curvePointer() const;
+    // Deletes the curve, if any, and holds `bits` instead.
+    void replaceBits(std::uint64_t bits);
+
+    std::uint64_t mBits = kConstantTag;
 };

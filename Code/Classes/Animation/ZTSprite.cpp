@@ -202,7 +202,7 @@ void ZTSprite::InitParametersCode()
     mTableFrames = static_cast<int>(mDuration + 1.0f);
     for (SpriteValueTable& table : mTables)
         table.hold(0.0f);
-    mSampledCurves.fill({});
+    mSampledCurves.clear();
     mUnsampledAxes.reset();
 }
 
@@ -294,7 +294,7 @@ void ZTSprite::fillTable(int axis, const ZTGLObject* cast) const
 {
     const AxisEntry& entry = mAnimationCodeArray[axis];
     SpriteValueTable& table = mTables[axis];
-    mSampledCurves[axis] = {};
+    noteSampledCurve(axis, 0, 0);
     if (entry.isConstant()) {
         table.hold(entry.constant());
     } else if (entry.curve()->isEmpty()) {
@@ -302,8 +302,7 @@ void ZTSprite::fillTable(int axis, const ZTGLObject* cast) const
     } else if (entry.isVarying()) {
         table.resize(static_cast<size_t>(mTableFrames));
         const size_t points = KeyFrameCurve::sample(*entry.curve(), table);
-        mSampledCurves[axis] = {static_cast<std::uint32_t>(std::min<size_t>(points, UINT32_MAX)),
-                                KeyFrameCurve::fingerprint(*entry.curve())};
+        noteSampledCurve(axis, points, KeyFrameCurve::fingerprint(*entry.curve()));
     } else {
         table.hold(0.0f);
         KeyFrameCurve::sample(*entry.curve(), table);
@@ -353,10 +352,11 @@ bool ZTSprite::resampleChangedElements(int axis, const BezierPath& before)
 {
     const AxisEntry& entry = mAnimationCodeArray[axis];
     SpriteValueTable& table = mTables[axis];
-    SampledCurve& sampled = mSampledCurves[axis];
-    if (!entry.isVarying() || sampled.points == 0 || table.size() != static_cast<size_t>(mTableFrames) ||
-        sampled.fingerprint != KeyFrameCurve::fingerprint(before))
+    const SampledCurve* found = sampledCurveOf(axis);
+    if (!entry.isVarying() || !found || table.size() != static_cast<size_t>(mTableFrames) ||
+        found->fingerprint != KeyFrameCurve::fingerprint(before))
         return false;
+    const SampledCurve sampled = *found;
     const BezierPath& curve = *entry.curve();
     const int count = curve.elementCount();
     if (before.elementCount() != count)
@@ -383,8 +383,33 @@ bool ZTSprite::resampleChangedElements(int axis, const BezierPath& before)
     if (sampled.points >= budget || points >= budget)
         return false;
     KeyFrameCurve::sampleBetweenKeys(curve, fromKey, toKey, table);
-    sampled = {static_cast<std::uint32_t>(points), KeyFrameCurve::fingerprint(curve)};
+    noteSampledCurve(axis, points, KeyFrameCurve::fingerprint(curve));
     return true;
+}
+
+const ZTSprite::SampledCurve* ZTSprite::sampledCurveOf(int axis) const
+{
+    for (const SampledCurve& sampled : mSampledCurves)
+        if (sampled.axis == axis)
+            return &sampled;
+    return nullptr;
+}
+
+void ZTSprite::noteSampledCurve(int axis, size_t points, std::uint32_t fingerprint) const
+{
+    auto held = std::find_if(mSampledCurves.begin(), mSampledCurves.end(),
+                             [axis](const SampledCurve& sampled) { return sampled.axis == axis; });
+    if (points == 0) {
+        if (held != mSampledCurves.end())
+            mSampledCurves.erase(held);
+        return;
+    }
+    const SampledCurve sampled{static_cast<std::uint16_t>(axis),
+                               static_cast<std::uint32_t>(std::min<size_t>(points, UINT32_MAX)), fingerprint};
+    if (held != mSampledCurves.end())
+        *held = sampled;
+    else
+        mSampledCurves.push_back(sampled);
 }
 
 void ZTSprite::axisResampled(int axis, bool curveOfSeveralKeys)

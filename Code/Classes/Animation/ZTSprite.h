@@ -251,15 +251,21 @@ private:
     bool mIsPlaying = false;
     // Sampled when first read (see the class comment), hence mutable.
     mutable SpriteValueTables mTables;
-    // Per axis, what its table was sampled from: the points its curve was flattened into (0 when the table
-    // has no entry per frame) and the curve's fingerprint. Only a table sampled from the curve an edit
-    // started from, with a flattening within BezierPath's budget, can be sampled again in part.
+    // For the axes whose table has an entry per frame, what it was sampled from: the points the curve was
+    // flattened into and the curve's fingerprint. Only a table sampled from the curve an edit started
+    // from, with a flattening within BezierPath's budget, can be sampled again in part. Few of a sprite's
+    // axes follow a curve, so only theirs are listed rather than a record for every axis.
     struct SampledCurve
     {
+        std::uint16_t axis = 0;
         std::uint32_t points = 0;
         std::uint32_t fingerprint = 0;
     };
-    mutable std::array<SampledCurve, kAxisCount> mSampledCurves{};
+    mutable std::vector<SampledCurve> mSampledCurves;
+    // The axis's listed sampling; nullptr when its table was not flattened from a curve.
+    const SampledCurve* sampledCurveOf(int axis) const;
+    // Lists the axis's sampling, or takes it off the list for 0 points.
+    void noteSampledCurve(int axis, size_t points, std::uint32_t fingerprint) const;
     // The axes of a sprite read from a document whose tables still hold 0, sampled as they were read: with
     // no scene object yet, an empty curve samples to 0. Any sampling or reset of an axis clears its bit.
     mutable std::bitset<kAxisCount> mUnsampledAxes;

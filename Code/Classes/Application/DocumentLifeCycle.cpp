@@ -32,6 +32,7 @@
 #include <QTimer>
 
 #include <new>
+#include <utility>
 
 namespace {
 
@@ -215,7 +216,7 @@ bool DocumentLifeCycle::ApplicationOpenFile(const QString& requested)
         return true;
 
     setDocumentFile(path);
-    if (!openContents(*contents)) {
+    if (!openContents(std::move(*contents))) {
         mScene.DiscardCurrentDocument();
         setDocumentFile(QString());
         return false;
@@ -237,14 +238,15 @@ bool DocumentLifeCycle::ApplicationOpenFile(const QString& requested)
     return true;
 }
 
-bool DocumentLifeCycle::openContents(const DocumentReader::Contents& contents)
+bool DocumentLifeCycle::openContents(DocumentReader::Contents contents)
 {
+    const QString path = contents.path;
     // Whatever was built of the document before memory ran out goes with the failed open; the program and
     // the user's other documents and files stay.
     try {
-        return mScene.OpenFile(contents);
+        return mScene.OpenFile(std::move(contents));
     } catch (const std::bad_alloc&) {
-        refuseForLackOfMemory(contents.path);
+        refuseForLackOfMemory(path);
         return false;
     }
 }

@@ -79,7 +79,7 @@ public:
     bool OpenFileFromSpriteScript(const QString& path);
 
 private:
-    bool openContents(const DocumentReader::Contents& contents);
+    bool openContents(DocumentReader::Contents contents);
     static void refuseForLackOfMemory(const QString& path);
     bool saveInPlace(const QString& failureFormat);
     bool moveUntitledTo(const QString& folder, const QString& newFile);

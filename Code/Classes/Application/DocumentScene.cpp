@@ -32,6 +32,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <utility>
+
 DocumentScene::DocumentScene(const DocumentParts& parts, ZTPreferences& preferences)
     : mParts(parts), mPreferences(preferences)
 {
@@ -68,11 +70,11 @@ void DocumentScene::NewFile()
 
 bool DocumentScene::OpenFile(const QString& path)
 {
-    const std::optional<DocumentReader::Contents> contents = DocumentReader::ReadDocumentFile(path);
-    return contents && OpenFile(*contents);
+    std::optional<DocumentReader::Contents> contents = DocumentReader::ReadDocumentFile(path);
+    return contents && OpenFile(std::move(*contents));
 }
 
-bool DocumentScene::OpenFile(const DocumentReader::Contents& contents)
+bool DocumentScene::OpenFile(DocumentReader::Contents contents)
 {
     const Dict& dict = contents.fileMainDict;
     mOpenReport = DocumentOpenReport();
@@ -111,6 +113,7 @@ bool DocumentScene::OpenFile(const DocumentReader::Contents& contents)
         mParts.stage->StartRenderTimer();
         return false;
     }
+    contents.spritesDict = Dict();
     mParts.stage->ClearSelection();
     mParts.stage->EnableOutlets();
 

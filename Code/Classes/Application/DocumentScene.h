@@ -26,7 +26,9 @@ public:
     // Reads and applies the document; false after an alert or when no sprite tree could be built. A file
     // that cannot be read changes nothing.
     bool OpenFile(const QString& path);
-    bool OpenFile(const DocumentReader::Contents& contents);
+    // Takes the contents: the sprite tree's dictionary is let go of once the sprites are built, before the
+    // first frame is drawn, so that a large document is not held twice at the peak of its opening.
+    bool OpenFile(DocumentReader::Contents contents);
     // What the last OpenFile left out, for the alert once the document is open.
     const DocumentOpenReport& openReport() const { return mOpenReport; }
     // Empties the scene; nothing when no document is in it.

@@ -228,7 +228,7 @@ void OVWindowBackgroundOptions::SetMovieFields()
             valueControl(tag)->setFloatValue(mBackground.GetTextureParameter(tag));
         valueControl(tag)->setControlEnabled(movie);
     }
-    const TextureSlot* slot = mBackground.textureSlot();
+    const BackgroundTextureSlot* slot = mBackground.textureSlot();
     const bool flags[] = {slot && slot->loop, slot && slot->restart, slot && slot->linkDuration};
     for (int i = 0; i < 3; ++i) {
         QAbstractButton* box = buttonOfTag(kMovieCheckTags[i]);

@@ -5,12 +5,28 @@
 #include <GL/gl.h>
 
 #include <QCoreApplication>
+#include <QMutex>
+#include <QSet>
 
 #include <algorithm>
 
+namespace {
+
+// Every object of a kind names its faces alike, and a document may hold thousands of them: they share one
+// copy of each name instead of one per face. The names are few, fixed by the kinds and the language.
+QString sharedFaceName(const QString& name)
+{
+    static QMutex guard;
+    static QSet<QString> names;
+    const QMutexLocker lock(&guard);
+    const auto held = names.constFind(name);
+    return held != names.cend() ? *held : *names.insert(name);
+}
+
+} // namespace
+
 PrimitiveGeometry::PrimitiveGeometry(std::unique_ptr<PrimitiveMeshBuilder> builder)
-    : mBuilder(std::move(builder)), mMeshes(static_cast<size_t>(mBuilder->faceCount())),
-      mPendingInputs(static_cast<size_t>(mBuilder->faceCount())),
+    : mBuilder(std::move(builder)), mPendingInputs(static_cast<size_t>(mBuilder->faceCount())),
       mBuildCounts(static_cast<size_t>(mBuilder->faceCount()), 0),
       mUploadPending(static_cast<size_t>(mBuilder->faceCount()), false)
 {
@@ -34,18 +50,23 @@ PrimitiveInputs PrimitiveGeometry::inputsOf(const ZTGLObject& object, const std:
 
 void PrimitiveGeometry::rebuildFace(int face, const PrimitiveInputs& inputs)
 {
-    if (face < 0 || face >= faceCount())
-        return;
-    const auto f = static_cast<size_t>(face);
-    mPendingInputs[f] = inputs;
-    ++mBuildCounts[f];
-    mUploadPending[f] = true;
+    if (face >= 0 && face < faceCount())
+        awaitBuild(static_cast<size_t>(face), std::make_shared<const PrimitiveInputs>(inputs));
+}
+
+void PrimitiveGeometry::awaitBuild(size_t face, std::shared_ptr<const PrimitiveInputs> inputs)
+{
+    mPendingInputs[face] = std::move(inputs);
+    ++mBuildCounts[face];
+    mUploadPending[face] = true;
 }
 
 void PrimitiveGeometry::buildPendingFace(size_t face) const
 {
     if (!mPendingInputs[face])
         return;
+    if (mMeshes.empty())
+        mMeshes.resize(mPendingInputs.size());
     // Over the last build's arrays: dragging a slider rebuilds a face on every step.
     mBuilder->buildFaceInto(static_cast<int>(face), *mPendingInputs[face], mMeshes[face]);
     mPendingInputs[face].reset();
@@ -53,8 +74,9 @@ void PrimitiveGeometry::buildPendingFace(size_t face) const
 
 void PrimitiveGeometry::rebuildAllFaces(const PrimitiveInputs& inputs)
 {
-    for (int face = 0; face < faceCount(); ++face)
-        rebuildFace(face, inputs);
+    const auto shared = std::make_shared<const PrimitiveInputs>(inputs);
+    for (size_t face = 0; face < mPendingInputs.size(); ++face)
+        awaitBuild(face, shared);
 }
 
 const FaceMesh& PrimitiveGeometry::mesh(int face) const
@@ -63,7 +85,7 @@ const FaceMesh& PrimitiveGeometry::mesh(int face) const
     if (face < 0 || face >= faceCount())
         return kNone;
     buildPendingFace(static_cast<size_t>(face));
-    return mMeshes[static_cast<size_t>(face)];
+    return mMeshes.empty() ? kNone : mMeshes[static_cast<size_t>(face)];
 }
 
 int PrimitiveGeometry::buildCount(int face) const
@@ -78,8 +100,7 @@ void PrimitiveGeometry::drawFace(int face, unsigned frontWinding, unsigned backW
         return;
     const auto f = static_cast<size_t>(face);
     if (mUploadPending[f]) {
-        buildPendingFace(f);
-        mBuffers.upload(face, mMeshes[f]);
+        mBuffers.upload(face, mesh(face));
         mUploadPending[f] = false;
     }
     mBuffers.draw(face, frontWinding, backWinding, textureUnits);
@@ -91,7 +112,8 @@ Dict PrimitiveGeometry::castDictWithFaces(const Dict& castDict, const QStringLis
     dict.set("mTotSurfaces", Value(static_cast<int>(englishFaceNames.size())));
     ValueArray names;
     for (const QString& name : englishFaceNames)
-        names.push_back(Value(QCoreApplication::translate("FaceNames", name.toUtf8().constData())));
+        names.push_back(
+            Value(sharedFaceName(QCoreApplication::translate("FaceNames", name.toUtf8().constData()))));
     dict.set("faceNames", Value(std::move(names)));
     return dict;
 }

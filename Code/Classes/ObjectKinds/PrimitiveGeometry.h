@@ -11,7 +11,6 @@
 
 #include <array>
 #include <memory>
-#include <optional>
 #include <vector>
 
 class ZTGLObject;
@@ -54,11 +53,14 @@ public:
 
 private:
     std::unique_ptr<PrimitiveMeshBuilder> mBuilder;
+    void awaitBuild(size_t face, std::shared_ptr<const PrimitiveInputs> inputs);
     void buildPendingFace(size_t face) const;
 
-    // Built on demand, so filled in by the const accessor too.
+    // Built on demand, so filled in by the const accessor too. A document of thousands of objects shows
+    // few of them at first: the meshes are held from an object's first build on, and the faces of one
+    // rebuild wait on one copy of its inputs.
     mutable std::vector<FaceMesh> mMeshes;
-    mutable std::vector<std::optional<PrimitiveInputs>> mPendingInputs;
+    mutable std::vector<std::shared_ptr<const PrimitiveInputs>> mPendingInputs;
     std::vector<int> mBuildCounts;
     std::vector<bool> mUploadPending;
     PrimitiveFaceBuffers mBuffers;

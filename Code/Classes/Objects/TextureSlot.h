@@ -10,9 +10,10 @@ class MediaTexture;
 // Texture units per face, from the renderer; set by the scene manager before any face is made.
 extern int gMaxTextureUnits;
 
-// One texture unit of a face, or the stage background's texture. The texture itself is shared through
-// the media cache; the slot holds one use of it. Fill modes and blend modes map to the OpenGL wrap and
-// texture environment the face drawing applies.
+// One texture unit of a face, or the stage background's texture (which adds its own settings). The texture
+// itself is shared through the media cache; the slot holds one use of it. A document of thousands of
+// objects holds several slots per face, so a slot keeps only what faces use. Fill modes and blend modes map
+// to the OpenGL wrap and texture environment the face drawing applies.
 struct TextureSlot
 {
     // Renderers offer at most this many units; a larger count from anywhere is cut to it.
@@ -26,22 +27,14 @@ struct TextureSlot
     int on = 1;
     int fillMode = 0;
     QRectF mapRect{0.0, 0.0, 1.0, 1.0};
-    // Tiles, scale, movie duration, volume and link duration serve the background only.
-    float tileRepeat[2] = {1.0f, 1.0f};
-    float tileGap = 0.0f;
-    bool tileGapExternal = false;
     float angle = 0.0f;
-    float scale[2] = {1.0f, 1.0f};
     unsigned projection = 0;
     unsigned sourceChannels = 0;
     unsigned blendMode = 0;
     float opacity = 1.0f;
     float movieStart = 0.0f;
-    float movieDuration = 0.0f;
-    float movieVolume = 0.0f;
     bool loop = true;
     bool restart = false;
-    bool linkDuration = false;
     QString hrPath;
     float textureOffset[2] = {0.0f, 0.0f};
     float textureScale[2] = {1.0f, 1.0f};

@@ -471,9 +471,16 @@ protected:
     bool mHasTransformationMatrix = false;
     float mAbsolutePoint[3] = {};
     bool mShowSelectedSpriteOnlyHasDrawn = true;
-    int mViewport[4] = {};
-    double mModelMatrix[16] = {};
-    double mProjMatrix[16] = {};
+    // Viewport, modelview and projection as GetMatrices found them; all zero before. Only an object picked
+    // or edited on the stage needs them, so they are held from its first GetMatrices on.
+    struct ScreenMatrices
+    {
+        int viewport[4] = {};
+        double modelView[16] = {};
+        double projection[16] = {};
+    };
+    const ScreenMatrices& screenMatrices() const;
+    std::unique_ptr<ScreenMatrices> mScreenMatrices;
 
 private:
     // The loop check keeps the objects it has seen, so links that already form a loop end the walk.

@@ -97,13 +97,22 @@ void ZTGLObject::GetRotationMatrix(double* matrix) const
 
 void ZTGLObject::GetMatrices()
 {
-    glGetIntegerv(GL_VIEWPORT, mViewport);
-    glGetDoublev(GL_MODELVIEW_MATRIX, mModelMatrix);
-    glGetDoublev(GL_PROJECTION_MATRIX, mProjMatrix);
+    if (!mScreenMatrices)
+        mScreenMatrices = std::make_unique<ScreenMatrices>();
+    glGetIntegerv(GL_VIEWPORT, mScreenMatrices->viewport);
+    glGetDoublev(GL_MODELVIEW_MATRIX, mScreenMatrices->modelView);
+    glGetDoublev(GL_PROJECTION_MATRIX, mScreenMatrices->projection);
+}
+
+const ZTGLObject::ScreenMatrices& ZTGLObject::screenMatrices() const
+{
+    static const ScreenMatrices none;
+    return mScreenMatrices ? *mScreenMatrices : none;
 }
 
 void ZTGLObject::Point3DToScreen2D(const float* point, double* window) const
 {
     const double p[3] = {point[0], point[1], point[2]};
-    projectPoint(p, mModelMatrix, mProjMatrix, mViewport, window);
+    const ScreenMatrices& matrices = screenMatrices();
+    projectPoint(p, matrices.modelView, matrices.projection, matrices.viewport, window);
 }

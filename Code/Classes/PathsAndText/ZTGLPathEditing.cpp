@@ -32,7 +32,7 @@ void ZTGLPath::CalculateBasicMatrix()
 {
     GetMatrices();
     double objectMatrix[16];
-    Mat4dMultiply(objectMatrix, GetCameraModelViewInverse(), mModelMatrix);
+    Mat4dMultiply(objectMatrix, GetCameraModelViewInverse(), screenMatrices().modelView);
     Mat4dInvert(objectMatrix, mWorldToLocalMatrix);
     mHasPickingMatrices = true;
 }
@@ -253,8 +253,9 @@ void ZTGLPath::pathMouseDragged(QPointF point, const Modifiers& modifiers, const
         else
             current.setX(mDragStart.x());
     }
-    const bool inside = current.x() > mViewport[0] && current.x() < mViewport[0] + mViewport[2] &&
-                        current.y() > mViewport[1] && current.y() < mViewport[1] + mViewport[3];
+    const int* viewport = screenMatrices().viewport;
+    const bool inside = current.x() > viewport[0] && current.x() < viewport[0] + viewport[2] &&
+                        current.y() > viewport[1] && current.y() < viewport[1] + viewport[3];
     if (current == mLastDragPoint || !inside)
         return;
     const float scale = 1.0f / (view.zoom > 0.0f ? view.zoom : 1.0f);

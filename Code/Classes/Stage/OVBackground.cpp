@@ -85,8 +85,8 @@ void OVBackground::InitVariables()
 
 void OVBackground::setDefaultSlot()
 {
-    mTexture = std::make_unique<TextureSlot>();
-    TextureSlot& slot = *mTexture;
+    mTexture = std::make_unique<BackgroundTextureSlot>();
+    BackgroundTextureSlot& slot = *mTexture;
     slot.fillMode = 2;
     slot.wrap = GL_CLAMP_TO_EDGE;
     slot.mapRect = kWholeQuad;
@@ -144,7 +144,7 @@ void OVBackground::SetBackgroundWithDict(const Dict* backgroundDict)
 
 void OVBackground::readTextureKeys(const Dict& dict)
 {
-    TextureSlot& slot = *mTexture;
+    BackgroundTextureSlot& slot = *mTexture;
     if (dict.contains("mapRect"))
         slot.mapRect = GeometryStrings::rectFromString(dict.getString("mapRect"));
     if (dict.contains("mapTileRepeat")) {
@@ -191,7 +191,7 @@ Dict OVBackground::GetCastDict() const
     dict.set("mColorAngle", static_cast<int>(mGradientAngle));
     if (!mTexture || mTexture->path.isEmpty())
         return dict;
-    const TextureSlot& slot = *mTexture;
+    const BackgroundTextureSlot& slot = *mTexture;
     dict.set("mapFillMode", slot.fillMode);
     dict.set("mapRect", GeometryStrings::stringFromRect(slot.mapRect));
     dict.set("mapTileRepeat",
@@ -283,7 +283,7 @@ void OVBackground::SetBackgroundTexToPath(const QString& path)
         texture = MediaCache::current().AllImagesArrayGetImageObjectForPath(GL_TEXTURE_2D, path);
     }
     if (texture) {
-        TextureSlot& slot = *mTexture;
+        BackgroundTextureSlot& slot = *mTexture;
         slot.texture = texture;
         slot.path = path;
         if (hasContext())
@@ -343,7 +343,7 @@ void OVBackground::SetTextureParameterToValue(int tag, float value)
 {
     if (!mTexture)
         return;
-    TextureSlot& slot = *mTexture;
+    BackgroundTextureSlot& slot = *mTexture;
     const bool gridMode = slot.fillMode == 5 || slot.fillMode == 6;
     MediaTexture* movie = MovieObj();
     switch (tag) {
@@ -478,7 +478,7 @@ float OVBackground::GetTextureParameter(int tag) const
 {
     if (!mTexture)
         return 0.0f;
-    const TextureSlot& slot = *mTexture;
+    const BackgroundTextureSlot& slot = *mTexture;
     const bool gridMode = slot.fillMode == 5 || slot.fillMode == 6;
     switch (tag) {
     case kTagFillMode:
@@ -520,7 +520,7 @@ void OVBackground::SetFillMode(int mode)
 {
     if (!mTexture)
         return;
-    TextureSlot& slot = *mTexture;
+    BackgroundTextureSlot& slot = *mTexture;
     slot.fillMode = mode;
     slot.wrap = mode == 4 || mode == 5 ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     if (slot.texture && hasContext()) {
@@ -539,7 +539,7 @@ void OVBackground::SetUVTexture()
 {
     if (!IsTexture())
         return;
-    TextureSlot& slot = *mTexture;
+    BackgroundTextureSlot& slot = *mTexture;
     const MediaTexture& texture = *slot.texture;
     // Outside a partial map rect the texture shows its border.
     if (slot.mapRect != kWholeQuad && slot.wrap == GL_CLAMP_TO_EDGE)
@@ -631,7 +631,7 @@ void OVBackground::SetMovieHRLR(const QString& path)
         return;
     mTexture->texture = movie;
     SetUVTexture();
-    const TextureSlot& slot = *mTexture;
+    const BackgroundTextureSlot& slot = *mTexture;
     SetTextureParameterToValue(kTagMovieStart, slot.movieStart);
     SetTextureParameterToValue(kTagMovieVolume, slot.movieVolume);
     SetTextureParameterToValue(kTagMovieLoop, slot.loop ? 1.0f : 0.0f);
@@ -657,7 +657,7 @@ QRectF OVBackground::imageQuad(int fillMode, const QSizeF& source, const QSizeF&
                   drawn.height());
 }
 
-std::vector<QRectF> OVBackground::gridTiles(const TextureSlot& slot, const QSizeF& viewport)
+std::vector<QRectF> OVBackground::gridTiles(const BackgroundTextureSlot& slot, const QSizeF& viewport)
 {
     const double width = viewport.width();
     const double height = viewport.height();
@@ -697,7 +697,7 @@ void OVBackground::CreateLists()
         mOldViewPortWidth = mOldViewPortHeight = -1.0f;
         return;
     }
-    const TextureSlot& slot = *mTexture;
+    const BackgroundTextureSlot& slot = *mTexture;
     const MediaTexture& texture = *slot.texture;
     const auto width = static_cast<float>(gViewportWidth);
     const auto height = static_cast<float>(gViewportHeight);
@@ -909,7 +909,7 @@ void OVBackground::driveMovie(MediaTexture& texture, int frame)
 
 void OVBackground::drawTexture(int frame, float width, float height)
 {
-    TextureSlot& slot = *mTexture;
+    BackgroundTextureSlot& slot = *mTexture;
     MediaTexture& texture = *slot.texture;
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     glEnable(GL_TEXTURE_2D);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Objects/TextureSlot.h"
 #include "Platform/Geometry/RGBAColor.h"
+#include "Stage/BackgroundTextureSlot.h"
 #include "Stage/DocumentBackground.h"
 
 #include <QColor>
@@ -111,7 +111,7 @@ public:
     // What a text mostly stands on where no picture covers the stage: the colour, the middle of the
     // gradient, or the light backdrop (the clear colour, black, without it).
     QColor colourBehindTexts() const;
-    const TextureSlot* textureSlot() const { return mTexture.get(); }
+    const BackgroundTextureSlot* textureSlot() const { return mTexture.get(); }
     bool mCanDraw() const { return mDrawable; }
     bool mCastMediaIsAnimating() const { return mMediaIsAnimating; }
     bool mRepetitionsLock() const { return mRepetitionsLocked; }
@@ -122,7 +122,7 @@ public:
     // Where fill modes 0-3 put a source of `source` pixels in a viewport of `viewport` (y up).
     static QRectF imageQuad(int fillMode, const QSizeF& source, const QSizeF& viewport);
     // The tiles of the grid modes before rotation and scale, in drawing order (column by column).
-    static std::vector<QRectF> gridTiles(const TextureSlot& slot, const QSizeF& viewport);
+    static std::vector<QRectF> gridTiles(const BackgroundTextureSlot& slot, const QSizeF& viewport);
     // The movie length a texture reports: a movie's duration, 800 s for a composition, else 0.
     static float mediaDurationOf(const MediaTexture* texture);
 
@@ -139,7 +139,7 @@ private:
     QSizeF sourceSize() const;
     static float clampedRepeat(float count);
 
-    std::unique_ptr<TextureSlot> mTexture;
+    std::unique_ptr<BackgroundTextureSlot> mTexture;
     int mColorMode = kColorSingle;
     std::array<RGBAColor, 3> mColor{};
     float mGradientAngle = 0.0f;
