@@ -18,6 +18,14 @@ bool isXmlReaderSpace(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
+// Quoted values in a declaration or a tag may hold '>'; markup whose quotes do not pair up is left to
+// libplist, which reads such values whole.
+bool hasPairedXmlReaderQuotes(const char* from, const char* to)
+{
+    const QByteArrayView text(from, to - from);
+    return text.count('"') % 2 == 0 && text.count('\'') % 2 == 0;
+}
+
 bool isXmlReaderDigit(char c)
 {
     return c >= '0' && c <= '9';
@@ -141,7 +149,8 @@ bool XmlPropertyListReader::readDocument(Value* out)
     if (mAt == mEnd || !(isXmlReaderSpace(*mAt) || *mAt == '>'))
         return false;
     const char* close = static_cast<const char*>(std::memchr(mAt, '>', static_cast<size_t>(mEnd - mAt)));
-    if (!close || close[-1] == '/' || std::memchr(mAt, '<', static_cast<size_t>(close - mAt)))
+    if (!close || close[-1] == '/' || std::memchr(mAt, '<', static_cast<size_t>(close - mAt)) ||
+        !hasPairedXmlReaderQuotes(mAt, close))
         return false;
     mAt = close + 1;
     ++mElements;
@@ -155,8 +164,11 @@ bool XmlPropertyListReader::readDocument(Value* out)
 // An XML declaration, then whitespace, comments and a document type without an internal subset.
 bool XmlPropertyListReader::skipPrologue()
 {
-    if (skipLiteral("<?xml") && !skipPast("?>"))
-        return false;
+    if (skipLiteral("<?xml")) {
+        const char* start = mAt;
+        if (!skipPast("?>") || !hasPairedXmlReaderQuotes(start, mAt))
+            return false;
+    }
     for (;;) {
         skipWhitespace();
         if (skipLiteral("<!--")) {
@@ -164,7 +176,8 @@ bool XmlPropertyListReader::skipPrologue()
                 return false;
         } else if (skipLiteral("<!DOCTYPE")) {
             const char* close = static_cast<const char*>(std::memchr(mAt, '>', static_cast<size_t>(mEnd - mAt)));
-            if (!close || std::memchr(mAt, '[', static_cast<size_t>(close - mAt)))
+            if (!close || std::memchr(mAt, '[', static_cast<size_t>(close - mAt)) ||
+                !hasPairedXmlReaderQuotes(mAt, close))
                 return false;
             mAt = close + 1;
         } else {
@@ -277,8 +290,13 @@ bool XmlPropertyListReader::readDict(int depth, Value* out)
             return false;
         entries.emplace_back(std::move(key), std::move(item));
     }
-    // A repeated key keeps its last value, as libplist's reading does.
-    *out = Value(Dict(std::move(entries)));
+    // A key repeated, or two keys whose bytes differ but read as the same text, are left to libplist: which
+    // value stays depends on the order of its own table.
+    const size_t count = entries.size();
+    Dict dict(std::move(entries));
+    if (dict.size() != count)
+        return false;
+    *out = Value(std::move(dict));
     return readEndTag("dict");
 }
 

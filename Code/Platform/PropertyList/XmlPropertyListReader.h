@@ -17,8 +17,8 @@
 // the list with libplist, which then gives the value or the error: comments, CDATA or processing
 // instructions among the values, entities other than the five named ones and character references,
 // carriage returns or NULs in text, numbers written other than plainly in decimal, dates other than
-// "YYYY-MM-DDTHH:MM:SSZ" of a real day within 32 bits of seconds, base64 other than whole groups, lists
-// beyond PropertyListLimits, and damaged lists.
+// "YYYY-MM-DDTHH:MM:SSZ" of a real day within 32 bits of seconds, base64 other than whole groups, keys
+// repeated in a dictionary, quotes that do not pair up, lists beyond PropertyListLimits, and damaged lists.
 class XmlPropertyListReader
 {
 public:
