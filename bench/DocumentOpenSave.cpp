@@ -1,7 +1,9 @@
 // Opening and saving a document as a user does, in a process of its own: the program's stage window, stage
 // parts and controller started as the program starts them, then File Open of the document and Save. Prints
-// the wall time of each, of the first frame drawn after the open, of both together (what the user waits for
-// before the document shows), and the peak memory above the empty program (the peak at launch). Usage:
+// the wall time of each, of the wait for the document's first frame, of both together (what the user waits
+// for before the document shows), and the peak memory above the empty program (the peak at launch). The open
+// ends by drawing and showing the document's first frame itself; where it showed none, the wait for the
+// first frame after it counts. Usage:
 //   DocumentOpenSave --write <folder> [N] writes the benchmark documents into the folder, the animated one
 //                                         with N sprites (1,000 by default)
 //   DocumentOpenSave <document.ovx>       opens and saves it (run once per process: the first open counts)
@@ -65,10 +67,14 @@ int openAndSave(const QString& path)
     QCoreApplication::processEvents();
     const long emptyPeak = statusKilobytes("VmHWM");
 
+    int framesShown = 0;
+    QObject::connect(program.stage().manager()->mainView(), &ZTGLView::frameShown,
+                     [&framesShown] { ++framesShown; });
     QElapsedTimer timer;
     timer.start();
     double processorStart = processorMilliseconds();
     const bool opened = program.main().documents().ApplicationOpenFile(path);
+    const bool frameShownByOpen = framesShown > 0;
     const double openMs = timer.nsecsElapsed() / 1e6;
     const double openProcessorMs = processorMilliseconds() - processorStart;
     const long openPeak = statusKilobytes("VmHWM");
@@ -78,13 +84,12 @@ int openAndSave(const QString& path)
     }
     const int sprites = int(gSpritesObj->SpritesDescendentOfItem(gSpritesObj->rootNode()).size());
 
-    // Meshes and textures that are made when first drawn count here.
-    int framesShown = 0;
-    QObject::connect(program.stage().manager()->mainView(), &ZTGLView::frameShown,
-                     [&framesShown] { ++framesShown; });
+    // Meshes and textures that are made when first drawn count in the open's frame, or here.
+    framesShown = 0;
     timer.restart();
-    BenchProgram::waitFor([&framesShown] { return framesShown > 0; });
-    const double firstFrameMs = timer.nsecsElapsed() / 1e6;
+    if (!frameShownByOpen)
+        BenchProgram::waitFor([&framesShown] { return framesShown > 0; });
+    const double firstFrameMs = frameShownByOpen ? 0.0 : timer.nsecsElapsed() / 1e6;
 
     timer.restart();
     processorStart = processorMilliseconds();
@@ -97,7 +102,7 @@ int openAndSave(const QString& path)
         return 1;
     }
     out << QString(
-               "sprites %1  open %2 ms (processor %10 ms)  first frame %3 ms  open and first frame %12 ms  "
+               "sprites %1  open %2 ms (processor %10 ms)  first frame %3 ms%13  open and first frame %12 ms  "
                "save %4 ms (processor %11 ms)\n"
                "peak memory: empty program %5 MB, after open %6 MB (+%7 MB), after save %8 MB (+%9 MB)")
                .arg(sprites)
@@ -112,6 +117,7 @@ int openAndSave(const QString& path)
                .arg(openProcessorMs, 0, 'f', 1)
                .arg(saveProcessorMs, 0, 'f', 1)
                .arg(openMs + firstFrameMs, 0, 'f', 1)
+               .arg(frameShownByOpen ? " (shown by the open)" : "")
         << Qt::endl;
     return 0;
 }

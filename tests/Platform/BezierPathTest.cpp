@@ -338,3 +338,13 @@ TEST(BezierPathTest, TaggedReaderRefusesEveryOtherForm)
         EXPECT_FALSE(BezierPath::fromValue(c.value, nullptr)) << c.name;
     }
 }
+
+TEST(BezierPathTest, AnElementRefusedIsNamedByItsPlace)
+{
+    Value value = sampleOutline().toValue();
+    value.dict().set("elements", ValueArray{Value(ValueArray{0, 1, 2}), Value(ValueArray{1, 3, 4}),
+                                            Value(ValueArray{2, 1, 2, 3})});
+    QString error;
+    EXPECT_FALSE(BezierPath::fromValue(value, &error));
+    EXPECT_EQ(error, "BezierPath: element 2: kind 2 needs 6 coordinates");
+}

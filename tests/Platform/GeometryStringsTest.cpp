@@ -42,6 +42,12 @@ TEST(GeometryStringsTest, WritesPointsSizesRectanglesAndColours)
     EXPECT_EQ(GeometryStrings::stringFromRect(QRectF(1, 2, 3, 4)), "{{1, 2}, {3, 4}}");
     EXPECT_EQ(GeometryStrings::colorString(RGBAColor{1, 0.5f, 0, 1}), "{{1, 0.5}, {0, 1}}");
     EXPECT_EQ(GeometryStrings::colorString(RGBAColor{0.2f, 0.2f, 0.2f, 1}), "{{0.2, 0.2}, {0.2, 1}}");
+    // A float that needs nine digits, a sign and an exponent: among the longest numbers, four of them.
+    const double longest = -1.16638425e-07f;
+    const QString number = GeometryStrings::formatNumber(longest);
+    EXPECT_EQ(number, "-1.16638425e-07");
+    EXPECT_EQ(GeometryStrings::stringFromRect(QRectF(longest, longest, longest, longest)),
+              "{{" + number + ", " + number + "}, {" + number + ", " + number + "}}");
 }
 
 TEST(GeometryStringsTest, RectanglesAreReadLeniently)

@@ -151,8 +151,9 @@ QByteArray ZTSprites::ArchiveSpritesDict(QString* error) const
 QStringList ZTSprites::ItemNames() const
 {
     QStringList names;
+    QSet<QString> seen;
     if (mRoot)
-        mRoot->AddItemNamesBelow(names);
+        mRoot->AddItemNamesBelow(names, seen);
     return names;
 }
 

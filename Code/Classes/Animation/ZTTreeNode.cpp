@@ -194,14 +194,16 @@ QByteArray ZTTreeNode::ArchiveDict(QString* error) const
         error);
 }
 
-void ZTTreeNode::AddItemNamesBelow(QStringList& names) const
+void ZTTreeNode::AddItemNamesBelow(QStringList& names, QSet<QString>& seen) const
 {
     if (!mHasChildren)
         return;
     for (const auto& child : mChildren) {
-        if (child->mHasName && !child->mName.isEmpty() && !names.contains(child->mName))
+        if (child->mHasName && !child->mName.isEmpty() && !seen.contains(child->mName)) {
+            seen.insert(child->mName);
             names.append(child->mName);
-        child->AddItemNamesBelow(names);
+        }
+        child->AddItemNamesBelow(names, seen);
     }
 }
 

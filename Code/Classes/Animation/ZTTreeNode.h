@@ -2,6 +2,7 @@
 
 #include "Platform/PropertyList/Value.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -37,8 +38,9 @@ public:
     // The archive of GetDict(), byte for byte, each child's dictionary made when its place comes and let go
     // once written.
     QByteArray ArchiveDict(QString* error = nullptr) const;
-    // Appends the names of the items below this one not already in `names`, parents before children.
-    void AddItemNamesBelow(QStringList& names) const;
+    // Appends the names of the items below this one not already in `names`, parents before children;
+    // `seen` holds the names in `names`, so that a document of thousands of sprites is not searched for each.
+    void AddItemNamesBelow(QStringList& names, QSet<QString>& seen) const;
     Dict itemDict() const { return GetDict(); }
     // The node's own keys only (undo restores the flags from it).
     Dict GetItemDict() const;

@@ -3,15 +3,20 @@
 #include "Application/DocumentFormat.h"
 #include "Application/ProgramVersion.h"
 
+#include <QSet>
+
 namespace {
 
-void collectNames(const Dict& item, QStringList& names)
+// `seen` holds the names in `names`: a tree of thousands of sprites is not searched again for each.
+void collectNames(const Dict& item, QStringList& names, QSet<QString>& seen)
 {
     for (const Value& child : item.getArray("subItems")) {
         const QString name = child.dict().getString("name");
-        if (!name.isEmpty() && !names.contains(name))
+        if (!name.isEmpty() && !seen.contains(name)) {
+            seen.insert(name);
             names.append(name);
-        collectNames(child.dict(), names);
+        }
+        collectNames(child.dict(), names, seen);
     }
 }
 
@@ -42,7 +47,8 @@ void DocumentMetadata::AddThisFileMetadataTo(Dict& metadata, const Facts& facts)
 QStringList DocumentMetadata::SpriteNames(const Dict& spritesDict)
 {
     QStringList names;
-    collectNames(spritesDict, names);
+    QSet<QString> seen;
+    collectNames(spritesDict, names, seen);
     return names;
 }
 

@@ -31,6 +31,10 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+
+#include <system_error>
+#include <utility>
 
 #include <utility>
 
@@ -242,13 +246,19 @@ Dict DocumentScene::GetCurrentFileMainDict()
     return dict;
 }
 
-void DocumentScene::AddQuickLookPreviewTo(Dict& fileMainDict)
+std::future<std::optional<Dict>> DocumentScene::StartQuickLookPreview()
 {
     if (!mPreferences.gPrefDict().getBool("expSaveQuickLookPreview"))
-        return;
-    const std::optional<Dict> preview = QuickLookPreview::make(mParts.stage->GetCurrentImageFrame());
-    if (preview)
-        fileMainDict.set(DocumentFormat::kQuickLookDict, *preview);
+        return {};
+    QImage frame = mParts.stage->GetCurrentImageFrame();
+    try {
+        return std::async(std::launch::async, [frame = std::move(frame)] { return QuickLookPreview::make(frame); });
+    } catch (const std::system_error&) {
+        // No thread to be had: the preview is encoded here, as the save goes on either way.
+        std::promise<std::optional<Dict>> encoded;
+        encoded.set_value(QuickLookPreview::make(frame));
+        return encoded.get_future();
+    }
 }
 
 void DocumentScene::CreateNewBackgroundWithDict(const Dict* backgroundDict)
@@ -261,12 +271,14 @@ bool DocumentScene::SaveFileTo(const QString& path, QString* error)
     // The preview draws the stage, and drawing brings the objects' values to the frame shown: the document is
     // taken after it, so that the file holds what the program holds once saved, and a close or a reopen
     // finds nothing changed.
-    Dict preview;
+    std::future<std::optional<Dict>> preview;
     if (path != mTemporaryDocumentFile)
-        AddQuickLookPreviewTo(preview);
+        preview = StartQuickLookPreview();
     Dict dict = GetCurrentFileMainDict();
-    if (const Value* quickLook = preview.find(DocumentFormat::kQuickLookDict))
-        dict.set(DocumentFormat::kQuickLookDict, *quickLook);
+    if (preview.valid()) {
+        if (std::optional<Dict> quickLook = preview.get())
+            dict.set(DocumentFormat::kQuickLookDict, std::move(*quickLook));
+    }
     QString problem;
     if (!PropertyListCodec::writeFile(path, dict, PropertyListCodec::Format::Xml, &problem)) {
         Log::write("SaveFileTo: " + problem);

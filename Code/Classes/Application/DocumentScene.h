@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <functional>
+#include <future>
 #include <optional>
 #include <vector>
 
@@ -40,7 +41,9 @@ public:
     // False when the file cannot be written, with the reason in `error`.
     bool SaveFileTo(const QString& path, QString* error = nullptr);
     Dict GetCurrentFileMainDict();
-    void AddQuickLookPreviewTo(Dict& fileMainDict);
+    // The preview of the stage as it stands, drawn now and encoded on a thread of its own while the rest of
+    // the document is taken; nothing when the preferences ask for no preview.
+    std::future<std::optional<Dict>> StartQuickLookPreview();
     void CreateNewBackgroundWithDict(const Dict* backgroundDict);
 
     // Deletes media files imported into the folder and no longer wanted: after a save those of

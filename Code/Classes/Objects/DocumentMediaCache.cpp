@@ -96,10 +96,12 @@ void DocumentMediaCache::addOnce(QStringList& list, const QString& name)
 
 // ---- Shared textures ----
 
+// Asked for every textured face a document opens: the file names are compared in the paths' text, as
+// QFileInfo::fileName() gives them (what follows the last slash), without making a QFileInfo of each.
 QString DocumentMediaCache::requestedImagePath(const QString& path) const
 {
-    if (!mReflectionTexturePath.isEmpty() &&
-        QFileInfo(path).fileName() == QFileInfo(mReflectionTexturePath).fileName())
+    const auto fileNameOf = [](const QString& of) { return QStringView(of).sliced(of.lastIndexOf(u'/') + 1); };
+    if (!mReflectionTexturePath.isEmpty() && fileNameOf(path) == fileNameOf(mReflectionTexturePath))
         return mReflectionTexturePath;
     return path;
 }

@@ -3,7 +3,7 @@
 #include "Objects/SceneObjectRegistry.h"
 #include "Objects/ZTGLObject.h"
 
-#include <QFileInfo>
+#include <QStringView>
 
 namespace {
 ObjectServices* gInstalledObjectServices = nullptr;
@@ -20,10 +20,13 @@ void ObjectServices::install(ObjectServices* services)
     gInstalledObjectServices = services;
 }
 
+// Asked for every face of every object a document opens: the suffix is found in the path's text, as
+// QFileInfo::suffix() finds it (after the last dot of the file name), without making a QFileInfo.
 bool ObjectServices::isFileQuartz(const QString& path) const
 {
-    return !path.isEmpty() &&
-           QFileInfo(path).suffix().compare(QLatin1String("qtz"), Qt::CaseInsensitive) == 0;
+    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+    return dot >= 0 && dot > path.lastIndexOf(QLatin1Char('/')) &&
+           QStringView(path).sliced(dot + 1).compare(QLatin1String("qtz"), Qt::CaseInsensitive) == 0;
 }
 
 std::unique_ptr<ZTGLObject> ObjectServices::NewSubScript(int event, ObjectSprite* sprite)

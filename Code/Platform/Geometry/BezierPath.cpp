@@ -391,29 +391,32 @@ bool readHeader(const Dict& dict, QString* error)
 bool readElement(const Value& value, size_t index, std::optional<ElementType> previous, ElementType& kind,
                  std::array<QPointF, 3>& points, QString* error)
 {
-    const QString where = QStringLiteral("element %1: ").arg(index);
+    // The element's place is put into words only for an error: a document's curves hold tens of thousands
+    // of elements, read as it opens.
+    const auto failAt = [error, index](const QString& message) {
+        return fail(error, QStringLiteral("element %1: ").arg(index) + message);
+    };
     const ValueArray& items = value.array();
     if (!value.isArray() || items.empty() || !items[0].isInteger())
-        return fail(error, where + QStringLiteral("not an array beginning with an integer kind"));
+        return failAt(QStringLiteral("not an array beginning with an integer kind"));
     const int64_t code = items[0].toInt64();
     if (code < 0 || code > 3)
-        return fail(error, where + QStringLiteral("unknown kind %1").arg(code));
+        return failAt(QStringLiteral("unknown kind %1").arg(code));
     kind = static_cast<ElementType>(code);
     const size_t pointCount = static_cast<size_t>(associatedPointCount(kind));
     if (items.size() != 1 + 2 * pointCount)
-        return fail(error,
-                    where + QStringLiteral("kind %1 needs %2 coordinates").arg(code).arg(2 * pointCount));
+        return failAt(QStringLiteral("kind %1 needs %2 coordinates").arg(code).arg(2 * pointCount));
     for (size_t i = 0; i < pointCount; ++i) {
         const Value& x = items[1 + 2 * i];
         const Value& y = items[2 + 2 * i];
         if (!isFiniteNumber(x) || !isFiniteNumber(y))
-            return fail(error, where + QStringLiteral("a coordinate is not a finite number"));
+            return failAt(QStringLiteral("a coordinate is not a finite number"));
         points[i] = QPointF(x.toReal(), y.toReal());
     }
     if (!previous && kind != ElementType::MoveTo)
-        return fail(error, where + QStringLiteral("a path must begin with a move"));
+        return failAt(QStringLiteral("a path must begin with a move"));
     if (previous == ElementType::ClosePath && kind != ElementType::MoveTo)
-        return fail(error, where + QStringLiteral("only a move may follow a close"));
+        return failAt(QStringLiteral("only a move may follow a close"));
     return true;
 }
 

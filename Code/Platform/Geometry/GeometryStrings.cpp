@@ -4,6 +4,8 @@
 #include <cfloat>
 #include <charconv>
 #include <cmath>
+#include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -59,37 +61,93 @@ template <size_t N> std::array<double, N> scanNumbers(QStringView text)
     return numbers;
 }
 
+// The text of numbers and their braces, in a buffer long enough for a rectangle of the longest numbers.
+class GeometryText
+{
+public:
+    GeometryText() = default;
+    GeometryText(const GeometryText&) = delete;
+    GeometryText& operator=(const GeometryText&) = delete;
+
+    void append(std::string_view text)
+    {
+        std::memcpy(mEnd, text.data(), text.size());
+        mEnd += text.size();
+    }
+
+    // The shortest of %g's forms from six significant digits up that reads back as the same float; numbers
+    // beyond a float are 0.
+    void appendNumber(double value)
+    {
+        if (!std::isfinite(value) || std::fabs(value) > FLT_MAX) {
+            append("0");
+            return;
+        }
+        const float single = static_cast<float>(value);
+        char* const start = mEnd;
+        for (int precision = kShortestPrecision;; ++precision) {
+            const auto [end, ec] =
+                std::to_chars(start, mBuffer.data() + mBuffer.size(), single, std::chars_format::general, precision);
+            float readBack = 0.0f;
+            std::from_chars(start, end, readBack, std::chars_format::general);
+            if (readBack == single || precision >= kFloatRoundTripPrecision) {
+                mEnd = end;
+                return;
+            }
+        }
+    }
+
+    void appendPair(double first, double second)
+    {
+        append("{");
+        appendNumber(first);
+        append(", ");
+        appendNumber(second);
+        append("}");
+    }
+
+    QString toString() const { return QString::fromLatin1(mBuffer.data(), mEnd - mBuffer.data()); }
+
+private:
+    // Four numbers of at most 16 characters each ("-1.17549435e-38") and the braces between them.
+    std::array<char, 128> mBuffer{};
+    char* mEnd = mBuffer.data();
+};
+
 } // namespace
 
 QString GeometryStrings::formatNumber(double value)
 {
-    if (!std::isfinite(value) || std::fabs(value) > FLT_MAX)
-        return QStringLiteral("0");
-    const float single = static_cast<float>(value);
-    std::array<char, 32> buffer{};
-    for (int precision = kShortestPrecision;; ++precision) {
-        auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), single,
-                                       std::chars_format::general, precision);
-        float readBack = 0.0f;
-        std::from_chars(buffer.data(), end, readBack, std::chars_format::general);
-        if (readBack == single || precision >= kFloatRoundTripPrecision)
-            return QString::fromLatin1(buffer.data(), end - buffer.data());
-    }
+    GeometryText text;
+    text.appendNumber(value);
+    return text.toString();
 }
 
 QString GeometryStrings::stringFromPoint(const QPointF& point)
 {
-    return QStringLiteral("{%1, %2}").arg(formatNumber(point.x()), formatNumber(point.y()));
+    GeometryText text;
+    text.appendPair(point.x(), point.y());
+    return text.toString();
 }
 
 QString GeometryStrings::stringFromSize(const QSizeF& size)
 {
-    return QStringLiteral("{%1, %2}").arg(formatNumber(size.width()), formatNumber(size.height()));
+    GeometryText text;
+    text.appendPair(size.width(), size.height());
+    return text.toString();
 }
 
+// A document's save writes a rectangle or a colour for every face and texture of every object: its text is
+// made in one buffer and becomes one string.
 QString GeometryStrings::stringFromRect(const QRectF& rect)
 {
-    return QStringLiteral("{%1, %2}").arg(stringFromPoint(rect.topLeft()), stringFromSize(rect.size()));
+    GeometryText text;
+    text.append("{");
+    text.appendPair(rect.x(), rect.y());
+    text.append(", ");
+    text.appendPair(rect.width(), rect.height());
+    text.append("}");
+    return text.toString();
 }
 
 QString GeometryStrings::colorString(const RGBAColor& color)

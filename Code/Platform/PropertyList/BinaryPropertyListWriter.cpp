@@ -320,6 +320,7 @@ BinaryPropertyListWriter::Ref BinaryPropertyListWriter::flattenItems(const Items
     const auto index = static_cast<Ref>(mOffsets.size());
     qsizetype at = beginContainer(0xA0, items.count, items.count);
     const qsizetype itemsStart = mOut.size();
+    const size_t itemsFirstObject = mOffsets.size();
     for (size_t i = 0; i < items.count; ++i) {
         const std::optional<Value> item = (*items.make)(i);
         if (!item) {
@@ -335,6 +336,11 @@ BinaryPropertyListWriter::Ref BinaryPropertyListWriter::flattenItems(const Items
         const qsizetype ahead = mOut.size() + perItem * static_cast<qsizetype>(items.count - i - 1);
         if (ahead > mOut.capacity())
             mOut.reserve(ahead + ahead / 4);
+        // And for their offsets, one per object.
+        const size_t objectsPerItem = (mOffsets.size() - itemsFirstObject) / (i + 1);
+        const size_t objectsAhead = mOffsets.size() + objectsPerItem * (items.count - i - 1);
+        if (objectsAhead > mOffsets.capacity())
+            mOffsets.reserve(objectsAhead + objectsAhead / 4);
     }
     return index;
 }

@@ -8,6 +8,7 @@
 #include "Platform/PropertyList/PropertyListFailure.h"
 #include "Platform/PropertyList/PropertyListLimits.h"
 #include "Platform/PropertyList/PropertyListWriteCheck.h"
+#include "Platform/PropertyList/XmlPropertyListReader.h"
 #include "Platform/PropertyList/XmlPropertyListValidator.h"
 #include "Platform/PropertyList/XmlPropertyListWriter.h"
 #include "Platform/System/AtomicSaveFile.h"
@@ -267,6 +268,9 @@ std::optional<Value> PropertyListCodec::fromData(const QByteArray& data, QString
     if (BinaryPropertyListValidator::isBinary(data) && fitsLibplist(data, error) &&
         BinaryPropertyListValidator::validate(data, error)) {
         if (std::optional<Value> value = BinaryPropertyListReader::read(data))
+            return value;
+    } else if (!BinaryPropertyListValidator::isBinary(data)) {
+        if (std::optional<Value> value = XmlPropertyListReader::read(data))
             return value;
     }
     return fromDataThroughLibplist(data, error);

@@ -8,10 +8,11 @@
 #include <functional>
 #include <optional>
 
-// Reads and writes Values as property lists: XML (Apple's DTD) for documents, preferences and sprite
-// files, binary ("bplist00") for archives. XML is read and written by libplist, binary lists are read by
-// BinaryPropertyListReader (libplist for the few objects whose reading it leaves to libplist) and written
-// by BinaryPropertyListWriter (libplist's binary writer is far too slow for document-sized lists).
+// Reads and writes Values as property lists: XML (the usual property-list DTD) for documents, preferences and sprite
+// files, binary ("bplist00") for archives. XML is read by XmlPropertyListReader and binary lists by
+// BinaryPropertyListReader, libplist reading whatever list they leave to it; XML is written by libplist,
+// binary lists by BinaryPropertyListWriter (libplist's binary writer is far too slow for document-sized
+// lists).
 //
 // Output is deterministic: dictionaries are written in their sorted key order, so the same Value always
 // gives the same bytes. Dates are stored to the whole second (PropertyListDate). What has no
@@ -44,7 +45,7 @@ public:
 
     // Detects the binary form by its "bplist00" signature; anything else is read as XML.
     static std::optional<Value> fromData(const QByteArray& data, QString* error);
-    // The same reading with libplist alone, which BinaryPropertyListReader matches value for value.
+    // The same reading with libplist alone, which both direct readers match value for value.
     static std::optional<Value> fromDataThroughLibplist(const QByteArray& data, QString* error);
 
     // Errors name the file.
