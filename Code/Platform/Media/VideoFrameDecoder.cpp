@@ -68,6 +68,13 @@ double VideoFrameDecoder::shownFrameTime() const
     return static_cast<double>(mShownTimestamp - mStartTimestamp) / mTicksPerSecond;
 }
 
+double VideoFrameDecoder::nextFrameTime() const
+{
+    if (!mHasLookahead)
+        return -1.0;
+    return static_cast<double>(mLookaheadTimestamp - mStartTimestamp) / mTicksPerSecond;
+}
+
 std::int64_t VideoFrameDecoder::timestampOf(double seconds) const
 {
     if (!std::isfinite(seconds) || seconds < 0.0)

@@ -14,7 +14,7 @@ struct SwsContext;
 // Decodes the picture of a movie file frame by frame and converts the frame showing at a given time into a
 // caller's 32-bit buffer (bytes B, G, R, A; top row first; the frame at its natural size in the top-left
 // corner). Seeking is exact: a jump goes to the key frame at or before the time and decodes forward to the
-// last frame that starts at or before it; small steps forward only decode on. Main thread only.
+// last frame that starts at or before it; small steps forward only decode on. One thread at a time.
 class VideoFrameDecoder
 {
 public:
@@ -37,6 +37,9 @@ public:
     bool showFrameAt(double seconds);
     // Start of the frame in the output, in seconds; -1 when none has been written.
     double shownFrameTime() const;
+    // Start of the frame after the one last brought in, in seconds, when the decoder has already read it;
+    // -1 when it has not (the stream ended, or nothing was decoded since a seek).
+    double nextFrameTime() const;
 
 private:
     std::int64_t timestampOf(double seconds) const;
