@@ -238,6 +238,30 @@ TEST_F(MediaDecodingTest, SameFrameTwiceDoesNotRedraw)
     EXPECT_TRUE(decoder.showFrameAt(1.04));
 }
 
+// Frame after frame of one movie goes through one pixel converter, whatever the picture's format: the
+// full-range formats of MJPEG movies once made a new converter for every frame.
+TEST_F(MediaDecodingTest, OneConverterServesEveryFrameOfAMovie)
+{
+    const QString mjpeg = folder->path() + "/frames-mjpeg.mov";
+    ASSERT_TRUE(MediaFixtures::ffmpeg(
+        {"-f", "lavfi", "-i", "testsrc2=size=160x120:rate=25:duration=1", "-c:v", "mjpeg", mjpeg}));
+    for (const QString& path : {moviePath, mjpeg}) {
+        SCOPED_TRACE(path.toStdString());
+        VideoFrameDecoder decoder;
+        ASSERT_TRUE(decoder.open(path, nullptr));
+        const QSize size = decoder.naturalSize();
+        const int rowBytes = size.width() * 4;
+        std::vector<std::uint8_t> pixels(static_cast<std::size_t>(rowBytes) * size.height());
+        decoder.setOutput(pixels.data(), rowBytes);
+        for (int frame = 0; frame < 12; ++frame)
+            ASSERT_TRUE(decoder.showFrameAt(frame / 25.0)) << frame;
+        EXPECT_EQ(decoder.converterSetups(), 1);
+        const QImage reference = MediaFixtures::referenceFrame(path, 11 / 25.0, folder->path());
+        ASSERT_FALSE(reference.isNull());
+        EXPECT_TRUE(ImageComparison::imagesMatch(frameImage(pixels, size, rowBytes), reference, 12));
+    }
+}
+
 TEST_F(MediaDecodingTest, DamagedAndTruncatedMoviesFailOrDecodeWithoutCrashing)
 {
     const QString truncated = MediaFixtures::truncatedCopy(moviePath, 0.4, folder->path() + "/truncated.mov");

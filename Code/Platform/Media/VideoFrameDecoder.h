@@ -40,6 +40,8 @@ public:
     // Start of the frame after the one last brought in, in seconds, when the decoder has already read it;
     // -1 when it has not (the stream ended, or nothing was decoded since a seek).
     double nextFrameTime() const;
+    // Times the pixel converter was made since the movie opened: once, unless the frames change size or kind.
+    int converterSetups() const { return mConverterSetups; }
 
 private:
     std::int64_t timestampOf(double seconds) const;
@@ -47,11 +49,16 @@ private:
     void decodeForwardTo(std::int64_t target);
     std::int64_t frameTimestamp(const AVFrame* frame) const;
     bool convertCurrent();
+    bool prepareConverter(int width, int height, int format);
 
     MediaStreamDecoder mDecoder;
     AVFrame* mCurrent = nullptr;
     AVFrame* mLookahead = nullptr;
     SwsContext* mScaler = nullptr;
+    int mScalerWidth = 0;
+    int mScalerHeight = 0;
+    int mScalerFormat = -1;
+    int mConverterSetups = 0;
     bool mHasCurrent = false;
     bool mHasLookahead = false;
     std::int64_t mCurrentTimestamp = 0;
