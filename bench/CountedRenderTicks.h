@@ -42,6 +42,7 @@ public:
     void stop() override { mTicks.stop(); }
     bool isRunning() const override { return mTicks.isRunning(); }
     void frameShown() override { mTicks.frameShown(); }
+    void setEvenPace(bool even) override { mTicks.setEvenPace(even); }
 
 private:
     PreciseRenderTicks mTicks;

@@ -11,12 +11,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -143,6 +146,47 @@ TEST_F(ZTGLTexMovieGLTest, SeekingWhileStoppedShowsTheFrameOfEachTime)
         ASSERT_FALSE(reference.isNull());
         EXPECT_TRUE(ImageComparison::imagesMatch(textureFrame(movie), reference, 12));
     }
+}
+
+// Playing moves the texture on from frames decoded ahead; once the animation stops, every frame shown
+// seeks the movie and the texture holds exactly that frame again. A movie deleted while it plays (its
+// sprite deleted mid-playback) stops its decoding first.
+TEST_F(ZTGLTexMovieGLTest, AfterPlayingEachFrameShownSeeksExactlyAndAPlayingMovieCanBeDeleted)
+{
+    auto movie = std::make_unique<ZTGLTexMovie>();
+    ASSERT_TRUE(movie->initWithMoviePath(moviePath));
+    movie->prepareForDrawing();
+    const QImage first = textureFrame(*movie);
+    gIsPlaying = true;
+    gPlayBackTime = 1;
+    movie->StartMedia();
+    QElapsedTimer wall;
+    wall.start();
+    bool moved = false;
+    while (!moved && wall.elapsed() < 10000) {
+        QThread::msleep(20);
+        gPlayBackTime += 1;
+        movie->updateMovieTexture();
+        moved = !ImageComparison::imagesMatch(textureFrame(*movie), first, 12);
+    }
+    EXPECT_TRUE(moved) << "the texture showed frames decoded ahead";
+
+    gIsPlaying = false;
+    movie->StopMedia();
+    for (const double seconds : {2.6, 0.4}) {
+        SCOPED_TRACE(testing::Message() << seconds << " s");
+        gPlayBackTime += 1;
+        movie->SetMediaTime(static_cast<float>(seconds));
+        movie->updateMovieTexture();
+        const QImage reference = MediaFixtures::referenceFrame(moviePath, seconds, folder->path());
+        ASSERT_FALSE(reference.isNull());
+        EXPECT_TRUE(ImageComparison::imagesMatch(textureFrame(*movie), reference, 12));
+    }
+
+    gIsPlaying = true;
+    movie->StartMedia();
+    movie->updateMovieTexture();
+    movie.reset();
 }
 
 TEST_F(ZTGLTexMovieGLTest, LoopingWrapsTheTimeValueByTheDuration)

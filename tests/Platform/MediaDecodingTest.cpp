@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <memory>
 #include <numeric>
 #include <thread>
 #include <vector>
@@ -237,6 +238,30 @@ TEST_F(MediaDecodingTest, SameFrameTwiceDoesNotRedraw)
     EXPECT_TRUE(decoder.showFrameAt(1.04));
 }
 
+// Frame after frame of one movie goes through one pixel converter, whatever the picture's format: the
+// full-range formats of MJPEG movies once made a new converter for every frame.
+TEST_F(MediaDecodingTest, OneConverterServesEveryFrameOfAMovie)
+{
+    const QString mjpeg = folder->path() + "/frames-mjpeg.mov";
+    ASSERT_TRUE(MediaFixtures::ffmpeg(
+        {"-f", "lavfi", "-i", "testsrc2=size=160x120:rate=25:duration=1", "-c:v", "mjpeg", mjpeg}));
+    for (const QString& path : {moviePath, mjpeg}) {
+        SCOPED_TRACE(path.toStdString());
+        VideoFrameDecoder decoder;
+        ASSERT_TRUE(decoder.open(path, nullptr));
+        const QSize size = decoder.naturalSize();
+        const int rowBytes = size.width() * 4;
+        std::vector<std::uint8_t> pixels(static_cast<std::size_t>(rowBytes) * size.height());
+        decoder.setOutput(pixels.data(), rowBytes);
+        for (int frame = 0; frame < 12; ++frame)
+            ASSERT_TRUE(decoder.showFrameAt(frame / 25.0)) << frame;
+        EXPECT_EQ(decoder.converterSetups(), 1);
+        const QImage reference = MediaFixtures::referenceFrame(path, 11 / 25.0, folder->path());
+        ASSERT_FALSE(reference.isNull());
+        EXPECT_TRUE(ImageComparison::imagesMatch(frameImage(pixels, size, rowBytes), reference, 12));
+    }
+}
+
 TEST_F(MediaDecodingTest, DamagedAndTruncatedMoviesFailOrDecodeWithoutCrashing)
 {
     const QString truncated = MediaFixtures::truncatedCopy(moviePath, 0.4, folder->path() + "/truncated.mov");
@@ -325,6 +350,94 @@ TEST_F(MediaDecodingTest, APlayingMovieRunsOnItsClockAndItsSoundReachesTheAudioT
     const double stoppedAt = player.currentTime();
     QThread::msleep(50);
     EXPECT_EQ(player.currentTime(), stoppedAt) << "a stopped movie keeps its time";
+}
+
+// While the movie plays its picture is decoded on the worker: task() only copies the ready frame, which is
+// the frame of its time, whole. Once stopped, the frame of the stopped time is decoded at once, exactly.
+TEST_F(MediaDecodingTest, APlayingMovieIsDecodedOffTheTaskAndAStoppedOneExactlyInIt)
+{
+    MoviePlayer player;
+    ASSERT_TRUE(player.open(moviePath, nullptr));
+    const QSize size = player.naturalSize();
+    const int rowBytes = 512 * 4;
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(rowBytes) * 256);
+    player.setFrameBuffer(pixels.data(), rowBytes);
+    int framesDrawn = 0;
+    player.setFrameDrawnCallback([&] { ++framesDrawn; });
+    player.setCurrentTime(1.0);
+    player.task();
+    EXPECT_EQ(player.framesDecodedInTask(), 1u);
+    EXPECT_DOUBLE_EQ(player.drawnFrameTime(), 1.0);
+    player.play();
+    QElapsedTimer wall;
+    wall.start();
+    double lastDrawn = player.drawnFrameTime();
+    bool timesOnlyMoveOn = true;
+    bool framesNeverAheadOfTheClock = true;
+    while ((wall.elapsed() < 400 || framesDrawn < 6) && wall.elapsed() < 10000) {
+        player.task();
+        timesOnlyMoveOn = timesOnlyMoveOn && player.drawnFrameTime() >= lastDrawn;
+        framesNeverAheadOfTheClock =
+            framesNeverAheadOfTheClock && player.drawnFrameTime() <= player.currentTime();
+        lastDrawn = player.drawnFrameTime();
+        QThread::msleep(16);
+    }
+    EXPECT_EQ(player.framesDecodedInTask(), 1u) << "no frame decoded inside task() while playing";
+    EXPECT_GE(player.framesDecodedAhead(), 5u);
+    EXPECT_GE(framesDrawn, 6);
+    EXPECT_TRUE(timesOnlyMoveOn);
+    EXPECT_TRUE(framesNeverAheadOfTheClock);
+    EXPECT_GT(player.drawnFrameTime(), 1.0);
+    const QImage playedReference =
+        MediaFixtures::referenceFrame(moviePath, player.drawnFrameTime(), folder->path());
+    ASSERT_FALSE(playedReference.isNull());
+    EXPECT_TRUE(ImageComparison::imagesMatch(frameImage(pixels, size, rowBytes), playedReference, 12))
+        << "the frame copied from the ring at " << player.drawnFrameTime();
+
+    player.stop();
+    player.task();
+    const double stoppedFrame = std::floor(player.currentTime() * 25.0 + 1e-6) / 25.0;
+    EXPECT_NEAR(player.drawnFrameTime(), stoppedFrame, 1e-6);
+    const QImage stoppedReference = MediaFixtures::referenceFrame(moviePath, stoppedFrame, folder->path());
+    ASSERT_FALSE(stoppedReference.isNull());
+    EXPECT_TRUE(ImageComparison::imagesMatch(frameImage(pixels, size, rowBytes), stoppedReference, 12));
+    for (const double seconds : {0.4, 2.52}) {
+        player.setCurrentTime(seconds);
+        player.task();
+        EXPECT_NEAR(player.drawnFrameTime(), seconds, 1e-6) << "a seek after playing is exact";
+    }
+}
+
+// The worker may be in the middle of a frame, or of a seek the clock's jump asked for, when the movie goes:
+// closing it stops and joins the worker before the decoder and the frames are freed. Each row is how long
+// the movie plays before it goes, and whether its clock jumps around meanwhile.
+TEST_F(MediaDecodingTest, AMovieClosedWhilePlayingStopsItsWorkerFirst)
+{
+    struct Row
+    {
+        int playMilliseconds;
+        bool jumps;
+    };
+    const Row rows[] = {{0, false}, {3, false}, {40, false}, {0, true}, {40, true}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.playMilliseconds << " ms, jumps " << row.jumps);
+        std::vector<std::uint8_t> pixels(320 * 4 * 240);
+        auto player = std::make_unique<MoviePlayer>();
+        ASSERT_TRUE(player->open(moviePath, nullptr));
+        player->setFrameBuffer(pixels.data(), 320 * 4);
+        player->play();
+        QElapsedTimer wall;
+        wall.start();
+        double jumpTo = 3.5;
+        do {
+            if (row.jumps) {
+                player->setCurrentTime(jumpTo);
+                jumpTo = 3.9 - jumpTo;
+            }
+            player->task();
+        } while (wall.elapsed() < row.playMilliseconds);
+        player.reset();
+    }
 }
 
 TEST_F(MediaDecodingTest, AMovieThatPlaysToItsEndStopsThereAndIsDone)

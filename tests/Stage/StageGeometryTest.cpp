@@ -287,6 +287,43 @@ TEST(StageGeometryTest, TickPacerHoldsOneStrideForLongFramesThatVary)
     }
 }
 
+// While the clock stands still (a drag, a turn of the camera) ticks keep no even stride: a frame slower than
+// a period is followed by the next tick at once, so the views redraw at the rate their frames allow rather
+// than at the next multiple of the stride, and none of these ticks is late. The stride is still worked out,
+// so that playing starts at the right one. Each row: a frame's time, the pace, the ticks in 10 s.
+TEST(StageGeometryTest, TickPacerKeepsNoStrideWhileTheClockStandsStill)
+{
+    const int64_t millisecond = 1000000;
+    struct Row
+    {
+        int frameMilliseconds;
+        bool even;
+        int ticks;
+        int stride;
+    };
+    const Row rows[] = {{10, true, 600, 1},  {10, false, 600, 1}, {40, true, 200, 3},
+                        {40, false, 250, 3}, {70, true, 120, 5},  {70, false, 143, 5}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.frameMilliseconds << " ms, even " << row.even);
+        RenderTickPacer pacer(60.0);
+        pacer.setEvenPace(row.even);
+        pacer.start(0);
+        int64_t now = pacer.periodNanoseconds();
+        int ticks = 0;
+        int late = 0;
+        for (; now < int64_t(10000) * millisecond; ++ticks) {
+            const RenderTickPacer::Tick due = pacer.tick(now);
+            late += due.late && ticks > 1 ? 1 : 0;
+            const int64_t shown = now + row.frameMilliseconds * millisecond;
+            pacer.frameShown(shown);
+            now = std::max(now + int64_t(due.delayMilliseconds) * millisecond, shown);
+        }
+        EXPECT_NEAR(ticks, row.ticks, 2);
+        EXPECT_EQ(late, 0);
+        EXPECT_EQ(pacer.stride(), row.stride);
+    }
+}
+
 // A tick that comes after a deadline beyond its own is counted, and apart once the first second is over.
 TEST(StageGeometryTest, TickPacerCountsLateTicks)
 {

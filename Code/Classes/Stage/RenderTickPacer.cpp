@@ -40,18 +40,20 @@ RenderTickPacer::Tick RenderTickPacer::tick(int64_t nowNanoseconds)
     } else {
         mNextDeadline += passed * mPeriod;
     }
-    mScheduledFrames = mStride;
-    mNextDeadline += mStride * mPeriod;
+    const int stride = mEvenPace ? mStride : 1;
+    mScheduledFrames = stride;
+    mNextDeadline += stride * mPeriod;
     mLastTick = nowNanoseconds;
     mShownSinceTick = false;
-    mLastTickLate = passed > 0;
-    if (passed > 0) {
+    const bool late = mEvenPace && passed > 0;
+    mLastTickLate = late;
+    if (late) {
         ++mLateTicks;
         if (nowNanoseconds - mStart > kNanosecondsPerSecond)
             ++mLateTicksAfterFirstSecond;
     }
     const int64_t wait = std::max<int64_t>(0, mNextDeadline - nowNanoseconds);
-    return {int(due), int((wait + kNanosecondsPerMillisecond - 1) / kNanosecondsPerMillisecond), passed > 0};
+    return {int(due), int((wait + kNanosecondsPerMillisecond - 1) / kNanosecondsPerMillisecond), late};
 }
 
 void RenderTickPacer::frameShown(int64_t nowNanoseconds)

@@ -23,6 +23,12 @@
 //
 // A tick that still comes late is due for every deadline it passed, and counted; beyond kMaxFramesDue the
 // deadlines start again from the tick, so that after a long stall the animation does not race.
+//
+// The even stride is for a clock that runs (playing, scrubbing). While nothing moves on it (dragging an
+// object, turning the view camera) the pace is free: each tick is due a period after the last deadline, so
+// a frame slower than a period is followed by the next tick at once and the views redraw as fast as their
+// frames go, not at the next multiple of the stride. Such ticks are not counted late. The stride is still
+// worked out from the frames shown meanwhile, ready for the moment the clock starts.
 class RenderTickPacer
 {
 public:
@@ -40,6 +46,9 @@ public:
     explicit RenderTickPacer(double ticksPerSecond = 60.0);
 
     void start(int64_t nowNanoseconds);
+    // Whether the ticks keep the even stride (the default) or come as soon as a period after the last
+    // deadline; from the next tick on.
+    void setEvenPace(bool even) { mEvenPace = even; }
     Tick tick(int64_t nowNanoseconds);
     // The frame drawn at the last tick reached the screen now. Told again before the next tick, the frame
     // counts once, as having taken until the last time told: the main thread was busy with it until then.
@@ -63,6 +72,7 @@ private:
     int64_t mLastTick = 0;
     int mScheduledFrames = 1; // periods from the previous deadline to mNextDeadline
     int mStride = 1;
+    bool mEvenPace = true;
     // The last frame times, oldest overwritten first.
     std::array<int64_t, kFramesWatched> mFrames{};
     int mFrameCount = 0;

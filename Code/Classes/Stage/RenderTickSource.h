@@ -21,6 +21,8 @@ public:
     virtual bool isRunning() const = 0;
     // The frame drawn at the last tick reached the screen: its cost may set the pace of the next ticks.
     virtual void frameShown() {}
+    // Whether the clock runs, so that the ticks keep an even pace (RenderTickPacer), or stands still.
+    virtual void setEvenPace(bool) {}
 };
 
 // Ticks at gTicksPerSecond, or at the even stride RenderTickPacer sets while frames are slower, from a
@@ -35,6 +37,7 @@ public:
     void stop() override;
     bool isRunning() const override { return mRunning; }
     void frameShown() override;
+    void setEvenPace(bool even) override { mPacer.setEvenPace(even); }
     // Ticks since the start that came after a deadline beyond their own.
     int lateTicks() const { return mPacer.lateTicks(); }
     int lateTicksAfterFirstSecond() const { return mPacer.lateTicksAfterFirstSecond(); }

@@ -382,6 +382,8 @@ void ZTGLManager::windowedTick(int framesDue)
         watchFramesShown(view);
     stepClock(framesDue);
     const bool moving = gIsPlaying || (gPlaybackClock && gPlaybackClock->isScrubbing());
+    if (renderTimer)
+        renderTimer->setEvenPace(moving);
     if (mRedrawNeed.shouldDraw(moving, gPlayBackTime))
         drawWindowedViews();
 }

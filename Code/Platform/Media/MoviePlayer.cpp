@@ -47,6 +47,8 @@ void MoviePlayer::setCurrentTime(double seconds)
     if (mPlaying) {
         mClock.start();
         startSound();
+        if (mHasVideo)
+            mVideo.decodeAheadFrom(mTime);
     }
 }
 
@@ -67,6 +69,8 @@ void MoviePlayer::play()
     mPlaying = true;
     mClock.start();
     startSound();
+    if (mHasVideo)
+        mVideo.decodeAheadFrom(mTime);
 }
 
 void MoviePlayer::stop()
@@ -75,6 +79,7 @@ void MoviePlayer::stop()
         return;
     mTime = currentTime();
     mPlaying = false;
+    mVideo.stopDecodingAhead();
     if (mSound)
         mSound->stop();
 }
@@ -132,8 +137,12 @@ void MoviePlayer::task()
 {
     if (mPlaying && isDone())
         stop();
-    if (mHasVideo && mVideo.showFrameAt(currentTime()) && mFrameDrawn)
-        mFrameDrawn();
+    if (mHasVideo) {
+        const double time = currentTime();
+        const bool drawn = mPlaying ? mVideo.showReadyFrameAt(time) : mVideo.showFrameAt(time);
+        if (drawn && mFrameDrawn)
+            mFrameDrawn();
+    }
     if (mPlaying && mSound)
         fillSoundQueue();
 }

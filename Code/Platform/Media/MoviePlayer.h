@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Platform/Media/AudioTrackDecoder.h"
+#include "Platform/Media/BackgroundVideoDecoder.h"
 #include "Platform/Media/SoundOutput.h"
-#include "Platform/Media/VideoFrameDecoder.h"
 
 #include <QElapsedTimer>
 #include <QSize>
@@ -15,9 +15,11 @@
 
 // A movie file as a playable object: its picture drawn into a caller's buffer, its sound sent to a sound
 // output, a current time that either is set (seeking) or runs on the movie's own clock while it plays, and a
-// callback whenever a new frame has been drawn. Nothing happens between calls: `task()` does the work (the
-// main loop calls it once per frame), so decoder state stays on the main thread and only samples cross to
-// the audio thread.
+// callback whenever a new frame has been drawn. `task()` brings the buffer to the current time (the main
+// loop calls it once per frame): while stopped it decodes that frame exactly, at once; while playing the
+// picture is decoded ahead on a worker thread and `task()` only copies the frame that is ready, so a frame
+// the worker has not reached yet leaves the previous one showing until it catches up. The sound is decoded
+// in `task()` and only its samples cross to the audio thread.
 class MoviePlayer
 {
 public:
@@ -51,6 +53,9 @@ public:
     std::uint64_t soundSamplesConsumed() const { return mSound ? mSound->queue().consumedCount() : 0; }
     // Start of the frame last drawn into the buffer, in seconds; -1 before the first.
     double drawnFrameTime() const { return mVideo.shownFrameTime(); }
+    // Frames of the picture decoded inside task() and its seeks (never while playing), and on the worker.
+    std::uint64_t framesDecodedInTask() const { return mVideo.framesDecodedByCaller(); }
+    std::uint64_t framesDecodedAhead() const { return mVideo.framesDecodedAhead(); }
 
     // Advances the clock while playing, draws the frame of the current time when it changed, keeps the sound
     // queue filled.
@@ -60,7 +65,7 @@ private:
     void startSound();
     void fillSoundQueue();
 
-    VideoFrameDecoder mVideo;
+    BackgroundVideoDecoder mVideo;
     AudioTrackDecoder mAudio;
     std::unique_ptr<SoundOutput> mSound;
     bool mHasVideo = false;

@@ -68,6 +68,13 @@ double VideoFrameDecoder::shownFrameTime() const
     return static_cast<double>(mShownTimestamp - mStartTimestamp) / mTicksPerSecond;
 }
 
+double VideoFrameDecoder::nextFrameTime() const
+{
+    if (!mHasLookahead)
+        return -1.0;
+    return static_cast<double>(mLookaheadTimestamp - mStartTimestamp) / mTicksPerSecond;
+}
+
 std::int64_t VideoFrameDecoder::timestampOf(double seconds) const
 {
     if (!std::isfinite(seconds) || seconds < 0.0)
@@ -121,6 +128,25 @@ void VideoFrameDecoder::decodeForwardTo(std::int64_t target)
     }
 }
 
+// libswscale's own cache compares the format it keeps with the one asked for, but keeps the full-range
+// formats of JPEG pictures (MJPEG movies) under their plain names: it would make a new converter for every
+// frame of such a movie. The converter is kept here by the frame's own size and format instead.
+bool VideoFrameDecoder::prepareConverter(int width, int height, int format)
+{
+    if (mScaler && width == mScalerWidth && height == mScalerHeight && format == mScalerFormat)
+        return true;
+    sws_freeContext(mScaler);
+    mScaler = sws_getContext(width, height, static_cast<AVPixelFormat>(format), mNaturalSize.width(),
+                             mNaturalSize.height(), AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    if (!mScaler)
+        return false;
+    mScalerWidth = width;
+    mScalerHeight = height;
+    mScalerFormat = format;
+    ++mConverterSetups;
+    return true;
+}
+
 std::int64_t VideoFrameDecoder::frameTimestamp(const AVFrame* frame) const
 {
     std::int64_t timestamp = frame->best_effort_timestamp;
@@ -142,10 +168,7 @@ bool VideoFrameDecoder::convertCurrent()
     if (width <= 0 || height <= 0 || width > MediaLimits::kMaxFrameSide ||
         height > MediaLimits::kMaxFrameSide)
         return false;
-    mScaler = sws_getCachedContext(mScaler, width, height, static_cast<AVPixelFormat>(mCurrent->format),
-                                   mNaturalSize.width(), mNaturalSize.height(), AV_PIX_FMT_BGRA, SWS_BILINEAR,
-                                   nullptr, nullptr, nullptr);
-    if (!mScaler)
+    if (!prepareConverter(width, height, mCurrent->format))
         return false;
     // libswscale's converters write pixels in whole blocks: for some widths (24, 40, 1000…) a row runs past
     // its end, and the last row past the end of a buffer sized exactly for the picture. The frame is

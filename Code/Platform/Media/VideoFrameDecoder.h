@@ -14,7 +14,7 @@ struct SwsContext;
 // Decodes the picture of a movie file frame by frame and converts the frame showing at a given time into a
 // caller's 32-bit buffer (bytes B, G, R, A; top row first; the frame at its natural size in the top-left
 // corner). Seeking is exact: a jump goes to the key frame at or before the time and decodes forward to the
-// last frame that starts at or before it; small steps forward only decode on. Main thread only.
+// last frame that starts at or before it; small steps forward only decode on. One thread at a time.
 class VideoFrameDecoder
 {
 public:
@@ -37,6 +37,11 @@ public:
     bool showFrameAt(double seconds);
     // Start of the frame in the output, in seconds; -1 when none has been written.
     double shownFrameTime() const;
+    // Start of the frame after the one last brought in, in seconds, when the decoder has already read it;
+    // -1 when it has not (the stream ended, or nothing was decoded since a seek).
+    double nextFrameTime() const;
+    // Times the pixel converter was made since the movie opened: once, unless the frames change size or kind.
+    int converterSetups() const { return mConverterSetups; }
 
 private:
     std::int64_t timestampOf(double seconds) const;
@@ -44,11 +49,16 @@ private:
     void decodeForwardTo(std::int64_t target);
     std::int64_t frameTimestamp(const AVFrame* frame) const;
     bool convertCurrent();
+    bool prepareConverter(int width, int height, int format);
 
     MediaStreamDecoder mDecoder;
     AVFrame* mCurrent = nullptr;
     AVFrame* mLookahead = nullptr;
     SwsContext* mScaler = nullptr;
+    int mScalerWidth = 0;
+    int mScalerHeight = 0;
+    int mScalerFormat = -1;
+    int mConverterSetups = 0;
     bool mHasCurrent = false;
     bool mHasLookahead = false;
     std::int64_t mCurrentTimestamp = 0;
