@@ -6,7 +6,7 @@
 
 // The suffix is read from the path's text: it must be the one QFileInfo finds, whatever dots and slashes
 // the path holds.
-TEST(ObjectServicesTest, QuartzFilesAreKnownByTheSuffixOfTheirFileName)
+TEST(ObjectServicesTest, CompositionFilesAreKnownByTheSuffixOfTheirFileName)
 {
     const char* const paths[] = {"",          "glow.qtz",        "/media/glow.QTZ", "/media/glow.Qtz",
                                  "glow.qtz.png", "/media.qtz/glow", "/media/.qtz",     "/media/glow.qtz/",
