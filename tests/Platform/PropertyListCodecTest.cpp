@@ -350,10 +350,17 @@ TEST(PropertyListCodecTest, HostileBinaryIsRefused)
     for (quint32 i = 0; i < 60; ++i)
         pairs.append(QByteArray(1, '\xA2') + ref(i + 1) + ref(i + 1));
     pairs.append(smallInt);
+    // 23 such arrays in a few dozen bytes expand to 2^23 nodes: more than the allowance a small file has,
+    // though far below the values a large document may hold.
+    QList<QByteArray> allowancePairs;
+    for (quint32 i = 0; i < 23; ++i)
+        allowancePairs.append(QByteArray(1, '\xA2') + ref(i + 1) + ref(i + 1));
+    allowancePairs.append(smallInt);
     QByteArray hugeData = binaryList({QByteArray("\x4F\x13", 2) + QByteArray(7, '\x7F') + '\xFF'});
     const Case cases[] = {
         {"deep chain", binaryList(chain), "nested deeper than 512"},
         {"shared expansion", binaryList(pairs), "more than"},
+        {"shared expansion past a small file's allowance", binaryList(allowancePairs), "more than 8388"},
         {"cycle", binaryList({QByteArray(1, '\xA1') + ref(0)}), "contains itself"},
         {"huge array count", binaryList({containerHeader('\xAF', 0x7FFFFFFFFFFFFFFFull), smallInt}),
          "more elements than it holds"},
@@ -388,10 +395,16 @@ TEST(PropertyListCodecTest, SharedObjectsWithinTheLimitsAreRead)
 
 TEST(PropertyListCodecTest, InputAboveTheSizeLimitIsRefusedBeforeParsing)
 {
-    QByteArray big = PropertyListCodec::toXml(Value("x"));
-    big.append(QByteArray(PropertyListLimits::maxInputBytes, ' '));
+    // The file is sparse: its size is refused before a byte of it is read.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("big.plist");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(PropertyListCodec::toXml(Value("x")));
+    ASSERT_TRUE(file.resize(PropertyListLimits::maxInputBytes + 1));
+    file.close();
     QString error;
-    EXPECT_FALSE(PropertyListCodec::fromData(big, &error));
+    EXPECT_FALSE(PropertyListCodec::readFile(path, &error));
     EXPECT_TRUE(error.contains("larger than")) << error.toStdString();
 }
 

@@ -231,6 +231,7 @@ bool BinaryPropertyListValidator::walk(QString* error)
         size_t next = 0;
         Expansion total;
     };
+    const auto elementBudget = static_cast<uint64_t>(PropertyListLimits::maxElementsOfBinary(mData.size()));
     std::vector<State> state(mTrailer.objectCount, State::Unvisited);
     std::vector<Expansion> expansion(mTrailer.objectCount);
     std::vector<Frame> stack;
@@ -261,9 +262,9 @@ bool BinaryPropertyListValidator::walk(QString* error)
                 stack.back().total.elements = saturatingAdd(stack.back().total.elements, done.elements);
                 stack.back().total.payload = saturatingAdd(stack.back().total.payload, done.payload);
             }
-            if (done.elements > static_cast<uint64_t>(PropertyListLimits::maxElements))
-                return failPropertyList(error, QStringLiteral("property list has more than %1 elements")
-                                       .arg(PropertyListLimits::maxElements));
+            if (done.elements > elementBudget)
+                return failPropertyList(error,
+                                        QStringLiteral("property list has more than %1 elements").arg(elementBudget));
             if (done.payload > static_cast<uint64_t>(PropertyListLimits::maxPayloadBytes))
                 return failPropertyList(error,
                             QStringLiteral("property list holds more than %1 bytes of strings and data")
