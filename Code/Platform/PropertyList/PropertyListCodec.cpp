@@ -320,6 +320,12 @@ bool PropertyListCodec::writeFile(const QString& path, const Value& value, Forma
     qint64 written = 0;
     // A document's text runs to megabytes: it goes to the file piece by piece as it is made.
     const bool encoded = withEncoded(value, format, &problem, [&](QByteArrayView bytes) {
+        // A file no reader takes back would lose the work it holds: the old file stays instead.
+        if (written + bytes.size() > PropertyListLimits::maxInputBytes) {
+            problem = QStringLiteral("the list would be larger than the %1 bytes that can be read back")
+                          .arg(PropertyListLimits::maxInputBytes);
+            return false;
+        }
         if (!file.open() || !file.write(bytes.data(), bytes.size()))
             return false;
         written += bytes.size();
