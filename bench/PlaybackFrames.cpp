@@ -354,20 +354,26 @@ void dragFor(BenchProgram& program, int seconds, QTextStream& out)
     BenchProgram::waitFor([] { return false; }, kWarmUpMilliseconds);
     for (auto& shown : views)
         shown->clear();
+    const int stepsBeforeCounting = step;
     QElapsedTimer wall;
     wall.start();
     BenchProgram::waitFor([] { return false; }, seconds * 1000 - kWarmUpMilliseconds);
     const double elapsed = wall.nsecsElapsed() / 1e9;
+    const int movesCounted = step - stepsBeforeCounting;
     mover.stop();
     sendMouse(view, QEvent::MouseButtonRelease, *start, Qt::NoButton);
     for (const QMetaObject::Connection& connection : connections)
         QObject::disconnect(connection);
-    out << QString("dragging an object (%1 x %2, %3 samples, %4 s counted, %5 mouse moves):\n")
+    // A view shows at most one frame per mouse move: more frames than moves would be redraws of a position
+    // already shown.
+    out << QString(
+               "dragging an object (%1 x %2, %3 samples, %4 s counted, %5 mouse moves counted, %6 per s):\n")
                .arg(view.width())
                .arg(view.height())
                .arg(view.samples())
                .arg(elapsed, 0, 'f', 2)
-               .arg(step);
+               .arg(movesCounted)
+               .arg(movesCounted / elapsed, 0, 'f', 1);
     printViews(views, elapsed, out);
     out.flush();
 }

@@ -1,3 +1,4 @@
+#include "ManualRenderTicks.h"
 #include "ObjectKinds/NewObjectDefaults.h"
 #include "Objects/CameraLightServices.h"
 #include "Objects/ZTGLCamera.h"
@@ -8,7 +9,10 @@
 #include "WidgetTestEnvironment.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QWheelEvent>
+
+#include <cstdlib>
 
 namespace {
 
@@ -236,6 +240,84 @@ TEST_F(StageMouseGLTest, ARightDragOrbitsTheViewCameraUntilTheRelease)
     EXPECT_FALSE(view()->isNavigating());
     EXPECT_FALSE(view()->mouseHandler().mRightMouseIsDown());
     EXPECT_EQ(gPressedKey, 0xFF) << "the key the right button stands for is put back";
+}
+
+// A drag redraws the stage at the render loop's ticks: whatever asks for a redraw after a mouse move (the
+// move itself, the view's update, the edit), that move shows at most one frame, and the last frame shown is
+// where the drag ended. Between a move and the next tick the event loop runs as long as a slow frame takes,
+// so that an update the view asked of its window would land between the ticks.
+TEST_F(StageMouseGLTest, EachMouseMoveOfADragShowsAtMostOneFrameAndTheLastShowsWhereItEnded)
+{
+    load({rectangle("moved", 0, 0, 0, 60)});
+    ManualRenderTicks* ticks = nullptr;
+    manager->setTickSourceFactory([&ticks] {
+        auto source = std::make_unique<ManualRenderTicks>();
+        ticks = source.get();
+        return source;
+    });
+    manager->InitRenderTimerWindowedScreen();
+    ASSERT_NE(ticks, nullptr);
+    ASSERT_TRUE(EventLoopWait::until([this] { return view()->canShowFrame(); }, 5000));
+    const auto onScreen = [this] {
+        const QPoint corner = view()->mapToGlobal(QPoint(0, 0));
+        return view()
+            ->screen()
+            ->grabWindow(0, corner.x(), corner.y(), view()->width(), view()->height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    const auto differingPixels = [](const QImage& a, const QImage& b) {
+        int differing = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x) {
+                const QRgb p = a.pixel(x, y);
+                const QRgb q = b.pixel(x, y);
+                differing += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +
+                                         std::abs(qBlue(p) - qBlue(q)) >
+                                     6
+                                 ? 1
+                                 : 0;
+            }
+        return differing;
+    };
+    int shown = 0;
+    QObject::connect(view(), &ZTGLView::frameShown, [&shown] { ++shown; });
+    const auto tickAfterTheEventLoop = [ticks] {
+        EventLoopWait::runFor(40);
+        ticks->fire(1);
+        QCoreApplication::processEvents();
+    };
+    closeEventGroups = false;
+    click(front(0, 0));
+    ASSERT_EQ(gSpritesSelectedSprite, sprite({0}));
+    tickAfterTheEventLoop();
+    tickAfterTheEventLoop();
+    const QImage before = onScreen();
+
+    shown = 0;
+    constexpr int kMoves = 12;
+    send(QEvent::MouseButtonPress, front(0, 0), Qt::LeftButton, Qt::LeftButton);
+    for (int move = 1; move <= kMoves; ++move) {
+        send(QEvent::MouseMove, front(0, 0) + QPointF(4.0 * move, 2.0 * move), Qt::NoButton, Qt::LeftButton);
+        tickAfterTheEventLoop();
+    }
+    ASSERT_TRUE(view()->mouseHandler().isDragging());
+    EXPECT_LE(shown, kMoves) << "a frame per move at most";
+    send(QEvent::MouseButtonRelease, front(0, 0) + QPointF(4.0 * kMoves, 2.0 * kMoves), Qt::LeftButton,
+         Qt::NoButton);
+    tickAfterTheEventLoop();
+    tickAfterTheEventLoop();
+    EXPECT_LE(shown, kMoves + 1) << "and the release's";
+    EXPECT_FLOAT_EQ(sprite({0})->GetTimeParameter(0), 4.0f * kMoves);
+
+    EventLoopWait::runFor(100);
+    const QImage last = onScreen();
+    const QImage drawnNow = view()->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(last.size(), drawnNow.size());
+    EXPECT_GT(differingPixels(before, last), 200) << "the rectangle moved on the screen";
+    EXPECT_LT(differingPixels(last, drawnNow), drawnNow.width() * drawnNow.height() / 200)
+        << "the screen shows the rectangle where the drag left it";
+    manager->ReleaseRenderTimerWindowedScreen();
 }
 
 } // namespace

@@ -307,7 +307,7 @@ void StageMouseHandler::feedDrag(QPointF point, Qt::MouseButtons buttons, Qt::Ke
         mStaticLightDrag->setAxisKey(gPressedKey);
         mStaticLightDrag->mouseMove(point, m.shift, m.command);
     }
-    mView.update();
+    mView.redrawSoon();
 }
 
 bool StageMouseHandler::eventFilter(QObject* watched, QEvent* event)
@@ -378,7 +378,7 @@ void StageMouseHandler::EndScrollWheel()
 {
     ReleaseScrollWheelTimer();
     mView.CameraSetView(mLastCameraSelected);
-    mView.update();
+    mView.redrawSoon();
 }
 
 void StageMouseHandler::ReleaseScrollWheelTimer()

@@ -62,11 +62,11 @@ bool StagePathGesture::press(QPointF point, int clickCount, Qt::KeyboardModifier
 void StagePathGesture::drag(QPointF point, Qt::KeyboardModifiers modifiers)
 {
     mPath.pathMouseDragged(point, modifiersOf(modifiers), viewContext());
-    mView.update();
+    mView.redrawSoon();
 }
 
 void StagePathGesture::release()
 {
     mPath.pathMouseUp();
-    mView.update();
+    mView.redrawSoon();
 }

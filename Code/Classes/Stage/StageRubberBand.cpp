@@ -101,7 +101,7 @@ bool StageRubberBand::eventFilter(QObject* watched, QEvent* event)
     case QEvent::MouseMove:
         mShiftKeyDown = static_cast<QMouseEvent*>(event)->modifiers().testFlag(Qt::ShiftModifier);
         mMarker->mouseDragged(locationOf(static_cast<QMouseEvent*>(event)->position()));
-        mView.update();
+        mView.redrawSoon();
         return true;
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
@@ -124,7 +124,7 @@ void StageRubberBand::finish()
     mView.removeEventFilter(this);
     SelectSpritesInRect(mView, mMarker->selectedRect(), mShiftKeyDown);
     mMarker->mouseUp();
-    mView.update();
+    mView.redrawSoon();
     gCropMarker = nullptr;
     deleteLater();
 }

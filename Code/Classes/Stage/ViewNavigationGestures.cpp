@@ -116,7 +116,7 @@ void ViewNavigationGestures::endCameraDrag()
     mDrag.reset();
     mSpriteMoves.reset();
     mViewMoves.reset();
-    mView.update();
+    mView.redrawSoon();
 }
 
 void ViewNavigationGestures::takeModifiers(Qt::KeyboardModifiers modifiers)
@@ -153,7 +153,7 @@ bool ViewNavigationGestures::filterCameraDrag(QEvent* event)
         const auto& mouse = static_cast<const QMouseEvent&>(*event);
         takeModifiers(mouse.modifiers());
         mDrag->mouseMoved(stagePoint(mouse), mouse.modifiers());
-        mView.update();
+        mView.redrawSoon();
         return true;
     }
     case QEvent::MouseButtonPress:
@@ -192,7 +192,7 @@ void ViewNavigationGestures::endScrub()
 {
     stopFiltering();
     mScrub.reset();
-    mView.update();
+    mView.redrawSoon();
 }
 
 bool ViewNavigationGestures::filterScrub(QEvent* event)
@@ -200,7 +200,7 @@ bool ViewNavigationGestures::filterScrub(QEvent* event)
     switch (event->type()) {
     case QEvent::MouseMove:
         mScrub->mouseMoved(float(stagePoint(static_cast<const QMouseEvent&>(*event)).x()));
-        mView.update();
+        mView.redrawSoon();
         return true;
     case QEvent::MouseButtonRelease:
     case QEvent::Hide:

@@ -388,6 +388,17 @@ void ZTGLManager::windowedTick(int framesDue)
         drawWindowedViews();
 }
 
+bool ZTGLManager::redrawAtNextTick(const ZTGLView& view)
+{
+    if (!windowedTimerRuns() || ::gFullScreen)
+        return false;
+    const bool drawnAtTicks =
+        g4Views ? std::find(gGLViews.begin(), gGLViews.end(), &view) != gGLViews.end() : mainView() == &view;
+    if (drawnAtTicks)
+        mRedrawNeed.request();
+    return drawnAtTicks;
+}
+
 std::span<ZTGLView* const> ZTGLManager::windowedViews()
 {
     size_t count = 0;

@@ -76,6 +76,9 @@ public:
     // A tick of the windowed loop: the clock steps the frames due; the views are drawn while the animation
     // plays, and otherwise only when something may have changed (StageRedrawNeed).
     void windowedTick(int framesDue);
+    // A view wants a frame. While the windowed loop runs and draws that view, its next tick draws one for
+    // every request made since its last frame (true); otherwise the view draws by itself (false).
+    bool redrawAtNextTick(const ZTGLView& view);
     void InitRenderTimerFullScreen();
     void ReleaseRenderTimerFullScreen();
     bool fullScreenTimerRuns() const;

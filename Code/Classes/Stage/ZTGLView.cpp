@@ -338,6 +338,12 @@ void ZTGLView::drawRect()
     drawIntoWindow();
 }
 
+void ZTGLView::redrawSoon()
+{
+    if (!glManager || !glManager->redrawAtNextTick(*this))
+        update();
+}
+
 bool ZTGLView::canShowFrame() const
 {
     return isVisible() && mSurface->canShowFrame();
@@ -377,6 +383,11 @@ void ZTGLView::drawUnseen()
 
 void ZTGLView::paintEvent(QPaintEvent*)
 {
+    // A frame of its own, between the ticks, would be followed by the tick's frame for the same change (the
+    // mouse move or edit that asked for the update tells the loop too): a drag would show each position twice
+    // and wait twice as long for the next.
+    if (glManager && glManager->redrawAtNextTick(*this))
+        return;
     if (std::exchange(mUpdateAsked, true))
         return;
     mSurface->requestUpdate();
@@ -947,7 +958,7 @@ void ZTGLView::followPenCursor(QPointF widgetPoint)
         return;
     for (ZTGLView* view : gGLViews)
         if (view)
-            view->update();
+            view->redrawSoon();
 }
 
 void ZTGLView::drawPenCrossCursor()

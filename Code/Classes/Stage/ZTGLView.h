@@ -94,6 +94,10 @@ public:
     // Draws one complete frame (a render tick), with its overlays, at once into the view's window and shows
     // it; a view not on the screen draws when its window is exposed.
     void drawRect();
+    // Something the view shows changed: the render loop's next tick draws it, with every other change made
+    // before that tick, when the loop draws this view; otherwise the view is updated. What follows the mouse
+    // asks this way, so that a frame drawn at a tick is not followed by a paint asking for the same change.
+    void redrawSoon();
     // A frame drawn now would be seen (the view's window is on the screen).
     bool canShowFrame() const;
     // A frame drawn as drawRect draws it, to the end, without showing it: the window keeps its picture.
