@@ -3,6 +3,7 @@
 #include "Objects/CameraLightServices.h"
 #include "Objects/ZTGLCamera.h"
 #include "Objects/ZTGLLight.h"
+#include "ScreenPixels.h"
 #include "Stage/StageMouseHandler.h"
 #include "Stage/StagePicker.h"
 #include "StageViewFixture.h"
@@ -258,14 +259,7 @@ TEST_F(StageMouseGLTest, EachMouseMoveOfADragShowsAtMostOneFrameAndTheLastShowsW
     manager->InitRenderTimerWindowedScreen();
     ASSERT_NE(ticks, nullptr);
     ASSERT_TRUE(EventLoopWait::until([this] { return view()->canShowFrame(); }, 5000));
-    const auto onScreen = [this] {
-        const QPoint corner = view()->mapToGlobal(QPoint(0, 0));
-        return view()
-            ->screen()
-            ->grabWindow(0, corner.x(), corner.y(), view()->width(), view()->height())
-            .toImage()
-            .convertToFormat(QImage::Format_RGB32);
-    };
+    const auto onScreen = [this] { return ScreenPixels::under(view()); };
     const auto differingPixels = [](const QImage& a, const QImage& b) {
         int differing = 0;
         for (int y = 0; y < a.height(); ++y)

@@ -6,6 +6,7 @@
 #include "Objects/AnimationGlobals.h"
 #include "Objects/FrameDrawingGlobals.h"
 #include "Objects/StageIcon.h"
+#include "ScreenPixels.h"
 #include "Stage/FullScreenStageSurface.h"
 #include "Stage/OVAnimationButton.h"
 #include "Stage/OVDigitImageView.h"
@@ -340,14 +341,7 @@ TEST_F(StageViewTest, ViewDrawsIntoANativeWindowShowingItsPicture)
     manager->UpdateWindowedScreen();
     EXPECT_EQ(shown, 6) << "standing still too";
 
-    const auto onScreen = [this] {
-        const QPoint corner = view()->mapToGlobal(QPoint(0, 0));
-        return view()
-            ->screen()
-            ->grabWindow(0, corner.x(), corner.y(), view()->width(), view()->height())
-            .toImage()
-            .convertToFormat(QImage::Format_RGB32);
-    };
+    const auto onScreen = [this] { return ScreenPixels::under(view()); };
     waitFor([] { return false; }, 300);
     const QImage screenFrame = onScreen();
     const QImage viewFrame = view()->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
