@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -115,4 +116,43 @@ TEST(WidgetAlertTest, NamesAreShownAsWrittenNotAsMarkup)
     EXPECT_EQ(shown, (QStringList{"<b>Walk</b>.ovx could not be opened.",
                                   "<img src=\"/tmp/x.png\">\n\\x1b[2Jsky.png"}));
     EXPECT_EQ(formats, (QList<Qt::TextFormat>{Qt::PlainText, Qt::PlainText}));
+}
+
+// A panel choosing a file to import opens where the last one was left, else in the home folder: never in the
+// folder the program happened to be started from. A folder the caller names still wins.
+TEST(WidgetAlertTest, ImportPanelsStartAtHomeThenWhereTheLastOneWasLeft)
+{
+    QTemporaryDir startedIn;
+    QTemporaryDir pictures;
+    QFile picture(pictures.filePath("sky.png"));
+    ASSERT_TRUE(picture.open(QIODevice::WriteOnly));
+    picture.close();
+    const QString previousCurrent = QDir::currentPath();
+    QDir::setCurrent(startedIn.path());
+    WidgetAlertService alerts;
+    QStringList openedIn;
+    const auto answerNextPanel = [&openedIn](const QString& choice) {
+        QTimer::singleShot(0, [&openedIn, choice] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            openedIn << dialog->directory().absolutePath();
+            if (choice.isEmpty()) {
+                dialog->reject();
+                return;
+            }
+            auto* field = dialog->findChild<QLineEdit*>("fileNameEdit");
+            ASSERT_NE(field, nullptr);
+            field->setText(choice);
+            QTest::keyClick(field, Qt::Key_Return);
+        });
+    };
+    answerNextPanel(picture.fileName());
+    EXPECT_EQ(alerts.runOpenPanel("Import", {}, QString()), picture.fileName());
+    answerNextPanel({});
+    EXPECT_EQ(alerts.runOpenPanel("Import", {}, QString()), QString());
+    answerNextPanel({});
+    alerts.runOpenPanel("Import", {}, startedIn.path());
+    QDir::setCurrent(previousCurrent);
+    const QStringList expected{QDir::homePath(), pictures.path(), startedIn.path()};
+    EXPECT_EQ(openedIn.join(" | ").toStdString(), expected.join(" | ").toStdString());
 }

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMessageBox>
@@ -74,9 +75,9 @@ void WidgetAlertService::beep()
 QString WidgetAlertService::runOpenPanel(const QString& title, const QStringList& extensions,
                                          const QString& directory)
 {
-    return QFileDialog::getOpenFileName(
-        QApplication::activeWindow(), title, directory,
-        nameFilter(QApplication::translate("AlertService", "Files"), extensions));
+    return rememberFolderOf(QFileDialog::getOpenFileName(
+        QApplication::activeWindow(), title, startingFolder(directory),
+        nameFilter(QApplication::translate("AlertService", "Files"), extensions)));
 }
 
 QString WidgetAlertService::runSavePanel(const QString& title, const QString& suggestedName,
@@ -88,7 +89,11 @@ QString WidgetAlertService::runSavePanel(const QString& title, const QString& su
 
 QString WidgetAlertService::runChooseFolderPanel(const QString& title, const QString& directory)
 {
-    return QFileDialog::getExistingDirectory(QApplication::activeWindow(), title, directory);
+    const QString folder =
+        QFileDialog::getExistingDirectory(QApplication::activeWindow(), title, startingFolder(directory));
+    if (!folder.isEmpty())
+        mLastOpenFolder = folder;
+    return folder;
 }
 
 QString WidgetAlertService::runOpenDocumentPanel(const QString& title, const PanelDocumentType& type,
@@ -118,4 +123,20 @@ QString WidgetAlertService::nameFilter(const QString& name, const QStringList& e
     }
     patterns.removeDuplicates();
     return QStringLiteral("%1 (%2)").arg(name, patterns.join(' '));
+}
+
+QString WidgetAlertService::startingFolder(const QString& directory) const
+{
+    if (!directory.isEmpty())
+        return directory;
+    if (!mLastOpenFolder.isEmpty() && QFileInfo(mLastOpenFolder).isDir())
+        return mLastOpenFolder;
+    return QDir::homePath();
+}
+
+QString WidgetAlertService::rememberFolderOf(const QString& chosenPath)
+{
+    if (!chosenPath.isEmpty())
+        mLastOpenFolder = QFileInfo(chosenPath).absolutePath();
+    return chosenPath;
 }

@@ -20,4 +20,12 @@ public:
 
     // "<name> (*.ext *.EXT …)", each extension in both cases since Linux file names are case-sensitive.
     static QString nameFilter(const QString& name, const QStringList& extensions);
+
+private:
+    // Where a panel choosing a file to import or a folder starts when its caller names no folder: where the
+    // last one was left, else the home folder; never the folder the program happened to be started from.
+    QString startingFolder(const QString& directory) const;
+    QString rememberFolderOf(const QString& chosenPath);
+
+    QString mLastOpenFolder;
 };
