@@ -4,7 +4,10 @@
 #include "Platform/PropertyList/PropertyListLimits.h"
 #include "Platform/PropertyList/PropertyListWriteCheck.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QStringDecoder>
+#include <QTime>
 
 #include <array>
 #include <charconv>
@@ -96,24 +99,6 @@ std::optional<uint32_t> characterReference(QByteArrayView name)
     if (code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
         return std::nullopt;
     return code;
-}
-
-// Days from 1970-01-01 to the given day of the proleptic Gregorian calendar.
-int64_t daysFromCivil(int64_t year, int month, int day)
-{
-    year -= month <= 2 ? 1 : 0;
-    const int64_t era = (year >= 0 ? year : year - 399) / 400;
-    const int64_t yearOfEra = year - era * 400;
-    const int64_t dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-    const int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-    return era * 146097 + dayOfEra - 719468;
-}
-
-int daysInMonth(int year, int month)
-{
-    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    return month == 2 && leap ? 29 : kDays[month - 1];
 }
 
 // A fixed-width field of decimal digits, or -1.
@@ -492,21 +477,14 @@ bool XmlPropertyListReader::parseDate(QByteArrayView text, Value* out)
     if (text.size() != 20 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' ||
         text[16] != ':' || text[19] != 'Z')
         return false;
-    const int year = fixedNumber(text, 0, 4);
-    const int month = fixedNumber(text, 5, 2);
-    const int day = fixedNumber(text, 8, 2);
-    const int hour = fixedNumber(text, 11, 2);
-    const int minute = fixedNumber(text, 14, 2);
-    const int second = fixedNumber(text, 17, 2);
-    if (year < 0 || month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month) || hour < 0 ||
-        hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59)
+    const QDate day(fixedNumber(text, 0, 4), fixedNumber(text, 5, 2), fixedNumber(text, 8, 2));
+    const QTime time(fixedNumber(text, 11, 2), fixedNumber(text, 14, 2), fixedNumber(text, 17, 2));
+    if (!day.isValid() || !time.isValid())
         return false;
-    constexpr int64_t kDaysFrom1970To2001 = 11323;
-    const int64_t seconds =
-        ((daysFromCivil(year, month, day) - kDaysFrom1970To2001) * 24 + hour) * 3600 + minute * 60 + second;
-    if (seconds < std::numeric_limits<int32_t>::min() || seconds > std::numeric_limits<int32_t>::max())
+    const std::optional<int32_t> seconds = PropertyListDate::secondsFor(QDateTime(day, time, Qt::UTC));
+    if (!seconds)
         return false;
-    *out = Value(PropertyListDate::fromSeconds(static_cast<int32_t>(seconds)));
+    *out = Value(PropertyListDate::fromSeconds(*seconds));
     return true;
 }
 
