@@ -392,8 +392,8 @@ bool ZTGLManager::redrawAtNextTick(const ZTGLView& view)
 {
     if (!windowedTimerRuns() || ::gFullScreen)
         return false;
-    const bool drawnAtTicks =
-        g4Views ? std::find(gGLViews.begin(), gGLViews.end(), &view) != gGLViews.end() : mainView() == &view;
+    const std::span<ZTGLView* const> views = windowedViews();
+    const bool drawnAtTicks = std::find(views.begin(), views.end(), &view) != views.end();
     if (drawnAtTicks)
         mRedrawNeed.request();
     return drawnAtTicks;
