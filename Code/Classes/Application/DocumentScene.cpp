@@ -36,8 +36,6 @@
 #include <system_error>
 #include <utility>
 
-#include <utility>
-
 DocumentScene::DocumentScene(const DocumentParts& parts, ZTPreferences& preferences)
     : mParts(parts), mPreferences(preferences)
 {
