@@ -44,12 +44,8 @@ void MoviePlayer::setCurrentTime(double seconds)
     mTime = std::max(seconds, 0.0);
     if (mDuration > 0.0)
         mTime = std::min(mTime, mDuration);
-    if (mPlaying) {
-        mClock.start();
-        startSound();
-        if (mHasVideo)
-            mVideo.decodeAheadFrom(mTime);
-    }
+    if (mPlaying)
+        runFromCurrentTime();
 }
 
 void MoviePlayer::setTimeValue(std::int64_t value)
@@ -67,6 +63,11 @@ void MoviePlayer::play()
     if (mPlaying)
         return;
     mPlaying = true;
+    runFromCurrentTime();
+}
+
+void MoviePlayer::runFromCurrentTime()
+{
     mClock.start();
     startSound();
     if (mHasVideo)

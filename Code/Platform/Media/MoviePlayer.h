@@ -62,6 +62,8 @@ public:
     void task();
 
 private:
+    // Starts the clock, the sound and the picture's decoding ahead from mTime.
+    void runFromCurrentTime();
     void startSound();
     void fillSoundQueue();
 
