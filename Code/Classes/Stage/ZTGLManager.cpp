@@ -425,8 +425,14 @@ void ZTGLManager::drawWindowedViews()
     }
     if (mFramesAwaited > 0)
         PictureClock::program().frameDrawn(gPlayBackTime, AudioPlayhead::nowNanoseconds());
-    for (ZTGLView* view : views)
-        view->drawRect();
+    // Every view drawn before any is shown: a swap waits for its view's frame to be finished, which would
+    // keep the next view from being drawn meanwhile.
+    std::array<bool, 4> drawn{};
+    for (size_t index = 0; index < views.size(); ++index)
+        drawn[index] = views[index]->drawFrameToShow();
+    for (size_t index = 0; index < views.size(); ++index)
+        if (drawn[index])
+            views[index]->showDrawnFrame();
 }
 
 void ZTGLManager::watchFramesShown(ZTGLView* view)

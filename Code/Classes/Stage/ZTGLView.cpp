@@ -104,7 +104,9 @@ QSurfaceFormat stageFormat()
     QSurfaceFormat format = QSurfaceFormat::defaultFormat();
     format.setProfile(QSurfaceFormat::CompatibilityProfile);
     format.setDepthBufferSize(24);
-    format.setAlphaBufferSize(8);
+    // What the window shows is opaque: nothing reads its alpha back (pictures are read from framebuffers
+    // of their own, which keep theirs), so the window asks for none.
+    format.setAlphaBufferSize(0);
     // The view multisamples into a framebuffer of its own (SetSamples).
     format.setSamples(0);
     format.setSwapInterval(0);
@@ -359,13 +361,29 @@ void ZTGLView::drawBetweenTicks()
 
 bool ZTGLView::drawIntoWindow()
 {
+    if (!drawFrameToShow())
+        return false;
+    showDrawnFrame();
+    return true;
+}
+
+bool ZTGLView::drawFrameToShow()
+{
     if (!mSurface->canShowFrame() || !ensureContext())
         return false;
     mUpdateAsked = false;
     paintFrame(nullptr);
+    // The renderer starts on the frame now, while the next view is being drawn.
+    glFlush();
+    return true;
+}
+
+void ZTGLView::showDrawnFrame()
+{
+    if (!mSurface->makeCurrent())
+        return;
     mSurface->swapBuffers();
     Q_EMIT frameShown();
-    return true;
 }
 
 void ZTGLView::drawUnseen()

@@ -94,6 +94,11 @@ public:
     // Draws one complete frame (a render tick), with its overlays, at once into the view's window and shows
     // it; a view not on the screen draws when its window is exposed.
     void drawRect();
+    // drawRect in two steps, for the views of one tick: each view's frame is drawn and handed to the
+    // renderer, then all are shown. False when the view's window is not on the screen (nothing drawn).
+    bool drawFrameToShow();
+    // Shows the frame drawFrameToShow left in the window's back buffer.
+    void showDrawnFrame();
     // Something the view shows changed: the render loop's next tick draws it, with every other change made
     // before that tick, when the loop draws this view; otherwise the view is updated. What follows the mouse
     // asks this way, so that a frame drawn at a tick is not followed by a paint asking for the same change.
