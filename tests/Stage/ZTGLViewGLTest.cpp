@@ -38,6 +38,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -487,6 +489,44 @@ TEST_F(StageViewTest, PreparingToPlayDrawsEveryViewOnceUnseen)
     gIsPlaying = false;
     EXPECT_EQ(drawing.frames, 4);
     EXPECT_EQ(shown, 0) << "no window shows the frame";
+    manager->Set4Views(false);
+}
+
+// Each frame drawn and each frame shown, in the order they happen.
+class OrderedFrameDrawing : public StageFrameDrawing
+{
+public:
+    void DrawFrame() override
+    {
+        events.push_back('d');
+        StageFrameDrawing::DrawFrame();
+    }
+    std::string events;
+};
+
+// A tick of the four views hands every view's frame to the renderer before it shows any: a view shown
+// at once would wait for its frame to be finished before the next view could be drawn.
+TEST_F(StageViewTest, ATickDrawsEveryViewBeforeShowingAny)
+{
+    manager->Set4Views(true);
+    ASSERT_TRUE(waitFor([] {
+        for (ZTGLView* v : gGLViews)
+            if (!v || !v->canShowFrame())
+                return false;
+        return true;
+    }));
+    QCoreApplication::processEvents();
+    OrderedFrameDrawing drawing;
+    StageFrameDrawing::install(&drawing);
+    const auto restoreDrawing = qScopeGuard([] { StageFrameDrawing::install(nullptr); });
+    std::vector<QMetaObject::Connection> connections;
+    for (ZTGLView* v : gGLViews)
+        connections.push_back(
+            QObject::connect(v, &ZTGLView::frameShown, [&drawing] { drawing.events.push_back('s'); }));
+    manager->UpdateWindowedScreen();
+    for (const QMetaObject::Connection& connection : connections)
+        QObject::disconnect(connection);
+    EXPECT_EQ(drawing.events, "ddddssss");
     manager->Set4Views(false);
 }
 
