@@ -6,6 +6,7 @@
 #include "ObjectKinds/ObjectKindRegistration.h"
 #include "Platform/System/ProcessHeap.h"
 #include "Stage/ZTGLManager.h"
+#include "Stage/ZTGLView.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -89,4 +90,15 @@ void BenchProgram::showInspector()
 bool BenchProgram::waitForRenderer()
 {
     return waitFor([this] { return mStage.manager() && mStage.manager()->rendererReady(); });
+}
+
+void BenchProgram::fitStageView(QSize size)
+{
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const QSize view = mStage.manager()->mainView()->size();
+        if (view == size)
+            return;
+        mWindow.setContentSize(mWindow.contentSize() + size - view);
+        waitFor([] { return false; }, 300);
+    }
 }

@@ -39,6 +39,8 @@ public:
     bool waitForRenderer();
     // The inspector in its pane of the window, as the program shows it, for measures of what a user sees.
     void showInspector();
+    // Grows or shrinks the window by what the main stage view lacks of `size` (it also holds the other panes).
+    void fitStageView(QSize size);
 
     ZTMain& main() { return *mMain; }
     StageDocumentParts& stage() { return mStage; }

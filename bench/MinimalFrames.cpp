@@ -228,10 +228,15 @@ class MinimalRenderer
 {
 public:
     // One view's camera over the whole window, or the four views' cameras in its quarters (A B above C D).
+    // The four views' quarters are as large as the program's views, which the layout makes larger than a
+    // quarter of the one-view stage: the renderer draws the same pixels as the views it is measured against.
     MinimalRenderer(std::vector<ZTGLView*> views, SceneBuffers& scene)
-        : mView(*views.front()), mViews(std::move(views)), mScene(scene)
+        : mView(*views.front()), mViews(std::move(views)), mScene(scene),
+          mSize(mViews.size() == 4 ? mView.size() * 2 : kStageSize)
     {
     }
+
+    QSize size() const { return mSize; }
 
     bool start()
     {
@@ -239,7 +244,7 @@ public:
         format.setSwapInterval(0);
         mWindow.setSurfaceType(QSurface::OpenGLSurface);
         mWindow.setFormat(format);
-        mWindow.resize(kStageSize);
+        mWindow.resize(mSize);
         mWindow.show();
         mContext.setFormat(format);
         mContext.setShareContext(QOpenGLContext::globalShareContext());
@@ -250,7 +255,7 @@ public:
             target.setAttachment(QOpenGLFramebufferObject::CombinedDepthStencil);
             target.setSamples(mView.samples());
             mTarget =
-                std::make_unique<QOpenGLFramebufferObject>(kStageSize * mWindow.devicePixelRatio(), target);
+                std::make_unique<QOpenGLFramebufferObject>(mSize * mWindow.devicePixelRatio(), target);
         }
         setFixedState();
         mScene.upload();
@@ -269,7 +274,7 @@ public:
         mContext.makeCurrent(&mWindow);
         if (mTarget)
             mTarget->bind();
-        const QSize pixels = kStageSize * mWindow.devicePixelRatio();
+        const QSize pixels = mSize * mWindow.devicePixelRatio();
         glViewport(0, 0, pixels.width(), pixels.height());
         glClearColor(gBackColor[0], gBackColor[1], gBackColor[2], gBackColor[3]);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -294,7 +299,7 @@ public:
     QImage image(int frame)
     {
         drawFrameWithoutSwap(frame);
-        const QSize pixels = kStageSize * mWindow.devicePixelRatio();
+        const QSize pixels = mSize * mWindow.devicePixelRatio();
         QImage picture(pixels, QImage::Format_RGBA8888);
         glReadPixels(0, 0, pixels.width(), pixels.height(), GL_RGBA, GL_UNSIGNED_BYTE, picture.bits());
         mContext.swapBuffers(&mWindow);
@@ -439,6 +444,7 @@ private:
     ZTGLView& mView;
     std::vector<ZTGLView*> mViews;
     SceneBuffers& mScene;
+    QSize mSize;
     QWindow mWindow;
     QOpenGLContext mContext;
     std::unique_ptr<QOpenGLFramebufferObject> mTarget;
@@ -470,6 +476,9 @@ int run(int seconds, bool antialias, bool fourViews, bool paced, const QString& 
         out << "the document could not be opened: " << document << Qt::endl;
         return 1;
     }
+    // The program's window laid out as PlaybackFrames lays it out, so that its four views have the same size.
+    program.showInspector();
+    program.fitStageView(kStageSize);
     ZTGLView& view = *program.stage().manager()->mainView();
     if (!antialias) {
         gAntialiasOn = false;
@@ -531,8 +540,8 @@ int run(int seconds, bool antialias, bool fourViews, bool paced, const QString& 
     out << QString("minimal renderer%1 (%2 x %3 window, %4 samples, %5 solids in %6 draws, %7 s counted): "
                    "drawn %8 (%9 fps)")
                .arg(QString(fourViews ? ", four views" : "") + (paced ? ", paced" : ", unpaced"))
-               .arg(kStageSize.width())
-               .arg(kStageSize.height())
+               .arg(renderer.size().width())
+               .arg(renderer.size().height())
                .arg(view.samples())
                .arg(scene.sprites.size())
                .arg(scene.draws.size())

@@ -470,18 +470,6 @@ void drawOffscreenFor(BenchProgram& program, int seconds, QTextStream& out)
         << Qt::endl;
 }
 
-// The window grows by what the stage view lacks (the window also holds the program's other panes).
-void fitStageView(BenchProgram& program)
-{
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        const QSize view = program.stage().manager()->mainView()->size();
-        if (view == kStageSize)
-            return;
-        program.window().setContentSize(program.window().contentSize() + kStageSize - view);
-        BenchProgram::waitFor([] { return false; }, 300);
-    }
-}
-
 int play(int seconds, bool antialias, bool timelineHidden, bool drag, bool offscreen)
 {
     QTextStream out(stdout);
@@ -506,10 +494,10 @@ int play(int seconds, bool antialias, bool timelineHidden, bool drag, bool offsc
         gAntialiasOn = false;
         ZTGLView::SetSamplesOfAllViews(0);
     }
-    fitStageView(program);
+    program.fitStageView(kStageSize);
     if (timelineHidden && program.stage().timeline()) {
         program.stage().timeline()->hide();
-        fitStageView(program);
+        program.fitStageView(kStageSize);
     }
     if (drag) {
         dragFor(program, seconds, out);
