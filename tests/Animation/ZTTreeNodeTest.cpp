@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 using namespace SpriteFixtures;
 
 namespace {
@@ -50,6 +52,21 @@ TEST_F(ZTTreeNodeTest, ItemDictRoundTripsEqual)
     EXPECT_EQ(a.getArray("subItems")[0].dict().getBool("locked"), true);
     EXPECT_TRUE(a.getArray("subItems")[1].dict().contains("subItems"));
     EXPECT_FALSE(written.getArray("subItems")[1].dict().contains("subItems"));
+}
+
+// A tree handed over whole lets go of its items as they are built: the nodes come out the same, and a value
+// that shares the items keeps them.
+TEST_F(ZTTreeNodeTest, TreeHandedOverWholeBuildsTheSameNodesAndLeavesSharedItems)
+{
+    const auto tree = [] { return rootItem({folder("A", {leaf("B"), folder("Empty", {})}), leaf("C")}); };
+    const Dict original = tree();
+    const Dict expected = ZTTreeNode::TreeFromDictionary(original)->GetDict();
+
+    EXPECT_EQ(ZTTreeNode::TreeFromDictionary(tree())->GetDict(), expected);
+    Dict sharing = original;
+    EXPECT_EQ(ZTTreeNode::TreeFromDictionary(std::move(sharing))->GetDict(), expected);
+    EXPECT_EQ(original, tree());
+    EXPECT_EQ(ZTTreeNode::TreeFromDictionary(original)->GetDict(), expected);
 }
 
 TEST_F(ZTTreeNodeTest, LeavesAndEmptyFoldersCountTheirChildrenDifferently)

@@ -39,6 +39,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <new>
+#include <utility>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -319,11 +320,11 @@ TEST_F(DocumentLifeCycleTest, AnimationsWithinTheMemoryBudgetOpenAndTooManyAreRe
 class SpriteTreeOutOfMemory : public HeldDocumentParts
 {
 public:
-    bool LoadSpritesDict(const Dict& spritesDict) override
+    bool LoadSpritesDict(Dict spritesDict) override
     {
         if (failing)
             throw std::bad_alloc();
-        return HeldDocumentParts::LoadSpritesDict(spritesDict);
+        return HeldDocumentParts::LoadSpritesDict(std::move(spritesDict));
     }
 
     bool failing = false;

@@ -12,8 +12,8 @@ public:
     virtual ~DocumentSpriteTree() = default;
 
     // Replaces the tree by the one of the dictionary, read at version gCurrentObjectVersion. False when no
-    // tree could be built from it.
-    virtual bool LoadSpritesDict(const Dict& spritesDict) = 0;
+    // tree could be built from it. A dictionary handed over whole lets the tree use its memory as it is built.
+    virtual bool LoadSpritesDict(Dict spritesDict) = 0;
     // The root item's dictionary with all its "subItems".
     virtual Dict GetSpritesDict() const = 0;
     // The archive of GetSpritesDict(), byte for byte; empty on failure, with the reason in `error`.

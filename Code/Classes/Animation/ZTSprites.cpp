@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <set>
 #include <unordered_set>
+#include <utility>
 
 ZTSprites* gSpritesObj = nullptr;
 
@@ -99,7 +100,7 @@ ZTSprites::~ZTSprites()
 
 // ---- Document ----
 
-bool ZTSprites::LoadSpritesDict(const Dict& spritesDict)
+bool ZTSprites::LoadSpritesDict(Dict spritesDict)
 {
     if (mRoot)
         ReleaseRootNode();
@@ -107,19 +108,14 @@ bool ZTSprites::LoadSpritesDict(const Dict& spritesDict)
         Log::write("ZTSprites LoadSpritesDict - the sprite tree has no root item");
         return false;
     }
-    // A root always takes new items, so it gets a children array even when the stored tree has none; the
-    // tree is copied only then, as it is the largest value of a document.
-    std::optional<Dict> rootWithChildren;
-    if (!spritesDict.value("subItems").isArray()) {
-        rootWithChildren = spritesDict;
-        rootWithChildren->set("subItems", ValueArray());
-    }
+    // A root always takes new items, so it gets a children array even when the stored tree has none.
+    if (!spritesDict.value("subItems").isArray())
+        spritesDict.set("subItems", ValueArray());
     mLeftOutItems.clear();
     SpriteTreeViews& views = SpriteTreeViews::current();
     std::unique_ptr<ZTTreeNode> root;
     try {
-        root = ZTTreeNode::TreeFromDictionary(rootWithChildren ? *rootWithChildren : spritesDict,
-                                              &mLeftOutItems);
+        root = ZTTreeNode::TreeFromDictionary(std::move(spritesDict), &mLeftOutItems);
     } catch (...) {
         views.CloseLoadingFileWindow();
         throw;

@@ -53,7 +53,7 @@ public:
     // ---- Document (DocumentSpriteTree) ----
 
     // Replaces the tree; false (and no tree) when the dictionary is not a root item.
-    bool LoadSpritesDict(const Dict& spritesDict) override;
+    bool LoadSpritesDict(Dict spritesDict) override;
     // The root's dictionary; empty without a tree.
     Dict GetSpritesDict() const override;
     // A sprite at a time: a document's tree is never held whole as values.

@@ -28,6 +28,16 @@ void leaveOut(QStringList* leftOut, const QString& what)
         leftOut->push_back(what);
 }
 
+// The "subItems" array of a dictionary this reading alone holds, to be emptied as it is read; none when
+// another value shares the dictionary, which keeps its items.
+ValueArray* releasableSubItems(Value& item)
+{
+    if (!item.isDict() || item.sharesContainer())
+        return nullptr;
+    Value* subItems = item.dict().find("subItems");
+    return subItems && subItems->isArray() ? &subItems->array() : nullptr;
+}
+
 void leaveBoxesOfFoldersOutside(const ZTTreeNode& subtree)
 {
     // A selected folder marks every object inside it with itself, to take each one into its box as it is
@@ -49,11 +59,18 @@ void leaveBoxesOfFoldersOutside(const ZTTreeNode& subtree)
 
 std::unique_ptr<ZTTreeNode> ZTTreeNode::TreeFromDictionary(const Dict& itemDict, QStringList* leftOut)
 {
-    return initFromDictionary(itemDict, 0, 0, leftOut);
+    return initFromDictionary(itemDict, 0, 0, leftOut, nullptr);
+}
+
+std::unique_ptr<ZTTreeNode> ZTTreeNode::TreeFromDictionary(Dict&& itemDict, QStringList* leftOut)
+{
+    Value* subItems = itemDict.find("subItems");
+    ValueArray* released = subItems && subItems->isArray() ? &subItems->array() : nullptr;
+    return initFromDictionary(itemDict, 0, 0, leftOut, released);
 }
 
 std::unique_ptr<ZTTreeNode> ZTTreeNode::initFromDictionary(const Dict& itemDict, int level, int depth,
-                                                           QStringList* leftOut)
+                                                           QStringList* leftOut, ValueArray* releasedItems)
 {
     std::unique_ptr<ZTTreeNode> node(new ZTTreeNode);
     node->readFlags(itemDict);
@@ -74,7 +91,7 @@ std::unique_ptr<ZTTreeNode> ZTTreeNode::initFromDictionary(const Dict& itemDict,
         }
     }
     if (itemDict.contains("subItems"))
-        node->readChildren(itemDict.getArray("subItems"), depth + 1, leftOut);
+        node->readChildren(itemDict.getArray("subItems"), depth + 1, leftOut, releasedItems);
     return node;
 }
 
@@ -99,7 +116,8 @@ bool ZTTreeNode::buildSprite(const Dict& itemDict)
     return mSprite != nullptr;
 }
 
-void ZTTreeNode::readChildren(const ValueArray& subItems, int depth, QStringList* leftOut)
+void ZTTreeNode::readChildren(const ValueArray& subItems, int depth, QStringList* leftOut,
+                              ValueArray* releasedItems)
 {
     mHasChildren = true;
     if (depth > kMaxNestingLevels) {
@@ -111,14 +129,20 @@ void ZTTreeNode::readChildren(const ValueArray& subItems, int depth, QStringList
         return;
     }
     mChildren.reserve(subItems.size());
-    for (const Value& entry : subItems) {
+    for (size_t index = 0; index < subItems.size(); ++index) {
+        const Value& entry = subItems[index];
         // An entry of another type would read as an empty dictionary, that is as a second root.
         if (!entry.isDict()) {
             Log::write("ZTTreeNode - an item that is not a dictionary is left out");
             leaveOut(leftOut, treeNodeText("an item of the sprite list that is not a sprite"));
             continue;
         }
-        std::unique_ptr<ZTTreeNode> child = initFromDictionary(entry.dict(), mLevel + 1, depth, leftOut);
+        ValueArray* releasedGrandchildren = releasedItems ? releasableSubItems((*releasedItems)[index]) : nullptr;
+        std::unique_ptr<ZTTreeNode> child =
+            initFromDictionary(entry.dict(), mLevel + 1, depth, leftOut, releasedGrandchildren);
+        // The memory of the item's dictionary goes to the sprites built after it.
+        if (releasedItems)
+            (*releasedItems)[index] = Value();
         if (!child)
             continue;
         child->mParent = this;
@@ -256,7 +280,7 @@ ZTTreeNode* ZTTreeNode::InsertChildDictAtIndex(const Dict& itemDict, int index)
 {
     if (!mHasChildren)
         return nullptr;
-    std::unique_ptr<ZTTreeNode> child = initFromDictionary(itemDict, mLevel + 1, 0, nullptr);
+    std::unique_ptr<ZTTreeNode> child = initFromDictionary(itemDict, mLevel + 1, 0, nullptr, nullptr);
     if (!child)
         return nullptr;
     ZTTreeNode* stored = child.get();

@@ -26,6 +26,9 @@ public:
     // can be built. Items left out of the subtree are described in `leftOut`, one line each, for the user.
     static std::unique_ptr<ZTTreeNode> TreeFromDictionary(const Dict& itemDict,
                                                           QStringList* leftOut = nullptr);
+    // The same tree, letting go of each item's dictionary once its node is built: a document's dictionaries
+    // and its sprites are never held whole at the same time. Items shared with another value stay with it.
+    static std::unique_ptr<ZTTreeNode> TreeFromDictionary(Dict&& itemDict, QStringList* leftOut = nullptr);
     // Climbing the parents of each node, the fewest nodes whose subtrees hold all the given nodes.
     static std::vector<ZTTreeNode*> minimumNodeCoverFromNodesInArray(const std::vector<ZTTreeNode*>& nodes);
 
@@ -98,11 +101,13 @@ private:
     Dict GetDictWithoutChildren() const;
     ZTTreeNode() = default;
     // `depth` counts the "subItems" levels of the dictionary being read, whatever the nodes' kinds.
+    // `releasedItems`, when given, is the item's own "subItems" array, held by this reading alone: each
+    // entry is emptied once its subtree is built.
     static std::unique_ptr<ZTTreeNode> initFromDictionary(const Dict& itemDict, int level, int depth,
-                                                          QStringList* leftOut);
+                                                          QStringList* leftOut, ValueArray* releasedItems);
     void readFlags(const Dict& itemDict);
     bool buildSprite(const Dict& itemDict);
-    void readChildren(const ValueArray& subItems, int depth, QStringList* leftOut);
+    void readChildren(const ValueArray& subItems, int depth, QStringList* leftOut, ValueArray* releasedItems);
     void releaseSprite();
 
     ZTTreeNode* mParent = nullptr;

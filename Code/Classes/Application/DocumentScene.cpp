@@ -51,7 +51,7 @@ void DocumentScene::NewFile()
     mQuickLookDict.reset();
 
     if (std::optional<Dict> tree = DocumentReader::NewDocumentSpritesDict())
-        mParts.spriteTree->LoadSpritesDict(*tree);
+        mParts.spriteTree->LoadSpritesDict(std::move(*tree));
     mParts.stage->ClearSelection();
     mParts.stage->EnableOutlets();
     CreateNewBackgroundWithDict(nullptr);
@@ -111,11 +111,10 @@ bool DocumentScene::OpenFile(DocumentReader::Contents contents)
 
     if (gUserDocumentSwitch)
         mParts.spriteTree->ShowLoadingFileWindow(contents.spritesDict);
-    if (!mParts.spriteTree->LoadSpritesDict(contents.spritesDict)) {
+    if (!mParts.spriteTree->LoadSpritesDict(std::move(contents.spritesDict))) {
         mParts.stage->StartRenderTimer();
         return false;
     }
-    contents.spritesDict = Dict();
     mParts.stage->ClearSelection();
     mParts.stage->EnableOutlets();
 

@@ -6,6 +6,8 @@
 
 #include <QFileInfo>
 
+#include <utility>
+
 namespace {
 
 bool namesFile(const Value& value, const QString& fileName);
@@ -41,9 +43,9 @@ bool namesFile(const Value& value, const QString& fileName)
 
 HeldDocumentParts::HeldDocumentParts() = default;
 
-bool HeldDocumentParts::LoadSpritesDict(const Dict& spritesDict)
+bool HeldDocumentParts::LoadSpritesDict(Dict spritesDict)
 {
-    mSpritesDict = spritesDict;
+    mSpritesDict = std::move(spritesDict);
     return true;
 }
 

@@ -17,7 +17,7 @@ public:
     HeldDocumentParts();
 
     // DocumentSpriteTree
-    bool LoadSpritesDict(const Dict& spritesDict) override;
+    bool LoadSpritesDict(Dict spritesDict) override;
     Dict GetSpritesDict() const override { return mSpritesDict; }
     QByteArray ArchiveSpritesDict(QString* error = nullptr) const override;
     QStringList ItemNames() const override;

@@ -21,6 +21,8 @@
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 
+#include <utility>
+
 StageDocumentParts::StageDocumentParts(StageWindow& window) : mWindow(window)
 {
     gSpritesObj = &mSprites;
@@ -136,12 +138,12 @@ void StageDocumentParts::release()
     mManager.reset();
 }
 
-bool StageDocumentParts::LoadSpritesDict(const Dict& spritesDict)
+bool StageDocumentParts::LoadSpritesDict(Dict spritesDict)
 {
     mMediaCache.forgetMissingMedia();
     if (mMain)
         mMediaCache.setDocumentFolder(mMain->documents().DocumentFolder());
-    return mSprites.LoadSpritesDict(spritesDict);
+    return mSprites.LoadSpritesDict(std::move(spritesDict));
 }
 
 int StageDocumentParts::defaultSpriteDuration() const

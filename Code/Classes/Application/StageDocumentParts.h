@@ -48,7 +48,7 @@ public:
     ZTSpritesWindow* timeline() const { return mTimeline; }
 
     // DocumentSpriteTree: the tree resolves media names against the folder of the document being read.
-    bool LoadSpritesDict(const Dict& spritesDict) override;
+    bool LoadSpritesDict(Dict spritesDict) override;
     Dict GetSpritesDict() const override { return mSprites.GetSpritesDict(); }
     QByteArray ArchiveSpritesDict(QString* error = nullptr) const override
     {

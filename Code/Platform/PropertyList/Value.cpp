@@ -286,6 +286,16 @@ const Value& Dict::value(const QString& key) const
 
 const Value* Dict::find(const QString& key) const
 {
+    // Most dictionaries of a document hold a handful of keys: comparing each for equality, which looks at the
+    // lengths first, is quicker there than the ordered comparisons of a binary search.
+    constexpr size_t largestScannedDict = 8;
+    if (mEntries.size() <= largestScannedDict) {
+        for (const Entry& entry : mEntries) {
+            if (entry.first == key)
+                return &entry.second;
+        }
+        return nullptr;
+    }
     const auto at = lowerBound(key);
     return at != mEntries.end() && at->first == key ? &at->second : nullptr;
 }
