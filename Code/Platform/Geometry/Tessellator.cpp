@@ -61,16 +61,21 @@ Tessellator::~Tessellator()
 
 void Tessellator::addContour(std::span<const Position> points)
 {
-    mContours.emplace_back(points.begin(), points.end());
+    mPoints.insert(mPoints.end(), points.begin(), points.end());
+    mContourEnds.push_back(mPoints.size());
 }
 
 void Tessellator::addContour(std::span<const QPointF> points)
 {
-    std::vector<Position> contour;
-    contour.reserve(points.size());
     for (const QPointF& p : points)
-        contour.push_back(Position{p.x(), p.y(), 0.0});
-    mContours.push_back(std::move(contour));
+        mPoints.push_back(Position{p.x(), p.y(), 0.0});
+    mContourEnds.push_back(mPoints.size());
+}
+
+size_t Tessellator::heldBytes() const
+{
+    return (mPoints.capacity() + mTriangles.capacity()) * sizeof(Position) +
+           mContourEnds.capacity() * sizeof(size_t) + mCombined.size() * sizeof(Position);
 }
 
 bool Tessellator::tessellate()
@@ -82,22 +87,22 @@ bool Tessellator::tessellate()
         mError = QStringLiteral("the GLU tessellator could not be created");
         return false;
     }
-    for (const auto& contour : mContours) {
-        if (!std::all_of(contour.begin(), contour.end(), isFinite)) {
-            mError = QStringLiteral("a contour point is not finite");
-            return false;
-        }
+    if (!std::all_of(mPoints.begin(), mPoints.end(), isFinite)) {
+        mError = QStringLiteral("a contour point is not finite");
+        return false;
     }
     gluTessProperty(mTess, GLU_TESS_WINDING_RULE, gluWindingRule(mWindingRule));
     gluTessNormal(mTess, mNormal[0], mNormal[1], mNormal[2]);
     gluTessBeginPolygon(mTess, this);
-    for (auto& contour : mContours) {
-        if (contour.empty())
+    size_t start = 0;
+    for (size_t end : mContourEnds) {
+        if (end == start)
             continue;
         gluTessBeginContour(mTess);
-        for (Position& p : contour)
-            gluTessVertex(mTess, p.data(), &p);
+        for (size_t i = start; i < end; ++i)
+            gluTessVertex(mTess, mPoints[i].data(), &mPoints[i]);
         gluTessEndContour(mTess);
+        start = end;
     }
     gluTessEndPolygon(mTess);
     if (!mError.isEmpty() || mTriangles.size() % 3 != 0) {
@@ -111,7 +116,8 @@ bool Tessellator::tessellate()
 
 void Tessellator::clear()
 {
-    mContours.clear();
+    mPoints.clear();
+    mContourEnds.clear();
     mCombined.clear();
     mTriangles.clear();
     mError.clear();

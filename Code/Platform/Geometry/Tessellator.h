@@ -51,8 +51,10 @@ public:
     int triangleCount() const { return static_cast<int>(mTriangles.size() / 3); }
     QString errorString() const { return mError; }
 
-    // Forgets the contours, the triangles and the error.
+    // Forgets the contours, the triangles and the error; the buffers keep their room for the next contours.
     void clear();
+    // The bytes the buffers hold room for, kept across clear().
+    size_t heldBytes() const;
 
 private:
     static void beginCallback(unsigned type, void* self);
@@ -65,7 +67,10 @@ private:
     GLUtesselator* mTess = nullptr;
     WindingRule mWindingRule = WindingRule::Odd;
     Position mNormal{0.0, 0.0, 0.0};
-    std::vector<std::vector<Position>> mContours;
+    // The contours' points one after another, and where each contour ends: one buffer for them all, kept
+    // from one tessellation to the next, instead of one allocation per contour.
+    std::vector<Position> mPoints;
+    std::vector<size_t> mContourEnds;
     // Deque: positions handed to GLU must not move while it works.
     std::deque<Position> mCombined;
     std::vector<Position> mTriangles;
