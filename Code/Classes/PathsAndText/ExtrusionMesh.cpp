@@ -3,6 +3,7 @@
 #include "PathsAndText/CapComplexity.h"
 #include "Platform/Geometry/Tessellator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -137,29 +138,38 @@ bool ExtrusionMesh::buildCaps(const std::vector<ExtrusionProfiles::Polygon>& pol
     }
     const bool filled = tessellator.tessellate();
     if (filled)
-        numberCapCorners(tessellator.triangles());
+        numberCapCorners(tessellator);
     else
         mError = tessellator.errorString();
     releaseCapTessellator();
     return filled;
 }
 
-void ExtrusionMesh::numberCapCorners(const std::vector<Tessellator::Position>& corners)
+void ExtrusionMesh::numberCapCorners(const Tessellator& tessellator)
 {
+    const std::vector<Tessellator::Position>& corners = tessellator.triangles();
+    const std::vector<uint32_t>& sources = tessellator.triangleSources();
     mCapIndexes.reserve(corners.size());
     // About one distinct point per triangle: a filled outline has a few more triangles than points.
-    const size_t expected = corners.size() / 3;
+    const size_t expected = std::min(corners.size() / 3, tessellator.sourceCount());
     mCapVertices.reserve(2 * expected);
     mCapTexCoords.reserve(2 * expected);
     PositionNumbers distinct(expected);
-    for (const Tessellator::Position& position : corners) {
-        const float x = float(position[0]), y = float(position[1]);
-        const auto [number, fresh] = distinct.number(positionKey(x, y));
-        if (fresh) {
-            mCapVertices.insert(mCapVertices.end(), {x, y});
-            mCapTexCoords.insert(mCapTexCoords.end(), {0.5f * x + 0.5f, 0.5f * y + 0.5f});
+    // A point meets several triangles: its position is looked up among the distinct ones at its first corner.
+    constexpr uint32_t kUnnumbered = UINT32_MAX;
+    std::vector<uint32_t> numberOfSource(tessellator.sourceCount(), kUnnumbered);
+    for (size_t i = 0; i < corners.size(); ++i) {
+        uint32_t& known = numberOfSource[sources[i]];
+        if (known == kUnnumbered) {
+            const float x = float(corners[i][0]), y = float(corners[i][1]);
+            const auto [number, fresh] = distinct.number(positionKey(x, y));
+            if (fresh) {
+                mCapVertices.insert(mCapVertices.end(), {x, y});
+                mCapTexCoords.insert(mCapTexCoords.end(), {0.5f * x + 0.5f, 0.5f * y + 0.5f});
+            }
+            known = number;
         }
-        mCapIndexes.push_back(number);
+        mCapIndexes.push_back(known);
     }
 }
 

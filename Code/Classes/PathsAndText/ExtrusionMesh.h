@@ -41,7 +41,7 @@ public:
 
 private:
     // Numbers each distinct corner position once, in the order the triangles first reach it.
-    void numberCapCorners(const std::vector<Tessellator::Position>& corners);
+    void numberCapCorners(const Tessellator& tessellator);
     // steps is room for the distances between the profile's points, shared by every profile of the walls.
     void addWallProfile(const ExtrusionProfiles::Profile& profile, float sign, std::vector<float>& steps);
 

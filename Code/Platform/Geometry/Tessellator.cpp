@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -75,12 +76,14 @@ void Tessellator::addContour(std::span<const QPointF> points)
 size_t Tessellator::heldBytes() const
 {
     return (mPoints.capacity() + mTriangles.capacity()) * sizeof(Position) +
-           mContourEnds.capacity() * sizeof(size_t) + mCombined.size() * sizeof(Position);
+           mContourEnds.capacity() * sizeof(size_t) + mSources.capacity() * sizeof(uint32_t) +
+           mCombined.size() * sizeof(CombinedPoint);
 }
 
 bool Tessellator::tessellate()
 {
     mTriangles.clear();
+    mSources.clear();
     mCombined.clear();
     mError.clear();
     if (!mTess) {
@@ -109,6 +112,7 @@ bool Tessellator::tessellate()
         if (mError.isEmpty())
             mError = QStringLiteral("the tessellator delivered an incomplete triangle");
         mTriangles.clear();
+        mSources.clear();
         return false;
     }
     return true;
@@ -120,6 +124,7 @@ void Tessellator::clear()
     mContourEnds.clear();
     mCombined.clear();
     mTriangles.clear();
+    mSources.clear();
     mError.clear();
 }
 
@@ -133,12 +138,27 @@ void Tessellator::edgeFlagCallback(unsigned char, void*) {}
 
 void Tessellator::vertexCallback(void* vertex, void* self)
 {
-    owner(self)->mTriangles.push_back(*static_cast<const Position*>(vertex));
+    Tessellator& tessellator = *owner(self);
+    // The data of a vertex is either a contour point in mPoints or a made point's record in mCombined.
+    const Position* points = tessellator.mPoints.data();
+    const Position* point = static_cast<const Position*>(vertex);
+    const std::less<const Position*> before;
+    if (!before(point, points) && before(point, points + tessellator.mPoints.size())) {
+        tessellator.mSources.push_back(uint32_t(point - points));
+        tessellator.mTriangles.push_back(*point);
+        return;
+    }
+    const CombinedPoint* made = static_cast<const CombinedPoint*>(vertex);
+    tessellator.mSources.push_back(made->source);
+    tessellator.mTriangles.push_back(made->position);
 }
 
 void Tessellator::combineCallback(double coords[3], void* [4], float[4], void** outData, void* self)
 {
-    Position& made = owner(self)->mCombined.emplace_back(Position{coords[0], coords[1], coords[2]});
+    Tessellator& tessellator = *owner(self);
+    const uint32_t source = uint32_t(tessellator.mPoints.size() + tessellator.mCombined.size());
+    CombinedPoint& made =
+        tessellator.mCombined.emplace_back(CombinedPoint{Position{coords[0], coords[1], coords[2]}, source});
     *outData = &made;
 }
 
