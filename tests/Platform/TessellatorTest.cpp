@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <map>
 #include <vector>
 
 namespace {
@@ -90,6 +91,36 @@ TEST(TessellatorTest, CrossingEdgesGetNewVerticesThatStayValid)
     ASSERT_TRUE(tess.tessellate());
     EXPECT_EQ(tess.triangleCount(), 1);
     EXPECT_NEAR(totalArea(tess), 6, 1e-12);
+}
+
+// Sources number the contour points in the order they were added, across contours (an empty one among them),
+// and then the points made where edges cross; every corner of one source stands at that source's position.
+TEST(TessellatorTest, EachCornerNamesTheContourPointOrCrossingItIs)
+{
+    Tessellator tess;
+    const std::vector<QPointF> first = square(0, 0, 10), second = square(5, 5, 10);
+    tess.addContour(first);
+    tess.addContour(std::vector<QPointF>{});
+    tess.addContour(second);
+    ASSERT_TRUE(tess.tessellate()) << tess.errorString().toStdString();
+    std::vector<QPointF> added = first;
+    added.insert(added.end(), second.begin(), second.end());
+    const std::vector<Position>& corners = tess.triangles();
+    const std::vector<uint32_t>& sources = tess.triangleSources();
+    ASSERT_EQ(sources.size(), corners.size());
+    std::map<uint32_t, Position> madeAt;
+    for (size_t i = 0; i < corners.size(); ++i) {
+        ASSERT_LT(sources[i], tess.sourceCount());
+        if (sources[i] < added.size()) {
+            const QPointF& point = added[sources[i]];
+            EXPECT_EQ(corners[i], (Position{point.x(), point.y(), 0})) << i;
+            continue;
+        }
+        const auto [at, fresh] = madeAt.emplace(sources[i], corners[i]);
+        EXPECT_EQ(at->second, corners[i]) << i;
+        EXPECT_TRUE(corners[i] == (Position{10, 5, 0}) || corners[i] == (Position{5, 10, 0})) << i;
+    }
+    EXPECT_EQ(madeAt.size(), 2u);
 }
 
 TEST(TessellatorTest, EmptyDegenerateAndBadInput)

@@ -160,6 +160,10 @@ bool fitsWithBuffers(const std::vector<ExtrusionProfiles::Polygon>& polygons, Ca
     }
     if (pairs > CapComplexity::kMaxPairTests)
         return false;
+    // Each crossing counted is one pair tested in a cell: with no more pairs than crossings allowed, the
+    // count cannot pass its limit, and a small outline is done without placing and testing its pairs.
+    if (pairs <= CapComplexity::kMaxCrossings)
+        return true;
     std::vector<uint32_t>& members = buffers.members;
     members.resize(static_cast<size_t>(entries));
     // Placed from the last segment back, so that each cell lists its segments in order, as they are met.

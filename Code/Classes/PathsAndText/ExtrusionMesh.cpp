@@ -3,9 +3,11 @@
 #include "PathsAndText/CapComplexity.h"
 #include "Platform/Geometry/Tessellator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -83,6 +85,36 @@ private:
     uint32_t mCount = 0;
 };
 
+// Caps are built for every extrusion made or changed, most of them small: the GLU tessellator and its
+// buffers are kept from one build to the next on the thread, unless a large cap left them holding more
+// than this.
+constexpr size_t kCapTessellatorKeptBytes = size_t(1) << 20;
+
+std::unique_ptr<Tessellator>& keptCapTessellator()
+{
+    thread_local std::unique_ptr<Tessellator> kept;
+    return kept;
+}
+
+Tessellator& capTessellator()
+{
+    std::unique_ptr<Tessellator>& kept = keptCapTessellator();
+    if (!kept) {
+        kept = std::make_unique<Tessellator>();
+        kept->setWindingRule(Tessellator::WindingRule::NonZero);
+        kept->setNormal({0.0, 0.0, 1.0});
+    }
+    return *kept;
+}
+
+void releaseCapTessellator()
+{
+    std::unique_ptr<Tessellator>& kept = keptCapTessellator();
+    kept->clear();
+    if (kept->heldBytes() > kCapTessellatorKeptBytes)
+        kept.reset();
+}
+
 } // namespace
 
 bool ExtrusionMesh::buildCaps(const std::vector<ExtrusionProfiles::Polygon>& polygons)
@@ -96,9 +128,7 @@ bool ExtrusionMesh::buildCaps(const std::vector<ExtrusionProfiles::Polygon>& pol
         mError = QStringLiteral("the outlines have too many segments or crossings to be filled");
         return false;
     }
-    Tessellator tessellator;
-    tessellator.setWindingRule(Tessellator::WindingRule::NonZero);
-    tessellator.setNormal({0.0, 0.0, 1.0});
+    Tessellator& tessellator = capTessellator();
     for (const ExtrusionProfiles::Polygon& polygon : polygons) {
         size_t count = polygon.size();
         // A closed piece repeats its first point at the end; an open one keeps all of its points.
@@ -106,24 +136,41 @@ bool ExtrusionMesh::buildCaps(const std::vector<ExtrusionProfiles::Polygon>& pol
             --count;
         tessellator.addContour(std::span<const QPointF>(polygon.data(), count));
     }
-    if (!tessellator.tessellate()) {
+    const bool filled = tessellator.tessellate();
+    if (filled)
+        numberCapCorners(tessellator);
+    else
         mError = tessellator.errorString();
-        return false;
-    }
+    releaseCapTessellator();
+    return filled;
+}
+
+void ExtrusionMesh::numberCapCorners(const Tessellator& tessellator)
+{
     const std::vector<Tessellator::Position>& corners = tessellator.triangles();
+    const std::vector<uint32_t>& sources = tessellator.triangleSources();
     mCapIndexes.reserve(corners.size());
     // About one distinct point per triangle: a filled outline has a few more triangles than points.
-    PositionNumbers distinct(corners.size() / 3);
-    for (const Tessellator::Position& position : corners) {
-        const float x = float(position[0]), y = float(position[1]);
-        const auto [number, fresh] = distinct.number(positionKey(x, y));
-        if (fresh) {
-            mCapVertices.insert(mCapVertices.end(), {x, y});
-            mCapTexCoords.insert(mCapTexCoords.end(), {0.5f * x + 0.5f, 0.5f * y + 0.5f});
+    const size_t expected = std::min(corners.size() / 3, tessellator.sourceCount());
+    mCapVertices.reserve(2 * expected);
+    mCapTexCoords.reserve(2 * expected);
+    PositionNumbers distinct(expected);
+    // A point meets several triangles: its position is looked up among the distinct ones at its first corner.
+    constexpr uint32_t kUnnumbered = UINT32_MAX;
+    std::vector<uint32_t> numberOfSource(tessellator.sourceCount(), kUnnumbered);
+    for (size_t i = 0; i < corners.size(); ++i) {
+        uint32_t& known = numberOfSource[sources[i]];
+        if (known == kUnnumbered) {
+            const float x = float(corners[i][0]), y = float(corners[i][1]);
+            const auto [number, fresh] = distinct.number(positionKey(x, y));
+            if (fresh) {
+                mCapVertices.insert(mCapVertices.end(), {x, y});
+                mCapTexCoords.insert(mCapTexCoords.end(), {0.5f * x + 0.5f, 0.5f * y + 0.5f});
+            }
+            known = number;
         }
-        mCapIndexes.push_back(number);
+        mCapIndexes.push_back(known);
     }
-    return true;
 }
 
 double ExtrusionMesh::signedArea(const ExtrusionProfiles::Profile& profile)
@@ -155,21 +202,33 @@ void ExtrusionMesh::buildWalls(const std::vector<ExtrusionProfiles::Profile>& pr
     }
     mWallFrontFaceCounterClockwise = (largest <= 0.0) != invertNormals;
     const float sign = mWallFrontFaceCounterClockwise ? 1.0f : -1.0f;
+    size_t points = 0;
     for (const ExtrusionProfiles::Profile& profile : profiles)
-        addWallProfile(profile, sign);
+        points += profile.size();
+    mWallVertices.reserve(6 * points);
+    mWallNormals.reserve(6 * points);
+    mWallTexCoords.reserve(4 * points);
+    mWallIndexes.reserve(4 * points);
+    std::vector<float> steps;
+    for (const ExtrusionProfiles::Profile& profile : profiles)
+        addWallProfile(profile, sign, steps);
 }
 
-void ExtrusionMesh::addWallProfile(const ExtrusionProfiles::Profile& profile, float sign)
+void ExtrusionMesh::addWallProfile(const ExtrusionProfiles::Profile& profile, float sign, std::vector<float>& steps)
 {
     const uint32_t first = uint32_t(mWallVertices.size() / 6);
+    // The distance from each point to the next, measured once for the length and again for the run along it.
+    steps.resize(profile.size());
     double length = 0.0;
-    for (size_t j = 1; j < profile.size(); ++j)
-        length += std::hypot(profile[j].x - profile[j - 1].x, profile[j].y - profile[j - 1].y);
+    for (size_t j = 1; j < profile.size(); ++j) {
+        steps[j] = std::hypot(profile[j].x - profile[j - 1].x, profile[j].y - profile[j - 1].y);
+        length += steps[j];
+    }
     double run = 0.0;
     for (size_t j = 0; j < profile.size(); ++j) {
         const ProfilePoint& point = profile[j];
         if (j > 0)
-            run += std::hypot(point.x - profile[j - 1].x, point.y - profile[j - 1].y);
+            run += steps[j];
         // A profile whose points all coincide has no length to run the texture along.
         const float u = length > 0.0 ? float(run / length) : 0.0f;
         const float nx = -point.nx * sign, ny = point.ny * sign;

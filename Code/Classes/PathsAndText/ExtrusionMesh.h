@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PathsAndText/ExtrusionProfiles.h"
+#include "Platform/Geometry/Tessellator.h"
 
 #include <QString>
 
@@ -39,7 +40,10 @@ public:
     static double signedArea(const ExtrusionProfiles::Profile& profile);
 
 private:
-    void addWallProfile(const ExtrusionProfiles::Profile& profile, float sign);
+    // Numbers each distinct corner position once, in the order the triangles first reach it.
+    void numberCapCorners(const Tessellator& tessellator);
+    // steps is room for the distances between the profile's points, shared by every profile of the walls.
+    void addWallProfile(const ExtrusionProfiles::Profile& profile, float sign, std::vector<float>& steps);
 
     std::vector<float> mCapVertices;
     std::vector<float> mCapTexCoords;

@@ -115,10 +115,9 @@ void ExtrusionProfileBuilder::curveTo(const QPointF& start, const BezierPath::El
     if (mFlattenedCount >= size_t(BezierPath::kMaxFlattenedElementCount)) {
         mFlattened.assign({start, curve.points[2]});
     } else {
-        BezierPath single;
-        single.appendMoveTo(start);
-        single.appendCurveTo(curve.points[0], curve.points[1], curve.points[2]);
-        single.flattenedEndPoints(mFlatness, mFlattened);
+        mFlattened.assign({start});
+        BezierPath::appendFlattenedCurve(start, curve.points[0], curve.points[1], curve.points[2], mFlatness,
+                                         mFlattened);
     }
     if (mFlattened.size() <= 1)
         return;

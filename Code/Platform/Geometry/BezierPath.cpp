@@ -332,17 +332,22 @@ BezierPath BezierPath::flattened(double flatness) const
 void BezierPath::flattenedEndPoints(double flatness, std::vector<QPointF>& points) const
 {
     points.clear();
-    const FlatnessTest test(flatness);
-    const auto appendPoint = [](std::vector<QPointF>& output, const QPointF& end) { output.push_back(end); };
     QPointF current;
     for (const Element& element : mElements) {
         if (element.type == ElementType::CurveTo)
-            appendFlattened(Cubic{current, element.points[0], element.points[1], element.points[2]}, 0, test,
-                            points, appendPoint);
+            appendFlattenedCurve(current, element.points[0], element.points[1], element.points[2], flatness,
+                                 points);
         else
             points.push_back(element.points[0]);
         current = element.endPoint();
     }
+}
+
+void BezierPath::appendFlattenedCurve(const QPointF& start, const QPointF& control1, const QPointF& control2,
+                                      const QPointF& end, double flatness, std::vector<QPointF>& points)
+{
+    const auto appendPoint = [](std::vector<QPointF>& output, const QPointF& point) { output.push_back(point); };
+    appendFlattened(Cubic{start, control1, control2, end}, 0, FlatnessTest(flatness), points, appendPoint);
 }
 
 namespace {

@@ -92,6 +92,10 @@ public:
     // to), written over the contents of points. Sampling many curves in a row reuses one buffer of plain
     // points instead of building a path of elements for each.
     void flattenedEndPoints(double flatness, std::vector<QPointF>& points) const;
+    // Appends the end points of one curve from start, flattened as flattenedEndPoints flattens it; the
+    // points already held count towards the element budget as a path's earlier elements do.
+    static void appendFlattenedCurve(const QPointF& start, const QPointF& control1, const QPointF& control2,
+                                     const QPointF& end, double flatness, std::vector<QPointF>& points);
 
     double lineWidth() const { return mLineWidth; }
     void setLineWidth(double width) { mLineWidth = width; }

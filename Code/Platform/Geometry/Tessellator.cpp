@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -61,49 +62,57 @@ Tessellator::~Tessellator()
 
 void Tessellator::addContour(std::span<const Position> points)
 {
-    mContours.emplace_back(points.begin(), points.end());
+    mPoints.insert(mPoints.end(), points.begin(), points.end());
+    mContourEnds.push_back(mPoints.size());
 }
 
 void Tessellator::addContour(std::span<const QPointF> points)
 {
-    std::vector<Position> contour;
-    contour.reserve(points.size());
     for (const QPointF& p : points)
-        contour.push_back(Position{p.x(), p.y(), 0.0});
-    mContours.push_back(std::move(contour));
+        mPoints.push_back(Position{p.x(), p.y(), 0.0});
+    mContourEnds.push_back(mPoints.size());
+}
+
+size_t Tessellator::heldBytes() const
+{
+    return (mPoints.capacity() + mTriangles.capacity()) * sizeof(Position) +
+           mContourEnds.capacity() * sizeof(size_t) + mSources.capacity() * sizeof(uint32_t) +
+           mCombined.size() * sizeof(CombinedPoint);
 }
 
 bool Tessellator::tessellate()
 {
     mTriangles.clear();
+    mSources.clear();
     mCombined.clear();
     mError.clear();
     if (!mTess) {
         mError = QStringLiteral("the GLU tessellator could not be created");
         return false;
     }
-    for (const auto& contour : mContours) {
-        if (!std::all_of(contour.begin(), contour.end(), isFinite)) {
-            mError = QStringLiteral("a contour point is not finite");
-            return false;
-        }
+    if (!std::all_of(mPoints.begin(), mPoints.end(), isFinite)) {
+        mError = QStringLiteral("a contour point is not finite");
+        return false;
     }
     gluTessProperty(mTess, GLU_TESS_WINDING_RULE, gluWindingRule(mWindingRule));
     gluTessNormal(mTess, mNormal[0], mNormal[1], mNormal[2]);
     gluTessBeginPolygon(mTess, this);
-    for (auto& contour : mContours) {
-        if (contour.empty())
+    size_t start = 0;
+    for (size_t end : mContourEnds) {
+        if (end == start)
             continue;
         gluTessBeginContour(mTess);
-        for (Position& p : contour)
-            gluTessVertex(mTess, p.data(), &p);
+        for (size_t i = start; i < end; ++i)
+            gluTessVertex(mTess, mPoints[i].data(), &mPoints[i]);
         gluTessEndContour(mTess);
+        start = end;
     }
     gluTessEndPolygon(mTess);
     if (!mError.isEmpty() || mTriangles.size() % 3 != 0) {
         if (mError.isEmpty())
             mError = QStringLiteral("the tessellator delivered an incomplete triangle");
         mTriangles.clear();
+        mSources.clear();
         return false;
     }
     return true;
@@ -111,9 +120,11 @@ bool Tessellator::tessellate()
 
 void Tessellator::clear()
 {
-    mContours.clear();
+    mPoints.clear();
+    mContourEnds.clear();
     mCombined.clear();
     mTriangles.clear();
+    mSources.clear();
     mError.clear();
 }
 
@@ -127,12 +138,27 @@ void Tessellator::edgeFlagCallback(unsigned char, void*) {}
 
 void Tessellator::vertexCallback(void* vertex, void* self)
 {
-    owner(self)->mTriangles.push_back(*static_cast<const Position*>(vertex));
+    Tessellator& tessellator = *owner(self);
+    // The data of a vertex is either a contour point in mPoints or a made point's record in mCombined.
+    const Position* points = tessellator.mPoints.data();
+    const Position* point = static_cast<const Position*>(vertex);
+    const std::less<const Position*> before;
+    if (!before(point, points) && before(point, points + tessellator.mPoints.size())) {
+        tessellator.mSources.push_back(uint32_t(point - points));
+        tessellator.mTriangles.push_back(*point);
+        return;
+    }
+    const CombinedPoint* made = static_cast<const CombinedPoint*>(vertex);
+    tessellator.mSources.push_back(made->source);
+    tessellator.mTriangles.push_back(made->position);
 }
 
 void Tessellator::combineCallback(double coords[3], void* [4], float[4], void** outData, void* self)
 {
-    Position& made = owner(self)->mCombined.emplace_back(Position{coords[0], coords[1], coords[2]});
+    Tessellator& tessellator = *owner(self);
+    const uint32_t source = uint32_t(tessellator.mPoints.size() + tessellator.mCombined.size());
+    CombinedPoint& made =
+        tessellator.mCombined.emplace_back(CombinedPoint{Position{coords[0], coords[1], coords[2]}, source});
     *outData = &made;
 }
 

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <array>
+#include <cstdint>
 #include <deque>
 #include <span>
 #include <vector>
@@ -48,11 +49,20 @@ public:
 
     // Three positions per triangle, in the order the tessellator delivered them.
     const std::vector<Position>& triangles() const { return mTriangles; }
+    // For each position of triangles(), where it came from: the place of the contour point among all the
+    // points added, or for a point the tessellator made where edges cross, the number of points added plus
+    // its place among those it made. Corners of one source share a position, so a caller numbering
+    // distinct positions looks each source up once.
+    const std::vector<uint32_t>& triangleSources() const { return mSources; }
+    // One more than the largest source there can be.
+    size_t sourceCount() const { return mPoints.size() + mCombined.size(); }
     int triangleCount() const { return static_cast<int>(mTriangles.size() / 3); }
     QString errorString() const { return mError; }
 
-    // Forgets the contours, the triangles and the error.
+    // Forgets the contours, the triangles and the error; the buffers keep their room for the next contours.
     void clear();
+    // The bytes the buffers hold room for, kept across clear().
+    size_t heldBytes() const;
 
 private:
     static void beginCallback(unsigned type, void* self);
@@ -65,9 +75,18 @@ private:
     GLUtesselator* mTess = nullptr;
     WindingRule mWindingRule = WindingRule::Odd;
     Position mNormal{0.0, 0.0, 0.0};
-    std::vector<std::vector<Position>> mContours;
+    // The contours' points one after another, and where each contour ends: one buffer for them all, kept
+    // from one tessellation to the next, instead of one allocation per contour.
+    std::vector<Position> mPoints;
+    std::vector<size_t> mContourEnds;
+    struct CombinedPoint
+    {
+        Position position;
+        uint32_t source;
+    };
     // Deque: positions handed to GLU must not move while it works.
-    std::deque<Position> mCombined;
+    std::deque<CombinedPoint> mCombined;
     std::vector<Position> mTriangles;
+    std::vector<uint32_t> mSources;
     QString mError;
 };
