@@ -406,6 +406,8 @@ QImage ZTGLView::grabFramebuffer()
     if (!ensureContext())
         return QImage();
     gCurrentGLView = this;
+    if (windowBufferMatchesFrame())
+        return grabThroughWindowBuffer();
     QOpenGLFramebufferObjectFormat format;
     format.setAttachment(QOpenGLFramebufferObject::CombinedDepthStencil);
     QOpenGLFramebufferObject target(QSize(std::max(pixelWidth(), 1), std::max(pixelHeight(), 1)), format);
@@ -415,6 +417,35 @@ QImage ZTGLView::grabFramebuffer()
     const QImage frame = target.toImage();
     target.release();
     return frame;
+}
+
+// A frame drawn into the window's back buffer is drawn with what the renderer already made for the frames
+// shown; a framebuffer object of its own makes the software renderer build its drawing and copying code anew,
+// which takes many times the frame. The window serves where it is on the screen, of the view's size, and
+// keeps alpha as an object would, so that its pixels are the object's.
+bool ZTGLView::windowBufferMatchesFrame() const
+{
+    const QOpenGLContext* context = mSurface->context();
+    if (!canShowFrame() || !context || context->format().alphaBufferSize() < 8)
+        return false;
+    const qreal ratio = mSurface->devicePixelRatio();
+    return int(std::trunc(mSurface->width() * ratio)) == pixelWidth() &&
+           int(std::trunc(mSurface->height() * ratio)) == pixelHeight();
+}
+
+// The frame drawn as for the window and read back without being shown: the next frame shown draws the
+// whole buffer again. Read as a framebuffer object reads itself, so that the image is the same.
+QImage ZTGLView::grabThroughWindowBuffer()
+{
+    QOpenGLFramebufferObject::bindDefault();
+    paintFrame(nullptr);
+    QOpenGLFramebufferObject::bindDefault();
+    QImage frame(QSize(pixelWidth(), pixelHeight()), QImage::Format_ARGB32_Premultiplied);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    glReadPixels(0, 0, frame.width(), frame.height(), GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, frame.bits());
+    return frame.mirrored();
 }
 
 int ZTGLView::wantedSamples()
