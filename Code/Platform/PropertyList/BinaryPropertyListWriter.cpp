@@ -269,9 +269,9 @@ BinaryPropertyListWriter::Ref BinaryPropertyListWriter::addString(const QString&
     mScratch.resize(0);
     appendString(&mScratch, string);
     const Ref index = addScalar(mScratch);
-    // A buffer no other string holds stands in this one place only: found by its bytes wherever the same
-    // text comes again, it is not worth a place of its own here.
-    if (!string.isDetached())
+    // Only the program's own constant strings are sure to come again by the same buffer; any other string
+    // is found by its bytes as quickly as a place here is made for it.
+    if (!string.data_ptr().isMutable())
         mStringIndex.insert(buffer, IndexedString{string, index});
     return index;
 }
