@@ -245,7 +245,7 @@ TEST_F(StageViewTest, ASampleCountChangeRedrawsEveryViewWithTheNewCount)
 
 // The frame a view gives (a document's preview, a backdrop) is read through its window while the window is on
 // the screen, else drawn into a framebuffer object: the two are the same image, colours, see-through stage
-// and multisampled edges alike.
+// and edges alike, with and without multisampling.
 TEST_F(StageViewTest, AFrameReadThroughTheWindowIsTheFrameDrawnOffTheScreen)
 {
     view()->CameraSetView(6);

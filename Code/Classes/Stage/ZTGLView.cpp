@@ -419,22 +419,24 @@ QImage ZTGLView::grabFramebuffer()
     return frame;
 }
 
-// A frame drawn into the window's back buffer is drawn with what the renderer already made for the frames
-// shown; a framebuffer object of its own makes the software renderer build its drawing and copying code anew,
-// which takes many times the frame. The window serves where it is on the screen, of the view's size, and
-// keeps alpha as an object would, so that its pixels are the object's.
+// A multisampled frame resolved into the window's back buffer is copied with what the renderer already made
+// for the frames shown; resolved into a framebuffer object of its own, it makes the software renderer build
+// its copying code anew, which takes many times the frame. The frame is drawn into the same multisampled
+// buffer either way, so the pixels are the same where the window is on the screen, of the view's size, and
+// keeps alpha as an object would. A frame drawn straight into the window is not: its buffers are not the
+// object's.
 bool ZTGLView::windowBufferMatchesFrame() const
 {
     const QOpenGLContext* context = mSurface->context();
-    if (!canShowFrame() || !context || context->format().alphaBufferSize() < 8)
+    if (mSamples <= 0 || !canShowFrame() || !context || context->format().alphaBufferSize() < 8)
         return false;
     const qreal ratio = mSurface->devicePixelRatio();
     return int(std::trunc(mSurface->width() * ratio)) == pixelWidth() &&
            int(std::trunc(mSurface->height() * ratio)) == pixelHeight();
 }
 
-// The frame drawn as for the window and read back without being shown: the next frame shown draws the
-// whole buffer again. Read as a framebuffer object reads itself, so that the image is the same.
+// The frame drawn and resolved as for the window and read back without being shown: the next frame shown
+// fills the whole buffer again. Read as a framebuffer object reads itself, so that the image is the same.
 QImage ZTGLView::grabThroughWindowBuffer()
 {
     QOpenGLFramebufferObject::bindDefault();
