@@ -376,10 +376,8 @@ BinaryPropertyListWriter::Ref BinaryPropertyListWriter::flattenItems(const Items
 
 void BinaryPropertyListWriter::writeHandedItems(ItemHandOff& handOff, qsizetype at, size_t itemCount)
 {
-    for (size_t i = 0; std::optional<Value> item = handOff.take(); ++i) {
+    for (size_t i = 0; std::optional<Value> item = handOff.take(); ++i)
         writeItem(*item, at, i, itemCount);
-        handOff.giveBack(std::move(*item));
-    }
 }
 
 // Writes item `i` of `itemCount`, whose reference goes in the array's place from `at`.

@@ -9,10 +9,8 @@ ItemHandOff::ItemHandOff(size_t capacity) : mCapacity(std::max<size_t>(capacity,
 
 bool ItemHandOff::put(Value value)
 {
-    std::vector<Value> done;
     std::unique_lock lock(mMutex);
     mChanged.wait(lock, [this] { return mAbandoned || mWaiting.size() < mCapacity; });
-    done.swap(mGivenBack);
     if (mAbandoned)
         return false;
     mWaiting.push_back(std::move(value));
@@ -41,12 +39,6 @@ std::optional<Value> ItemHandOff::take()
     lock.unlock();
     mChanged.notify_all();
     return next;
-}
-
-void ItemHandOff::giveBack(Value value)
-{
-    const std::lock_guard lock(mMutex);
-    mGivenBack.push_back(std::move(value));
 }
 
 void ItemHandOff::abandon()

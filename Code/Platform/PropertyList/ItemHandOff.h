@@ -7,7 +7,6 @@
 #include <deque>
 #include <mutex>
 #include <optional>
-#include <vector>
 
 // Values going from the thread that makes them to the one thread that writes them, a few at a time: the
 // maker waits while `capacity` of them are waiting, so that what is in flight stays small however many
@@ -25,9 +24,6 @@ public:
     void finish();
     // The next value, waiting for it; none once finished and every value taken.
     std::optional<Value> take();
-    // A value taken and done with goes back to be let go by the maker's thread at its next put(), where it
-    // was made: freed on the taker's thread, its memory would be fought over by both threads' allocations.
-    void giveBack(Value value);
     // The taker stops taking: what waits is dropped and put() answers false from then on.
     void abandon();
 
@@ -36,7 +32,6 @@ private:
     std::mutex mMutex;
     std::condition_variable mChanged;
     std::deque<Value> mWaiting;
-    std::vector<Value> mGivenBack;
     bool mFinished = false;
     bool mAbandoned = false;
 };
