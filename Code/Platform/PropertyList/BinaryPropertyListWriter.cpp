@@ -1,16 +1,10 @@
 #include "Platform/PropertyList/BinaryPropertyListWriter.h"
 
-#include "Platform/PropertyList/ItemHandOff.h"
 #include "Platform/PropertyList/PropertyListDate.h"
-
-#include <QScopeGuard>
 
 #include <algorithm>
 
 #include <cstring>
-#include <exception>
-#include <system_error>
-#include <thread>
 
 namespace {
 
@@ -327,79 +321,34 @@ void BinaryPropertyListWriter::flattenDict(const Dict& dict, qsizetype at, const
     }
 }
 
-// The items are made on the caller's thread, where the objects they describe live, and written on a thread
-// of their own as they come: making and writing take turns on two cores instead of one after the other. The
-// writer alone touches its state, in the same order as ever, so the bytes are the same.
 BinaryPropertyListWriter::Ref BinaryPropertyListWriter::flattenItems(const Items& items)
 {
     const auto index = static_cast<Ref>(mOffsets.size());
-    const qsizetype at = beginContainer(0xA0, items.count, items.count);
-    ItemHandOff handOff(kItemsInFlight);
-    std::exception_ptr writeFailure;
-    std::thread writing;
-    try {
-        writing = std::thread([&] {
-            try {
-                writeHandedItems(handOff, at, items.count);
-            } catch (...) {
-                writeFailure = std::current_exception();
-                handOff.abandon();
-            }
-        });
-    } catch (const std::system_error&) {
-        // No thread to be had: each item is written as soon as it is made.
-        for (size_t i = 0; i < items.count && !mItemMissing; ++i) {
-            std::optional<Value> item = (*items.make)(i);
-            if (item)
-                writeItem(*item, at, i, items.count);
-            mItemMissing = !item;
+    qsizetype at = beginContainer(0xA0, items.count, items.count);
+    const qsizetype itemsStart = mOut.size();
+    const size_t itemsFirstObject = mOffsets.size();
+    for (size_t i = 0; i < items.count; ++i) {
+        const std::optional<Value> item = (*items.make)(i);
+        if (!item) {
+            mItemMissing = true;
+            break;
         }
-        return index;
+        setRef(at, flatten(*item));
+        at += sizeof(Ref);
+        mWritten.clear();
+        // Room for the items ahead at the size of those written so far: grown a piece at a time, the list
+        // would be copied over and over.
+        const qsizetype perItem = (mOut.size() - itemsStart) / static_cast<qsizetype>(i + 1);
+        const qsizetype ahead = mOut.size() + perItem * static_cast<qsizetype>(items.count - i - 1);
+        if (ahead > mOut.capacity())
+            mOut.reserve(ahead + ahead / 4);
+        // And for their offsets, one per object.
+        const size_t objectsPerItem = (mOffsets.size() - itemsFirstObject) / (i + 1);
+        const size_t objectsAhead = mOffsets.size() + objectsPerItem * (items.count - i - 1);
+        if (objectsAhead > mOffsets.capacity())
+            mOffsets.reserve(objectsAhead + objectsAhead / 4);
     }
-    {
-        // Whatever way the making ends, the writing finishes what it was given before the state goes.
-        const auto joinWriting = qScopeGuard([&] {
-            handOff.finish();
-            writing.join();
-        });
-        for (size_t i = 0; i < items.count && !mItemMissing; ++i) {
-            std::optional<Value> item = (*items.make)(i);
-            mItemMissing = !item;
-            if (!item || !handOff.put(std::move(*item)))
-                break;
-        }
-    }
-    if (writeFailure)
-        std::rethrow_exception(writeFailure);
     return index;
-}
-
-void BinaryPropertyListWriter::writeHandedItems(ItemHandOff& handOff, qsizetype at, size_t itemCount)
-{
-    for (size_t i = 0; std::optional<Value> item = handOff.take(); ++i)
-        writeItem(*item, at, i, itemCount);
-}
-
-// Writes item `i` of `itemCount`, whose reference goes in the array's place from `at`.
-void BinaryPropertyListWriter::writeItem(const Value& item, qsizetype at, size_t i, size_t itemCount)
-{
-    if (i == 0) {
-        mItemsStart = mOut.size();
-        mItemsFirstObject = mOffsets.size();
-    }
-    setRef(at + static_cast<qsizetype>(i * sizeof(Ref)), flatten(item));
-    mWritten.clear();
-    // Room for the items ahead at the size of those written so far: grown a piece at a time, the list
-    // would be copied over and over.
-    const qsizetype perItem = (mOut.size() - mItemsStart) / static_cast<qsizetype>(i + 1);
-    const qsizetype ahead = mOut.size() + perItem * static_cast<qsizetype>(itemCount - i - 1);
-    if (ahead > mOut.capacity())
-        mOut.reserve(ahead + ahead / 4);
-    // And for their offsets, one per object.
-    const size_t objectsPerItem = (mOffsets.size() - mItemsFirstObject) / (i + 1);
-    const size_t objectsAhead = mOffsets.size() + objectsPerItem * (itemCount - i - 1);
-    if (objectsAhead > mOffsets.capacity())
-        mOffsets.reserve(objectsAhead + objectsAhead / 4);
 }
 
 qsizetype BinaryPropertyListWriter::beginContainer(uint8_t marker, uint64_t count, uint64_t refs)

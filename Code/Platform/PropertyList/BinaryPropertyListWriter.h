@@ -12,8 +12,6 @@
 #include <optional>
 #include <vector>
 
-class ItemHandOff;
-
 // Writes the binary property list ("bplist00") of a Value. libplist 2.2 has a writer, but it looks for
 // repeated values in a hash table of fixed size, so its time grows with the square of the number of
 // objects (seconds for a few megabytes). This one writes the same format in linear time: objects in
@@ -69,8 +67,6 @@ private:
     Ref flattenContainer(const Value& value);
     void flattenDict(const Dict& dict, qsizetype at, const Items& items);
     Ref flattenItems(const Items& items);
-    void writeHandedItems(ItemHandOff& handOff, qsizetype at, size_t itemCount);
-    void writeItem(const Value& item, qsizetype at, size_t i, size_t itemCount);
     // A new container object of `count` entries (a dictionary's are pairs) with room for its references;
     // answers where its first reference goes.
     qsizetype beginContainer(uint8_t marker, uint64_t count, uint64_t refs);
@@ -85,9 +81,6 @@ private:
     };
     static constexpr Ref kNoObject = ~Ref(0);
     static constexpr size_t kFirstScalarSlots = 1024;
-    // Items made but not yet written: enough that neither thread waits on the other's slower items, few
-    // enough that the items are never held whole.
-    static constexpr size_t kItemsInFlight = 16;
 
     Ref addScalar(QByteArrayView encoded);
     ScalarSlot* findScalarSlot(QByteArrayView encoded, uint32_t hash);
@@ -127,9 +120,6 @@ private:
     // container makes the same objects.
     QHash<const void*, ObjectSpan> mWritten;
     bool mItemMissing = false;
-    // Where the items written a part at a time begin, in the list and among the objects.
-    qsizetype mItemsStart = 0;
-    size_t mItemsFirstObject = 0;
     // For repeatContainer: the new index of each container of the span repeated, by its place in it.
     std::vector<Ref> mRenumbered;
 };
