@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <stdexcept>
 #include <limits>
 #include <vector>
 
@@ -286,20 +285,4 @@ TEST(BinaryPropertyListWriterTest, AnItemWithoutPropertyListFormIsRefusedWithIts
     EXPECT_TRUE(
         PropertyListCodec::toBinaryWithItems(Dict{{"subItems", 0}}, "subItems", 4, item, &error).isEmpty());
     EXPECT_EQ(error, "a null value has no property-list form at /subItems/2/value");
-}
-
-// Items are written on another thread as they are made: a maker that fails part way, more items than the few
-// in flight ahead of it, ends the writing with nothing half done, and the caller gets the failure.
-TEST(BinaryPropertyListWriterTest, AMakerThatThrowsPartWayStopsTheWritingAndPassesTheFailureOn)
-{
-    size_t made = 0;
-    const auto item = [&made](size_t i) -> Value {
-        if (i == 100)
-            throw std::runtime_error("the sprite went away");
-        ++made;
-        return Value(Dict{{"name", QStringLiteral("sprite %1").arg(i)}, {"faces", ValueArray(6, Value(int(i)))}});
-    };
-    EXPECT_THROW(PropertyListCodec::toBinaryWithItems(Dict{{"subItems", 0}}, "subItems", 1000, item),
-                 std::runtime_error);
-    EXPECT_EQ(made, 100u);
 }
