@@ -245,6 +245,31 @@ TEST_F(StageViewTest, ASampleCountChangeRedrawsEveryViewWithTheNewCount)
     manager->Set4Views(false);
 }
 
+// The frame a view gives (a document's preview, a backdrop) is read through its window while the window is on
+// the screen, else drawn into a framebuffer object: the two are the same image, colours, see-through stage
+// and edges alike, with and without multisampling.
+TEST_F(StageViewTest, AFrameReadThroughTheWindowIsTheFrameDrawnOffTheScreen)
+{
+    view()->CameraSetView(6);
+    for (const int samples : {0, 4}) {
+        for (const float alpha : {1.0f, 0.5f}) {
+            ZTGLView::SetSamplesOfAllViews(samples);
+            gBackColor = {0.2f, 0.3f, 0.4f, alpha};
+            view()->surface().show();
+            ASSERT_TRUE(waitFor([this] { return view()->canShowFrame(); }));
+            const QImage throughWindow = view()->GetCurrentImageFrame();
+            view()->surface().hide();
+            ASSERT_TRUE(waitFor([this] { return !view()->canShowFrame(); }));
+            const QImage offTheScreen = view()->GetCurrentImageFrame();
+            ASSERT_FALSE(throughWindow.isNull());
+            EXPECT_EQ(throughWindow.format(), offTheScreen.format());
+            EXPECT_EQ(throughWindow, offTheScreen) << samples << " samples, stage alpha " << alpha;
+        }
+    }
+    view()->surface().show();
+    ZTGLView::SetSamplesOfAllViews(0);
+}
+
 TEST_F(StageViewTest, RenderLoopAdvancesTheClockOneFramePerTick)
 {
     manager->InitRenderTimerWindowedScreen();

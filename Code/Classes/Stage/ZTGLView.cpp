@@ -424,6 +424,8 @@ QImage ZTGLView::grabFramebuffer()
     if (!ensureContext())
         return QImage();
     gCurrentGLView = this;
+    if (windowBufferMatchesFrame())
+        return grabThroughWindowBuffer();
     QOpenGLFramebufferObjectFormat format;
     format.setAttachment(QOpenGLFramebufferObject::CombinedDepthStencil);
     QOpenGLFramebufferObject target(QSize(std::max(pixelWidth(), 1), std::max(pixelHeight(), 1)), format);
@@ -433,6 +435,37 @@ QImage ZTGLView::grabFramebuffer()
     const QImage frame = target.toImage();
     target.release();
     return frame;
+}
+
+// A multisampled frame resolved into the window's back buffer is copied with what the renderer already made
+// for the frames shown; resolved into a framebuffer object of its own, it makes the software renderer build
+// its copying code anew, which takes many times the frame. The frame is drawn into the same multisampled
+// buffer either way, so the pixels are the same where the window is on the screen, of the view's size, and
+// keeps alpha as an object would. A frame drawn straight into the window is not: its buffers are not the
+// object's.
+bool ZTGLView::windowBufferMatchesFrame() const
+{
+    const QOpenGLContext* context = mSurface->context();
+    if (mSamples <= 0 || !canShowFrame() || !context || context->format().alphaBufferSize() < 8)
+        return false;
+    const qreal ratio = mSurface->devicePixelRatio();
+    return int(std::trunc(mSurface->width() * ratio)) == pixelWidth() &&
+           int(std::trunc(mSurface->height() * ratio)) == pixelHeight();
+}
+
+// The frame drawn and resolved as for the window and read back without being shown: the next frame shown
+// fills the whole buffer again. Read as a framebuffer object reads itself, so that the image is the same.
+QImage ZTGLView::grabThroughWindowBuffer()
+{
+    QOpenGLFramebufferObject::bindDefault();
+    paintFrame(nullptr);
+    QOpenGLFramebufferObject::bindDefault();
+    QImage frame(QSize(pixelWidth(), pixelHeight()), QImage::Format_ARGB32_Premultiplied);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    glReadPixels(0, 0, frame.width(), frame.height(), GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, frame.bits());
+    return frame.mirrored();
 }
 
 int ZTGLView::wantedSamples()

@@ -262,6 +262,8 @@ private:
     void drawBetweenTicks();
     // The frame, multisampled when the view is, into `target` (the window's framebuffer when null).
     void paintFrame(QOpenGLFramebufferObject* target);
+    bool windowBufferMatchesFrame() const;
+    QImage grabThroughWindowBuffer();
     void dragEventFromSurface(QEvent* event);
     void publishDrawingState();
     // The viewport globals for a drawing of the size.

@@ -68,22 +68,23 @@ void appendDouble(QByteArray* out, uint8_t marker, double value)
     appendBigEndian(out, bits, 8);
 }
 
-QByteArray encodeString(const QString& string)
+void appendString(QByteArray* out, const QString& string)
 {
-    QByteArray out;
     // libplist cuts an ASCII string at a NUL character but keeps it in UTF-16, so only NUL-free ASCII is
     // written in the one-byte form.
     const bool ascii = std::all_of(string.cbegin(), string.cend(),
                                    [](QChar c) { return c.unicode() > 0 && c.unicode() < 0x80; });
     if (ascii) {
-        appendMarker(&out, 0x50, static_cast<uint64_t>(string.size()));
-        out.append(string.toLatin1());
-        return out;
+        appendMarker(out, 0x50, static_cast<uint64_t>(string.size()));
+        const qsizetype at = out->size();
+        out->resize(at + string.size());
+        std::transform(string.cbegin(), string.cend(), out->data() + at,
+                       [](QChar c) { return static_cast<char>(c.unicode()); });
+        return;
     }
-    appendMarker(&out, 0x60, static_cast<uint64_t>(string.size()));
+    appendMarker(out, 0x60, static_cast<uint64_t>(string.size()));
     for (QChar c : string)
-        appendBigEndian(&out, c.unicode(), 2);
-    return out;
+        appendBigEndian(out, c.unicode(), 2);
 }
 
 // Appends the encoding of a value that is no string, array or dictionary.
@@ -259,8 +260,13 @@ BinaryPropertyListWriter::Ref BinaryPropertyListWriter::addString(const QString&
     const auto found = mStringIndex.constFind(buffer);
     if (found != mStringIndex.cend())
         return found.value().ref;
-    const Ref index = addScalar(encodeString(string));
-    mStringIndex.insert(buffer, IndexedString{string, index});
+    mScratch.resize(0);
+    appendString(&mScratch, string);
+    const Ref index = addScalar(mScratch);
+    // Only the program's own constant strings are sure to come again by the same buffer; any other string
+    // is found by its bytes as quickly as a place here is made for it.
+    if (!string.data_ptr().isMutable())
+        mStringIndex.insert(buffer, IndexedString{string, index});
     return index;
 }
 

@@ -103,8 +103,9 @@ private:
     size_t mScalarCount = 0;
     QByteArray mScratch;
     // Strings by their character buffer: the keys of every dictionary mostly share a few buffers, so they
-    // are found without encoding them again. Each string is held here, so that its buffer is not let go
-    // with an item written a part at a time and taken by another string.
+    // are found without encoding them again. Only constant strings are kept (a key made afresh for each
+    // dictionary has a buffer of its own). Each string is held here, so that its buffer is not let go with an
+    // item written a part at a time and taken by another string.
     struct IndexedString
     {
         QString string;
