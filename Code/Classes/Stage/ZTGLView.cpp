@@ -104,9 +104,9 @@ QSurfaceFormat stageFormat()
     QSurfaceFormat format = QSurfaceFormat::defaultFormat();
     format.setProfile(QSurfaceFormat::CompatibilityProfile);
     format.setDepthBufferSize(24);
-    // What the window shows is opaque: nothing reads its alpha back (pictures are read from framebuffers
-    // of their own, which keep theirs), so the window asks for none.
-    format.setAlphaBufferSize(0);
+    // A multisampled frame grabbed for a preview is resolved into the window's buffer and read back with
+    // its alpha (grabFramebuffer), as a framebuffer object of its own would keep it.
+    format.setAlphaBufferSize(8);
     // The view multisamples into a framebuffer of its own (SetSamples).
     format.setSamples(0);
     format.setSwapInterval(0);
