@@ -145,3 +145,52 @@ TEST(TextureImageDecoderTest, ThumbnailsKeepTheAspectCentred)
     EXPECT_EQ(ZTGLTexture::thumbnailRect(QSize(100, 200), QSize(64, 64)), QRectF(16, 0, 32, 64));
     EXPECT_EQ(ZTGLTexture::thumbnailRect(QSize(50, 50), QSize(75, 75)), QRectF(0, 0, 75, 75));
 }
+
+// Faces showing an opaque image draw without blending, so the opacity found must never be wrong.
+TEST(TextureImageDecoderTest, FindsWhetherEveryPixelIsOpaque)
+{
+    const auto encoded = [](const QImage& image, const char* format) {
+        QByteArray data;
+        QBuffer buffer(&data);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, format);
+        return data;
+    };
+    QImage opaqueWithAlpha(6, 5, QImage::Format_ARGB32);
+    opaqueWithAlpha.fill(QColor(10, 200, 30, 255));
+    QImage oneAlmostOpaque = opaqueWithAlpha;
+    oneAlmostOpaque.setPixelColor(5, 4, QColor(10, 200, 30, 254));
+    QImage transparent(4, 4, QImage::Format_ARGB32);
+    transparent.fill(Qt::transparent);
+    QImage withoutAlpha(7, 3, QImage::Format_RGB32);
+    withoutAlpha.fill(Qt::blue);
+    QImage palette(4, 4, QImage::Format_Indexed8);
+    palette.setColorTable({qRgba(0, 0, 0, 0), qRgb(255, 0, 0)});
+    palette.fill(1);
+    palette.setPixel(0, 0, 0);
+    const struct
+    {
+        const char* name;
+        QByteArray data;
+        bool opaque;
+    } cases[] = {
+        {"PNG with alpha, every pixel 255", encoded(opaqueWithAlpha, "PNG"), true},
+        {"PNG with one pixel at 254", encoded(oneAlmostOpaque, "PNG"), false},
+        {"PNG fully transparent", encoded(transparent, "PNG"), false},
+        {"PNG without alpha", encoded(withoutAlpha, "PNG"), true},
+        {"JPEG", encoded(withoutAlpha, "JPG"), true},
+        {"palette with a transparent pixel", encoded(palette, "PNG"), false},
+        {"palette without one", encoded(withoutAlpha.convertToFormat(QImage::Format_Indexed8), "PNG"), true},
+    };
+    for (const auto& c : cases) {
+        for (const auto shape :
+             {TextureImageDecoder::Shape::PowerOfTwo, TextureImageDecoder::Shape::OwnSize}) {
+            const auto result = TextureImageDecoder::decodeData(c.data, 4096, shape);
+            ASSERT_TRUE(result.ok()) << c.name << ": " << result.error.toStdString();
+            EXPECT_EQ(result.opaque, c.opaque) << c.name;
+            EXPECT_EQ(TextureImageDecoder::isOpaque(result.image), c.opaque) << c.name;
+        }
+    }
+    EXPECT_FALSE(TextureImageDecoder::isOpaque(withoutAlpha)) << "only RGBA8888 pixels are looked at";
+    EXPECT_FALSE(TextureImageDecoder::isOpaque(QImage()));
+}

@@ -37,6 +37,9 @@ public:
     virtual QImage thumbnail() const { return QImage(); }
     // Whether the texture shows a picture once drawn (a sound-only movie has none).
     virtual bool hasPicture() const { return texBind() != 0; }
+    // Whether every texel drawn has alpha 1, so a face showing it need not blend. False for anything that
+    // has not proved it, such as a movie whose buffer is transparent around and before its frames.
+    virtual bool isOpaque() const { return false; }
     // Called with a context current before the texture is bound for drawing: textures are made while a
     // document loads, when no context need be current, and reach OpenGL on their first draw.
     virtual void prepareForDrawing() {}

@@ -22,6 +22,8 @@ public:
         QImage thumbnail;
         // Why decoding failed.
         QString error;
+        // Every pixel of `pixels` has alpha 255.
+        bool opaque = false;
     };
     using Work = std::function<Decoded()>;
 

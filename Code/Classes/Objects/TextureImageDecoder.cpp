@@ -74,6 +74,8 @@ TextureImageDecoder::Result decode(QImageReader& reader, int maxTextureSize, Tex
     result.originalSize = header.originalSize;
     if (result.image.isNull())
         return failure(QStringLiteral("no memory for %1 pixels").arg(sizeText(target)));
+    // Found once here, on the decoding thread, so that drawing never looks at the pixels again.
+    result.opaque = !image.hasAlphaChannel() || TextureImageDecoder::isOpaque(result.image);
     return result;
 }
 
@@ -119,6 +121,20 @@ TextureImageDecoder::Result TextureImageDecoder::decodeData(const QByteArray& da
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     return decode(reader, maxTextureSize, shape);
+}
+
+bool TextureImageDecoder::isOpaque(const QImage& rgba)
+{
+    if (rgba.format() != QImage::Format_RGBA8888 || rgba.isNull())
+        return false;
+    const int width = rgba.width();
+    for (int y = 0; y < rgba.height(); ++y) {
+        const uchar* pixel = rgba.constScanLine(y);
+        for (int x = 0; x < width; ++x, pixel += 4)
+            if (pixel[3] != 255)
+                return false;
+    }
+    return true;
 }
 
 QSize TextureImageDecoder::textureSizeFor(const QSize& size, int maxTextureSize, Shape shape)

@@ -29,6 +29,8 @@ public:
         QSize originalSize;
         // Why decoding failed, for the log line that names the file.
         QString error;
+        // Every pixel of `image` has alpha 255, so drawing it over anything covers what is there.
+        bool opaque = false;
         bool ok() const { return !image.isNull(); }
     };
 
@@ -52,6 +54,8 @@ public:
 
     // The texture size for an image of `size`: see Shape. Sides stay between 1 and the maximum.
     static QSize textureSizeFor(const QSize& size, int maxTextureSize, Shape shape);
+    // Whether every pixel of an RGBA8888 image has alpha 255; false for any other format.
+    static bool isOpaque(const QImage& rgba);
     // The smallest power of two not below n (1 for 0 and 1).
     static int nextPowerOf2(int n);
     // The same, halved while it exceeds the maximum.

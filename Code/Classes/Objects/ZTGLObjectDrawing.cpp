@@ -2,6 +2,7 @@
 
 #include "Objects/AnimationGlobals.h"
 #include "Objects/CameraRecord.h"
+#include "Objects/FaceBlending.h"
 #include "Objects/FrameDrawingGlobals.h"
 #include "Objects/MediaTexture.h"
 #include "Objects/ObjectServices.h"
@@ -66,6 +67,7 @@ void ZTGLObject::drawFacesInObjectPolygonMode()
         glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
     }
     DrawFaces();
+    FaceBlending::restore();
     if (gPolygonMode != programMode) {
         gPolygonMode = programMode;
         glPolygonMode(GL_FRONT_AND_BACK, programMode);
@@ -95,10 +97,12 @@ void ZTGLObject::MakeTextureForFace(int f)
     if (!isFaceInRange(f))
         return;
     const FaceRecord& record = mFaces[static_cast<size_t>(f)];
-    glColor4f(record.colour.r, record.colour.g, record.colour.b, record.colour.a * gFadeFactor);
+    const float alpha = record.colour.a * gFadeFactor;
+    glColor4f(record.colour.r, record.colour.g, record.colour.b, alpha);
     if (mDetectClickedFaceFlag)
         glLoadName(static_cast<GLuint>(f) * 1000u);
     if (gPolygonMode == GL_LINE) {
+        FaceBlending::applyForFace(false);
         updateMoviesVolume(record);
         return;
     }
@@ -108,6 +112,7 @@ void ZTGLObject::MakeTextureForFace(int f)
         glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
         applyTextureUnit(unit, record, record.slots[unit]);
     }
+    FaceBlending::applyForFace(FaceBlending::coversWhatIsBehind(record, alpha, units));
 }
 
 void ZTGLObject::updateMoviesVolume(const FaceRecord& record)

@@ -85,6 +85,7 @@ bool ZTGLTexImage::LoadGLTexturesFromImagePath(const QString& absolutePath)
         if (!result.ok())
             return decoded;
         decoded.pixels = result.image;
+        decoded.opaque = result.opaque;
         // The thumbnail shows the image as drawn, not its stretched texture.
         decoded.source = result.image.scaled(result.originalSize.boundedTo(QSize(maximum, maximum)),
                                              Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
@@ -109,6 +110,7 @@ void ZTGLTexImage::takeDecodedImage()
         return;
     }
     mPendingUpload = decoded.pixels;
+    mOpaque = decoded.opaque;
     mSource = decoded.source;
     mThumbnail = decoded.thumbnail;
 }
@@ -396,6 +398,7 @@ void ZTGLTexImage::ReleaseAllObjects()
         mDecode->abandon();
     mDecode.reset();
     mPendingUpload = QImage();
+    mOpaque = false;
     mSource = QImage();
     mTexMediaPath.clear();
 }

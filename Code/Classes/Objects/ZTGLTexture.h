@@ -28,6 +28,7 @@ public:
     float texRatioHeight() const override { return mTexRatioHeight; }
     QImage thumbnail() const override { return mThumbnail; }
     int texWrap() const override { return mTexWrap; }
+    bool isOpaque() const override { return mOpaque; }
     void ApplyWrap(int wrap) override;
     void ApplyMinFilter(int filter, int unit) override;
 
@@ -83,4 +84,5 @@ protected:
     QString mTexMediaPath;
     int mTexWrap = 0;
     unsigned texSourceChannels = 0;
+    bool mOpaque = false;
 };

@@ -1,3 +1,4 @@
+#include "Objects/FaceBlending.h"
 #include "Objects/FrameDrawingGlobals.h"
 #include "Objects/SelectionColors.h"
 #include "PathsAndText/ZTGLPath.h"
@@ -18,8 +19,11 @@ void ZTGLPath::DrawFaces()
     if (mNodes.paths().empty() || mSpriteTime < 0 || mSpriteTime >= mTables.timeCodeCount())
         return;
     DrawFace(0);
-    if (mSelected || mSelectedMulti)
+    if (mSelected || mSelectedMulti) {
+        // The overlay's smoothed lines and points blend even when the face covered what is behind it.
+        FaceBlending::restore();
         drawSelectionOverlay();
+    }
 }
 
 void ZTGLPath::DrawFace(int face)

@@ -1,0 +1,56 @@
+#include "Objects/FaceBlending.h"
+
+#include "Objects/FaceRecord.h"
+#include "Objects/FrameDrawingGlobals.h"
+#include "Objects/MediaTexture.h"
+#include "Objects/TextureUnitState.h"
+
+#include <GL/gl.h>
+
+namespace {
+
+// Only faces turn blending off, and they always turn it back on before anything else draws.
+bool gFaceBlendingIsOff = false;
+
+} // namespace
+
+bool FaceBlending::coversWhatIsBehind(const FaceRecord& record, float alphaSent, int unitsSet)
+{
+    // Lines are smoothed into their background, and with lighting the alpha is the material's diffuse one.
+    if (gPolygonMode != GL_FILL || alphaSent != 1.0f || record.diffuse.a != 1.0f)
+        return false;
+    for (int unit = 0; unit < TextureUnitCount(); ++unit) {
+        if (unit >= unitsSet) {
+            if (gTextureUnitStates[static_cast<size_t>(unit)].target != -1)
+                return false;
+            continue;
+        }
+        const TextureSlot& slot = record.slots[unit];
+        if (!slot.texture || !slot.on)
+            continue;
+        if (!slot.texture->isOpaque() || !environmentKeepsOpaque(slot.environment))
+            return false;
+    }
+    return true;
+}
+
+void FaceBlending::applyForFace(bool coversWhatIsBehind)
+{
+    if (coversWhatIsBehind == gFaceBlendingIsOff)
+        return;
+    gFaceBlendingIsOff = coversWhatIsBehind;
+    if (coversWhatIsBehind)
+        glDisable(GL_BLEND);
+    else
+        glEnable(GL_BLEND);
+}
+
+void FaceBlending::restore()
+{
+    applyForFace(false);
+}
+
+bool FaceBlending::environmentKeepsOpaque(int environment)
+{
+    return environment == GL_MODULATE || environment == GL_REPLACE || environment == GL_DECAL;
+}
