@@ -34,15 +34,18 @@ bool FaceBlending::coversWhatIsBehind(const FaceRecord& record, float alphaSent,
     return true;
 }
 
+// Turning blending off is always sent: the flag is the process's, not the context's, and a context made
+// since it was set (or a caller that enabled blending itself) may have blending on. Turning it back on is
+// sent only after a face turned it off, so a drawing that runs with blending off keeps it off.
 void FaceBlending::applyForFace(bool coversWhatIsBehind)
 {
-    if (coversWhatIsBehind == gFaceBlendingIsOff)
-        return;
-    gFaceBlendingIsOff = coversWhatIsBehind;
-    if (coversWhatIsBehind)
+    if (coversWhatIsBehind) {
         glDisable(GL_BLEND);
-    else
+        gFaceBlendingIsOff = true;
+    } else if (gFaceBlendingIsOff) {
         glEnable(GL_BLEND);
+        gFaceBlendingIsOff = false;
+    }
 }
 
 void FaceBlending::restore()

@@ -6,8 +6,8 @@ struct FaceRecord;
 // it, and on a software renderer blending reads and mixes the destination for every sample. A face draws
 // without blending only when blending provably leaves its pixels as they would be: the alpha it sends and
 // its material's diffuse alpha are exactly 1, and every texture unit enabled for it holds a texture proved
-// opaque under an environment that keeps that alpha at 1. The switch is sent only when it changes, and
-// blending is back on once the object's faces are drawn, so nothing else ever sees it off.
+// opaque under an environment that keeps that alpha at 1. Blending is back on once the object's faces are
+// drawn, so nothing else ever sees it off.
 class FaceBlending
 {
 public:
