@@ -122,6 +122,20 @@ protected:
     ZTStageArea* area() const { return manager->stageArea(); }
     ZTGLView* view() const { return manager->mainView(); }
 
+    // The four-view layout, once every view can show a frame and the layout's own redraws are done.
+    bool showFourViewsReadyToShowFrames()
+    {
+        manager->Set4Views(true);
+        const bool ready = waitFor([] {
+            for (ZTGLView* v : gGLViews)
+                if (!v || !v->canShowFrame())
+                    return false;
+            return true;
+        });
+        QCoreApplication::processEvents();
+        return ready;
+    }
+
     Dict preferences;
     PlaybackClock clock;
     std::unique_ptr<ZTGLManager> manager;
@@ -495,14 +509,7 @@ public:
 // builds their programs then, not in the first frames that count.
 TEST_F(StageViewTest, PreparingToPlayDrawsEveryViewOnceUnseen)
 {
-    manager->Set4Views(true);
-    ASSERT_TRUE(waitFor([] {
-        for (ZTGLView* v : gGLViews)
-            if (!v || !v->canShowFrame())
-                return false;
-        return true;
-    }));
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(showFourViewsReadyToShowFrames());
     CountingFrameDrawing drawing;
     StageFrameDrawing::install(&drawing);
     const auto restoreDrawing = qScopeGuard([] { StageFrameDrawing::install(nullptr); });
@@ -533,14 +540,7 @@ public:
 // at once would wait for its frame to be finished before the next view could be drawn.
 TEST_F(StageViewTest, ATickDrawsEveryViewBeforeShowingAny)
 {
-    manager->Set4Views(true);
-    ASSERT_TRUE(waitFor([] {
-        for (ZTGLView* v : gGLViews)
-            if (!v || !v->canShowFrame())
-                return false;
-        return true;
-    }));
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(showFourViewsReadyToShowFrames());
     OrderedFrameDrawing drawing;
     StageFrameDrawing::install(&drawing);
     const auto restoreDrawing = qScopeGuard([] { StageFrameDrawing::install(nullptr); });
