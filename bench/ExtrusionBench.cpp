@@ -1,6 +1,6 @@
 // A page of 200 letter-like outlines (a ring of curves with a hole, beside a bar) read from SVG bytes and
-// built the way the extrusion import builds its objects, one per outline, several at once; and a profile of curves swept by
-// a 128-slice revolve.
+// built the way the extrusion import builds its objects, one per outline, several at once; and a profile of
+// curves swept by a 128-slice revolve.
 #include "PathsAndText/ExtrudeArchive.h"
 #include "PathsAndText/ExtrudeOutlines.h"
 #include "PathsAndText/ExtrusionBuild.h"
@@ -80,7 +80,8 @@ void BM_ExtrudePageOf200Outlines(benchmark::State& state)
         // Each object's outline as its dictionary stores it and the object reads it back.
         std::vector<SVGPathDict> readBack;
         for (const SVGPathDict& outline : outlines)
-            readBack.push_back(ExtrudeArchive::readOutlines(ExtrudeArchive::writeOutlines({outline}))->front());
+            readBack.push_back(
+                ExtrudeArchive::readOutlines(ExtrudeArchive::writeOutlines({outline}))->front());
         const std::vector<ExtrusionBuild> builds = ExtrusionBuild::ofEach(readBack, kSlices, false);
         indexes = 0;
         for (const ExtrusionBuild& build : builds)

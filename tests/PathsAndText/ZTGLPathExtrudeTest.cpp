@@ -206,11 +206,22 @@ QString pageOfRings(int count)
     for (int i = 0; i < count; ++i) {
         const int x = 10 + (i % 10) * 60, y = 10 + (i / 10) * 60;
         // A square ring whose hole runs the other way, with a curved corner, beside a stroked bar.
-        svg += QStringLiteral("<path d=\"M%1,%2 L%3,%2 C%4,%5 %4,%5 %3,%6 L%1,%6 Z M%7,%8 L%7,%9 L%10,%9 L%10,%8 Z\" "
-                              "fill=\"#FF0000\"/><path d=\"M%11,%2 L%12,%2 L%12,%6 L%11,%6 Z\" fill=\"none\" "
-                              "stroke=\"#0000FF\"/>")
-                   .arg(x).arg(y).arg(x + 40).arg(x + 50).arg(y + 20).arg(y + 40)
-                   .arg(x + 10).arg(y + 10).arg(y + 30).arg(x + 30).arg(x + 45).arg(x + 48);
+        svg += QStringLiteral(
+                   "<path d=\"M%1,%2 L%3,%2 C%4,%5 %4,%5 %3,%6 L%1,%6 Z M%7,%8 L%7,%9 L%10,%9 L%10,%8 Z\" "
+                   "fill=\"#FF0000\"/><path d=\"M%11,%2 L%12,%2 L%12,%6 L%11,%6 Z\" fill=\"none\" "
+                   "stroke=\"#0000FF\"/>")
+                   .arg(x)
+                   .arg(y)
+                   .arg(x + 40)
+                   .arg(x + 50)
+                   .arg(y + 20)
+                   .arg(y + 40)
+                   .arg(x + 10)
+                   .arg(y + 10)
+                   .arg(y + 30)
+                   .arg(x + 30)
+                   .arg(x + 45)
+                   .arg(x + 48);
     }
     return svg + QStringLiteral("</svg>");
 }
@@ -226,7 +237,8 @@ TEST(ZTGLPathExtrudeTest, OutlinesBuiltTogetherBuildWhatEachObjectBuildsAlone)
         size_t outlines;
     } pages[] = {
         {"a ring with a hole", pageOfRings(1), 2},
-        {"one outline", QStringLiteral(R"(<svg><rect x="5" y="5" width="80" height="20" fill="#00FF00"/></svg>)"), 1},
+        {"one outline",
+         QStringLiteral(R"(<svg><rect x="5" y="5" width="80" height="20" fill="#00FF00"/></svg>)"), 1},
         {"many outlines", pageOfRings(60), 120},
         {"an empty page", QStringLiteral("<svg width=\"10\" height=\"10\"></svg>"), 0},
         {"an unclosed path beside a closed one",

@@ -12,9 +12,9 @@
 
 namespace {
 
-// Two threads, or as many as the machine runs at once; no more than the cores the process may run on, as a
-// thread waiting for a core holds up the whole import.
-size_t buildingThreadCount()
+// At least two threads, else one per core the process may run on (not every core of the machine): a thread
+// waiting for a core holds up the whole import.
+size_t extrusionBuildThreadCount()
 {
     const unsigned machine = std::max(2u, std::thread::hardware_concurrency());
     const int usable = QThread::idealThreadCount();
@@ -58,7 +58,7 @@ std::vector<ExtrusionBuild> ExtrusionBuild::ofEach(const std::vector<SVGPathDict
         for (size_t i = next++; i < outlines.size(); i = next++)
             builds[i] = of({outlines[i]}, slices, invertNormals);
     };
-    const size_t threads = std::min(outlines.size(), buildingThreadCount());
+    const size_t threads = std::min(outlines.size(), extrusionBuildThreadCount());
     std::vector<std::future<void>> helpers;
     for (size_t t = 1; t < threads; ++t)
         helpers.push_back(std::async(std::launch::async, buildRemaining));
