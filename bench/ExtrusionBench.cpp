@@ -1,10 +1,12 @@
 // A page of 200 letter-like outlines (a ring of curves with a hole, beside a bar) read from SVG bytes and
-// built the way the extrusion import builds its objects, one per outline; and a profile of curves swept by
-// a 128-slice revolve.
+// built the way the extrusion import builds its objects, one per outline, several at once; and a profile of
+// curves swept by a 128-slice revolve.
+#include "PathsAndText/ExtrudeArchive.h"
 #include "PathsAndText/ExtrudeOutlines.h"
-#include "PathsAndText/ExtrusionMesh.h"
+#include "PathsAndText/ExtrusionBuild.h"
 #include "PathsAndText/ExtrusionProfiles.h"
 #include "PathsAndText/OVImportFromSVG.h"
+#include "PathsAndText/OutlineFlatteningBudget.h"
 #include "PathsAndText/RevolveMesh.h"
 #include "PathsAndText/SVGRevolveProfiles.h"
 
@@ -61,21 +63,9 @@ QByteArray pageOfLetters()
     return svg.toUtf8();
 }
 
-// What one extrusion builds from its outline when it is made.
-size_t buildExtrusion(const SVGPathDict& outline)
-{
-    const std::vector<SVGPathDict> pieces =
-        ExtrudeOutlines::eliminateUnclosedPaths(ExtrudeOutlines::eliminateDuplicatedPaths({outline}));
-    ExtrusionProfiles profiles;
-    profiles.makeFaceArray(pieces, kSlices);
-    profiles.makeExtrudeArray(pieces, kSlices);
-    profiles.rescaleAndCenter();
-    ExtrusionMesh mesh;
-    mesh.buildCaps(profiles.faceArray());
-    mesh.buildWalls(profiles.extrudeArray(), false);
-    return mesh.capIndexes().size() + mesh.wallIndexes().size();
-}
-
+// What the extrusion import does before it inserts the objects: reads the page, bounds its curves, stores
+// each outline as its object will read it, and builds every outline's object at once on as many threads as
+// the machine runs.
 void BM_ExtrudePageOf200Outlines(benchmark::State& state)
 {
     const QByteArray page = pageOfLetters();
@@ -85,9 +75,17 @@ void BM_ExtrudePageOf200Outlines(benchmark::State& state)
         reader.setReverseCoords(true);
         const std::vector<SVGPathDict> outlines = ExtrudeOutlines::eliminateDuplicatedPaths(
             reader.parseSVGData(page).value_or(std::vector<SVGPathDict>{}));
-        indexes = 0;
+        if (!OutlineFlatteningBudget::fits(outlines, ExtrusionProfiles::flatnessForSlices(kSlices)))
+            state.SkipWithError("the page is over the flattening budget");
+        // Each object's outline as its dictionary stores it and the object reads it back.
+        std::vector<SVGPathDict> readBack;
         for (const SVGPathDict& outline : outlines)
-            indexes += buildExtrusion(outline);
+            readBack.push_back(
+                ExtrudeArchive::readOutlines(ExtrudeArchive::writeOutlines({outline}))->front());
+        const std::vector<ExtrusionBuild> builds = ExtrusionBuild::ofEach(readBack, kSlices, false);
+        indexes = 0;
+        for (const ExtrusionBuild& build : builds)
+            indexes += build.mesh().capIndexes().size() + build.mesh().wallIndexes().size();
         benchmark::DoNotOptimize(indexes);
     }
     state.counters["indexes"] = double(indexes);

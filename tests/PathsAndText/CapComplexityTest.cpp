@@ -1,5 +1,6 @@
 #include "PathsAndText/CapComplexity.h"
 #include "PathsAndText/ExtrudeOutlines.h"
+#include "PathsAndText/ExtrusionBuild.h"
 #include "PathsAndText/ExtrusionMesh.h"
 #include "PathsAndText/OVImportFromSVG.h"
 #include "PathsAndText/ZTGLPathExtrude.h"
@@ -89,9 +90,10 @@ TEST(CapComplexityTest, TheCurvesOfHugeCoordinatesFoundByFuzzingCannotBeFilled)
     ASSERT_TRUE(read);
     const std::vector<SVGPathDict> outlines = ExtrudeOutlines::eliminateDuplicatedPaths(*read);
     ASSERT_FALSE(outlines.empty());
-    EXPECT_FALSE(std::all_of(outlines.begin(), outlines.end(), [](const SVGPathDict& outline) {
-        return ZTGLPathExtrude::capsCanBeFilled(outline);
-    }));
+    const std::vector<ExtrusionBuild> builds =
+        ExtrusionBuild::ofEach(outlines, ZTGLPathExtrude::kDefaultSlices, false);
+    EXPECT_TRUE(std::any_of(builds.begin(), builds.end(),
+                            [](const ExtrusionBuild& build) { return build.mesh().capsTooComplex(); }));
 }
 
 } // namespace

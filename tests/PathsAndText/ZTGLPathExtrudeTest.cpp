@@ -3,6 +3,9 @@
 #include "Objects/ObjectSprite.h"
 #include "Objects/SceneObjectRegistry.h"
 #include "PathsAndText/ExtrudeArchive.h"
+#include "PathsAndText/ExtrudeOutlines.h"
+#include "PathsAndText/ExtrusionBuild.h"
+#include "PathsAndText/OVImportFromSVG.h"
 #include "Platform/PropertyList/PropertyListCodec.h"
 #include "Platform/System/LogCapture.h"
 
@@ -182,6 +185,116 @@ TEST(ZTGLPathExtrudeTest, OutlinesCrossingThemselvesTooOftenAreKeptButGetNoCaps)
     EXPECT_TRUE(object->mesh().capIndexes().empty());
     EXPECT_FALSE(object->mesh().wallIndexes().empty());
     EXPECT_EQ(object->outlines().size(), 1u) << "what the document holds stays to be saved again";
+}
+
+void expectSameMesh(const ExtrusionMesh& built, const ExtrusionMesh& expected)
+{
+    EXPECT_EQ(built.capVertices(), expected.capVertices());
+    EXPECT_EQ(built.capTexCoords(), expected.capTexCoords());
+    EXPECT_EQ(built.capIndexes(), expected.capIndexes());
+    EXPECT_EQ(built.wallVertices(), expected.wallVertices());
+    EXPECT_EQ(built.wallNormals(), expected.wallNormals());
+    EXPECT_EQ(built.wallTexCoords(), expected.wallTexCoords());
+    EXPECT_EQ(built.wallIndexes(), expected.wallIndexes());
+    EXPECT_EQ(built.wallFrontFaceCounterClockwise(), expected.wallFrontFaceCounterClockwise());
+    EXPECT_EQ(built.error(), expected.error());
+}
+
+QString pageOfRings(int count)
+{
+    QString svg = QStringLiteral("<svg width=\"2000\" height=\"2000\">");
+    for (int i = 0; i < count; ++i) {
+        const int x = 10 + (i % 10) * 60, y = 10 + (i / 10) * 60;
+        // A square ring whose hole runs the other way, with a curved corner, beside a stroked bar.
+        svg += QStringLiteral(
+                   "<path d=\"M%1,%2 L%3,%2 C%4,%5 %4,%5 %3,%6 L%1,%6 Z M%7,%8 L%7,%9 L%10,%9 L%10,%8 Z\" "
+                   "fill=\"#FF0000\"/><path d=\"M%11,%2 L%12,%2 L%12,%6 L%11,%6 Z\" fill=\"none\" "
+                   "stroke=\"#0000FF\"/>")
+                   .arg(x)
+                   .arg(y)
+                   .arg(x + 40)
+                   .arg(x + 50)
+                   .arg(y + 20)
+                   .arg(y + 40)
+                   .arg(x + 10)
+                   .arg(y + 10)
+                   .arg(y + 30)
+                   .arg(x + 30)
+                   .arg(x + 45)
+                   .arg(x + 48);
+    }
+    return svg + QStringLiteral("</svg>");
+}
+
+// The import builds the objects of a drawing's outlines at once on several threads; each object made one
+// by one from its outline builds the same.
+TEST(ZTGLPathExtrudeTest, OutlinesBuiltTogetherBuildWhatEachObjectBuildsAlone)
+{
+    const struct
+    {
+        const char* name;
+        QString svg;
+        size_t outlines;
+    } pages[] = {
+        {"a ring with a hole", pageOfRings(1), 2},
+        {"one outline",
+         QStringLiteral(R"(<svg><rect x="5" y="5" width="80" height="20" fill="#00FF00"/></svg>)"), 1},
+        {"many outlines", pageOfRings(60), 120},
+        {"an empty page", QStringLiteral("<svg width=\"10\" height=\"10\"></svg>"), 0},
+        {"an unclosed path beside a closed one",
+         QStringLiteral(R"(<svg><path d="M0,0 L50,50 L90,10" fill="none" stroke="#0000FF"/>)"
+                        R"(<circle cx="40" cy="40" r="30" fill="#FF0000"/></svg>)"),
+         2},
+    };
+    for (const auto& page : pages) {
+        SCOPED_TRACE(page.name);
+        OVImportFromSVG reader;
+        reader.setReverseCoords(true);
+        const std::vector<SVGPathDict> outlines =
+            ExtrudeOutlines::eliminateDuplicatedPaths(reader.parseSVGData(page.svg.toUtf8()).value());
+        ASSERT_EQ(outlines.size(), page.outlines);
+        for (const bool invert : {false, true}) {
+            const std::vector<ExtrusionBuild> builds =
+                ExtrusionBuild::ofEach(outlines, ZTGLPathExtrude::kDefaultSlices, invert);
+            ASSERT_EQ(builds.size(), outlines.size());
+            for (size_t i = 0; i < outlines.size(); ++i) {
+                SCOPED_TRACE(i);
+                SizedSprite sprite;
+                Dict dict = ZTGLPathExtrude::newCastDict(outlines[i]);
+                dict.set("mInvertNormals", invert);
+                const auto alone = make(&sprite, dict);
+                ASSERT_TRUE(alone);
+                EXPECT_TRUE(builds[i].isBuildOf({outlines[i]}, alone->GetSlices(), invert));
+                expectSameMesh(builds[i].mesh(), alone->mesh());
+                EXPECT_EQ(builds[i].outcome() == ExtrusionBuild::Outcome::Built, !alone->outlines().empty());
+                EXPECT_EQ(builds[i].profiles().faceArray(), alone->profiles().faceArray());
+                EXPECT_EQ(builds[i].profiles().extrudeArray(), alone->profiles().extrudeArray());
+            }
+        }
+    }
+}
+
+TEST(ZTGLPathExtrudeTest, NewObjectTakesTheBuildOfferedForItsOutlinesOnly)
+{
+    const SVGPathDict wide{rectangle(200, 100), kExtrudeRed, kExtrudeBlue};
+    const SVGPathDict tall{rectangle(100, 200), kExtrudeRed, kExtrudeBlue};
+    ExtrusionBuild offered = ExtrusionBuild::of({wide}, ZTGLPathExtrude::kDefaultSlices, false);
+    ZTGLPathExtrude::offerBuild(&offered);
+    // Another outline's object builds its own and leaves the build offered.
+    SizedSprite tallSprite;
+    const auto other = make(&tallSprite, ZTGLPathExtrude::newCastDict(tall));
+    ASSERT_TRUE(other);
+    EXPECT_FLOAT_EQ(tallSprite.values[7], 200.0f);
+    EXPECT_FALSE(offered.mesh().capIndexes().empty());
+    // Its own outline's object, read back from the dictionary the import writes, takes it.
+    SizedSprite sprite;
+    const auto object = make(&sprite, ZTGLPathExtrude::newCastDict(wide));
+    ZTGLPathExtrude::offerBuild(nullptr);
+    ASSERT_TRUE(object);
+    EXPECT_TRUE(offered.mesh().capIndexes().empty()) << "the mesh was handed over, not built again";
+    EXPECT_EQ(sprite.values, (std::map<int, float>{{6, 200.0f}, {7, 100.0f}, {8, 300.0f}}));
+    EXPECT_EQ(object->GetColorFromFace(ZTGLPathExtrude::kExtrusion), kExtrudeBlue);
+    expectSameMesh(object->mesh(), ExtrusionBuild::of({wide}, ZTGLPathExtrude::kDefaultSlices, false).mesh());
 }
 
 } // namespace

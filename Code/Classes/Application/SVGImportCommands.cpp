@@ -9,6 +9,7 @@
 #include "Objects/CastKind.h"
 #include "PathsAndText/ExtrudeArchive.h"
 #include "PathsAndText/ExtrudeOutlines.h"
+#include "PathsAndText/ExtrusionBuild.h"
 #include "PathsAndText/ExtrusionProfiles.h"
 #include "PathsAndText/OVImportFromSVG.h"
 #include "PathsAndText/OutlineFlatteningBudget.h"
@@ -47,10 +48,24 @@ Dict& timeDictOf(Dict& item)
     return item["spriteDict"].dict()["gTimeDict"].dict();
 }
 
-// An outline with what its object will show: where it lies in the drawing.
+// The object made while it lives takes the build when it is the build of its outlines.
+class OfferedExtrusionBuild
+{
+public:
+    explicit OfferedExtrusionBuild(ExtrusionBuild* build) { ZTGLPathExtrude::offerBuild(build); }
+    ~OfferedExtrusionBuild() { ZTGLPathExtrude::offerBuild(nullptr); }
+    OfferedExtrusionBuild(const OfferedExtrusionBuild&) = delete;
+    OfferedExtrusionBuild& operator=(const OfferedExtrusionBuild&) = delete;
+};
+
+// New objects face their normals outwards.
+constexpr bool kNewExtrusionInvertsNormals = false;
+
+// The build of an outline, the outline as its object stores it, and where the object lies in the drawing.
 struct PlacedOutline
 {
-    const SVGPathDict* outline;
+    ExtrusionBuild* build;
+    const ValueArray* stored;
     QRectF extents;
 };
 
@@ -152,19 +167,30 @@ ZTTreeNode* SVGImportCommands::ImportSVGExtrudeFile(const QString& path)
         readOutlines(path, failure, ExtrusionProfiles::flatnessForSlices(ZTGLPathExtrude::kDefaultSlices));
     if (!outlines)
         return nullptr;
-    // The extents come first, so that every item goes in already placed: one undo step each, exactly.
+    // Every outline's object is built first, all at once, so that every item goes in already placed (one
+    // undo step each, exactly) and its object takes the mesh built for it.
+    // An object reads its outline back from its dictionary, so its build is made from what it will read.
+    std::vector<ValueArray> stored;
+    std::vector<SVGPathDict> readBack;
+    for (const SVGPathDict& outline : *outlines) {
+        stored.push_back(ExtrudeArchive::writeOutlines({outline}));
+        const std::optional<std::vector<SVGPathDict>> read = ExtrudeArchive::readOutlines(stored.back());
+        readBack.push_back(read && read->size() == 1 ? read->front() : outline);
+    }
+    std::vector<ExtrusionBuild> builds =
+        ExtrusionBuild::ofEach(readBack, ZTGLPathExtrude::kDefaultSlices, kNewExtrusionInvertsNormals);
     std::vector<PlacedOutline> placed;
     QRectF drawing;
-    for (const SVGPathDict& outline : *outlines) {
-        if (const std::optional<QRectF> extents = ZTGLPathExtrude::outlineExtents(outline)) {
-            placed.push_back({&outline, *extents});
+    for (size_t i = 0; i < builds.size(); ++i) {
+        if (const std::optional<QRectF> extents = builds[i].extents()) {
+            placed.push_back({&builds[i], &stored[i], *extents});
             drawing = drawing.isNull() ? *extents : drawing.united(*extents);
         }
     }
     if (placed.empty())
         return nullptr;
-    const auto fills = [](const PlacedOutline& p) { return ZTGLPathExtrude::capsCanBeFilled(*p.outline); };
-    if (!std::all_of(placed.begin(), placed.end(), fills)) {
+    const auto tooComplex = [](const PlacedOutline& p) { return p.build->mesh().capsTooComplex(); };
+    if (std::any_of(placed.begin(), placed.end(), tooComplex)) {
         refuse(path, failure, int(outlines->size()),
                svgImportCommandsText("Its outlines have too many segments or cross themselves too often to be made into "
                   "solids."));
@@ -175,7 +201,7 @@ ZTTreeNode* SVGImportCommands::ImportSVGExtrudeFile(const QString& path)
     const QPointF centre = drawing.center();
     for (size_t i = 0; i < placed.size(); ++i) {
         Dict item = newItem(kCastKindPathExtrusion);
-        castDictOf(item).set("gPaths", ExtrudeArchive::writeOutlines({*placed[i].outline}));
+        castDictOf(item).set("gPaths", *placed[i].stored);
         Dict& time = timeDictOf(item);
         time.set("kTimeGenPosX", float(placed[i].extents.center().x() - centre.x()));
         time.set("kTimeGenPosY", float(placed[i].extents.center().y() - centre.y()));
@@ -183,6 +209,7 @@ ZTTreeNode* SVGImportCommands::ImportSVGExtrudeFile(const QString& path)
         time.set("kTimeGenSizY", float(placed[i].extents.height()));
         time.set("kTimeGenSizZ", float(2 * ZTGLPathExtrude::kNewHalfDepth));
         const QString name = folder ? QString::number(i + 1) : QFileInfo(path).completeBaseName();
+        const OfferedExtrusionBuild offer(placed[i].build);
         if (ZTTreeNode* node = insert(std::move(item), name, folder))
             last = node;
     }

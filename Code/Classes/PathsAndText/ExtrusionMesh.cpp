@@ -124,7 +124,8 @@ bool ExtrusionMesh::buildCaps(const std::vector<ExtrusionProfiles::Polygon>& pol
     mCapIndexes.clear();
     mError.clear();
     // Polygons from a document are bounded as an import bounds a drawing: past the bound, no caps.
-    if (!CapComplexity::fitsTessellator(polygons)) {
+    mCapsTooComplex = !CapComplexity::fitsTessellator(polygons);
+    if (mCapsTooComplex) {
         mError = QStringLiteral("the outlines have too many segments or crossings to be filled");
         return false;
     }

@@ -35,6 +35,8 @@ public:
     // Whether the walls' front faces wind counter-clockwise.
     bool wallFrontFaceCounterClockwise() const { return mWallFrontFaceCounterClockwise; }
     const QString& error() const { return mError; }
+    // Whether the last caps were refused as too complex to fill in a moment (the import refuses the drawing).
+    bool capsTooComplex() const { return mCapsTooComplex; }
 
     // Half the shoelace sum; 1 for fewer than three points.
     static double signedArea(const ExtrusionProfiles::Profile& profile);
@@ -53,5 +55,6 @@ private:
     std::vector<float> mWallTexCoords;
     std::vector<uint32_t> mWallIndexes;
     bool mWallFrontFaceCounterClockwise = true;
+    bool mCapsTooComplex = false;
     QString mError;
 };

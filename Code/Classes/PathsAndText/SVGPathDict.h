@@ -13,4 +13,5 @@ struct SVGPathDict
     BezierPath path;
     std::optional<RGBAColor> fillColor;
     std::optional<RGBAColor> strokeColor;
+    bool operator==(const SVGPathDict&) const = default;
 };

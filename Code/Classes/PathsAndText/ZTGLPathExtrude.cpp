@@ -3,9 +3,7 @@
 #include "Objects/FrameDrawingGlobals.h"
 #include "Objects/InspectorTag.h"
 #include "Objects/ObjectSprite.h"
-#include "PathsAndText/CapComplexity.h"
 #include "PathsAndText/ExtrudeArchive.h"
-#include "PathsAndText/ExtrudeOutlines.h"
 #include "PathsAndText/OutlineFlatteningBudget.h"
 #include "Platform/System/Log.h"
 
@@ -20,6 +18,8 @@ QString faceName(const char* name)
 {
     return QCoreApplication::translate("FaceNames", name);
 }
+
+ExtrusionBuild* gOfferedExtrusionBuild = nullptr;
 
 } // namespace
 
@@ -38,25 +38,9 @@ Dict ZTGLPathExtrude::newCastDict(const SVGPathDict& outline)
                 {"newObject", true}};
 }
 
-std::optional<QRectF> ZTGLPathExtrude::outlineExtents(const SVGPathDict& outline, int slices)
+void ZTGLPathExtrude::offerBuild(ExtrusionBuild* build)
 {
-    const std::vector<SVGPathDict> pieces =
-        ExtrudeOutlines::eliminateUnclosedPaths(ExtrudeOutlines::eliminateDuplicatedPaths({outline}));
-    ExtrusionProfiles profiles;
-    profiles.makeFaceArray(pieces, slices);
-    if (profiles.faceArray().empty())
-        return std::nullopt;
-    return QRectF(QPointF(profiles.minX(), profiles.minY()), QPointF(profiles.maxX(), profiles.maxY()));
-}
-
-bool ZTGLPathExtrude::capsCanBeFilled(const SVGPathDict& outline, int slices)
-{
-    const std::vector<SVGPathDict> pieces =
-        ExtrudeOutlines::eliminateUnclosedPaths(ExtrudeOutlines::eliminateDuplicatedPaths({outline}));
-    ExtrusionProfiles profiles;
-    profiles.makeFaceArray(pieces, slices);
-    profiles.rescaleAndCenter();
-    return CapComplexity::fitsTessellator(profiles.faceArray());
+    gOfferedExtrusionBuild = build;
 }
 
 bool ZTGLPathExtrude::AcceptsValuesOnPos(int indexOrTag) const
@@ -101,19 +85,31 @@ bool ZTGLPathExtrude::initWithSpriteCastDict(ObjectSprite* sprite, const Dict& c
 
 bool ZTGLPathExtrude::createListWithPaths()
 {
-    mOutlines = ExtrudeOutlines::eliminateDuplicatedPaths(mOutlines);
-    if (mOutlines.empty())
-        return false;
-    mOutlines = ExtrudeOutlines::eliminateUnclosedPaths(mOutlines);
-    if (mOutlines.empty())
-        return false;
-    // Outlines from a document are bounded as an import bounds a drawing; they stay stored, undrawn.
-    if (!OutlineFlatteningBudget::fits(mOutlines, ExtrusionProfiles::flatnessForSlices(mSlices))) {
+    return adoptBuild(takeOrMakeBuild());
+}
+
+ExtrusionBuild ZTGLPathExtrude::takeOrMakeBuild() const
+{
+    if (gOfferedExtrusionBuild && gOfferedExtrusionBuild->isBuildOf(mOutlines, mSlices, mInvertNormals)) {
+        ExtrusionBuild taken = std::move(*gOfferedExtrusionBuild);
+        gOfferedExtrusionBuild = nullptr;
+        return taken;
+    }
+    return ExtrusionBuild::of(mOutlines, mSlices, mInvertNormals);
+}
+
+bool ZTGLPathExtrude::adoptBuild(ExtrusionBuild&& build)
+{
+    mOutlines = std::move(build.outlines());
+    if (build.outcome() == ExtrusionBuild::Outcome::OverBudget)
+        // Outlines from a document are bounded as an import bounds a drawing; they stay stored, undrawn.
         Log::write(QStringLiteral("ZTGLPathExtrude outlines would flatten to more than %1 segments")
                        .arg(OutlineFlatteningBudget::kMaxSegments));
+    if (build.outcome() != ExtrusionBuild::Outcome::Built)
         return false;
-    }
-    flattenOutlines();
+    mProfiles = std::move(build.profiles());
+    mSizeW2 = mProfiles.halfWidth();
+    mSizeH2 = mProfiles.halfHeight();
     // The colours of the drawing are the object's first colours; later rebuilds keep what the user chose.
     if (const std::optional<RGBAColor> cap = mProfiles.capColor()) {
         SetColorToFace(*cap, kFront);
@@ -122,7 +118,11 @@ bool ZTGLPathExtrude::createListWithPaths()
     if (const std::optional<RGBAColor> wall = mProfiles.wallColor())
         SetColorToFace(*wall, kExtrusion);
     gEndMakeObject = true;
-    CreateLists();
+    if (!build.capsBuilt())
+        Log::write(QStringLiteral("Error Path Extrude Tessellation, %1").arg(build.mesh().error()));
+    mMesh = std::move(build.mesh());
+    mBuffers.meshChanged();
+    mCanDraw = true;
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Objects/ZTGLObject.h"
+#include "PathsAndText/ExtrusionBuild.h"
 #include "PathsAndText/ExtrusionMesh.h"
 #include "PathsAndText/ExtrusionMeshBuffers.h"
 #include "PathsAndText/ExtrusionProfiles.h"
@@ -31,11 +32,10 @@ public:
     static void GetCastParameterFlags(CastParameterFlags& flags);
     // The cast dictionary the import gives a new object of one outline.
     static Dict newCastDict(const SVGPathDict& outline);
-    // Where the object of one outline lies in the drawing (what GetDeltaX and GetDeltaY answer once it is
-    // built), or nothing when the outline leaves nothing to build.
-    static std::optional<QRectF> outlineExtents(const SVGPathDict& outline, int slices = kDefaultSlices);
-    // Whether the caps of the object of one outline can be filled in a moment (see CapComplexity).
-    static bool capsCanBeFilled(const SVGPathDict& outline, int slices = kDefaultSlices);
+    // The next object made from the outlines, slices and normals the build was made of takes the build
+    // instead of building them again; nullptr withdraws it. Used on the main thread only, around making
+    // an object whose mesh was built beforehand with others at once.
+    static void offerBuild(ExtrusionBuild* build);
 
     bool initWithSpriteCastDict(ObjectSprite* sprite, const Dict& castDict) override;
     Dict GetCastDict() const override;
@@ -65,6 +65,9 @@ public:
 private:
     // Prepares the outlines and flattens them; false when nothing is left to build.
     bool createListWithPaths();
+    ExtrusionBuild takeOrMakeBuild() const;
+    // Keeps what the build made; false when it made nothing to draw.
+    bool adoptBuild(ExtrusionBuild&& build);
     void flattenOutlines();
 
     std::vector<SVGPathDict> mOutlines;
