@@ -427,7 +427,7 @@ void ZTGLManager::drawWindowedViews()
         PictureClock::program().frameDrawn(gPlayBackTime, AudioPlayhead::nowNanoseconds());
     // Every view drawn before any is shown: a swap waits for its view's frame to be finished, which would
     // keep the next view from being drawn meanwhile.
-    std::array<bool, 4> drawn{};
+    std::array<bool, std::tuple_size_v<decltype(mViewsOfTick)>> drawn{};
     for (size_t index = 0; index < views.size(); ++index)
         drawn[index] = views[index]->drawFrameToShow();
     for (size_t index = 0; index < views.size(); ++index)
