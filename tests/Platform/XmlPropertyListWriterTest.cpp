@@ -8,6 +8,7 @@
 
 #include <plist/plist.h>
 
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -83,6 +84,28 @@ TEST(XmlPropertyListWriterTest, LargeDataBlocksAreLaidOutAsLibplistDoes)
             EXPECT_EQ(ours, libplistText(twin.node)) << "levels " << levels << ", bytes " << size;
             EXPECT_EQ(PropertyListCodec::fromData(ours, nullptr), twin.value);
         }
+    }
+}
+
+// Every value of twelve bits in each half of a group of three bytes, in a block large enough to be written by
+// our own code, and each length of a last group: the characters are libplist's.
+TEST(XmlPropertyListWriterTest, EveryGroupOfBitsIsEncodedAsLibplistDoes)
+{
+    QByteArray groups;
+    for (int round = 1; round <= 6; ++round) {
+        for (int high = 0; high < 4096; ++high) {
+            const int low = (high * (2 * round + 1)) & 4095;
+            groups.append(static_cast<char>(high >> 4));
+            groups.append(static_cast<char>(((high & 15) << 4) | (low >> 8)));
+            groups.append(static_cast<char>(low & 255));
+        }
+    }
+    ASSERT_GE(groups.size(), XmlPropertyListWriter::kLargeDataBytes);
+    for (const char* tail : {"", "\xff", "\x80\x7f"}) {
+        const Twin twin = data(groups + QByteArray(tail));
+        const QByteArray ours = PropertyListCodec::toXml(twin.value);
+        EXPECT_EQ(ours, libplistText(twin.node)) << "last group of " << std::strlen(tail) << " bytes";
+        EXPECT_EQ(PropertyListCodec::fromData(ours, nullptr), twin.value);
     }
 }
 

@@ -8,6 +8,8 @@
 #include <plist/plist.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -21,6 +23,45 @@ constexpr int kDeepestDataIndent = 8;
 qsizetype bytesPerLine(int indent)
 {
     return ((76 - indent * 8) >> 2) * 3;
+}
+
+constexpr char kBase64Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+// The two characters of every 12 bits: a group of three bytes is two lookups, where a document's archive is
+// megabytes of groups.
+struct Base64CharacterPairs
+{
+    char pairs[4096][2];
+
+    constexpr Base64CharacterPairs() : pairs()
+    {
+        for (int bits = 0; bits < 4096; ++bits) {
+            pairs[bits][0] = kBase64Alphabet[bits >> 6];
+            pairs[bits][1] = kBase64Alphabet[bits & 63];
+        }
+    }
+};
+
+constexpr Base64CharacterPairs kBase64CharacterPairs;
+
+// The base64 of `size` bytes at `in`, padded, written from `out`; answers where it ended.
+char* encodeBase64(const unsigned char* in, qsizetype size, char* out)
+{
+    const unsigned char* const wholeEnd = in + size / 3 * 3;
+    for (; in < wholeEnd; in += 3, out += 4) {
+        const uint32_t group = (uint32_t(in[0]) << 16) | (uint32_t(in[1]) << 8) | in[2];
+        std::memcpy(out, kBase64CharacterPairs.pairs[group >> 12], 2);
+        std::memcpy(out + 2, kBase64CharacterPairs.pairs[group & 0xFFF], 2);
+    }
+    const qsizetype left = size % 3;
+    if (left == 0)
+        return out;
+    const uint32_t group = (uint32_t(in[0]) << 16) | (left == 2 ? uint32_t(in[1]) << 8 : 0);
+    out[0] = kBase64Alphabet[group >> 18];
+    out[1] = kBase64Alphabet[(group >> 12) & 63];
+    out[2] = left == 2 ? kBase64Alphabet[(group >> 6) & 63] : '=';
+    out[3] = '=';
+    return out + 4;
 }
 
 } // namespace
@@ -124,26 +165,26 @@ bool XmlPropertyListWriter::writeSpliced(QByteArrayView text, const Sink& sink) 
     return writeLibplistText(text.sliced(from), sink);
 }
 
-// The block's base64 in lines as libplist makes them, a batch of lines at a time.
+// The block's base64 in lines as libplist makes them, a batch of lines at a time, encoded straight into
+// one buffer that every batch reuses.
 bool XmlPropertyListWriter::writeDataLines(const LargeData& block, int indent, const Sink& sink)
 {
     constexpr qsizetype kLinesPerBatch = 2048;
     const qsizetype lineBytes = bytesPerLine(indent);
     const qsizetype lineChars = lineBytes / 3 * 4;
-    const QByteArray tabs(indent, '\t');
-    QByteArray lines;
-    for (qsizetype start = 0; start < block.data.size(); start += lineBytes * kLinesPerBatch) {
-        const qsizetype batchBytes = std::min(lineBytes * kLinesPerBatch, block.data.size() - start);
+    const qsizetype batchBytes = lineBytes * kLinesPerBatch;
+    QByteArray lines(kLinesPerBatch * (indent + lineChars + 1), Qt::Uninitialized);
+    const auto* const data = reinterpret_cast<const unsigned char*>(block.data.constData());
+    for (qsizetype start = 0; start < block.data.size(); start += batchBytes) {
+        const qsizetype end = std::min(start + batchBytes, block.data.size());
+        char* out = lines.data();
         // Whole lines hold a multiple of three bytes, so only the block's last line can end in padding.
-        const QByteArray encoded =
-            QByteArray::fromRawData(block.data.constData() + start, batchBytes).toBase64();
-        lines.resize(0);
-        for (qsizetype at = 0; at < encoded.size(); at += lineChars) {
-            lines.append(tabs);
-            lines.append(QByteArrayView(encoded).sliced(at, std::min(lineChars, encoded.size() - at)));
-            lines.append('\n');
+        for (qsizetype line = start; line < end; line += lineBytes) {
+            out = std::fill_n(out, indent, '\t');
+            out = encodeBase64(data + line, std::min(lineBytes, end - line), out);
+            *out++ = '\n';
         }
-        if (!sink(lines))
+        if (!sink(QByteArrayView(lines.constData(), out - lines.constData())))
             return false;
     }
     return true;
