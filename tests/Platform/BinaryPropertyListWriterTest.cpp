@@ -194,6 +194,37 @@ Value sharedWithin(int padding)
     return Value(std::move(items));
 }
 
+// Numbers of each kind whose 64 bits agree with another kind's (1.5 and the integer of its bits, true and 1,
+// false, 0 and 0.0), the two zeros, and `count` distinct reals each met twice with the integer of their bits
+// between, so that numbers are told apart by kind and by value as their encoded bytes tell them apart.
+Value numbersAlikeInBits(int count)
+{
+    const auto bitsOf = [](double real) {
+        long long bits = 0;
+        std::memcpy(&bits, &real, sizeof bits);
+        return bits;
+    };
+    ValueArray items{true,
+                     1,
+                     1.0,
+                     false,
+                     0,
+                     0.0,
+                     -0.0,
+                     bitsOf(1.5),
+                     1.5,
+                     bitsOf(-0.0),
+                     std::numeric_limits<long long>::min(),
+                     -1,
+                     std::numeric_limits<double>::quiet_NaN(),
+                     QDateTime::fromSecsSinceEpoch(978307201, Qt::UTC)};
+    for (int i = 0; i < count; ++i) {
+        const double real = 0.1 * i - 7.0;
+        items.insert(items.end(), {real, bitsOf(real), real});
+    }
+    return Value(std::move(items));
+}
+
 } // namespace
 
 // The writer lays each object out as it is made, with references of four bytes narrowed at the end; a
@@ -227,6 +258,7 @@ TEST(BinaryPropertyListWriterTest, WritesTheBytesOfThePlainLayout)
         {"65,535 objects", distinctIntegers(65534)},
         {"65,536 objects", distinctIntegers(65535)},
         {"an array of 70,000 places", Value(ValueArray(70000, Value(1)))},
+        {"numbers alike in their bits", numbersAlikeInBits(3000)},
         {"shared containers, one-byte references", sharedWithin(10)},
         {"shared containers, two-byte references", sharedWithin(400)},
         {"shared containers, four-byte references", sharedWithin(70000)},

@@ -3,6 +3,7 @@
 #include "Platform/PropertyList/PropertyListDate.h"
 
 #include <algorithm>
+#include <optional>
 
 #include <cstring>
 
@@ -146,6 +147,32 @@ const void* containerAddress(const Value& value)
     return &value.dict();
 }
 
+// The bits of a number or bool that its encoding depends on, or nothing for another scalar.
+std::optional<uint64_t> binaryWriterNumberBits(const Value& value)
+{
+    switch (value.type()) {
+    case Value::Type::Bool:
+        return value.toBool() ? 1 : 0;
+    case Value::Type::Integer:
+        return static_cast<uint64_t>(value.toInt64());
+    case Value::Type::Real: {
+        const double real = value.toReal();
+        uint64_t bits = 0;
+        std::memcpy(&bits, &real, sizeof bits);
+        return bits;
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+// Where a number's search starts in a table of `mask` + 1 slots: its bits spread by a multiplication.
+size_t binaryWriterNumberSlot(uint64_t bits, uint32_t kind, size_t mask)
+{
+    const uint64_t mixed = (bits ^ (uint64_t(kind) << 56)) * 0x9E3779B97F4A7C15ull;
+    return static_cast<size_t>(mixed >> 32) & mask;
+}
+
 } // namespace
 
 QByteArray BinaryPropertyListWriter::write(const Value& value)
@@ -171,6 +198,7 @@ QByteArray BinaryPropertyListWriter::writeWithItems(const Dict& top, const QStri
 void BinaryPropertyListWriter::start(Size size)
 {
     growScalarSlots();
+    growNumberSlots();
     // Scalars are mostly found again, so only the containers are sure to be objects.
     mOffsets.reserve(size.containers);
     mOut.reserve(static_cast<qsizetype>(8 + size.refs * sizeof(Ref) + size.containers * 2));
@@ -245,10 +273,48 @@ void BinaryPropertyListWriter::growScalarSlots()
     }
 }
 
-// Numbers are the most frequent objects: each is encoded into one scratch buffer and looked up there, and
-// only a new one is copied out.
+BinaryPropertyListWriter::Ref BinaryPropertyListWriter::addNumber(const Value& value, uint64_t bits)
+{
+    const auto kind = static_cast<uint32_t>(value.type());
+    const size_t mask = mNumberSlots.size() - 1;
+    size_t at = binaryWriterNumberSlot(bits, kind, mask);
+    for (;; at = (at + 1) & mask) {
+        const NumberSlot& slot = mNumberSlots[at];
+        if (slot.ref == kNoObject)
+            break;
+        if (slot.bits == bits && slot.kind == kind)
+            return slot.ref;
+    }
+    const auto index = static_cast<Ref>(mOffsets.size());
+    mNumberSlots[at] = NumberSlot{bits, index, kind};
+    mOffsets.push_back(static_cast<uint64_t>(mOut.size()));
+    encodeScalar(value, &mOut);
+    if (++mNumberCount * 2 > mNumberSlots.size())
+        growNumberSlots();
+    return index;
+}
+
+void BinaryPropertyListWriter::growNumberSlots()
+{
+    std::vector<NumberSlot> old(std::max<size_t>(mNumberSlots.size() * 2, kFirstNumberSlots));
+    old.swap(mNumberSlots);
+    const size_t mask = mNumberSlots.size() - 1;
+    for (const NumberSlot& slot : old) {
+        if (slot.ref == kNoObject)
+            continue;
+        size_t at = binaryWriterNumberSlot(slot.bits, slot.kind, mask);
+        while (mNumberSlots[at].ref != kNoObject)
+            at = (at + 1) & mask;
+        mNumberSlots[at] = slot;
+    }
+}
+
+// Dates and data blocks are encoded into one scratch buffer and looked up there, and only a new one is
+// copied out.
 BinaryPropertyListWriter::Ref BinaryPropertyListWriter::addOtherScalar(const Value& value)
 {
+    if (const std::optional<uint64_t> bits = binaryWriterNumberBits(value))
+        return addNumber(value, *bits);
     mScratch.resize(0);
     encodeScalar(value, &mScratch);
     return addScalar(mScratch);

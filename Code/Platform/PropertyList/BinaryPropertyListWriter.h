@@ -82,6 +82,18 @@ private:
     static constexpr Ref kNoObject = ~Ref(0);
     static constexpr size_t kFirstScalarSlots = 1024;
 
+    // A number's or a bool's index, found by its kind and 64 bits: these are most of a document's objects,
+    // and their bits tell them apart exactly as their bytes would, with nothing encoded to find them.
+    struct NumberSlot
+    {
+        uint64_t bits = 0;
+        Ref ref = kNoObject;
+        uint32_t kind = 0;
+    };
+    static constexpr size_t kFirstNumberSlots = 1024;
+
+    Ref addNumber(const Value& value, uint64_t bits);
+    void growNumberSlots();
     Ref addScalar(QByteArrayView encoded);
     ScalarSlot* findScalarSlot(QByteArrayView encoded, uint32_t hash);
     void growScalarSlots();
@@ -101,6 +113,9 @@ private:
     // full, so that no scalar is copied or allocated for to be found again.
     std::vector<ScalarSlot> mScalarSlots;
     size_t mScalarCount = 0;
+    // Numbers and bools apart from the other scalars, open addressing at most half full as well.
+    std::vector<NumberSlot> mNumberSlots;
+    size_t mNumberCount = 0;
     QByteArray mScratch;
     // Strings by their character buffer: the keys of every dictionary mostly share a few buffers, so they
     // are found without encoding them again. Only constant strings are kept (a key made afresh for each
