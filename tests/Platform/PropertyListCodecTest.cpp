@@ -205,6 +205,10 @@ TEST_P(PropertyListFormatTest, ValuesWithoutPropertyListFormAreRefusedWithTheirP
         {nestedArrays(PropertyListLimits::maxDepth + 1), "nested deeper than 512 levels"},
         {Dict{{QString::fromUtf8("a\0b", 3), 1}}, "a key holding a NUL character"},
         {ValueArray{QString(QChar(0xD800))}, "surrogate pair has no property-list form at /0"},
+        {Dict{{QString::fromUtf16(u"pair \U0001D11E then \xDC00"), 1}},
+         "surrogate pair has no property-list form"},
+        {Dict{{"low", QString::fromUtf16(u"only \xDC00")}},
+         "surrogate pair has no property-list form at /low"},
         // Found writable near the top, a shared container is still too deep further down.
         {besideAndNested(ValueArray{1}, PropertyListLimits::maxDepth - 1), "nested deeper than 512 levels"},
         {besideAndNested(ValueArray{1, Value()}, 2), "a null value has no property-list form at /0/1"},
@@ -213,6 +217,24 @@ TEST_P(PropertyListFormatTest, ValuesWithoutPropertyListFormAreRefusedWithTheirP
         QString error;
         EXPECT_TRUE(PropertyListCodec::encode(c.value, GetParam(), &error).isEmpty());
         EXPECT_TRUE(error.contains(QString::fromUtf8(c.expected))) << error.toStdString();
+    }
+}
+
+// The characters next to those refused, in keys and in values, are written and read back as they are.
+TEST_P(PropertyListFormatTest, CharactersBesideTheRefusedOnesRoundTrip)
+{
+    const QString texts[] = {
+        QStringLiteral("tab\tline\nreturn\r"),
+        QString::fromUtf16(u"pair \U0001D11E"),
+        QString::fromUtf16(u"\u0020\uD7FF\uE000\uFFFD\uFFFC"),
+        QString::fromUtf16(u"\U0010FFFF at the end"),
+    };
+    for (const QString& text : texts) {
+        const Value value(Dict{{text, text}, {"in an array", ValueArray{text}}});
+        QString error;
+        const QByteArray bytes = PropertyListCodec::encode(value, GetParam(), &error);
+        EXPECT_FALSE(bytes.isEmpty()) << error.toStdString();
+        EXPECT_EQ(PropertyListCodec::fromData(bytes, nullptr), value) << text.toStdString();
     }
 }
 

@@ -101,6 +101,10 @@ bool PropertyListWriteCheck::visit(const Value& value, int depth)
 
 bool PropertyListWriteCheck::checkString(const QString& string, bool isKey)
 {
+    // Nearly every string of a document is plain text: one pass over it shows that none of the
+    // characters the checks below look for is there.
+    if (std::none_of(string.cbegin(), string.cend(), [](QChar c) { return mayBeUnwritable(c.unicode()); }))
+        return true;
     if (isKey && string.contains(QChar(u'\0')))
         return refuse(QStringLiteral("a key holding a NUL character has no property-list form"));
     if (loneSurrogateAt(string) >= 0)

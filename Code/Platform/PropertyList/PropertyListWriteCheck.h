@@ -31,6 +31,9 @@ private:
 
     bool visit(const Value& value, int depth);
     bool checkString(const QString& string, bool isKey);
+    // NUL, the other control characters, the halves of surrogate pairs and the two non-characters: a string
+    // without any of them passes every check.
+    static bool mayBeUnwritable(char16_t c) { return c < 0x20 || (c >= 0xD800 && c < 0xE000) || c >= 0xFFFE; }
     bool refuse(const QString& problem);
     bool lost(const QString& pathComponent);
 
