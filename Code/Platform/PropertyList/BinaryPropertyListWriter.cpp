@@ -166,11 +166,14 @@ std::optional<uint64_t> binaryWriterNumberBits(const Value& value)
     }
 }
 
-// Where a number's search starts in a table of `mask` + 1 slots: its bits spread by a multiplication.
+// Where a number's search starts in a table of `mask` + 1 slots. Every bit must reach the low ones: reals
+// such as 0.5, 1 and 2 differ only in their top bits, and would otherwise all start at one slot.
 size_t binaryWriterNumberSlot(uint64_t bits, uint32_t kind, size_t mask)
 {
-    const uint64_t mixed = (bits ^ (uint64_t(kind) << 56)) * 0x9E3779B97F4A7C15ull;
-    return static_cast<size_t>(mixed >> 32) & mask;
+    uint64_t mixed = bits ^ (uint64_t(kind) << 56);
+    mixed = (mixed ^ (mixed >> 30)) * 0xBF58476D1CE4E5B9ull;
+    mixed = (mixed ^ (mixed >> 27)) * 0x94D049BB133111EBull;
+    return static_cast<size_t>(mixed ^ (mixed >> 31)) & mask;
 }
 
 } // namespace
