@@ -174,6 +174,13 @@ void ExtrusionMesh::numberCapCorners(const Tessellator& tessellator)
     }
 }
 
+bool ExtrusionMesh::build(const ExtrusionProfiles& profiles, bool invertNormals)
+{
+    const bool capsBuilt = buildCaps(profiles.faceArray());
+    buildWalls(profiles.extrudeArray(), invertNormals);
+    return capsBuilt;
+}
+
 double ExtrusionMesh::signedArea(const ExtrusionProfiles::Profile& profile)
 {
     if (profile.size() < 3)

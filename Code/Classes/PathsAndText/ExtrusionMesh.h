@@ -22,6 +22,8 @@ public:
     bool buildCaps(const std::vector<ExtrusionProfiles::Polygon>& polygons);
     // Walls: normals point away from the area of the largest outline, or towards it when inverted.
     void buildWalls(const std::vector<ExtrusionProfiles::Profile>& profiles, bool invertNormals);
+    // The caps of the profiles' face array and the walls of their extrude array; answers as buildCaps.
+    bool build(const ExtrusionProfiles& profiles, bool invertNormals);
 
     // Two floats per distinct cap vertex and per texture coordinate (u, v); three indexes per triangle.
     const std::vector<float>& capVertices() const { return mCapVertices; }
