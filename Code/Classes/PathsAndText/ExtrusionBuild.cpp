@@ -5,15 +5,28 @@
 #include "PathsAndText/OutlineFlatteningBudget.h"
 #include "Platform/System/ParallelWork.h"
 
+#include <algorithm>
 #include <utility>
 
-ExtrusionBuild ExtrusionBuild::of(const std::vector<SVGPathDict>& sources, int slices, bool invertNormals)
+namespace {
+
+bool outlineIsOneSubPath(const SVGPathDict& outline)
+{
+    int moves = 0;
+    for (int i = 0; i < outline.path.elementCount(); ++i)
+        moves += outline.path.elementAt(i).type == BezierPath::ElementType::MoveTo ? 1 : 0;
+    return moves <= 1;
+}
+
+} // namespace
+
+ExtrusionBuild ExtrusionBuild::of(std::vector<SVGPathDict> sources, int slices, bool invertNormals)
 {
     ExtrusionBuild build;
-    build.mSources = sources;
+    build.mSources = std::move(sources);
     build.mSlices = slices;
     build.mInvertNormals = invertNormals;
-    build.mOutlines = ExtrudeOutlines::eliminateDuplicatedPaths(sources);
+    build.mOutlines = ExtrudeOutlines::eliminateDuplicatedPaths(build.mSources);
     if (!build.mOutlines.empty())
         build.mOutlines = ExtrudeOutlines::eliminateUnclosedPaths(build.mOutlines);
     build.build();
@@ -35,12 +48,19 @@ void ExtrusionBuild::build()
 {
     if (mOutlines.empty())
         return;
-    // Outlines from a document are bounded as an import bounds a drawing.
-    if (!OutlineFlatteningBudget::fits(mOutlines, ExtrusionProfiles::flatnessForSlices(mSlices))) {
+    // Outlines from a document are bounded as an import bounds a drawing. An outline of one sub-path
+    // flattens to its cap polygon as the budget counts it, so such outlines are counted as they flatten;
+    // the budget counts the sub-paths of others apart, each with a flattened path's element budget.
+    if (!std::all_of(mOutlines.begin(), mOutlines.end(), outlineIsOneSubPath) &&
+        !OutlineFlatteningBudget::fits(mOutlines, ExtrusionProfiles::flatnessForSlices(mSlices))) {
         mOutcome = Outcome::OverBudget;
         return;
     }
-    mProfiles.makeFaceArray(mOutlines, mSlices);
+    if (!mProfiles.makeFaceArray(mOutlines, mSlices, OutlineFlatteningBudget::kMaxSegments)) {
+        mProfiles = ExtrusionProfiles();
+        mOutcome = Outcome::OverBudget;
+        return;
+    }
     mProfiles.makeExtrudeArray(mOutlines, mSlices);
     mProfiles.rescaleAndCenter();
     mCapsBuilt = mMesh.build(mProfiles, mInvertNormals);
@@ -54,7 +74,8 @@ std::vector<ExtrusionBuild> ExtrusionBuild::ofEachStored(const std::vector<SVGPa
     ParallelWork::forEachIndex(outlines.size(), [&](size_t i) {
         ValueArray stored = ExtrudeArchive::writeOutlines({outlines[i]});
         std::optional<std::vector<SVGPathDict>> read = ExtrudeArchive::readOutlines(stored);
-        builds[i] = read && read->size() == 1 ? of(*read, slices, invertNormals) : of({outlines[i]}, slices, invertNormals);
+        builds[i] = of(read && read->size() == 1 ? std::move(*read) : std::vector<SVGPathDict>{outlines[i]}, slices,
+                       invertNormals);
         builds[i].mStored = std::move(stored);
     });
     return builds;

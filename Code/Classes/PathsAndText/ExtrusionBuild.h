@@ -27,7 +27,7 @@ public:
     };
 
     // What an object made of these outlines builds.
-    static ExtrusionBuild of(const std::vector<SVGPathDict>& sources, int slices, bool invertNormals);
+    static ExtrusionBuild of(std::vector<SVGPathDict> sources, int slices, bool invertNormals);
     // What an object builds again from the outlines it keeps, already rid of duplicates and open pieces
     // when it was made (its slices changed).
     static ExtrusionBuild ofPrepared(const std::vector<SVGPathDict>& outlines, int slices, bool invertNormals);
