@@ -1,7 +1,6 @@
 // A page of 200 letter-like outlines (a ring of curves with a hole, beside a bar) read from SVG bytes and
 // built the way the extrusion import builds its objects, one per outline, several at once; and a profile of
 // curves swept by a 128-slice revolve.
-#include "PathsAndText/ExtrudeArchive.h"
 #include "PathsAndText/ExtrudeOutlines.h"
 #include "PathsAndText/ExtrusionBuild.h"
 #include "PathsAndText/ExtrusionProfiles.h"
@@ -63,9 +62,8 @@ QByteArray pageOfLetters()
     return svg.toUtf8();
 }
 
-// What the extrusion import does before it inserts the objects: reads the page, bounds its curves, stores
-// each outline as its object will read it, and builds every outline's object at once on as many threads as
-// the machine runs.
+// What the extrusion import does before it inserts the objects: reads the page, bounds its curves, and builds
+// every outline's object at once from the outline as the object stores it, on ParallelWork's threads.
 void BM_ExtrudePageOf200Outlines(benchmark::State& state)
 {
     const QByteArray page = pageOfLetters();
@@ -77,12 +75,7 @@ void BM_ExtrudePageOf200Outlines(benchmark::State& state)
             reader.parseSVGData(page).value_or(std::vector<SVGPathDict>{}));
         if (!OutlineFlatteningBudget::fits(outlines, ExtrusionProfiles::flatnessForSlices(kSlices)))
             state.SkipWithError("the page is over the flattening budget");
-        // Each object's outline as its dictionary stores it and the object reads it back.
-        std::vector<SVGPathDict> readBack;
-        for (const SVGPathDict& outline : outlines)
-            readBack.push_back(
-                ExtrudeArchive::readOutlines(ExtrudeArchive::writeOutlines({outline}))->front());
-        const std::vector<ExtrusionBuild> builds = ExtrusionBuild::ofEach(readBack, kSlices, false);
+        const std::vector<ExtrusionBuild> builds = ExtrusionBuild::ofEachStored(outlines, kSlices, false);
         indexes = 0;
         for (const ExtrusionBuild& build : builds)
             indexes += build.mesh().capIndexes().size() + build.mesh().wallIndexes().size();

@@ -91,7 +91,7 @@ TEST(CapComplexityTest, TheCurvesOfHugeCoordinatesFoundByFuzzingCannotBeFilled)
     const std::vector<SVGPathDict> outlines = ExtrudeOutlines::eliminateDuplicatedPaths(*read);
     ASSERT_FALSE(outlines.empty());
     const std::vector<ExtrusionBuild> builds =
-        ExtrusionBuild::ofEach(outlines, ZTGLPathExtrude::kDefaultSlices, false);
+        ExtrusionBuild::ofEachStored(outlines, ZTGLPathExtrude::kDefaultSlices, false);
     EXPECT_TRUE(std::any_of(builds.begin(), builds.end(),
                             [](const ExtrusionBuild& build) { return build.mesh().capsTooComplex(); }));
 }

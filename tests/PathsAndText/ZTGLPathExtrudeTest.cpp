@@ -187,6 +187,64 @@ TEST(ZTGLPathExtrudeTest, OutlinesCrossingThemselvesTooOftenAreKeptButGetNoCaps)
     EXPECT_EQ(object->outlines().size(), 1u) << "what the document holds stays to be saved again";
 }
 
+// A wavy strip of curves: count curves along the top, in sub-paths of their own, each curve rising height
+// above a chord of width; finer slices cut each curve into more segments.
+std::vector<SVGPathDict> wavyStrips(int strips, int curves, double width, double height)
+{
+    BezierPath path;
+    for (int strip = 0; strip < strips; ++strip) {
+        const double y = strip * 3.0 * height;
+        path.appendMoveTo({0, y});
+        for (int i = 0; i < curves; ++i)
+            path.appendCurveTo({(i + 1.0 / 3.0) * width, y + height}, {(i + 2.0 / 3.0) * width, y + height},
+                               {(i + 1.0) * width, y});
+        path.appendLineTo({curves * width, y - height});
+        path.appendLineTo({0, y - height});
+        path.closePath();
+    }
+    return {{path, kExtrudeRed, kExtrudeBlue}};
+}
+
+TEST(ZTGLPathExtrudeTest, SlicesThatMakeTheOutlinesTooComplexAreRefusedAndTheObjectStaysAsItWas)
+{
+    const struct
+    {
+        const char* name;
+        std::vector<SVGPathDict> outlines;
+        int slices;
+        const char* log;
+    } cases[] = {
+        // 40,000 segments at 8 slices, four times as many at 128: caps too complex to fill.
+        {"caps too complex", wavyStrips(1, 5000, 100, 100), 8, "Error Path Extrude Tessellation, the outlines have"},
+        // 192,000 segments at one slice (walls only), over two million at 128: past the flattening budget.
+        {"over the flattening budget", wavyStrips(4, 8000, 200, 10000), 1,
+         "ZTGLPathExtrude outlines would flatten to more than"},
+    };
+    for (const auto& refused : cases) {
+        SCOPED_TRACE(refused.name);
+        SizedSprite sprite;
+        const auto object =
+            make(&sprite, Dict{{"className", "ZTGLPathExtrude"},
+                               {"gPaths", ExtrudeArchive::writeOutlines(refused.outlines)},
+                               {"mSlices", refused.slices}});
+        ASSERT_TRUE(object);
+        ASSERT_EQ(object->GetSlices(), refused.slices);
+        const ExtrusionBuild finer = ExtrusionBuild::of(refused.outlines, ZTGLObject::kMaxSlices, false);
+        ASSERT_TRUE(finer.tooComplex()) << "an object made at the finest slices builds nothing too complex";
+        const std::vector<ExtrusionProfiles::Profile> walls = object->profiles().extrudeArray();
+        const std::vector<uint32_t> caps = object->mesh().capIndexes();
+        const std::vector<float> wallVertices = object->mesh().wallVertices();
+        ASSERT_FALSE(wallVertices.empty());
+        LogCapture log;
+        object->SetSlices(ZTGLObject::kMaxSlices);
+        EXPECT_TRUE(log.contains(refused.log));
+        EXPECT_EQ(object->GetSlices(), refused.slices);
+        EXPECT_EQ(object->profiles().extrudeArray(), walls);
+        EXPECT_EQ(object->mesh().capIndexes(), caps);
+        EXPECT_EQ(object->mesh().wallVertices(), wallVertices);
+    }
+}
+
 void expectSameMesh(const ExtrusionMesh& built, const ExtrusionMesh& expected)
 {
     EXPECT_EQ(built.capVertices(), expected.capVertices());
@@ -226,8 +284,8 @@ QString pageOfRings(int count)
     return svg + QStringLiteral("</svg>");
 }
 
-// The import builds the objects of a drawing's outlines at once on several threads; each object made one
-// by one from its outline builds the same.
+// The import builds the objects of a drawing's outlines at once on several threads, each from its outline as
+// the object stores it; each object made one by one from its outline builds the same.
 TEST(ZTGLPathExtrudeTest, OutlinesBuiltTogetherBuildWhatEachObjectBuildsAlone)
 {
     const struct
@@ -254,17 +312,21 @@ TEST(ZTGLPathExtrudeTest, OutlinesBuiltTogetherBuildWhatEachObjectBuildsAlone)
             ExtrudeOutlines::eliminateDuplicatedPaths(reader.parseSVGData(page.svg.toUtf8()).value());
         ASSERT_EQ(outlines.size(), page.outlines);
         for (const bool invert : {false, true}) {
-            const std::vector<ExtrusionBuild> builds =
-                ExtrusionBuild::ofEach(outlines, ZTGLPathExtrude::kDefaultSlices, invert);
+            std::vector<ExtrusionBuild> builds =
+                ExtrusionBuild::ofEachStored(outlines, ZTGLPathExtrude::kDefaultSlices, invert);
             ASSERT_EQ(builds.size(), outlines.size());
             for (size_t i = 0; i < outlines.size(); ++i) {
                 SCOPED_TRACE(i);
                 SizedSprite sprite;
                 Dict dict = ZTGLPathExtrude::newCastDict(outlines[i]);
                 dict.set("mInvertNormals", invert);
+                EXPECT_EQ(Value(builds[i].storedOutlines()), dict.value("gPaths"));
                 const auto alone = make(&sprite, dict);
                 ASSERT_TRUE(alone);
-                EXPECT_TRUE(builds[i].isBuildOf({outlines[i]}, alone->GetSlices(), invert));
+                const std::optional<std::vector<SVGPathDict>> readBack =
+                    ExtrudeArchive::readOutlines(dict.value("gPaths"));
+                ASSERT_TRUE(readBack);
+                EXPECT_TRUE(builds[i].isBuildOf(*readBack, alone->GetSlices(), invert));
                 expectSameMesh(builds[i].mesh(), alone->mesh());
                 EXPECT_EQ(builds[i].outcome() == ExtrusionBuild::Outcome::Built, !alone->outlines().empty());
                 EXPECT_EQ(builds[i].profiles().faceArray(), alone->profiles().faceArray());

@@ -7,7 +7,6 @@
 #include "ObjectKinds/NewObjectDefaults.h"
 #include "Objects/AnimationGlobals.h"
 #include "Objects/CastKind.h"
-#include "PathsAndText/ExtrudeArchive.h"
 #include "PathsAndText/ExtrudeOutlines.h"
 #include "PathsAndText/ExtrusionBuild.h"
 #include "PathsAndText/ExtrusionProfiles.h"
@@ -61,11 +60,10 @@ public:
 // New objects face their normals outwards.
 constexpr bool kNewExtrusionInvertsNormals = false;
 
-// The build of an outline, the outline as its object stores it, and where the object lies in the drawing.
+// The build of an outline and where its object lies in the drawing.
 struct PlacedOutline
 {
     ExtrusionBuild* build;
-    const ValueArray* stored;
     QRectF extents;
 };
 
@@ -169,27 +167,19 @@ ZTTreeNode* SVGImportCommands::ImportSVGExtrudeFile(const QString& path)
         return nullptr;
     // Every outline's object is built first, all at once, so that every item goes in already placed (one
     // undo step each, exactly) and its object takes the mesh built for it.
-    // An object reads its outline back from its dictionary, so its build is made from what it will read.
-    std::vector<ValueArray> stored;
-    std::vector<SVGPathDict> readBack;
-    for (const SVGPathDict& outline : *outlines) {
-        stored.push_back(ExtrudeArchive::writeOutlines({outline}));
-        const std::optional<std::vector<SVGPathDict>> read = ExtrudeArchive::readOutlines(stored.back());
-        readBack.push_back(read && read->size() == 1 ? read->front() : outline);
-    }
     std::vector<ExtrusionBuild> builds =
-        ExtrusionBuild::ofEach(readBack, ZTGLPathExtrude::kDefaultSlices, kNewExtrusionInvertsNormals);
+        ExtrusionBuild::ofEachStored(*outlines, ZTGLPathExtrude::kDefaultSlices, kNewExtrusionInvertsNormals);
     std::vector<PlacedOutline> placed;
     QRectF drawing;
     for (size_t i = 0; i < builds.size(); ++i) {
         if (const std::optional<QRectF> extents = builds[i].extents()) {
-            placed.push_back({&builds[i], &stored[i], *extents});
+            placed.push_back({&builds[i], *extents});
             drawing = drawing.isNull() ? *extents : drawing.united(*extents);
         }
     }
     if (placed.empty())
         return nullptr;
-    const auto tooComplex = [](const PlacedOutline& p) { return p.build->mesh().capsTooComplex(); };
+    const auto tooComplex = [](const PlacedOutline& p) { return p.build->tooComplex(); };
     if (std::any_of(placed.begin(), placed.end(), tooComplex)) {
         refuse(path, failure, int(outlines->size()),
                svgImportCommandsText("Its outlines have too many segments or cross themselves too often to be made into "
@@ -201,7 +191,7 @@ ZTTreeNode* SVGImportCommands::ImportSVGExtrudeFile(const QString& path)
     const QPointF centre = drawing.center();
     for (size_t i = 0; i < placed.size(); ++i) {
         Dict item = newItem(kCastKindPathExtrusion);
-        castDictOf(item).set("gPaths", *placed[i].stored);
+        castDictOf(item).set("gPaths", std::move(placed[i].build->storedOutlines()));
         Dict& time = timeDictOf(item);
         time.set("kTimeGenPosX", float(placed[i].extents.center().x() - centre.x()));
         time.set("kTimeGenPosY", float(placed[i].extents.center().y() - centre.y()));

@@ -1,70 +1,83 @@
 #include "PathsAndText/ExtrusionBuild.h"
 
+#include "PathsAndText/ExtrudeArchive.h"
 #include "PathsAndText/ExtrudeOutlines.h"
 #include "PathsAndText/OutlineFlatteningBudget.h"
-
-#include <QThread>
+#include "Platform/System/ParallelWork.h"
 
 #include <algorithm>
-#include <atomic>
-#include <future>
-#include <thread>
+#include <utility>
 
 namespace {
 
-// At least two threads, else one per core the process may run on (not every core of the machine): a thread
-// waiting for a core holds up the whole import.
-size_t extrusionBuildThreadCount()
+bool outlineIsOneSubPath(const SVGPathDict& outline)
 {
-    const unsigned machine = std::max(2u, std::thread::hardware_concurrency());
-    const int usable = QThread::idealThreadCount();
-    return std::clamp<size_t>(size_t(std::max(usable, 1)), 2, machine);
+    int moves = 0;
+    for (int i = 0; i < outline.path.elementCount(); ++i)
+        moves += outline.path.elementAt(i).type == BezierPath::ElementType::MoveTo ? 1 : 0;
+    return moves <= 1;
 }
 
 } // namespace
 
-ExtrusionBuild ExtrusionBuild::of(const std::vector<SVGPathDict>& sources, int slices, bool invertNormals)
+ExtrusionBuild ExtrusionBuild::of(std::vector<SVGPathDict> sources, int slices, bool invertNormals)
 {
     ExtrusionBuild build;
-    build.mSources = sources;
+    build.mSources = std::move(sources);
     build.mSlices = slices;
     build.mInvertNormals = invertNormals;
-    build.mOutlines = ExtrudeOutlines::eliminateDuplicatedPaths(sources);
+    build.mOutlines = ExtrudeOutlines::eliminateDuplicatedPaths(build.mSources);
     if (!build.mOutlines.empty())
         build.mOutlines = ExtrudeOutlines::eliminateUnclosedPaths(build.mOutlines);
-    if (build.mOutlines.empty())
-        return build;
-    // Outlines from a document are bounded as an import bounds a drawing.
-    if (!OutlineFlatteningBudget::fits(build.mOutlines, ExtrusionProfiles::flatnessForSlices(slices))) {
-        build.mOutcome = Outcome::OverBudget;
-        return build;
-    }
-    build.mProfiles.makeFaceArray(build.mOutlines, slices);
-    build.mProfiles.makeExtrudeArray(build.mOutlines, slices);
-    build.mProfiles.rescaleAndCenter();
-    build.mCapsBuilt = build.mMesh.buildCaps(build.mProfiles.faceArray());
-    build.mMesh.buildWalls(build.mProfiles.extrudeArray(), invertNormals);
-    build.mOutcome = Outcome::Built;
+    build.build();
     return build;
 }
 
-std::vector<ExtrusionBuild> ExtrusionBuild::ofEach(const std::vector<SVGPathDict>& outlines, int slices,
-                                                   bool invertNormals)
+ExtrusionBuild ExtrusionBuild::ofPrepared(const std::vector<SVGPathDict>& outlines, int slices, bool invertNormals)
+{
+    ExtrusionBuild build;
+    build.mSources = outlines;
+    build.mSlices = slices;
+    build.mInvertNormals = invertNormals;
+    build.mOutlines = outlines;
+    build.build();
+    return build;
+}
+
+void ExtrusionBuild::build()
+{
+    if (mOutlines.empty())
+        return;
+    // Outlines from a document are bounded as an import bounds a drawing. An outline of one sub-path
+    // flattens to its cap polygon as the budget counts it, so such outlines are counted as they flatten;
+    // the budget counts the sub-paths of others apart, each with a flattened path's element budget.
+    if (!std::all_of(mOutlines.begin(), mOutlines.end(), outlineIsOneSubPath) &&
+        !OutlineFlatteningBudget::fits(mOutlines, ExtrusionProfiles::flatnessForSlices(mSlices))) {
+        mOutcome = Outcome::OverBudget;
+        return;
+    }
+    if (!mProfiles.makeFaceArray(mOutlines, mSlices, OutlineFlatteningBudget::kMaxSegments)) {
+        mProfiles = ExtrusionProfiles();
+        mOutcome = Outcome::OverBudget;
+        return;
+    }
+    mProfiles.makeExtrudeArray(mOutlines, mSlices);
+    mProfiles.rescaleAndCenter();
+    mCapsBuilt = mMesh.build(mProfiles, mInvertNormals);
+    mOutcome = Outcome::Built;
+}
+
+std::vector<ExtrusionBuild> ExtrusionBuild::ofEachStored(const std::vector<SVGPathDict>& outlines, int slices,
+                                                         bool invertNormals)
 {
     std::vector<ExtrusionBuild> builds(outlines.size());
-    // Outlines differ a lot in cost, so each thread takes the next one left rather than a fixed share.
-    std::atomic<size_t> next{0};
-    const auto buildRemaining = [&] {
-        for (size_t i = next++; i < outlines.size(); i = next++)
-            builds[i] = of({outlines[i]}, slices, invertNormals);
-    };
-    const size_t threads = std::min(outlines.size(), extrusionBuildThreadCount());
-    std::vector<std::future<void>> helpers;
-    for (size_t t = 1; t < threads; ++t)
-        helpers.push_back(std::async(std::launch::async, buildRemaining));
-    buildRemaining();
-    for (std::future<void>& helper : helpers)
-        helper.get();
+    ParallelWork::forEachIndex(outlines.size(), [&](size_t i) {
+        ValueArray stored = ExtrudeArchive::writeOutlines({outlines[i]});
+        std::optional<std::vector<SVGPathDict>> read = ExtrudeArchive::readOutlines(stored);
+        builds[i] = of(read && read->size() == 1 ? std::move(*read) : std::vector<SVGPathDict>{outlines[i]}, slices,
+                       invertNormals);
+        builds[i].mStored = std::move(stored);
+    });
     return builds;
 }
 

@@ -174,6 +174,13 @@ void ExtrusionMesh::numberCapCorners(const Tessellator& tessellator)
     }
 }
 
+bool ExtrusionMesh::build(const ExtrusionProfiles& profiles, bool invertNormals)
+{
+    const bool capsBuilt = buildCaps(profiles.faceArray());
+    buildWalls(profiles.extrudeArray(), invertNormals);
+    return capsBuilt;
+}
+
 double ExtrusionMesh::signedArea(const ExtrusionProfiles::Profile& profile)
 {
     if (profile.size() < 3)
@@ -203,21 +210,27 @@ void ExtrusionMesh::buildWalls(const std::vector<ExtrusionProfiles::Profile>& pr
     }
     mWallFrontFaceCounterClockwise = (largest <= 0.0) != invertNormals;
     const float sign = mWallFrontFaceCounterClockwise ? 1.0f : -1.0f;
-    size_t points = 0;
-    for (const ExtrusionProfiles::Profile& profile : profiles)
+    size_t points = 0, quads = 0;
+    for (const ExtrusionProfiles::Profile& profile : profiles) {
         points += profile.size();
-    mWallVertices.reserve(6 * points);
-    mWallNormals.reserve(6 * points);
-    mWallTexCoords.reserve(4 * points);
-    mWallIndexes.reserve(4 * points);
+        quads += profile.size() > 1 ? profile.size() : 0;
+    }
+    // Sized once and written in place: the arrays of a page of outlines hold hundreds of thousands of numbers.
+    mWallVertices.resize(6 * points);
+    mWallNormals.resize(6 * points);
+    mWallTexCoords.resize(4 * points);
+    mWallIndexes.resize(4 * quads);
     std::vector<float> steps;
-    for (const ExtrusionProfiles::Profile& profile : profiles)
-        addWallProfile(profile, sign, steps);
+    size_t first = 0, quadIndexes = 0;
+    for (const ExtrusionProfiles::Profile& profile : profiles) {
+        quadIndexes = addWallProfile(profile, sign, first, quadIndexes, steps);
+        first += profile.size();
+    }
 }
 
-void ExtrusionMesh::addWallProfile(const ExtrusionProfiles::Profile& profile, float sign, std::vector<float>& steps)
+size_t ExtrusionMesh::addWallProfile(const ExtrusionProfiles::Profile& profile, float sign, size_t first,
+                                     size_t quadIndexes, std::vector<float>& steps)
 {
-    const uint32_t first = uint32_t(mWallVertices.size() / 6);
     // The distance from each point to the next, measured once for the length and again for the run along it.
     steps.resize(profile.size());
     double length = 0.0;
@@ -225,6 +238,11 @@ void ExtrusionMesh::addWallProfile(const ExtrusionProfiles::Profile& profile, fl
         steps[j] = std::hypot(profile[j].x - profile[j - 1].x, profile[j].y - profile[j - 1].y);
         length += steps[j];
     }
+    float* vertex = mWallVertices.data() + 6 * first;
+    float* normal = mWallNormals.data() + 6 * first;
+    float* texCoord = mWallTexCoords.data() + 4 * first;
+    uint32_t* index = mWallIndexes.data() + quadIndexes;
+    const uint32_t start = uint32_t(first);
     double run = 0.0;
     for (size_t j = 0; j < profile.size(); ++j) {
         const ProfilePoint& point = profile[j];
@@ -233,13 +251,21 @@ void ExtrusionMesh::addWallProfile(const ExtrusionProfiles::Profile& profile, fl
         // A profile whose points all coincide has no length to run the texture along.
         const float u = length > 0.0 ? float(run / length) : 0.0f;
         const float nx = -point.nx * sign, ny = point.ny * sign;
-        mWallVertices.insert(mWallVertices.end(), {point.x, point.y, -1.0f, point.x, point.y, 1.0f});
-        mWallNormals.insert(mWallNormals.end(), {nx, ny, 0.0f, nx, ny, 0.0f});
-        mWallTexCoords.insert(mWallTexCoords.end(), {u, 1.0f, u, 0.0f});
-        const uint32_t k = first + uint32_t(j);
-        if (j >= 1)
-            mWallIndexes.insert(mWallIndexes.end(), {2 * k - 2, 2 * k - 1, 2 * k + 1, 2 * k});
-        if (j >= 1 && j == profile.size() - 1)
-            mWallIndexes.insert(mWallIndexes.end(), {2 * k, 2 * k + 1, 2 * first + 1, 2 * first});
+        const float vertices[] = {point.x, point.y, -1.0f, point.x, point.y, 1.0f};
+        const float normals[] = {nx, ny, 0.0f, nx, ny, 0.0f};
+        const float texCoords[] = {u, 1.0f, u, 0.0f};
+        vertex = std::copy(std::begin(vertices), std::end(vertices), vertex);
+        normal = std::copy(std::begin(normals), std::end(normals), normal);
+        texCoord = std::copy(std::begin(texCoords), std::end(texCoords), texCoord);
+        const uint32_t k = start + uint32_t(j);
+        if (j >= 1) {
+            const uint32_t quad[] = {2 * k - 2, 2 * k - 1, 2 * k + 1, 2 * k};
+            index = std::copy(std::begin(quad), std::end(quad), index);
+        }
+        if (j >= 1 && j == profile.size() - 1) {
+            const uint32_t closing[] = {2 * k, 2 * k + 1, 2 * start + 1, 2 * start};
+            index = std::copy(std::begin(closing), std::end(closing), index);
+        }
     }
+    return size_t(index - mWallIndexes.data());
 }

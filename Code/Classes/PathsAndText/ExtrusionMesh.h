@@ -22,6 +22,8 @@ public:
     bool buildCaps(const std::vector<ExtrusionProfiles::Polygon>& polygons);
     // Walls: normals point away from the area of the largest outline, or towards it when inverted.
     void buildWalls(const std::vector<ExtrusionProfiles::Profile>& profiles, bool invertNormals);
+    // The caps of the profiles' face array and the walls of their extrude array; answers as buildCaps.
+    bool build(const ExtrusionProfiles& profiles, bool invertNormals);
 
     // Two floats per distinct cap vertex and per texture coordinate (u, v); three indexes per triangle.
     const std::vector<float>& capVertices() const { return mCapVertices; }
@@ -44,8 +46,11 @@ public:
 private:
     // Numbers each distinct corner position once, in the order the triangles first reach it.
     void numberCapCorners(const Tessellator& tessellator);
-    // steps is room for the distances between the profile's points, shared by every profile of the walls.
-    void addWallProfile(const ExtrusionProfiles::Profile& profile, float sign, std::vector<float>& steps);
+    // Writes the profile's wall from its first point and its first quad index on, into arrays sized for it;
+    // answers where the next profile's quad indexes go. steps is room for the distances between the points,
+    // shared by every profile of the walls.
+    size_t addWallProfile(const ExtrusionProfiles::Profile& profile, float sign, size_t first, size_t quadIndexes,
+                          std::vector<float>& steps);
 
     std::vector<float> mCapVertices;
     std::vector<float> mCapTexCoords;

@@ -45,6 +45,7 @@ float ExtrusionProfileBuilder::codeAngle(const ProfilePoint& point)
 ExtrusionProfiles::Profile ExtrusionProfileBuilder::build(const BezierPath& outline)
 {
     mProfile.clear();
+    mLastHasCode = false;
     mPrevious = Previous::None;
     mFlattenedCount = 0;
     QPointF current;

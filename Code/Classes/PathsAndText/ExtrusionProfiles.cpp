@@ -21,15 +21,19 @@ double ExtrusionProfiles::flatnessForSlices(int slices)
     return 12.8 / std::max(slices, 1);
 }
 
-void ExtrusionProfiles::makeFaceArray(const std::vector<SVGPathDict>& outlines, int slices)
+bool ExtrusionProfiles::makeFaceArray(const std::vector<SVGPathDict>& outlines, int slices, qint64 maxPoints)
 {
     const double flatness = flatnessForSlices(slices);
     mMinX = mMinY = 1000000.0f;
     mMaxX = mMaxY = -1000000.0f;
     mFaceArray.clear();
     std::vector<QPointF> points;
+    qint64 count = 0;
     for (const SVGPathDict& outline : outlines) {
         outline.path.flattenedEndPoints(flatness, points);
+        count += qint64(points.size());
+        if (count > maxPoints)
+            return false;
         if (points.empty())
             continue;
         Polygon polygon;
@@ -45,15 +49,18 @@ void ExtrusionProfiles::makeFaceArray(const std::vector<SVGPathDict>& outlines, 
         mFaceArray.push_back(std::move(polygon));
         mCapColor = outline.fillColor.value_or(kWhite);
     }
+    return true;
 }
 
 void ExtrusionProfiles::makeExtrudeArray(const std::vector<SVGPathDict>& outlines, int slices)
 {
     mExtrudeArray.clear();
+    // One builder for all: its buffer of flattened points is kept from one outline to the next.
+    ExtrusionProfileBuilder builder(flatnessForSlices(slices));
     for (const SVGPathDict& outline : outlines) {
         if (!outline.strokeColor)
             continue;
-        Profile profile = ExtrusionProfileBuilder(flatnessForSlices(slices)).build(outline.path);
+        Profile profile = builder.build(outline.path);
         if (profile.empty())
             continue;
         mExtrudeArray.push_back(std::move(profile));

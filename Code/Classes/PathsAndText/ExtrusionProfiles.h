@@ -4,6 +4,9 @@
 
 #include <QPointF>
 
+#include <QtGlobal>
+
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -30,8 +33,10 @@ public:
     // Curves are flattened to within 12.8 / slices of the outline.
     static double flatnessForSlices(int slices);
 
-    // The cap polygons and the extents of the outlines; the cap colour is the last outline's fill.
-    void makeFaceArray(const std::vector<SVGPathDict>& outlines, int slices);
+    // The cap polygons and the extents of the outlines; the cap colour is the last outline's fill. Stops at
+    // the first outline that brings the polygons past maxPoints points, and answers false.
+    bool makeFaceArray(const std::vector<SVGPathDict>& outlines, int slices,
+                       qint64 maxPoints = std::numeric_limits<qint64>::max());
     // A profile per stroked outline; the wall colour is the last one's stroke.
     void makeExtrudeArray(const std::vector<SVGPathDict>& outlines, int slices);
     void rescaleAndCenter();

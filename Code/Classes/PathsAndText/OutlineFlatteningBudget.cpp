@@ -1,5 +1,9 @@
 #include "PathsAndText/OutlineFlatteningBudget.h"
 
+#include "Platform/System/ParallelWork.h"
+
+#include <atomic>
+
 namespace {
 
 using ElementType = BezierPath::ElementType;
@@ -26,24 +30,26 @@ void appendElement(BezierPath& path, const BezierPath::Element& element)
 
 bool OutlineFlatteningBudget::fits(const std::vector<SVGPathDict>& outlines, double flatness, qint64 limit)
 {
-    std::vector<QPointF> points;
-    BezierPath subPath;
-    qint64 count = 0;
-    const auto countSubPath = [&] {
-        subPath.flattenedEndPoints(flatness, points);
-        subPath.removeAllPoints();
-        count += qint64(points.size());
-        return count <= limit;
-    };
-    for (const SVGPathDict& outline : outlines) {
-        for (int i = 0; i < outline.path.elementCount(); ++i) {
-            const BezierPath::Element& element = outline.path.elementAt(i);
+    // Outlines are counted apart, at once, into one count that every thread stops at once it is past.
+    std::atomic<qint64> count{0};
+    const auto countOutline = [&](size_t index) {
+        const BezierPath& path = outlines[index].path;
+        std::vector<QPointF> points;
+        BezierPath subPath;
+        const auto countSubPath = [&] {
+            subPath.flattenedEndPoints(flatness, points);
+            subPath.removeAllPoints();
+            return (count += qint64(points.size())) <= limit;
+        };
+        for (int i = 0; i < path.elementCount() && count <= limit; ++i) {
+            const BezierPath::Element& element = path.elementAt(i);
             if (element.type == ElementType::MoveTo && !subPath.isEmpty() && !countSubPath())
-                return false;
+                return;
             appendElement(subPath, element);
         }
-        if (!subPath.isEmpty() && !countSubPath())
-            return false;
-    }
-    return true;
+        if (!subPath.isEmpty() && count <= limit)
+            countSubPath();
+    };
+    ParallelWork::forEachIndex(outlines.size(), countOutline);
+    return count <= limit;
 }

@@ -26,7 +26,7 @@ public:
     static constexpr qint64 kMaxSegments = qint64(1) << 21;
 
     // Whether the sub-paths of the outlines, their curves flattened to within flatness, make at most limit
-    // elements together. Counting stops at the first sub-path past the limit, so it costs at most limit
-    // elements plus one flattened path's.
+    // elements together. The outlines are counted on ParallelWork's threads, and counting stops at the
+    // first sub-path past the limit, so it costs at most limit elements plus one flattened path's a thread.
     static bool fits(const std::vector<SVGPathDict>& outlines, double flatness, qint64 limit = kMaxSegments);
 };

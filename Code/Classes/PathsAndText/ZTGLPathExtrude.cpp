@@ -102,37 +102,48 @@ bool ZTGLPathExtrude::adoptBuild(ExtrusionBuild&& build)
 {
     mOutlines = std::move(build.outlines());
     if (build.outcome() == ExtrusionBuild::Outcome::OverBudget)
-        // Outlines from a document are bounded as an import bounds a drawing; they stay stored, undrawn.
-        Log::write(QStringLiteral("ZTGLPathExtrude outlines would flatten to more than %1 segments")
-                       .arg(OutlineFlatteningBudget::kMaxSegments));
+        logOverBudget();
     if (build.outcome() != ExtrusionBuild::Outcome::Built)
         return false;
-    mProfiles = std::move(build.profiles());
-    mSizeW2 = mProfiles.halfWidth();
-    mSizeH2 = mProfiles.halfHeight();
-    // The colours of the drawing are the object's first colours; later rebuilds keep what the user chose.
-    if (const std::optional<RGBAColor> cap = mProfiles.capColor()) {
+    // The colours of the drawing are the object's first colours; later builds keep what the user chose.
+    if (const std::optional<RGBAColor> cap = build.profiles().capColor()) {
         SetColorToFace(*cap, kFront);
         SetColorToFace(*cap, kBack);
     }
-    if (const std::optional<RGBAColor> wall = mProfiles.wallColor())
+    if (const std::optional<RGBAColor> wall = build.profiles().wallColor())
         SetColorToFace(*wall, kExtrusion);
     gEndMakeObject = true;
-    if (!build.capsBuilt())
-        Log::write(QStringLiteral("Error Path Extrude Tessellation, %1").arg(build.mesh().error()));
-    mMesh = std::move(build.mesh());
-    mBuffers.meshChanged();
-    mCanDraw = true;
+    keepBuild(std::move(build));
     return true;
 }
 
-void ZTGLPathExtrude::flattenOutlines()
+void ZTGLPathExtrude::keepBuild(ExtrusionBuild&& build)
 {
-    mProfiles.makeFaceArray(mOutlines, mSlices);
-    mProfiles.makeExtrudeArray(mOutlines, mSlices);
-    mProfiles.rescaleAndCenter();
+    mProfiles = std::move(build.profiles());
     mSizeW2 = mProfiles.halfWidth();
     mSizeH2 = mProfiles.halfHeight();
+    mMesh = std::move(build.mesh());
+    meshBuilt(build.capsBuilt());
+}
+
+void ZTGLPathExtrude::meshBuilt(bool capsBuilt)
+{
+    if (!capsBuilt)
+        logCapsNotFilled(mMesh);
+    mBuffers.meshChanged();
+    mCanDraw = true;
+}
+
+void ZTGLPathExtrude::logOverBudget()
+{
+    // Outlines from a document are bounded as an import bounds a drawing; they stay stored, undrawn.
+    Log::write(QStringLiteral("ZTGLPathExtrude outlines would flatten to more than %1 segments")
+                   .arg(OutlineFlatteningBudget::kMaxSegments));
+}
+
+void ZTGLPathExtrude::logCapsNotFilled(const ExtrusionMesh& mesh)
+{
+    Log::write(QStringLiteral("Error Path Extrude Tessellation, %1").arg(mesh.error()));
 }
 
 Dict ZTGLPathExtrude::GetCastDict() const
@@ -174,20 +185,26 @@ float ZTGLPathExtrude::GetDeltaY(float* min, float* max) const
 
 void ZTGLPathExtrude::SetSlices(int slices)
 {
+    const int kept = mSlices;
     ZTGLObject::SetSlices(slices);
     if (!gEndMakeObject || mOutlines.empty())
         return;
-    flattenOutlines();
-    CreateLists();
+    ExtrusionBuild build = ExtrusionBuild::ofPrepared(mOutlines, mSlices, mInvertNormals);
+    if (build.tooComplex()) {
+        // Refused as a drawing this complex is refused: the object keeps its slices and what it built.
+        if (build.outcome() == ExtrusionBuild::Outcome::OverBudget)
+            logOverBudget();
+        else
+            logCapsNotFilled(build.mesh());
+        ZTGLObject::SetSlices(kept);
+        return;
+    }
+    keepBuild(std::move(build));
 }
 
 void ZTGLPathExtrude::CreateLists()
 {
     if (!gEndMakeObject)
         return;
-    if (!mMesh.buildCaps(mProfiles.faceArray()))
-        Log::write(QStringLiteral("Error Path Extrude Tessellation, %1").arg(mMesh.error()));
-    mMesh.buildWalls(mProfiles.extrudeArray(), mInvertNormals);
-    mBuffers.meshChanged();
-    mCanDraw = true;
+    meshBuilt(mMesh.build(mProfiles, mInvertNormals));
 }

@@ -66,9 +66,15 @@ private:
     // Prepares the outlines and flattens them; false when nothing is left to build.
     bool createListWithPaths();
     ExtrusionBuild takeOrMakeBuild() const;
-    // Keeps what the build made; false when it made nothing to draw.
+    // Keeps the outlines and what the build made, and takes the drawing's colours; false when it made
+    // nothing to draw.
     bool adoptBuild(ExtrusionBuild&& build);
-    void flattenOutlines();
+    // Keeps the profiles and the mesh of a build that made them.
+    void keepBuild(ExtrusionBuild&& build);
+    // Logs caps the tessellator could not fill and has the new mesh uploaded on the next draw.
+    void meshBuilt(bool capsBuilt);
+    static void logOverBudget();
+    static void logCapsNotFilled(const ExtrusionMesh& mesh);
 
     std::vector<SVGPathDict> mOutlines;
     ExtrusionProfiles mProfiles;
