@@ -4,8 +4,9 @@
 // (shaders built, the stride settled). For each it prints the frames drawn (shown in the view's window), the
 // distinct animation frames shown, the render ticks and those that came late (after a deadline beyond their
 // own), those after the first second, and the steps of the clock between two drawn frames with the share of
-// the most common one, so that bursts and uneven pace show. --drag drags an object of the stage with
-// synthetic mouse moves instead of playing, and prints the frames shown per second.
+// the most common one, so that bursts and uneven pace show. --drag drags an object of the stage instead of
+// playing, with a mouse moved through the X server every 4 ms from a thread of its own (SteadyMouse), and
+// prints the moves made, those the view received and the frames shown per second.
 // The time the first ticks of playing took against the median tick says whether playing starts with
 // programs to compile. Then the heap allocations of the drawing path are counted (a view's frame while
 // playing, after one was drawn, in a build without sanitizers). With --offscreen the same document is then
@@ -20,6 +21,8 @@
 #include "BenchDocuments.h"
 #include "BenchProgram.h"
 #include "CountedRenderTicks.h"
+#include "SteadyMouse.h"
+#include "Animation/ZTSprite.h"
 #include "Objects/AnimationGlobals.h"
 #include "Objects/ZTStaticLights.h"
 #include "Stage/StagePicker.h"
@@ -37,7 +40,6 @@
 #include <QOpenGLFramebufferObject>
 #include <QTemporaryDir>
 #include <QTextStream>
-#include <QTimer>
 
 #include <GL/gl.h>
 #include <dlfcn.h>
@@ -45,6 +47,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -320,15 +323,65 @@ std::optional<QPointF> pointOverASprite(ZTGLView& view)
     return std::nullopt;
 }
 
-void sendMouse(ZTGLView& view, QEvent::Type type, QPointF point, Qt::MouseButtons buttons)
+// The mouse events the view receives, after the window system folded those that queued up.
+class ViewMouseEvents : public QObject
 {
-    QMouseEvent event(type, point, view.mapToGlobal(point),
-                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
-    QCoreApplication::sendEvent(&view, &event);
+public:
+    explicit ViewMouseEvents(ZTGLView& view) : mView(view) { mView.installEventFilter(this); }
+    ~ViewMouseEvents() override { mView.removeEventFilter(this); }
+    int presses() const { return mPresses; }
+    int moves() const { return mMoves; }
+    int releases() const { return mReleases; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != &mView)
+            return false;
+        if (event->type() == QEvent::MouseButtonPress)
+            ++mPresses;
+        else if (event->type() == QEvent::MouseMove && static_cast<QMouseEvent*>(event)->buttons() != 0)
+            ++mMoves;
+        else if (event->type() == QEvent::MouseButtonRelease)
+            ++mReleases;
+        return false;
+    }
+
+private:
+    ZTGLView& mView;
+    int mPresses = 0;
+    int mMoves = 0;
+    int mReleases = 0;
+};
+
+// The hand's path: round a circle of kDragRadius pixels at kDragTurnSpeed radians a second (a pixel or two
+// between two moves 4 ms apart), from the pressed point towards the middle of the view.
+constexpr double kDragRadius = 80.0;
+constexpr double kDragTurnSpeed = 5.0;
+constexpr std::chrono::microseconds kMousePeriod(4000);
+
+SteadyMouse::Path dragPath(const ZTGLView& view, QPointF pressed)
+{
+    const QPoint start = view.mapToGlobal(pressed.toPoint());
+    const double towardsMiddle = pressed.y() > view.height() / 2.0 ? -1.0 : 1.0;
+    return [start, towardsMiddle](double seconds) {
+        const double angle = kDragTurnSpeed * seconds;
+        return start + QPoint(int(std::lround(kDragRadius * std::sin(angle))),
+                              int(std::lround(towardsMiddle * kDragRadius * (1.0 - std::cos(angle)))));
+    };
 }
 
-// An object dragged round a circle on the stage by a mouse that moves every 4 ms, as a hand does: the frames
-// the view shows while the render loop redraws what changed.
+// The position of the selected sprite on the stage.
+QPointF selectedSpritePosition()
+{
+    return gSpritesSelectedSprite
+               ? QPointF(gSpritesSelectedSprite->GetTimeParameter(0), gSpritesSelectedSprite->GetTimeParameter(1))
+               : QPointF();
+}
+
+// An object dragged round a circle on the stage by a hand on a mouse that moves every 4 ms, through the X
+// server, whatever the program is doing: the moves made, those the view received once the window system
+// folded what queued up, and the frames the view showed.
 void dragFor(BenchProgram& program, int seconds, QTextStream& out)
 {
     ZTGLManager& manager = *program.stage().manager();
@@ -340,40 +393,51 @@ void dragFor(BenchProgram& program, int seconds, QTextStream& out)
         out << "drag: no sprite under the view's points" << Qt::endl;
         return;
     }
+    SteadyMouse mouse;
+    if (!mouse.isReady()) {
+        out << "drag: the X server moves no pointer for its clients (no test extension)" << Qt::endl;
+        return;
+    }
+    const ViewMouseEvents received(view);
     std::vector<QMetaObject::Connection> connections;
     std::vector<std::unique_ptr<ShownFrames>> views = watchViews(connections);
-    sendMouse(view, QEvent::MouseButtonPress, *start, Qt::LeftButton);
-    int step = 0;
-    QTimer mover;
-    QObject::connect(&mover, &QTimer::timeout, [&] {
-        const double angle = ++step * 0.02;
-        const QPointF point = *start + QPointF(60.0 * std::sin(angle), 40.0 * (1.0 - std::cos(angle)));
-        sendMouse(view, QEvent::MouseMove, point, Qt::LeftButton);
-    });
-    mover.start(4);
+    mouse.pressAndMove(dragPath(view, *start), kMousePeriod);
+    if (!BenchProgram::waitFor([&received] { return received.presses() > 0; }, kWarmUpMilliseconds)) {
+        mouse.release();
+        out << "drag: the press did not reach the view" << Qt::endl;
+        return;
+    }
     BenchProgram::waitFor([] { return false; }, kWarmUpMilliseconds);
     for (auto& shown : views)
         shown->clear();
-    const int stepsBeforeCounting = step;
+    const int madeBefore = mouse.movesMade();
+    const int receivedBefore = received.moves();
+    const QPointF positionBefore = selectedSpritePosition();
     QElapsedTimer wall;
     wall.start();
     BenchProgram::waitFor([] { return false; }, seconds * 1000 - kWarmUpMilliseconds);
     const double elapsed = wall.nsecsElapsed() / 1e9;
-    const int movesCounted = step - stepsBeforeCounting;
-    mover.stop();
-    sendMouse(view, QEvent::MouseButtonRelease, *start, Qt::NoButton);
+    const int made = mouse.movesMade() - madeBefore;
+    const int receivedMoves = received.moves() - receivedBefore;
+    const bool objectMoved = selectedSpritePosition() != positionBefore;
+    mouse.release();
+    BenchProgram::waitFor([&received] { return received.releases() > 0; }, 1000);
     for (const QMetaObject::Connection& connection : connections)
         QObject::disconnect(connection);
-    // A view shows at most one frame per mouse move: more frames than moves would be redraws of a position
-    // already shown.
-    out << QString(
-               "dragging an object (%1 x %2, %3 samples, %4 s counted, %5 mouse moves counted, %6 per s):\n")
+    // A view shows at most one frame per move received: more frames than moves would be redraws of a
+    // position already shown.
+    out << QString("dragging an object (%1 x %2, %3 samples, %4 s counted): mouse moves made %5 (%6 per s, %7 "
+                   "late), received by the view %8 (%9 per s)%10\n")
                .arg(view.width())
                .arg(view.height())
                .arg(view.samples())
                .arg(elapsed, 0, 'f', 2)
-               .arg(movesCounted)
-               .arg(movesCounted / elapsed, 0, 'f', 1);
+               .arg(made)
+               .arg(made / elapsed, 0, 'f', 1)
+               .arg(mouse.lateMoves())
+               .arg(receivedMoves)
+               .arg(receivedMoves / elapsed, 0, 'f', 1)
+               .arg(objectMoved ? "" : ", but the object did not move");
     printViews(views, elapsed, out);
     out.flush();
 }
