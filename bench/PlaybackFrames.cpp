@@ -18,17 +18,18 @@
 
 #include "Animation/PlaybackClock.h"
 #include "Animation/PlaybackClockGlobals.h"
+#include "Animation/ZTSprite.h"
 #include "BenchDocuments.h"
 #include "BenchProgram.h"
 #include "CountedRenderTicks.h"
-#include "SteadyMouse.h"
-#include "Animation/ZTSprite.h"
 #include "Objects/AnimationGlobals.h"
 #include "Objects/ZTStaticLights.h"
 #include "Stage/StagePicker.h"
 #include "Stage/StageViewGlobals.h"
 #include "Stage/ZTGLManager.h"
 #include "Stage/ZTGLView.h"
+#include "SteadyMouse.h"
+#include "ThreadProcessorTime.h"
 #include "Timeline/ZTSpritesWindow.h"
 
 #include <QApplication>
@@ -374,10 +375,119 @@ SteadyMouse::Path dragPath(const ZTGLView& view, QPointF pressed)
 // The position of the selected sprite on the stage.
 QPointF selectedSpritePosition()
 {
-    return gSpritesSelectedSprite
-               ? QPointF(gSpritesSelectedSprite->GetTimeParameter(0), gSpritesSelectedSprite->GetTimeParameter(1))
-               : QPointF();
+    return gSpritesSelectedSprite ? QPointF(gSpritesSelectedSprite->GetTimeParameter(0),
+                                            gSpritesSelectedSprite->GetTimeParameter(1))
+                                  : QPointF();
 }
+
+// Where the time between two frames shown went while dragging: from a frame shown to the start of the tick
+// that drew the next (the main thread's work in it, the mouse's and the other windows', and the rest, its
+// wait for the tick or for a core), and that tick's drawing until its frame was shown.
+struct DragCycles
+{
+    int frames = 0;
+    int ticksDrawingNothing = 0;
+    int64_t betweenNanoseconds = 0;
+    int64_t workedBetweenNanoseconds = 0;
+    int64_t drawingNanoseconds = 0;
+    // The main thread's work over the frames counted, drawing included, and the renderer's threads'.
+    int64_t workedNanoseconds = 0;
+    int64_t rendererNanoseconds = 0;
+    // The last frame shown, wall and main-thread time; none yet when negative.
+    int64_t lastShown = -1;
+    int64_t lastShownWorked = 0;
+
+    void clear() { *this = DragCycles(); }
+
+    QString text() const
+    {
+        const auto perFrame = [this](int64_t nanoseconds) {
+            return QString::number(frames > 0 ? nanoseconds / 1e6 / frames : 0.0, 'f', 1);
+        };
+        return QString("  per frame: %1 ms from a frame shown to the tick drawing the next (the main thread "
+                       "working %2 ms of it), %3 ms drawing until shown; the main thread worked %4 ms in "
+                       "all, the "
+                       "renderer's threads %5 ms; %6 ticks drew nothing")
+            .arg(perFrame(betweenNanoseconds), perFrame(workedBetweenNanoseconds),
+                 perFrame(drawingNanoseconds), perFrame(workedNanoseconds), perFrame(rendererNanoseconds))
+            .arg(ticksDrawingNothing);
+    }
+};
+
+// The program's precise ticks, each timed against the frames the main view shows.
+class DragCycleTicks : public RenderTickSource
+{
+public:
+    DragCycleTicks(ZTGLView& view, DragCycles& cycles) : mTicks(gTicksPerSecond), mCycles(cycles)
+    {
+        mShown = QObject::connect(&view, &ZTGLView::frameShown, [this] { frameShownNow(); });
+        mClock.start();
+    }
+    ~DragCycleTicks() override { QObject::disconnect(mShown); }
+
+    void start(Tick tick) override
+    {
+        mTicks.start([this, tick = std::move(tick)](int framesDue) {
+            mTickStart = mClock.nsecsElapsed();
+            mTickStartWorked = threadProcessorNanoseconds();
+            mShownInTick = false;
+            tick(framesDue);
+            if (!mShownInTick)
+                ++mCycles.ticksDrawingNothing;
+        });
+    }
+    void stop() override { mTicks.stop(); }
+    bool isRunning() const override { return mTicks.isRunning(); }
+    void frameShown() override { mTicks.frameShown(); }
+    void setEvenPace(bool even) override { mTicks.setEvenPace(even); }
+
+private:
+    void frameShownNow()
+    {
+        const int64_t now = mClock.nsecsElapsed();
+        if (mCycles.lastShown >= 0 && mTickStart >= mCycles.lastShown) {
+            ++mCycles.frames;
+            mCycles.betweenNanoseconds += mTickStart - mCycles.lastShown;
+            mCycles.workedBetweenNanoseconds += mTickStartWorked - mCycles.lastShownWorked;
+            mCycles.drawingNanoseconds += now - mTickStart;
+        }
+        mShownInTick = true;
+        mCycles.lastShown = now;
+        mCycles.lastShownWorked = threadProcessorNanoseconds();
+    }
+
+    PreciseRenderTicks mTicks;
+    DragCycles& mCycles;
+    QMetaObject::Connection mShown;
+    QElapsedTimer mClock;
+    int64_t mTickStart = 0;
+    int64_t mTickStartWorked = 0;
+    bool mShownInTick = false;
+};
+
+// The drag's timed ticks drive the render loop for the length of a scope.
+class InstalledDragTicks
+{
+public:
+    InstalledDragTicks(ZTGLManager& manager, ZTGLView& view, DragCycles& cycles) : mManager(manager)
+    {
+        mManager.ReleaseRenderTimerWindowedScreen();
+        mManager.setTickSourceFactory(
+            [&view, &cycles] { return std::make_unique<DragCycleTicks>(view, cycles); });
+        mManager.InitRenderTimerWindowedScreen();
+    }
+    ~InstalledDragTicks()
+    {
+        mManager.ReleaseRenderTimerWindowedScreen();
+        mManager.setTickSourceFactory(nullptr);
+        mManager.InitRenderTimerWindowedScreen();
+    }
+    InstalledDragTicks(const InstalledDragTicks&) = delete;
+    InstalledDragTicks& operator=(const InstalledDragTicks&) = delete;
+
+private:
+    ZTGLManager& mManager;
+};
 
 // An object dragged round a circle on the stage by a hand on a mouse that moves every 4 ms, through the X
 // server, whatever the program is doing: the moves made, those the view received once the window system
@@ -399,6 +509,8 @@ void dragFor(BenchProgram& program, int seconds, QTextStream& out)
         return;
     }
     const ViewMouseEvents received(view);
+    DragCycles cycles;
+    const InstalledDragTicks ticks(manager, view, cycles);
     std::vector<QMetaObject::Connection> connections;
     std::vector<std::unique_ptr<ShownFrames>> views = watchViews(connections);
     mouse.pressAndMove(dragPath(view, *start), kMousePeriod);
@@ -410,6 +522,9 @@ void dragFor(BenchProgram& program, int seconds, QTextStream& out)
     BenchProgram::waitFor([] { return false; }, kWarmUpMilliseconds);
     for (auto& shown : views)
         shown->clear();
+    cycles.clear();
+    const int64_t workedBefore = threadProcessorNanoseconds();
+    const int64_t rendererBefore = rendererThreadsProcessorNanoseconds();
     const int madeBefore = mouse.movesMade();
     const int receivedBefore = received.moves();
     const QPointF positionBefore = selectedSpritePosition();
@@ -420,14 +535,18 @@ void dragFor(BenchProgram& program, int seconds, QTextStream& out)
     const int made = mouse.movesMade() - madeBefore;
     const int receivedMoves = received.moves() - receivedBefore;
     const bool objectMoved = selectedSpritePosition() != positionBefore;
+    DragCycles counted = cycles;
+    counted.workedNanoseconds = threadProcessorNanoseconds() - workedBefore;
+    counted.rendererNanoseconds = rendererThreadsProcessorNanoseconds() - rendererBefore;
     mouse.release();
     BenchProgram::waitFor([&received] { return received.releases() > 0; }, 1000);
     for (const QMetaObject::Connection& connection : connections)
         QObject::disconnect(connection);
     // A view shows at most one frame per move received: more frames than moves would be redraws of a
     // position already shown.
-    out << QString("dragging an object (%1 x %2, %3 samples, %4 s counted): mouse moves made %5 (%6 per s, %7 "
-                   "late), received by the view %8 (%9 per s)%10\n")
+    out << QString(
+               "dragging an object (%1 x %2, %3 samples, %4 s counted): mouse moves made %5 (%6 per s, %7 "
+               "late), received by the view %8 (%9 per s)%10\n")
                .arg(view.width())
                .arg(view.height())
                .arg(view.samples())
@@ -439,7 +558,7 @@ void dragFor(BenchProgram& program, int seconds, QTextStream& out)
                .arg(receivedMoves / elapsed, 0, 'f', 1)
                .arg(objectMoved ? "" : ", but the object did not move");
     printViews(views, elapsed, out);
-    out.flush();
+    out << counted.text() << Qt::endl;
 }
 
 // The heap allocations of a view's frame while playing, after the first: the drawing path alone, then a

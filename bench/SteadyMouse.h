@@ -13,7 +13,8 @@ struct _XDisplay;
 // server's test extension from a thread of its own, once every period whatever the program's event loop is
 // doing, so the program receives the motion as it receives a real mouse's: through its connection to the X
 // server, where Qt folds the moves that queued up while the program was busy into the last one, as it does
-// for a user. A move that would leave the pointer where it is sends nothing, as a mouse at rest sends nothing.
+// for a user. A move that would leave the pointer where it is sends nothing, as a mouse at rest sends
+// nothing.
 class SteadyMouse
 {
 public:
