@@ -6,7 +6,9 @@
 // own), those after the first second, and the steps of the clock between two drawn frames with the share of
 // the most common one, so that bursts and uneven pace show. --drag drags an object of the stage instead of
 // playing, with a mouse moved through the X server every 4 ms from a thread of its own (SteadyMouse), and
-// prints the moves made, those the view received and the frames shown per second.
+// prints the moves made, those the view received and the frames shown per second, with where the time of a
+// frame went (the wait for the tick that draws it and the main thread's work in that wait, the drawing) and
+// the processor time of a frame, the main thread's and the renderer's threads'.
 // The time the first ticks of playing took against the median tick says whether playing starts with
 // programs to compile. Then the heap allocations of the drawing path are counted (a view's frame while
 // playing, after one was drawn, in a build without sanitizers). With --offscreen the same document is then
