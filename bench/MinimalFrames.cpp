@@ -12,7 +12,8 @@
 // Unpaced, the renderer draws frame after frame as fast as it can: what the machine could draw. With
 // --paced it draws at the ticks of the program's render clock (60 per second, the stride chosen from the
 // frames' times by the same rule, the clock stepping as many frames as the stride): what a player that
-// follows the clock, as the program does, could show. Usage:
+// follows the clock, as the program does, could show. Besides the rate it prints the processor time per frame
+// of the main thread (which the renderer's threads do not share) and of the renderer's threads. Usage:
 //   MinimalFrames [seconds] [--no-antialias] [--four-views] [--paced] [--images <folder>]
 //                                                                                   (20 s by default)
 // --images saves frame 0 as the program's view draws it and as the renderer draws it.
@@ -37,6 +38,7 @@
 #include "Stage/StageViewGlobals.h"
 #include "Stage/ZTGLManager.h"
 #include "Stage/ZTGLView.h"
+#include "ThreadProcessorTime.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -510,11 +512,16 @@ int run(int seconds, bool antialias, bool fourViews, bool paced, const QString& 
     QElapsedTimer wall;
     wall.start();
     QElapsedTimer counted;
+    int64_t workedBefore = 0;
+    int64_t rendererBefore = 0;
     const auto drawn = [&] {
-        if (!counted.isValid() && wall.elapsed() >= kWarmUpMilliseconds)
+        if (!counted.isValid() && wall.elapsed() >= kWarmUpMilliseconds) {
             counted.start();
-        else if (counted.isValid())
+            workedBefore = threadProcessorNanoseconds();
+            rendererBefore = rendererThreadsProcessorNanoseconds();
+        } else if (counted.isValid()) {
             ++frames;
+        }
     };
     PreciseRenderTicks ticks(60.0);
     if (paced) {
@@ -537,6 +544,11 @@ int run(int seconds, bool antialias, bool fourViews, bool paced, const QString& 
         }
     }
     const double elapsed = counted.isValid() ? counted.nsecsElapsed() / 1e9 : 1.0;
+    const auto perFrame = [frames](int64_t nanoseconds) {
+        return frames > 0 ? nanoseconds / 1e6 / frames : 0.0;
+    };
+    const double workedPerFrame = perFrame(threadProcessorNanoseconds() - workedBefore);
+    const double rendererPerFrame = perFrame(rendererThreadsProcessorNanoseconds() - rendererBefore);
     out << QString("minimal renderer%1 (%2 x %3 window, %4 samples, %5 solids in %6 draws, %7 s counted): "
                    "drawn %8 (%9 fps)")
                .arg(QString(fourViews ? ", four views" : "") + (paced ? ", paced" : ", unpaced"))
@@ -547,7 +559,10 @@ int run(int seconds, bool antialias, bool fourViews, bool paced, const QString& 
                .arg(scene.draws.size())
                .arg(elapsed, 0, 'f', 2)
                .arg(frames)
-               .arg(frames / elapsed, 0, 'f', 1);
+               .arg(frames / elapsed, 0, 'f', 1)
+        << QString(", the main thread working %1 ms a frame, the renderer's threads %2 ms")
+               .arg(workedPerFrame, 0, 'f', 1)
+               .arg(rendererPerFrame, 0, 'f', 1);
     if (paced)
         out << QString(", stride %1, late ticks %2 (%3 after the first second)")
                    .arg(ticks.stride())

@@ -4,8 +4,11 @@
 // (shaders built, the stride settled). For each it prints the frames drawn (shown in the view's window), the
 // distinct animation frames shown, the render ticks and those that came late (after a deadline beyond their
 // own), those after the first second, and the steps of the clock between two drawn frames with the share of
-// the most common one, so that bursts and uneven pace show. --drag drags an object of the stage with
-// synthetic mouse moves instead of playing, and prints the frames shown per second.
+// the most common one, so that bursts and uneven pace show. --drag drags an object of the stage instead of
+// playing, with a mouse moved through the X server every 4 ms from a thread of its own (SteadyMouse), and
+// prints the moves made, those the view received and the frames shown per second, with where the time of a
+// frame went (the wait for the tick that draws it and the main thread's work in that wait, the drawing) and
+// the processor time of a frame, the main thread's and the renderer's threads'.
 // The time the first ticks of playing took against the median tick says whether playing starts with
 // programs to compile. Then the heap allocations of the drawing path are counted (a view's frame while
 // playing, after one was drawn, in a build without sanitizers). With --offscreen the same document is then
@@ -17,6 +20,7 @@
 
 #include "Animation/PlaybackClock.h"
 #include "Animation/PlaybackClockGlobals.h"
+#include "Animation/ZTSprite.h"
 #include "BenchDocuments.h"
 #include "BenchProgram.h"
 #include "CountedRenderTicks.h"
@@ -26,6 +30,8 @@
 #include "Stage/StageViewGlobals.h"
 #include "Stage/ZTGLManager.h"
 #include "Stage/ZTGLView.h"
+#include "SteadyMouse.h"
+#include "ThreadProcessorTime.h"
 #include "Timeline/ZTSpritesWindow.h"
 
 #include <QApplication>
@@ -37,7 +43,6 @@
 #include <QOpenGLFramebufferObject>
 #include <QTemporaryDir>
 #include <QTextStream>
-#include <QTimer>
 
 #include <GL/gl.h>
 #include <dlfcn.h>
@@ -45,6 +50,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -320,15 +326,174 @@ std::optional<QPointF> pointOverASprite(ZTGLView& view)
     return std::nullopt;
 }
 
-void sendMouse(ZTGLView& view, QEvent::Type type, QPointF point, Qt::MouseButtons buttons)
+// The mouse events the view receives, after the window system folded those that queued up.
+class ViewMouseEvents : public QObject
 {
-    QMouseEvent event(type, point, view.mapToGlobal(point),
-                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
-    QCoreApplication::sendEvent(&view, &event);
+public:
+    explicit ViewMouseEvents(ZTGLView& view) : mView(view) { mView.installEventFilter(this); }
+    ~ViewMouseEvents() override { mView.removeEventFilter(this); }
+    int presses() const { return mPresses; }
+    int moves() const { return mMoves; }
+    int releases() const { return mReleases; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != &mView)
+            return false;
+        if (event->type() == QEvent::MouseButtonPress)
+            ++mPresses;
+        else if (event->type() == QEvent::MouseMove && static_cast<QMouseEvent*>(event)->buttons() != 0)
+            ++mMoves;
+        else if (event->type() == QEvent::MouseButtonRelease)
+            ++mReleases;
+        return false;
+    }
+
+private:
+    ZTGLView& mView;
+    int mPresses = 0;
+    int mMoves = 0;
+    int mReleases = 0;
+};
+
+// The hand's path: round a circle of kDragRadius pixels at kDragTurnSpeed radians a second (a pixel or two
+// between two moves 4 ms apart), from the pressed point towards the middle of the view.
+constexpr double kDragRadius = 80.0;
+constexpr double kDragTurnSpeed = 5.0;
+constexpr std::chrono::microseconds kMousePeriod(4000);
+
+SteadyMouse::Path dragPath(const ZTGLView& view, QPointF pressed)
+{
+    const QPoint start = view.mapToGlobal(pressed.toPoint());
+    const double towardsMiddle = pressed.y() > view.height() / 2.0 ? -1.0 : 1.0;
+    return [start, towardsMiddle](double seconds) {
+        const double angle = kDragTurnSpeed * seconds;
+        return start + QPoint(int(std::lround(kDragRadius * std::sin(angle))),
+                              int(std::lround(towardsMiddle * kDragRadius * (1.0 - std::cos(angle)))));
+    };
 }
 
-// An object dragged round a circle on the stage by a mouse that moves every 4 ms, as a hand does: the frames
-// the view shows while the render loop redraws what changed.
+// The position of the selected sprite on the stage.
+QPointF selectedSpritePosition()
+{
+    return gSpritesSelectedSprite ? QPointF(gSpritesSelectedSprite->GetTimeParameter(0),
+                                            gSpritesSelectedSprite->GetTimeParameter(1))
+                                  : QPointF();
+}
+
+// Where the time between two frames shown went while dragging: from a frame shown to the start of the tick
+// that drew the next (the main thread's work in it, the mouse's and the other windows', and the rest, its
+// wait for the tick or for a core), and that tick's drawing until its frame was shown.
+struct DragCycles
+{
+    int frames = 0;
+    int ticksDrawingNothing = 0;
+    int64_t betweenNanoseconds = 0;
+    int64_t workedBetweenNanoseconds = 0;
+    int64_t drawingNanoseconds = 0;
+    // The main thread's work over the frames counted, drawing included, and the renderer's threads'.
+    int64_t workedNanoseconds = 0;
+    int64_t rendererNanoseconds = 0;
+    // The last frame shown, wall and main-thread time; none yet when negative.
+    int64_t lastShown = -1;
+    int64_t lastShownWorked = 0;
+
+    void clear() { *this = DragCycles(); }
+
+    QString text() const
+    {
+        const auto perFrame = [this](int64_t nanoseconds) {
+            return QString::number(frames > 0 ? nanoseconds / 1e6 / frames : 0.0, 'f', 1);
+        };
+        return QString("  per frame: %1 ms from a frame shown to the tick drawing the next (the main thread "
+                       "working %2 ms of it), %3 ms drawing until shown; the main thread worked %4 ms in "
+                       "all, the "
+                       "renderer's threads %5 ms; %6 ticks drew nothing")
+            .arg(perFrame(betweenNanoseconds), perFrame(workedBetweenNanoseconds),
+                 perFrame(drawingNanoseconds), perFrame(workedNanoseconds), perFrame(rendererNanoseconds))
+            .arg(ticksDrawingNothing);
+    }
+};
+
+// The program's precise ticks, each timed against the frames the main view shows.
+class DragCycleTicks : public RenderTickSource
+{
+public:
+    DragCycleTicks(ZTGLView& view, DragCycles& cycles) : mTicks(gTicksPerSecond), mCycles(cycles)
+    {
+        mShown = QObject::connect(&view, &ZTGLView::frameShown, [this] { frameShownNow(); });
+        mClock.start();
+    }
+    ~DragCycleTicks() override { QObject::disconnect(mShown); }
+
+    void start(Tick tick) override
+    {
+        mTicks.start([this, tick = std::move(tick)](int framesDue) {
+            mTickStart = mClock.nsecsElapsed();
+            mTickStartWorked = threadProcessorNanoseconds();
+            mShownInTick = false;
+            tick(framesDue);
+            if (!mShownInTick)
+                ++mCycles.ticksDrawingNothing;
+        });
+    }
+    void stop() override { mTicks.stop(); }
+    bool isRunning() const override { return mTicks.isRunning(); }
+    void frameShown() override { mTicks.frameShown(); }
+    void setEvenPace(bool even) override { mTicks.setEvenPace(even); }
+
+private:
+    void frameShownNow()
+    {
+        const int64_t now = mClock.nsecsElapsed();
+        if (mCycles.lastShown >= 0 && mTickStart >= mCycles.lastShown) {
+            ++mCycles.frames;
+            mCycles.betweenNanoseconds += mTickStart - mCycles.lastShown;
+            mCycles.workedBetweenNanoseconds += mTickStartWorked - mCycles.lastShownWorked;
+            mCycles.drawingNanoseconds += now - mTickStart;
+        }
+        mShownInTick = true;
+        mCycles.lastShown = now;
+        mCycles.lastShownWorked = threadProcessorNanoseconds();
+    }
+
+    PreciseRenderTicks mTicks;
+    DragCycles& mCycles;
+    QMetaObject::Connection mShown;
+    QElapsedTimer mClock;
+    int64_t mTickStart = 0;
+    int64_t mTickStartWorked = 0;
+    bool mShownInTick = false;
+};
+
+// The drag's timed ticks drive the render loop for the length of a scope.
+class InstalledDragTicks
+{
+public:
+    InstalledDragTicks(ZTGLManager& manager, ZTGLView& view, DragCycles& cycles) : mManager(manager)
+    {
+        mManager.ReleaseRenderTimerWindowedScreen();
+        mManager.setTickSourceFactory(
+            [&view, &cycles] { return std::make_unique<DragCycleTicks>(view, cycles); });
+        mManager.InitRenderTimerWindowedScreen();
+    }
+    ~InstalledDragTicks()
+    {
+        mManager.ReleaseRenderTimerWindowedScreen();
+        mManager.setTickSourceFactory(nullptr);
+        mManager.InitRenderTimerWindowedScreen();
+    }
+    InstalledDragTicks(const InstalledDragTicks&) = delete;
+    InstalledDragTicks& operator=(const InstalledDragTicks&) = delete;
+
+private:
+    ZTGLManager& mManager;
+};
+
+// An object dragged round a circle on the stage by a hand on a mouse that moves every 4 ms, through the X
+// server, whatever the program is doing: the moves made, those the view received once the window system
+// folded what queued up, and the frames the view showed.
 void dragFor(BenchProgram& program, int seconds, QTextStream& out)
 {
     ZTGLManager& manager = *program.stage().manager();
@@ -340,42 +505,62 @@ void dragFor(BenchProgram& program, int seconds, QTextStream& out)
         out << "drag: no sprite under the view's points" << Qt::endl;
         return;
     }
+    SteadyMouse mouse;
+    if (!mouse.isReady()) {
+        out << "drag: the X server moves no pointer for its clients (no test extension)" << Qt::endl;
+        return;
+    }
+    const ViewMouseEvents received(view);
+    DragCycles cycles;
+    const InstalledDragTicks ticks(manager, view, cycles);
     std::vector<QMetaObject::Connection> connections;
     std::vector<std::unique_ptr<ShownFrames>> views = watchViews(connections);
-    sendMouse(view, QEvent::MouseButtonPress, *start, Qt::LeftButton);
-    int step = 0;
-    QTimer mover;
-    QObject::connect(&mover, &QTimer::timeout, [&] {
-        const double angle = ++step * 0.02;
-        const QPointF point = *start + QPointF(60.0 * std::sin(angle), 40.0 * (1.0 - std::cos(angle)));
-        sendMouse(view, QEvent::MouseMove, point, Qt::LeftButton);
-    });
-    mover.start(4);
+    mouse.pressAndMove(dragPath(view, *start), kMousePeriod);
+    if (!BenchProgram::waitFor([&received] { return received.presses() > 0; }, kWarmUpMilliseconds)) {
+        mouse.release();
+        out << "drag: the press did not reach the view" << Qt::endl;
+        return;
+    }
     BenchProgram::waitFor([] { return false; }, kWarmUpMilliseconds);
     for (auto& shown : views)
         shown->clear();
-    const int stepsBeforeCounting = step;
+    cycles.clear();
+    const int64_t workedBefore = threadProcessorNanoseconds();
+    const int64_t rendererBefore = rendererThreadsProcessorNanoseconds();
+    const int madeBefore = mouse.movesMade();
+    const int receivedBefore = received.moves();
+    const QPointF positionBefore = selectedSpritePosition();
     QElapsedTimer wall;
     wall.start();
     BenchProgram::waitFor([] { return false; }, seconds * 1000 - kWarmUpMilliseconds);
     const double elapsed = wall.nsecsElapsed() / 1e9;
-    const int movesCounted = step - stepsBeforeCounting;
-    mover.stop();
-    sendMouse(view, QEvent::MouseButtonRelease, *start, Qt::NoButton);
+    const int made = mouse.movesMade() - madeBefore;
+    const int receivedMoves = received.moves() - receivedBefore;
+    const bool objectMoved = selectedSpritePosition() != positionBefore;
+    DragCycles counted = cycles;
+    counted.workedNanoseconds = threadProcessorNanoseconds() - workedBefore;
+    counted.rendererNanoseconds = rendererThreadsProcessorNanoseconds() - rendererBefore;
+    mouse.release();
+    BenchProgram::waitFor([&received] { return received.releases() > 0; }, 1000);
     for (const QMetaObject::Connection& connection : connections)
         QObject::disconnect(connection);
-    // A view shows at most one frame per mouse move: more frames than moves would be redraws of a position
-    // already shown.
+    // A view shows at most one frame per move received: more frames than moves would be redraws of a
+    // position already shown.
     out << QString(
-               "dragging an object (%1 x %2, %3 samples, %4 s counted, %5 mouse moves counted, %6 per s):\n")
+               "dragging an object (%1 x %2, %3 samples, %4 s counted): mouse moves made %5 (%6 per s, %7 "
+               "late), received by the view %8 (%9 per s)%10\n")
                .arg(view.width())
                .arg(view.height())
                .arg(view.samples())
                .arg(elapsed, 0, 'f', 2)
-               .arg(movesCounted)
-               .arg(movesCounted / elapsed, 0, 'f', 1);
+               .arg(made)
+               .arg(made / elapsed, 0, 'f', 1)
+               .arg(mouse.lateMoves())
+               .arg(receivedMoves)
+               .arg(receivedMoves / elapsed, 0, 'f', 1)
+               .arg(objectMoved ? "" : ", but the object did not move");
     printViews(views, elapsed, out);
-    out.flush();
+    out << counted.text() << Qt::endl;
 }
 
 // The heap allocations of a view's frame while playing, after the first: the drawing path alone, then a

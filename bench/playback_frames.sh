@@ -2,15 +2,17 @@
 # Playback of the reference document through the program's stage views at 1280 x 720, in one view and in
 # four, against the minimal renderer (MinimalFrames, in its one-view and four-view modes) in the same run,
 # program and renderer alternating round after round since the machine may be shared and noisy;
-# antialiased as the program starts and without antialiasing; then an object dragged on the stage against
-# the minimal renderer again. On two cores and on all cores, LP_NUM_THREADS set to the cores given,
+# antialiased as the program starts and without antialiasing; then an object dragged on the stage, by a
+# mouse the X server moves every 4 ms whatever the program does, against the minimal renderer again. On two cores and on all cores, LP_NUM_THREADS set to the cores given,
 # under Xvfb with Mesa's software renderer. Each phase lasts the seconds given, of which the first 2 are not
 # counted.
 # The minimal renderer runs twice for playback: unpaced, drawing as fast as it can (what the machine could
 # draw), and paced by the program's 60 Hz render clock and its stride rule. The program's playback rate is
 # measured against the paced figure, the goal's: both then show only frames on the clock's ticks, at a
 # whole number of periods each, and the rate lost to that rounding is the clock's, not the drawing's. The
-# drag redraws at each mouse move, with no clock, and is measured against the unpaced figure.
+# drag redraws at each mouse move the program receives, with no clock, and is measured against the unpaced
+# figure; both print the processor time of a frame, the main thread's and the renderer's threads', which the
+# load of the machine changes less than the rates.
 # Usage: bench/playback_frames.sh <build-dir with -DORVANTI_BENCHMARKS=ON> [seconds] [rounds]
 #                                                                    (20 s phases, 2 rounds by default)
 # XVFB_DISPLAY chooses the first display number xvfb-run tries (99 by default); PLAYBACK_CORES the core sets,
