@@ -193,7 +193,7 @@ TEST(StageGeometryTest, TickPacerStrideFollowsTheMedianFrameWithAMargin)
     EXPECT_EQ(pacer.stride(), 2);
     EXPECT_LE(std::abs(framesToShorter - framesToLonger), 1) << "as readily down as up";
 
-    // 12 ms fits one period with a sixth to spare but not with half of one: each stride holds.
+    // 12 ms fits one period with a sixth to spare but not with a third of one: each stride holds.
     for (int i = 0; i < 2 * RenderTickPacer::kFramesWatched; ++i)
         frameTaking(12);
     EXPECT_EQ(pacer.stride(), 2);
@@ -284,6 +284,45 @@ TEST(StageGeometryTest, TickPacerHoldsOneStrideForLongFramesThatVary)
         }
         EXPECT_EQ(strides, std::set<int>{c.stride}) << c.frames.front() << " ms first";
         EXPECT_EQ(late, 0) << c.frames.front() << " ms first";
+    }
+}
+
+// Frames that keep their time settle on the stride they fit whether playing started with slow frames (the
+// first frames of a new scene) or fast ones: a stride a few slow first frames raised comes down once the
+// frames fit the shorter one. Each row: a frame's typical time, which varies by a millisecond or two, and its
+// stride.
+TEST(StageGeometryTest, TickPacerSettlesOnOneStrideFromSlowOrFastFirstFrames)
+{
+    const int64_t millisecond = 1000000;
+    const int jitter[] = {-2, 1, 0, 2, -1};
+    struct Row
+    {
+        int frameMilliseconds;
+        int stride;
+    };
+    for (const Row row : {Row{20, 2}, Row{42, 3}, Row{44, 3}, Row{60, 4}, Row{76, 5}}) {
+        for (const bool slowFirst : {true, false}) {
+            SCOPED_TRACE(testing::Message() << row.frameMilliseconds << " ms, slow first " << slowFirst);
+            RenderTickPacer pacer(60.0);
+            pacer.start(0);
+            int64_t now = pacer.periodNanoseconds();
+            std::set<int> strides;
+            int late = 0;
+            for (int tick = 0; tick < 10 * RenderTickPacer::kFramesWatched; ++tick) {
+                const RenderTickPacer::Tick due = pacer.tick(now);
+                const int first = slowFirst ? 150 : row.frameMilliseconds / 2;
+                const int frame = tick < 4 ? first : row.frameMilliseconds + jitter[tick % 5];
+                const int64_t shown = now + frame * millisecond;
+                pacer.frameShown(shown);
+                now = std::max(now + int64_t(due.delayMilliseconds) * millisecond, shown);
+                if (tick >= 2 * RenderTickPacer::kFramesWatched) {
+                    strides.insert(pacer.stride());
+                    late += due.late ? 1 : 0;
+                }
+            }
+            EXPECT_EQ(strides, std::set<int>{row.stride});
+            EXPECT_EQ(late, 0);
+        }
     }
 }
 

@@ -74,8 +74,9 @@ void RenderTickPacer::frameShown(int64_t nowNanoseconds)
         mStride = longer;
         return;
     }
-    // A long frame varies by more than a short one: the spare to come down grows with the frame.
-    const int shorter = strideFitting(std::max(median, recent), std::max(mPeriod / 2, median / 4));
+    // A spare that grew with the frame itself would hold a stride that a few slow first frames raised.
+    const int64_t spare = std::max(mPeriod / 3, kSpreadsToComeDown * frameSpread(median, mFrameCount));
+    const int shorter = strideFitting(std::max(median, recent), spare);
     if (shorter < mStride)
         mStride = shorter;
 }
@@ -90,6 +91,21 @@ int64_t RenderTickPacer::medianFrame(int count) const
     const auto end = sorted.begin() + count;
     const auto middle = sorted.begin() + (count - 1) / 2;
     std::nth_element(sorted.begin(), middle, end);
+    return *middle;
+}
+
+// How far the frames typically lie from their median (the median of the distances): a few frames far off do
+// not widen it, half of them varying does.
+int64_t RenderTickPacer::frameSpread(int64_t median, int count) const
+{
+    std::array<int64_t, kFramesWatched> distances{};
+    for (int back = 1; back <= count; ++back) {
+        const int64_t frame = mFrames[size_t((mNextFrameSlot + kFramesWatched - back) % kFramesWatched)];
+        distances[size_t(back - 1)] = frame > median ? frame - median : median - frame;
+    }
+    const auto end = distances.begin() + count;
+    const auto middle = distances.begin() + (count - 1) / 2;
+    std::nth_element(distances.begin(), middle, end);
     return *middle;
 }
 

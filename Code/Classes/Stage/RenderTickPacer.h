@@ -13,8 +13,10 @@
 // frame: one slow frame (the first of a new context, a page fault) does not coarsen the playback, and a run
 // of faster frames lowers the stride as readily as slower ones raise it. A margin keeps the stride from
 // flickering between two values: it grows when the median no longer fits it with a sixth of a period to
-// spare, and shrinks only when the median fits the shorter stride with half a period to spare, or a quarter
-// of the frame when that is more (a frame of a tenth of a second varies by more than half a period).
+// spare, and shrinks only when the median fits the shorter stride with a third of a period to spare, or three
+// times the frames' typical distance from their median when that is more (frames that vary widely need the
+// wider spare). The spare follows how the frames vary, not how long they are, so frames that keep their time
+// settle on the stride they fit whether the first frames of playing were slow or fast.
 //
 // The median of many frames is slow to follow frames that all became slower at once (the machine got busy):
 // every tick until it does would come late. So a late tick whose frame is one of a run, the median of the
@@ -35,6 +37,8 @@ public:
     static constexpr int kMaxFramesDue = 15;
     static constexpr int kFramesWatched = 30;
     static constexpr int kRecentFrames = 5;
+    // Spreads of the frames (frameSpread) a shorter stride must leave to spare before the stride comes down.
+    static constexpr int kSpreadsToComeDown = 3;
 
     struct Tick
     {
@@ -64,6 +68,7 @@ public:
 private:
     // The median of the last `count` frames watched.
     int64_t medianFrame(int count) const;
+    int64_t frameSpread(int64_t median, int count) const;
     int strideFitting(int64_t frameNanoseconds, int64_t spare) const;
 
     int64_t mPeriod;
