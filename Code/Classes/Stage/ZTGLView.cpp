@@ -373,7 +373,7 @@ bool ZTGLView::drawFrameToShow()
         return false;
     mUpdateAsked = false;
     paintFrame(nullptr);
-    // The renderer starts on the frame now, while the next view is being drawn.
+    // Flushed now so that the frame is complete when the tick shows all its views together.
     glFlush();
     return true;
 }

@@ -94,8 +94,8 @@ public:
     // Draws one complete frame (a render tick), with its overlays, at once into the view's window and shows
     // it; a view not on the screen draws when its window is exposed.
     void drawRect();
-    // drawRect in two steps, for the views of one tick: each view's frame is drawn and handed to the
-    // renderer, then all are shown. False when the view's window is not on the screen (nothing drawn).
+    // drawRect in two steps, for the views of one tick: each view's frame is drawn and flushed, then all
+    // are shown, so that the views of a tick change together. False when the view's window is not on the screen (nothing drawn).
     bool drawFrameToShow();
     // Shows the frame drawFrameToShow left in the window's back buffer.
     void showDrawnFrame();
