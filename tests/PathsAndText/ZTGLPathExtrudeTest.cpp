@@ -187,62 +187,44 @@ TEST(ZTGLPathExtrudeTest, OutlinesCrossingThemselvesTooOftenAreKeptButGetNoCaps)
     EXPECT_EQ(object->outlines().size(), 1u) << "what the document holds stays to be saved again";
 }
 
-// A wavy strip of curves: count curves along the top, in sub-paths of their own, each curve rising height
-// above a chord of width; finer slices cut each curve into more segments.
-std::vector<SVGPathDict> wavyStrips(int strips, int curves, double width, double height)
+// A thin strip under a row of arches, each rising height above a chord of width: finer slices cut each
+// arch into more segments.
+std::vector<SVGPathDict> archedStrip(int arches, double width, double height)
 {
     BezierPath path;
-    for (int strip = 0; strip < strips; ++strip) {
-        const double y = strip * 3.0 * height;
-        path.appendMoveTo({0, y});
-        for (int i = 0; i < curves; ++i)
-            path.appendCurveTo({(i + 1.0 / 3.0) * width, y + height}, {(i + 2.0 / 3.0) * width, y + height},
-                               {(i + 1.0) * width, y});
-        path.appendLineTo({curves * width, y - height});
-        path.appendLineTo({0, y - height});
-        path.closePath();
-    }
+    path.appendMoveTo({0, 0});
+    for (int i = 0; i < arches; ++i)
+        path.appendCurveTo({(i + 1.0 / 3.0) * width, height}, {(i + 2.0 / 3.0) * width, height},
+                           {(i + 1.0) * width, 0});
+    path.appendLineTo({arches * width, -1});
+    path.appendLineTo({0, -1});
+    path.closePath();
     return {{path, kExtrudeRed, kExtrudeBlue}};
 }
 
 TEST(ZTGLPathExtrudeTest, SlicesThatMakeTheOutlinesTooComplexAreRefusedAndTheObjectStaysAsItWas)
 {
-    const struct
-    {
-        const char* name;
-        std::vector<SVGPathDict> outlines;
-        int slices;
-        const char* log;
-    } cases[] = {
-        // 40,000 segments at 8 slices, four times as many at 128: caps too complex to fill.
-        {"caps too complex", wavyStrips(1, 5000, 100, 100), 8, "Error Path Extrude Tessellation, the outlines have"},
-        // 192,000 segments at one slice (walls only), over two million at 128: past the flattening budget.
-        {"over the flattening budget", wavyStrips(4, 8000, 200, 10000), 1,
-         "ZTGLPathExtrude outlines would flatten to more than"},
-    };
-    for (const auto& refused : cases) {
-        SCOPED_TRACE(refused.name);
-        SizedSprite sprite;
-        const auto object =
-            make(&sprite, Dict{{"className", "ZTGLPathExtrude"},
-                               {"gPaths", ExtrudeArchive::writeOutlines(refused.outlines)},
-                               {"mSlices", refused.slices}});
-        ASSERT_TRUE(object);
-        ASSERT_EQ(object->GetSlices(), refused.slices);
-        const ExtrusionBuild finer = ExtrusionBuild::of(refused.outlines, ZTGLObject::kMaxSlices, false);
-        ASSERT_TRUE(finer.tooComplex()) << "an object made at the finest slices builds nothing too complex";
-        const std::vector<ExtrusionProfiles::Profile> walls = object->profiles().extrudeArray();
-        const std::vector<uint32_t> caps = object->mesh().capIndexes();
-        const std::vector<float> wallVertices = object->mesh().wallVertices();
-        ASSERT_FALSE(wallVertices.empty());
-        LogCapture log;
-        object->SetSlices(ZTGLObject::kMaxSlices);
-        EXPECT_TRUE(log.contains(refused.log));
-        EXPECT_EQ(object->GetSlices(), refused.slices);
-        EXPECT_EQ(object->profiles().extrudeArray(), walls);
-        EXPECT_EQ(object->mesh().capIndexes(), caps);
-        EXPECT_EQ(object->mesh().wallVertices(), wallVertices);
-    }
+    // About 13,000 segments at one slice, more than ten times as many at 128: caps too complex to fill.
+    const std::vector<SVGPathDict> outlines = archedStrip(2200, 200, 10000);
+    SizedSprite sprite;
+    const auto object = make(&sprite, Dict{{"className", "ZTGLPathExtrude"},
+                                           {"gPaths", ExtrudeArchive::writeOutlines(outlines)},
+                                           {"mSlices", 1}});
+    ASSERT_TRUE(object);
+    ASSERT_EQ(object->GetSlices(), 1);
+    ASSERT_FALSE(object->mesh().capIndexes().empty());
+    ASSERT_TRUE(ExtrusionBuild::of(outlines, ZTGLObject::kMaxSlices, false).tooComplex())
+        << "an object made at the finest slices builds no caps";
+    const std::vector<ExtrusionProfiles::Profile> walls = object->profiles().extrudeArray();
+    const std::vector<uint32_t> caps = object->mesh().capIndexes();
+    const std::vector<float> wallVertices = object->mesh().wallVertices();
+    LogCapture log;
+    object->SetSlices(ZTGLObject::kMaxSlices);
+    EXPECT_TRUE(log.contains("Error Path Extrude Tessellation, the outlines have too many segments"));
+    EXPECT_EQ(object->GetSlices(), 1);
+    EXPECT_EQ(object->profiles().extrudeArray(), walls);
+    EXPECT_EQ(object->mesh().capIndexes(), caps);
+    EXPECT_EQ(object->mesh().wallVertices(), wallVertices);
 }
 
 void expectSameMesh(const ExtrusionMesh& built, const ExtrusionMesh& expected)

@@ -33,7 +33,8 @@ ExtrusionBuild ExtrusionBuild::of(std::vector<SVGPathDict> sources, int slices, 
     return build;
 }
 
-ExtrusionBuild ExtrusionBuild::ofPrepared(const std::vector<SVGPathDict>& outlines, int slices, bool invertNormals)
+ExtrusionBuild ExtrusionBuild::ofPrepared(const std::vector<SVGPathDict>& outlines, int slices,
+                                          bool invertNormals)
 {
     ExtrusionBuild build;
     build.mSources = outlines;
@@ -74,8 +75,8 @@ std::vector<ExtrusionBuild> ExtrusionBuild::ofEachStored(const std::vector<SVGPa
     ParallelWork::forEachIndex(outlines.size(), [&](size_t i) {
         ValueArray stored = ExtrudeArchive::writeOutlines({outlines[i]});
         std::optional<std::vector<SVGPathDict>> read = ExtrudeArchive::readOutlines(stored);
-        builds[i] = of(read && read->size() == 1 ? std::move(*read) : std::vector<SVGPathDict>{outlines[i]}, slices,
-                       invertNormals);
+        builds[i] = of(read && read->size() == 1 ? std::move(*read) : std::vector<SVGPathDict>{outlines[i]},
+                       slices, invertNormals);
         builds[i].mStored = std::move(stored);
     });
     return builds;

@@ -30,7 +30,8 @@ public:
     static ExtrusionBuild of(std::vector<SVGPathDict> sources, int slices, bool invertNormals);
     // What an object builds again from the outlines it keeps, already rid of duplicates and open pieces
     // when it was made (its slices changed).
-    static ExtrusionBuild ofPrepared(const std::vector<SVGPathDict>& outlines, int slices, bool invertNormals);
+    static ExtrusionBuild ofPrepared(const std::vector<SVGPathDict>& outlines, int slices,
+                                     bool invertNormals);
     // One build per outline of a drawing, in their order, made at once on ParallelWork's threads. Each is
     // the build of its outline as the new object of it stores it (storedOutlines()) and reads it back, so
     // the object takes the build: colours written as text do not read back the same.

@@ -215,7 +215,8 @@ void ExtrusionMesh::buildWalls(const std::vector<ExtrusionProfiles::Profile>& pr
         points += profile.size();
         quads += profile.size() > 1 ? profile.size() : 0;
     }
-    // Sized once and written in place: the arrays of a page of outlines hold hundreds of thousands of numbers.
+    // Sized once and written in place: the arrays of a page of outlines hold hundreds of thousands of
+    // numbers.
     mWallVertices.resize(6 * points);
     mWallNormals.resize(6 * points);
     mWallTexCoords.resize(4 * points);

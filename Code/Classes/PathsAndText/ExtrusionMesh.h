@@ -49,8 +49,8 @@ private:
     // Writes the profile's wall from its first point and its first quad index on, into arrays sized for it;
     // answers where the next profile's quad indexes go. steps is room for the distances between the points,
     // shared by every profile of the walls.
-    size_t addWallProfile(const ExtrusionProfiles::Profile& profile, float sign, size_t first, size_t quadIndexes,
-                          std::vector<float>& steps);
+    size_t addWallProfile(const ExtrusionProfiles::Profile& profile, float sign, size_t first,
+                          size_t quadIndexes, std::vector<float>& steps);
 
     std::vector<float> mCapVertices;
     std::vector<float> mCapTexCoords;
