@@ -2,6 +2,7 @@
 
 #include "Animation/FrameTableBudget.h"
 #include "Animation/ZTTreeNode.h"
+#include "Objects/AnimatableParameterTable.h"
 #include "Objects/ObjectVersionScope.h"
 #include "Platform/System/LogCapture.h"
 #include "SpriteFixtures.h"
@@ -11,6 +12,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <utility>
 
 using namespace SpriteFixtures;
 
@@ -222,6 +224,32 @@ TEST_F(ZTSpriteTest, AKeyEditGivesTheTableOfAWholeSampling)
     KeyFrameCurve::raiseKey(*curve, 2, 10.0);
     sprite->ResampleAxisAfterEdit(0, scaled);
     expectTheWholeTable("edit after a change that was not sampled");
+}
+
+// Each key of a time dictionary reaches the axis it names, from the first axis to the last; keys that name
+// no axis are left.
+TEST_F(ZTSpriteTest, EveryStoredKeyReachesTheAxisItNames)
+{
+    const std::pair<const char*, float> stored[] = {
+        {"kTimeGenPosX", 3.0f}, {"kTimeGenFade", 55.0f}, {"kTimeLinkOffset", 7.0f}, {"kTimePathTravel", 40.0f}};
+    Dict timeDict{{"kTimeNoSuchAxis", 9.0}, {"kTimegenposx", 11.0}};
+    for (const auto& [key, value] : stored)
+        timeDict.set(key, double(value));
+    ZTSprite* sprite = load(groupSpriteDict(0, 10, timeDict));
+    ASSERT_TRUE(sprite);
+    int named = 0;
+    for (int axis = 0; axis < ZTSprite::kAxisCount; ++axis) {
+        const QString key = AnimatableParameterTable::TimeKeyFromIndex(axis);
+        float expected = 0.0f;
+        for (const auto& [storedKey, value] : stored) {
+            if (key == QLatin1String(storedKey)) {
+                expected = value;
+                ++named;
+            }
+        }
+        EXPECT_EQ(sprite->axisEntry(axis), AxisEntry(expected)) << key.toStdString();
+    }
+    EXPECT_EQ(named, 4);
 }
 
 TEST_F(ZTSpriteTest, UnreadableCurveBecomesZeroWithALogLine)

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <string>
 #include <utility>
 
 namespace {
@@ -41,6 +42,39 @@ QByteArray bytes(std::initializer_list<int> values)
     QByteArray out;
     for (int v : values)
         out.append(static_cast<char>(v));
+    return out;
+}
+
+// Big-endian `value` in `width` bytes.
+QByteArray bigEndian(quint64 value, int width)
+{
+    QByteArray out(width, '\0');
+    for (int i = width - 1; i >= 0; --i, value >>= 8)
+        out[i] = static_cast<char>(value & 0xFF);
+    return out;
+}
+
+// A list whose top array refers to `count` two-byte integers, with references `refWidth` bytes and offsets
+// `offsetWidth` bytes wide: enough objects make every byte of a three-byte reference and offset count.
+QByteArray listOfWidths(int count, int refWidth, int offsetWidth)
+{
+    QByteArray out("bplist00");
+    QList<quint64> offsets{quint64(out.size())};
+    out += bytes({0xAF, 0x12}) + bigEndian(quint64(count), 4);
+    for (int i = 1; i <= count; ++i)
+        out += bigEndian(quint64(i), refWidth);
+    for (int i = 1; i <= count; ++i) {
+        offsets.append(quint64(out.size()));
+        out += bytes({0x11}) + bigEndian(quint64(i * 7919) & 0xFFFF, 2);
+    }
+    const auto tableOffset = static_cast<quint64>(out.size());
+    for (quint64 offset : offsets)
+        out += bigEndian(offset, offsetWidth);
+    out += QByteArray(6, '\0');
+    out.append(static_cast<char>(offsetWidth));
+    out.append(static_cast<char>(refWidth));
+    for (quint64 field : {quint64(offsets.size()), quint64(0), tableOffset})
+        out += bigEndian(field, 8);
     return out;
 }
 
@@ -96,6 +130,30 @@ TEST(BinaryPropertyListReaderTest, EveryObjectKindReadsAsLibplistReadsIt)
     };
     for (const auto& c : cases)
         expectSameAsLibplist(c.list, c.name);
+}
+
+// References and offsets of every width read alike; the widths a document's list uses are read whole.
+TEST(BinaryPropertyListReaderTest, ReferencesAndOffsetsOfEveryWidthReadAsLibplistReadsThem)
+{
+    const struct
+    {
+        int count;
+        int refWidth;
+        int offsetWidth;
+    } cases[] = {
+        {60, 1, 1}, {200, 1, 2}, {20000, 2, 3}, {70000, 3, 3}, {70000, 4, 4}, {70000, 3, 8}, {70000, 8, 4},
+        {70000, 5, 6},
+    };
+    for (const auto& c : cases) {
+        const std::string name = "references of " + std::to_string(c.refWidth) + " bytes, offsets of " +
+                                 std::to_string(c.offsetWidth);
+        const QByteArray list = listOfWidths(c.count, c.refWidth, c.offsetWidth);
+        expectSameAsLibplist(list, name.c_str());
+        const std::optional<Value> read = BinaryPropertyListReader::read(list);
+        ASSERT_TRUE(read && read->isArray()) << name;
+        ASSERT_EQ(read->array().size(), static_cast<size_t>(c.count)) << name;
+        EXPECT_EQ(read->array().back().toInt64(), (c.count * 7919) & 0xFFFF) << name;
+    }
 }
 
 TEST(BinaryPropertyListReaderTest, ObjectsWhoseReadingIsLibplistsAreLeftToIt)

@@ -42,6 +42,24 @@ SpriteObjectHooks* kindHooks(ZTGLObject* object)
     return dynamic_cast<SpriteObjectHooks*>(object);
 }
 
+// A sprite's time dictionary names a few of the axes: its keys are matched against the axes' keys, rather
+// than every axis's key being copied and looked up in it, which cost a string copy and a search per axis
+// of every sprite read.
+std::array<const Value*, ZTSprite::kAxisCount> spriteStoredAxisValues(const Dict* timeDict)
+{
+    std::array<const Value*, ZTSprite::kAxisCount> stored{};
+    if (!timeDict)
+        return stored;
+    const qsizetype keyCount = std::min<qsizetype>(gParameterKeys.size(), ZTSprite::kAxisCount);
+    for (const Dict::Entry& entry : *timeDict) {
+        for (qsizetype axis = 0; axis < keyCount; ++axis) {
+            if (gParameterKeys[axis] == entry.first && !gParameterKeys[axis].isNull())
+                stored[static_cast<size_t>(axis)] = &entry.second;
+        }
+    }
+    return stored;
+}
+
 } // namespace
 
 // ---- Creation and dictionaries ----
@@ -183,17 +201,18 @@ bool ZTSprite::InitParametersFlags(const Dict& spriteDict)
 
 void ZTSprite::InitParametersArray(const Dict* timeDict)
 {
+    const std::array<const Value*, kAxisCount> stored = spriteStoredAxisValues(timeDict);
     for (int axis = 0; axis < kAxisCount; ++axis) {
         mAnimationCodeArray[axis] = AxisEntry();
-        const QString key = AnimatableParameterTable::TimeKeyFromIndex(axis);
-        const Value* stored = (timeDict && !key.isNull()) ? timeDict->find(key) : nullptr;
-        if (!stored)
+        const Value* value = stored[static_cast<size_t>(axis)];
+        if (!value)
             continue;
         QString error;
-        if (std::optional<AxisEntry> entry = AxisEntry::fromValue(*stored, &error))
+        if (std::optional<AxisEntry> entry = AxisEntry::fromValue(*value, &error))
             mAnimationCodeArray[axis] = std::move(*entry);
         else
-            Log::write(QString("ZTSprite %1 - %2 cannot be read: %3").arg(name(), key, error));
+            Log::write(QString("ZTSprite %1 - %2 cannot be read: %3")
+                           .arg(name(), AnimatableParameterTable::TimeKeyFromIndex(axis), error));
     }
 }
 
