@@ -185,8 +185,8 @@ TEST_F(FaceMaterialStateGLTest, ACubeLooksAsWhenEveryFaceSendsItsWholeMaterial)
     }
 }
 
-// A face drawn outside an object's drawing, after another context drew a face of the same material, sends
-// its whole material to the context it draws in.
+// A face drawn outside an object's drawing, after another context drew faces of the same material (within
+// an object's drawing and alone), sends its whole material to the context it draws in.
 TEST_F(FaceMaterialStateGLTest, AFaceDrawnAloneSendsItsWholeMaterial)
 {
     std::unique_ptr<ZTGLObject> cube = cubeWith({{}, {}, {}});
@@ -196,6 +196,8 @@ TEST_F(FaceMaterialStateGLTest, AFaceDrawnAloneSendsItsWholeMaterial)
         cube->SetSurfaceParameterOfFaceToValue(ZTGLObject::kTagEmission, face, 0.5f);
     }
     drawWhole(first, *cube);
+    cube->MakeTextureForFace(CubeMeshBuilder::Front);
+    cube->ResetTex();
     second.makeCurrent();
     beginFrame();
     cube->MakeTextureForFace(CubeMeshBuilder::Front);

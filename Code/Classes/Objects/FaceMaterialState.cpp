@@ -10,6 +10,9 @@ namespace {
 
 struct SentFaceMaterial
 {
+    // Between the start and the end of one object's faces.
+    bool shared = false;
+    // A face of that object sent the values below.
     bool known = false;
     RGBAColor specular;
     float shininess = 0.0f;
@@ -31,6 +34,7 @@ void FaceMaterialState::apply(const FaceRecord& record)
     glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, &record.ambient.r);
     glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, &record.diffuse.r);
     SentFaceMaterial& sent = gSentFaceMaterial;
+    sent.known = sent.known && sent.shared;
     if (!sent.known || !sameFaceMaterialBits(&sent.specular, &record.specular, sizeof(RGBAColor)))
         glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, &record.specular.r);
     if (!sent.known || !sameFaceMaterialBits(&sent.shininess, &record.shininess, sizeof(float)))
@@ -43,7 +47,14 @@ void FaceMaterialState::apply(const FaceRecord& record)
     sent.emission = record.glEmission;
 }
 
-void FaceMaterialState::forget()
+void FaceMaterialState::beginObjectFaces()
 {
+    gSentFaceMaterial.shared = true;
+    gSentFaceMaterial.known = false;
+}
+
+void FaceMaterialState::endObjectFaces()
+{
+    gSentFaceMaterial.shared = false;
     gSentFaceMaterial.known = false;
 }

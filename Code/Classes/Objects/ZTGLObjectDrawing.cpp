@@ -78,9 +78,9 @@ void ZTGLObject::drawFacesInObjectPolygonMode()
         gPolygonMode = GL_LINE;
         glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
     }
-    FaceMaterialState::forget();
+    FaceMaterialState::beginObjectFaces();
     DrawFaces();
-    FaceMaterialState::forget();
+    FaceMaterialState::endObjectFaces();
     FaceBlending::restore();
     if (gPolygonMode != programMode) {
         gPolygonMode = programMode;
@@ -290,9 +290,9 @@ void ZTGLObject::DrawStrokeLines()
     if (!selectedFaces.isEmpty()) {
         glLineWidth(1.0f);
         glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
-        FaceMaterialState::forget();
+        FaceMaterialState::beginObjectFaces();
         DrawSelectedFaces(selectedFaces);
-        FaceMaterialState::forget();
+        FaceMaterialState::endObjectFaces();
         glPolygonMode(GL_FRONT_AND_BACK, gPolygonMode);
     }
     DrawBoundingBoxObjectList();
