@@ -66,8 +66,8 @@ protected:
 
     std::unique_ptr<ZTGLObject> cubeWith(const ShownFaceSurface (&surfaces)[3])
     {
-        std::unique_ptr<ZTGLObject> cube =
-            SceneObjectRegistry::CreateCastFromDict(nullptr, NewObjectDefaults::CastDictOfKind(kCastKindCube));
+        std::unique_ptr<ZTGLObject> cube = SceneObjectRegistry::CreateCastFromDict(
+            nullptr, NewObjectDefaults::CastDictOfKind(kCastKindCube));
         cube->SetCanDraw(true);
         for (int i = 0; i < 3; ++i) {
             const int face = kShownCubeFaces[i];
@@ -164,8 +164,7 @@ TEST_F(FaceMaterialStateGLTest, ACubeLooksAsWhenEveryFaceSendsItsWholeMaterial)
         {"shininess alone differing", {{0.9f, 1.0f, 0.0f}, {0.9f, 60.0f, 0.0f}, {0.9f, 1.0f, 0.0f}}},
         {"every face its own material", {{0.9f, 1.0f, 0.1f}, {0.5f, 8.0f, 0.4f}, {0.2f, 3.0f, 0.7f}}},
         {"a textured face between untextured ones", {{}, {0.0f, 0.0f, 0.0f, true}, {}}},
-        {"textured shiny faces and a plain one",
-         {{0.9f, 2.0f, 0.0f, true}, {}, {0.9f, 2.0f, 0.3f, true}}},
+        {"textured shiny faces and a plain one", {{0.9f, 2.0f, 0.0f, true}, {}, {0.9f, 2.0f, 0.3f, true}}},
     };
     const QImage plain = [&] {
         std::unique_ptr<ZTGLObject> cube = cubeWith(cases[0].surfaces);
