@@ -3,6 +3,7 @@
 #include "Objects/AnimationGlobals.h"
 #include "Objects/CameraRecord.h"
 #include "Objects/FaceBlending.h"
+#include "Objects/FaceMaterialState.h"
 #include "Objects/FrameDrawingGlobals.h"
 #include "Objects/MediaTexture.h"
 #include "Objects/ObjectServices.h"
@@ -13,6 +14,17 @@
 #include <GL/glext.h>
 
 #include <algorithm>
+
+namespace {
+
+// A unit the face holds no texture on, already disabled, needs no call at all, not even its activation.
+bool faceLeavesTextureUnitAsItIs(int unit, const TextureSlot& texSlot)
+{
+    const bool holdsTexture = texSlot.texture && texSlot.on;
+    return !holdsTexture && gTextureUnitStates[static_cast<size_t>(unit)].target == -1;
+}
+
+} // namespace
 
 void ZTGLObject::PlaceObjectAtSpriteTime(const SpriteValueTables* tables, int frame)
 {
@@ -66,7 +78,9 @@ void ZTGLObject::drawFacesInObjectPolygonMode()
         gPolygonMode = GL_LINE;
         glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
     }
+    FaceMaterialState::beginObjectFaces();
     DrawFaces();
+    FaceMaterialState::endObjectFaces();
     FaceBlending::restore();
     if (gPolygonMode != programMode) {
         gPolygonMode = programMode;
@@ -108,10 +122,18 @@ void ZTGLObject::MakeTextureForFace(int f)
     }
     applyMaterial(record);
     const int units = std::min({mMaxTextureUnits, record.slots.count(), TextureUnitCount()});
+    int activeUnit = -1;
     for (int unit = 0; unit < units; ++unit) {
+        if (faceLeavesTextureUnitAsItIs(unit, record.slots[unit]))
+            continue;
         glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+        activeUnit = unit;
         applyTextureUnit(unit, record, record.slots[unit]);
     }
+    // The last unit is left active, as when every unit was visited: code drawing after the face may set
+    // texture state on whichever unit is active.
+    if (units > 0 && activeUnit != units - 1)
+        glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(units - 1));
     FaceBlending::applyForFace(FaceBlending::coversWhatIsBehind(record, alpha, units));
 }
 
@@ -128,11 +150,7 @@ void ZTGLObject::updateMoviesVolume(const FaceRecord& record)
 
 void ZTGLObject::applyMaterial(const FaceRecord& record)
 {
-    glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, &record.ambient.r);
-    glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, &record.diffuse.r);
-    glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, &record.specular.r);
-    glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, record.shininess);
-    glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, &record.glEmission.r);
+    FaceMaterialState::apply(record);
 }
 
 void ZTGLObject::applyTextureUnit(int unit, const FaceRecord& record, const TextureSlot& texSlot)
@@ -272,7 +290,9 @@ void ZTGLObject::DrawStrokeLines()
     if (!selectedFaces.isEmpty()) {
         glLineWidth(1.0f);
         glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+        FaceMaterialState::beginObjectFaces();
         DrawSelectedFaces(selectedFaces);
+        FaceMaterialState::endObjectFaces();
         glPolygonMode(GL_FRONT_AND_BACK, gPolygonMode);
     }
     DrawBoundingBoxObjectList();

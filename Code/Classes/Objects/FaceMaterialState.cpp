@@ -1,0 +1,60 @@
+#include "Objects/FaceMaterialState.h"
+
+#include "Objects/FaceRecord.h"
+
+#include <GL/gl.h>
+
+#include <cstring>
+
+namespace {
+
+struct SentFaceMaterial
+{
+    // Between the start and the end of one object's faces.
+    bool shared = false;
+    // A face of that object sent the values below.
+    bool known = false;
+    RGBAColor specular;
+    float shininess = 0.0f;
+    RGBAColor emission;
+};
+
+SentFaceMaterial gSentFaceMaterial;
+
+// Compared bit for bit: a value that differs in any bit (a negative zero, a NaN) is sent again.
+bool sameFaceMaterialBits(const void* a, const void* b, std::size_t size)
+{
+    return std::memcmp(a, b, size) == 0;
+}
+
+} // namespace
+
+void FaceMaterialState::apply(const FaceRecord& record)
+{
+    glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, &record.ambient.r);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, &record.diffuse.r);
+    SentFaceMaterial& sent = gSentFaceMaterial;
+    sent.known = sent.known && sent.shared;
+    if (!sent.known || !sameFaceMaterialBits(&sent.specular, &record.specular, sizeof(RGBAColor)))
+        glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, &record.specular.r);
+    if (!sent.known || !sameFaceMaterialBits(&sent.shininess, &record.shininess, sizeof(float)))
+        glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, record.shininess);
+    if (!sent.known || !sameFaceMaterialBits(&sent.emission, &record.glEmission, sizeof(RGBAColor)))
+        glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, &record.glEmission.r);
+    sent.known = true;
+    sent.specular = record.specular;
+    sent.shininess = record.shininess;
+    sent.emission = record.glEmission;
+}
+
+void FaceMaterialState::beginObjectFaces()
+{
+    gSentFaceMaterial.shared = true;
+    gSentFaceMaterial.known = false;
+}
+
+void FaceMaterialState::endObjectFaces()
+{
+    gSentFaceMaterial.shared = false;
+    gSentFaceMaterial.known = false;
+}
