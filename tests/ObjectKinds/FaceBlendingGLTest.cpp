@@ -89,17 +89,8 @@ protected:
     // The stage's state for faces, over a background the face hides only where it is opaque.
     void drawBackground()
     {
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glOrtho(-1.25, 1.25, -1.25, 1.25, -10, 10);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        glClearColor(0.1f, 0.5f, 0.9f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glEnable(GL_BLEND);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_SRC_ALPHA, GL_ONE);
-        glEnable(GL_COLOR_MATERIAL);
-        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+        const float clearColor[4] = {0.1f, 0.5f, 0.9f, 1.0f};
+        GLTestContext::beginFaceFrame(1.25, 10.0, clearColor);
         glDisable(GL_DEPTH_TEST);
         glBegin(GL_QUADS);
         for (int band = 0; band < 4; ++band) {

@@ -87,20 +87,11 @@ protected:
     // The stage's state for a frame, with one white light, and the view turned to show three faces.
     static void beginFrame()
     {
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
         // The cube is a hundred units wide.
-        glOrtho(-120.0, 120.0, -120.0, 120.0, -1000, 1000);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        glClearColor(0.1f, 0.2f, 0.3f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glEnable(GL_BLEND);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_SRC_ALPHA, GL_ONE);
-        glEnable(GL_COLOR_MATERIAL);
+        const float clearColor[4] = {0.1f, 0.2f, 0.3f, 1.0f};
+        GLTestContext::beginFaceFrame(120.0, 1000.0, clearColor);
         glEnable(GL_NORMALIZE);
         glDepthFunc(GL_LEQUAL);
-        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
         const float lightPosition[4] = {0.3f, 0.5f, 1.0f, 0.0f};
         glLightfv(GL_LIGHT0, GL_POSITION, lightPosition);
         glEnable(GL_LIGHT0);

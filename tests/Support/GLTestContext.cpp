@@ -3,6 +3,9 @@
 #include <QGuiApplication>
 #include <QOpenGLFunctions>
 
+#include <GL/gl.h>
+#include <GL/glext.h>
+
 GLTestContext::GLTestContext(const QSize& framebufferSize) : mSize(framebufferSize)
 {
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
@@ -82,4 +85,19 @@ bool GLTestContext::createFramebuffer()
         return false;
     }
     return true;
+}
+
+void GLTestContext::beginFaceFrame(double halfWidth, double depth, const float clearColor[4])
+{
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(-halfWidth, halfWidth, -halfWidth, halfWidth, -depth, depth);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glClearColor(clearColor[0], clearColor[1], clearColor[2], clearColor[3]);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_SRC_ALPHA, GL_ONE);
+    glEnable(GL_COLOR_MATERIAL);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
 }

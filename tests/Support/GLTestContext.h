@@ -34,6 +34,9 @@ public:
     void makeCurrent();
     // The framebuffer's pixels, top row first, as ARGB32 (not premultiplied).
     QImage readPixels();
+    // A cleared frame with the stage's state for drawing faces: blending as the stage blends, colour
+    // material, modulated textures, an orthographic view of +-halfWidth across and +-depth deep.
+    static void beginFaceFrame(double halfWidth, double depth, const float clearColor[4]);
 
 private:
     bool createContext();
