@@ -1,4 +1,5 @@
 #include "GLTestContext.h"
+#include "KindDefaultValueTables.h"
 #include "ObjectKinds/NewObjectDefaults.h"
 #include "ObjectKinds/RectangleMeshBuilder.h"
 #include "Objects/AnimatableParameterTable.h"
@@ -52,13 +53,7 @@ protected:
             return texture;
         });
         MediaCache::install(&cache);
-        const Dict timeDict = NewObjectDefaults::TimeDictOfKind(kCastKindRectangle);
-        for (int i = 0; i < 76; ++i)
-            tables[static_cast<size_t>(i)] = {0.0f};
-        for (const QString& key : timeDict.keys())
-            for (int i = 0; i < 76; ++i)
-                if (AnimatableParameterTable::TimeKeyFromIndex(i) == key)
-                    tables[static_cast<size_t>(i)] = {timeDict.getFloat(key)};
+        tables = kindDefaultValueTables(kCastKindRectangle);
     }
     void TearDown() override { MediaCache::install(nullptr); }
 

@@ -1,4 +1,5 @@
 #include "GLTestContext.h"
+#include "KindDefaultValueTables.h"
 #include "ObjectKinds/CubeMeshBuilder.h"
 #include "ObjectKinds/NewObjectDefaults.h"
 #include "Objects/AnimatableParameterTable.h"
@@ -48,13 +49,7 @@ protected:
         if (gParameterKeys.isEmpty())
             AnimatableParameterTable::MakeDefaulParameterList();
         MediaCache::install(&cache);
-        const Dict timeDict = NewObjectDefaults::TimeDictOfKind(kCastKindCube);
-        for (int i = 0; i < 76; ++i)
-            tables[static_cast<size_t>(i)] = {0.0f};
-        for (const QString& key : timeDict.keys())
-            for (int i = 0; i < 76; ++i)
-                if (AnimatableParameterTable::TimeKeyFromIndex(i) == key)
-                    tables[static_cast<size_t>(i)] = {timeDict.getFloat(key)};
+        tables = kindDefaultValueTables(kCastKindCube);
         QImage image(16, 16, QImage::Format_RGBA8888);
         for (int y = 0; y < 16; ++y)
             for (int x = 0; x < 16; ++x)

@@ -1,4 +1,5 @@
 #include "GLTestContext.h"
+#include "KindDefaultValueTables.h"
 #include "ObjectKinds/NewObjectDefaults.h"
 #include "ObjectKinds/ZTGLCake.h"
 #include "ObjectKinds/ZTGLCone.h"
@@ -86,15 +87,7 @@ TEST(PrimitiveObjectsGL, EveryPrimitiveDrawsFromItsBuffers)
             SceneObjectRegistry::CreateCastFromDict(nullptr, NewObjectDefaults::CastDictOfKind(c.kind));
         ASSERT_TRUE(object);
         // The sprite's first frame: the kind's default values.
-        SpriteValueTables tables;
-        const Dict timeDict = NewObjectDefaults::TimeDictOfKind(c.kind);
-        for (int i = 0; i < 76; ++i)
-            tables[static_cast<size_t>(i)] = {0.0f};
-        const QStringList keys = timeDict.keys();
-        for (const QString& key : keys)
-            for (int i = 0; i < 76; ++i)
-                if (AnimatableParameterTable::TimeKeyFromIndex(i) == key)
-                    tables[static_cast<size_t>(i)] = {timeDict.getFloat(key)};
+        SpriteValueTables tables = kindDefaultValueTables(c.kind);
         object->SetCanDraw(true);
         object->CalculatePositionAtSpriteTime(&tables, 0);
 
