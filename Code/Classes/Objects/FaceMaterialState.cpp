@@ -12,7 +12,7 @@ struct SentFaceMaterial
 {
     // Between the start and the end of one object's faces.
     bool shared = false;
-    // A face of that object sent the values below.
+    // A face of that object sent the values below (never outside the sharing).
     bool known = false;
     RGBAColor specular;
     float shininess = 0.0f;
@@ -34,14 +34,13 @@ void FaceMaterialState::apply(const FaceRecord& record)
     glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, &record.ambient.r);
     glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, &record.diffuse.r);
     SentFaceMaterial& sent = gSentFaceMaterial;
-    sent.known = sent.known && sent.shared;
     if (!sent.known || !sameFaceMaterialBits(&sent.specular, &record.specular, sizeof(RGBAColor)))
         glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, &record.specular.r);
     if (!sent.known || !sameFaceMaterialBits(&sent.shininess, &record.shininess, sizeof(float)))
         glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, record.shininess);
     if (!sent.known || !sameFaceMaterialBits(&sent.emission, &record.glEmission, sizeof(RGBAColor)))
         glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, &record.glEmission.r);
-    sent.known = true;
+    sent.known = sent.shared;
     sent.specular = record.specular;
     sent.shininess = record.shininess;
     sent.emission = record.glEmission;
