@@ -61,4 +61,23 @@ TEST(ParallelWorkTest, RunsAskedForDuringARunAllComplete)
     EXPECT_EQ(fromAnotherThread, std::vector<int>(300, 1));
 }
 
+// Ending the threads waits for the run under way, which completes, and the next run starts them again.
+TEST(ParallelWorkTest, EndingTheThreadsLetsTheRunUnderWayAndTheNextOneComplete)
+{
+    std::atomic<int> ran{0};
+    std::future<void> ending;
+    ParallelWork::forEachIndex(4, [&](size_t i) {
+        if (i == 0)
+            ending = std::async(std::launch::async, [] { ParallelWork::endThreads(); });
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        ++ran;
+    });
+    ending.get();
+    EXPECT_EQ(ran, 4);
+    EXPECT_EQ(timesEachIndexRan(2000), std::vector<int>(2000, 1));
+    ParallelWork::endThreads();
+    ParallelWork::endThreads();
+    EXPECT_EQ(timesEachIndexRan(3), std::vector<int>(3, 1));
+}
+
 } // namespace

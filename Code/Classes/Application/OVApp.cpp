@@ -43,6 +43,7 @@
 #include "PathsAndText/PathKindRegistration.h"
 #include "Platform/System/AlertService.h"
 #include "Platform/System/BackgroundWork.h"
+#include "Platform/System/ParallelWork.h"
 #include "Platform/System/Log.h"
 #include "Platform/Undo/UndoManager.h"
 #include "Stage/StageCommands.h"
@@ -215,6 +216,7 @@ int OVApp::run(const QStringList& documentPaths)
     const int code = exec();
     // Decodes still running read through the image plugins, which go with the application object.
     BackgroundWork::waitUntilIdle();
+    ParallelWork::endThreads();
     gStaticLightsObj = nullptr;
     return code;
 }

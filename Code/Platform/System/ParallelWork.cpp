@@ -6,6 +6,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -66,7 +67,6 @@ public:
 
     void run(size_t count, const std::function<void(size_t)>& piece)
     {
-        const std::lock_guard oneRunAtATime(mRunMutex);
         ParallelRun run{piece, count};
         {
             const std::lock_guard lock(mMutex);
@@ -102,7 +102,6 @@ private:
         }
     }
 
-    std::mutex mRunMutex;
     std::mutex mMutex;
     std::condition_variable mWake;
     std::condition_variable mDone;
@@ -111,6 +110,10 @@ private:
     bool mStopping = false;
     std::vector<std::thread> mThreads;
 };
+
+// One run at a time, and the pool is made and ended under the same lock, so no run finds it half gone.
+std::mutex gParallelWorkRunMutex;
+std::unique_ptr<ParallelWorkPool> gParallelWorkPool;
 
 } // namespace
 
@@ -130,6 +133,14 @@ void ParallelWork::forEachIndex(size_t count, const std::function<void(size_t)>&
             piece(i);
         return;
     }
-    static ParallelWorkPool pool(threadCount() - 1);
-    pool.run(count, piece);
+    const std::lock_guard oneRunAtATime(gParallelWorkRunMutex);
+    if (!gParallelWorkPool)
+        gParallelWorkPool = std::make_unique<ParallelWorkPool>(threadCount() - 1);
+    gParallelWorkPool->run(count, piece);
+}
+
+void ParallelWork::endThreads()
+{
+    const std::lock_guard afterTheCurrentRun(gParallelWorkRunMutex);
+    gParallelWorkPool.reset();
 }

@@ -20,4 +20,9 @@ public:
     // by a piece runs its own pieces on that piece's thread alone. Without threads to be had, the calling
     // thread runs every piece.
     static void forEachIndex(size_t count, const std::function<void(size_t)>& piece);
+
+    // Ends the kept threads once the current run is over; the next run starts them again. The program's end
+    // calls it so that no thread of ours is left waiting while the process tears down, and so does a test
+    // suite before its leak check, which stops every thread to read its stack.
+    static void endThreads();
 };

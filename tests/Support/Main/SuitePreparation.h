@@ -3,6 +3,7 @@
 #include "AddressSanitizerBuild.h"
 #include "Globals/ProgramGlobals.h"
 #include "Platform/System/BackgroundWork.h"
+#include "Platform/System/ParallelWork.h"
 #include "ProgramGlobalsGuard.h"
 
 #ifdef ORVANTI_TESTS_REGISTER_OBJECT_KINDS
@@ -45,13 +46,15 @@ inline void prepareSuite()
 // What a suite's main does after the last test. LeakSanitizer would look for leaks as the process ends,
 // stopping every thread to read its stack: a pool's thread still ending just then (as the pools are destroyed
 // with the other static objects) crashes its tracer, and a suite whose tests all passed fails. The check runs
-// here instead, once the background work is done and the threads left are waiting.
+// here instead, once the background work is done and our pools' threads have ended: the tracer has also
+// crashed with a pool's threads merely waiting.
 inline int finishSuite(int result)
 {
     BackgroundWork::waitUntilIdle();
     // Gone already where the suite's application was.
     if (QThreadPool* pool = QThreadPool::globalInstance())
         pool->waitForDone();
+    ParallelWork::endThreads();
 #ifdef ORVANTI_ADDRESS_SANITIZER
     __lsan_do_leak_check();
 #endif
