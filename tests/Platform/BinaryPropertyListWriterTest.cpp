@@ -1,5 +1,6 @@
 #include "Platform/PropertyList/PropertyListCodec.h"
 #include "Platform/PropertyList/PropertyListDate.h"
+#include "Platform/PropertyList/PropertyListLimits.h"
 
 #include <QHash>
 #include <QPair>
@@ -318,16 +319,51 @@ TEST(BinaryPropertyListWriterTest, ItemsWrittenOneAtATimeGiveTheBytesOfTheWhole)
     }
 }
 
-// An item that has no property-list form stops the writing, and the error names its place in the whole.
-TEST(BinaryPropertyListWriterTest, AnItemWithoutPropertyListFormIsRefusedWithItsPlace)
+// Items are checked only where the writer meets what it cannot tell writable on its own: an item that has no
+// property-list form stops the writing with the error toBinary() of the whole gives, naming its place in the
+// whole; one that has gives the bytes of the whole.
+TEST(BinaryPropertyListWriterTest, ItemsAreRefusedAsTheWholeIsRefused)
 {
-    const auto item = [](size_t i) {
-        return i == 2 ? Value(Dict{{"name", "broken"}, {"value", Value()}}) : Value(Dict{{"name", int(i)}});
+    // Arrays whose innermost stands at the deepest level readers take, below the top, the items and an item.
+    Value deep = 1;
+    for (int i = 0; i < PropertyListLimits::maxDepth - 3; ++i)
+        deep = Value(ValueArray{deep});
+    const QDateTime date(QDate(2020, 5, 1), QTime(10, 0), Qt::UTC);
+    const struct
+    {
+        const char* what;
+        Value odd;
+        bool refused;
+    } cases[] = {
+        {"a null value", Value(), true},
+        {"an invalid date", Value(QDateTime()), true},
+        {"a date a list cannot hold", Value(QDateTime(QDate(9000, 1, 1), QTime(0, 0), Qt::UTC)), true},
+        {"half of a surrogate pair", Value(QString(QChar(0xD800))), true},
+        {"a key holding a NUL character", Value(Dict{{QString(QChar(0)), 1}}), true},
+        {"nesting past the limit", Value(ValueArray{deep}), true},
+        {"nesting up to the limit", deep, false},
+        {"a storable date", Value(date), false},
+        {"text beyond ASCII", Value("é ✓ 𝄞"), false},
+        {"a value holding a NUL character", Value(QString(QChar(0))), false},
     };
-    QString error;
-    EXPECT_TRUE(
-        PropertyListCodec::toBinaryWithItems(Dict{{"subItems", 0}}, "subItems", 4, item, &error).isEmpty());
-    EXPECT_EQ(error, "a null value has no property-list form at /subItems/2/value");
+    for (const auto& c : cases) {
+        const auto item = [&](size_t i) {
+            return Value(
+                Dict{{"name", QStringLiteral("sprite %1").arg(i)}, {"value", i == 2 ? c.odd : Value(7)}});
+        };
+        ValueArray items;
+        for (size_t i = 0; i < 4; ++i)
+            items.push_back(item(i));
+        QString wholeError;
+        const QByteArray whole = PropertyListCodec::toBinary(Value(Dict{{"subItems", items}}), &wholeError);
+        QString error;
+        const QByteArray written =
+            PropertyListCodec::toBinaryWithItems(Dict{{"subItems", 0}}, "subItems", 4, item, &error);
+        EXPECT_EQ(written.isEmpty(), c.refused) << c.what;
+        EXPECT_EQ(written, whole) << c.what;
+        EXPECT_EQ(error, wholeError) << c.what;
+        EXPECT_EQ(error.contains("/subItems/2/value"), c.refused) << c.what << ": " << error.toStdString();
+    }
 }
 
 namespace {

@@ -70,7 +70,8 @@ void appendDouble(QByteArray* out, uint8_t marker, double value)
     appendBigEndian(out, bits, 8);
 }
 
-void appendString(QByteArray* out, const QString& string)
+// Answers whether the string was plain ASCII.
+bool appendString(QByteArray* out, const QString& string)
 {
     // libplist cuts an ASCII string at a NUL character but keeps it in UTF-16, so only NUL-free ASCII is
     // written in the one-byte form.
@@ -82,11 +83,12 @@ void appendString(QByteArray* out, const QString& string)
         out->resize(at + string.size());
         std::transform(string.cbegin(), string.cend(), out->data() + at,
                        [](QChar c) { return static_cast<char>(c.unicode()); });
-        return;
+        return true;
     }
     appendMarker(out, 0x60, static_cast<uint64_t>(string.size()));
     for (QChar c : string)
         appendBigEndian(out, c.unicode(), 2);
+    return false;
 }
 
 // Appends the encoding of a value that is no string, array or dictionary.
@@ -188,12 +190,15 @@ QByteArray BinaryPropertyListWriter::write(const Value& value)
 }
 
 QByteArray BinaryPropertyListWriter::writeWithItems(const Dict& top, const QString& itemsKey,
-                                                    size_t itemCount, const ItemMaker& makeItem)
+                                                    size_t itemCount, const ItemMaker& makeItem,
+                                                    const ItemCheck& checkItem)
 {
     BinaryPropertyListWriter writer;
     writer.start(sizeOf(Value(top)));
-    const Items items{&itemsKey, itemCount, &makeItem};
-    writer.flattenDict(top, writer.beginContainer(0xD0, top.size(), 2 * top.size()), items);
+    const Items items{&itemsKey, itemCount, &makeItem, &checkItem};
+    const qsizetype at = writer.beginContainer(0xD0, top.size(), 2 * top.size());
+    writer.mDepth = 1;
+    writer.flattenDict(top, at, items);
     return writer.mItemMissing ? QByteArray() : writer.finish();
 }
 
@@ -327,6 +332,8 @@ BinaryPropertyListWriter::Ref BinaryPropertyListWriter::addOtherScalar(const Val
 {
     if (const std::optional<uint64_t> bits = binaryWriterNumberBits(value))
         return addNumber(value, *bits);
+    if (value.type() != Value::Type::Data)
+        mItemNeedsCheck = true;
     mScratch.resize(0);
     encodeScalar(value, &mScratch);
     return addScalar(mScratch);
@@ -339,11 +346,12 @@ BinaryPropertyListWriter::Ref BinaryPropertyListWriter::addString(const QString&
     if (found != mStringIndex.cend())
         return found.value().ref;
     mScratch.resize(0);
-    appendString(&mScratch, string);
+    const bool plain = appendString(&mScratch, string);
+    mItemNeedsCheck = mItemNeedsCheck || !plain;
     const Ref index = addScalar(mScratch);
     // Only the program's own constant strings are sure to come again by the same buffer; any other string
     // is found by its bytes as quickly as a place here is made for it.
-    if (!string.data_ptr().isMutable())
+    if (plain && !string.data_ptr().isMutable())
         mStringIndex.insert(buffer, IndexedString{string, index});
     return index;
 }
@@ -361,6 +369,12 @@ BinaryPropertyListWriter::Ref BinaryPropertyListWriter::flattenContainer(const V
 {
     // The container takes its index before its children, so the top object is object 0.
     const auto index = static_cast<Ref>(mOffsets.size());
+    // Nesting the check refuses, at any place, is not walked into; the item is checked, and refused.
+    if (mDepth >= PropertyListLimits::maxDepth) {
+        mItemNeedsCheck = true;
+        beginContainer(value.isArray() ? 0xA0 : 0xD0, 0, 0);
+        return index;
+    }
     // Only a shared container can stand in more than one place; the others need no looking up.
     const void* container = value.sharesContainer() ? containerAddress(value) : nullptr;
     bool metBefore = false;
@@ -376,6 +390,7 @@ BinaryPropertyListWriter::Ref BinaryPropertyListWriter::flattenContainer(const V
     // its own account.
     const uint64_t refsBefore = mRefsWritten;
     const uint64_t sharedBefore = mSharedExtra;
+    ++mDepth;
     if (value.isArray()) {
         const ValueArray& items = value.array();
         qsizetype at = beginContainer(0xA0, items.size(), items.size());
@@ -387,6 +402,7 @@ BinaryPropertyListWriter::Ref BinaryPropertyListWriter::flattenContainer(const V
         const Dict& dict = value.dict();
         flattenDict(dict, beginContainer(0xD0, dict.size(), 2 * dict.size()), Items());
     }
+    --mDepth;
     if (container && !metBefore)
         mWritten.insert(container,
                         WrittenContainer{index, mRefsWritten - refsBefore, mSharedExtra - sharedBefore});
@@ -427,13 +443,15 @@ BinaryPropertyListWriter::Ref BinaryPropertyListWriter::flattenItems(const Items
     qsizetype at = beginContainer(0xA0, items.count, items.count);
     const qsizetype itemsStart = mOut.size();
     const size_t itemsFirstObject = mOffsets.size();
+    ++mDepth;
     for (size_t i = 0; i < items.count; ++i) {
-        const std::optional<Value> item = (*items.make)(i);
-        if (!item) {
+        const Value item = (*items.make)(i);
+        mItemNeedsCheck = false;
+        setRef(at, flatten(item));
+        if (mItemNeedsCheck && !(*items.check)(item, i)) {
             mItemMissing = true;
             break;
         }
-        setRef(at, flatten(*item));
         at += sizeof(Ref);
         mWritten.clear();
         // Room for the items ahead at the size of those written so far: grown a piece at a time, the list
@@ -448,6 +466,7 @@ BinaryPropertyListWriter::Ref BinaryPropertyListWriter::flattenItems(const Items
         if (objectsAhead > mOffsets.capacity())
             mOffsets.reserve(objectsAhead + objectsAhead / 4);
     }
+    --mDepth;
     return index;
 }
 

@@ -29,14 +29,19 @@ public:
     // nested no deeper than the limit.
     static QByteArray write(const Value& value);
 
-    // Makes an item of the array written a part at a time; null stops the writing.
-    using ItemMaker = std::function<std::optional<Value>(size_t index)>;
+    // Makes an item of the array written a part at a time.
+    using ItemMaker = std::function<Value(size_t index)>;
+    // Whether an item has a property-list form (PropertyListWriteCheck); false stops the writing.
+    using ItemCheck = std::function<bool(const Value& item, size_t index)>;
     // The list of the dictionary `top` whose entry `itemsKey` is an array of `itemCount` items, each made
     // when its place comes and let go once written, so that a value too large to hold whole never is:
     // the same bytes as write() of the whole dictionary when no two items share a container. `top` holds the
-    // key; the value there stands in for the array and is not written. Empty when an item could not be made.
+    // key; the value there stands in for the array and is not written; it must have passed the check. An
+    // item is checked only where its writing met what the writer cannot tell writable on its own (a null, a
+    // date, a string other than plain ASCII, nesting at the limit): nearly every item of a document is
+    // numbers, containers and plain strings. Empty when an item was refused.
     static QByteArray writeWithItems(const Dict& top, const QString& itemsKey, size_t itemCount,
-                                     const ItemMaker& makeItem);
+                                     const ItemMaker& makeItem, const ItemCheck& checkItem);
 
 private:
     // An object's index. Four bytes are enough: a value of four billion places would take hundreds of
@@ -63,6 +68,7 @@ private:
         const QString* key = nullptr;
         size_t count = 0;
         const ItemMaker* make = nullptr;
+        const ItemCheck* check = nullptr;
     };
 
     static Size sizeOf(const Value& value);
@@ -126,6 +132,7 @@ private:
     // are found without encoding them again. Only constant strings are kept (a key made afresh for each
     // dictionary has a buffer of its own). Each string is held here, so that its buffer is not let go with an
     // item written a part at a time and taken by another string.
+    // Only plain ASCII strings are kept, which need no check.
     struct IndexedString
     {
         QString string;
@@ -143,4 +150,8 @@ private:
     uint64_t mRefsWritten = 0;
     uint64_t mSharedExtra = 0;
     bool mItemMissing = false;
+    // The depth of the value being written, and whether the item being written met something that only the
+    // check can tell writable.
+    int mDepth = 0;
+    bool mItemNeedsCheck = false;
 };
