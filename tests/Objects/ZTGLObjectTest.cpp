@@ -156,9 +156,9 @@ TEST_F(SceneObjectTest, SlotsWrittenAlikeShareOneDictionaryAndOthersWriteTheirOw
             ValueArray ownDicts;
             for (int k = 0; k < gMaxTextureUnits; ++k)
                 ownDicts.push_back(object.GetTexFromFaceTexIndex(f, k));
-            // Bytes, not values: 0 and -0 are equal values but different reals in a file.
-            EXPECT_EQ(PropertyListCodec::toBinary(Value(textures)),
-                      PropertyListCodec::toBinary(Value(ownDicts)))
+            // Bytes, not values: 0 and -0 are equal values but different reals in a file. XML writes every
+            // place out, shared or not.
+            EXPECT_EQ(PropertyListCodec::toXml(Value(textures)), PropertyListCodec::toXml(Value(ownDicts)))
                 << name.toStdString() << " face " << f;
         }
         const ValueArray& firstFace = surfaces[0].dict().getArray("gFaceTexturesArray");

@@ -203,8 +203,8 @@ TEST(BinaryPropertyListReaderTest, ADocumentSizedTreeReadsAsLibplistReadsIt)
     expectSameAsLibplist(list, "document tree");
     const std::optional<Value> read = BinaryPropertyListReader::read(list);
     EXPECT_EQ(read, tree);
-    // The curves the items have in common are read once and shared; the list still writes as it was.
-    EXPECT_EQ(PropertyListCodec::toBinary(*read), list);
+    // The curves the items have in common are read once and shared; written again, they read back the same.
+    EXPECT_EQ(PropertyListCodec::fromData(PropertyListCodec::toBinary(*read), nullptr), tree);
 }
 
 // Containers stored apart with the same items share one container when read; containers that differ in
@@ -245,9 +245,10 @@ TEST(BinaryPropertyListReaderTest, EqualContainersAreReadOnceAndStayEachPlacesOw
         };
         EXPECT_EQ(address(pair[0]) == address(pair[1]), c.shared) << c.name;
 
-        // The list writes back as it was, and a change inside one place leaves the other as read.
+        // The list writes back to one that reads the same, and a change inside one place leaves the other as
+        // read.
         const Value separate = *PropertyListCodec::fromDataThroughLibplist(list, nullptr);
-        EXPECT_EQ(PropertyListCodec::toBinary(*read), PropertyListCodec::toBinary(separate)) << c.name;
+        EXPECT_EQ(PropertyListCodec::fromData(PropertyListCodec::toBinary(*read), nullptr), separate) << c.name;
         Value& first = read->array()[0];
         if (first.isArray())
             first.array().push_back(Value("more"));

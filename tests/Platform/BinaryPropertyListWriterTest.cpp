@@ -1,7 +1,10 @@
 #include "Platform/PropertyList/PropertyListCodec.h"
 #include "Platform/PropertyList/PropertyListDate.h"
+#include "Platform/PropertyList/PropertyListLimits.h"
 
 #include <QHash>
+#include <QPair>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -48,9 +51,10 @@ void appendDouble(QByteArray& out, uint8_t marker, double value)
 }
 
 // The list as the plainest writer lays it out: every object made and kept first, in depth-first order with
-// a container before its contents and a dictionary's keys before its values, every distinct scalar once;
-// then the objects, their offsets and the trailer. The writer under test makes the list as it goes and
-// narrows its references at the end; both must give the same bytes.
+// a container before its contents and a dictionary's keys before its values, every distinct scalar once and
+// every container that copies of a value share once; then the objects, their offsets and the trailer. The
+// writer under test makes the list as it goes and narrows its references at the end; both must give the same
+// bytes.
 class PlainBinaryList
 {
 public:
@@ -74,7 +78,14 @@ private:
     {
         if (!value.isArray() && !value.isDict())
             return addScalar(encoded(value));
+        const void* shared = !value.sharesContainer() ? nullptr
+                             : value.isArray()        ? static_cast<const void*>(&value.array())
+                                                      : &value.dict();
+        if (shared && mShared.contains(shared))
+            return mShared.value(shared);
         const uint64_t index = mObjects.size();
+        if (shared)
+            mShared.insert(shared, index);
         mObjects.emplace_back();
         Object container;
         if (value.isArray()) {
@@ -170,6 +181,7 @@ private:
 
     std::vector<Object> mObjects;
     QHash<QByteArray, uint64_t> mScalars;
+    QHash<const void*, uint64_t> mShared;
 };
 
 // An array of `count` distinct integers: with its own object, count + 1 objects.
@@ -307,14 +319,104 @@ TEST(BinaryPropertyListWriterTest, ItemsWrittenOneAtATimeGiveTheBytesOfTheWhole)
     }
 }
 
-// An item that has no property-list form stops the writing, and the error names its place in the whole.
-TEST(BinaryPropertyListWriterTest, AnItemWithoutPropertyListFormIsRefusedWithItsPlace)
+// Items are checked only where the writer meets what it cannot tell writable on its own: an item that has no
+// property-list form stops the writing with the error toBinary() of the whole gives, naming its place in the
+// whole; one that has gives the bytes of the whole.
+TEST(BinaryPropertyListWriterTest, ItemsAreRefusedAsTheWholeIsRefused)
 {
-    const auto item = [](size_t i) {
-        return i == 2 ? Value(Dict{{"name", "broken"}, {"value", Value()}}) : Value(Dict{{"name", int(i)}});
+    // Arrays whose innermost stands at the deepest level readers take, below the top, the items and an item.
+    Value deep = 1;
+    for (int i = 0; i < PropertyListLimits::maxDepth - 3; ++i)
+        deep = Value(ValueArray{deep});
+    const QDateTime date(QDate(2020, 5, 1), QTime(10, 0), Qt::UTC);
+    const struct
+    {
+        const char* what;
+        Value odd;
+        bool refused;
+    } cases[] = {
+        {"a null value", Value(), true},
+        {"an invalid date", Value(QDateTime()), true},
+        {"a date a list cannot hold", Value(QDateTime(QDate(9000, 1, 1), QTime(0, 0), Qt::UTC)), true},
+        {"half of a surrogate pair", Value(QString(QChar(0xD800))), true},
+        {"a key holding a NUL character", Value(Dict{{QString(QChar(0)), 1}}), true},
+        {"nesting past the limit", Value(ValueArray{deep}), true},
+        {"nesting up to the limit", deep, false},
+        {"a storable date", Value(date), false},
+        {"text beyond ASCII", Value("é ✓ 𝄞"), false},
+        {"a value holding a NUL character", Value(QString(QChar(0))), false},
     };
-    QString error;
-    EXPECT_TRUE(
-        PropertyListCodec::toBinaryWithItems(Dict{{"subItems", 0}}, "subItems", 4, item, &error).isEmpty());
-    EXPECT_EQ(error, "a null value has no property-list form at /subItems/2/value");
+    for (const auto& c : cases) {
+        const auto item = [&](size_t i) {
+            return Value(
+                Dict{{"name", QStringLiteral("sprite %1").arg(i)}, {"value", i == 2 ? c.odd : Value(7)}});
+        };
+        ValueArray items;
+        for (size_t i = 0; i < 4; ++i)
+            items.push_back(item(i));
+        QString wholeError;
+        const QByteArray whole = PropertyListCodec::toBinary(Value(Dict{{"subItems", items}}), &wholeError);
+        QString error;
+        const QByteArray written =
+            PropertyListCodec::toBinaryWithItems(Dict{{"subItems", 0}}, "subItems", 4, item, &error);
+        EXPECT_EQ(written.isEmpty(), c.refused) << c.what;
+        EXPECT_EQ(written, whole) << c.what;
+        EXPECT_EQ(error, wholeError) << c.what;
+        EXPECT_EQ(error.contains("/subItems/2/value"), c.refused) << c.what << ": " << error.toStdString();
+    }
+}
+
+namespace {
+
+// Whether two trees of arrays are equal, each pair of containers compared once however many places hold it:
+// the trees below expand to millions of values.
+bool sameArrays(const Value& a, const Value& b, QSet<QPair<const void*, const void*>>& equal)
+{
+    if (!a.isArray() || !b.isArray())
+        return a == b;
+    const QPair<const void*, const void*> pair(&a.array(), &b.array());
+    if (equal.contains(pair))
+        return true;
+    if (a.array().size() != b.array().size())
+        return false;
+    for (size_t i = 0; i < a.array().size(); ++i) {
+        if (!sameArrays(a.array()[i], b.array()[i], equal))
+            return false;
+    }
+    equal.insert(pair);
+    return true;
+}
+
+} // namespace
+
+// A shared container is written once and referred to from each place, as long as the tree the list expands
+// to stays within what a reader allows for its bytes; past that, places are written again, a shared
+// container inside one of them counted on its own, and the list still reads back.
+TEST(BinaryPropertyListWriterTest, SharedContainersAreReferredToWhileTheListStaysReadable)
+{
+    const auto places = [](int count, const Value& value) { return Value(ValueArray(count, value)); };
+    const Value million = places(1 << 20, Value(1));
+    const Value eighthOfAMillion = places(1 << 17, Value(1));
+    const struct
+    {
+        const char* what;
+        Value value;
+        qsizetype atLeast;
+        qsizetype below;
+    } cases[] = {
+        {"far within: every place refers to one", places(12, places(1000, Value(1))), 1000, 2000},
+        {"past the allowance: some places written again", places(10, million), 3 << 19, 10 << 20},
+        {"shared inside the places written again", places(10, places(8, eighthOfAMillion)), 3 << 19,
+         10 << 20},
+    };
+    for (const auto& c : cases) {
+        const QByteArray list = PropertyListCodec::toBinary(c.value);
+        EXPECT_GE(list.size(), c.atLeast) << c.what;
+        EXPECT_LT(list.size(), c.below) << c.what;
+        QString error;
+        const std::optional<Value> read = PropertyListCodec::fromData(list, &error);
+        ASSERT_TRUE(read) << c.what << error.toStdString();
+        QSet<QPair<const void*, const void*>> equal;
+        EXPECT_TRUE(sameArrays(*read, c.value, equal)) << c.what;
+    }
 }

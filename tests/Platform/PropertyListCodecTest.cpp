@@ -246,27 +246,39 @@ TEST_P(PropertyListFormatTest, NestingUpToTheLimitRoundTrips)
     EXPECT_EQ(roundTrip(sharedDeepest, GetParam()), sharedDeepest);
 }
 
-// Documents written stay byte for byte what they were when every place held a copy of its own.
-TEST_P(PropertyListFormatTest, SharedContainersAreWrittenAsCopiesOfTheirOwn)
+// XML writes each place of a shared container out, byte for byte as if every place held a copy of its own;
+// a binary list refers to it from each place, and is the smaller for it. Both read back equal, by our readers
+// and by libplist.
+TEST_P(PropertyListFormatTest, SharedContainersReadBackAsWritten)
 {
     const Value slot(Dict{{"mapOn", true}, {"mapPath", ""}, {"mapAngle", 0.5}});
     const Value numbers(ValueArray{1, 2.5, "x", QByteArray("data")});
     const Value face(Dict{{"textures", ValueArray{slot, slot, numbers, slot}}, {"on", 1}});
     const Value empty(Dict{});
-    const Value cases[] = {
-        ValueArray{slot, slot, slot},
-        ValueArray{face, face, Dict{{"deeper", ValueArray{slot, face}}}, slot, numbers},
-        Dict{{"a", numbers},
-             {"b", ValueArray{numbers, ValueArray{numbers}}},
-             {"empty", ValueArray{empty, empty}}},
+    const struct
+    {
+        Value value;
+        bool repeats;
+    } cases[] = {
+        {ValueArray{slot, slot, slot}, true},
+        {ValueArray{face, face, Dict{{"deeper", ValueArray{slot, face}}}, slot, numbers}, true},
+        {Dict{{"a", numbers},
+              {"b", ValueArray{numbers, ValueArray{numbers}}},
+              {"empty", ValueArray{empty, empty}}},
+         true},
         // Scalars met for the first time inside the second place of a shared container.
-        ValueArray{Dict{{"s", slot}}, Dict{{"t", ValueArray{7, slot, Dict{{"mapOn", 3.5}}}}}},
-        slot,
+        {ValueArray{Dict{{"s", slot}}, Dict{{"t", ValueArray{7, slot, Dict{{"mapOn", 3.5}}}}}}, true},
+        {slot, false},
     };
-    for (const Value& value : cases) {
-        const QByteArray bytes = PropertyListCodec::encode(value, GetParam());
-        EXPECT_EQ(bytes, PropertyListCodec::encode(unshared(value), GetParam()));
-        EXPECT_EQ(PropertyListCodec::fromData(bytes, nullptr), value);
+    for (const auto& c : cases) {
+        const QByteArray bytes = PropertyListCodec::encode(c.value, GetParam());
+        const QByteArray copies = PropertyListCodec::encode(unshared(c.value), GetParam());
+        if (GetParam() == Format::Xml || !c.repeats)
+            EXPECT_EQ(bytes, copies);
+        else
+            EXPECT_LT(bytes.size(), copies.size());
+        EXPECT_EQ(PropertyListCodec::fromData(bytes, nullptr), c.value);
+        EXPECT_EQ(PropertyListCodec::fromDataThroughLibplist(bytes, nullptr), c.value);
     }
 }
 
@@ -591,7 +603,7 @@ Value documentSizedTree()
     const Value face(Dict{{"gFaceOn", 1}, {"gFaceTexturesArray", ValueArray{slot, slot, slot, slot}}});
     const Value surfaces(ValueArray(6, face));
     ValueArray items;
-    for (int i = 0; i < 2000; ++i) {
+    for (int i = 0; i < 6000; ++i) {
         ValueArray curve;
         for (int key = 0; key < 9; ++key)
             curve.push_back(ValueArray{2, key * 100.0, i + key * 1.5, i - key * 0.5});
@@ -606,7 +618,7 @@ Value documentSizedTree()
 } // namespace
 
 // Documents written stay byte for byte what they were: the bytes of lists of each reference width are
-// pinned by their digest, taken from the writer as it was when documents were first saved with it.
+// pinned by their digest, taken from the writer as it was when it first wrote a shared container once.
 TEST(PropertyListCodecTest, BinaryBytesStayAsTheyWere)
 {
     ValueArray hundreds;
@@ -620,11 +632,11 @@ TEST(PropertyListCodecTest, BinaryBytesStayAsTheyWere)
         const char* sha256;
     } cases[] = {
         {"every kind of value", sampleValue(), 1,
-         "6fb9d5b7e5760ef660f2a2549101531592219592216621194120ceba69d19a46"},
+         "275b28265290720ce5b9d8da40198e12e6ec972cae18109c16c88bfb07d62997"},
         {"two-byte references", Value(hundreds), 2,
          "3dd4c47f495e9196f212bb20771b8c3f3192a12e017166535059f2be090c5e31"},
         {"document-sized tree", documentSizedTree(), 4,
-         "80bbc91d2f2be2871872596697f9dd2d63a9b24a8d6bd0deac6a32576a09d237"},
+         "ad4b709b866e8dbbc439517ce64f1c083672c84923e7eaef4ec7f103b93ae188"},
     };
     for (const auto& c : cases) {
         const QByteArray bytes = PropertyListCodec::toBinary(c.value);

@@ -43,6 +43,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -465,7 +466,8 @@ QImage ZTGLView::grabThroughWindowBuffer()
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glPixelStorei(GL_PACK_ROW_LENGTH, 0);
     glReadPixels(0, 0, frame.width(), frame.height(), GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, frame.bits());
-    return frame.mirrored();
+    // Turned upright in place: a copy is megabytes of fresh memory to fault in while the user waits.
+    return std::move(frame).mirrored();
 }
 
 int ZTGLView::wantedSamples()

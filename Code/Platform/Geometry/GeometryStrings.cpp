@@ -12,6 +12,8 @@ namespace {
 // %g's precision first; 9 significant digits always identify a float.
 constexpr int kShortestPrecision = 6;
 constexpr int kFloatRoundTripPrecision = 9;
+// Whole numbers below this have no exponent in %g's form at its first precision.
+constexpr float kPlainWholeLimit = 1e6f;
 
 bool isDigit(char c)
 {
@@ -84,10 +86,19 @@ public:
             return;
         }
         const float single = static_cast<float>(value);
+        // Whole numbers below a million are their digits in every form: most of a document's colours and
+        // rectangles are 0 and 1, and each form tried is a conversion and a reading back.
+        if (std::fabs(single) < kPlainWholeLimit && single == std::trunc(single)) {
+            if (std::signbit(single))
+                append("-");
+            mEnd =
+                std::to_chars(mEnd, mBuffer.data() + mBuffer.size(), static_cast<int>(std::fabs(single))).ptr;
+            return;
+        }
         char* const start = mEnd;
         for (int precision = kShortestPrecision;; ++precision) {
-            const auto [end, ec] =
-                std::to_chars(start, mBuffer.data() + mBuffer.size(), single, std::chars_format::general, precision);
+            const auto [end, ec] = std::to_chars(start, mBuffer.data() + mBuffer.size(), single,
+                                                 std::chars_format::general, precision);
             float readBack = 0.0f;
             std::from_chars(start, end, readBack, std::chars_format::general);
             if (readBack == single || precision >= kFloatRoundTripPrecision) {

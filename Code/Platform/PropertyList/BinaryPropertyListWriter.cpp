@@ -1,6 +1,7 @@
 #include "Platform/PropertyList/BinaryPropertyListWriter.h"
 
 #include "Platform/PropertyList/PropertyListDate.h"
+#include "Platform/PropertyList/PropertyListLimits.h"
 
 #include <algorithm>
 #include <optional>
@@ -69,7 +70,8 @@ void appendDouble(QByteArray* out, uint8_t marker, double value)
     appendBigEndian(out, bits, 8);
 }
 
-void appendString(QByteArray* out, const QString& string)
+// Answers whether the string was plain ASCII.
+bool appendString(QByteArray* out, const QString& string)
 {
     // libplist cuts an ASCII string at a NUL character but keeps it in UTF-16, so only NUL-free ASCII is
     // written in the one-byte form.
@@ -81,11 +83,12 @@ void appendString(QByteArray* out, const QString& string)
         out->resize(at + string.size());
         std::transform(string.cbegin(), string.cend(), out->data() + at,
                        [](QChar c) { return static_cast<char>(c.unicode()); });
-        return;
+        return true;
     }
     appendMarker(out, 0x60, static_cast<uint64_t>(string.size()));
     for (QChar c : string)
         appendBigEndian(out, c.unicode(), 2);
+    return false;
 }
 
 // Appends the encoding of a value that is no string, array or dictionary.
@@ -187,12 +190,15 @@ QByteArray BinaryPropertyListWriter::write(const Value& value)
 }
 
 QByteArray BinaryPropertyListWriter::writeWithItems(const Dict& top, const QString& itemsKey,
-                                                    size_t itemCount, const ItemMaker& makeItem)
+                                                    size_t itemCount, const ItemMaker& makeItem,
+                                                    const ItemCheck& checkItem)
 {
     BinaryPropertyListWriter writer;
     writer.start(sizeOf(Value(top)));
-    const Items items{&itemsKey, itemCount, &makeItem};
-    writer.flattenDict(top, writer.beginContainer(0xD0, top.size(), 2 * top.size()), items);
+    const Items items{&itemsKey, itemCount, &makeItem, &checkItem};
+    const qsizetype at = writer.beginContainer(0xD0, top.size(), 2 * top.size());
+    writer.mDepth = 1;
+    writer.flattenDict(top, at, items);
     return writer.mItemMissing ? QByteArray() : writer.finish();
 }
 
@@ -208,26 +214,34 @@ void BinaryPropertyListWriter::start(Size size)
     mOut.append("bplist00", 8);
 }
 
-// Every place of a container is written with objects of its own, so each place counts.
+// A shared container is mostly written once, so it counts once.
 BinaryPropertyListWriter::Size BinaryPropertyListWriter::sizeOf(const Value& value)
 {
     Size size;
-    addSizeOf(value, size);
+    QSet<const void*> counted;
+    addSizeOf(value, size, counted);
     return size;
 }
 
-void BinaryPropertyListWriter::addSizeOf(const Value& value, Size& size)
+void BinaryPropertyListWriter::addSizeOf(const Value& value, Size& size, QSet<const void*>& counted)
 {
+    if (!value.isArray() && !value.isDict())
+        return;
+    if (value.sharesContainer()) {
+        const void* container = containerAddress(value);
+        if (counted.contains(container))
+            return;
+        counted.insert(container);
+    }
+    ++size.containers;
     if (value.isArray()) {
-        ++size.containers;
         size.refs += value.array().size();
         for (const Value& item : value.array())
-            addSizeOf(item, size);
-    } else if (value.isDict()) {
-        ++size.containers;
+            addSizeOf(item, size, counted);
+    } else {
         size.refs += 2 * value.dict().size();
         for (const auto& entry : value.dict())
-            addSizeOf(entry.second, size);
+            addSizeOf(entry.second, size, counted);
     }
 }
 
@@ -318,6 +332,8 @@ BinaryPropertyListWriter::Ref BinaryPropertyListWriter::addOtherScalar(const Val
 {
     if (const std::optional<uint64_t> bits = binaryWriterNumberBits(value))
         return addNumber(value, *bits);
+    if (value.type() != Value::Type::Data)
+        mItemNeedsCheck = true;
     mScratch.resize(0);
     encodeScalar(value, &mScratch);
     return addScalar(mScratch);
@@ -330,11 +346,12 @@ BinaryPropertyListWriter::Ref BinaryPropertyListWriter::addString(const QString&
     if (found != mStringIndex.cend())
         return found.value().ref;
     mScratch.resize(0);
-    appendString(&mScratch, string);
+    const bool plain = appendString(&mScratch, string);
+    mItemNeedsCheck = mItemNeedsCheck || !plain;
     const Ref index = addScalar(mScratch);
     // Only the program's own constant strings are sure to come again by the same buffer; any other string
     // is found by its bytes as quickly as a place here is made for it.
-    if (!string.data_ptr().isMutable())
+    if (plain && !string.data_ptr().isMutable())
         mStringIndex.insert(buffer, IndexedString{string, index});
     return index;
 }
@@ -352,15 +369,28 @@ BinaryPropertyListWriter::Ref BinaryPropertyListWriter::flattenContainer(const V
 {
     // The container takes its index before its children, so the top object is object 0.
     const auto index = static_cast<Ref>(mOffsets.size());
+    // Nesting the check refuses, at any place, is not walked into; the item is checked, and refused.
+    if (mDepth >= PropertyListLimits::maxDepth) {
+        mItemNeedsCheck = true;
+        beginContainer(value.isArray() ? 0xA0 : 0xD0, 0, 0);
+        return index;
+    }
     // Only a shared container can stand in more than one place; the others need no looking up.
     const void* container = value.sharesContainer() ? containerAddress(value) : nullptr;
+    bool metBefore = false;
     if (container) {
         const auto found = mWritten.constFind(container);
-        if (found != mWritten.cend()) {
-            repeatContainer(found.value());
-            return index;
+        metBefore = found != mWritten.cend();
+        if (metBefore && staysReadableSharing(found.value())) {
+            mSharedExtra += found.value().refs + found.value().sharedExtra;
+            return static_cast<Ref>(found.value().first);
         }
     }
+    // A place that may not share is walked again, so that each container inside it is shared or not on
+    // its own account.
+    const uint64_t refsBefore = mRefsWritten;
+    const uint64_t sharedBefore = mSharedExtra;
+    ++mDepth;
     if (value.isArray()) {
         const ValueArray& items = value.array();
         qsizetype at = beginContainer(0xA0, items.size(), items.size());
@@ -372,9 +402,26 @@ BinaryPropertyListWriter::Ref BinaryPropertyListWriter::flattenContainer(const V
         const Dict& dict = value.dict();
         flattenDict(dict, beginContainer(0xD0, dict.size(), 2 * dict.size()), Items());
     }
-    if (container)
-        mWritten.insert(container, ObjectSpan{index, mOffsets.size()});
+    --mDepth;
+    if (container && !metBefore)
+        mWritten.insert(container,
+                        WrittenContainer{index, mRefsWritten - refsBefore, mSharedExtra - sharedBefore});
     return index;
+}
+
+// Readers refuse a list whose tree, every reference followed, holds more values than its bytes allow
+// (PropertyListLimits::maxElementsOfBinary). The tree is the same however the list is written, but sharing
+// makes fewer bytes for it: a place shares the container only while the list, however it ends, stays
+// within the allowance. Its bytes are counted at the least they can come to: every reference at the width
+// the objects so far already need, and one byte of offset for each object.
+bool BinaryPropertyListWriter::staysReadableSharing(const WrittenContainer& written) const
+{
+    const uint64_t values = 1 + mRefsWritten + mSharedExtra + written.refs + written.sharedExtra;
+    const uint64_t narrowing = sizeof(Ref) - static_cast<uint64_t>(widthFor(mOffsets.size()));
+    const uint64_t leastBytes =
+        static_cast<uint64_t>(mOut.size()) - narrowing * mRefsWritten + mOffsets.size() + 32;
+    return values <=
+           static_cast<uint64_t>(PropertyListLimits::maxElementsOfBinary(static_cast<int64_t>(leastBytes)));
 }
 
 // The dictionary's references from `at`: keys, then values, the array of `items` made where its key stands.
@@ -396,13 +443,15 @@ BinaryPropertyListWriter::Ref BinaryPropertyListWriter::flattenItems(const Items
     qsizetype at = beginContainer(0xA0, items.count, items.count);
     const qsizetype itemsStart = mOut.size();
     const size_t itemsFirstObject = mOffsets.size();
+    ++mDepth;
     for (size_t i = 0; i < items.count; ++i) {
-        const std::optional<Value> item = (*items.make)(i);
-        if (!item) {
+        const Value item = (*items.make)(i);
+        mItemNeedsCheck = false;
+        setRef(at, flatten(item));
+        if (mItemNeedsCheck && !(*items.check)(item, i)) {
             mItemMissing = true;
             break;
         }
-        setRef(at, flatten(*item));
         at += sizeof(Ref);
         mWritten.clear();
         // Room for the items ahead at the size of those written so far: grown a piece at a time, the list
@@ -417,6 +466,7 @@ BinaryPropertyListWriter::Ref BinaryPropertyListWriter::flattenItems(const Items
         if (objectsAhead > mOffsets.capacity())
             mOffsets.reserve(objectsAhead + objectsAhead / 4);
     }
+    --mDepth;
     return index;
 }
 
@@ -424,6 +474,7 @@ qsizetype BinaryPropertyListWriter::beginContainer(uint8_t marker, uint64_t coun
 {
     mOffsets.push_back(static_cast<uint64_t>(mOut.size()));
     appendMarker(&mOut, marker, count);
+    mRefsWritten += refs;
     const qsizetype at = mOut.size();
     mOut.resize(at + static_cast<qsizetype>(refs * sizeof(Ref)));
     return at;
@@ -438,43 +489,6 @@ void BinaryPropertyListWriter::setRef(qsizetype at, Ref ref)
 uint64_t BinaryPropertyListWriter::objectEnd(uint64_t index) const
 {
     return index + 1 < mOffsets.size() ? mOffsets[index + 1] : static_cast<uint64_t>(mOut.size());
-}
-
-// What walking the container again would make: a new object for each container of the span, in the
-// order they were made, referring to the new ones among them and to the same scalars.
-void BinaryPropertyListWriter::repeatContainer(ObjectSpan span)
-{
-    constexpr Ref kScalar = ~Ref(0);
-    mRenumbered.assign(span.end - span.first, kScalar);
-    auto next = static_cast<Ref>(mOffsets.size());
-    // The copies are made in one piece: a shared container often stands in thousands of places.
-    uint64_t copied = 0;
-    for (uint64_t k = span.first; k < span.end; ++k) {
-        if (!isContainerMarker(mOut.constData()[mOffsets[k]]))
-            continue;
-        mRenumbered[k - span.first] = next++;
-        copied += objectEnd(k) - mOffsets[k];
-    }
-    const uint64_t spanEnd = objectEnd(span.end - 1);
-    auto to = static_cast<uint64_t>(mOut.size());
-    mOut.resize(static_cast<qsizetype>(to + copied));
-    char* const data = mOut.data();
-    for (uint64_t k = span.first; k < span.end; ++k) {
-        if (mRenumbered[k - span.first] == kScalar)
-            continue;
-        const uint64_t from = mOffsets[k];
-        const uint64_t length = (k + 1 < span.end ? mOffsets[k + 1] : spanEnd) - from;
-        mOffsets.push_back(to);
-        char* const copy = data + to;
-        std::memcpy(copy, data + from, static_cast<size_t>(length));
-        for (char* p = copy + writtenMarkerSize(copy); p < copy + length;) {
-            const auto ref = static_cast<Ref>(readBigEndian(p, sizeof(Ref)));
-            const Ref renumbered =
-                ref >= span.first && ref < span.end ? mRenumbered[ref - span.first] : kScalar;
-            putBigEndian(p, renumbered != kScalar ? renumbered : ref, sizeof(Ref));
-        }
-        to += length;
-    }
 }
 
 // Lists of fewer objects refer to them in fewer bytes: every container's references are rewritten in

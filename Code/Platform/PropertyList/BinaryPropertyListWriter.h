@@ -6,6 +6,7 @@
 #include <QByteArrayView>
 #include <QHash>
 #include <QPair>
+#include <QSet>
 
 #include <cstdint>
 #include <functional>
@@ -16,9 +17,11 @@
 // repeated values in a hash table of fixed size, so its time grows with the square of the number of
 // objects (seconds for a few megabytes). This one writes the same format in linear time: objects in
 // depth-first order, the top object first, dictionary keys before their values, and every repeated
-// string, number, date or data block stored once. The same Value always gives the same bytes. A document's
-// list is megabytes of references made during a save, so each object goes into the result as it is made,
-// with no table of objects and references beside it.
+// string, number, date or data block stored once. A container that copies of a value share (the faces of
+// an object, the slots of its faces) is stored once too and referred to from each of its places, as long
+// as the tree the list expands to stays within what readers take for its size. The same Value always gives
+// the same bytes. A document's list is megabytes of references made during a save, so each object goes
+// into the result as it is made, with no table of objects and references beside it.
 class BinaryPropertyListWriter
 {
 public:
@@ -26,24 +29,31 @@ public:
     // nested no deeper than the limit.
     static QByteArray write(const Value& value);
 
-    // Makes an item of the array written a part at a time; null stops the writing.
-    using ItemMaker = std::function<std::optional<Value>(size_t index)>;
+    // Makes an item of the array written a part at a time.
+    using ItemMaker = std::function<Value(size_t index)>;
+    // Whether an item has a property-list form (PropertyListWriteCheck); false stops the writing.
+    using ItemCheck = std::function<bool(const Value& item, size_t index)>;
     // The list of the dictionary `top` whose entry `itemsKey` is an array of `itemCount` items, each made
     // when its place comes and let go once written, so that a value too large to hold whole never is:
-    // the same bytes as write() of the whole dictionary. `top` holds the key; the value there stands in
-    // for the array and is not written. Empty when an item could not be made.
+    // the same bytes as write() of the whole dictionary when no two items share a container. `top` holds the
+    // key; the value there stands in for the array and is not written; it must have passed the check. An
+    // item is checked only where its writing met what the writer cannot tell writable on its own (a null, a
+    // date, a string other than plain ASCII, nesting at the limit): nearly every item of a document is
+    // numbers, containers and plain strings. Empty when an item was refused.
     static QByteArray writeWithItems(const Dict& top, const QString& itemsKey, size_t itemCount,
-                                     const ItemMaker& makeItem);
+                                     const ItemMaker& makeItem, const ItemCheck& checkItem);
 
 private:
     // An object's index. Four bytes are enough: a value of four billion places would take hundreds of
     // gigabytes, and the objects never outnumber the places.
     using Ref = uint32_t;
-    // The objects one container and everything inside it were given: [first, end).
-    struct ObjectSpan
+    // A container written, by its object, and what its tree expands to in a reader: the references written
+    // inside it, and the values added by the containers they share rather than copy.
+    struct WrittenContainer
     {
         uint64_t first = 0;
-        uint64_t end = 0;
+        uint64_t refs = 0;
+        uint64_t sharedExtra = 0;
     };
 
     // What writing a value makes at the least: its references, and an object per container.
@@ -58,11 +68,12 @@ private:
         const QString* key = nullptr;
         size_t count = 0;
         const ItemMaker* make = nullptr;
+        const ItemCheck* check = nullptr;
     };
 
     static Size sizeOf(const Value& value);
     void start(Size size);
-    static void addSizeOf(const Value& value, Size& size);
+    static void addSizeOf(const Value& value, Size& size, QSet<const void*>& counted);
     Ref flatten(const Value& value);
     Ref flattenContainer(const Value& value);
     void flattenDict(const Dict& dict, qsizetype at, const Items& items);
@@ -71,7 +82,7 @@ private:
     // answers where its first reference goes.
     qsizetype beginContainer(uint8_t marker, uint64_t count, uint64_t refs);
     void setRef(qsizetype at, Ref ref);
-    void repeatContainer(ObjectSpan span);
+    bool staysReadableSharing(const WrittenContainer& written) const;
     // A scalar's index in the table of distinct scalars, by its encoded bytes.
     struct ScalarSlot
     {
@@ -121,6 +132,7 @@ private:
     // are found without encoding them again. Only constant strings are kept (a key made afresh for each
     // dictionary has a buffer of its own). Each string is held here, so that its buffer is not let go with an
     // item written a part at a time and taken by another string.
+    // Only plain ASCII strings are kept, which need no check.
     struct IndexedString
     {
         QString string;
@@ -128,13 +140,18 @@ private:
     };
     QHash<QPair<const QChar*, qsizetype>, IndexedString> mStringIndex;
     // Shared containers already written, by their address: copies of a value share theirs (the faces of
-    // an object, the slots of a face). Each place of a shared one still gets objects of its own for it and
-    // the containers inside it, as every place always has; its scalars are stored once, so they are the
-    // objects the first place refers to. The objects are copied from the first place, not walked again.
-    // Forgotten with each item written a part at a time, whose containers are let go: walked again, a
-    // container makes the same objects.
-    QHash<const void*, ObjectSpan> mWritten;
+    // an object, the slots of a face). A place met again refers to the object of the first place; where
+    // that would make the list expand past what a reader allows for its bytes, the place is written again
+    // (scalars are still stored once). Forgotten with each item written a part at a time, whose containers
+    // are let go.
+    QHash<const void*, WrittenContainer> mWritten;
+    // What the list expands to in a reader so far: one value for the top, one for each reference written,
+    // and what each container shared rather than copied adds beyond its one reference.
+    uint64_t mRefsWritten = 0;
+    uint64_t mSharedExtra = 0;
     bool mItemMissing = false;
-    // For repeatContainer: the new index of each container of the span repeated, by its place in it.
-    std::vector<Ref> mRenumbered;
+    // The depth of the value being written, and whether the item being written met something that only the
+    // check can tell writable.
+    int mDepth = 0;
+    bool mItemNeedsCheck = false;
 };

@@ -253,14 +253,11 @@ QByteArray PropertyListCodec::toBinaryWithItems(const Dict& top, const QString& 
 {
     if (!PropertyListWriteCheck::check(Value(top), Format::Binary, error))
         return QByteArray();
-    const auto checkedItem = [&](size_t index) -> std::optional<Value> {
-        Value item = makeItem(index);
-        if (!PropertyListWriteCheck::checkWithin(item, {itemsKey, QString::number(index)}, Format::Binary,
-                                                 error))
-            return std::nullopt;
-        return item;
+    const auto checkItem = [&](const Value& item, size_t index) {
+        return PropertyListWriteCheck::checkWithin(item, {itemsKey, QString::number(index)}, Format::Binary,
+                                                   error);
     };
-    return BinaryPropertyListWriter::writeWithItems(top, itemsKey, itemCount, checkedItem);
+    return BinaryPropertyListWriter::writeWithItems(top, itemsKey, itemCount, makeItem, checkItem);
 }
 
 std::optional<Value> PropertyListCodec::fromData(const QByteArray& data, QString* error)

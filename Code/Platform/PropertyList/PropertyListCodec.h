@@ -37,8 +37,9 @@ public:
     static QByteArray encode(const Value& value, Format format, QString* error = nullptr);
     // The binary list of the dictionary `top` whose entry `itemsKey` is an array of `itemCount` items, each
     // made by `makeItem` when its place comes and let go once written: the bytes of toBinary() of the
-    // whole, without ever holding it. `top` holds the key; its value there is not written. Each part is
-    // checked before it is written; an error names the place in the whole.
+    // whole when no two items share a container, without ever holding it. `top` holds the key; its value
+    // there is not written. Each part is checked as it is written, and refused as toBinary() would refuse
+    // it; an error names the place in the whole.
     static QByteArray toBinaryWithItems(const Dict& top, const QString& itemsKey, size_t itemCount,
                                         const std::function<Value(size_t index)>& makeItem,
                                         QString* error = nullptr);

@@ -121,6 +121,7 @@ bool AtomicSaveFile::open()
     if (isOpen())
         return true;
     mError.clear();
+    mWritten = mSentToDisk = 0;
     if (QFileInfo(mTarget).fileName().isEmpty())
         return fail(QStringLiteral("no file name"));
     return (gUnnamedAllowed && openUnnamed()) || openNamed();
@@ -178,6 +179,13 @@ bool AtomicSaveFile::write(const char* data, qint64 size)
             return fail(systemError());
         data += written;
         size -= written;
+        mWritten += written;
+    }
+    // Only started, never waited for: the commit's flush is what makes the file safe and reports errors.
+    constexpr qint64 kSentToDiskEvery = qint64(1) << 20;
+    if (mWritten - mSentToDisk >= kSentToDiskEvery) {
+        sync_file_range(mDescriptor, mSentToDisk, mWritten - mSentToDisk, SYNC_FILE_RANGE_WRITE);
+        mSentToDisk = mWritten;
     }
     return true;
 }

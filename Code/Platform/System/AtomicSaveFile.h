@@ -21,6 +21,8 @@ public:
 
     bool open();
     bool isOpen() const { return mDescriptor >= 0; }
+    // The bytes written go to the disk from each megabyte on, while the writer makes the next ones, so that
+    // commit() waits for little more than the last of them.
     bool write(const char* data, qint64 size);
     // The temporary's descriptor, for a writer that moves back in what it wrote (FFmpeg's index of a movie);
     // -1 when not open.
@@ -59,5 +61,8 @@ private:
     QString mFolder;
     QString mTemporaryPath;
     int mDescriptor = -1;
+    // Bytes written through write(), and how many of them were already sent on to the disk.
+    qint64 mWritten = 0;
+    qint64 mSentToDisk = 0;
     QString mError;
 };
