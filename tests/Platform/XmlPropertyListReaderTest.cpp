@@ -183,3 +183,51 @@ TEST(XmlPropertyListReaderTest, WhatTheWriterWritesIsReadDirectlyAsLibplistReads
     QString error;
     EXPECT_EQ(PropertyListCodec::fromDataThroughLibplist(xml, &error), direct) << error.toStdString();
 }
+
+namespace {
+
+// A data block of `lines` lines of base64 whose bytes differ from line to line, as a writer lays it out.
+QByteArray base64Block(int lines, const QByteArray& lastGroup = "QUI=")
+{
+    QByteArray text = "<data>\n";
+    for (int i = 0; i < lines; ++i) {
+        QByteArray line(51, Qt::Uninitialized);
+        for (qsizetype j = 0; j < line.size(); ++j)
+            line[j] = static_cast<char>(i * 31 + j * 7);
+        text += "\t" + line.toBase64() + "\n";
+    }
+    return text + "\t" + lastGroup + "\n</data>";
+}
+
+} // namespace
+
+// Decoded over the text it reads, a block longer than half the list gives the bytes the reading of a kept
+// text gives, and so do the values around it, read before and after the block overwrote the text.
+TEST(XmlPropertyListReaderTest, ASpentTextReadsAsAKeptOne)
+{
+    const QByteArray block = base64Block(400);
+    const ListCase cases[] = {
+        {"the block alone", inPlist(block)},
+        {"the block among values",
+         inPlist("<dict><key>before</key><string>é &amp; text</string><key>small</key><data>QUJD</data>"
+                 "<key>spritesDict</key>" +
+                 block + "<key>after</key><array><data>REVG</data><integer>7</integer><real>0.5</real>"
+                         "<string>tail</string></array></dict>")},
+        {"two blocks, one the longer half",
+         inPlist("<array>" + base64Block(30) + block + base64Block(20, "QUJD") + "</array>")},
+        {"a block padded to one byte", inPlist(base64Block(300, "QQ=="))},
+    };
+    for (const ListCase& c : cases) {
+        const std::optional<Value> kept = XmlPropertyListReader::read(c.xml);
+        ASSERT_TRUE(kept) << c.name;
+        QByteArray spent = c.xml;
+        spent.detach();
+        EXPECT_EQ(XmlPropertyListReader::readSpending(std::move(spent)), kept) << c.name;
+    }
+    // A list the reader leaves to libplist is refused spent as it is kept, whether the block comes first.
+    for (const QByteArray& left : {inPlist("<array>" + block + "<!-- c --><true/></array>"),
+                                   inPlist("<array>" + base64Block(300, "QU==QUJD") + "</array>")}) {
+        EXPECT_FALSE(XmlPropertyListReader::read(left));
+        EXPECT_FALSE(XmlPropertyListReader::readSpending(left));
+    }
+}
