@@ -1,5 +1,5 @@
 // XML property lists read straight into values: whatever the direct reader reads must be exactly what
-// libplist's reading gives, whether the text is kept or spent, and must write back as XML.
+// libplist's reading gives, and must write back as XML.
 #include "FuzzEnvironment.h"
 #include "Platform/PropertyList/PropertyListCodec.h"
 #include "Platform/PropertyList/XmlPropertyListReader.h"
@@ -21,12 +21,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FuzzEnvironment::ensure();
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     const std::optional<Value> direct = XmlPropertyListReader::read(bytes);
-    // A text spent in the reading, its longest data block decoded over it, reads as the text kept.
-    QByteArray spent = bytes;
-    spent.detach();
-    const std::optional<Value> spentReading = XmlPropertyListReader::readSpending(std::move(spent));
-    if (spentReading.has_value() != direct.has_value() || (direct && !sameXmlReading(*direct, *spentReading)))
-        std::abort();
     if (!direct)
         return 0;
     QString error;

@@ -430,29 +430,6 @@ TEST(PropertyListCodecTest, InputAboveTheSizeLimitIsRefusedBeforeParsing)
     EXPECT_TRUE(error.contains("larger than")) << error.toStdString();
 }
 
-// A file's XML text is spent as it is read; a list the direct reader leaves to libplist, found only past a
-// block decoded over the text, is read from the file again and gives libplist's value.
-TEST(PropertyListCodecTest, AFileLeftToLibplistPastItsArchiveReadsAsLibplistReadsIt)
-{
-    QByteArray block(200 * 1024, Qt::Uninitialized);
-    for (qsizetype i = 0; i < block.size(); ++i)
-        block[i] = static_cast<char>((i * 7919) >> 3);
-    QByteArray xml = PropertyListCodec::toXml(Dict{{"archive", block}, {"zlast", 1}});
-    ASSERT_FALSE(xml.isEmpty());
-    xml.replace("<key>zlast</key>", "<!-- left to libplist --><key>zlast</key>");
-    QTemporaryDir dir;
-    const QString path = dir.filePath("doc.plist");
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(xml);
-    file.close();
-    QString error;
-    const std::optional<Value> libplist = PropertyListCodec::fromDataThroughLibplist(xml, &error);
-    ASSERT_TRUE(libplist) << error.toStdString();
-    EXPECT_EQ(PropertyListCodec::readFile(path, &error), libplist) << error.toStdString();
-    EXPECT_EQ(*libplist, Value(Dict{{"archive", block}, {"zlast", 1}}));
-}
-
 TEST(PropertyListCodecTest, FilesAreWrittenAtomicallyAndErrorsNameTheFile)
 {
     QTemporaryDir dir;

@@ -209,19 +209,6 @@ std::optional<QByteArray> readBounded(const QString& path, QString* error)
     return file->readAll();
 }
 
-// The file's bytes are needed for nothing else, so its XML text is spent reading it: a document's archive
-// is decoded over the text instead of into a copy of megabytes more. A list the direct reader leaves to
-// libplist is read from the file again.
-std::optional<Value> fromFileBytes(const QString& path, QByteArray bytes, QString* error)
-{
-    if (BinaryPropertyListValidator::isBinary(bytes))
-        return PropertyListCodec::fromData(bytes, error);
-    if (std::optional<Value> value = XmlPropertyListReader::readSpending(std::move(bytes)))
-        return value;
-    const std::optional<QByteArray> again = readBounded(path, error);
-    return again ? PropertyListCodec::fromDataThroughLibplist(*again, error) : std::nullopt;
-}
-
 // Hands the encoded bytes to `write` in order, while they are valid; false when the value has no
 // property-list form or `write` refused a piece.
 bool withEncoded(const Value& value, PropertyListCodec::Format format, QString* error,
@@ -319,8 +306,8 @@ std::optional<Value> PropertyListCodec::readFile(const QString& path, QString* e
 {
     QString problem;
     std::optional<Value> value;
-    if (std::optional<QByteArray> bytes = readBounded(path, &problem))
-        value = fromFileBytes(path, std::move(*bytes), &problem);
+    if (const std::optional<QByteArray> bytes = readBounded(path, &problem))
+        value = fromData(*bytes, &problem);
     if (!value)
         failPropertyList(error, QStringLiteral("Cannot read \"%1\": %2").arg(path, problem));
     return value;

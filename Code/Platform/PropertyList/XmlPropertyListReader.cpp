@@ -13,7 +13,6 @@
 #include <charconv>
 #include <cstring>
 #include <limits>
-#include <utility>
 
 namespace {
 
@@ -121,33 +120,10 @@ std::optional<Value> XmlPropertyListReader::read(const QByteArray& data)
     if (data.isEmpty() || data.size() > PropertyListLimits::maxInputBytes)
         return std::nullopt;
     XmlPropertyListReader reader(data);
-    return readWith(reader);
-}
-
-std::optional<Value> XmlPropertyListReader::readSpending(QByteArray data)
-{
-    if (data.isEmpty() || data.size() > PropertyListLimits::maxInputBytes)
-        return std::nullopt;
-    // Unshared, so that decoding over it writes to the very bytes being read.
-    data.detach();
-    XmlPropertyListReader reader(data);
-    reader.mSpendable = std::move(data);
-    return readWith(reader);
-}
-
-std::optional<Value> XmlPropertyListReader::readWith(XmlPropertyListReader& reader)
-{
     Value result;
     if (!reader.readDocument(&result))
         return std::nullopt;
     return result;
-}
-
-QByteArray XmlPropertyListReader::dataBufferFor(QByteArrayView text)
-{
-    if (!mSpendable.isNull() && text.size() > mSpendable.size() / 2)
-        return std::exchange(mSpendable, QByteArray());
-    return QByteArray(text.size() / 4 * 3 + 3, Qt::Uninitialized);
 }
 
 bool XmlPropertyListReader::readDocument(Value* out)
@@ -252,7 +228,7 @@ bool XmlPropertyListReader::readValue(int depth, Value* out)
         case Tag::Date:
             return parseDate(text, out);
         default:
-            return parseData(text, dataBufferFor(text), out);
+            return parseData(text, out);
         }
     }
     case Tag::Key:
@@ -513,8 +489,9 @@ bool XmlPropertyListReader::parseDate(QByteArrayView text, Value* out)
 }
 
 // Whole groups of four, whitespace between characters, padding only at the end of the last group.
-bool XmlPropertyListReader::parseData(QByteArrayView text, QByteArray bytes, Value* out)
+bool XmlPropertyListReader::parseData(QByteArrayView text, Value* out)
 {
+    QByteArray bytes(text.size() / 4 * 3 + 3, Qt::Uninitialized);
     char* write = bytes.data();
     uint32_t group = 0;
     int filled = 0;

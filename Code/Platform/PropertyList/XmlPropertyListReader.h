@@ -23,10 +23,6 @@ class XmlPropertyListReader
 {
 public:
     static std::optional<Value> read(const QByteArray& data);
-    // The same reading of a text no one needs afterwards: a data block longer than half of it (a document's
-    // archive) is decoded over the text already read, and its value keeps the text's buffer, so that the
-    // block never takes a second copy of its size. Whatever the answer, the text is spent.
-    static std::optional<Value> readSpending(QByteArray data);
 
 private:
     enum class Tag
@@ -51,11 +47,6 @@ private:
 
     explicit XmlPropertyListReader(QByteArrayView text) : mAt(text.data()), mEnd(text.data() + text.size()) {}
 
-    static std::optional<Value> readWith(XmlPropertyListReader& reader);
-    // Buffers for the bytes of a data block's text: the spendable text itself for the one block longer than
-    // half of it, else a fresh one.
-    QByteArray dataBufferFor(QByteArrayView text);
-
     bool readDocument(Value* out);
     bool skipPrologue();
     bool skipEpilogue();
@@ -76,13 +67,9 @@ private:
     static bool parseInteger(QByteArrayView text, Value* out);
     static bool parseReal(QByteArrayView text, Value* out);
     static bool parseDate(QByteArrayView text, Value* out);
-    // Decodes into `bytes`, which is unshared and large enough, and starts at or before the text when it
-    // holds it: each group is written behind the characters still to be read.
-    static bool parseData(QByteArrayView text, QByteArray bytes, Value* out);
+    static bool parseData(QByteArrayView text, Value* out);
 
     const char* mAt;
     const char* mEnd;
     int64_t mElements = 0;
-    // The text's own buffer while no data block has taken it.
-    QByteArray mSpendable;
 };
