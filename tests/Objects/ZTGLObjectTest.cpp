@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 Dict facesDict(int count)
@@ -212,6 +214,57 @@ TEST_F(SceneObjectTest, SpareUnitsAreHeldOnlyWhileTheyDifferFromAnUnusedSlot)
             EXPECT_EQ(PropertyListCodec::toBinary(read.GetTexFromFaceTexIndex(1, k)),
                       PropertyListCodec::toBinary(object.GetTexFromFaceTexIndex(1, k)))
                 << "unit " << k;
+    }
+}
+
+// Faces that start alike share one copy of their slots. A change to one face's slots, made through each
+// kind of setter, reaches that face alone; every face keeps its own use of the media it shows, and an
+// object let go gives back only its own uses.
+TEST_F(SceneObjectTest, FacesThatStartAlikeShareTheirSlotsUntilOneChanges)
+{
+    const auto bytesOf = [](const ZTGLObject& object) {
+        return PropertyListCodec::toBinary(Value(object.GetCastDict()));
+    };
+    FakeSprite untouchedSprite("untouched");
+    const ZTGLObject& untouched = make(untouchedSprite, facesDict(3));
+    const QByteArray startBytes = bytesOf(untouched);
+    const QString reflection = cache.reflectionMapPath();
+    ASSERT_EQ(cache.users(reflection), 3);
+
+    const struct
+    {
+        const char* name;
+        std::function<void(ZTGLObject&)> change;
+    } cases[] = {
+        {"image path", [](ZTGLObject& o) { o.SetTexPathFaceIndexTexIndex("picture.png", 1, TextureSlot::kImageUnit); }},
+        {"reflection emptied", [](ZTGLObject& o) { o.SetTexPathFaceIndexTexIndex(QString(), 1, TextureSlot::kReflectionUnit); }},
+        {"map rect", [](ZTGLObject& o) { o.SetMapRectToTextureOfFace(QRectF(0.25, 0, 0.5, 1), TextureSlot::kMovieUnit, 1); }},
+        {"texture dictionary of a spare unit", [](ZTGLObject& o) { o.SetTexDictFaceIndexTexIndex(Dict{{"mapOn", true}}, 1, 4); }},
+        {"opacity of minus zero", [](ZTGLObject& o) { o.SetTexDictFaceIndexTexIndex(Dict{{"mapBlendOpacity", -0.0}}, 1, 0); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            FakeSprite sprite("changed");
+            ZTGLObject& object = make(sprite, facesDict(3));
+            for (int f = 0; f < 3; ++f)
+                EXPECT_TRUE(object.face(f)->slots.sharesWith(untouched.face(0)->slots)) << "face " << f;
+            EXPECT_EQ(cache.users(reflection), 6);
+
+            c.change(object);
+            EXPECT_FALSE(object.face(1)->slots.sharesWith(untouched.face(0)->slots));
+            EXPECT_TRUE(object.face(2)->slots.sharesWith(untouched.face(0)->slots));
+            EXPECT_NE(bytesOf(object), startBytes);
+            EXPECT_EQ(bytesOf(untouched), startBytes);
+            FakeSprite againSprite("again");
+            Dict input = object.GetCastDict();
+            input.set("mTotSurfaces", 3);
+            input.set("faceNames", facesDict(3).value("faceNames"));
+            EXPECT_EQ(bytesOf(make(againSprite, input)), bytesOf(object));
+        }
+        EXPECT_EQ(bytesOf(untouched), startBytes);
+        EXPECT_EQ(cache.users(reflection), 3);
+        EXPECT_EQ(cache.users("picture.png"), 0);
     }
 }
 

@@ -77,7 +77,7 @@ void SpriteMigration::UpdateSpriteDict(Dict& spriteDict, int version)
         castDict.set("mFaceArray", castDict.value("gFaceArray"));
         castDict.remove("gFaceArray");
     }
-    if (version <= 154999)
+    if (changesVersion(version))
         updateLookAhead(castDict);
 }
 

@@ -13,8 +13,10 @@ public:
     static constexpr int kOldPositionCount = 23;
 
     // Changes a SpriteDict in place: data of a version receives every step whose bound is at least that
-    // version, in order. Data above 154999 passes unchanged.
+    // version, in order. Data above kLastChangedVersion passes unchanged.
     static void UpdateSpriteDict(Dict& spriteDict, int version);
+    static constexpr int kLastChangedVersion = 154999;
+    static bool changesVersion(int version) { return version <= kLastChangedVersion; }
     // The axis of an old parameter position (0-22) for a sprite of the kind; -1 when the kind has none.
     static int UpdateParamameterTag(int oldPosition, int spriteKind);
     // The 76 axis entries of the oldest form, which kept its curves by old position in "gBezierArray" and

@@ -23,7 +23,6 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <set>
 
 namespace {
 
@@ -102,8 +101,13 @@ bool ZTSprite::SetDict(const Dict& spriteDict)
 {
     if (!spriteDict.contains("castDict") || !InitParametersFlags(spriteDict))
         return false;
-    Dict migrated = spriteDict;
-    SpriteMigration::UpdateSpriteDict(migrated, gCurrentObjectVersion);
+    // Only older data is copied to be changed: a copy detached its scene object's dictionary too.
+    std::optional<Dict> updated;
+    if (SpriteMigration::changesVersion(gCurrentObjectVersion)) {
+        updated = spriteDict;
+        SpriteMigration::UpdateSpriteDict(*updated, gCurrentObjectVersion);
+    }
+    const Dict& migrated = updated ? *updated : spriteDict;
     SetSpriteNameField(name());
     readTiming(migrated);
     InitParametersCode();
@@ -595,13 +599,18 @@ void ZTSprite::IncrementKeyFrameValueIncrement(int axis, float d)
 
 const std::vector<int>& ZTSprite::CollectKeyFrameMarkerLocations()
 {
-    std::set<int> locations;
+    // Sorted and made distinct in one reused buffer, then held at their exact count: every sprite a document
+    // opens collects them, and a tree of nodes cost a small allocation per key.
+    thread_local std::vector<int> locations;
+    locations.clear();
     for (const AxisEntry& entry : mAnimationCodeArray) {
         const BezierPath* curve = entry.curve();
         for (int element = 0; curve && element < curve->elementCount(); ++element)
-            locations.insert(
+            locations.push_back(
                 static_cast<int>(std::clamp(KeyFrameCurve::keyPoint(*curve, element).x(), -1e9, 1e9)));
     }
+    std::sort(locations.begin(), locations.end());
+    locations.erase(std::unique(locations.begin(), locations.end()), locations.end());
     mKeyFramesLocations.assign(locations.begin(), locations.end());
     return mKeyFramesLocations;
 }

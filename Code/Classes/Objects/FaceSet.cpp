@@ -51,22 +51,39 @@ void FaceSet::rebuildMappedUnits(int f)
             record.mappedUnits.push_back(k);
 }
 
+namespace {
+
+bool isShownMovieSlot(const TextureSlot& texSlot)
+{
+    return texSlot.on && texSlot.textureKind() == MediaTexture::kMovie;
+}
+
+} // namespace
+
+// Only a movie's slot is taken to change: taking a slot to change gives its face its own copy of slots it
+// may share with other faces.
 void FaceSet::forEachMovieSlot(const std::function<void(TextureSlot&)>& visit)
 {
     for (FaceRecord& record : mFaces) {
         if (!record.on)
             continue;
         for (int k : record.mappedUnits) {
-            TextureSlot& texSlot = record.slots.edit(k);
-            if (texSlot.on && texSlot.textureKind() == MediaTexture::kMovie)
-                visit(texSlot);
+            if (isShownMovieSlot(record.slots[k]))
+                visit(record.slots.edit(k));
         }
     }
 }
 
 void FaceSet::forEachMovieSlot(const std::function<void(const TextureSlot&)>& visit) const
 {
-    const_cast<FaceSet*>(this)->forEachMovieSlot([&visit](TextureSlot& texSlot) { visit(texSlot); });
+    for (const FaceRecord& record : mFaces) {
+        if (!record.on)
+            continue;
+        for (int k : record.mappedUnits) {
+            if (isShownMovieSlot(record.slots[k]))
+                visit(record.slots[k]);
+        }
+    }
 }
 
 std::vector<MediaTexture*> FaceSet::movieTextures() const

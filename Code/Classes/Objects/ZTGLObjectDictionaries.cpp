@@ -310,6 +310,7 @@ void ZTGLObject::SetSurfacesWithOldDict(const Dict& castDict)
             applyStoredMovieSettings(f, k);
         }
         MakeTexUnitMappedIndexesOfFace(f);
+        mFaces[f].slots.shareIfAlike();
     }
 }
 
