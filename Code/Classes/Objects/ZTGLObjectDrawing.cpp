@@ -2,6 +2,7 @@
 
 #include "Objects/AnimationGlobals.h"
 #include "Objects/CameraRecord.h"
+#include "Objects/FaceArrays.h"
 #include "Objects/FaceBlending.h"
 #include "Objects/FaceMaterialState.h"
 #include "Objects/FrameDrawingGlobals.h"
@@ -23,6 +24,24 @@ bool faceLeavesTextureUnitAsItIs(int unit, const TextureSlot& texSlot)
     const bool holdsTexture = texSlot.texture && texSlot.on;
     return !holdsTexture && gTextureUnitStates[static_cast<size_t>(unit)].target == -1;
 }
+
+// While one object's faces draw, the state they share is sent once; it is let go however the drawing ends.
+class ObjectFacesSharingScope
+{
+public:
+    ObjectFacesSharingScope()
+    {
+        FaceMaterialState::beginObjectFaces();
+        FaceArrays::beginObjectFaces();
+    }
+    ~ObjectFacesSharingScope()
+    {
+        FaceArrays::endObjectFaces();
+        FaceMaterialState::endObjectFaces();
+    }
+    ObjectFacesSharingScope(const ObjectFacesSharingScope&) = delete;
+    ObjectFacesSharingScope& operator=(const ObjectFacesSharingScope&) = delete;
+};
 
 } // namespace
 
@@ -78,9 +97,10 @@ void ZTGLObject::drawFacesInObjectPolygonMode()
         gPolygonMode = GL_LINE;
         glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
     }
-    FaceMaterialState::beginObjectFaces();
-    DrawFaces();
-    FaceMaterialState::endObjectFaces();
+    {
+        const ObjectFacesSharingScope sharing;
+        DrawFaces();
+    }
     FaceBlending::restore();
     if (gPolygonMode != programMode) {
         gPolygonMode = programMode;
@@ -290,9 +310,10 @@ void ZTGLObject::DrawStrokeLines()
     if (!selectedFaces.isEmpty()) {
         glLineWidth(1.0f);
         glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
-        FaceMaterialState::beginObjectFaces();
-        DrawSelectedFaces(selectedFaces);
-        FaceMaterialState::endObjectFaces();
+        {
+            const ObjectFacesSharingScope sharing;
+            DrawSelectedFaces(selectedFaces);
+        }
         glPolygonMode(GL_FRONT_AND_BACK, gPolygonMode);
     }
     DrawBoundingBoxObjectList();
