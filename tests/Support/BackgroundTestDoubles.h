@@ -44,6 +44,7 @@ public:
     int texWrap() const override { return 0; }
     void ApplyWrap(int) override {}
     void ApplyMinFilter(int, int) override {}
+    void ApplyFaceSampling(const float*, int) override {}
     void SetStartAt(float seconds) override { startAt = seconds; }
     float mStartAt() const override { return startAt; }
     void SetAutoRepeat(bool repeat) override { autoRepeat = repeat; }

@@ -67,6 +67,7 @@ public:
     int texWrap() const override { return wrap; }
     void ApplyWrap(int mode) override { wrap = mode; }
     void ApplyMinFilter(int filter, int) override { minFilter = filter; }
+    void ApplyFaceSampling(const float*, int filter) override { minFilter = filter; }
     void SetMediaTime(float seconds) override { mediaTime = seconds; }
     void StartMedia() override { ++starts; }
     void StopMedia() override { ++stops; }

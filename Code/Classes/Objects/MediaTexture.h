@@ -50,6 +50,9 @@ public:
     virtual void ApplyWrap(int wrap) = 0;
     // On texture unit `unit`, binds the texture, sets its minification filter, then binds 0.
     virtual void ApplyMinFilter(int filter, int unit) = 0;
+    // With the texture bound on the active unit: the border colour and minification filter a face draws
+    // it with. They belong to the texture, so they are sent only when they differ from what it holds.
+    virtual void ApplyFaceSampling(const float borderColor[4], int minFilter) = 0;
 
     // Movies and compositions.
     virtual void SetMediaTime(float /*seconds*/) {}

@@ -1,5 +1,7 @@
 #include "Objects/PrimitiveFaceBuffers.h"
 
+#include "Objects/FaceArrays.h"
+
 #include <GL/gl.h>
 #include <GL/glext.h>
 
@@ -55,38 +57,25 @@ void PrimitiveFaceBuffers::draw(int face, unsigned frontWinding, unsigned backWi
     const FaceBuffers& f = mFaces[static_cast<size_t>(face)];
     if (f.vertexCount == 0)
         return;
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glBindBuffer(GL_ARRAY_BUFFER, f.positions);
-    glVertexPointer(3, GL_FLOAT, 0, nullptr);
-    glEnableClientState(GL_NORMAL_ARRAY);
-    glBindBuffer(GL_ARRAY_BUFFER, f.normals);
-    glNormalPointer(GL_FLOAT, 0, nullptr);
-    glBindBuffer(GL_ARRAY_BUFFER, f.texCoords);
-    for (int unit : textureUnits) {
-        glClientActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
-        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-        glTexCoordPointer(2, GL_FLOAT, 0, nullptr);
-    }
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, f.indexes);
+    FaceArrays::bind(f.positions, f.normals, f.texCoords, f.indexes, textureUnits);
+    // The winding is sent only when a run changes it, and is left as the face's front winding.
+    GLenum winding = 0;
     for (const MeshRun& run : f.runs) {
         if (run.count == 0)
             continue;
-        glFrontFace(run.winding == MeshWinding::Front ? frontWinding : backWinding);
+        const GLenum runWinding = run.winding == MeshWinding::Front ? frontWinding : backWinding;
+        if (runWinding != winding) {
+            glFrontFace(runWinding);
+            winding = runWinding;
+        }
         const auto offset = static_cast<uintptr_t>(run.first) * sizeof(uint32_t);
         // Runs may share vertices, so the range is the face's whole vertex array.
         glDrawRangeElements(glPrimitive(run.primitive), 0, f.vertexCount - 1, static_cast<GLsizei>(run.count),
                             GL_UNSIGNED_INT, reinterpret_cast<const void*>(offset));
     }
-    glFrontFace(frontWinding);
-    for (int unit : textureUnits) {
-        glClientActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
-        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-    }
-    glClientActiveTexture(GL_TEXTURE0);
-    glDisableClientState(GL_NORMAL_ARRAY);
-    glDisableClientState(GL_VERTEX_ARRAY);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    if (winding != frontWinding)
+        glFrontFace(frontWinding);
+    FaceArrays::finishFace();
 }
 
 void PrimitiveFaceBuffers::release()

@@ -15,12 +15,7 @@ int TextureUnitCount()
 void ResetTextureUnitsForFrame()
 {
     for (int unit = 0; unit < TextureUnitCount(); ++unit) {
-        TextureUnitState& state = gTextureUnitStates[static_cast<size_t>(unit)];
-        state.target = -1;
-        state.projection = -1;
-        state.wrap = -1;
-        state.environment = -1;
-        state.scale[0] = TextureUnitState::kUnknownScale;
+        gTextureUnitStates[static_cast<size_t>(unit)] = TextureUnitState{};
         glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
         glBindTexture(GL_TEXTURE_2D, 0);
         glBindTexture(GL_TEXTURE_RECTANGLE, 0);

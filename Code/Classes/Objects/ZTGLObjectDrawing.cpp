@@ -2,6 +2,7 @@
 
 #include "Objects/AnimationGlobals.h"
 #include "Objects/CameraRecord.h"
+#include "Objects/FaceArrays.h"
 #include "Objects/FaceBlending.h"
 #include "Objects/FaceMaterialState.h"
 #include "Objects/FrameDrawingGlobals.h"
@@ -14,6 +15,7 @@
 #include <GL/glext.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -23,6 +25,24 @@ bool faceLeavesTextureUnitAsItIs(int unit, const TextureSlot& texSlot)
     const bool holdsTexture = texSlot.texture && texSlot.on;
     return !holdsTexture && gTextureUnitStates[static_cast<size_t>(unit)].target == -1;
 }
+
+// While one object's faces draw, the state they share is sent once; it is let go however the drawing ends.
+class ObjectFacesSharingScope
+{
+public:
+    ObjectFacesSharingScope()
+    {
+        FaceMaterialState::beginObjectFaces();
+        FaceArrays::beginObjectFaces();
+    }
+    ~ObjectFacesSharingScope()
+    {
+        FaceArrays::endObjectFaces();
+        FaceMaterialState::endObjectFaces();
+    }
+    ObjectFacesSharingScope(const ObjectFacesSharingScope&) = delete;
+    ObjectFacesSharingScope& operator=(const ObjectFacesSharingScope&) = delete;
+};
 
 } // namespace
 
@@ -78,9 +98,10 @@ void ZTGLObject::drawFacesInObjectPolygonMode()
         gPolygonMode = GL_LINE;
         glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
     }
-    FaceMaterialState::beginObjectFaces();
-    DrawFaces();
-    FaceMaterialState::endObjectFaces();
+    {
+        const ObjectFacesSharingScope sharing;
+        DrawFaces();
+    }
     FaceBlending::restore();
     if (gPolygonMode != programMode) {
         gPolygonMode = programMode;
@@ -162,6 +183,7 @@ void ZTGLObject::applyTextureUnit(int unit, const FaceRecord& record, const Text
             glDisable(GL_TEXTURE_2D);
             glDisable(GL_TEXTURE_RECTANGLE);
             state.target = -1;
+            state.texture = 0;
         }
         return;
     }
@@ -172,10 +194,16 @@ void ZTGLObject::applyTextureUnit(int unit, const FaceRecord& record, const Text
         else
             glDisable(static_cast<GLenum>(state.target));
         state.target = target;
+        state.texture = 0;
         glEnable(static_cast<GLenum>(target));
     }
     texture->prepareForDrawing();
-    glBindTexture(static_cast<GLenum>(target), texture->texBind());
+    // Faces of one object mostly show one texture: it stays bound from one to the next.
+    const unsigned name = texture->texBind();
+    if (name == 0 || state.texture != name) {
+        glBindTexture(static_cast<GLenum>(target), name);
+        state.texture = name;
+    }
     if (texture->texWrap() != texSlot.wrap) {
         state.wrap = texSlot.wrap;
         texture->ApplyWrap(texSlot.wrap);
@@ -195,12 +223,10 @@ void ZTGLObject::applyTextureUnit(int unit, const FaceRecord& record, const Text
         texture->updateMovieTexture();
         texture->SetMediaVolume(static_cast<int>(gVolumeFactor));
     } else {
-        glTexParameterfv(static_cast<GLenum>(target), GL_TEXTURE_BORDER_COLOR, &record.colour.r);
         // Rectangle textures have no mipmaps; planes and cubes show their images unfiltered by distance.
         const int kind = mSprite ? mSprite->spriteKind() : -1;
         const bool linear = target != GL_TEXTURE_2D || kind == kCastKindRectangle || kind == kCastKindCube;
-        glTexParameteri(static_cast<GLenum>(target), GL_TEXTURE_MIN_FILTER,
-                        linear ? GL_LINEAR : GL_LINEAR_MIPMAP_NEAREST);
+        texture->ApplyFaceSampling(&record.colour.r, linear ? GL_LINEAR : GL_LINEAR_MIPMAP_NEAREST);
     }
     applyTextureMatrix(unit, texSlot);
 }
@@ -228,7 +254,12 @@ void ZTGLObject::applyEnvironment(int unit, const TextureSlot& texSlot)
     }
     // The object's blend colour stays as stored; only the colour sent carries this frame's weight.
     const float colour[4] = {mBlendColor.r, mBlendColor.g, mBlendColor.b, texSlot.opacity * gFadeFactor};
+    // Compared bit for bit: a colour that differs in any bit (a negative zero, a NaN) is sent again.
+    if (state.environmentColorKnown && std::memcmp(state.environmentColor, colour, sizeof colour) == 0)
+        return;
     glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, colour);
+    std::memcpy(state.environmentColor, colour, sizeof colour);
+    state.environmentColorKnown = true;
 }
 
 void ZTGLObject::applyTextureMatrix(int unit, const TextureSlot& texSlot)
@@ -274,6 +305,7 @@ void ZTGLObject::ResetTex()
         glBindTexture(static_cast<GLenum>(state.target), 0);
         glDisable(static_cast<GLenum>(state.target));
         state.target = -1;
+        state.texture = 0;
     }
     glActiveTexture(GL_TEXTURE0);
 }
@@ -290,9 +322,10 @@ void ZTGLObject::DrawStrokeLines()
     if (!selectedFaces.isEmpty()) {
         glLineWidth(1.0f);
         glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
-        FaceMaterialState::beginObjectFaces();
-        DrawSelectedFaces(selectedFaces);
-        FaceMaterialState::endObjectFaces();
+        {
+            const ObjectFacesSharingScope sharing;
+            DrawSelectedFaces(selectedFaces);
+        }
         glPolygonMode(GL_FRONT_AND_BACK, gPolygonMode);
     }
     DrawBoundingBoxObjectList();

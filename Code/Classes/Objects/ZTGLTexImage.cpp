@@ -165,6 +165,7 @@ void ZTGLTexImage::upload2D(const QImage& pixels)
         logFailure(QStringLiteral("FAILED initTexture2DWithImagePath %1").arg(mTexMediaPath),
                    QStringLiteral("gluBuild2DMipmaps error %1").arg(error));
         glDeleteTextures(1, mBinds.data());
+        forgetFaceSampling();
         mBinds.clear();
         mTexBind = 0;
     }
@@ -392,6 +393,7 @@ void ZTGLTexImage::ReleaseAllObjects()
                            .arg(mTexMediaPath));
         mBinds.clear();
     }
+    forgetFaceSampling();
     mTexBind = 0;
     mImages.clear();
     if (mDecode)

@@ -9,6 +9,7 @@
 #include <GL/glext.h>
 
 #include <algorithm>
+#include <cstring>
 
 void ZTGLTexture::ApplyWrap(int wrap)
 {
@@ -33,6 +34,24 @@ void ZTGLTexture::ApplyMinFilter(int filter, int unit)
         filter = GL_LINEAR;
     glTexParameteri(mTexTarget, GL_TEXTURE_MIN_FILTER, filter);
     glBindTexture(mTexTarget, 0);
+    if (mSentSampling.bind == mTexBind)
+        mSentSampling.minFilter = filter;
+}
+
+void ZTGLTexture::ApplyFaceSampling(const float borderColor[4], int minFilter)
+{
+    const bool known = mSentSampling.bind != 0 && mSentSampling.bind == mTexBind;
+    // Compared bit for bit: a colour that differs in any bit (a negative zero, a NaN) is sent again.
+    if (!known ||
+        std::memcmp(mSentSampling.borderColor, borderColor, sizeof mSentSampling.borderColor) != 0) {
+        glTexParameterfv(mTexTarget, GL_TEXTURE_BORDER_COLOR, borderColor);
+        std::memcpy(mSentSampling.borderColor, borderColor, sizeof mSentSampling.borderColor);
+    }
+    if (!known || mSentSampling.minFilter != minFilter) {
+        glTexParameteri(mTexTarget, GL_TEXTURE_MIN_FILTER, minFilter);
+        mSentSampling.minFilter = minFilter;
+    }
+    mSentSampling.bind = mTexBind;
 }
 
 QRectF ZTGLTexture::thumbnailRect(const QSize& imageSize, const QSize& box)

@@ -31,6 +31,7 @@ public:
     bool isOpaque() const override { return mOpaque; }
     void ApplyWrap(int wrap) override;
     void ApplyMinFilter(int filter, int unit) override;
+    void ApplyFaceSampling(const float borderColor[4], int minFilter) override;
 
     void SetWrap(int wrap) { mTexWrap = wrap; }
     // Movies: the current frame for a time in seconds; answers whether a frame is there.
@@ -69,6 +70,10 @@ public:
 protected:
     ZTGLTexture() = default;
 
+    // Called where the texture's name is deleted: a name made again may be the same number, for a texture
+    // that holds none of the values sent to the old one.
+    void forgetFaceSampling() { mSentSampling = SentSampling{}; }
+
     QImage mSource;
     QImage mThumbnail;
     QSizeF mTexSize;
@@ -85,4 +90,14 @@ protected:
     int mTexWrap = 0;
     unsigned texSourceChannels = 0;
     bool mOpaque = false;
+
+private:
+    // The sampling faces last sent to the texture named `bind`; nothing is known of any other name.
+    struct SentSampling
+    {
+        unsigned bind = 0;
+        float borderColor[4] = {};
+        int minFilter = 0;
+    };
+    SentSampling mSentSampling;
 };

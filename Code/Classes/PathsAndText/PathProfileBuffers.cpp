@@ -1,5 +1,7 @@
 #include "PathsAndText/PathProfileBuffers.h"
 
+#include "Objects/FaceArrays.h"
+
 #include <GL/gl.h>
 #include <GL/glext.h>
 
@@ -49,28 +51,8 @@ void PathProfileBuffers::draw(int first, int count, const std::vector<int>& text
 {
     if (!QOpenGLContext::currentContext() || mIndexes == 0 || count <= 0)
         return;
-    glBindBuffer(GL_ARRAY_BUFFER, mPositions);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glVertexPointer(3, GL_FLOAT, 0, nullptr);
-    glBindBuffer(GL_ARRAY_BUFFER, mNormals);
-    glEnableClientState(GL_NORMAL_ARRAY);
-    glNormalPointer(GL_FLOAT, 0, nullptr);
-    glBindBuffer(GL_ARRAY_BUFFER, mTexCoords);
-    for (int unit : textureUnits) {
-        glClientActiveTexture(GL_TEXTURE0 + GLenum(unit));
-        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-        glTexCoordPointer(2, GL_FLOAT, 0, nullptr);
-    }
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mIndexes);
+    FaceArrays::bind(mPositions, mNormals, mTexCoords, mIndexes, textureUnits);
     glDrawElements(GL_QUADS, count, GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(static_cast<uintptr_t>(first) * sizeof(uint32_t)));
-    for (int unit : textureUnits) {
-        glClientActiveTexture(GL_TEXTURE0 + GLenum(unit));
-        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-    }
-    glClientActiveTexture(GL_TEXTURE0);
-    glDisableClientState(GL_NORMAL_ARRAY);
-    glDisableClientState(GL_VERTEX_ARRAY);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    FaceArrays::finishFace();
 }

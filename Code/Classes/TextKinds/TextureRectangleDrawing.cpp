@@ -32,7 +32,6 @@ void end()
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_SRC_ALPHA, GL_ONE);
     // The unit was set here without the cache: the next face sends its whole state.
     gTextureUnitStates[0] = TextureUnitState{};
-    gTextureUnitStates[0].scale[0] = TextureUnitState::kUnknownScale;
 }
 
 void drawBoxQuad(float halfWidth, float halfHeight)
