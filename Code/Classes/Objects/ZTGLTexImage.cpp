@@ -341,6 +341,8 @@ void ZTGLTexImage::LoadSingleTexture(int image, int name)
 {
     if (image < 0 || image >= mTotTextures() || name < 0 || name >= mTotTexturesLoaded())
         return;
+    // The upload sets the name's filter: what faces sent to it before is no longer known.
+    forgetFaceSampling();
     glBindTexture(GL_TEXTURE_RECTANGLE, mBinds[static_cast<size_t>(name)]);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);

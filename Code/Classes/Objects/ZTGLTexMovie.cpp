@@ -186,6 +186,7 @@ void ZTGLTexMovie::RemoveMovie()
         glActiveTexture(static_cast<GLenum>(previousUnit));
         glDeleteTextures(1, &mTexBind);
     }
+    forgetFaceSampling();
     mTexBind = 0;
     mPixels.clear();
     mPixels.shrink_to_fit();
