@@ -203,6 +203,7 @@ ZTTreeNode* SVGImportCommands::ImportSVGExtrudeFile(const QString& path)
         if (ZTTreeNode* node = insert(std::move(item), name, folder))
             last = node;
     }
+    ExtrusionBuild::releaseEach(std::move(builds));
     return folder ? folder : last;
 }
 

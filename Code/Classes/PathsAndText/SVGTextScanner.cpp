@@ -27,6 +27,16 @@ double tokenValue(QStringView token, bool& ok)
     return value;
 }
 
+// The sets are a few letters or separators: comparing each in turn is quicker than a general search, which
+// the scanner would call for every character of a path's text.
+bool setHolds(QStringView set, QChar character)
+{
+    for (const QChar member : set)
+        if (member == character)
+            return true;
+    return false;
+}
+
 } // namespace
 
 bool SVGTextScanner::atEnd()
@@ -84,7 +94,7 @@ QStringView SVGTextScanner::scanCharactersFromSet(QStringView set)
 {
     skipWhiteSpace();
     const qsizetype start = mPosition;
-    while (mPosition < mText.size() && set.contains(mText[mPosition]))
+    while (mPosition < mText.size() && setHolds(set, mText[mPosition]))
         ++mPosition;
     return mText.mid(start, mPosition - start);
 }
@@ -101,7 +111,7 @@ bool SVGTextScanner::scanCharacter(QChar character)
 qsizetype SVGTextScanner::skipUpToCharacterFromSet(QStringView set)
 {
     const qsizetype start = mPosition;
-    while (mPosition < mText.size() && !set.contains(mText[mPosition]))
+    while (mPosition < mText.size() && !setHolds(set, mText[mPosition]))
         ++mPosition;
     return mPosition - start;
 }
