@@ -62,9 +62,8 @@ QByteArray pageOfLetters()
     return svg.toUtf8();
 }
 
-// What the extrusion import does besides inserting the objects: reads the page, bounds its curves, builds
-// every outline's object at once from the outline as the object stores it, on ParallelWork's threads, and
-// frees the builds there.
+// What the extrusion import does before it inserts the objects: reads the page, bounds its curves, and builds
+// every outline's object at once from the outline as the object stores it, on ParallelWork's threads.
 void BM_ExtrudePageOf200Outlines(benchmark::State& state)
 {
     const QByteArray page = pageOfLetters();
@@ -76,12 +75,11 @@ void BM_ExtrudePageOf200Outlines(benchmark::State& state)
             reader.parseSVGData(page).value_or(std::vector<SVGPathDict>{}));
         if (!OutlineFlatteningBudget::fits(outlines, ExtrusionProfiles::flatnessForSlices(kSlices)))
             state.SkipWithError("the page is over the flattening budget");
-        std::vector<ExtrusionBuild> builds = ExtrusionBuild::ofEachStored(outlines, kSlices, false);
+        const std::vector<ExtrusionBuild> builds = ExtrusionBuild::ofEachStored(outlines, kSlices, false);
         indexes = 0;
         for (const ExtrusionBuild& build : builds)
             indexes += build.mesh().capIndexes().size() + build.mesh().wallIndexes().size();
         benchmark::DoNotOptimize(indexes);
-        ExtrusionBuild::releaseEach(std::move(builds));
     }
     state.counters["indexes"] = double(indexes);
 }

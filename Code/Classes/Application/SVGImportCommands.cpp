@@ -203,7 +203,6 @@ ZTTreeNode* SVGImportCommands::ImportSVGExtrudeFile(const QString& path)
         if (ZTTreeNode* node = insert(std::move(item), name, folder))
             last = node;
     }
-    ExtrusionBuild::releaseEach(std::move(builds));
     return folder ? folder : last;
 }
 

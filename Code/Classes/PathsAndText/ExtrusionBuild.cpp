@@ -82,12 +82,6 @@ std::vector<ExtrusionBuild> ExtrusionBuild::ofEachStored(const std::vector<SVGPa
     return builds;
 }
 
-void ExtrusionBuild::releaseEach(std::vector<ExtrusionBuild>&& builds)
-{
-    ParallelWork::forEachIndex(builds.size(), [&builds](size_t i) { builds[i] = ExtrusionBuild(); });
-    builds.clear();
-}
-
 bool ExtrusionBuild::isBuildOf(const std::vector<SVGPathDict>& sources, int slices, bool invertNormals) const
 {
     return mSlices == slices && mInvertNormals == invertNormals && mSources == sources;

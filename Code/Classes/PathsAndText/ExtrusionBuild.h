@@ -38,11 +38,6 @@ public:
     static std::vector<ExtrusionBuild> ofEachStored(const std::vector<SVGPathDict>& outlines, int slices,
                                                     bool invertNormals);
 
-    // Frees the builds, or what their objects left of them, on ParallelWork's threads: a page of outlines
-    // leaves tens of thousands of small blocks, the stored outlines above all, which the main thread alone
-    // takes about as long to free as to read the page.
-    static void releaseEach(std::vector<ExtrusionBuild>&& builds);
-
     // Whether this is what an object of these outlines and settings would build.
     bool isBuildOf(const std::vector<SVGPathDict>& sources, int slices, bool invertNormals) const;
     Outcome outcome() const { return mOutcome; }
