@@ -156,7 +156,7 @@ TEST(ZTGLPathExtrudeTest, OutlinesPastTheFlatteningBudgetAreKeptButNotBuilt)
     const auto object = make(
         &sprite, Dict{{"className", "ZTGLPathExtrude"}, {"gPaths", ExtrudeArchive::writeOutlines(outlines)}});
     ASSERT_TRUE(object);
-    EXPECT_TRUE(log.contains("ZTGLPathExtrude outlines would flatten to more than"));
+    EXPECT_EQ(log.lines().filter("ZTGLPathExtrude outlines would flatten to more than").size(), 1);
     EXPECT_TRUE(object->profiles().faceArray().empty());
     EXPECT_TRUE(object->mesh().capIndexes().empty());
     EXPECT_EQ(object->outlines().size(), 3u) << "what the document holds stays to be saved again";
@@ -181,7 +181,7 @@ TEST(ZTGLPathExtrudeTest, OutlinesCrossingThemselvesTooOftenAreKeptButGetNoCaps)
     const auto object = make(&sprite, Dict{{"className", "ZTGLPathExtrude"},
                                            {"gPaths", ExtrudeArchive::writeOutlines({{path, kExtrudeRed, kExtrudeBlue}})}});
     ASSERT_TRUE(object);
-    EXPECT_TRUE(log.contains("Error Path Extrude Tessellation"));
+    EXPECT_EQ(log.lines().filter("Error Path Extrude Tessellation").size(), 1);
     EXPECT_TRUE(object->mesh().capIndexes().empty());
     EXPECT_FALSE(object->mesh().wallIndexes().empty());
     EXPECT_EQ(object->outlines().size(), 1u) << "what the document holds stays to be saved again";
@@ -220,7 +220,8 @@ TEST(ZTGLPathExtrudeTest, SlicesThatMakeTheOutlinesTooComplexAreRefusedAndTheObj
     const std::vector<float> wallVertices = object->mesh().wallVertices();
     LogCapture log;
     object->SetSlices(ZTGLObject::kMaxSlices);
-    EXPECT_TRUE(log.contains("Error Path Extrude Tessellation, the outlines have too many segments"));
+    EXPECT_EQ(
+        log.lines().filter("Error Path Extrude Tessellation, the outlines have too many segments").size(), 1);
     EXPECT_EQ(object->GetSlices(), 1);
     EXPECT_EQ(object->profiles().extrudeArray(), walls);
     EXPECT_EQ(object->mesh().capIndexes(), caps);

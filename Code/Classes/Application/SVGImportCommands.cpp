@@ -96,7 +96,7 @@ SVGImportCommands::readOutlines(const QString& path, const QString& failureLog, 
     QString error;
     OVImportFromSVG reader;
     reader.setReverseCoords(true);
-    const std::optional<std::vector<SVGPathDict>> read = reader.parseSVGFile(path, &error);
+    std::optional<std::vector<SVGPathDict>> read = reader.parseSVGFile(path, &error);
     if (!read) {
         refuse(path, failureLog, 0, error);
         return std::nullopt;
@@ -115,7 +115,7 @@ SVGImportCommands::readOutlines(const QString& path, const QString& failureLog, 
         AlertService::instance().runAlert(
             svgImportCommandsText("The SVG file \u201c%1\u201d is imported without its texts.").arg(QFileInfo(path).fileName()),
             texts, {svgImportCommandsText("OK")});
-    std::vector<SVGPathDict> outlines = ExtrudeOutlines::eliminateDuplicatedPaths(*read);
+    std::vector<SVGPathDict> outlines = ExtrudeOutlines::eliminateDuplicatedPaths(std::move(*read));
     if (!OutlineFlatteningBudget::fits(outlines, flatness)) {
         refuse(path, failureLog, int(outlines.size()),
                svgImportCommandsText("Its curves would make more than %1 line segments: its coordinates are too large, or "

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <unordered_map>
+#include <utility>
 
 namespace {
 
@@ -54,33 +55,37 @@ bool ExtrudeOutlines::isEqualToPath(const SVGPathDict& first, const SVGPathDict&
     return true;
 }
 
-std::vector<SVGPathDict> ExtrudeOutlines::eliminateDuplicatedPaths(const std::vector<SVGPathDict>& outlines)
+std::vector<SVGPathDict> ExtrudeOutlines::eliminateDuplicatedPaths(std::vector<SVGPathDict> outlines)
 {
-    std::vector<SVGPathDict> result;
-    // The kept outlines by key: a drawing of a hundred thousand outlines compared each with each would keep
-    // an import busy for minutes.
+    // The kept outlines move to the front, in their order; by key: a drawing of a hundred thousand outlines
+    // compared each with each would keep an import busy for minutes.
+    size_t keptCount = 0;
     std::unordered_multimap<size_t, size_t> keptByKey;
-    for (const SVGPathDict& candidate : outlines) {
+    keptByKey.reserve(outlines.size());
+    for (size_t i = 0; i < outlines.size(); ++i) {
+        SVGPathDict& candidate = outlines[i];
         const size_t key = comparisonKey(candidate.path);
         const auto [first, last] = keptByKey.equal_range(key);
-        const auto match = std::find_if(first, last, [&](const auto& entry) {
-            return isEqualToPath(result[entry.second], candidate);
-        });
+        const auto match = std::find_if(
+            first, last, [&](const auto& entry) { return isEqualToPath(outlines[entry.second], candidate); });
         if (match == last) {
-            keptByKey.emplace(key, result.size());
-            result.push_back(candidate);
+            keptByKey.emplace(key, keptCount);
+            if (keptCount != i)
+                outlines[keptCount] = std::move(candidate);
+            ++keptCount;
             continue;
         }
-        SVGPathDict& kept = result[match->second];
+        SVGPathDict& kept = outlines[match->second];
         if (!kept.strokeColor)
             kept.strokeColor = candidate.strokeColor;
         if (!kept.fillColor)
             kept.fillColor = candidate.fillColor;
     }
-    for (SVGPathDict& outline : result)
+    outlines.resize(keptCount);
+    for (SVGPathDict& outline : outlines)
         if (outline.fillColor && !outline.strokeColor)
             outline.strokeColor = outline.fillColor;
-    return result;
+    return outlines;
 }
 
 std::vector<SVGPathDict> ExtrudeOutlines::eliminateUnclosedPaths(const std::vector<SVGPathDict>& outlines)

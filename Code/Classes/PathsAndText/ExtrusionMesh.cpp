@@ -30,7 +30,9 @@ uint64_t positionKey(float x, float y)
 class PositionNumbers
 {
 public:
-    explicit PositionNumbers(size_t expected)
+    // Forgets the numbers given; the table keeps its room, so the caps of many small outlines in a row
+    // number their corners without asking the heap each time.
+    void restart(size_t expected)
     {
         size_t capacity = 16;
         while (capacity < 2 * expected)
@@ -38,6 +40,12 @@ public:
         mKeys.resize(capacity);
         mNumbers.assign(capacity, kEmpty);
         mMask = capacity - 1;
+        mCount = 0;
+    }
+
+    size_t heldBytes() const
+    {
+        return mKeys.capacity() * sizeof(uint64_t) + mNumbers.capacity() * sizeof(uint32_t);
     }
 
     // The number of the key and whether it is new; the table grows before it is half full.
@@ -115,6 +123,38 @@ void releaseCapTessellator()
         kept.reset();
 }
 
+// What numbering the corners of a cap needs besides the mesh's own arrays, kept on the thread as its
+// tessellator is, within the same bound.
+struct CapCornerTables
+{
+    PositionNumbers distinct;
+    // The number of each source point the triangles use, once its position is looked up.
+    std::vector<uint32_t> numberOfSource;
+
+    size_t heldBytes() const { return distinct.heldBytes() + numberOfSource.capacity() * sizeof(uint32_t); }
+};
+
+std::unique_ptr<CapCornerTables>& keptCapCornerTables()
+{
+    thread_local std::unique_ptr<CapCornerTables> kept;
+    return kept;
+}
+
+CapCornerTables& capCornerTables()
+{
+    std::unique_ptr<CapCornerTables>& kept = keptCapCornerTables();
+    if (!kept)
+        kept = std::make_unique<CapCornerTables>();
+    return *kept;
+}
+
+void releaseCapCornerTables()
+{
+    std::unique_ptr<CapCornerTables>& kept = keptCapCornerTables();
+    if (kept && kept->heldBytes() > kCapTessellatorKeptBytes)
+        kept.reset();
+}
+
 } // namespace
 
 bool ExtrusionMesh::buildCaps(const std::vector<ExtrusionProfiles::Polygon>& polygons)
@@ -155,23 +195,27 @@ void ExtrusionMesh::numberCapCorners(const Tessellator& tessellator)
     const size_t expected = std::min(corners.size() / 3, tessellator.sourceCount());
     mCapVertices.reserve(2 * expected);
     mCapTexCoords.reserve(2 * expected);
-    PositionNumbers distinct(expected);
+    CapCornerTables& tables = capCornerTables();
+    tables.distinct.restart(expected);
     // A point meets several triangles: its position is looked up among the distinct ones at its first corner.
     constexpr uint32_t kUnnumbered = UINT32_MAX;
-    std::vector<uint32_t> numberOfSource(tessellator.sourceCount(), kUnnumbered);
+    tables.numberOfSource.assign(tessellator.sourceCount(), kUnnumbered);
     for (size_t i = 0; i < corners.size(); ++i) {
-        uint32_t& known = numberOfSource[sources[i]];
+        uint32_t& known = tables.numberOfSource[sources[i]];
         if (known == kUnnumbered) {
             const float x = float(corners[i][0]), y = float(corners[i][1]);
-            const auto [number, fresh] = distinct.number(positionKey(x, y));
+            const auto [number, fresh] = tables.distinct.number(positionKey(x, y));
             if (fresh) {
-                mCapVertices.insert(mCapVertices.end(), {x, y});
-                mCapTexCoords.insert(mCapTexCoords.end(), {0.5f * x + 0.5f, 0.5f * y + 0.5f});
+                mCapVertices.push_back(x);
+                mCapVertices.push_back(y);
+                mCapTexCoords.push_back(0.5f * x + 0.5f);
+                mCapTexCoords.push_back(0.5f * y + 0.5f);
             }
             known = number;
         }
         mCapIndexes.push_back(known);
     }
+    releaseCapCornerTables();
 }
 
 bool ExtrusionMesh::build(const ExtrusionProfiles& profiles, bool invertNormals)

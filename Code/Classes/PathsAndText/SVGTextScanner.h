@@ -30,7 +30,11 @@ public:
 
 private:
     void skipWhiteSpace();
+    static bool isAsciiDigit(QChar character) { return character >= u'0' && character <= u'9'; }
     qsizetype digitRunEnd(qsizetype from) const;
+    // Reads the digits of an exponent, with their sign, from just after its "e"; answers where the number
+    // ends: after them, or before the "e" when no digit follows it.
+    qsizetype scanExponent(qsizetype from, qsizetype& exponent) const;
 
     QStringView mText;
     qsizetype mPosition = 0;

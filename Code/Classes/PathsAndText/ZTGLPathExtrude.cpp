@@ -101,8 +101,7 @@ ExtrusionBuild ZTGLPathExtrude::takeOrMakeBuild() const
 bool ZTGLPathExtrude::adoptBuild(ExtrusionBuild&& build)
 {
     mOutlines = std::move(build.outlines());
-    if (build.outcome() == ExtrusionBuild::Outcome::OverBudget)
-        logOverBudget();
+    logUnbuilt(build);
     if (build.outcome() != ExtrusionBuild::Outcome::Built)
         return false;
     // The colours of the drawing are the object's first colours; later builds keep what the user chose.
@@ -123,15 +122,21 @@ void ZTGLPathExtrude::keepBuild(ExtrusionBuild&& build)
     mSizeW2 = mProfiles.halfWidth();
     mSizeH2 = mProfiles.halfHeight();
     mMesh = std::move(build.mesh());
-    meshBuilt(build.capsBuilt());
+    meshBuilt();
 }
 
-void ZTGLPathExtrude::meshBuilt(bool capsBuilt)
+void ZTGLPathExtrude::meshBuilt()
 {
-    if (!capsBuilt)
-        logCapsNotFilled(mMesh);
     mBuffers.meshChanged();
     mCanDraw = true;
+}
+
+void ZTGLPathExtrude::logUnbuilt(const ExtrusionBuild& build)
+{
+    if (build.outcome() == ExtrusionBuild::Outcome::OverBudget)
+        logOverBudget();
+    else if (build.outcome() == ExtrusionBuild::Outcome::Built && !build.capsBuilt())
+        logCapsNotFilled(build.mesh());
 }
 
 void ZTGLPathExtrude::logOverBudget()
@@ -190,12 +195,9 @@ void ZTGLPathExtrude::SetSlices(int slices)
     if (!gEndMakeObject || mOutlines.empty())
         return;
     ExtrusionBuild build = ExtrusionBuild::ofPrepared(mOutlines, mSlices, mInvertNormals);
+    logUnbuilt(build);
     if (build.tooComplex()) {
         // Refused as a drawing this complex is refused: the object keeps its slices and what it built.
-        if (build.outcome() == ExtrusionBuild::Outcome::OverBudget)
-            logOverBudget();
-        else
-            logCapsNotFilled(build.mesh());
         ZTGLObject::SetSlices(kept);
         return;
     }
@@ -206,5 +208,7 @@ void ZTGLPathExtrude::CreateLists()
 {
     if (!gEndMakeObject)
         return;
-    meshBuilt(mMesh.build(mProfiles, mInvertNormals));
+    if (!mMesh.build(mProfiles, mInvertNormals))
+        logCapsNotFilled(mMesh);
+    meshBuilt();
 }

@@ -71,8 +71,11 @@ private:
     bool adoptBuild(ExtrusionBuild&& build);
     // Keeps the profiles and the mesh of a build that made them.
     void keepBuild(ExtrusionBuild&& build);
-    // Logs caps the tessellator could not fill and has the new mesh uploaded on the next draw.
-    void meshBuilt(bool capsBuilt);
+    // Has the new mesh uploaded on the next draw.
+    void meshBuilt();
+    // The one log line of a build that leaves something undrawn: outlines past the flattening budget, or
+    // caps the tessellator could not fill.
+    static void logUnbuilt(const ExtrusionBuild& build);
     static void logOverBudget();
     static void logCapsNotFilled(const ExtrusionMesh& mesh);
 
