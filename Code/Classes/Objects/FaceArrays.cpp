@@ -34,16 +34,23 @@ void activateFaceArraysClientUnit(FaceArraysInForce& state, int unit)
     state.clientUnit = unit;
 }
 
-// Everything off and unbound, with the first client unit active, as code drawing after faces expects.
-void switchFaceArraysOff(FaceArraysInForce& state)
+// Texture coordinates off on those of the given units that have them on.
+void switchFaceCoordinatesOff(FaceArraysInForce& state, uint32_t units)
 {
-    for (int unit = 0; state.coordinateUnits != 0; ++unit) {
-        if ((state.coordinateUnits & faceArraysUnitBit(unit)) == 0)
+    for (int unit = 0; (state.coordinateUnits & units) != 0; ++unit) {
+        const uint32_t bit = faceArraysUnitBit(unit);
+        if ((state.coordinateUnits & units & bit) == 0)
             continue;
         activateFaceArraysClientUnit(state, unit);
         glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-        state.coordinateUnits &= ~faceArraysUnitBit(unit);
+        state.coordinateUnits &= ~bit;
     }
+}
+
+// Everything off and unbound, with the first client unit active, as code drawing after faces expects.
+void switchFaceArraysOff(FaceArraysInForce& state)
+{
+    switchFaceCoordinatesOff(state, ~uint32_t(0));
     activateFaceArraysClientUnit(state, 0);
     if (state.on) {
         glDisableClientState(GL_NORMAL_ARRAY);
@@ -95,14 +102,7 @@ void FaceArrays::bind(unsigned positions, unsigned normals, unsigned texCoords, 
             glEnableClientState(GL_TEXTURE_COORD_ARRAY);
         glTexCoordPointer(2, GL_FLOAT, 0, nullptr);
     }
-    for (int unit = 0; (state.coordinateUnits & ~wanted) != 0; ++unit) {
-        const uint32_t bit = faceArraysUnitBit(unit);
-        if ((state.coordinateUnits & ~wanted & bit) == 0)
-            continue;
-        activateFaceArraysClientUnit(state, unit);
-        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-        state.coordinateUnits &= ~bit;
-    }
+    switchFaceCoordinatesOff(state, ~wanted);
     state.coordinateUnits = wanted;
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexes);
 }

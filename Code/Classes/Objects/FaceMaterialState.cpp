@@ -1,10 +1,9 @@
 #include "Objects/FaceMaterialState.h"
 
 #include "Objects/FaceRecord.h"
+#include "Objects/SameFloatBits.h"
 
 #include <GL/gl.h>
-
-#include <cstring>
 
 namespace {
 
@@ -21,12 +20,6 @@ struct SentFaceMaterial
 
 SentFaceMaterial gSentFaceMaterial;
 
-// Compared bit for bit: a value that differs in any bit (a negative zero, a NaN) is sent again.
-bool sameFaceMaterialBits(const void* a, const void* b, std::size_t size)
-{
-    return std::memcmp(a, b, size) == 0;
-}
-
 } // namespace
 
 void FaceMaterialState::apply(const FaceRecord& record)
@@ -34,11 +27,11 @@ void FaceMaterialState::apply(const FaceRecord& record)
     glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, &record.ambient.r);
     glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, &record.diffuse.r);
     SentFaceMaterial& sent = gSentFaceMaterial;
-    if (!sent.known || !sameFaceMaterialBits(&sent.specular, &record.specular, sizeof(RGBAColor)))
+    if (!sent.known || !sameFloatBits(&sent.specular.r, &record.specular.r, 4))
         glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, &record.specular.r);
-    if (!sent.known || !sameFaceMaterialBits(&sent.shininess, &record.shininess, sizeof(float)))
+    if (!sent.known || !sameFloatBits(&sent.shininess, &record.shininess, 1))
         glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, record.shininess);
-    if (!sent.known || !sameFaceMaterialBits(&sent.emission, &record.glEmission, sizeof(RGBAColor)))
+    if (!sent.known || !sameFloatBits(&sent.emission.r, &record.glEmission.r, 4))
         glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, &record.glEmission.r);
     sent.known = sent.shared;
     sent.specular = record.specular;

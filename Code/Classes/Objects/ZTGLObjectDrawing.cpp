@@ -9,6 +9,7 @@
 #include "Objects/MediaTexture.h"
 #include "Objects/ObjectServices.h"
 #include "Objects/ObjectSprite.h"
+#include "Objects/SameFloatBits.h"
 #include "Objects/TextureUnitState.h"
 
 #include <GL/gl.h>
@@ -254,8 +255,7 @@ void ZTGLObject::applyEnvironment(int unit, const TextureSlot& texSlot)
     }
     // The object's blend colour stays as stored; only the colour sent carries this frame's weight.
     const float colour[4] = {mBlendColor.r, mBlendColor.g, mBlendColor.b, texSlot.opacity * gFadeFactor};
-    // Compared bit for bit: a colour that differs in any bit (a negative zero, a NaN) is sent again.
-    if (state.environmentColorKnown && std::memcmp(state.environmentColor, colour, sizeof colour) == 0)
+    if (state.environmentColorKnown && sameFloatBits(state.environmentColor, colour, 4))
         return;
     glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, colour);
     std::memcpy(state.environmentColor, colour, sizeof colour);

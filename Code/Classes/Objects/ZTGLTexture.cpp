@@ -1,5 +1,6 @@
 #include "Objects/ZTGLTexture.h"
 
+#include "Objects/SameFloatBits.h"
 #include "Objects/TextureImageDecoder.h"
 
 #include <QOpenGLContext>
@@ -41,9 +42,7 @@ void ZTGLTexture::ApplyMinFilter(int filter, int unit)
 void ZTGLTexture::ApplyFaceSampling(const float borderColor[4], int minFilter)
 {
     const bool known = mSentSampling.bind != 0 && mSentSampling.bind == mTexBind;
-    // Compared bit for bit: a colour that differs in any bit (a negative zero, a NaN) is sent again.
-    if (!known ||
-        std::memcmp(mSentSampling.borderColor, borderColor, sizeof mSentSampling.borderColor) != 0) {
+    if (!known || !sameFloatBits(mSentSampling.borderColor, borderColor, 4)) {
         glTexParameterfv(mTexTarget, GL_TEXTURE_BORDER_COLOR, borderColor);
         std::memcpy(mSentSampling.borderColor, borderColor, sizeof mSentSampling.borderColor);
     }

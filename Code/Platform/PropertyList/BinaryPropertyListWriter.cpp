@@ -179,6 +179,25 @@ size_t binaryWriterNumberSlot(uint64_t bits, uint32_t kind, size_t mask)
     return static_cast<size_t>(mixed ^ (mixed >> 31)) & mask;
 }
 
+// Doubles an open-addressed table (to `first` slots at the least) and puts each slot back, probing from the
+// place `home` gives it for the new mask. A slot made by default is an empty one.
+template <typename Slot, typename Home>
+void growBinaryWriterSlots(std::vector<Slot>& slots, size_t first, Home home)
+{
+    std::vector<Slot> old(std::max<size_t>(slots.size() * 2, first));
+    old.swap(slots);
+    const auto empty = Slot{}.ref;
+    const size_t mask = slots.size() - 1;
+    for (const Slot& slot : old) {
+        if (slot.ref == empty)
+            continue;
+        size_t at = home(slot, mask);
+        while (slots[at].ref != empty)
+            at = (at + 1) & mask;
+        slots[at] = slot;
+    }
+}
+
 } // namespace
 
 QByteArray BinaryPropertyListWriter::write(const Value& value)
@@ -277,17 +296,8 @@ BinaryPropertyListWriter::ScalarSlot* BinaryPropertyListWriter::findScalarSlot(Q
 
 void BinaryPropertyListWriter::growScalarSlots()
 {
-    std::vector<ScalarSlot> old(std::max<size_t>(mScalarSlots.size() * 2, kFirstScalarSlots));
-    old.swap(mScalarSlots);
-    const size_t mask = mScalarSlots.size() - 1;
-    for (const ScalarSlot& slot : old) {
-        if (slot.ref == kNoObject)
-            continue;
-        size_t at = slot.hash & mask;
-        while (mScalarSlots[at].ref != kNoObject)
-            at = (at + 1) & mask;
-        mScalarSlots[at] = slot;
-    }
+    growBinaryWriterSlots(mScalarSlots, kFirstScalarSlots,
+                          [](const ScalarSlot& slot, size_t mask) { return slot.hash & mask; });
 }
 
 BinaryPropertyListWriter::Ref BinaryPropertyListWriter::addNumber(const Value& value, uint64_t bits)
@@ -313,17 +323,9 @@ BinaryPropertyListWriter::Ref BinaryPropertyListWriter::addNumber(const Value& v
 
 void BinaryPropertyListWriter::growNumberSlots()
 {
-    std::vector<NumberSlot> old(std::max<size_t>(mNumberSlots.size() * 2, kFirstNumberSlots));
-    old.swap(mNumberSlots);
-    const size_t mask = mNumberSlots.size() - 1;
-    for (const NumberSlot& slot : old) {
-        if (slot.ref == kNoObject)
-            continue;
-        size_t at = binaryWriterNumberSlot(slot.bits, slot.kind, mask);
-        while (mNumberSlots[at].ref != kNoObject)
-            at = (at + 1) & mask;
-        mNumberSlots[at] = slot;
-    }
+    growBinaryWriterSlots(mNumberSlots, kFirstNumberSlots, [](const NumberSlot& slot, size_t mask) {
+        return binaryWriterNumberSlot(slot.bits, slot.kind, mask);
+    });
 }
 
 // Dates and data blocks are encoded into one scratch buffer and looked up there, and only a new one is
