@@ -85,13 +85,10 @@ void RenderTickPacer::frameShown(int64_t nowNanoseconds)
 // more than half being slow.
 int64_t RenderTickPacer::medianFrame(int count) const
 {
-    std::array<int64_t, kFramesWatched> sorted{};
+    std::array<int64_t, kFramesWatched> frames{};
     for (int back = 1; back <= count; ++back)
-        sorted[size_t(back - 1)] = mFrames[size_t((mNextFrameSlot + kFramesWatched - back) % kFramesWatched)];
-    const auto end = sorted.begin() + count;
-    const auto middle = sorted.begin() + (count - 1) / 2;
-    std::nth_element(sorted.begin(), middle, end);
-    return *middle;
+        frames[size_t(back - 1)] = recentFrame(back);
+    return lowerMiddle(frames, count);
 }
 
 // How far the frames typically lie from their median (the median of the distances): a few frames far off do
@@ -100,12 +97,21 @@ int64_t RenderTickPacer::frameSpread(int64_t median, int count) const
 {
     std::array<int64_t, kFramesWatched> distances{};
     for (int back = 1; back <= count; ++back) {
-        const int64_t frame = mFrames[size_t((mNextFrameSlot + kFramesWatched - back) % kFramesWatched)];
+        const int64_t frame = recentFrame(back);
         distances[size_t(back - 1)] = frame > median ? frame - median : median - frame;
     }
-    const auto end = distances.begin() + count;
-    const auto middle = distances.begin() + (count - 1) / 2;
-    std::nth_element(distances.begin(), middle, end);
+    return lowerMiddle(distances, count);
+}
+
+int64_t RenderTickPacer::recentFrame(int back) const
+{
+    return mFrames[size_t((mNextFrameSlot + kFramesWatched - back) % kFramesWatched)];
+}
+
+int64_t RenderTickPacer::lowerMiddle(std::array<int64_t, kFramesWatched>& values, int count)
+{
+    const auto middle = values.begin() + (count - 1) / 2;
+    std::nth_element(values.begin(), middle, values.begin() + count);
     return *middle;
 }
 

@@ -69,6 +69,9 @@ private:
     // The median of the last `count` frames watched.
     int64_t medianFrame(int count) const;
     int64_t frameSpread(int64_t median, int count) const;
+    // The frame shown `back` frames ago, 1 being the last.
+    int64_t recentFrame(int back) const;
+    static int64_t lowerMiddle(std::array<int64_t, kFramesWatched>& values, int count);
     int strideFitting(int64_t frameNanoseconds, int64_t spare) const;
 
     int64_t mPeriod;
