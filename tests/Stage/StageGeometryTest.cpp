@@ -254,12 +254,39 @@ TEST(StageGeometryTest, TickPacerFollowsARunOfSlowerFramesAtOnce)
     }
 }
 
+// The strides a pacer held and its late ticks, counted after its first two windows of frames, over `ticks`
+// ticks whose frames take frameMilliseconds(tick) each and are shown as soon as they are drawn.
+struct SettledPace
+{
+    std::set<int> strides;
+    int late = 0;
+};
+
+template <typename FrameTime> SettledPace settledPace(int ticks, FrameTime frameMilliseconds)
+{
+    const int64_t millisecond = 1000000;
+    RenderTickPacer pacer(60.0);
+    pacer.start(0);
+    int64_t now = pacer.periodNanoseconds();
+    SettledPace pace;
+    for (int tick = 0; tick < ticks; ++tick) {
+        const RenderTickPacer::Tick due = pacer.tick(now);
+        const int64_t shown = now + int64_t(frameMilliseconds(tick)) * millisecond;
+        pacer.frameShown(shown);
+        now = std::max(now + int64_t(due.delayMilliseconds) * millisecond, shown);
+        if (tick >= 2 * RenderTickPacer::kFramesWatched) {
+            pace.strides.insert(pacer.stride());
+            pace.late += due.late ? 1 : 0;
+        }
+    }
+    return pace;
+}
+
 // Long frames vary by more than half a period from one to the next: the stride settles on one value that
 // fits them all and holds it, rather than coming down whenever a few shorter frames fit the shorter stride
 // and going up again on the next late tick.
 TEST(StageGeometryTest, TickPacerHoldsOneStrideForLongFramesThatVary)
 {
-    const int64_t millisecond = 1000000;
     struct Case
     {
         std::vector<int> frames; // milliseconds, over and over
@@ -267,23 +294,11 @@ TEST(StageGeometryTest, TickPacerHoldsOneStrideForLongFramesThatVary)
     };
     const Case cases[] = {{{60, 75, 90}, 5}, {{55, 75, 95, 105}, 6}, {{100, 120, 140}, 8}};
     for (const Case& c : cases) {
-        RenderTickPacer pacer(60.0);
-        pacer.start(0);
-        int64_t now = pacer.periodNanoseconds();
-        std::set<int> strides;
-        int late = 0;
-        for (int tick = 0; tick < 20 * RenderTickPacer::kFramesWatched; ++tick) {
-            const RenderTickPacer::Tick due = pacer.tick(now);
-            const int64_t shown = now + c.frames[size_t(tick) % c.frames.size()] * millisecond;
-            pacer.frameShown(shown);
-            now = std::max(now + int64_t(due.delayMilliseconds) * millisecond, shown);
-            if (tick >= 2 * RenderTickPacer::kFramesWatched) {
-                strides.insert(pacer.stride());
-                late += due.late ? 1 : 0;
-            }
-        }
-        EXPECT_EQ(strides, std::set<int>{c.stride}) << c.frames.front() << " ms first";
-        EXPECT_EQ(late, 0) << c.frames.front() << " ms first";
+        const SettledPace pace = settledPace(20 * RenderTickPacer::kFramesWatched, [&c](int tick) {
+            return c.frames[size_t(tick) % c.frames.size()];
+        });
+        EXPECT_EQ(pace.strides, std::set<int>{c.stride}) << c.frames.front() << " ms first";
+        EXPECT_EQ(pace.late, 0) << c.frames.front() << " ms first";
     }
 }
 
@@ -293,7 +308,6 @@ TEST(StageGeometryTest, TickPacerHoldsOneStrideForLongFramesThatVary)
 // stride.
 TEST(StageGeometryTest, TickPacerSettlesOnOneStrideFromSlowOrFastFirstFrames)
 {
-    const int64_t millisecond = 1000000;
     const int jitter[] = {-2, 1, 0, 2, -1};
     struct Row
     {
@@ -303,25 +317,12 @@ TEST(StageGeometryTest, TickPacerSettlesOnOneStrideFromSlowOrFastFirstFrames)
     for (const Row row : {Row{20, 2}, Row{42, 3}, Row{44, 3}, Row{60, 4}, Row{76, 5}}) {
         for (const bool slowFirst : {true, false}) {
             SCOPED_TRACE(testing::Message() << row.frameMilliseconds << " ms, slow first " << slowFirst);
-            RenderTickPacer pacer(60.0);
-            pacer.start(0);
-            int64_t now = pacer.periodNanoseconds();
-            std::set<int> strides;
-            int late = 0;
-            for (int tick = 0; tick < 10 * RenderTickPacer::kFramesWatched; ++tick) {
-                const RenderTickPacer::Tick due = pacer.tick(now);
-                const int first = slowFirst ? 150 : row.frameMilliseconds / 2;
-                const int frame = tick < 4 ? first : row.frameMilliseconds + jitter[tick % 5];
-                const int64_t shown = now + frame * millisecond;
-                pacer.frameShown(shown);
-                now = std::max(now + int64_t(due.delayMilliseconds) * millisecond, shown);
-                if (tick >= 2 * RenderTickPacer::kFramesWatched) {
-                    strides.insert(pacer.stride());
-                    late += due.late ? 1 : 0;
-                }
-            }
-            EXPECT_EQ(strides, std::set<int>{row.stride});
-            EXPECT_EQ(late, 0);
+            const int first = slowFirst ? 150 : row.frameMilliseconds / 2;
+            const SettledPace pace = settledPace(10 * RenderTickPacer::kFramesWatched, [&](int tick) {
+                return tick < 4 ? first : row.frameMilliseconds + jitter[tick % 5];
+            });
+            EXPECT_EQ(pace.strides, std::set<int>{row.stride});
+            EXPECT_EQ(pace.late, 0);
         }
     }
 }
