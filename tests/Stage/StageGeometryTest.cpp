@@ -161,9 +161,9 @@ TEST(StageGeometryTest, TickPacerStrideFollowsTheMedianFrameWithAMargin)
     RenderTickPacer pacer(60.0);
     pacer.start(0);
     int64_t now = pacer.periodNanoseconds();
-    const auto frameTaking = [&](int milliseconds) {
+    const auto frameTaking = [&](double milliseconds) {
         const RenderTickPacer::Tick due = pacer.tick(now);
-        const int64_t shown = now + milliseconds * millisecond;
+        const int64_t shown = now + int64_t(milliseconds * double(millisecond));
         pacer.frameShown(shown);
         now = std::max(now + int64_t(due.delayMilliseconds) * millisecond, shown);
         return due;
@@ -185,23 +185,23 @@ TEST(StageGeometryTest, TickPacerStrideFollowsTheMedianFrameWithAMargin)
     while (pacer.stride() == 2 && framesToShorter < RenderTickPacer::kFramesWatched)
         frameTaking(5), ++framesToShorter;
     EXPECT_EQ(pacer.stride(), 1);
-    // Frames of 15 ms do not fit a period with a sixth to spare, but they fit it: no tick comes late, so the
+    // Frames of 16 ms do not fit a period with a twelfth to spare, but they fit it: no tick comes late, so the
     // median alone moves the stride (a run of late ticks raises it sooner, as the test below shows).
     int framesToLonger = 0;
     while (pacer.stride() == 1 && framesToLonger < RenderTickPacer::kFramesWatched)
-        frameTaking(15), ++framesToLonger;
+        frameTaking(16), ++framesToLonger;
     EXPECT_EQ(pacer.stride(), 2);
     EXPECT_LE(std::abs(framesToShorter - framesToLonger), 1) << "as readily down as up";
 
-    // 12 ms fits one period with a sixth to spare but not with a third of one: each stride holds.
+    // 14.5 ms fits one period with a twelfth to spare but not with a sixth of one: each stride holds.
     for (int i = 0; i < 2 * RenderTickPacer::kFramesWatched; ++i)
-        frameTaking(12);
+        frameTaking(14.5);
     EXPECT_EQ(pacer.stride(), 2);
     for (int i = 0; i < RenderTickPacer::kFramesWatched; ++i)
         frameTaking(5);
     ASSERT_EQ(pacer.stride(), 1);
     for (int i = 0; i < 2 * RenderTickPacer::kFramesWatched; ++i)
-        frameTaking(12);
+        frameTaking(14.5);
     EXPECT_EQ(pacer.stride(), 1);
 
     pacer.start(0);
@@ -314,7 +314,7 @@ TEST(StageGeometryTest, TickPacerSettlesOnOneStrideFromSlowOrFastFirstFrames)
         int frameMilliseconds;
         int stride;
     };
-    for (const Row row : {Row{20, 2}, Row{42, 3}, Row{44, 3}, Row{60, 4}, Row{76, 5}}) {
+    for (const Row row : {Row{13, 1}, Row{20, 2}, Row{42, 3}, Row{44, 3}, Row{60, 4}, Row{76, 5}}) {
         for (const bool slowFirst : {true, false}) {
             SCOPED_TRACE(testing::Message() << row.frameMilliseconds << " ms, slow first " << slowFirst);
             const int first = slowFirst ? 150 : row.frameMilliseconds / 2;

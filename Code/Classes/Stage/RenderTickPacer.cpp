@@ -69,13 +69,13 @@ void RenderTickPacer::frameShown(int64_t nowNanoseconds)
     }
     const int64_t median = medianFrame(mFrameCount);
     const int64_t recent = medianFrame(std::min(mFrameCount, kRecentFrames));
-    const int longer = strideFitting(mLastTickLate ? std::max(median, recent) : median, mPeriod / 6);
+    const int longer = strideFitting(mLastTickLate ? std::max(median, recent) : median, mPeriod / 12);
     if (longer > mStride) {
         mStride = longer;
         return;
     }
     // A spare that grew with the frame itself would hold a stride that a few slow first frames raised.
-    const int64_t spare = std::max(mPeriod / 3, kSpreadsToComeDown * frameSpread(median, mFrameCount));
+    const int64_t spare = std::max(mPeriod / 6, kSpreadsToComeDown * frameSpread(median, mFrameCount));
     const int shorter = strideFitting(std::max(median, recent), spare);
     if (shorter < mStride)
         mStride = shorter;
