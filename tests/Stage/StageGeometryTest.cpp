@@ -185,8 +185,8 @@ TEST(StageGeometryTest, TickPacerStrideFollowsTheMedianFrameWithAMargin)
     while (pacer.stride() == 2 && framesToShorter < RenderTickPacer::kFramesWatched)
         frameTaking(5), ++framesToShorter;
     EXPECT_EQ(pacer.stride(), 1);
-    // Frames of 16 ms do not fit a period with a twelfth to spare, but they fit it: no tick comes late, so the
-    // median alone moves the stride (a run of late ticks raises it sooner, as the test below shows).
+    // Frames of 16 ms do not fit a period with a twelfth to spare, but they fit it: no tick comes late, so
+    // the median alone moves the stride (a run of late ticks raises it sooner, as the test below shows).
     int framesToLonger = 0;
     while (pacer.stride() == 1 && framesToLonger < RenderTickPacer::kFramesWatched)
         frameTaking(16), ++framesToLonger;
