@@ -1,5 +1,6 @@
 #include "PathsAndText/OVImportFromSVG.h"
 #include "Platform/System/LogCapture.h"
+#include "Platform/System/ParallelWork.h"
 #include "TestDataPaths.h"
 
 #include <gtest/gtest.h>
@@ -314,6 +315,10 @@ TEST(OVImportFromSVGTest, ElementsAreMadeInOrderAndTheFirstFaultIsNamed)
     ASSERT_EQ(outlines.size(), size_t(kSquares));
     for (int i = 0; i < kSquares; ++i)
         EXPECT_EQ(outlines[size_t(i)].path.elementAt(0).points[0].x(), i);
+    // Asked for by pieces of parallel work, each read runs on its piece's thread alone.
+    std::vector<size_t> readInPieces(2);
+    ParallelWork::forEachIndex(2, [&](size_t piece) { readInPieces[piece] = read(squares + "</svg>").size(); });
+    EXPECT_EQ(readInPieces, std::vector<size_t>(2, size_t(kSquares)));
 
     QByteArray tooMany = "<svg>\n";
     for (int i = 0; i <= OVImportFromSVG::kMaxOutlines; ++i)
