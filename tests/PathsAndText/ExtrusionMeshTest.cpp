@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <set>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -371,6 +373,65 @@ TEST(ExtrusionMeshTest, WallsRunThroughTheCapPointsAndNoOthers)
         });
         EXPECT_EQ(wall.size(), cap.size());
         EXPECT_TRUE(wall == cap);
+    }
+}
+
+// Made at once, each outline flattened once for its cap and its wall, the arrays are those made apart; past
+// the element budget too, and when the points pass the bound.
+TEST(ExtrusionMeshTest, BothArraysMadeAtOnceAreTheArraysMadeApart)
+{
+    BezierPath edgesAndCurves;
+    edgesAndCurves.appendMoveTo({0, 0});
+    edgesAndCurves.appendLineTo({40, 0});
+    edgesAndCurves.appendCurveTo({60, 0}, {60, 30}, {40, 30});
+    edgesAndCurves.appendCurveTo({40, 50}, {0, 10}, {-5, 45});
+    edgesAndCurves.appendLineTo({-20, 10});
+    edgesAndCurves.closePath();
+    const double huge = 1e30;
+    BezierPath overBudget;
+    overBudget.appendMoveTo({0, 0});
+    for (int i = 0; i < 20; ++i)
+        overBudget.appendCurveTo({huge * (i + 1), 0}, {huge * (i + 1), huge}, {0, huge * (i % 2)});
+    const double far = std::ldexp(1.0, 60) + std::ldexp(1.0, 35);
+    BezierPath straightCurve;
+    straightCurve.appendMoveTo({0, 0});
+    straightCurve.appendLineTo({0, far});
+    straightCurve.appendCurveTo({0, far}, {far, 0}, {far, 0});
+    straightCurve.closePath();
+    const struct
+    {
+        const char* name;
+        std::vector<SVGPathDict> outlines;
+        qint64 maxPoints;
+    } cases[] = {
+        {"a ring, a square and edges meeting curves",
+         ExtrudeOutlines::eliminateUnclosedPaths({{circle(3.3, -1.7, 11.1), kRed, kBlue},
+                                                  {circle(3.3, -1.7, 5.2), kBlue, kRed},
+                                                  {square(30.1, 0.2, 7.3, true), kRed, std::nullopt},
+                                                  {edgesAndCurves, std::nullopt, kBlue}}),
+         std::numeric_limits<qint64>::max()},
+        {"curves past the element budget", {{overBudget, kRed, kRed}}, std::numeric_limits<qint64>::max()},
+        {"a straight curve far out", ExtrudeOutlines::eliminateUnclosedPaths({{straightCurve, kRed, kRed}}),
+         std::numeric_limits<qint64>::max()},
+        {"points past the bound", {{circle(0, 0, 10), kRed, kRed}, {circle(0, 0, 20), kRed, kRed}}, 40},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExtrusionProfiles apart;
+        const bool facesMade = apart.makeFaceArray(c.outlines, ZTGLObject::kDefaultSlices, c.maxPoints);
+        if (facesMade)
+            apart.makeExtrudeArray(c.outlines, ZTGLObject::kDefaultSlices);
+        ExtrusionProfiles together;
+        EXPECT_EQ(together.makeArrays(c.outlines, ZTGLObject::kDefaultSlices, c.maxPoints), facesMade);
+        if (!facesMade)
+            continue;
+        EXPECT_FALSE(apart.extrudeArray().empty());
+        EXPECT_TRUE(together.faceArray() == apart.faceArray());
+        EXPECT_TRUE(together.extrudeArray() == apart.extrudeArray());
+        EXPECT_EQ(together.capColor(), apart.capColor());
+        EXPECT_EQ(together.wallColor(), apart.wallColor());
+        EXPECT_EQ(std::tuple(together.minX(), together.maxX(), together.minY(), together.maxY()),
+                  std::tuple(apart.minX(), apart.maxX(), apart.minY(), apart.maxY()));
     }
 }
 

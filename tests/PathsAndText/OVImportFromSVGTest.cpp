@@ -1,5 +1,6 @@
 #include "PathsAndText/OVImportFromSVG.h"
 #include "Platform/System/LogCapture.h"
+#include "Platform/System/ParallelWork.h"
 #include "TestDataPaths.h"
 
 #include <gtest/gtest.h>
@@ -299,6 +300,52 @@ TEST(OVImportFromSVGTest, ElementBudgetEndsTheRead)
     QString error;
     EXPECT_FALSE(reader.parseSVGData("<svg><path d=\"" + d + "\"/><path d=\"" + d + "\"/></svg>", &error));
     EXPECT_TRUE(error.contains("path elements")) << error.toStdString();
+}
+
+// The XML is read on one thread while the outlines are made on another, and the reading thread takes over the
+// making once many elements wait: every element is made in the file's order, and a refusal names the first
+// fault in the file and its line, whatever the reader met after it.
+TEST(OVImportFromSVGTest, ElementsAreMadeInOrderAndTheFirstFaultIsNamed)
+{
+    QByteArray squares = "<svg>\n";
+    constexpr int kSquares = 3000;
+    for (int i = 0; i < kSquares; ++i)
+        squares += QByteArray("<rect x=\"") + QByteArray::number(i) + "\" width=\"1\" height=\"1\"/>\n";
+    const std::vector<SVGPathDict> outlines = read(squares + "</svg>");
+    ASSERT_EQ(outlines.size(), size_t(kSquares));
+    for (int i = 0; i < kSquares; ++i)
+        EXPECT_EQ(outlines[size_t(i)].path.elementAt(0).points[0].x(), i);
+    // Asked for by pieces of parallel work, each read runs on its piece's thread alone.
+    std::vector<size_t> readInPieces(2);
+    ParallelWork::forEachIndex(2, [&](size_t piece) { readInPieces[piece] = read(squares + "</svg>").size(); });
+    EXPECT_EQ(readInPieces, std::vector<size_t>(2, size_t(kSquares)));
+
+    QByteArray tooMany = "<svg>\n";
+    for (int i = 0; i <= OVImportFromSVG::kMaxOutlines; ++i)
+        tooMany += "<rect/>\n";
+    const struct
+    {
+        QByteArray svg;
+        QString named;
+        QString notNamed;
+    } cases[] = {
+        // The outline past the bound is on the line after the kMaxOutlines before it and the root.
+        {tooMany + "<g>\n</svg>",
+         QStringLiteral("more shapes than %1 outlines or %2 path elements (line %3)")
+             .arg(OVImportFromSVG::kMaxOutlines)
+             .arg(OVImportFromSVG::kMaxElements)
+             .arg(OVImportFromSVG::kMaxOutlines + 2),
+         QString()},
+        {squares + "<g>\n</svg>", QStringLiteral("(line %1)").arg(kSquares + 3), QStringLiteral("shapes")},
+    };
+    for (const auto& c : cases) {
+        OVImportFromSVG reader;
+        QString error;
+        EXPECT_FALSE(reader.parseSVGData(c.svg, &error));
+        EXPECT_TRUE(error.contains(c.named)) << error.toStdString();
+        if (!c.notNamed.isEmpty())
+            EXPECT_FALSE(error.contains(c.notNamed)) << error.toStdString();
+    }
 }
 
 // Public path-data test files: each draws its outlines without a hang or a crash, and where a file draws a

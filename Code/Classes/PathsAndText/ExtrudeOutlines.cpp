@@ -37,6 +37,14 @@ size_t comparisonKey(const BezierPath& path)
     return key;
 }
 
+// An outline filled and not stroked gets walls of its fill's colour.
+void takeFillAsStroke(std::vector<SVGPathDict>& outlines)
+{
+    for (SVGPathDict& outline : outlines)
+        if (outline.fillColor && !outline.strokeColor)
+            outline.strokeColor = outline.fillColor;
+}
+
 } // namespace
 
 bool ExtrudeOutlines::isEqualToPath(const SVGPathDict& first, const SVGPathDict& second)
@@ -58,7 +66,12 @@ bool ExtrudeOutlines::isEqualToPath(const SVGPathDict& first, const SVGPathDict&
 std::vector<SVGPathDict> ExtrudeOutlines::eliminateDuplicatedPaths(std::vector<SVGPathDict> outlines)
 {
     // The kept outlines move to the front, in their order; by key: a drawing of a hundred thousand outlines
-    // compared each with each would keep an import busy for minutes.
+    // compared each with each would keep an import busy for minutes. A lone outline, as every object of an
+    // import has, has nothing to be compared with.
+    if (outlines.size() < 2) {
+        takeFillAsStroke(outlines);
+        return outlines;
+    }
     size_t keptCount = 0;
     std::unordered_multimap<size_t, size_t> keptByKey;
     keptByKey.reserve(outlines.size());
@@ -82,9 +95,7 @@ std::vector<SVGPathDict> ExtrudeOutlines::eliminateDuplicatedPaths(std::vector<S
             kept.fillColor = candidate.fillColor;
     }
     outlines.resize(keptCount);
-    for (SVGPathDict& outline : outlines)
-        if (outline.fillColor && !outline.strokeColor)
-            outline.strokeColor = outline.fillColor;
+    takeFillAsStroke(outlines);
     return outlines;
 }
 

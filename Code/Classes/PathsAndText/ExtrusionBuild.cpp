@@ -57,12 +57,11 @@ void ExtrusionBuild::build()
         mOutcome = Outcome::OverBudget;
         return;
     }
-    if (!mProfiles.makeFaceArray(mOutlines, mSlices, OutlineFlatteningBudget::kMaxSegments)) {
+    if (!mProfiles.makeArrays(mOutlines, mSlices, OutlineFlatteningBudget::kMaxSegments)) {
         mProfiles = ExtrusionProfiles();
         mOutcome = Outcome::OverBudget;
         return;
     }
-    mProfiles.makeExtrudeArray(mOutlines, mSlices);
     mProfiles.rescaleAndCenter();
     mCapsBuilt = mMesh.build(mProfiles, mInvertNormals);
     mOutcome = Outcome::Built;

@@ -44,6 +44,14 @@ float ExtrusionProfileBuilder::codeAngle(const ProfilePoint& point)
 
 ExtrusionProfiles::Profile ExtrusionProfileBuilder::build(const BezierPath& outline)
 {
+    return build(outline, {}, {});
+}
+
+ExtrusionProfiles::Profile ExtrusionProfileBuilder::build(const BezierPath& outline,
+                                                          std::span<const QPointF> flattened,
+                                                          std::span<const size_t> elementEnds)
+{
+    const bool givenPoints = !elementEnds.empty();
     mProfile.clear();
     mLastHasCode = false;
     mPrevious = Previous::None;
@@ -63,7 +71,12 @@ ExtrusionProfiles::Profile ExtrusionProfileBuilder::build(const BezierPath& outl
             ++mFlattenedCount;
             break;
         case BezierPath::ElementType::CurveTo:
-            curveTo(current, element);
+            if (givenPoints) {
+                const size_t begin = i > 0 ? elementEnds[size_t(i) - 1] : 0;
+                followCurve(flattened.subspan(begin, elementEnds[size_t(i)] - begin));
+            } else {
+                curveTo(current, element);
+            }
             break;
         case BezierPath::ElementType::ClosePath:
             lineTo(QPointF(mProfile.front().x, mProfile.front().y));
@@ -110,7 +123,6 @@ void ExtrusionProfileBuilder::curveTo(const QPointF& start, const BezierPath::El
 {
     if (mProfile.empty())
         return;
-    const ProfilePoint last = mProfile.back();
     // Each curve is flattened alone, so the path's own element budget does not reach across them: once the
     // cap polygon would hold that many points the remaining curves are chords, as they are in the cap.
     if (mFlattenedCount >= size_t(BezierPath::kMaxFlattenedElementCount)) {
@@ -120,17 +132,23 @@ void ExtrusionProfileBuilder::curveTo(const QPointF& start, const BezierPath::El
         BezierPath::appendFlattenedCurve(start, curve.points[0], curve.points[1], curve.points[2], mFlatness,
                                          mFlattened);
     }
-    if (mFlattened.size() <= 1)
+    followCurve(std::span<const QPointF>(mFlattened).subspan(1));
+}
+
+void ExtrusionProfileBuilder::followCurve(std::span<const QPointF> points)
+{
+    if (mProfile.empty() || points.empty())
         return;
-    mFlattenedCount += mFlattened.size() - 1;
-    const float startAngle = direction(last.x, last.y, float(mFlattened[1].x()), float(mFlattened[1].y()));
+    const ProfilePoint last = mProfile.back();
+    mFlattenedCount += points.size();
+    const float startAngle = direction(last.x, last.y, float(points[0].x()), float(points[0].y()));
     if (!mLastHasCode)
         setCode(mProfile.back(), startAngle);
     if (isSharpTurn(startAngle, codeAngle(mProfile.back())))
         append(last.x, last.y, startAngle);
-    for (size_t k = 1; k < mFlattened.size(); ++k) {
+    for (const QPointF& point : points) {
         const ProfilePoint& from = mProfile.back();
-        const float x = float(mFlattened[k].x()), y = float(mFlattened[k].y());
+        const float x = float(point.x()), y = float(point.y());
         append(x, y, direction(from.x, from.y, x, y));
     }
     mPrevious = Previous::Curve;

@@ -2,6 +2,8 @@
 
 #include "PathsAndText/ExtrusionProfiles.h"
 
+#include <span>
+
 // Walks one prepared outline (a move followed by lines and curves) into a side-wall profile. A corner
 // between two straight edges is doubled, each copy carrying its own edge's direction (a hard edge);
 // where a curve meets another element the corner is doubled only for a turn of more than 45 degrees,
@@ -18,6 +20,12 @@ class ExtrusionProfileBuilder
 public:
     explicit ExtrusionProfileBuilder(double flatness) : mFlatness(flatness) {}
     ExtrusionProfiles::Profile build(const BezierPath& outline);
+    // The same profile from the outline's points as its cap polygon has them (BezierPath::flattenedEndPoints
+    // at this flatness) and where each element's points end among them, so its curves are not flattened
+    // again. For outlines that flatten to fewer points than a flattened path's element budget, where the
+    // wall's curves and the cap's are one.
+    ExtrusionProfiles::Profile build(const BezierPath& outline, std::span<const QPointF> flattened,
+                                     std::span<const size_t> elementEnds);
 
     // Between 45 and 315 degrees apart.
     static bool isSharpTurn(float angleA, float angleB);
@@ -35,6 +43,8 @@ private:
 
     void lineTo(const QPointF& point);
     void curveTo(const QPointF& start, const BezierPath::Element& curve);
+    // Follows a curve through its flattened points after its start.
+    void followCurve(std::span<const QPointF> points);
     void averageSmoothSeam();
     void append(float x, float y, float angle);
 

@@ -14,6 +14,25 @@ float normalised(float value, float centre, float half)
     return half != 0.0f ? (value - centre) / half : 0.0f;
 }
 
+// The points of BezierPath::flattenedEndPoints, and where each element's points end among them.
+void flattenNotingElements(const BezierPath& path, double flatness, std::vector<QPointF>& points,
+                           std::vector<size_t>& elementEnds)
+{
+    points.clear();
+    elementEnds.clear();
+    QPointF current;
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const BezierPath::Element& element = path.elementAt(i);
+        if (element.type == BezierPath::ElementType::CurveTo)
+            BezierPath::appendFlattenedCurve(current, element.points[0], element.points[1], element.points[2],
+                                             flatness, points);
+        else
+            points.push_back(element.points[0]);
+        elementEnds.push_back(points.size());
+        current = element.endPoint();
+    }
+}
+
 } // namespace
 
 double ExtrusionProfiles::flatnessForSlices(int slices)
@@ -21,11 +40,32 @@ double ExtrusionProfiles::flatnessForSlices(int slices)
     return 12.8 / std::max(slices, 1);
 }
 
+void ExtrusionProfiles::startExtents()
+{
+    mMinX = mMinY = 1000000.0f;
+    mMaxX = mMaxY = -1000000.0f;
+}
+
+void ExtrusionProfiles::addPolygon(const std::vector<QPointF>& points, const SVGPathDict& outline)
+{
+    Polygon polygon;
+    polygon.reserve(points.size());
+    for (const QPointF& point : points) {
+        const float x = float(point.x()), y = float(point.y());
+        mMinX = std::min(mMinX, x);
+        mMaxX = std::max(mMaxX, x);
+        mMinY = std::min(mMinY, y);
+        mMaxY = std::max(mMaxY, y);
+        polygon.emplace_back(x, y);
+    }
+    mFaceArray.push_back(std::move(polygon));
+    mCapColor = outline.fillColor.value_or(kWhite);
+}
+
 bool ExtrusionProfiles::makeFaceArray(const std::vector<SVGPathDict>& outlines, int slices, qint64 maxPoints)
 {
     const double flatness = flatnessForSlices(slices);
-    mMinX = mMinY = 1000000.0f;
-    mMaxX = mMaxY = -1000000.0f;
+    startExtents();
     mFaceArray.clear();
     std::vector<QPointF> points;
     qint64 count = 0;
@@ -34,20 +74,8 @@ bool ExtrusionProfiles::makeFaceArray(const std::vector<SVGPathDict>& outlines, 
         count += qint64(points.size());
         if (count > maxPoints)
             return false;
-        if (points.empty())
-            continue;
-        Polygon polygon;
-        polygon.reserve(points.size());
-        for (const QPointF& point : points) {
-            const float x = float(point.x()), y = float(point.y());
-            mMinX = std::min(mMinX, x);
-            mMaxX = std::max(mMaxX, x);
-            mMinY = std::min(mMinY, y);
-            mMaxY = std::max(mMaxY, y);
-            polygon.emplace_back(x, y);
-        }
-        mFaceArray.push_back(std::move(polygon));
-        mCapColor = outline.fillColor.value_or(kWhite);
+        if (!points.empty())
+            addPolygon(points, outline);
     }
     return true;
 }
@@ -68,6 +96,37 @@ void ExtrusionProfiles::makeExtrudeArray(const std::vector<SVGPathDict>& outline
     }
 }
 
+bool ExtrusionProfiles::makeArrays(const std::vector<SVGPathDict>& outlines, int slices, qint64 maxPoints)
+{
+    const double flatness = flatnessForSlices(slices);
+    startExtents();
+    mFaceArray.clear();
+    mExtrudeArray.clear();
+    ExtrusionProfileBuilder builder(flatness);
+    std::vector<QPointF> points;
+    std::vector<size_t> elementEnds;
+    qint64 count = 0;
+    for (const SVGPathDict& outline : outlines) {
+        flattenNotingElements(outline.path, flatness, points, elementEnds);
+        count += qint64(points.size());
+        if (count > maxPoints)
+            return false;
+        if (!points.empty())
+            addPolygon(points, outline);
+        if (!outline.strokeColor)
+            continue;
+        // Past the element budget the cap's last curves are chords where the wall's are not.
+        Profile profile = points.size() < size_t(BezierPath::kMaxFlattenedElementCount)
+                              ? builder.build(outline.path, points, elementEnds)
+                              : builder.build(outline.path);
+        if (profile.empty())
+            continue;
+        mExtrudeArray.push_back(std::move(profile));
+        mWallColor = outline.strokeColor;
+    }
+    return true;
+}
+
 void ExtrusionProfiles::rescaleAndCenter()
 {
     mHalfWidth = (mMaxX - mMinX) * 0.5f;
@@ -86,8 +145,7 @@ void ExtrusionProfiles::rescaleAndCenter()
 
 void ExtrusionProfiles::measureExtents()
 {
-    mMinX = mMinY = 1000000.0f;
-    mMaxX = mMaxY = -1000000.0f;
+    startExtents();
     for (const Polygon& polygon : mFaceArray)
         for (const QPointF& point : polygon) {
             mMinX = std::min(mMinX, float(point.x()));

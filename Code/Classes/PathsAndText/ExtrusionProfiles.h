@@ -39,6 +39,10 @@ public:
                        qint64 maxPoints = std::numeric_limits<qint64>::max());
     // A profile per stroked outline; the wall colour is the last one's stroke.
     void makeExtrudeArray(const std::vector<SVGPathDict>& outlines, int slices);
+    // Both arrays as makeFaceArray and makeExtrudeArray make them, each outline flattened once for its cap
+    // polygon and its wall. Answers as makeFaceArray; the extrude array is whole only when it answers true.
+    bool makeArrays(const std::vector<SVGPathDict>& outlines, int slices,
+                    qint64 maxPoints = std::numeric_limits<qint64>::max());
     void rescaleAndCenter();
 
     const std::vector<Polygon>& faceArray() const { return mFaceArray; }
@@ -56,6 +60,10 @@ public:
     float halfHeight() const { return mHalfHeight; }
 
 private:
+    void startExtents();
+    // Adds the outline's flattened points as a cap polygon, in floats, and widens the extents to them.
+    void addPolygon(const std::vector<QPointF>& points, const SVGPathDict& outline);
+
     std::vector<Polygon> mFaceArray;
     std::vector<Profile> mExtrudeArray;
     std::optional<RGBAColor> mCapColor;

@@ -1,8 +1,10 @@
 #include "PathsAndText/OVImportFromSVG.h"
 
 #include "PathsAndText/SVGPathDataParser.h"
+#include "PathsAndText/SVGStartElementQueue.h"
 #include "PathsAndText/SVGTextScanner.h"
 #include "Platform/System/Log.h"
+#include "Platform/System/ParallelWork.h"
 #include "Platform/System/RegularFile.h"
 
 #include <QColor>
@@ -17,6 +19,17 @@ namespace {
 float numberAttribute(const QXmlStreamAttributes& attributes, QLatin1StringView name)
 {
     return SVGTextScanner::leadingNumber(attributes.value(name));
+}
+
+// The attributes in strings of their own. The reader's come from the buffer it reads each tag into: held
+// while it reads on, they would make it copy that buffer and grow it again for every tag.
+QXmlStreamAttributes ownCopy(const QXmlStreamAttributes& attributes)
+{
+    QXmlStreamAttributes copy;
+    copy.reserve(attributes.size());
+    for (const QXmlStreamAttribute& attribute : attributes)
+        copy.append(attribute.qualifiedName().toString(), attribute.value().toString());
+    return copy;
 }
 
 // The oval inscribed in the rectangle: four cubic quarter arcs, closed.
@@ -70,29 +83,55 @@ std::optional<std::vector<SVGPathDict>> OVImportFromSVG::parseSVGData(const QByt
     QXmlStreamReader reader(data);
     reader.setNamespaceProcessing(false);
     reader.setEntityExpansionLimit(1024);
-    int depth = 0;
-    while (!reader.atEnd() && !reader.hasError()) {
-        const QXmlStreamReader::TokenType token = reader.readNext();
-        if (token == QXmlStreamReader::StartElement) {
-            if (++depth > kMaxNestingDepth)
-                reader.raiseError(QStringLiteral("elements are nested deeper than %1").arg(kMaxNestingDepth));
-            else if (!startElement(reader.attributes(), reader.qualifiedName()))
-                reader.raiseError(QStringLiteral("it holds more shapes than %1 outlines or %2 path elements")
-                                      .arg(kMaxOutlines)
-                                      .arg(kMaxElements));
-        } else if (token == QXmlStreamReader::EndElement) {
-            --depth;
-        }
-    }
-    if (reader.hasError()) {
+    // The XML is read on one thread while the outlines are made on another; the first element past a bound
+    // ends the read, as it would read alone, wherever the reader has got to by then.
+    qint64 limitLine = 0;
+    SVGStartElementQueue elements([this, &limitLine](const SVGStartElementQueue::Element& element) {
+        if (startElement(element.attributes, element.name))
+            return true;
+        limitLine = element.line;
+        return false;
+    });
+    ParallelWork::forEachIndex(2, [&](size_t piece) {
+        if (piece == 0)
+            readStartElements(reader, elements);
+        else
+            elements.takeUntilFinished();
+    });
+    QString failure;
+    if (elements.stopped())
+        failure = QStringLiteral("it holds more shapes than %1 outlines or %2 path elements (line %3)")
+                      .arg(kMaxOutlines)
+                      .arg(kMaxElements)
+                      .arg(limitLine);
+    else if (reader.hasError())
+        failure = QStringLiteral("%1 (line %2)").arg(reader.errorString()).arg(reader.lineNumber());
+    if (!failure.isEmpty()) {
         if (error)
-            *error = QStringLiteral("%1 (line %2)").arg(reader.errorString()).arg(reader.lineNumber());
+            *error = failure;
         mPaths.clear();
         return std::nullopt;
     }
     if (mReverseCoords)
         flipPaths();
     return std::move(mPaths);
+}
+
+void OVImportFromSVG::readStartElements(QXmlStreamReader& reader, SVGStartElementQueue& elements)
+{
+    int depth = 0;
+    while (!reader.atEnd() && !reader.hasError() && !elements.stopped()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::StartElement) {
+            if (++depth > kMaxNestingDepth)
+                reader.raiseError(QStringLiteral("elements are nested deeper than %1").arg(kMaxNestingDepth));
+            else
+                elements.push({reader.qualifiedName().toString(), ownCopy(reader.attributes()), reader.lineNumber()});
+        } else if (token == QXmlStreamReader::EndElement) {
+            --depth;
+        }
+    }
+    elements.finish();
 }
 
 bool OVImportFromSVG::startElement(const QXmlStreamAttributes& attributes, QStringView name)

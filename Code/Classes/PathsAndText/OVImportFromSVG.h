@@ -10,6 +10,9 @@
 #include <optional>
 #include <vector>
 
+class QXmlStreamReader;
+class SVGStartElementQueue;
+
 // Reads the drawable shapes of an SVG file as outlines with their colours: the root's canvas size and the
 // elements rect, line, polygon, circle, ellipse and path with their own fill, stroke, stroke width and
 // transform. Groups, styles, text, gradients and references are not read; text elements are counted.
@@ -44,6 +47,8 @@ public:
     static QTransform parseTransform(const QString& text);
 
 private:
+    // Reads the XML into the queue up to its end, its first error or the queue's stop.
+    static void readStartElements(QXmlStreamReader& reader, SVGStartElementQueue& elements);
     static std::optional<QTransform> transformFunction(QStringView name, const std::vector<double>& numbers);
     bool startElement(const QXmlStreamAttributes& attributes, QStringView name);
     void startSvgTag(const QXmlStreamAttributes& attributes);
