@@ -13,23 +13,23 @@ extern "C" {
 
 namespace {
 
-constexpr int kWidth = 64;
-constexpr int kHeight = 16;
+constexpr int kEncodedPictureWidth = 64;
+constexpr int kEncodedPictureHeight = 16;
 
 // Fills a picture with the number of its frame, so that the encoder can tell a picture written over while it
 // waited from the one it was given.
-void fill(AVFrame* picture, int frame)
+void fillWithFrameNumber(AVFrame* picture, int frame)
 {
-    for (int y = 0; y < kHeight; ++y)
-        std::memset(picture->data[0] + y * picture->linesize[0], frame % 256, kWidth);
+    for (int y = 0; y < kEncodedPictureHeight; ++y)
+        std::memset(picture->data[0] + y * picture->linesize[0], frame % 256, kEncodedPictureWidth);
     picture->pts = frame;
 }
 
-bool holdsFrame(const AVFrame* picture, int frame)
+bool holdsFrameNumber(const AVFrame* picture, int frame)
 {
-    for (int y = 0; y < kHeight; ++y) {
+    for (int y = 0; y < kEncodedPictureHeight; ++y) {
         const std::uint8_t* row = picture->data[0] + y * picture->linesize[0];
-        if (std::any_of(row, row + kWidth, [frame](std::uint8_t value) { return value != frame % 256; }))
+        if (std::any_of(row, row + kEncodedPictureWidth, [frame](std::uint8_t value) { return value != frame % 256; }))
             return false;
     }
     return true;
@@ -43,14 +43,14 @@ TEST(PictureEncodeThreadTest, EveryFrameReachesTheEncoderWholeAndInOrder)
     std::vector<int> seen;
     int damaged = 0;
     PictureEncodeThread thread;
-    ASSERT_TRUE(thread.start(AV_PIX_FMT_GRAY8, kWidth, kHeight, [&](AVFrame* picture, QString*) {
-        if (!holdsFrame(picture, int(picture->pts)))
+    ASSERT_TRUE(thread.start(AV_PIX_FMT_GRAY8, kEncodedPictureWidth, kEncodedPictureHeight, [&](AVFrame* picture, QString*) {
+        if (!holdsFrameNumber(picture, int(picture->pts)))
             ++damaged;
         seen.push_back(int(picture->pts));
         return true;
     }));
     for (int frame = 0; frame < kFrames; ++frame) {
-        fill(thread.nextPicture(), frame);
+        fillWithFrameNumber(thread.nextPicture(), frame);
         EXPECT_TRUE(thread.encodeNext().isEmpty());
     }
     thread.stop();
@@ -68,7 +68,7 @@ TEST(PictureEncodeThreadTest, AFailureIsReportedOnceAndTheFramesAfterItGoOn)
     constexpr int kFailing = 5;
     int encoded = 0;
     PictureEncodeThread thread;
-    ASSERT_TRUE(thread.start(AV_PIX_FMT_GRAY8, kWidth, kHeight, [&](AVFrame* picture, QString* error) {
+    ASSERT_TRUE(thread.start(AV_PIX_FMT_GRAY8, kEncodedPictureWidth, kEncodedPictureHeight, [&](AVFrame* picture, QString* error) {
         if (picture->pts == kFailing) {
             *error = QStringLiteral("frame %1 refused").arg(picture->pts);
             return false;
@@ -78,7 +78,7 @@ TEST(PictureEncodeThreadTest, AFailureIsReportedOnceAndTheFramesAfterItGoOn)
     }));
     QStringList reported;
     for (int frame = 0; frame < kFrames; ++frame) {
-        fill(thread.nextPicture(), frame);
+        fillWithFrameNumber(thread.nextPicture(), frame);
         if (const QString error = thread.encodeNext(); !error.isEmpty())
             reported << error;
     }
