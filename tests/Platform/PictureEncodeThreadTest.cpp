@@ -29,7 +29,8 @@ bool holdsFrameNumber(const AVFrame* picture, int frame)
 {
     for (int y = 0; y < kEncodedPictureHeight; ++y) {
         const std::uint8_t* row = picture->data[0] + y * picture->linesize[0];
-        if (std::any_of(row, row + kEncodedPictureWidth, [frame](std::uint8_t value) { return value != frame % 256; }))
+        if (std::any_of(row, row + kEncodedPictureWidth,
+                        [frame](std::uint8_t value) { return value != frame % 256; }))
             return false;
     }
     return true;
@@ -43,12 +44,13 @@ TEST(PictureEncodeThreadTest, EveryFrameReachesTheEncoderWholeAndInOrder)
     std::vector<int> seen;
     int damaged = 0;
     PictureEncodeThread thread;
-    ASSERT_TRUE(thread.start(AV_PIX_FMT_GRAY8, kEncodedPictureWidth, kEncodedPictureHeight, [&](AVFrame* picture, QString*) {
-        if (!holdsFrameNumber(picture, int(picture->pts)))
-            ++damaged;
-        seen.push_back(int(picture->pts));
-        return true;
-    }));
+    ASSERT_TRUE(thread.start(AV_PIX_FMT_GRAY8, kEncodedPictureWidth, kEncodedPictureHeight,
+                             [&](AVFrame* picture, QString*) {
+                                 if (!holdsFrameNumber(picture, int(picture->pts)))
+                                     ++damaged;
+                                 seen.push_back(int(picture->pts));
+                                 return true;
+                             }));
     for (int frame = 0; frame < kFrames; ++frame) {
         fillWithFrameNumber(thread.nextPicture(), frame);
         EXPECT_TRUE(thread.encodeNext().isEmpty());
@@ -68,14 +70,15 @@ TEST(PictureEncodeThreadTest, AFailureIsReportedOnceAndTheFramesAfterItGoOn)
     constexpr int kFailing = 5;
     int encoded = 0;
     PictureEncodeThread thread;
-    ASSERT_TRUE(thread.start(AV_PIX_FMT_GRAY8, kEncodedPictureWidth, kEncodedPictureHeight, [&](AVFrame* picture, QString* error) {
-        if (picture->pts == kFailing) {
-            *error = QStringLiteral("frame %1 refused").arg(picture->pts);
-            return false;
-        }
-        ++encoded;
-        return true;
-    }));
+    ASSERT_TRUE(thread.start(AV_PIX_FMT_GRAY8, kEncodedPictureWidth, kEncodedPictureHeight,
+                             [&](AVFrame* picture, QString* error) {
+                                 if (picture->pts == kFailing) {
+                                     *error = QStringLiteral("frame %1 refused").arg(picture->pts);
+                                     return false;
+                                 }
+                                 ++encoded;
+                                 return true;
+                             }));
     QStringList reported;
     for (int frame = 0; frame < kFrames; ++frame) {
         fillWithFrameNumber(thread.nextPicture(), frame);

@@ -17,8 +17,8 @@ class QOpenGLContext;
 
 // Reads the export's drawn frames back on a thread of its own, in a context sharing the drawing context's
 // textures. A read from the drawing context would wait for every frame drawn so far, the one just started
-// included; read from here, a frame waits for its own fence only, so the next frame is drawn while this one is
-// read. Each frame is read into the buffer of its slot, where it stays until the slot is read again.
+// included; read from here, a frame waits for its own fence only, so the next frame is drawn while this one
+// is read. Each frame is read into the buffer of its slot, where it stays until the slot is read again.
 class ExportFrameReader
 {
 public:
