@@ -9,7 +9,6 @@
 #include <QOpenGLFramebufferObject>
 
 #include <GL/gl.h>
-#include <GL/glext.h>
 
 #include <algorithm>
 
@@ -83,14 +82,11 @@ bool ExportFrameRenderer::create(QSize outputSize, double supersampling, int sam
             return false;
         }
     }
-    QOpenGLExtraFunctions* gl = mContext->extraFunctions();
-    gl->glGenBuffers(2, mPixelBuffers);
-    for (unsigned buffer : mPixelBuffers) {
-        gl->glBindBuffer(GL_PIXEL_PACK_BUFFER, buffer);
-        gl->glBufferData(GL_PIXEL_PACK_BUFFER, GLsizeiptr(renderSize.width()) * renderSize.height() * 4,
-                         nullptr, GL_STREAM_READ);
-    }
-    gl->glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+    mReaderSurface = std::make_unique<QOffscreenSurface>();
+    mReaderSurface->setFormat(mView.format());
+    mReaderSurface->create();
+    if (!mReader.start(*mContext, *mReaderSurface, renderSize, kTargets, error) || !makeCurrent())
+        return false;
     mTargets[0].drawn->bind();
     mView.SetGLParameters();
     // The new context gets the lights the stage has now.
@@ -98,10 +94,6 @@ bool ExportFrameRenderer::create(QSize outputSize, double supersampling, int sam
         gStaticLightsObj->SetColorGlobalAmbient(gStaticLightsObj->GetColorGlobalAmbient());
         gStaticLightsObj->SetAllStaticLightsToOpenGL();
     }
-    glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
-    glPixelStorei(GL_PACK_SKIP_ROWS, 0);
-    glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
     return true;
 }
 
@@ -114,64 +106,44 @@ void ExportFrameRenderer::renderFrame()
 {
     if (!mTargets[0].drawn || !makeCurrent())
         return;
-    // The frame drawn before is read back first: drawing this one next keeps the renderer busy while that
-    // frame's pixels are taken and passed on.
-    while (!mDrawn.empty())
-        startReading();
-    mTargets[mNextTarget].drawn->bind();
+    Q_ASSERT(pendingFrames() < kTargets);
+    const Target& target = mTargets[mNextTarget];
+    target.drawn->bind();
     mView.renderFrameAtSize(mSize);
-    glFlush();
-    mDrawn.push_back(mNextTarget);
-    mNextTarget = 1 - mNextTarget;
-}
-
-void ExportFrameRenderer::startReading()
-{
-    const int index = mDrawn.front();
-    mDrawn.pop_front();
-    const Target& target = mTargets[index];
     if (target.resolved)
         QOpenGLFramebufferObject::blitFramebuffer(target.resolved.get(), target.drawn.get());
-    target.readable()->bind();
-    QOpenGLExtraFunctions* gl = mContext->extraFunctions();
-    gl->glBindBuffer(GL_PIXEL_PACK_BUFFER, mPixelBuffers[index]);
-    glReadPixels(0, 0, mSize.width(), mSize.height(), GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    gl->glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
-    mReading.push_back(index);
+    const GLsync fence = mContext->extraFunctions()->glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    glFlush();
+    mReader.read(mNextTarget, target.readable()->texture(), fence);
+    mPending.push_back(mNextTarget);
+    mNextTarget = (mNextTarget + 1) % kTargets;
 }
 
 bool ExportFrameRenderer::takeOldestFrame(const std::function<void(std::span<const std::uint8_t>)>& use)
 {
-    if (pendingFrames() == 0 || !makeCurrent())
+    if (mPending.empty())
         return false;
-    if (mReading.empty())
-        startReading();
-    const int index = mReading.front();
-    mReading.pop_front();
-    const size_t bytes = size_t(mSize.width()) * size_t(mSize.height()) * 4;
-    QOpenGLExtraFunctions* gl = mContext->extraFunctions();
-    gl->glBindBuffer(GL_PIXEL_PACK_BUFFER, mPixelBuffers[index]);
-    const void* mapped = gl->glMapBufferRange(GL_PIXEL_PACK_BUFFER, 0, GLsizeiptr(bytes), GL_MAP_READ_BIT);
-    if (mapped) {
-        use(std::span<const std::uint8_t>(static_cast<const std::uint8_t*>(mapped), bytes));
-        gl->glUnmapBuffer(GL_PIXEL_PACK_BUFFER);
-    }
-    gl->glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
-    return mapped != nullptr;
+    const int index = mPending.front();
+    mPending.pop_front();
+    const std::span<const std::uint8_t> pixels = mReader.pixels(index);
+    if (pixels.empty())
+        return false;
+    use(pixels);
+    return true;
 }
 
 void ExportFrameRenderer::release()
 {
+    // The reader finishes the reads asked before the framebuffers it reads go.
+    mReader.stop();
     if (makeCurrent()) {
-        if (mPixelBuffers[0] != 0)
-            mContext->extraFunctions()->glDeleteBuffers(2, mPixelBuffers);
         for (Target& target : mTargets)
             target = Target();
         mContext->doneCurrent();
     }
-    mPixelBuffers[0] = mPixelBuffers[1] = 0;
-    mDrawn.clear();
-    mReading.clear();
+    mPending.clear();
+    mNextTarget = 0;
     mContext.reset();
+    mReaderSurface.reset();
     mSurface.reset();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ExportMovie/ExportFrameReader.h"
+
 #include <QSize>
 #include <QString>
 
@@ -15,13 +17,10 @@ class QOpenGLFramebufferObject;
 class ZTGLView;
 
 // Draws the stage's frames for an export into framebuffer objects of its own context, which shares the
-// stage's textures and display lists, and reads them back through pixel-buffer objects. Two framebuffers and
-// two pixel buffers are used in turn: each step first starts the read-back of the frame drawn before (into
-// its pixel buffer) and then draws the next frame, and a frame's pixels are taken a step later again. So the
-// mapping never waits for the drawing in flight, and a renderer that draws on threads of its own (a software
-// one) draws the new frame while the frame before is passed on. With antialiasing on, a frame drawn at the
-// output size is drawn multisampled and resolved as its read-back starts; a larger one is smoothed by its
-// scaling down alone.
+// stage's textures and display lists, and has them read back by an ExportFrameReader. A frame is drawn into
+// one of kTargets framebuffers in turn, fenced, and handed to the reader, which reads it once its fence has
+// passed; meanwhile the next frames are drawn. With antialiasing on, a frame drawn at the output size is
+// drawn multisampled and resolved before its fence; a larger one is smoothed by its scaling down alone.
 class ExportFrameRenderer
 {
 public:
@@ -36,13 +35,15 @@ public:
     bool create(QSize outputSize, double supersampling, int samples, QString* error);
     QSize renderSize() const { return mSize; }
 
-    // Frames a caller keeps in flight: it takes a frame's pixels once more frames than this were drawn.
+    // Frames a caller keeps in flight: it takes a frame's pixels once more frames than this were drawn, so
+    // that a framebuffer is free for the next.
     static constexpr int kFramesInFlight = 2;
+    static constexpr int kTargets = kFramesInFlight + 1;
 
-    // Starts reading back the frame drawn before, then draws the stage at gPlayBackTime.
+    // Draws the stage at gPlayBackTime and has the frame read back as soon as it is drawn.
     void renderFrame();
     // Frames drawn whose pixels were not taken yet.
-    int pendingFrames() const { return int(mDrawn.size() + mReading.size()); }
+    int pendingFrames() const { return int(mPending.size()); }
     // Hands the pixels of the oldest pending frame to `use`, valid during the call only: RGBA, rows of
     // 4 x width bytes, bottom row first. False when there is none or it cannot be read.
     bool takeOldestFrame(const std::function<void(std::span<const std::uint8_t>)>& use);
@@ -56,18 +57,17 @@ private:
     };
 
     bool makeCurrent();
-    void startReading();
     void release();
 
     ZTGLView& mView;
     QSize mSize;
     std::unique_ptr<QOffscreenSurface> mSurface;
+    std::unique_ptr<QOffscreenSurface> mReaderSurface;
     std::unique_ptr<QOpenGLContext> mContext;
-    // Framebuffer i is read back through pixel buffer i.
-    Target mTargets[2];
-    unsigned mPixelBuffers[2] = {0, 0};
+    // Framebuffer i is read back into the reader's slot i.
+    Target mTargets[kTargets];
+    ExportFrameReader mReader;
     int mNextTarget = 0;
-    // Targets drawn and not read back yet, and those read back whose pixels were not taken, oldest first.
-    std::deque<int> mDrawn;
-    std::deque<int> mReading;
+    // Targets drawn whose pixels were not taken, oldest first.
+    std::deque<int> mPending;
 };

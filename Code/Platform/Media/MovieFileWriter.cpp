@@ -143,8 +143,7 @@ bool MovieFileWriter::openVideo(const Video& video, QString* error)
     }
     mEncoder = avcodec_alloc_context3(encoder);
     mVideoStream = avformat_new_stream(mFormat, nullptr);
-    mFrame = av_frame_alloc();
-    if (!mEncoder || !mVideoStream || !mFrame) {
+    if (!mEncoder || !mVideoStream) {
         *error = QStringLiteral("no memory for the video encoder");
         return false;
     }
@@ -169,11 +168,9 @@ bool MovieFileWriter::openVideo(const Video& video, QString* error)
     }
     avcodec_parameters_from_context(mVideoStream->codecpar, mEncoder);
     mVideoStream->time_base = AVRational{1, kTimeScale};
-    mFrame->format = mEncoder->pix_fmt;
-    mFrame->width = mEncoder->width;
-    mFrame->height = mEncoder->height;
-    if ((result = av_frame_get_buffer(mFrame, 0)) < 0) {
-        *error = failure("av_frame_get_buffer()", result);
+    if (!mEncodeThread.start(mEncoder->pix_fmt, mEncoder->width, mEncoder->height,
+                             [this](AVFrame* picture, QString* failed) { return encode(picture, failed); })) {
+        *error = QStringLiteral("no memory for the video frames");
         return false;
     }
     return true;
@@ -202,7 +199,7 @@ bool MovieFileWriter::addSoundStream(int channels, QString* error)
     return true;
 }
 
-bool MovieFileWriter::convert(const std::uint8_t* rgba, QSize sourceSize)
+bool MovieFileWriter::convert(const std::uint8_t* rgba, QSize sourceSize, AVFrame* picture)
 {
     if (sourceSize != mScalerSource) {
         sws_freeContext(mScaler);
@@ -212,14 +209,14 @@ bool MovieFileWriter::convert(const std::uint8_t* rgba, QSize sourceSize)
                                  nullptr, nullptr, nullptr);
         mScalerSource = sourceSize;
     }
-    if (!mScaler || av_frame_make_writable(mFrame) < 0)
+    if (!mScaler || av_frame_make_writable(picture) < 0)
         return false;
     // The rows come bottom first: start at the last row and step backwards.
     const int stride = sourceSize.width() * 4;
     const std::uint8_t* top = rgba + std::ptrdiff_t(sourceSize.height() - 1) * stride;
     const std::uint8_t* const planes[1] = {top};
     const int strides[1] = {-stride};
-    return sws_scale(mScaler, planes, strides, 0, sourceSize.height(), mFrame->data, mFrame->linesize) > 0;
+    return sws_scale(mScaler, planes, strides, 0, sourceSize.height(), picture->data, picture->linesize) > 0;
 }
 
 bool MovieFileWriter::exportFrame(const std::uint8_t* rgba, QSize sourceSize, QString* error)
@@ -228,13 +225,18 @@ bool MovieFileWriter::exportFrame(const std::uint8_t* rgba, QSize sourceSize, QS
         *error = QStringLiteral("no movie is open");
         return false;
     }
-    if (!convert(rgba, sourceSize)) {
+    AVFrame* picture = mEncodeThread.nextPicture();
+    if (!convert(rgba, sourceSize, picture)) {
         *error = QStringLiteral("the frame could not be converted to the movie's pixels");
         return false;
     }
-    mFrame->pts = static_cast<std::int64_t>(mFramesWritten / mFramesPerSecond * kTimeScale);
+    picture->pts = static_cast<std::int64_t>(mFramesWritten / mFramesPerSecond * kTimeScale);
     ++mFramesWritten;
-    return encode(mFrame, error);
+    const QString failed = mEncodeThread.encodeNext();
+    if (failed.isEmpty())
+        return true;
+    *error = failed;
+    return false;
 }
 
 bool MovieFileWriter::encode(AVFrame* frame, QString* error)
@@ -265,6 +267,9 @@ bool MovieFileWriter::writeSound(int stream, const std::vector<std::int16_t>& sa
         *error = QStringLiteral("no such sound stream");
         return false;
     }
+    // The container is written by one thread at a time: the frames handed over go first.
+    if (const QString failed = mEncodeThread.drain(); !failed.isEmpty())
+        mLateEncodeError = failed;
     constexpr size_t kChunkFrames = 4800;
     const size_t channels = size_t(mSoundChannels[size_t(stream)]);
     const size_t frames = samples.size() / channels;
@@ -298,8 +303,10 @@ bool MovieFileWriter::finish(QString* error)
         return false;
     }
     mFinished = true;
-    QString flushError;
-    const bool flushed = encode(nullptr, &flushError);
+    QString flushError = mEncodeThread.drain();
+    if (flushError.isEmpty())
+        flushError = mLateEncodeError;
+    const bool flushed = encode(nullptr, &flushError) && flushError.isEmpty();
     const int result = av_write_trailer(mFormat);
     if (!flushed) {
         *error = flushError;
@@ -349,6 +356,7 @@ bool MovieFileWriter::closeFile(QString* error)
 
 void MovieFileWriter::release()
 {
+    mEncodeThread.stop();
     // An export ended early keeps the frames it wrote, as a playable movie.
     if (mHeaderWritten && !mFinished) {
         av_write_trailer(mFormat);
@@ -359,7 +367,6 @@ void MovieFileWriter::release()
     mScaler = nullptr;
     mScalerSource = QSize();
     av_packet_free(&mPacket);
-    av_frame_free(&mFrame);
     avcodec_free_context(&mEncoder);
     if (mFormat) {
         if (mFormat->pb) {
@@ -375,6 +382,7 @@ void MovieFileWriter::release()
     mSoundStreams.clear();
     mSoundSamplesWritten.clear();
     mSoundChannels.clear();
+    mLateEncodeError.clear();
     mFramesWritten = 0;
     mHeaderWritten = false;
     mFinished = false;

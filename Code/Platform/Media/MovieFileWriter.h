@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/Media/PictureEncodeThread.h"
+
 #include <QSize>
 #include <QString>
 
@@ -18,9 +20,10 @@ struct SwsContext;
 // Writes a QuickTime movie (mov container) with FFmpeg: one video stream encoded with the codec of a
 // four-character code, the movie and its video in time scale 600, and any number of sound streams of 16-bit
 // PCM, each holding one sound source. Frames come in as the stage reads them back (RGBA rows, bottom row
-// first, at any size) and are turned upright, scaled to the movie size and converted in one pass. Sound is
-// written when the video is complete; the streams are declared up front, as the container needs. Main thread
-// only.
+// first, at any size) and are turned upright, scaled to the movie size and converted in one pass on the
+// caller's thread, then encoded on a thread of the writer's while the next frame is converted. Sound is
+// written when the video is complete; the streams are declared up front, as the container needs. One caller
+// thread at a time.
 class MovieFileWriter
 {
 public:
@@ -53,12 +56,13 @@ public:
     // that was there stays whole.
     bool open(const QString& path, const Video& video, const std::vector<int>& soundChannels, QString* error);
     // The next frame, shown at framesWritten() / framesPerSecond s (in 1/600 s, truncated), lasting
-    // (int)(600 / rate) / 600 s.
+    // (int)(600 / rate) / 600 s. False, with the reason, when it cannot be converted or when the encoding of
+    // a frame given before failed since the last call.
     bool exportFrame(const std::uint8_t* rgba, QSize sourceSize, QString* error);
     // Appends interleaved samples at kSampleRate, of the stream's channel count, to a sound stream.
     bool writeSound(int stream, const std::vector<std::int16_t>& samples, QString* error);
     // Completes the pending frames and writes the index. False, with the reason, when the file is not
-    // complete.
+    // complete or a frame given after the last exportFrame() that reported could not be encoded.
     bool finish(QString* error);
 
     int framesWritten() const { return mFramesWritten; }
@@ -68,7 +72,7 @@ public:
 private:
     bool openVideo(const Video& video, QString* error);
     bool addSoundStream(int channels, QString* error);
-    bool convert(const std::uint8_t* rgba, QSize sourceSize);
+    bool convert(const std::uint8_t* rgba, QSize sourceSize, AVFrame* picture);
     bool encode(AVFrame* frame, QString* error);
     bool openFile(const QString& path, QString* error);
     bool closeFile(QString* error);
@@ -81,7 +85,9 @@ private:
     std::vector<AVStream*> mSoundStreams;
     std::vector<std::int64_t> mSoundSamplesWritten;
     std::vector<int> mSoundChannels;
-    AVFrame* mFrame = nullptr;
+    PictureEncodeThread mEncodeThread;
+    // Why a frame handed to the encoding thread failed, learnt while waiting for it outside exportFrame().
+    QString mLateEncodeError;
     AVPacket* mPacket = nullptr;
     SwsContext* mScaler = nullptr;
     QSize mScalerSource;
