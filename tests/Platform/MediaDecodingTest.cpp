@@ -396,7 +396,9 @@ TEST_F(MediaDecodingTest, APlayingMovieIsDecodedOffTheTaskAndAStoppedOneExactlyI
 
     player.stop();
     player.task();
-    const double stoppedFrame = std::floor(player.currentTime() * 25.0 + 1e-6) / 25.0;
+    // A machine busy enough to play the movie to its end stops it on its last frame.
+    const double lastFrame = std::round(player.duration() * 25.0 - 1.0) / 25.0;
+    const double stoppedFrame = std::min(std::floor(player.currentTime() * 25.0 + 1e-6) / 25.0, lastFrame);
     EXPECT_NEAR(player.drawnFrameTime(), stoppedFrame, 1e-6);
     const QImage stoppedReference = MediaFixtures::referenceFrame(moviePath, stoppedFrame, folder->path());
     ASSERT_FALSE(stoppedReference.isNull());

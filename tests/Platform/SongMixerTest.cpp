@@ -343,8 +343,12 @@ TEST_F(SongMixerTest, AVoiceWaitingForItsMomentIsSilentUntilItIsKnown)
     EXPECT_NEAR(voice.currentTime(), 0.0, 1e-9) << "nothing of it was mixed";
     moment = AudioPlayhead::nowNanoseconds();
     mixer.pump();
-    EXPECT_NEAR(mixer.heardTime(voice), 0.0, 0.02);
-    EXPECT_NEAR(voice.currentTime(), SongMixer::kLeadSeconds, 0.03) << "mixed from the point being heard";
+    // A busy machine may let time pass between learning the moment and asking: it is heard on by as much.
+    const double sinceMoment = double(AudioPlayhead::nowNanoseconds() - *moment) / 1e9;
+    EXPECT_GE(mixer.heardTime(voice), -0.02);
+    EXPECT_LE(mixer.heardTime(voice), sinceMoment + 0.02);
+    EXPECT_GE(voice.currentTime(), SongMixer::kLeadSeconds - 0.03) << "mixed from the point being heard";
+    EXPECT_LE(voice.currentTime(), SongMixer::kLeadSeconds + sinceMoment + 0.03);
     // Placed once the output has taken some of it: only then is what is heard of it judged.
     QElapsedTimer clock;
     clock.start();
