@@ -198,6 +198,7 @@ TEST_F(ExportDriverTest, MovieAtThirtyFramesPerSecondWithTheSoundOfEveryCountedT
     const DriverResult result = drive({"--movie", movie, "--fps", "30", "--from", "0", "--to", "199"});
     ASSERT_EQ(result.exitCode, 0) << result.output.toStdString();
     EXPECT_TRUE(result.output.contains("timing restored: yes"));
+    EXPECT_TRUE(result.output.contains("exported 100 frames in ")) << result.output.toStdString();
 
     EXPECT_EQ(probe(movie, {"-select_streams", "v:0", "-count_frames", "-show_entries",
                             "stream=codec_name,width,height,nb_read_frames"}),

@@ -275,7 +275,7 @@ bool OVExportMovie::startRun(std::unique_ptr<ExportRun> run, QSize monitorSize, 
 
 int OVExportMovie::framesExported() const
 {
-    return mRun ? mRun->framesDone() : 0;
+    return mRun ? mRun->framesDone() : mFramesOfEndedRun;
 }
 
 void OVExportMovie::CancelExport()
@@ -304,6 +304,7 @@ void OVExportMovie::endRun(bool completed)
 {
     mTimer.stop();
     const QString problems = mRun->finish();
+    mFramesOfEndedRun = mRun->framesDone();
     mRun.reset();
     if (mProgressWindow)
         mProgressWindow->CloseExportSheet();

@@ -51,7 +51,7 @@ public:
     // The user's stop: the run ends before its next frame and keeps what it wrote.
     void CancelExport();
     bool isRunning() const { return mRun != nullptr; }
-    // Output frames finished by the run going on.
+    // Output frames finished by the run going on, or by the last one once it has ended.
     int framesExported() const;
     // Shows or hides the monitor and progress window during runs (the export driver runs without it).
     void setShowsProgressWindow(bool shows) { mShowsProgressWindow = shows; }
@@ -93,6 +93,7 @@ private:
     ExportProgressWindow* mProgressWindow = nullptr;
     QTimer mTimer;
     bool mUserHasStoppedExport = false;
+    int mFramesOfEndedRun = 0;
     bool mRenderTimerWasRunning = false;
     bool mShowsProgressWindow = true;
 };
