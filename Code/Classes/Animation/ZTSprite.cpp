@@ -41,18 +41,19 @@ SpriteObjectHooks* kindHooks(ZTGLObject* object)
     return dynamic_cast<SpriteObjectHooks*>(object);
 }
 
-// A sprite's time dictionary names a few of the axes: its keys are matched against the axes' keys, rather
-// than every axis's key being copied and looked up in it, which cost a string copy and a search per axis
-// of every sprite read.
+// A sprite's time dictionary names a few of the axes: each of its keys is looked up among the axes' keys,
+// rather than every axis's key being looked up in it or compared with each of its keys.
 std::array<const Value*, ZTSprite::kAxisCount> spriteStoredAxisValues(const Dict* timeDict)
 {
     std::array<const Value*, ZTSprite::kAxisCount> stored{};
     if (!timeDict)
         return stored;
-    const qsizetype keyCount = std::min<qsizetype>(gParameterKeys.size(), ZTSprite::kAxisCount);
     for (const Dict::Entry& entry : *timeDict) {
-        for (qsizetype axis = 0; axis < keyCount; ++axis) {
-            if (gParameterKeys[axis] == entry.first && !gParameterKeys[axis].isNull())
+        const QList<int>* axes = AnimatableParameterTable::TimeIndexesOfKey(entry.first);
+        if (!axes)
+            continue;
+        for (const int axis : *axes) {
+            if (axis < ZTSprite::kAxisCount)
                 stored[static_cast<size_t>(axis)] = &entry.second;
         }
     }
