@@ -2,6 +2,7 @@
 
 #include "Animation/InspectorHooks.h"
 #include "Animation/KeyFrameCurve.h"
+#include "Animation/SharedCurveReads.h"
 #include "Animation/SpriteMigration.h"
 #include "Animation/SpriteTreeViews.h"
 #include "Animation/TimelineHooks.h"
@@ -113,12 +114,12 @@ bool ZTSprite::SetDict(const Dict& spriteDict)
     readTiming(migrated);
     InitParametersCode();
     if (const Value* timeDict = migrated.find("gTimeDict"); timeDict && timeDict->isDict()) {
-        InitParametersArray(&timeDict->dict());
+        InitParametersArray(&timeDict->dict(), timeDict->sharesContainer());
     } else if (migrated.contains("gBezierArray")) {
         mAnimationCodeArray = SpriteMigration::UpdateBezierPaths(migrated.getArray("gBezierArray"),
                                                                  migrated.getDict("castDict"), mKind);
     } else {
-        InitParametersArray(nullptr);
+        InitParametersArray(nullptr, false);
     }
     if (mCast)
         MakeParametersCode();
@@ -204,7 +205,7 @@ bool ZTSprite::InitParametersFlags(const Dict& spriteDict)
     return true;
 }
 
-void ZTSprite::InitParametersArray(const Dict* timeDict)
+void ZTSprite::InitParametersArray(const Dict* timeDict, bool shared)
 {
     const std::array<const Value*, kAxisCount> stored = spriteStoredAxisValues(timeDict);
     for (int axis = 0; axis < kAxisCount; ++axis) {
@@ -213,7 +214,7 @@ void ZTSprite::InitParametersArray(const Dict* timeDict)
         if (!value)
             continue;
         QString error;
-        if (std::optional<AxisEntry> entry = AxisEntry::fromValue(*value, &error))
+        if (std::optional<AxisEntry> entry = SharedCurveReads::read(*value, shared, &error))
             mAnimationCodeArray[axis] = std::move(*entry);
         else
             Log::write(QString("ZTSprite %1 - %2 cannot be read: %3")
@@ -263,7 +264,7 @@ void ZTSprite::SetUndoSpriteDict(const Dict& undoDict)
     }
     InitParametersCode();
     if (const Value* timeDict = undoDict.find("gTimeDict"); timeDict && timeDict->isDict()) {
-        InitParametersArray(&timeDict->dict());
+        InitParametersArray(&timeDict->dict(), timeDict->sharesContainer());
         MakeParametersCode();
     }
     afterValuesRestored();
