@@ -3,7 +3,8 @@
 #include <algorithm>
 
 namespace {
-SharedCurveReads* gSharedCurveReads = nullptr;
+// Per thread: a scope put around reading on one thread answers nothing to another.
+thread_local SharedCurveReads* gSharedCurveReads = nullptr;
 }
 
 SharedCurveReads::SharedCurveReads()

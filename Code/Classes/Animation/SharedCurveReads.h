@@ -15,7 +15,8 @@
 // remembered (the curve's own or the one holding it), and each is held while it is remembered, so that its
 // address can name no other container meanwhile; those that no sprite still to be read can hold are
 // forgotten as more are remembered, so that the memory of read sprites goes to the ones built after them. A
-// scope opened inside another adds nothing: the outer one keeps answering.
+// scope answers on its own thread only, and one opened inside another adds nothing: the outer one keeps
+// answering.
 class SharedCurveReads
 {
 public:
