@@ -5,7 +5,7 @@
 namespace {
 // Per thread: a scope put around reading on one thread answers nothing to another.
 thread_local SharedCurveReads* gSharedCurveReads = nullptr;
-}
+} // namespace
 
 SharedCurveReads::SharedCurveReads()
 {
