@@ -74,7 +74,7 @@ TEST(SharedCurveReadsTest, RepeatedReadsAnswerWhatReadingAloneAnswers)
         const Read expected = readAlone(c.value);
         for (bool inSharedContainer : {false, true}) {
             const Read first = readShared(c.value, inSharedContainer);
-            const Read again = readShared(copy, inSharedContainer);
+            Read again = readShared(copy, inSharedContainer);
             expectSameRead(first, expected);
             expectSameRead(again, expected);
             if (first.entry && first.entry->isCurve()) {
