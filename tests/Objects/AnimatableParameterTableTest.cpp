@@ -144,7 +144,32 @@ TEST_F(AnimatableParameterTableTest, RefusesListsThatDoNotSplitIntoExactly76Line
         EXPECT_TRUE(gParameterNames.isEmpty());
         EXPECT_TRUE(AnimatableParameterTable::TimeKeyFromIndex(0).isNull());
         EXPECT_EQ(AnimatableParameterTable::TimeIndexFromKey("kTimeKey0"), -1);
+        EXPECT_EQ(AnimatableParameterTable::TimeIndexesOfKey("kTimeKey0"), nullptr);
     }
+}
+
+// Sprites find their stored axes through this lookup: it must answer what comparing every key answers,
+// repeated keys included, and follow the loaded list through reloads and clearing.
+TEST_F(AnimatableParameterTableTest, IndexesOfKeyFollowTheLoadedList)
+{
+    const auto indexesOf = [](const QString& key) {
+        const QList<int>* indexes = AnimatableParameterTable::TimeIndexesOfKey(key);
+        return indexes ? *indexes : QList<int>{-1};
+    };
+    ASSERT_TRUE(AnimatableParameterTable::loadFromText(listText(76).replace("kTimeKey60\t", "kTimeKey7\t"))
+                    .isEmpty());
+    const std::pair<QString, QList<int>> cases[] = {
+        {"kTimeKey0", {0}},  {"kTimeKey75", {75}}, {"kTimeKey7", {7, 60}}, {"kTimeKey60", {-1}},
+        {"ktimekey0", {-1}}, {"", {-1}},           {QString(), {-1}},
+    };
+    for (const auto& [key, indexes] : cases)
+        EXPECT_EQ(indexesOf(key), indexes) << key.toStdString();
+
+    ASSERT_TRUE(AnimatableParameterTable::loadFromText(listText(76)).isEmpty());
+    EXPECT_EQ(indexesOf("kTimeKey7"), QList<int>{7});
+    EXPECT_EQ(indexesOf("kTimeKey60"), QList<int>{60});
+    AnimatableParameterTable::clear();
+    EXPECT_EQ(indexesOf("kTimeKey7"), QList<int>{-1});
 }
 
 TEST_F(AnimatableParameterTableTest, CarriageReturnsAloneSeparateLinesAndExtraFieldsAreIgnored)

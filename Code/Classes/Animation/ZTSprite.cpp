@@ -2,6 +2,7 @@
 
 #include "Animation/InspectorHooks.h"
 #include "Animation/KeyFrameCurve.h"
+#include "Animation/SharedCurveReads.h"
 #include "Animation/SpriteMigration.h"
 #include "Animation/SpriteTreeViews.h"
 #include "Animation/TimelineHooks.h"
@@ -41,18 +42,19 @@ SpriteObjectHooks* kindHooks(ZTGLObject* object)
     return dynamic_cast<SpriteObjectHooks*>(object);
 }
 
-// A sprite's time dictionary names a few of the axes: its keys are matched against the axes' keys, rather
-// than every axis's key being copied and looked up in it, which cost a string copy and a search per axis
-// of every sprite read.
+// A sprite's time dictionary names a few of the axes: each of its keys is looked up among the axes' keys,
+// rather than every axis's key being looked up in it or compared with each of its keys.
 std::array<const Value*, ZTSprite::kAxisCount> spriteStoredAxisValues(const Dict* timeDict)
 {
     std::array<const Value*, ZTSprite::kAxisCount> stored{};
     if (!timeDict)
         return stored;
-    const qsizetype keyCount = std::min<qsizetype>(gParameterKeys.size(), ZTSprite::kAxisCount);
     for (const Dict::Entry& entry : *timeDict) {
-        for (qsizetype axis = 0; axis < keyCount; ++axis) {
-            if (gParameterKeys[axis] == entry.first && !gParameterKeys[axis].isNull())
+        const QList<int>* axes = AnimatableParameterTable::TimeIndexesOfKey(entry.first);
+        if (!axes)
+            continue;
+        for (const int axis : *axes) {
+            if (axis < ZTSprite::kAxisCount)
                 stored[static_cast<size_t>(axis)] = &entry.second;
         }
     }
@@ -112,12 +114,12 @@ bool ZTSprite::SetDict(const Dict& spriteDict)
     readTiming(migrated);
     InitParametersCode();
     if (const Value* timeDict = migrated.find("gTimeDict"); timeDict && timeDict->isDict()) {
-        InitParametersArray(&timeDict->dict());
+        InitParametersArray(&timeDict->dict(), timeDict->sharesContainer());
     } else if (migrated.contains("gBezierArray")) {
         mAnimationCodeArray = SpriteMigration::UpdateBezierPaths(migrated.getArray("gBezierArray"),
                                                                  migrated.getDict("castDict"), mKind);
     } else {
-        InitParametersArray(nullptr);
+        InitParametersArray(nullptr, false);
     }
     if (mCast)
         MakeParametersCode();
@@ -203,7 +205,7 @@ bool ZTSprite::InitParametersFlags(const Dict& spriteDict)
     return true;
 }
 
-void ZTSprite::InitParametersArray(const Dict* timeDict)
+void ZTSprite::InitParametersArray(const Dict* timeDict, bool shared)
 {
     const std::array<const Value*, kAxisCount> stored = spriteStoredAxisValues(timeDict);
     for (int axis = 0; axis < kAxisCount; ++axis) {
@@ -212,7 +214,7 @@ void ZTSprite::InitParametersArray(const Dict* timeDict)
         if (!value)
             continue;
         QString error;
-        if (std::optional<AxisEntry> entry = AxisEntry::fromValue(*value, &error))
+        if (std::optional<AxisEntry> entry = SharedCurveReads::read(*value, shared, &error))
             mAnimationCodeArray[axis] = std::move(*entry);
         else
             Log::write(QString("ZTSprite %1 - %2 cannot be read: %3")
@@ -262,7 +264,7 @@ void ZTSprite::SetUndoSpriteDict(const Dict& undoDict)
     }
     InitParametersCode();
     if (const Value* timeDict = undoDict.find("gTimeDict"); timeDict && timeDict->isDict()) {
-        InitParametersArray(&timeDict->dict());
+        InitParametersArray(&timeDict->dict(), timeDict->sharesContainer());
         MakeParametersCode();
     }
     afterValuesRestored();

@@ -67,7 +67,8 @@ public:
     Dict GetDict() const;
     bool CreateCastFromDict(const Dict& castDict);
     bool InitParametersFlags(const Dict& spriteDict);
-    void InitParametersArray(const Dict* timeDict);
+    // `shared`: other sprites hold the same time dictionary, so its curves are read once for all of them.
+    void InitParametersArray(const Dict* timeDict, bool shared);
     void InitParametersCode();
     Dict GetUndoSpriteDict() const;
     void SetUndoSpriteDict(const Dict& undoDict);

@@ -1,5 +1,6 @@
 #include "Animation/ZTTreeNode.h"
 
+#include "Animation/SharedCurveReads.h"
 #include "Animation/SpriteTreeObserver.h"
 #include "Animation/TimelineHooks.h"
 #include "Animation/ZTSprite.h"
@@ -59,6 +60,7 @@ void leaveBoxesOfFoldersOutside(const ZTTreeNode& subtree)
 
 std::unique_ptr<ZTTreeNode> ZTTreeNode::TreeFromDictionary(const Dict& itemDict, QStringList* leftOut)
 {
+    SharedCurveReads curveReads;
     return initFromDictionary(itemDict, 0, 0, leftOut, nullptr);
 }
 
@@ -66,6 +68,7 @@ std::unique_ptr<ZTTreeNode> ZTTreeNode::TreeFromDictionary(Dict&& itemDict, QStr
 {
     Value* subItems = itemDict.find("subItems");
     ValueArray* released = subItems && subItems->isArray() ? &subItems->array() : nullptr;
+    SharedCurveReads curveReads;
     return initFromDictionary(itemDict, 0, 0, leftOut, released);
 }
 

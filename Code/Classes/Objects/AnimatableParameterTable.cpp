@@ -13,6 +13,9 @@ QStringList gParameterNames;
 
 namespace {
 
+// gParameterKeys by key, kept with it by loadFromText and clear. A null key names no parameter.
+QHash<QString, QList<int>> gParameterIndexesByKey;
+
 const std::array<const char*, AnimatableParameterTable::kOldParameterCount> kOldParameterKeys = {
     "kXPosValue",       "kYPosValue",       "kZPosValue",       "kXRotValue",       "kYRotValue",
     "kZRotValue",       "kXSizeValue",      "kYSizeValue",      "kZSizeValue",      "kXCenterValue",
@@ -81,6 +84,10 @@ QString AnimatableParameterTable::loadFromText(const QString& text)
     }
     gParameterKeys = keys;
     gParameterNames = names;
+    for (int i = 0; i < kParameterCount; ++i) {
+        if (!keys[i].isNull())
+            gParameterIndexesByKey[keys[i]].append(i);
+    }
     return QString();
 }
 
@@ -101,6 +108,7 @@ void AnimatableParameterTable::clear()
 {
     gParameterKeys.clear();
     gParameterNames.clear();
+    gParameterIndexesByKey.clear();
 }
 
 QString AnimatableParameterTable::TimeKeyFromIndex(int index)
@@ -113,6 +121,12 @@ QString AnimatableParameterTable::TimeKeyFromIndex(int index)
 int AnimatableParameterTable::TimeIndexFromKey(const QString& key)
 {
     return int(gParameterKeys.indexOf(key));
+}
+
+const QList<int>* AnimatableParameterTable::TimeIndexesOfKey(const QString& key)
+{
+    const auto found = gParameterIndexesByKey.constFind(key);
+    return found == gParameterIndexesByKey.constEnd() ? nullptr : &found.value();
 }
 
 int AnimatableParameterTable::OldPosIndexFromKey(const QString& key)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -34,6 +36,9 @@ public:
     static QString TimeKeyFromIndex(int index);
     // Exact, case-sensitive; -1 when no loaded key matches.
     static int TimeIndexFromKey(const QString& key);
+    // Every index whose loaded key equals `key` (one, unless the list repeats it), rising; null when none
+    // does. Hashed: each sprite read looks up every key its time dictionary holds.
+    static const QList<int>* TimeIndexesOfKey(const QString& key);
     // The old position 0-22 of an old key, -1 for any other string.
     static int OldPosIndexFromKey(const QString& key);
     // Null for a position outside 0-22.
