@@ -31,7 +31,7 @@ public:
     static void clear();
 
     // Null for an index outside the loaded table.
-    static QString TimeKeyFromIndex(int index);
+    static const QString& TimeKeyFromIndex(int index);
     // Exact, case-sensitive; -1 when no loaded key matches.
     static int TimeIndexFromKey(const QString& key);
     // The old position 0-22 of an old key, -1 for any other string.
