@@ -1,6 +1,7 @@
 #include "Animation/ZTSprite.h"
 
 #include "Animation/FrameTableBudget.h"
+#include "Animation/TimelineHooks.h"
 #include "Animation/ZTTreeNode.h"
 #include "Objects/AnimatableParameterTable.h"
 #include "Objects/ObjectVersionScope.h"
@@ -503,6 +504,35 @@ TEST_F(ZTSpriteTest, UndoSnapshotRestoresTimingAndCurves)
     sprite->SetUndoSpriteDict(snapshot);
     EXPECT_EQ(sprite->GetUndoSpriteDict(), snapshot);
     EXPECT_EQ(valueAt(*sprite, 0, 20), 10.0f);
+}
+
+// A selected sprite's selected curve points travel with its undo snapshot, never into the document, which
+// keeps whole frames; the document's dictionary holds exactly its four keys.
+TEST_F(ZTSpriteTest, TheDocumentKeepsWholeFramesAndNoCurveSelection)
+{
+    class SelectedCurvePoints : public TimelineHooks
+    {
+    public:
+        std::vector<CurveSpot> beziersSelectedSpots() const override { return {{0, 1}}; }
+    } hooks;
+    TimelineHooks::install(&hooks);
+    ZTSprite* sprite =
+        load(groupSpriteDict(10, 20, Dict{{"kTimeGenPosX", curveThrough({{0, 0}, {20, 20}}).toValue()}}));
+    ASSERT_TRUE(sprite);
+    sprite->SetBarStart(12.5f);
+    gSpritesSelectedSprite = sprite;
+    const Dict undo = sprite->GetUndoSpriteDict();
+    const Dict document = sprite->GetDict();
+    gSpritesSelectedSprite = nullptr;
+    TimelineHooks::install(nullptr);
+
+    EXPECT_EQ(undo.getArray("beziersSelectedSpots").size(), 1u);
+    EXPECT_EQ(undo.value("start"), Value(12.5));
+    EXPECT_EQ(document.keys(), QStringList({"castDict", "duration", "gTimeDict", "start"}));
+    EXPECT_EQ(document.value("start"), Value(12));
+    EXPECT_EQ(document.value("duration"), Value(20));
+    EXPECT_EQ(document.getDict("gTimeDict"), undo.getDict("gTimeDict"));
+    EXPECT_EQ(document.getDict("gTimeDict").keys(), QStringList({"kTimeGenPosX"}));
 }
 
 } // namespace

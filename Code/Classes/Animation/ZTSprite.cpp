@@ -167,13 +167,16 @@ void ZTSprite::UpdateKeyFramesToNewVersion(const Dict& spriteDict)
 
 Dict ZTSprite::GetDict() const
 {
-    Dict dict = GetUndoSpriteDict();
-    dict.remove("beziersSelectedSpots");
-    // Documents keep whole frames.
-    dict.set("start", startFrame());
-    dict.set("duration", durationFrames());
-    dict.set("castDict", mCast ? mCast->GetCastDict() : Dict());
-    return dict;
+    // Made in one piece, in the keys' sorted order: a document makes one per sprite when saved. Documents keep
+    // whole frames, and no curve selection.
+    Dict times = timeDict();
+    Dict::Entries entries;
+    entries.reserve(4);
+    entries.emplace_back(QStringLiteral("castDict"), mCast ? mCast->GetCastDict() : Dict());
+    entries.emplace_back(QStringLiteral("duration"), durationFrames());
+    entries.emplace_back(QStringLiteral("gTimeDict"), std::move(times));
+    entries.emplace_back(QStringLiteral("start"), startFrame());
+    return Dict(std::move(entries));
 }
 
 bool ZTSprite::CreateCastFromDict(const Dict& castDict)
@@ -231,19 +234,25 @@ void ZTSprite::InitParametersCode()
     mUnsampledAxes.reset();
 }
 
-Dict ZTSprite::GetUndoSpriteDict() const
+Dict ZTSprite::timeDict() const
 {
-    Dict timeDict;
+    Dict::Entries entries;
     for (int axis = 0; axis < kAxisCount; ++axis) {
         const AxisEntry& entry = mAnimationCodeArray[axis];
-        const QString key = AnimatableParameterTable::TimeKeyFromIndex(axis);
-        if (key.isNull() || (entry.isConstant() && entry.constant() == 0.0f))
+        if (entry.isConstant() && entry.constant() == 0.0f)
             continue;
-        timeDict.set(key, entry.toValue());
+        const QString& key = AnimatableParameterTable::TimeKeyFromIndex(axis);
+        if (!key.isNull())
+            entries.emplace_back(key, entry.toValue());
     }
+    return Dict(std::move(entries));
+}
+
+Dict ZTSprite::GetUndoSpriteDict() const
+{
     // Undo puts back the unrounded timing a bar drag left.
     Dict dict{{"start", double(mStart)}, {"duration", double(mDuration)}};
-    dict.set("gTimeDict", std::move(timeDict));
+    dict.set("gTimeDict", timeDict());
     if (isSelectedSprite()) {
         ValueArray spots;
         for (const CurveSpot& spot : TimelineHooks::current().beziersSelectedSpots())

@@ -71,6 +71,8 @@ public:
     void InitParametersArray(const Dict* timeDict, bool shared);
     void InitParametersCode();
     Dict GetUndoSpriteDict() const;
+    // The key-frame curve or value of every axis not held at zero, by its key.
+    Dict timeDict() const;
     void SetUndoSpriteDict(const Dict& undoDict);
     Dict GetUndoCastDictWithKeys(const QStringList& keys) const;
     void SetUndoCastDict(const Dict& undoDict);

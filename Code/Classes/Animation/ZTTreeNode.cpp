@@ -175,17 +175,19 @@ void ZTTreeNode::releaseSprite()
 
 Dict ZTTreeNode::GetItemDict() const
 {
-    Dict dict;
-    dict.set("checkBoxEnabled", mCheckBoxEnabled);
-    dict.set("onOff", mOnOff);
-    if (mHasName)
-        dict.set("name", mName);
+    // Made in one piece, in the keys' sorted order: a document makes one per item when saved.
+    Dict::Entries entries;
+    entries.reserve(6);
+    entries.emplace_back(QStringLiteral("checkBoxEnabled"), mCheckBoxEnabled);
     if (!gIsRoot) {
-        dict.set("locked", mLocked);
-        dict.set("kind", mSpriteKind);
-        dict.set("isItemExpanded", TimelineHooks::current().isItemExpanded(*this));
+        entries.emplace_back(QStringLiteral("isItemExpanded"), TimelineHooks::current().isItemExpanded(*this));
+        entries.emplace_back(QStringLiteral("kind"), mSpriteKind);
+        entries.emplace_back(QStringLiteral("locked"), mLocked);
     }
-    return dict;
+    if (mHasName)
+        entries.emplace_back(QStringLiteral("name"), mName);
+    entries.emplace_back(QStringLiteral("onOff"), mOnOff);
+    return Dict(std::move(entries));
 }
 
 Dict ZTTreeNode::GetDict() const
@@ -196,7 +198,7 @@ Dict ZTTreeNode::GetDict() const
         subItems.reserve(mChildren.size());
         for (const auto& child : mChildren)
             subItems.emplace_back(child->GetDict());
-        dict.set("subItems", std::move(subItems));
+        dict.set(QStringLiteral("subItems"), std::move(subItems));
     }
     return dict;
 }
@@ -205,7 +207,7 @@ Dict ZTTreeNode::GetDictWithoutChildren() const
 {
     Dict dict = GetItemDict();
     if (!gIsRoot && mSprite)
-        dict.set("spriteDict", mSprite->GetDict());
+        dict.set(QStringLiteral("spriteDict"), mSprite->GetDict());
     return dict;
 }
 

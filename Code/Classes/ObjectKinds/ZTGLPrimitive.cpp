@@ -28,7 +28,7 @@ void ZTGLPrimitive::prepareFirstBuild(ObjectSprite*, const Dict&) {}
 Dict ZTGLPrimitive::GetCastDict() const
 {
     Dict dict = ZTGLObject::GetCastDict();
-    dict.set("className", mDescription.className);
+    dict.set(QStringLiteral("className"), mDescription.className);
     return dict;
 }
 

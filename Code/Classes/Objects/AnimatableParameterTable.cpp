@@ -111,10 +111,11 @@ void AnimatableParameterTable::clear()
     gParameterIndexesByKey.clear();
 }
 
-QString AnimatableParameterTable::TimeKeyFromIndex(int index)
+const QString& AnimatableParameterTable::TimeKeyFromIndex(int index)
 {
+    static const QString none;
     if (index < 0 || index >= gParameterKeys.size())
-        return QString();
+        return none;
     return gParameterKeys[index];
 }
 

@@ -33,7 +33,7 @@ public:
     static void clear();
 
     // Null for an index outside the loaded table.
-    static QString TimeKeyFromIndex(int index);
+    static const QString& TimeKeyFromIndex(int index);
     // Exact, case-sensitive; -1 when no loaded key matches.
     static int TimeIndexFromKey(const QString& key);
     // Every index whose loaded key equals `key` (one, unless the list repeats it), rising; null when none

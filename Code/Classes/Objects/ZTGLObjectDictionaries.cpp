@@ -120,28 +120,31 @@ Value ZTGLObject::linkIndexValue() const
 
 Dict ZTGLObject::GetCastDict() const
 {
-    Dict dict;
-    dict.set("newObject", false);
-    dict.set("mDepth", mDepth);
-    dict.set("mShowInternalFaces", mShowInternalFaces);
-    dict.set("mReceiveLights", mReceiveLights);
-    dict.set("mWireFrame", wireFrame());
-    dict.set("mInvertNormals", mInvertNormals);
-    dict.set("mLookAhead", mPositionLink.lookAhead());
-    dict.set("mLinkedSpriteLoopMode", mPositionLink.loopMode());
-    if (mTotSurfaces > 0) {
-        dict.set("mSurfacesArray", Value(GetSurfacesArray()));
-        dict.set("mSmoothSurface", mSmoothSurface);
-        dict.set("mSlices", mSlices);
-        dict.set("mRadius", FloatValue::of(mRadius));
-    }
+    // Made in one piece, in the keys' sorted order: a document makes one per object when saved.
     const Value link = linkIndexValue();
-    if (!link.isNull())
-        dict.set("linkedPosSpriteHierarchicalIndex", link);
     const Value script = scriptDictValue();
+    Dict::Entries entries;
+    entries.reserve(14);
+    if (!link.isNull())
+        entries.emplace_back(QStringLiteral("linkedPosSpriteHierarchicalIndex"), link);
+    entries.emplace_back(QStringLiteral("mDepth"), mDepth);
+    entries.emplace_back(QStringLiteral("mInvertNormals"), mInvertNormals);
+    entries.emplace_back(QStringLiteral("mLinkedSpriteLoopMode"), mPositionLink.loopMode());
+    entries.emplace_back(QStringLiteral("mLookAhead"), mPositionLink.lookAhead());
+    if (mTotSurfaces > 0)
+        entries.emplace_back(QStringLiteral("mRadius"), FloatValue::of(mRadius));
+    entries.emplace_back(QStringLiteral("mReceiveLights"), mReceiveLights);
+    entries.emplace_back(QStringLiteral("mShowInternalFaces"), mShowInternalFaces);
+    if (mTotSurfaces > 0) {
+        entries.emplace_back(QStringLiteral("mSlices"), mSlices);
+        entries.emplace_back(QStringLiteral("mSmoothSurface"), mSmoothSurface);
+        entries.emplace_back(QStringLiteral("mSurfacesArray"), Value(GetSurfacesArray()));
+    }
+    entries.emplace_back(QStringLiteral("mWireFrame"), wireFrame());
+    entries.emplace_back(QStringLiteral("newObject"), false);
     if (!script.isNull())
-        dict.set("scriptCastDict", script);
-    return dict;
+        entries.emplace_back(QStringLiteral("scriptCastDict"), script);
+    return Dict(std::move(entries));
 }
 
 Dict ZTGLObject::GetUndoCastDictWithKeys(const QStringList& keys) const
