@@ -48,6 +48,20 @@ BezierPath circle(double cx, double cy, double r)
     return path;
 }
 
+// A curve whose control points lie on its ends, so one segment of the cap. Its start is further out than a
+// float holds exactly (2^60 + 2^35 rounds to 2^60): flattened from the rounded point the curve would bend by
+// 2^35 and be cut into the most pieces a curve may get.
+BezierPath straightCurveFarOut()
+{
+    const double far = std::ldexp(1.0, 60) + std::ldexp(1.0, 35);
+    BezierPath path;
+    path.appendMoveTo({0, 0});
+    path.appendLineTo({0, far});
+    path.appendCurveTo({0, far}, {far, 0}, {far, 0});
+    path.closePath();
+    return path;
+}
+
 struct Extrusion
 {
     ExtrusionProfiles profiles;
@@ -333,22 +347,13 @@ TEST(ExtrusionMeshTest, CurvesOfHugeCoordinatesMakeNoMoreWallThanCap)
 
 TEST(ExtrusionMeshTest, WallsRunThroughTheCapPointsAndNoOthers)
 {
-    // A curve whose control points lie on its ends is one segment of the cap. Its start here is further out
-    // than a float holds exactly (2^60 + 2^35 rounds to 2^60): flattened from the rounded point the curve
-    // bends by 2^35 and would be cut into the most pieces a curve may get.
-    const double far = std::ldexp(1.0, 60) + std::ldexp(1.0, 35);
-    BezierPath straightCurve;
-    straightCurve.appendMoveTo({0, 0});
-    straightCurve.appendLineTo({0, far});
-    straightCurve.appendCurveTo({0, far}, {far, 0}, {far, 0});
-    straightCurve.closePath();
     const struct
     {
         const char* name;
         BezierPath path;
     } cases[] = {{"circle", circle(3.3, -1.7, 11.1)},
                  {"square", square(0.1, 0.2, 7.3)},
-                 {"straight curve far out", straightCurve}};
+                 {"straight curve far out", straightCurveFarOut()}};
     // Positions in order, each once, however often the profile repeats a point for a hard edge.
     const auto positions = [](const auto& points, const auto& xy) {
         std::vector<std::pair<float, float>> result;
@@ -359,18 +364,17 @@ TEST(ExtrusionMeshTest, WallsRunThroughTheCapPointsAndNoOthers)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::vector<SVGPathDict> pieces = ExtrudeOutlines::eliminateUnclosedPaths({{c.path, kRed, kRed}});
+        const std::vector<SVGPathDict> pieces =
+            ExtrudeOutlines::eliminateUnclosedPaths({{c.path, kRed, kRed}});
         ExtrusionProfiles profiles;
         profiles.makeFaceArray(pieces, ZTGLObject::kDefaultSlices);
         profiles.makeExtrudeArray(pieces, ZTGLObject::kDefaultSlices);
         ASSERT_EQ(profiles.faceArray().size(), 1u);
         ASSERT_EQ(profiles.extrudeArray().size(), 1u);
-        const auto cap = positions(profiles.faceArray()[0], [](const QPointF& p) {
-            return std::pair(float(p.x()), float(p.y()));
-        });
-        const auto wall = positions(profiles.extrudeArray()[0], [](const ProfilePoint& p) {
-            return std::pair(p.x, p.y);
-        });
+        const auto cap = positions(profiles.faceArray()[0],
+                                   [](const QPointF& p) { return std::pair(float(p.x()), float(p.y())); });
+        const auto wall =
+            positions(profiles.extrudeArray()[0], [](const ProfilePoint& p) { return std::pair(p.x, p.y); });
         EXPECT_EQ(wall.size(), cap.size());
         EXPECT_TRUE(wall == cap);
     }
@@ -392,12 +396,6 @@ TEST(ExtrusionMeshTest, BothArraysMadeAtOnceAreTheArraysMadeApart)
     overBudget.appendMoveTo({0, 0});
     for (int i = 0; i < 20; ++i)
         overBudget.appendCurveTo({huge * (i + 1), 0}, {huge * (i + 1), huge}, {0, huge * (i % 2)});
-    const double far = std::ldexp(1.0, 60) + std::ldexp(1.0, 35);
-    BezierPath straightCurve;
-    straightCurve.appendMoveTo({0, 0});
-    straightCurve.appendLineTo({0, far});
-    straightCurve.appendCurveTo({0, far}, {far, 0}, {far, 0});
-    straightCurve.closePath();
     const struct
     {
         const char* name;
@@ -411,7 +409,8 @@ TEST(ExtrusionMeshTest, BothArraysMadeAtOnceAreTheArraysMadeApart)
                                                   {edgesAndCurves, std::nullopt, kBlue}}),
          std::numeric_limits<qint64>::max()},
         {"curves past the element budget", {{overBudget, kRed, kRed}}, std::numeric_limits<qint64>::max()},
-        {"a straight curve far out", ExtrudeOutlines::eliminateUnclosedPaths({{straightCurve, kRed, kRed}}),
+        {"a straight curve far out",
+         ExtrudeOutlines::eliminateUnclosedPaths({{straightCurveFarOut(), kRed, kRed}}),
          std::numeric_limits<qint64>::max()},
         {"points past the bound", {{circle(0, 0, 10), kRed, kRed}, {circle(0, 0, 20), kRed, kRed}}, 40},
     };
