@@ -26,7 +26,6 @@ bool ExportFrameReader::start(QOpenGLContext& drawing, QOffscreenSurface& surfac
                               QString* error)
 {
     stop();
-    mSize = size;
     const size_t bytes = size_t(size.width()) * size_t(size.height()) * 4;
     mBuffers.assign(size_t(slots), std::vector<std::uint8_t>(bytes));
     mAsked.assign(size_t(slots), 0);

@@ -51,7 +51,6 @@ private:
     void run(QOpenGLContext* drawing, QOffscreenSurface* surface);
     bool readOne(QOpenGLContext& context, const Request& request);
 
-    QSize mSize;
     std::mutex mMutex;
     std::condition_variable mChanged;
     std::deque<Request> mRequests;

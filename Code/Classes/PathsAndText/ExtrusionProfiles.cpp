@@ -14,25 +14,6 @@ float normalised(float value, float centre, float half)
     return half != 0.0f ? (value - centre) / half : 0.0f;
 }
 
-// The points of BezierPath::flattenedEndPoints, and where each element's points end among them.
-void flattenNotingElements(const BezierPath& path, double flatness, std::vector<QPointF>& points,
-                           std::vector<size_t>& elementEnds)
-{
-    points.clear();
-    elementEnds.clear();
-    QPointF current;
-    for (int i = 0; i < path.elementCount(); ++i) {
-        const BezierPath::Element& element = path.elementAt(i);
-        if (element.type == BezierPath::ElementType::CurveTo)
-            BezierPath::appendFlattenedCurve(current, element.points[0], element.points[1], element.points[2],
-                                             flatness, points);
-        else
-            points.push_back(element.points[0]);
-        elementEnds.push_back(points.size());
-        current = element.endPoint();
-    }
-}
-
 } // namespace
 
 double ExtrusionProfiles::flatnessForSlices(int slices)
@@ -107,7 +88,7 @@ bool ExtrusionProfiles::makeArrays(const std::vector<SVGPathDict>& outlines, int
     std::vector<size_t> elementEnds;
     qint64 count = 0;
     for (const SVGPathDict& outline : outlines) {
-        flattenNotingElements(outline.path, flatness, points, elementEnds);
+        outline.path.flattenedEndPoints(flatness, points, &elementEnds);
         count += qint64(points.size());
         if (count > maxPoints)
             return false;

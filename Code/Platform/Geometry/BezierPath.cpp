@@ -329,9 +329,12 @@ BezierPath BezierPath::flattened(double flatness) const
     return result;
 }
 
-void BezierPath::flattenedEndPoints(double flatness, std::vector<QPointF>& points) const
+void BezierPath::flattenedEndPoints(double flatness, std::vector<QPointF>& points,
+                                    std::vector<size_t>* elementEnds) const
 {
     points.clear();
+    if (elementEnds)
+        elementEnds->clear();
     QPointF current;
     for (const Element& element : mElements) {
         if (element.type == ElementType::CurveTo)
@@ -339,6 +342,8 @@ void BezierPath::flattenedEndPoints(double flatness, std::vector<QPointF>& point
                                  points);
         else
             points.push_back(element.points[0]);
+        if (elementEnds)
+            elementEnds->push_back(points.size());
         current = element.endPoint();
     }
 }
@@ -346,7 +351,9 @@ void BezierPath::flattenedEndPoints(double flatness, std::vector<QPointF>& point
 void BezierPath::appendFlattenedCurve(const QPointF& start, const QPointF& control1, const QPointF& control2,
                                       const QPointF& end, double flatness, std::vector<QPointF>& points)
 {
-    const auto appendPoint = [](std::vector<QPointF>& output, const QPointF& point) { output.push_back(point); };
+    const auto appendPoint = [](std::vector<QPointF>& output, const QPointF& point) {
+        output.push_back(point);
+    };
     appendFlattened(Cubic{start, control1, control2, end}, 0, FlatnessTest(flatness), points, appendPoint);
 }
 

@@ -90,8 +90,10 @@ public:
     BezierPath flattened() const { return flattened(mFlatness); }
     // The end point of each element of flattened(flatness), in order (a close gives the start it returns
     // to), written over the contents of points. Sampling many curves in a row reuses one buffer of plain
-    // points instead of building a path of elements for each.
-    void flattenedEndPoints(double flatness, std::vector<QPointF>& points) const;
+    // points instead of building a path of elements for each. With elementEnds, also where each element's
+    // points end among them, written over its contents.
+    void flattenedEndPoints(double flatness, std::vector<QPointF>& points,
+                            std::vector<size_t>* elementEnds = nullptr) const;
     // Appends the end points of one curve from start, flattened as flattenedEndPoints flattens it; the
     // points already held count towards the element budget as a path's earlier elements do.
     static void appendFlattenedCurve(const QPointF& start, const QPointF& control1, const QPointF& control2,
