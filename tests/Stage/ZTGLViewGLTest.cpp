@@ -36,7 +36,10 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <GL/gl.h>
+
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -491,6 +494,28 @@ TEST_F(StageViewTest, FullScreenIsLetterboxedAndEscapeComesBack)
     EXPECT_TRUE(manager->windowedTimerRuns());
     EXPECT_FALSE(manager->fullScreenTimerRuns());
     gCurrDocStageSize = QSizeF(1024, 768);
+}
+
+// Playing draws with the renderer's fastest hints and no line smoothing, a still frame with the finest. Full
+// screen draws the main view into a context of its own: what it set there, playing and stopping, is not what
+// the view's own context holds when the view draws again.
+TEST_F(StageViewTest, AStillFrameAfterPlayingInFullScreenIsDrawnWithTheFinestHints)
+{
+    manager->InitRenderTimerWindowedScreen();
+    const auto lineSmoothingOfFrame = [](const std::function<QImage()>& drawFrame) {
+        EXPECT_FALSE(drawFrame().isNull());
+        return glIsEnabled(GL_LINE_SMOOTH) == GL_TRUE;
+    };
+    gIsPlaying = true;
+    EXPECT_FALSE(lineSmoothingOfFrame([this] { return view()->GetCurrentImageFrame(); }));
+    ASSERT_TRUE(manager->GoFullScreen());
+    FullScreenStageSurface* surface = manager->fullScreenWindow()->surface();
+    EXPECT_FALSE(lineSmoothingOfFrame([surface] { return surface->grabFramebuffer(); }));
+    gIsPlaying = false;
+    EXPECT_TRUE(lineSmoothingOfFrame([surface] { return surface->grabFramebuffer(); }));
+    manager->GoBackToWindowedScreen();
+    EXPECT_TRUE(lineSmoothingOfFrame([this] { return view()->GetCurrentImageFrame(); }))
+        << "the view's own context still had the hints of playing";
 }
 
 // Each frame drawn, whatever context draws it.

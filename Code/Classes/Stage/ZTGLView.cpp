@@ -36,6 +36,7 @@
 #include <QOpenGLFramebufferObject>
 #include <QPaintEvent>
 #include <QSurfaceFormat>
+#include <QVariant>
 
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -50,6 +51,23 @@ namespace {
 // While a view sends its lights again, the notice that lights changed in one context must not mark the
 // other views, or four views would keep sending them to each other.
 bool gRefreshingLights = false;
+
+// The hints of playing are state of the context they were set in, and the main view draws into more than its
+// own (full screen's, an export's): the note of what was last set is kept on the context itself.
+constexpr const char* kPlaybackHintsProperty = "stagePlaybackHints";
+
+void notePlaybackHintsOfCurrentContext(bool playing)
+{
+    if (QOpenGLContext* context = QOpenGLContext::currentContext())
+        context->setProperty(kPlaybackHintsProperty, playing);
+}
+
+bool currentContextHasPlaybackHints(bool playing)
+{
+    const QOpenGLContext* context = QOpenGLContext::currentContext();
+    const QVariant noted = context ? context->property(kPlaybackHintsProperty) : QVariant();
+    return noted.isValid() && noted.toBool() == playing;
+}
 
 struct Rect2D
 {
@@ -285,7 +303,7 @@ bool ZTGLView::SetGLParameters()
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     glEnable(GL_COLOR_MATERIAL);
     glMatrixMode(GL_MODELVIEW);
-    mDrawingForPlayback = false;
+    notePlaybackHintsOfCurrentContext(false);
     return true;
 }
 
@@ -598,9 +616,9 @@ void ZTGLView::renderFrame(bool withOverlays)
 // still is drawn with the finest.
 void ZTGLView::setDrawingForPlayback(bool playing)
 {
-    if (playing == mDrawingForPlayback)
+    if (currentContextHasPlaybackHints(playing))
         return;
-    mDrawingForPlayback = playing;
+    notePlaybackHintsOfCurrentContext(playing);
     const GLenum hint = playing ? GL_FASTEST : GL_NICEST;
     glHint(GL_PERSPECTIVE_CORRECTION_HINT, hint);
     glHint(GL_LINE_SMOOTH_HINT, hint);

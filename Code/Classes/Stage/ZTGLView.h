@@ -312,7 +312,6 @@ private:
     bool mSurfaceDragTaken = false;
     // A draw asked for by update() is on its way to the window.
     bool mUpdateAsked = false;
-    bool mDrawingForPlayback = false;
     bool mContextMade = false;
     int mSamples = 0;
     // The frame is drawn here and resolved into the window's framebuffer: a window's own sample count is
