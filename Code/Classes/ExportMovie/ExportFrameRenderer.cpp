@@ -68,8 +68,7 @@ bool ExportFrameRenderer::create(QSize outputSize, double supersampling, int sam
     // A frame drawn larger than it is written gets its edges smoothed as it is scaled down. Multisampling it
     // as well smooths them little more and, on a software renderer, more than doubles the drawing time.
     const int usedSamples = renderSize == outputSize ? std::max(0, samples) : 0;
-    // Depth alone: nothing the stage draws tests a stencil, and a depth buffer that shares its words with one
-    // has every clear and depth write of the software renderer keep the stencil's bits around it.
+    // Depth alone: nothing the stage draws tests a stencil.
     QOpenGLFramebufferObjectFormat format;
     format.setAttachment(QOpenGLFramebufferObject::Depth);
     format.setSamples(usedSamples);
