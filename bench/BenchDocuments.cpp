@@ -1,6 +1,7 @@
 #include "BenchDocuments.h"
 
 #include "ObjectKinds/NewObjectDefaults.h"
+#include "Platform/Geometry/BezierPath.h"
 #include "Objects/CastKind.h"
 #include "Objects/TextureSlot.h"
 #include "Objects/ZTStaticLights.h"
@@ -86,6 +87,37 @@ Dict withSurfaces(Dict item, const ValueArray& surfaces)
     return item;
 }
 
+// A straight curve from `from` at frame 0 to `to` at frame `frames`.
+Value straightCurve(double from, double to, double frames)
+{
+    BezierPath curve;
+    curve.appendMoveTo(QPointF(0, from));
+    curve.appendLineTo(QPointF(frames, to));
+    return curve.toValue();
+}
+
+// Primitive `index` of the export document: a cube or a sphere on a grid of 10 x 5, turning about two axes,
+// the checker on each of its faces.
+Dict exportPrimitive(int index, int endTime)
+{
+    const int kind = index % 2 ? kCastKindSphere : kCastKindCube;
+    Dict item = NewObjectDefaults::ItemDictOfKind(kind, 0, endTime);
+    Dict sprite = item.getDict("spriteDict");
+    Dict times = sprite.getDict("gTimeDict");
+    times.set("kTimeGenPosX", double((index % 10) * 120 - 540));
+    times.set("kTimeGenPosY", double((index / 10) * 110 - 220));
+    times.set("kTimeGenRotY", straightCurve(index * 7, index * 7 + 360, endTime));
+    times.set("kTimeGenRotX", straightCurve(0, 180, endTime));
+    sprite.set("gTimeDict", times);
+    item.set("spriteDict", sprite);
+    ValueArray surfaces;
+    for (int face = 0; face < 6; ++face)
+        surfaces.push_back(
+            Dict{{"gFaceOn", 1},
+                 {"gFaceTexturesArray", ValueArray{Dict{{"mapPath", "checker.png"}, {"mapOn", true}}}}});
+    return withSurfaces(item, surfaces);
+}
+
 } // namespace
 
 QString BenchDocuments::writeReferenceDocument(const QString& parent)
@@ -147,6 +179,27 @@ QString BenchDocuments::writeAnimatedSpritesDocument(const QString& parent, int 
             return QString();
     }
     return writeDocument(folder, Dict{{"gEndTime", 1000}}, animatedSpritesDict(count));
+}
+
+QString BenchDocuments::writeExportDocument(const QString& parent, int endTime)
+{
+    const QString folder = parent + "/Reference";
+    if (!QDir().mkpath(folder))
+        return QString();
+    QImage checker(256, 256, QImage::Format_RGB32);
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x)
+            checker.setPixel(x, y, ((x / 32 + y / 32) % 2) ? 0xffd04020 : 0xff2040d0);
+    if (!checker.save(folder + "/checker.png"))
+        return QString();
+    constexpr int kExportPrimitives = 50;
+    ValueArray items;
+    for (int i = 0; i < kExportPrimitives; ++i)
+        items.push_back(exportPrimitive(i, endTime));
+    for (int i = 0; i < 2; ++i)
+        items.push_back(NewObjectDefaults::ItemDictOfKind(kCastKindLight, 0, endTime));
+    const Dict tree{{"kind", kCastKindRoot}, {"name", "Root"}, {"subItems", items}};
+    return writeDocument(folder, Dict{{"gEndTime", endTime}, {"glViewSize", "{1280, 720}"}}, tree);
 }
 
 QString BenchDocuments::writeDocument(const QString& folder, Dict fileMainDict, const Dict& spritesDict)

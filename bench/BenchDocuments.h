@@ -15,6 +15,9 @@ public:
     // 1280 x 720. The grid is a preference and is on by default. The document file, or empty when it could
     // not be written (the movie needs the ffmpeg program).
     static QString writeReferenceDocument(const QString& parent);
+    // The export reference: 50 primitives (cubes and spheres in turn) on a grid, each turning about two axes
+    // over `endTime` frames with a 256x256 checker on every face, and 2 lights; a stage of 1280 x 720.
+    static QString writeExportDocument(const QString& parent, int endTime);
     // 1,000 cubes, each with six animated curves of nine keys and one of 20 small images.
     static QString writeAnimatedSpritesDocument(const QString& parent, int count = 1000);
 

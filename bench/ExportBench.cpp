@@ -9,18 +9,13 @@
 // cores, against the encoder alone.
 // The export, the encoder alone and the drawing alone take turns in rounds, so that all see the same load.
 // Run under a display: `xvfb-run -a build/bench/ExportBench`; PAIR_CORES and ALL_CORES choose the two core sets.
-#include "ObjectKinds/NewObjectDefaults.h"
-#include "Objects/CastKind.h"
-#include "Platform/Geometry/BezierPath.h"
-#include "Platform/PropertyList/Archive.h"
-#include "Platform/PropertyList/PropertyListCodec.h"
+#include "BenchDocuments.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -33,7 +28,6 @@
 namespace {
 
 constexpr int kFrames = 150;
-constexpr int kPrimitives = 50;
 constexpr int kRounds = 3;
 
 QCoreApplication& application()
@@ -43,63 +37,6 @@ QCoreApplication& application()
     static char* argv[] = {name, nullptr};
     static QCoreApplication* app = new QCoreApplication(argc, argv);
     return *app;
-}
-
-BezierPath line(double from, double to, double frames)
-{
-    BezierPath curve;
-    curve.appendMoveTo(QPointF(0, from));
-    curve.appendLineTo(QPointF(frames, to));
-    return curve;
-}
-
-Dict primitive(int index, int endTime)
-{
-    const int kind = index % 2 ? kCastKindSphere : kCastKindCube;
-    Dict item = NewObjectDefaults::ItemDictOfKind(kind, 0, endTime);
-    Dict sprite = item.getDict("spriteDict");
-    Dict times = sprite.getDict("gTimeDict");
-    times.set("kTimeGenPosX", double((index % 10) * 120 - 540));
-    times.set("kTimeGenPosY", double((index / 10) * 110 - 220));
-    times.set("kTimeGenRotY", line(index * 7, index * 7 + 360, endTime).toValue());
-    times.set("kTimeGenRotX", line(0, 180, endTime).toValue());
-    sprite.set("gTimeDict", times);
-    Dict cast = sprite.getDict("castDict");
-    ValueArray surfaces;
-    for (int face = 0; face < 6; ++face)
-        surfaces.push_back(
-            Dict{{"gFaceOn", 1},
-                 {"gFaceTexturesArray", ValueArray{Dict{{"mapPath", "checker.png"}, {"mapOn", true}}}}});
-    cast.set("mSurfacesArray", surfaces);
-    sprite.set("castDict", cast);
-    item.set("spriteDict", sprite);
-    return item;
-}
-
-QString makeDocument(const QString& folder, int endTime)
-{
-    QDir().mkpath(folder + "/Reference");
-    QImage checker(256, 256, QImage::Format_RGB32);
-    for (int y = 0; y < 256; ++y)
-        for (int x = 0; x < 256; ++x)
-            checker.setPixel(x, y, ((x / 32 + y / 32) % 2) ? 0xffd04020 : 0xff2040d0);
-    checker.save(folder + "/Reference/checker.png");
-    ValueArray items;
-    for (int i = 0; i < kPrimitives; ++i)
-        items.push_back(primitive(i, endTime));
-    for (int i = 0; i < 2; ++i) {
-        Dict light = NewObjectDefaults::ItemDictOfKind(kCastKindLight, 0, endTime);
-        items.push_back(light);
-    }
-    const Dict tree{{"kind", kCastKindRoot}, {"name", "Root"}, {"subItems", items}};
-    const QString path = folder + "/Reference/Reference.ovx";
-    PropertyListCodec::writeFile(path,
-                                 Dict{{"fileVersion", 160000},
-                                      {"gEndTime", endTime},
-                                      {"glViewSize", "{1280, 720}"},
-                                      {"spritesDict", Archive::archive(tree)}},
-                                 PropertyListCodec::Format::Xml, nullptr);
-    return path;
 }
 
 // The cores a run of `cores` (2, or 0 for all) is pinned to: PAIR_CORES and ALL_CORES name them in taskset's
@@ -157,7 +94,7 @@ void BM_ExportAgainstEncoder(benchmark::State& state)
     const bool antialias = state.range(2) != 0;
     QTemporaryDir dir;
     const int endTime = kFrames * 2 - 1;
-    const QString document = makeDocument(dir.path(), endTime);
+    const QString document = BenchDocuments::writeExportDocument(dir.path(), endTime);
     const QString home = dir.filePath("home");
     QDir().mkpath(home);
     const QString movie = dir.filePath("export.mov");

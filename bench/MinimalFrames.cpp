@@ -14,9 +14,15 @@
 // frames' times by the same rule, the clock stepping as many frames as the stride): what a player that
 // follows the clock, as the program does, could show. Besides the rate it prints the processor time per frame
 // of the main thread (which the renderer's threads do not share) and of the renderer's threads. Usage:
-//   MinimalFrames [seconds] [--no-antialias] [--four-views] [--paced] [--images <folder>]
+//   MinimalFrames [seconds] [--no-antialias] [--four-views] [--paced] [--export] [--images <folder>]
 //                                                                                   (20 s by default)
 // --images saves frame 0 as the program's view draws it and as the renderer draws it.
+// With --export it measures the frame of a movie export instead: the export benchmark's document, its frames
+// drawn without antialiasing at 1.5 times the 1280 x 720 movie (1920 x 1080), as the export draws them, and
+// read back. The program's export renderer and the minimal renderer (one sample per pixel, no stencil) take
+// turns over the same frames; for each it prints the processor time per frame of the main thread, of the
+// renderer's threads and of the whole process (which holds the export renderer's reading thread), and the
+// wall time per frame. --images then saves frame 0 as each draws it.
 // bench/playback_frames.sh runs it beside PlaybackFrames and glmark2.
 
 #include "Animation/PlaybackClockGlobals.h"
@@ -24,6 +30,7 @@
 #include "Animation/ZTTreeNode.h"
 #include "BenchDocuments.h"
 #include "BenchProgram.h"
+#include "ExportMovie/ExportFrameRenderer.h"
 #include "ObjectKinds/ZTGLImage.h"
 #include "ObjectKinds/ZTGLPrimitive.h"
 #include "Objects/AnimationGlobals.h"
@@ -55,13 +62,22 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <memory>
+#include <span>
 #include <tuple>
 #include <vector>
 
 namespace {
 
 constexpr QSize kStageSize(1280, 720);
+// The movie of the export benchmark and the scale its frames are drawn at.
+constexpr QSize kMovieSize(1280, 720);
+constexpr double kMovieSupersampling = 1.5;
+constexpr int kExportEndTime = 299;
+// Frames each renderer draws in its turn, and before the turns begin.
+constexpr int kExportTurnFrames = 15;
+constexpr int kExportWarmUpFrames = 10;
 constexpr int kWarmUpMilliseconds = 2000;
 // Image, movie and reflection: the units a face of the document maps.
 constexpr int kUnits = 3;
@@ -232,9 +248,11 @@ public:
     // One view's camera over the whole window, or the four views' cameras in its quarters (A B above C D).
     // The four views' quarters are as large as the program's views, which the layout makes larger than a
     // quarter of the one-view stage: the renderer draws the same pixels as the views it is measured against.
-    MinimalRenderer(std::vector<ZTGLView*> views, SceneBuffers& scene)
+    // With a `frameSize`, the frames are drawn into a framebuffer of that size, one sample per pixel and no
+    // stencil, and read back rather than shown, as a movie export needs them.
+    MinimalRenderer(std::vector<ZTGLView*> views, SceneBuffers& scene, QSize frameSize = QSize())
         : mView(*views.front()), mViews(std::move(views)), mScene(scene),
-          mSize(mViews.size() == 4 ? mView.size() * 2 : kStageSize)
+          mSize(mViews.size() == 4 ? mView.size() * 2 : kStageSize), mFrameSize(frameSize)
     {
     }
 
@@ -252,7 +270,10 @@ public:
         mContext.setShareContext(QOpenGLContext::globalShareContext());
         if (!mContext.create() || !mContext.makeCurrent(&mWindow))
             return false;
-        if (mView.samples() > 0) {
+        if (!mFrameSize.isEmpty()) {
+            mTarget = std::make_unique<QOpenGLFramebufferObject>(mFrameSize, QOpenGLFramebufferObject::Depth);
+            mPixels.resize(size_t(mFrameSize.width()) * size_t(mFrameSize.height()) * 4);
+        } else if (mView.samples() > 0) {
             QOpenGLFramebufferObjectFormat target;
             target.setAttachment(QOpenGLFramebufferObject::CombinedDepthStencil);
             target.setSamples(mView.samples());
@@ -276,7 +297,7 @@ public:
         mContext.makeCurrent(&mWindow);
         if (mTarget)
             mTarget->bind();
-        const QSize pixels = mSize * mWindow.devicePixelRatio();
+        const QSize pixels = mFrameSize.isEmpty() ? mSize * mWindow.devicePixelRatio() : mFrameSize;
         glViewport(0, 0, pixels.width(), pixels.height());
         glClearColor(gBackColor[0], gBackColor[1], gBackColor[2], gBackColor[3]);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -289,12 +310,22 @@ public:
             placeCameraAndLights(*mViews[index], part, frame);
             drawFaces(frame);
         }
+        if (!mFrameSize.isEmpty())
+            return;
         if (mTarget) {
             mTarget->release();
             const QRect area(QPoint(0, 0), pixels);
             QOpenGLFramebufferObject::blitFramebuffer(nullptr, area, mTarget.get(), area, GL_COLOR_BUFFER_BIT,
                                                       GL_NEAREST);
         }
+    }
+
+    // Draws the frame into the framebuffer of the frame size and reads it back: RGBA, bottom row first.
+    const std::vector<std::uint8_t>& readFrame(int frame)
+    {
+        drawFrameWithoutSwap(frame);
+        glReadPixels(0, 0, mFrameSize.width(), mFrameSize.height(), GL_RGBA, GL_UNSIGNED_BYTE, mPixels.data());
+        return mPixels;
     }
 
     // The frame as drawn, read back from the window's buffer before its swap.
@@ -320,7 +351,7 @@ private:
         glEnable(GL_COLOR_MATERIAL);
         glShadeModel(GL_SMOOTH);
         glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-        if (mView.samples() > 0)
+        if (mView.samples() > 0 && mFrameSize.isEmpty())
             glEnable(GL_MULTISAMPLE);
         for (int unit = 0; unit < kUnits; ++unit) {
             glActiveTexture(GL_TEXTURE0 + unit);
@@ -449,7 +480,9 @@ private:
     QSize mSize;
     QWindow mWindow;
     QOpenGLContext mContext;
+    QSize mFrameSize;
     std::unique_ptr<QOpenGLFramebufferObject> mTarget;
+    std::vector<std::uint8_t> mPixels;
     float mCameraMatrix[16] = {};
 };
 
@@ -572,6 +605,144 @@ int run(int seconds, bool antialias, bool fourViews, bool paced, const QString& 
     return 0;
 }
 
+// The processor time of the frames drawn in the turns of one renderer.
+struct ExportFrameCost
+{
+    int frames = 0;
+    int64_t wall = 0;
+    int64_t mainThread = 0;
+    int64_t rendererThreads = 0;
+    int64_t process = 0;
+
+    void measure(int count, const std::function<void()>& drawFrames)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        const int64_t mainBefore = threadProcessorNanoseconds();
+        const int64_t rendererBefore = rendererThreadsProcessorNanoseconds();
+        const int64_t processBefore = processProcessorNanoseconds();
+        drawFrames();
+        wall += clock.nsecsElapsed();
+        mainThread += threadProcessorNanoseconds() - mainBefore;
+        rendererThreads += rendererThreadsProcessorNanoseconds() - rendererBefore;
+        process += processProcessorNanoseconds() - processBefore;
+        frames += count;
+    }
+
+    QString text() const
+    {
+        const auto perFrame = [this](int64_t nanoseconds) {
+            return QString::number(frames > 0 ? nanoseconds / 1e6 / frames : 0.0, 'f', 1);
+        };
+        return QString("%1 frames, %2 ms a frame: main thread %3 ms, renderer's threads %4 ms, process %5 ms "
+                       "of processor time a frame")
+            .arg(frames)
+            .arg(perFrame(wall), perFrame(mainThread), perFrame(rendererThreads), perFrame(process));
+    }
+};
+
+// The export's frames drawn by the program's export renderer, as an export run draws them: each handed to
+// the reading thread as soon as drawn, its pixels taken once more frames are in flight than the renderer
+// keeps.
+class ProgramExportFrames
+{
+public:
+    explicit ProgramExportFrames(ZTGLView& view) : mRenderer(view) {}
+
+    bool start(QString* error) { return mRenderer.create(kMovieSize, kMovieSupersampling, 0, error); }
+    QSize size() const { return mRenderer.renderSize(); }
+
+    void draw(int first, int count)
+    {
+        gIsExporting = true;
+        for (int frame = first; frame < first + count; ++frame) {
+            gPlayBackTime = gExportFrameCounter = frame;
+            mRenderer.renderFrame();
+            if (mRenderer.pendingFrames() > ExportFrameRenderer::kFramesInFlight)
+                mRenderer.takeOldestFrame([](std::span<const std::uint8_t>) {});
+        }
+        while (mRenderer.pendingFrames() > 0)
+            mRenderer.takeOldestFrame([](std::span<const std::uint8_t>) {});
+        gIsExporting = false;
+    }
+
+    QImage image(int frame)
+    {
+        gIsExporting = true;
+        gPlayBackTime = gExportFrameCounter = frame;
+        mRenderer.renderFrame();
+        QImage picture;
+        mRenderer.takeOldestFrame([&](std::span<const std::uint8_t> pixels) {
+            picture = QImage(pixels.data(), size().width(), size().height(), QImage::Format_RGBA8888).mirrored();
+        });
+        gIsExporting = false;
+        return picture;
+    }
+
+private:
+    ExportFrameRenderer mRenderer;
+};
+
+int runExportFrames(int seconds, const QString& imageFolder)
+{
+    QTextStream out(stdout);
+    QTemporaryDir work;
+    const QString document = BenchDocuments::writeExportDocument(work.path(), kExportEndTime);
+    BenchProgram program(work.path() + "/home");
+    if (document.isEmpty() || !program.waitForRenderer() ||
+        !program.main().documents().ApplicationOpenFile(document)) {
+        out << "the export document could not be written or opened: " << document << Qt::endl;
+        return 1;
+    }
+    gAntialiasOn = false;
+    ZTGLView::SetSamplesOfAllViews(0);
+    BenchProgram::waitFor([] { return false; }, 500);
+    ZTGLView& view = *program.stage().manager()->mainView();
+    ProgramExportFrames exporter(view);
+    QString error;
+    if (!exporter.start(&error)) {
+        out << "export renderer: " << error << Qt::endl;
+        return 1;
+    }
+    SceneBuffers scene;
+    scene.collect(gRootNode);
+    MinimalRenderer minimal({&view}, scene, exporter.size());
+    if (!minimal.start()) {
+        out << "minimal renderer: no context" << Qt::endl;
+        return 1;
+    }
+    if (!imageFolder.isEmpty()) {
+        exporter.image(0).save(imageFolder + "/export-frame0.png");
+        const std::vector<std::uint8_t>& pixels = minimal.readFrame(0);
+        QImage(pixels.data(), exporter.size().width(), exporter.size().height(), QImage::Format_RGBA8888)
+            .mirrored()
+            .save(imageFolder + "/minimal-export-frame0.png");
+    }
+    exporter.draw(0, kExportWarmUpFrames);
+    for (int frame = 0; frame < kExportWarmUpFrames; ++frame)
+        minimal.readFrame(frame);
+    ExportFrameCost programCost;
+    ExportFrameCost minimalCost;
+    QElapsedTimer wall;
+    wall.start();
+    for (int first = 0; wall.elapsed() < seconds * 1000;
+         first = (first + kExportTurnFrames) % (kExportEndTime + 1 - kExportTurnFrames)) {
+        programCost.measure(kExportTurnFrames, [&] { exporter.draw(first, kExportTurnFrames); });
+        minimalCost.measure(kExportTurnFrames, [&] {
+            for (int frame = first; frame < first + kExportTurnFrames; ++frame)
+                minimal.readFrame(frame);
+        });
+        QCoreApplication::processEvents();
+    }
+    out << QString("export frame, %1 x %2, no antialiasing, the two renderers in turns of %3 frames\n")
+               .arg(exporter.size().width())
+               .arg(exporter.size().height())
+               .arg(kExportTurnFrames)
+        << "  program's export renderer: " << programCost.text() << "\n"
+        << "  minimal renderer:          " << minimalCost.text() << Qt::endl;
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -583,12 +754,15 @@ int main(int argc, char* argv[])
     const int seconds = arguments.size() > 1 ? arguments[1].toInt() : 20;
     if (seconds * 1000 <= kWarmUpMilliseconds) {
         QTextStream(stderr) << "usage: MinimalFrames [seconds, more than 2] [--no-antialias] [--four-views] "
-                               "[--paced] [--images <folder>]"
+                               "[--paced] [--export] [--images <folder>]"
                             << Qt::endl;
         return 2;
     }
     const qsizetype images = arguments.indexOf("--images");
+    const QString imageFolder =
+        images > 0 && images + 1 < arguments.size() ? arguments[images + 1] : QString();
+    if (arguments.contains("--export"))
+        return runExportFrames(seconds, imageFolder);
     return run(seconds, !arguments.contains("--no-antialias"), arguments.contains("--four-views"),
-               arguments.contains("--paced"),
-               images > 0 && images + 1 < arguments.size() ? arguments[images + 1] : QString());
+               arguments.contains("--paced"), imageFolder);
 }

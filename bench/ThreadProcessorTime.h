@@ -17,6 +17,14 @@ inline int64_t threadProcessorNanoseconds()
     return int64_t(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
+// The processor time all threads of this process have used, in nanoseconds.
+inline int64_t processProcessorNanoseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return int64_t(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
 // The processor time the software renderer's threads of this process have used, in nanoseconds (to the
 // kernel's clock tick): the part of the frames they share out.
 inline int64_t rendererThreadsProcessorNanoseconds()

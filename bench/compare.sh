@@ -4,7 +4,9 @@
 # all cores, with the load printed. The goals read the ratio: open <= 0.5, save <= 0.5, meshes and titling
 # <= 1 (8 ms budgets, half a 60 Hz frame), export with K = 1 >= 0.9 against drawing then encoding on two
 # cores and against the slower of the two on all cores, and >= 0.8 against the encoder alone without
-# antialiasing on all cores.
+# antialiasing on all cores. Below the export rows, the export's frame as the program's export renderer and
+# a minimal renderer draw it, in processor time per frame: with every core busy, the export's rate against
+# the encoder alone can be no better than the encoder's processor time over the drawing's and the encoder's.
 # Usage: [PAIR_CORES=6,7] [ALL_CORES=2-7] bench/compare.sh <Release build-dir with -DORVANTI_BENCHMARKS=ON> [runs]
 # PAIR_CORES and ALL_CORES name the two core sets in taskset's form, for a machine whose first cores are taken;
 # by default the first two cores and all of them.
@@ -92,3 +94,6 @@ print(*("%.2f" % run[name] if name in run else "-" for name in names))' "$work/E
       row "export, cores $cores, no antialiasing" "fps" "$exported" "$encoder" "$ratio" ;;
   esac
 done
+echo
+echo "the export's frame without antialiasing, all cores (the program's export renderer and the minimal one in turns):"
+run taskset -c "$all" "$build/bench/MinimalFrames" 20 --export 2>/dev/null | grep -A2 '^export frame' | tail -2

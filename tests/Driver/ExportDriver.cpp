@@ -29,6 +29,7 @@
 #include "Inspector/ZTInspector.h"
 #include "Objects/AnimationGlobals.h"
 #include "Platform/System/LogAlertService.h"
+#include "Platform/System/ProcessHeap.h"
 #include "Stage/StageCommands.h"
 #include "Stage/StageViewGlobals.h"
 #include "Stage/ZTGLManager.h"
@@ -293,6 +294,8 @@ private:
 
 int main(int argc, char* argv[])
 {
+    // The heap as the program's own main prepares it, so that the export runs with the program's memory.
+    ProcessHeap::prepare();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QSurfaceFormat format;
     format.setRenderableType(QSurfaceFormat::OpenGL);

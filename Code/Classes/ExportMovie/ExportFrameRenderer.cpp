@@ -68,8 +68,9 @@ bool ExportFrameRenderer::create(QSize outputSize, double supersampling, int sam
     // A frame drawn larger than it is written gets its edges smoothed as it is scaled down. Multisampling it
     // as well smooths them little more and, on a software renderer, more than doubles the drawing time.
     const int usedSamples = renderSize == outputSize ? std::max(0, samples) : 0;
+    // Depth alone: nothing the stage draws tests a stencil.
     QOpenGLFramebufferObjectFormat format;
-    format.setAttachment(QOpenGLFramebufferObject::CombinedDepthStencil);
+    format.setAttachment(QOpenGLFramebufferObject::Depth);
     format.setSamples(usedSamples);
     for (Target& target : mTargets) {
         target.drawn = std::make_unique<QOpenGLFramebufferObject>(renderSize, format);
