@@ -64,9 +64,8 @@ HeapPrefault::HeapPrefault(size_t bytes)
     const uintptr_t first = breakAt - top;
     const size_t length = std::min(bytes, top);
     try {
-        mThread = std::thread([this, first, length] {
-            makePresent(reinterpret_cast<void*>(first), length, kStep, mStop);
-        });
+        mThread = std::thread(
+            [this, first, length] { makePresent(reinterpret_cast<void*>(first), length, kStep, mStop); });
     } catch (const std::system_error&) {
         // No thread to be had: the work touches its pages itself, as it always could.
     }
