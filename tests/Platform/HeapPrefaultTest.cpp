@@ -59,10 +59,15 @@ TEST(HeapPrefaultTest, MakesEveryPagePresentAndKeepsWhatWasWritten)
     pages.page(7)[13] = 0xC3;
     ASSERT_EQ(pages.presentPages(), 2u);
 
+    FreshPages probe(1);
+    ASSERT_TRUE(probe.mapped());
+    if (madvise(probe.page(0), probe.pageSize(), MADV_POPULATE_WRITE) != 0)
+        GTEST_SKIP() << "the system cannot make pages present without writing them";
+
     const std::atomic<bool> stop{false};
     // Steps that end inside a page, and a start inside one, as the heap's top gives them.
-    if (!HeapPrefault::makePresent(pages.page(0) + 100, pages.bytes() - 100, 3 * pages.pageSize() + 5, stop))
-        GTEST_SKIP() << "the system cannot make pages present without writing them";
+    ASSERT_TRUE(
+        HeapPrefault::makePresent(pages.page(0) + 100, pages.bytes() - 100, 3 * pages.pageSize() + 5, stop));
 
     EXPECT_EQ(pages.presentPages(), kPages);
     for (size_t i = 0; i < pages.pageSize(); ++i)

@@ -33,7 +33,8 @@ bool HeapPrefault::makePresent(void* first, size_t bytes, size_t step, const std
     const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
     auto at = reinterpret_cast<uintptr_t>(first) & ~(page - 1);
     const uintptr_t end = reinterpret_cast<uintptr_t>(first) + bytes;
-    step = std::max<size_t>(step, page);
+    // Each step starts on a page, as the advice asks.
+    step = std::max<size_t>((step + page - 1) & ~(page - 1), page);
     while (at < end && !stop.load(std::memory_order_relaxed)) {
         const size_t length = std::min<uintptr_t>(step, end - at);
         // Pages already present are left as they are: only those never touched are cleared and mapped.
