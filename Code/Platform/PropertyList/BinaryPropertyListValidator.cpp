@@ -89,16 +89,20 @@ bool BinaryPropertyListValidator::readTrailer(QString* error)
 
 bool BinaryPropertyListValidator::readOffsets(QString* error)
 {
-    mOffsets.resize(mTrailer.objectCount);
     mCheckedKeys.assign(mTrailer.objectCount, 0);
     for (uint64_t i = 0; i < mTrailer.objectCount; ++i) {
-        const uint64_t offset = readBigEndian(
-            mTrailer.offsetTableOffset + i * static_cast<uint64_t>(mTrailer.offsetSize), mTrailer.offsetSize);
+        const uint64_t offset = offsetOf(i);
         if (offset < headerSize || offset >= mTrailer.offsetTableOffset)
             return failPropertyList(error, QStringLiteral("binary property list has an object outside the file"));
-        mOffsets[i] = offset;
     }
     return true;
+}
+
+// Read from the table again where it is needed: a copy of every offset took eight bytes an object.
+uint64_t BinaryPropertyListValidator::offsetOf(uint64_t index) const
+{
+    return readBigEndian(mTrailer.offsetTableOffset + index * static_cast<uint64_t>(mTrailer.offsetSize),
+                         mTrailer.offsetSize);
 }
 
 // Reads the element count that follows a marker: in the low nibble, or as an integer object after it.
@@ -141,7 +145,7 @@ uint64_t BinaryPropertyListValidator::childAt(const Object& object, uint64_t i) 
 
 bool BinaryPropertyListValidator::readObject(uint64_t index, Object* object, QString* error) const
 {
-    uint64_t pos = mOffsets[index];
+    uint64_t pos = offsetOf(index);
     const uint64_t end = mTrailer.offsetTableOffset;
     const uint8_t marker = byteAt(pos++);
     const int type = marker >> 4;
@@ -210,7 +214,7 @@ bool BinaryPropertyListValidator::checkKeys(const Object& object, QString* error
         Object key;
         if (!readObject(index, &key, error))
             return false;
-        const int type = byteAt(mOffsets[index]) >> 4;
+        const int type = byteAt(offsetOf(index)) >> 4;
         if (type != AsciiStringMarker && type != Utf16StringMarker)
             return failPropertyList(error,
                         QStringLiteral("binary property list has a dictionary key that is not a string"));
@@ -241,6 +245,15 @@ bool BinaryPropertyListValidator::walk(QString* error)
         uint64_t elements = 0;
         uint64_t payload = 0;
     };
+    // What a finished object expands to, kept for every object: within the budgets, which a finished object
+    // never passes (the walk ends there), and both budgets are below four billion.
+    struct DoneExpansion
+    {
+        uint32_t elements = 0;
+        uint32_t payload = 0;
+    };
+    static_assert(PropertyListLimits::maxElements <= UINT32_MAX &&
+                  PropertyListLimits::maxPayloadBytes <= UINT32_MAX);
     struct Frame
     {
         uint64_t index;
@@ -250,7 +263,7 @@ bool BinaryPropertyListValidator::walk(QString* error)
     };
     const auto elementBudget = static_cast<uint64_t>(PropertyListLimits::maxElementsOfBinary(mData.size()));
     std::vector<State> state(mTrailer.objectCount, State::Unvisited);
-    std::vector<Expansion> expansion(mTrailer.objectCount);
+    std::vector<DoneExpansion> expansion(mTrailer.objectCount);
     std::vector<Frame> stack;
 
     auto open = [&](uint64_t index) {
@@ -272,7 +285,7 @@ bool BinaryPropertyListValidator::walk(QString* error)
         Frame& frame = stack.back();
         if (frame.next == frame.object.refCount) {
             state[frame.index] = State::Done;
-            expansion[frame.index] = frame.total;
+            const uint64_t finished = frame.index;
             const Expansion done = frame.total;
             stack.pop_back();
             if (!stack.empty()) {
@@ -286,6 +299,7 @@ bool BinaryPropertyListValidator::walk(QString* error)
                 return failPropertyList(error,
                             QStringLiteral("property list holds more than %1 bytes of strings and data")
                                 .arg(PropertyListLimits::maxPayloadBytes));
+            expansion[finished] = {static_cast<uint32_t>(done.elements), static_cast<uint32_t>(done.payload)};
             continue;
         }
         const uint64_t child = childAt(frame.object, frame.next++);

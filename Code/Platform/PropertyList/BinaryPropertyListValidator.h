@@ -51,10 +51,10 @@ private:
     bool checkKeys(const Object& object, QString* error);
     bool walk(QString* error);
     uint64_t readBigEndian(uint64_t pos, int width) const;
+    uint64_t offsetOf(uint64_t index) const;
     uint8_t byteAt(uint64_t pos) const { return static_cast<uint8_t>(mData[static_cast<qsizetype>(pos)]); }
 
     const QByteArray& mData;
     Trailer mTrailer;
-    std::vector<uint64_t> mOffsets;
     std::vector<uint8_t> mCheckedKeys;
 };
