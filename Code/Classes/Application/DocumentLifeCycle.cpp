@@ -207,9 +207,10 @@ bool DocumentLifeCycle::ApplicationOpenFile(const QString& requested)
     const QString path =
         QFileInfo(requested).isDir() ? DocumentFormat::documentFileOfFolder(requested) : requested;
     // An open takes fresh heap pages about four times its file's size (its text, its archive decoded, the
-    // objects built, the first frame's meshes), and another core is free to clear them meanwhile.
-    const HeapPrefault prefault(static_cast<size_t>(std::max<qint64>(QFileInfo(path).size(), 0)) *
-                                kHeapPerFileByte);
+    // objects built, the first frame's meshes), and another core is free to clear them meanwhile. A file of
+    // another kind is refused: the pages made present would only be held while its alert shows.
+    const qint64 fileBytes = DocumentReader::BeginsAsPropertyList(path) ? QFileInfo(path).size() : 0;
+    const HeapPrefault prefault(static_cast<size_t>(std::max<qint64>(fileBytes, 0)) * kHeapPerFileByte);
     std::optional<DocumentReader::Contents> contents;
     try {
         contents = DocumentReader::ReadDocumentFile(path);
