@@ -1,4 +1,6 @@
 #include "Platform/PropertyList/PropertyListCodec.h"
+#include "Platform/PropertyList/BinaryPropertyListReader.h"
+#include "Platform/PropertyList/BinaryPropertyListValidator.h"
 #include "Platform/PropertyList/PropertyListLimits.h"
 
 #include <QCryptographicHash>
@@ -17,6 +19,8 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -367,13 +371,20 @@ TEST(PropertyListCodecTest, CommentsAndSelfClosingContainersDoNotCountAsNesting)
     EXPECT_EQ(value->array().size(), 1000u);
 }
 
-TEST(PropertyListCodecTest, HostileBinaryIsRefused)
+struct HostileBinaryCase
 {
-    struct Case
-    {
-        const char* name;
-        QByteArray bytes;
-        const char* expected;
+    const char* name;
+    QByteArray bytes;
+    const char* expected;
+};
+
+// Hostile binary lists and what their refusal says. `unreferenced` objects follow each list's own, where
+// the top object reaches none of them: they make a list large without changing what is wrong with it.
+std::vector<HostileBinaryCase> hostileBinaryCases(const QList<QByteArray>& unreferenced)
+{
+    const auto list = [&unreferenced](QList<QByteArray> objects, uint64_t top = 0, uint64_t objectCount = 0,
+                                      int refSize = 4) {
+        return binaryList(objects + unreferenced, top, objectCount, refSize);
     };
     QList<QByteArray> chain;
     QList<QByteArray> pairs;
@@ -390,31 +401,48 @@ TEST(PropertyListCodecTest, HostileBinaryIsRefused)
     for (quint32 i = 0; i < 23; ++i)
         allowancePairs.append(QByteArray(1, '\xA2') + ref(i + 1) + ref(i + 1));
     allowancePairs.append(smallInt);
-    QByteArray hugeData = binaryList({QByteArray("\x4F\x13", 2) + QByteArray(7, '\x7F') + '\xFF'});
-    const Case cases[] = {
-        {"deep chain", binaryList(chain), "nested deeper than 512"},
-        {"shared expansion", binaryList(pairs), "more than"},
+    const auto extra = static_cast<uint64_t>(unreferenced.size());
+    return {
+        {"deep chain", list(chain), "nested deeper than 512"},
+        {"shared expansion", list(pairs), "more than"},
         {"shared expansion past a small file's allowance", binaryList(allowancePairs), "more than 8388"},
-        {"cycle", binaryList({QByteArray(1, '\xA1') + ref(0)}), "contains itself"},
-        {"huge array count", binaryList({containerHeader('\xAF', 0x7FFFFFFFFFFFFFFFull), smallInt}),
+        {"cycle", list({QByteArray(1, '\xA1') + ref(0)}), "contains itself"},
+        {"cycle below the top",
+         list({QByteArray(1, '\xA2') + ref(1) + ref(2), smallInt, QByteArray(1, '\xA1') + ref(0)}),
+         "contains itself"},
+        {"huge array count", list({containerHeader('\xAF', 0x7FFFFFFFFFFFFFFFull), smallInt}),
          "more elements than it holds"},
-        {"huge dict count", binaryList({containerHeader('\xDF', 0xFFFFFFFFFFFFFFFFull), smallInt}),
+        {"huge dict count", list({containerHeader('\xDF', 0xFFFFFFFFFFFFFFFFull), smallInt}),
          "more elements than it holds"},
-        {"huge data length", hugeData, "truncated"},
-        {"huge object count", binaryList({smallInt}, 0, 0xFFFFFFFFFFFFull), "more objects than it holds"},
-        {"top object missing", binaryList({smallInt}, 5), "no valid top object"},
-        {"missing reference", binaryList({QByteArray(1, '\xA1') + ref(9), smallInt}), "missing object"},
-        {"key not a string", binaryList({QByteArray(1, '\xD1') + ref(1) + ref(1), smallInt}),
+        {"huge data length", list({QByteArray("\x4F\x13", 2) + QByteArray(7, '\x7F') + '\xFF'}), "truncated"},
+        {"huge object count", list({smallInt}, 0, 0xFFFFFFFFFFFFull), "more objects than it holds"},
+        {"top object missing", list({smallInt}, 5 + extra), "no valid top object"},
+        {"missing reference", list({QByteArray(1, '\xA1') + ref(900000), smallInt}), "missing object"},
+        {"key not a string", list({QByteArray(1, '\xD1') + ref(1) + ref(1), smallInt}),
          "key that is not a string"},
-        {"uid", binaryList({QByteArray("\x80\x01", 2)}), "unsupported object"},
-        {"set", binaryList({QByteArray(1, '\xC1') + ref(0)}), "unsupported object"},
-        {"bad ref size", binaryList({smallInt}, 0, 0, 0), "invalid trailer"},
+        {"uid", list({QByteArray("\x80\x01", 2)}), "unsupported object"},
+        {"set", list({QByteArray(1, '\xC1') + ref(0)}), "unsupported object"},
+        {"bad ref size", list({smallInt}, 0, 0, 0), "invalid trailer"},
         {"header only", QByteArray("bplist00"), "truncated"},
     };
-    for (const Case& c : cases) {
-        QString error;
-        EXPECT_FALSE(PropertyListCodec::fromData(c.bytes, &error)) << c.name;
-        EXPECT_TRUE(error.contains(QString::fromUtf8(c.expected))) << c.name << ": " << error.toStdString();
+}
+
+// Small lists are checked before they are read; large ones are read while the check runs beside: both
+// are refused alike, for the same reason, and the reading meanwhile stays within the bytes.
+TEST(PropertyListCodecTest, HostileBinaryIsRefused)
+{
+    const QList<QByteArray> large{QByteArray("\x4F\x12\x00\x08\x00\x00", 6) + QByteArray(0x80000, 'x')};
+    for (const QList<QByteArray>& unreferenced : {QList<QByteArray>(), large}) {
+        for (const HostileBinaryCase& c : hostileBinaryCases(unreferenced)) {
+            const std::string name = std::string(c.name) + (unreferenced.isEmpty() ? "" : ", large");
+            QString error;
+            EXPECT_FALSE(PropertyListCodec::fromData(c.bytes, &error)) << name;
+            EXPECT_TRUE(error.contains(QString::fromUtf8(c.expected))) << name << ": " << error.toStdString();
+            QString checked;
+            EXPECT_FALSE(BinaryPropertyListValidator::validate(c.bytes, &checked)) << name;
+            EXPECT_EQ(error, checked) << name;
+            BinaryPropertyListReader::read(c.bytes);
+        }
     }
 }
 

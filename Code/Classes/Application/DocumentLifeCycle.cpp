@@ -16,6 +16,7 @@
 #include "Platform/System/AlertService.h"
 #include "Platform/System/AtomicSaveFile.h"
 #include "Platform/System/FileOperations.h"
+#include "Platform/System/HeapPrefault.h"
 #include "Platform/System/Log.h"
 #include "Platform/Text/VisibleText.h"
 #include "Platform/Undo/UndoManager.h"
@@ -31,6 +32,7 @@
 #include <QStandardPaths>
 #include <QTimer>
 
+#include <algorithm>
 #include <new>
 #include <utility>
 
@@ -44,6 +46,7 @@ QString documentLifeCycleText(const char* text)
 constexpr qint64 kCompareChunk = 0x20000;
 constexpr qint64 kLargestComparedFile = qint64(1) << 32;
 constexpr int kScriptPlaybackDelayMs = 100;
+constexpr size_t kHeapPerFileByte = 4;
 
 // Script switches happen without the save prompt and without closing the tool windows; whatever happens
 // during one, the next user switch has them again.
@@ -203,6 +206,11 @@ bool DocumentLifeCycle::ApplicationOpenFile(const QString& requested)
     }
     const QString path =
         QFileInfo(requested).isDir() ? DocumentFormat::documentFileOfFolder(requested) : requested;
+    // An open takes fresh heap pages about four times its file's size (its text, its archive decoded, the
+    // objects built, the first frame's meshes), and another core is free to clear them meanwhile. A file of
+    // another kind is refused: the pages made present would only be held while its alert shows.
+    const qint64 fileBytes = DocumentReader::BeginsAsPropertyList(path) ? QFileInfo(path).size() : 0;
+    const HeapPrefault prefault(static_cast<size_t>(std::max<qint64>(fileBytes, 0)) * kHeapPerFileByte);
     std::optional<DocumentReader::Contents> contents;
     try {
         contents = DocumentReader::ReadDocumentFile(path);

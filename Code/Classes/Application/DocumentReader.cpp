@@ -232,6 +232,11 @@ std::optional<Dict> unarchiveDict(const Value& value, QString* error)
 
 } // namespace
 
+bool DocumentReader::BeginsAsPropertyList(const QString& path)
+{
+    return fileStart(path) == FileStart::PropertyList;
+}
+
 std::optional<DocumentReader::Contents> DocumentReader::ReadDocumentFile(const QString& path)
 {
     QString error;

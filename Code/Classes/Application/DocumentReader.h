@@ -33,6 +33,9 @@ public:
 
     // Shows the alert of the refusal and answers nothing when the file cannot be opened.
     static std::optional<Contents> ReadDocumentFile(const QString& path);
+    // Whether the file begins as a property list does, as every document does: a movie or an image chosen
+    // by mistake does not.
+    static bool BeginsAsPropertyList(const QString& path);
 
     // The sprite tree of a new document (resource ":/spriteDict"); none when it cannot be read.
     static std::optional<Dict> NewDocumentSpritesDict();

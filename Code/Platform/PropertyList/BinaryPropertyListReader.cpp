@@ -2,6 +2,7 @@
 
 #include "Platform/PropertyList/BinaryPropertyListMarker.h"
 #include "Platform/PropertyList/PropertyListDate.h"
+#include "Platform/PropertyList/PropertyListLimits.h"
 #include "Platform/PropertyList/PropertyListWriteCheck.h"
 
 #include <cstring>
@@ -9,6 +10,7 @@
 namespace {
 
 constexpr uint64_t kTrailerSize = 32;
+constexpr uint64_t kHeaderSize = 8;
 
 // As the libplist path does, characters that an XML property list cannot carry are replaced on reading.
 void makeXmlWritable(QString* text)
@@ -21,15 +23,27 @@ void makeXmlWritable(QString* text)
 
 } // namespace
 
+// The trailer is taken only when its widths, its counts and its table lie within the list, so that every
+// offset and reference read later does.
 BinaryPropertyListReader::BinaryPropertyListReader(const QByteArray& data)
     : mBytes(reinterpret_cast<const unsigned char*>(data.constData()))
 {
-    const auto at = static_cast<uint64_t>(data.size()) - kTrailerSize;
+    const auto size = static_cast<uint64_t>(data.size());
+    if (size < kHeaderSize + 1 + kTrailerSize)
+        return;
+    const uint64_t at = size - kTrailerSize;
     mOffsetSize = byteAt(at + 6);
     mRefSize = byteAt(at + 7);
     mObjectCount = readBigEndian(at + 8, 8);
     mTopObject = readBigEndian(at + 16, 8);
     mOffsetTable = readBigEndian(at + 24, 8);
+    const bool widthsHold = mOffsetSize >= 1 && mOffsetSize <= 8 && mRefSize >= 1 && mRefSize <= 8;
+    const bool tableHolds = mOffsetTable >= kHeaderSize + 1 && mOffsetTable <= at;
+    mTrailerHolds = widthsHold && tableHolds && mObjectCount > 0 && mTopObject < mObjectCount &&
+                    mObjectCount <= (at - mOffsetTable) / static_cast<uint64_t>(mOffsetSize) &&
+                    mObjectCount <= static_cast<uint64_t>(PropertyListLimits::maxElements);
+    if (!mTrailerHolds)
+        return;
     mEqualTo.assign(mObjectCount, kUnread);
     mValues.resize(mObjectCount);
     mDistinct.resize(1024);
@@ -38,6 +52,8 @@ BinaryPropertyListReader::BinaryPropertyListReader(const QByteArray& data)
 std::optional<Value> BinaryPropertyListReader::read(const QByteArray& data)
 {
     BinaryPropertyListReader reader(data);
+    if (!reader.mTrailerHolds)
+        return std::nullopt;
     const uint32_t top = reader.readObject(reader.mTopObject);
     if (top == kFailed)
         return std::nullopt;
@@ -77,24 +93,35 @@ uint64_t BinaryPropertyListReader::refAt(uint64_t pos, uint64_t i) const
     return readBigEndian(pos + i * static_cast<uint64_t>(mRefSize), mRefSize);
 }
 
-uint64_t BinaryPropertyListReader::readCount(uint64_t* pos, uint8_t marker) const
+bool BinaryPropertyListReader::readCount(uint64_t* pos, uint8_t marker, uint64_t* count) const
 {
     const int info = marker & 0x0F;
-    if (info != 0xF)
-        return static_cast<uint64_t>(info);
-    const int width = 1 << (byteAt(*pos) & 0x0F);
-    const uint64_t count = readBigEndian(*pos + 1, width);
+    if (info != 0xF) {
+        *count = static_cast<uint64_t>(info);
+        return true;
+    }
+    if (!holds(*pos, 1))
+        return false;
+    const uint8_t countMarker = byteAt(*pos);
+    const int width = 1 << (countMarker & 0x0F);
+    if (countMarker >> 4 != IntegerMarker || width > 8 || !holds(*pos + 1, static_cast<uint64_t>(width)))
+        return false;
+    *count = readBigEndian(*pos + 1, width);
     *pos += 1 + static_cast<uint64_t>(width);
-    return count;
+    return true;
 }
 
-// The validator has bounded the nesting and refused cycles, so the recursion is as deep as the list at
-// most, and an object is read once however many places refer to it.
+// The nesting is bounded, so the recursion is too, and an object is read once however many places refer
+// to it.
 uint32_t BinaryPropertyListReader::readObject(uint64_t index)
 {
+    if (index >= mObjectCount)
+        return kFailed;
     if (mEqualTo[index] != kUnread)
         return mEqualTo[index];
     uint64_t pos = objectOffset(index);
+    if (pos < kHeaderSize || pos >= mOffsetTable)
+        return kFailed;
     const uint8_t marker = byteAt(pos++);
     const int type = marker >> 4;
     if (type == ArrayMarker || type == DictMarker)
@@ -115,18 +142,27 @@ uint32_t BinaryPropertyListReader::readObject(uint64_t index)
 // containers, in the same order. Scalars are compared by object only, as writers store each once.
 uint32_t BinaryPropertyListReader::readContainer(uint64_t index, uint64_t pos, uint8_t marker)
 {
-    const uint64_t count = readCount(&pos, marker);
+    uint64_t count = 0;
+    if (!readCount(&pos, marker, &count) || count > UINT64_MAX / 2)
+        return kFailed;
     const uint64_t refs = marker >> 4 == DictMarker ? 2 * count : count;
+    if (refs > (mOffsetTable - pos) / static_cast<uint64_t>(mRefSize) ||
+        mOpenContainers > PropertyListLimits::maxDepth)
+        return kFailed;
     const size_t firstChild = mChildren.size();
     uint64_t hash = marker >> 4;
+    ++mOpenContainers;
     for (uint64_t i = 0; i < refs; ++i) {
         const uint32_t child = readObject(refAt(pos, i));
-        if (child == kFailed)
+        if (child == kFailed) {
+            --mOpenContainers;
             return kFailed;
+        }
         mChildren.push_back(child);
         hash = (hash ^ child) * 0x9E3779B97F4A7C15ull;
         hash ^= hash >> 32;
     }
+    --mOpenContainers;
     const auto shortHash = static_cast<uint32_t>(hash);
     uint32_t equal = findEqualContainer(marker, count, firstChild, shortHash);
     if (equal == kUnread) {
@@ -154,7 +190,8 @@ bool BinaryPropertyListReader::sameContents(uint32_t container, uint8_t marker, 
 {
     uint64_t pos = objectOffset(container);
     const uint8_t otherMarker = byteAt(pos++);
-    if (otherMarker >> 4 != marker >> 4 || readCount(&pos, otherMarker) != count)
+    uint64_t otherCount = 0;
+    if (otherMarker >> 4 != marker >> 4 || !readCount(&pos, otherMarker, &otherCount) || otherCount != count)
         return false;
     const uint64_t refs = marker >> 4 == DictMarker ? 2 * count : count;
     for (uint64_t i = 0; i < refs; ++i) {
@@ -210,14 +247,18 @@ bool BinaryPropertyListReader::readScalar(uint64_t pos, uint8_t marker, Value* o
     const int info = marker & 0x0F;
     switch (marker >> 4) {
     case SimpleMarker:
+        if (info != 0x8 && info != 0x9)
+            return false;
         *out = Value(info == 0x9);
         return true;
     case IntegerMarker:
-        if (info > 3)
+        if (info > 3 || !holds(pos, uint64_t{1} << info))
             return false;
         *out = Value(static_cast<long long>(static_cast<int64_t>(readBigEndian(pos, 1 << info))));
         return true;
     case RealMarker: {
+        if ((info != 2 && info != 3) || !holds(pos, uint64_t{1} << info))
+            return false;
         const uint64_t bits = readBigEndian(pos, 1 << info);
         if (info == 2) {
             float f = 0;
@@ -232,6 +273,8 @@ bool BinaryPropertyListReader::readScalar(uint64_t pos, uint8_t marker, Value* o
         return true;
     }
     case DateMarker: {
+        if (info != 3 || !holds(pos, 8))
+            return false;
         // libplist keeps the whole seconds toward zero; beyond 32 bits its reading is left to it.
         double seconds = 0;
         const uint64_t bits = readBigEndian(pos, 8);
@@ -242,7 +285,9 @@ bool BinaryPropertyListReader::readScalar(uint64_t pos, uint8_t marker, Value* o
         return true;
     }
     case DataMarker: {
-        const uint64_t size = readCount(&pos, marker);
+        uint64_t size = 0;
+        if (!readCount(&pos, marker, &size) || !holds(pos, size))
+            return false;
         *out = Value(QByteArray(reinterpret_cast<const char*>(mBytes + pos), static_cast<qsizetype>(size)));
         return true;
     }
@@ -253,7 +298,12 @@ bool BinaryPropertyListReader::readScalar(uint64_t pos, uint8_t marker, Value* o
 
 bool BinaryPropertyListReader::decodeString(uint64_t pos, uint8_t marker, QString* out) const
 {
-    const uint64_t count = readCount(&pos, marker);
+    uint64_t count = 0;
+    if (!readCount(&pos, marker, &count))
+        return false;
+    const uint64_t unit = marker >> 4 == Utf16StringMarker ? 2 : 1;
+    if (count > (mOffsetTable - pos) / unit)
+        return false;
     QString string(static_cast<qsizetype>(count), Qt::Uninitialized);
     QChar* chars = string.data();
     if (marker >> 4 == AsciiStringMarker) {

@@ -11,9 +11,11 @@
 
 // Reads a binary property list straight into a Value, without libplist's node tree in between: a
 // document's sprite tree is read several times faster and every repeated string (dictionary keys above
-// all) is held once. It reads what BinaryPropertyListValidator accepted and gives exactly the Value that
-// libplist's reading gives. Containers of the same contents are read once and share it, as copies of a
-// value do: the sprites of a document repeat the same faces, surfaces and curves, and a tree holding each
+// all) is held once. For a list that BinaryPropertyListValidator accepts it gives exactly the Value that
+// libplist's reading gives. It reads any bytes safely, within them and the validator's nesting, each
+// object once, so that the check can run beside it on another thread; what it gives for a list the
+// validator refuses is thrown away. Containers of the same contents are read once and share it, as copies of
+// a value do: the sprites of a document repeat the same faces, surfaces and curves, and a tree holding each
 // of them apart takes many times the memory of the list, all of it in fresh pages. Dates beyond 32 bits
 // of seconds, 16-byte integers, ASCII strings with a NUL or a byte above 0x7F and UTF-16 strings with a
 // NUL or a surrogate are read as libplist reads them only by libplist: for a list holding any of them this
@@ -21,7 +23,6 @@
 class BinaryPropertyListReader
 {
 public:
-    // `data` must have passed BinaryPropertyListValidator::validate.
     static std::optional<Value> read(const QByteArray& data);
 
 private:
@@ -38,7 +39,11 @@ private:
     bool readScalar(uint64_t pos, uint8_t marker, Value* out) const;
     bool decodeString(uint64_t pos, uint8_t marker, QString* out) const;
     uint64_t objectOffset(uint64_t index) const;
-    uint64_t readCount(uint64_t* pos, uint8_t marker) const;
+    bool readCount(uint64_t* pos, uint8_t marker, uint64_t* count) const;
+    bool holds(uint64_t pos, uint64_t bytes) const
+    {
+        return pos <= mOffsetTable && bytes <= mOffsetTable - pos;
+    }
     uint64_t readBigEndian(uint64_t pos, int width) const;
     uint64_t refAt(uint64_t pos, uint64_t i) const;
     uint8_t byteAt(uint64_t pos) const { return mBytes[pos]; }
@@ -52,6 +57,10 @@ private:
     uint64_t mObjectCount = 0;
     uint64_t mTopObject = 0;
     uint64_t mOffsetTable = 0;
+    bool mTrailerHolds = false;
+    // Containers being read: as deep as the validator lets a list nest, and no deeper, so that a list
+    // that holds itself ends the reading instead of the stack.
+    int mOpenContainers = 0;
     // By object: the object whose value it shares, or kUnread. Objects are fewer than the bytes of the
     // list, which the limits keep far below four billion.
     std::vector<uint32_t> mEqualTo;

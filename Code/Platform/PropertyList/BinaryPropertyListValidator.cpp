@@ -36,11 +36,25 @@ bool BinaryPropertyListValidator::validate(const QByteArray& data, QString* erro
     return validator.readTrailer(error) && validator.readOffsets(error) && validator.walk(error);
 }
 
+// Offsets and references are one to four bytes wide in any list of a document's size: those are read whole.
 uint64_t BinaryPropertyListValidator::readBigEndian(uint64_t pos, int width) const
 {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(mData.constData()) + pos;
+    switch (width) {
+    case 1:
+        return bytes[0];
+    case 2:
+        return (uint64_t(bytes[0]) << 8) | bytes[1];
+    case 3:
+        return (uint64_t(bytes[0]) << 16) | (uint64_t(bytes[1]) << 8) | bytes[2];
+    case 4:
+        return (uint64_t(bytes[0]) << 24) | (uint64_t(bytes[1]) << 16) | (uint64_t(bytes[2]) << 8) | bytes[3];
+    default:
+        break;
+    }
     uint64_t value = 0;
     for (int i = 0; i < width; ++i)
-        value = (value << 8) | byteAt(pos + static_cast<uint64_t>(i));
+        value = (value << 8) | bytes[i];
     return value;
 }
 
@@ -75,16 +89,20 @@ bool BinaryPropertyListValidator::readTrailer(QString* error)
 
 bool BinaryPropertyListValidator::readOffsets(QString* error)
 {
-    mOffsets.resize(mTrailer.objectCount);
-    mCheckedKeys.assign(mTrailer.objectCount, false);
+    mCheckedKeys.assign(mTrailer.objectCount, 0);
     for (uint64_t i = 0; i < mTrailer.objectCount; ++i) {
-        const uint64_t offset = readBigEndian(
-            mTrailer.offsetTableOffset + i * static_cast<uint64_t>(mTrailer.offsetSize), mTrailer.offsetSize);
+        const uint64_t offset = offsetOf(i);
         if (offset < headerSize || offset >= mTrailer.offsetTableOffset)
             return failPropertyList(error, QStringLiteral("binary property list has an object outside the file"));
-        mOffsets[i] = offset;
     }
     return true;
+}
+
+// Read from the table again where it is needed: a copy of every offset took eight bytes an object.
+uint64_t BinaryPropertyListValidator::offsetOf(uint64_t index) const
+{
+    return readBigEndian(mTrailer.offsetTableOffset + index * static_cast<uint64_t>(mTrailer.offsetSize),
+                         mTrailer.offsetSize);
 }
 
 // Reads the element count that follows a marker: in the low nibble, or as an integer object after it.
@@ -106,25 +124,28 @@ bool BinaryPropertyListValidator::readCount(uint64_t* pos, int info, uint64_t* c
     return true;
 }
 
-bool BinaryPropertyListValidator::readRefs(uint64_t pos, uint64_t count, std::vector<uint64_t>* refs,
-                                           QString* error) const
+bool BinaryPropertyListValidator::readRefs(uint64_t pos, uint64_t count, Object* object, QString* error) const
 {
     const auto width = static_cast<uint64_t>(mTrailer.refSize);
     if (count > (mTrailer.offsetTableOffset - pos) / width)
         return failPropertyList(error, QStringLiteral("binary property list declares more elements than it holds"));
-    refs->reserve(refs->size() + count);
     for (uint64_t i = 0; i < count; ++i) {
-        const uint64_t ref = readBigEndian(pos + i * width, mTrailer.refSize);
-        if (ref >= mTrailer.objectCount)
+        if (readBigEndian(pos + i * width, mTrailer.refSize) >= mTrailer.objectCount)
             return failPropertyList(error, QStringLiteral("binary property list refers to a missing object"));
-        refs->push_back(ref);
     }
+    object->refsStart = pos;
+    object->refCount = count;
     return true;
+}
+
+uint64_t BinaryPropertyListValidator::childAt(const Object& object, uint64_t i) const
+{
+    return readBigEndian(object.refsStart + i * static_cast<uint64_t>(mTrailer.refSize), mTrailer.refSize);
 }
 
 bool BinaryPropertyListValidator::readObject(uint64_t index, Object* object, QString* error) const
 {
-    uint64_t pos = mOffsets[index];
+    uint64_t pos = offsetOf(index);
     const uint64_t end = mTrailer.offsetTableOffset;
     const uint8_t marker = byteAt(pos++);
     const int type = marker >> 4;
@@ -167,7 +188,7 @@ bool BinaryPropertyListValidator::readObject(uint64_t index, Object* object, QSt
         return true;
     case ArrayMarker:
         object->isContainer = true;
-        return readCount(&pos, info, &count, error) && readRefs(pos, count, &object->children, error);
+        return readCount(&pos, info, &count, error) && readRefs(pos, count, object, error);
     case DictMarker:
         if (!readCount(&pos, info, &count, error))
             return false;
@@ -175,7 +196,7 @@ bool BinaryPropertyListValidator::readObject(uint64_t index, Object* object, QSt
             return failPropertyList(error, QStringLiteral("binary property list declares more elements than it holds"));
         object->isContainer = true;
         object->keyCount = count;
-        return readRefs(pos, count * 2, &object->children, error);
+        return readRefs(pos, count * 2, object, error);
     default:
         break;
     }
@@ -187,13 +208,13 @@ bool BinaryPropertyListValidator::readObject(uint64_t index, Object* object, QSt
 bool BinaryPropertyListValidator::checkKeys(const Object& object, QString* error)
 {
     for (uint64_t i = 0; i < object.keyCount; ++i) {
-        const uint64_t index = object.children[i];
+        const uint64_t index = childAt(object, i);
         if (mCheckedKeys[index])
             continue;
         Object key;
         if (!readObject(index, &key, error))
             return false;
-        const int type = byteAt(mOffsets[index]) >> 4;
+        const int type = byteAt(offsetOf(index)) >> 4;
         if (type != AsciiStringMarker && type != Utf16StringMarker)
             return failPropertyList(error,
                         QStringLiteral("binary property list has a dictionary key that is not a string"));
@@ -203,7 +224,7 @@ bool BinaryPropertyListValidator::checkKeys(const Object& object, QString* error
                 return failPropertyList(error, QStringLiteral(
                                        "binary property list has a dictionary key holding a NUL character"));
         }
-        mCheckedKeys[index] = true;
+        mCheckedKeys[index] = 1;
     }
     return true;
 }
@@ -224,16 +245,25 @@ bool BinaryPropertyListValidator::walk(QString* error)
         uint64_t elements = 0;
         uint64_t payload = 0;
     };
+    // What a finished object expands to, kept for every object: within the budgets, which a finished object
+    // never passes (the walk ends there), and both budgets are below four billion.
+    struct DoneExpansion
+    {
+        uint32_t elements = 0;
+        uint32_t payload = 0;
+    };
+    static_assert(PropertyListLimits::maxElements <= UINT32_MAX &&
+                  PropertyListLimits::maxPayloadBytes <= UINT32_MAX);
     struct Frame
     {
         uint64_t index;
         Object object;
-        size_t next = 0;
+        uint64_t next = 0;
         Expansion total;
     };
     const auto elementBudget = static_cast<uint64_t>(PropertyListLimits::maxElementsOfBinary(mData.size()));
     std::vector<State> state(mTrailer.objectCount, State::Unvisited);
-    std::vector<Expansion> expansion(mTrailer.objectCount);
+    std::vector<DoneExpansion> expansion(mTrailer.objectCount);
     std::vector<Frame> stack;
 
     auto open = [&](uint64_t index) {
@@ -253,9 +283,9 @@ bool BinaryPropertyListValidator::walk(QString* error)
         return false;
     while (!stack.empty()) {
         Frame& frame = stack.back();
-        if (frame.next == frame.object.children.size()) {
+        if (frame.next == frame.object.refCount) {
             state[frame.index] = State::Done;
-            expansion[frame.index] = frame.total;
+            const uint64_t finished = frame.index;
             const Expansion done = frame.total;
             stack.pop_back();
             if (!stack.empty()) {
@@ -269,9 +299,10 @@ bool BinaryPropertyListValidator::walk(QString* error)
                 return failPropertyList(error,
                             QStringLiteral("property list holds more than %1 bytes of strings and data")
                                 .arg(PropertyListLimits::maxPayloadBytes));
+            expansion[finished] = {static_cast<uint32_t>(done.elements), static_cast<uint32_t>(done.payload)};
             continue;
         }
-        const uint64_t child = frame.object.children[frame.next++];
+        const uint64_t child = childAt(frame.object, frame.next++);
         switch (state[child]) {
         case State::Open:
             return failPropertyList(error, QStringLiteral("binary property list contains itself"));

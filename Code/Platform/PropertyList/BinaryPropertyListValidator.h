@@ -28,9 +28,12 @@ private:
         uint64_t topObject = 0;
         uint64_t offsetTableOffset = 0;
     };
+    // The references of a container are read where they stand, in the list, once they are all checked:
+    // a copy of them for every container was most of the check's work and of its fresh memory.
     struct Object
     {
-        std::vector<uint64_t> children; // dictionary keys first, then values, as stored
+        uint64_t refsStart = 0;
+        uint64_t refCount = 0; // dictionary keys first, then values, as stored
         uint64_t keyCount = 0;
         uint64_t payloadStart = 0;
         uint64_t payloadBytes = 0;
@@ -43,14 +46,15 @@ private:
     bool readOffsets(QString* error);
     bool readObject(uint64_t index, Object* object, QString* error) const;
     bool readCount(uint64_t* pos, int info, uint64_t* count, QString* error) const;
-    bool readRefs(uint64_t pos, uint64_t count, std::vector<uint64_t>* refs, QString* error) const;
+    bool readRefs(uint64_t pos, uint64_t count, Object* object, QString* error) const;
+    uint64_t childAt(const Object& object, uint64_t i) const;
     bool checkKeys(const Object& object, QString* error);
     bool walk(QString* error);
     uint64_t readBigEndian(uint64_t pos, int width) const;
+    uint64_t offsetOf(uint64_t index) const;
     uint8_t byteAt(uint64_t pos) const { return static_cast<uint8_t>(mData[static_cast<qsizetype>(pos)]); }
 
     const QByteArray& mData;
     Trailer mTrailer;
-    std::vector<uint64_t> mOffsets;
-    std::vector<bool> mCheckedKeys;
+    std::vector<uint8_t> mCheckedKeys;
 };
