@@ -31,10 +31,12 @@ bool holdsEmptyUtf16String(const QByteArray& list)
     return false;
 }
 
-// Equal values, where a real that is not a number counts as equal to itself: both write the same bytes.
+// Equal values, where a real that is not a number counts as equal to itself: both write the same XML. Not
+// the same binary list: the two readers share equal containers differently, and a container holding a real
+// that is not a number equals no other, so each writes its own sharing.
 bool sameValue(const Value& a, const Value& b)
 {
-    return a == b || PropertyListCodec::toBinary(a) == PropertyListCodec::toBinary(b);
+    return a == b || PropertyListCodec::toXml(a) == PropertyListCodec::toXml(b);
 }
 
 } // namespace
