@@ -1,5 +1,6 @@
 #include "Platform/PropertyList/BinaryPropertyListReader.h"
 
+#include "Platform/PropertyList/BigEndianUnsigned.h"
 #include "Platform/PropertyList/BinaryPropertyListMarker.h"
 #include "Platform/PropertyList/PropertyListDate.h"
 #include "Platform/PropertyList/PropertyListLimits.h"
@@ -60,27 +61,9 @@ std::optional<Value> BinaryPropertyListReader::read(const QByteArray& data)
     return reader.mValues[top];
 }
 
-// Offsets and references, read for every object and again for every container compared, are one to four
-// bytes wide in any list of a document's size: those widths are read whole.
 uint64_t BinaryPropertyListReader::readBigEndian(uint64_t pos, int width) const
 {
-    const unsigned char* bytes = mBytes + pos;
-    switch (width) {
-    case 1:
-        return bytes[0];
-    case 2:
-        return (uint64_t(bytes[0]) << 8) | bytes[1];
-    case 3:
-        return (uint64_t(bytes[0]) << 16) | (uint64_t(bytes[1]) << 8) | bytes[2];
-    case 4:
-        return (uint64_t(bytes[0]) << 24) | (uint64_t(bytes[1]) << 16) | (uint64_t(bytes[2]) << 8) | bytes[3];
-    default:
-        break;
-    }
-    uint64_t value = 0;
-    for (int i = 0; i < width; ++i)
-        value = (value << 8) | bytes[i];
-    return value;
+    return readBigEndianUnsigned(mBytes + pos, width);
 }
 
 uint64_t BinaryPropertyListReader::objectOffset(uint64_t index) const

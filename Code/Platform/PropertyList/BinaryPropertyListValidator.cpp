@@ -1,5 +1,6 @@
 #include "Platform/PropertyList/BinaryPropertyListValidator.h"
 
+#include "Platform/PropertyList/BigEndianUnsigned.h"
 #include "Platform/PropertyList/BinaryPropertyListMarker.h"
 #include "Platform/PropertyList/PropertyListFailure.h"
 #include "Platform/PropertyList/PropertyListLimits.h"
@@ -36,26 +37,9 @@ bool BinaryPropertyListValidator::validate(const QByteArray& data, QString* erro
     return validator.readTrailer(error) && validator.readOffsets(error) && validator.walk(error);
 }
 
-// Offsets and references are one to four bytes wide in any list of a document's size: those are read whole.
 uint64_t BinaryPropertyListValidator::readBigEndian(uint64_t pos, int width) const
 {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(mData.constData()) + pos;
-    switch (width) {
-    case 1:
-        return bytes[0];
-    case 2:
-        return (uint64_t(bytes[0]) << 8) | bytes[1];
-    case 3:
-        return (uint64_t(bytes[0]) << 16) | (uint64_t(bytes[1]) << 8) | bytes[2];
-    case 4:
-        return (uint64_t(bytes[0]) << 24) | (uint64_t(bytes[1]) << 16) | (uint64_t(bytes[2]) << 8) | bytes[3];
-    default:
-        break;
-    }
-    uint64_t value = 0;
-    for (int i = 0; i < width; ++i)
-        value = (value << 8) | bytes[i];
-    return value;
+    return readBigEndianUnsigned(reinterpret_cast<const unsigned char*>(mData.constData()) + pos, width);
 }
 
 bool BinaryPropertyListValidator::readTrailer(QString* error)
