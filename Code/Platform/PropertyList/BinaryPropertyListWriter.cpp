@@ -372,17 +372,20 @@ BinaryPropertyListWriter::Ref BinaryPropertyListWriter::addOtherScalar(const Val
 
 BinaryPropertyListWriter::Ref BinaryPropertyListWriter::addString(const QString& string)
 {
+    // Only the program's own constant strings are sure to come again by the same buffer, and only they are
+    // looked up so; any other string is found by its bytes as quickly as a place here is made for it.
+    const bool constant = !string.data_ptr().isMutable();
     const QPair<const QChar*, qsizetype> buffer(string.constData(), string.size());
-    const auto found = mStringIndex.constFind(buffer);
-    if (found != mStringIndex.cend())
-        return found.value().ref;
+    if (constant) {
+        const auto found = mStringIndex.constFind(buffer);
+        if (found != mStringIndex.cend())
+            return found.value().ref;
+    }
     mScratch.resize(0);
     const bool plain = appendString(&mScratch, string);
     mItemNeedsCheck = mItemNeedsCheck || !plain;
     const Ref index = addScalar(mScratch);
-    // Only the program's own constant strings are sure to come again by the same buffer; any other string
-    // is found by its bytes as quickly as a place here is made for it.
-    if (plain && !string.data_ptr().isMutable())
+    if (plain && constant)
         mStringIndex.insert(buffer, IndexedString{string, index});
     return index;
 }
@@ -493,17 +496,24 @@ BinaryPropertyListWriter::Ref BinaryPropertyListWriter::flattenItems(const Items
 }
 
 // Room for the items ahead at the size of those written so far: grown a piece at a time, the list and its
-// offsets would be copied over and over. A list handed on holds only a batch of items at a time.
+// offsets would be copied over and over, into fresh memory each time. A list handed on holds the items only
+// until it holds more objects than two-byte references reach, then a batch at a time.
 void BinaryPropertyListWriter::reserveForItemsAhead(size_t written, size_t count, qsizetype itemsStart,
                                                     size_t itemsFirstObject)
 {
-    if (!mSpill) {
+    const size_t objectsPerItem = (mOffsets.size() - itemsFirstObject) / written;
+    if (mSpilled == 0) {
         const qsizetype perItem = (mOut.size() - itemsStart) / static_cast<qsizetype>(written);
-        const qsizetype ahead = mOut.size() + perItem * static_cast<qsizetype>(count - written);
+        size_t itemsHeld = count - written;
+        if (mSpill && objectsPerItem > 0) {
+            const size_t objectsBeforeSpilling = 0x10000 - std::min<size_t>(mOffsets.size(), 0x10000);
+            itemsHeld = std::min(itemsHeld, objectsBeforeSpilling / objectsPerItem + 1 +
+                                                static_cast<size_t>(2 * kSpillBatchBytes / std::max<qsizetype>(perItem, 1)));
+        }
+        const qsizetype ahead = mOut.size() + perItem * static_cast<qsizetype>(itemsHeld);
         if (ahead > mOut.capacity())
             mOut.reserve(ahead + ahead / 4);
     }
-    const size_t objectsPerItem = (mOffsets.size() - itemsFirstObject) / written;
     const size_t objectsAhead = mOffsets.size() + objectsPerItem * (count - written);
     if (objectsAhead > mOffsets.capacity())
         mOffsets.reserve(objectsAhead + objectsAhead / 4);
@@ -514,7 +524,6 @@ void BinaryPropertyListWriter::reserveForItemsAhead(size_t written, size_t count
 // array's references) stay, as they refer to items still to come.
 bool BinaryPropertyListWriter::spillWritten(qsizetype itemsEnd)
 {
-    constexpr qsizetype kSpillBatchBytes = qsizetype(1) << 20;
     if (mOffsets.size() <= 0xFFFF || mOut.size() - itemsEnd < kSpillBatchBytes)
         return true;
     mHeld = itemsEnd;

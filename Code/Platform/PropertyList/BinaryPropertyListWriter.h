@@ -143,6 +143,7 @@ private:
     QByteArray mOut;
     std::vector<uint64_t> mOffsets;
     const Spill* mSpill = nullptr;
+    static constexpr qsizetype kSpillBatchBytes = qsizetype(1) << 20;
     qsizetype mHeld = 0;
     uint64_t mSpilled = 0;
     bool mSpillRefused = false;
