@@ -1,5 +1,5 @@
-#include "Platform/PropertyList/PropertyListCodec.h"
 #include "Platform/PropertyList/StreamedPropertyListFile.h"
+#include "Platform/PropertyList/PropertyListCodec.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,7 +14,8 @@ namespace {
 Value streamedFileItem(size_t i)
 {
     return Value(Dict{{"name", QStringLiteral("sprite %1").arg(i)},
-                      {"curve", ValueArray{i * 0.5, i * 0.25 + 1e6, int(i % 7)}},
+                      {"curve", ValueArray{i * 0.5, i * 0.25 + 1e6, i * 0.125 + 2e6, i * 2.5 + 3e6,
+                                           i * 0.75 + 4e6, int(i % 7)}},
                       {"on", true}});
 }
 
@@ -48,7 +49,9 @@ TEST(StreamedPropertyListFileTest, TheFileIsThatOfTheWholeDictionary)
     {
         size_t items;
         int asksBeforeFinished;
-    } cases[] = {{30000, 0}, {30000, 3}, {30000, 1 << 30}, {100, 0}, {100, 1 << 30}};
+        bool handedOn;
+    } cases[] = {
+        {12000, 0, true}, {12000, 3, true}, {12000, 1 << 30, false}, {100, 0, false}, {100, 1 << 30, false}};
     QTemporaryDir folder;
     for (const auto& c : cases) {
         const Dict itemsTop{{"name", "Root"}, {"subItems", 0}};
@@ -60,15 +63,22 @@ TEST(StreamedPropertyListFileTest, TheFileIsThatOfTheWholeDictionary)
         Dict whole = streamedFileTop();
         whole.set("spritesDict", PropertyListCodec::toBinary(Value(tree)));
         const QString expectedPath = folder.filePath("expected.plist");
-        ASSERT_TRUE(PropertyListCodec::writeFile(expectedPath, whole, PropertyListCodec::Format::Xml, nullptr));
+        ASSERT_TRUE(
+            PropertyListCodec::writeFile(expectedPath, whole, PropertyListCodec::Format::Xml, nullptr));
 
         int asks = 0;
+        int taken = 0;
         bool topTaken = false;
         StreamedPropertyListFile::Parts parts;
         parts.key = "spritesDict";
         parts.makeBlock = [&](const BinaryPropertyListWriter::Spill& spill, QString* error) {
-            return PropertyListCodec::toBinaryWithItemsSpilling(itemsTop, "subItems", c.items, streamedFileItem,
-                                                                spill, error);
+            const BinaryPropertyListWriter::Spill counted = [&](uint64_t offset, QByteArrayView bytes) {
+                const BinaryPropertyListWriter::SpillAnswer answer = spill(offset, bytes);
+                taken += answer == BinaryPropertyListWriter::SpillAnswer::Taken ? 1 : 0;
+                return answer;
+            };
+            return PropertyListCodec::toBinaryWithItemsSpilling(itemsTop, "subItems", c.items,
+                                                                streamedFileItem, counted, error);
         };
         parts.topFinished = [&] { return asks++ >= c.asksBeforeFinished; };
         parts.top = [&] {
@@ -79,6 +89,7 @@ TEST(StreamedPropertyListFileTest, TheFileIsThatOfTheWholeDictionary)
         QString error;
         ASSERT_TRUE(StreamedPropertyListFile::write(path, parts, &error)) << error.toStdString();
         EXPECT_TRUE(topTaken);
+        EXPECT_EQ(taken > 0, c.handedOn) << c.items << " items, " << taken << " batches taken";
         EXPECT_EQ(streamedFileBytes(path), streamedFileBytes(expectedPath))
             << c.items << " items, finished after " << c.asksBeforeFinished << " asks";
     }
@@ -96,7 +107,7 @@ TEST(StreamedPropertyListFileTest, AFailedWriteLeavesTheFileAsItWas)
         file.write("the user's work");
     }
     const Dict itemsTop{{"name", "Root"}, {"subItems", 0}};
-    const auto refusedItem = [](size_t i) { return i == 20000 ? Value() : streamedFileItem(i); };
+    const auto refusedItem = [](size_t i) { return i == 10000 ? Value() : streamedFileItem(i); };
     const struct
     {
         const char* what;
@@ -104,7 +115,7 @@ TEST(StreamedPropertyListFileTest, AFailedWriteLeavesTheFileAsItWas)
         Dict top;
         const char* reason;
     } cases[] = {
-        {"an item refused", refusedItem, streamedFileTop(), "/subItems/20000"},
+        {"an item refused", refusedItem, streamedFileTop(), "/subItems/10000"},
         {"a top without a list form", streamedFileItem, Dict{{"spritesDict", QByteArray()}, {"odd", Value()}},
          "/odd"},
     };
@@ -112,7 +123,8 @@ TEST(StreamedPropertyListFileTest, AFailedWriteLeavesTheFileAsItWas)
         StreamedPropertyListFile::Parts parts;
         parts.key = "spritesDict";
         parts.makeBlock = [&](const BinaryPropertyListWriter::Spill& spill, QString* error) {
-            return PropertyListCodec::toBinaryWithItemsSpilling(itemsTop, "subItems", 30000, c.item, spill, error);
+            return PropertyListCodec::toBinaryWithItemsSpilling(itemsTop, "subItems", 12000, c.item, spill,
+                                                                error);
         };
         parts.topFinished = [] { return true; };
         parts.top = [&] { return c.top; };

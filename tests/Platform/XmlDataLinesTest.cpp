@@ -41,8 +41,8 @@ TEST(XmlDataLinesTest, ABlockHandedOverFromAnOffsetGivesTheLinesOfTheWhole)
         qsizetype head;
         qsizetype size;
     } blocks[] = {
-        {1, 1, 2},     {1, 50, 51},   {1, 50, 52},    {1, 51, 51 + 1}, {1, 51, 102}, {1, 60, 101},
-        {1, 60, 102},  {1, 60, 103},  {1, 1000, 5000}, {3, 38, 40},    {3, 39, 1000}, {3, 400, 20000},
+        {1, 1, 2},    {1, 50, 51},  {1, 50, 52},     {1, 51, 51 + 1}, {1, 51, 102},  {1, 60, 101},
+        {1, 60, 102}, {1, 60, 103}, {1, 1000, 5000}, {3, 38, 40},     {3, 39, 1000}, {3, 400, 20000},
     };
     const qsizetype partSizes[] = {1, 7, 51, 4096};
     for (const auto& b : blocks) {
@@ -55,7 +55,8 @@ TEST(XmlDataLinesTest, ABlockHandedOverFromAnOffsetGivesTheLinesOfTheWhole)
                 return true;
             });
             for (qsizetype at = b.head; at < b.size; at += partSize)
-                ASSERT_TRUE(lines.add(uint64_t(at), QByteArrayView(data).sliced(at, std::min(partSize, b.size - at))));
+                ASSERT_TRUE(lines.add(uint64_t(at),
+                                      QByteArrayView(data).sliced(at, std::min(partSize, b.size - at))));
             const auto overwrite = [&text](qint64 at, QByteArrayView piece) {
                 if (at < 0 || at + piece.size() > text.size())
                     return false;

@@ -27,11 +27,10 @@ QByteArray Archive::archiveWithItems(const Dict& top, const QString& itemsKey, s
     return PropertyListCodec::toBinaryWithItems(top, itemsKey, itemCount, makeItem, error);
 }
 
-std::optional<QByteArray> Archive::archiveWithItemsSpilling(const Dict& top, const QString& itemsKey,
-                                                            size_t itemCount,
-                                                            const std::function<Value(size_t index)>& makeItem,
-                                                            const BinaryPropertyListWriter::Spill& spill,
-                                                            QString* error)
+std::optional<QByteArray>
+Archive::archiveWithItemsSpilling(const Dict& top, const QString& itemsKey, size_t itemCount,
+                                  const std::function<Value(size_t index)>& makeItem,
+                                  const BinaryPropertyListWriter::Spill& spill, QString* error)
 {
     return PropertyListCodec::toBinaryWithItemsSpilling(top, itemsKey, itemCount, makeItem, spill, error);
 }

@@ -217,11 +217,10 @@ QByteArray BinaryPropertyListWriter::writeWithItems(const Dict& top, const QStri
                                                                                    : QByteArray();
 }
 
-std::optional<QByteArray> BinaryPropertyListWriter::writeWithItemsSpilling(const Dict& top, const QString& itemsKey,
-                                                                           size_t itemCount,
-                                                                           const ItemMaker& makeItem,
-                                                                           const ItemCheck& checkItem,
-                                                                           const Spill& spill)
+std::optional<QByteArray>
+BinaryPropertyListWriter::writeWithItemsSpilling(const Dict& top, const QString& itemsKey, size_t itemCount,
+                                                 const ItemMaker& makeItem, const ItemCheck& checkItem,
+                                                 const Spill& spill)
 {
     BinaryPropertyListWriter writer;
     writer.mSpill = &spill;
@@ -231,7 +230,8 @@ std::optional<QByteArray> BinaryPropertyListWriter::writeWithItemsSpilling(const
     if (writer.mSpilled == 0)
         return list;
     const qsizetype held = writer.mHeld;
-    if (!spill(static_cast<uint64_t>(held) + writer.mSpilled, QByteArrayView(list).sliced(held)))
+    if (spill(static_cast<uint64_t>(held) + writer.mSpilled, QByteArrayView(list).sliced(held)) !=
+        SpillAnswer::Taken)
         return std::nullopt;
     list.truncate(held);
     return list;
@@ -507,8 +507,9 @@ void BinaryPropertyListWriter::reserveForItemsAhead(size_t written, size_t count
         size_t itemsHeld = count - written;
         if (mSpill && objectsPerItem > 0) {
             const size_t objectsBeforeSpilling = 0x10000 - std::min<size_t>(mOffsets.size(), 0x10000);
-            itemsHeld = std::min(itemsHeld, objectsBeforeSpilling / objectsPerItem + 1 +
-                                                static_cast<size_t>(2 * kSpillBatchBytes / std::max<qsizetype>(perItem, 1)));
+            itemsHeld = std::min(
+                itemsHeld, objectsBeforeSpilling / objectsPerItem + 1 +
+                               static_cast<size_t>(2 * kSpillBatchBytes / std::max<qsizetype>(perItem, 1)));
         }
         const qsizetype ahead = mOut.size() + perItem * static_cast<qsizetype>(itemsHeld);
         if (ahead > mOut.capacity())
@@ -521,16 +522,21 @@ void BinaryPropertyListWriter::reserveForItemsAhead(size_t written, size_t count
 
 // The items written are final once the list holds more objects than two-byte references reach: nothing
 // narrows at the end. They go on a batch at a time; the bytes up to `itemsEnd` (the top dictionary and the
-// array's references) stay, as they refer to items still to come.
+// array's references) stay, as they refer to items still to come. Until a spill takes a batch, it may leave
+// the bytes here.
 bool BinaryPropertyListWriter::spillWritten(qsizetype itemsEnd)
 {
     if (mOffsets.size() <= 0xFFFF || mOut.size() - itemsEnd < kSpillBatchBytes)
         return true;
-    mHeld = itemsEnd;
-    if (!(*mSpill)(static_cast<uint64_t>(mHeld) + mSpilled, QByteArrayView(mOut).sliced(mHeld))) {
+    const SpillAnswer answer =
+        (*mSpill)(static_cast<uint64_t>(itemsEnd) + mSpilled, QByteArrayView(mOut).sliced(itemsEnd));
+    if (answer == SpillAnswer::Later && mSpilled == 0)
+        return true;
+    if (answer != SpillAnswer::Taken) {
         mSpillRefused = true;
         return false;
     }
+    mHeld = itemsEnd;
     mSpilled += static_cast<uint64_t>(mOut.size() - mHeld);
     mOut.truncate(mHeld);
     return true;

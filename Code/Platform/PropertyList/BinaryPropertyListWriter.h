@@ -43,14 +43,22 @@ public:
     static QByteArray writeWithItems(const Dict& top, const QString& itemsKey, size_t itemCount,
                                      const ItemMaker& makeItem, const ItemCheck& checkItem);
 
-    // Takes the list's bytes from `offset` on, in order, once they are final; false stops the writing.
-    using Spill = std::function<bool(uint64_t offset, QByteArrayView bytes)>;
+    // What became of bytes offered to a spill: taken; left with the writer, which offers them again with
+    // those that follow (only before any were taken); or refused, which stops the writing.
+    enum class SpillAnswer
+    {
+        Taken,
+        Later,
+        Refused
+    };
+    // Offered the list's bytes from `offset` on, in order, once they are final.
+    using Spill = std::function<SpillAnswer(uint64_t offset, QByteArrayView bytes)>;
     // writeWithItems() of a list handed on as it is made, so that a document's list is never held whole.
     // Once the list holds more objects than two-byte references reach, no byte written changes at the end;
     // from then on the items' bytes go to `spill` a batch at a time, and the rest of the list at its end.
     // Answers the bytes before the first that went to `spill`: the top dictionary and the array of items,
-    // whose references are known last. A list that never grew so large is answered whole, and nothing
-    // went to `spill`. Nothing when an item was refused or `spill` refused bytes.
+    // whose references are known last. A list that never grew so large, or whose spill took nothing, is
+    // answered whole. Nothing when an item was refused or `spill` refused bytes.
     static std::optional<QByteArray> writeWithItemsSpilling(const Dict& top, const QString& itemsKey,
                                                             size_t itemCount, const ItemMaker& makeItem,
                                                             const ItemCheck& checkItem, const Spill& spill);
@@ -85,8 +93,8 @@ private:
 
     static Size sizeOf(const Value& value);
     void start(Size size);
-    bool writeTopWithItems(const Dict& top, const QString& itemsKey, size_t itemCount, const ItemMaker& makeItem,
-                           const ItemCheck& checkItem);
+    bool writeTopWithItems(const Dict& top, const QString& itemsKey, size_t itemCount,
+                           const ItemMaker& makeItem, const ItemCheck& checkItem);
     static void addSizeOf(const Value& value, Size& size, QSet<const void*>& counted);
     Ref flatten(const Value& value);
     Ref flattenContainer(const Value& value);

@@ -48,7 +48,7 @@ public:
     // (BinaryPropertyListWriter::writeWithItemsSpilling): answers its bytes before those handed on.
     static std::optional<QByteArray> toBinaryWithItemsSpilling(const Dict& top, const QString& itemsKey,
                                                                size_t itemCount,
-                                                               const std::function<Value(size_t index)>& makeItem,
+                                                               const std::function<Value(size_t)>& makeItem,
                                                                const BinaryPropertyListWriter::Spill& spill,
                                                                QString* error = nullptr);
 

@@ -28,31 +28,22 @@ bool StreamedPropertyListFile::write()
     const std::optional<QByteArray> head = mParts.makeBlock(spill, &mProblem);
     if (!head || (!mTextStarted && !startText()))
         return false;
-    if (!mWaiting.isEmpty() && !mLines->add(mWaitingOffset, mWaiting))
-        return false;
-    mWaiting = QByteArray();
     const auto overwrite = [this](qint64 at, QByteArrayView text) { return overwriteLines(at, text); };
     return mLines->finish(*head, overwrite) &&
-           mText.writeAfterStreamed([this](QByteArrayView text) { return writeText(text); }) && mFile.commit();
+           mText.writeAfterStreamed([this](QByteArrayView text) { return writeText(text); }) &&
+           mFile.commit();
 }
 
-// The block's bytes go to the file once the text before them is there; until then they wait.
-bool StreamedPropertyListFile::spill(uint64_t offset, QByteArrayView bytes)
+// The block's bytes go to the file once the text before them is there; until then they wait with the
+// block's maker, which offers them again with the next batch.
+BinaryPropertyListWriter::SpillAnswer StreamedPropertyListFile::spill(uint64_t offset, QByteArrayView bytes)
 {
-    if (!mTextStarted && mParts.topFinished() && !startText())
-        return false;
-    if (!mTextStarted) {
-        if (mWaiting.isEmpty())
-            mWaitingOffset = offset;
-        mWaiting.append(bytes);
-        return true;
-    }
-    if (!mWaiting.isEmpty()) {
-        if (!mLines->add(mWaitingOffset, mWaiting))
-            return false;
-        mWaiting = QByteArray();
-    }
-    return mLines->add(offset, bytes);
+    using Answer = BinaryPropertyListWriter::SpillAnswer;
+    if (!mTextStarted && !mParts.topFinished())
+        return Answer::Later;
+    if (!mTextStarted && !startText())
+        return Answer::Refused;
+    return mLines->add(offset, bytes) ? Answer::Taken : Answer::Refused;
 }
 
 bool StreamedPropertyListFile::startText()

@@ -15,8 +15,9 @@
 // Writes an XML property list file whose top dictionary holds a data block too large to be worth holding
 // whole (a document's sprite archive, tens of megabytes of fresh memory): the block is made while the file is
 // written, each batch encoded into the file as it comes. The rest of the dictionary may still be in the
-// making (a document's preview is encoded meanwhile): the block's bytes wait in memory until it is done. The
-// file is replaced atomically, as PropertyListCodec::writeFile replaces it, with the same bytes and limits.
+// making (a document's preview is encoded meanwhile): the block's bytes wait with its maker until it is done.
+// The file is replaced atomically, as PropertyListCodec::writeFile replaces it, with the same bytes and
+// limits.
 class StreamedPropertyListFile
 {
 public:
@@ -42,7 +43,7 @@ public:
 private:
     StreamedPropertyListFile(const QString& path, const Parts& parts);
     bool write();
-    bool spill(uint64_t offset, QByteArrayView bytes);
+    BinaryPropertyListWriter::SpillAnswer spill(uint64_t offset, QByteArrayView bytes);
     bool startText();
     bool writeText(QByteArrayView text);
     bool overwriteLines(qint64 at, QByteArrayView text);
@@ -55,7 +56,4 @@ private:
     bool mTextStarted = false;
     std::optional<XmlDataLines> mLines;
     qint64 mLinesStart = 0;
-    // Bytes of the block made before the text could start, from mWaitingOffset on.
-    QByteArray mWaiting;
-    uint64_t mWaitingOffset = 0;
 };

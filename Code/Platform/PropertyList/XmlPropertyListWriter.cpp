@@ -55,8 +55,8 @@ bool XmlPropertyListWriter::makeAround(const Dict& dict, const QString& streamed
         makeText(root);
         if (!findTokens(mText))
             continue;
-        const auto streamed =
-            std::find_if(mLarge.cbegin(), mLarge.cend(), [](const LargeData& block) { return block.streamed; });
+        const auto streamed = std::find_if(mLarge.cbegin(), mLarge.cend(),
+                                           [](const LargeData& block) { return block.streamed; });
         if (streamed == mLarge.cend())
             return false;
         mStreamedIndent = indentOfLine(mText, streamed->tokenLine);
