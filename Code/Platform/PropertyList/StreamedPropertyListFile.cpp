@@ -35,11 +35,13 @@ bool StreamedPropertyListFile::write()
 }
 
 // The block's bytes go to the file once the text before them is there; until then they wait with the
-// block's maker, which offers them again with the next batch.
+// block's maker, which offers them again with the next batch. Past a few megabytes, waiting for the rest of
+// the dictionary costs less than holding more: it must be done before anything is written anyway.
 BinaryPropertyListWriter::SpillAnswer StreamedPropertyListFile::spill(uint64_t offset, QByteArrayView bytes)
 {
     using Answer = BinaryPropertyListWriter::SpillAnswer;
-    if (!mTextStarted && !mParts.topFinished())
+    constexpr qsizetype kMostWaitingBytes = qsizetype(4) << 20;
+    if (!mTextStarted && bytes.size() < kMostWaitingBytes && !mParts.topFinished())
         return Answer::Later;
     if (!mTextStarted && !startText())
         return Answer::Refused;
