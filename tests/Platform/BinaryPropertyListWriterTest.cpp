@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -363,6 +364,90 @@ TEST(BinaryPropertyListWriterTest, ItemsAreRefusedAsTheWholeIsRefused)
         EXPECT_EQ(written, whole) << c.what;
         EXPECT_EQ(error, wholeError) << c.what;
         EXPECT_EQ(error.contains("/subItems/2/value"), c.refused) << c.what << ": " << error.toStdString();
+    }
+}
+
+// A list handed on as it is made is the list of the whole, its bytes handed on in order from where the part
+// answered ends: a list too small for four-byte references answered whole, a larger one mostly handed on a
+// batch at a time, with the array first or last in the top dictionary, its first batches taken at once or
+// left for later. A refused item or a refused batch stops the writing.
+TEST(BinaryPropertyListWriterTest, ItemsHandedOnAsTheyAreMadeGiveTheBytesOfTheWhole)
+{
+    const auto item = [](size_t i) {
+        const Value slot(Dict{{"mapPath", QStringLiteral("texture%1.png").arg(i % 3)}, {"on", true}});
+        return Value(Dict{{"name", QStringLiteral("sprite %1").arg(i)},
+                          {"faces", ValueArray(6, Value(Dict{{"slots", ValueArray{slot, slot}}}))},
+                          {"curve", ValueArray{1, i * 0.5, i * 0.25 + 1e6, i * 0.125 + 2e6, i * 2.5 + 3e6,
+                                               i * 0.75 + 4e6, QStringLiteral("key %1").arg(i)}}});
+    };
+    const struct
+    {
+        const char* what;
+        Dict top;
+        QString key;
+        size_t count;
+        int offersLeft;
+        bool handedOn;
+    } cases[] = {
+        {"two-byte references, held whole", Dict{{"name", "Root"}, {"subItems", 0}}, "subItems", 2000, 0,
+         false},
+        {"four-byte references, last", Dict{{"name", "Root"}, {"subItems", 0}}, "subItems", 16000, 0, true},
+        {"four-byte references, first, first batches left for later",
+         Dict{{"a", 0}, {"name", "Root"}, {"z", "sprite 3"}}, "a", 16000, 2, true},
+        {"every batch left for later", Dict{{"name", "Root"}, {"subItems", 0}}, "subItems", 16000, 1 << 30,
+         false},
+    };
+    for (const auto& c : cases) {
+        ValueArray items;
+        for (size_t i = 0; i < c.count; ++i)
+            items.push_back(item(i));
+        Dict whole = c.top;
+        whole.set(c.key, std::move(items));
+        const QByteArray expected = PropertyListCodec::toBinary(Value(whole));
+        QByteArray handedOn;
+        uint64_t firstOffset = 0;
+        int batches = 0;
+        int offersLeft = c.offersLeft;
+        const auto spill = [&](uint64_t offset, QByteArrayView bytes) {
+            if (offersLeft-- > 0)
+                return BinaryPropertyListWriter::SpillAnswer::Later;
+            if (batches++ == 0)
+                firstOffset = offset;
+            EXPECT_EQ(offset, firstOffset + uint64_t(handedOn.size())) << c.what;
+            handedOn.append(bytes);
+            return BinaryPropertyListWriter::SpillAnswer::Taken;
+        };
+        QString error;
+        const std::optional<QByteArray> head =
+            PropertyListCodec::toBinaryWithItemsSpilling(c.top, c.key, c.count, item, spill, &error);
+        ASSERT_TRUE(head) << c.what << error.toStdString();
+        EXPECT_EQ(*head + handedOn, expected) << c.what;
+        EXPECT_EQ(batches > 1, c.handedOn) << c.what << ": " << batches << " batches";
+        if (c.handedOn) {
+            EXPECT_EQ(uint64_t(head->size()), firstOffset) << c.what;
+            EXPECT_LT(head->size(), expected.size() / 20) << c.what;
+        }
+        // A batch refused, or an item, stops the writing.
+        if (c.offersLeft != 0 || c.key != "subItems")
+            continue;
+        int allowed = 1;
+        const auto refusingBatch = [&](uint64_t, QByteArrayView) {
+            return allowed-- > 0 ? BinaryPropertyListWriter::SpillAnswer::Taken
+                                 : BinaryPropertyListWriter::SpillAnswer::Refused;
+        };
+        EXPECT_EQ(PropertyListCodec::toBinaryWithItemsSpilling(c.top, c.key, c.count, item, refusingBatch)
+                      .has_value(),
+                  c.count < 16000)
+            << c.what;
+        const auto refusedItem = [&](size_t i) { return i + 1 == c.count ? Value() : item(i); };
+        const auto accepting = [](uint64_t, QByteArrayView) {
+            return BinaryPropertyListWriter::SpillAnswer::Taken;
+        };
+        EXPECT_FALSE(PropertyListCodec::toBinaryWithItemsSpilling(c.top, c.key, c.count, refusedItem,
+                                                                  accepting, &error))
+            << c.what;
+        EXPECT_TRUE(error.contains(QStringLiteral("/%1/%2").arg(c.key).arg(c.count - 1)))
+            << error.toStdString();
     }
 }
 

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "Platform/PropertyList/BinaryPropertyListWriter.h"
 #include "Platform/PropertyList/Value.h"
 
 #include <QStringList>
+
+#include <optional>
 
 // The document's sprite tree as the document reader and writer see it (the timeline controller owns it):
 // the "spritesDict" of a document.
@@ -18,6 +21,15 @@ public:
     virtual Dict GetSpritesDict() const = 0;
     // The archive of GetSpritesDict(), byte for byte; empty on failure, with the reason in `error`.
     virtual QByteArray ArchiveSpritesDict(QString* error = nullptr) const = 0;
+    // The same archive handed on to `spill` as it is made, where the tree is large enough for it to be
+    // worth it (BinaryPropertyListWriter::writeWithItemsSpilling): answers the bytes before those handed
+    // on, nothing on failure with the reason in `error`. A tree held whole answers the whole archive.
+    virtual std::optional<QByteArray> ArchiveSpritesDictSpilling(const BinaryPropertyListWriter::Spill&,
+                                                                 QString* error = nullptr) const
+    {
+        QByteArray archive = ArchiveSpritesDict(error);
+        return archive.isEmpty() ? std::nullopt : std::optional<QByteArray>(std::move(archive));
+    }
     // The distinct non-empty names of all items below the root, parents before their children.
     virtual QStringList ItemNames() const = 0;
     virtual void ReleaseRootNode() = 0;

@@ -144,6 +144,14 @@ QByteArray ZTSprites::ArchiveSpritesDict(QString* error) const
     return mRoot ? mRoot->ArchiveDict(error) : Archive::archive(Value(Dict()), error);
 }
 
+std::optional<QByteArray> ZTSprites::ArchiveSpritesDictSpilling(const BinaryPropertyListWriter::Spill& spill,
+                                                                QString* error) const
+{
+    if (mRoot)
+        return mRoot->ArchiveDictSpilling(spill, error);
+    return DocumentSpriteTree::ArchiveSpritesDictSpilling(spill, error);
+}
+
 QStringList ZTSprites::ItemNames() const
 {
     QStringList names;

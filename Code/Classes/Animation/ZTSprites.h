@@ -58,6 +58,8 @@ public:
     Dict GetSpritesDict() const override;
     // A sprite at a time: a document's tree is never held whole as values.
     QByteArray ArchiveSpritesDict(QString* error = nullptr) const override;
+    std::optional<QByteArray> ArchiveSpritesDictSpilling(const BinaryPropertyListWriter::Spill& spill,
+                                                         QString* error = nullptr) const override;
     QStringList ItemNames() const override;
     void ReleaseRootNode() override;
     void ShowLoadingFileWindow(const Dict& spritesDict) override;

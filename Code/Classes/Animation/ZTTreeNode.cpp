@@ -223,6 +223,21 @@ QByteArray ZTTreeNode::ArchiveDict(QString* error) const
         error);
 }
 
+std::optional<QByteArray> ZTTreeNode::ArchiveDictSpilling(const BinaryPropertyListWriter::Spill& spill,
+                                                          QString* error) const
+{
+    Dict dict = GetDictWithoutChildren();
+    if (!mHasChildren) {
+        QByteArray archive = Archive::archive(Value(std::move(dict)), error);
+        return archive.isEmpty() ? std::nullopt : std::optional<QByteArray>(std::move(archive));
+    }
+    const QString itemsKey = QStringLiteral("subItems");
+    dict.set(itemsKey, ValueArray());
+    return Archive::archiveWithItemsSpilling(
+        dict, itemsKey, mChildren.size(), [this](size_t index) { return Value(mChildren[index]->GetDict()); },
+        spill, error);
+}
+
 void ZTTreeNode::AddItemNamesBelow(QStringList& names, QSet<QString>& seen) const
 {
     if (!mHasChildren)

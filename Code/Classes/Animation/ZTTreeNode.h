@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/PropertyList/BinaryPropertyListWriter.h"
 #include "Platform/PropertyList/Value.h"
 
 #include <QSet>
@@ -7,6 +8,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class ZTSprite;
@@ -41,6 +43,10 @@ public:
     // The archive of GetDict(), byte for byte, each child's dictionary made when its place comes and let go
     // once written.
     QByteArray ArchiveDict(QString* error = nullptr) const;
+    // ArchiveDict() handed on to `spill` as it is made (Archive::archiveWithItemsSpilling); answers the
+    // bytes before those handed on.
+    std::optional<QByteArray> ArchiveDictSpilling(const BinaryPropertyListWriter::Spill& spill,
+                                                  QString* error = nullptr) const;
     // Appends the names of the items below this one not already in `names`, parents before children;
     // `seen` holds the names in `names`, so that a document of thousands of sprites is not searched for each.
     void AddItemNamesBelow(QStringList& names, QSet<QString>& seen) const;

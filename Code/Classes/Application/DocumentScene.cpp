@@ -23,6 +23,7 @@
 #include "Platform/Geometry/GeometryStrings.h"
 #include "Platform/PropertyList/Archive.h"
 #include "Platform/PropertyList/PropertyListCodec.h"
+#include "Platform/PropertyList/StreamedPropertyListFile.h"
 #include "Platform/System/AlertService.h"
 #include "Platform/System/AtomicSaveFile.h"
 #include "Platform/System/Log.h"
@@ -33,6 +34,7 @@
 #include <QFileInfo>
 #include <QImage>
 
+#include <chrono>
 #include <system_error>
 #include <utility>
 
@@ -211,6 +213,11 @@ void DocumentScene::DiscardCurrentDocument()
 
 Dict DocumentScene::GetCurrentFileMainDict()
 {
+    return CurrentFileMainDict(true);
+}
+
+Dict DocumentScene::CurrentFileMainDict(bool withSpritesArchive)
+{
     Dict dict;
     if (mMetadata) {
         DocumentMetadata::Facts facts;
@@ -229,7 +236,8 @@ Dict DocumentScene::GetCurrentFileMainDict()
     dict.set(DocumentFormat::kBackground, Archive::archive(mParts.background->GetCastDict()));
     // One archive pass: decoding and archiving it again gives the same bytes with this archive format.
     // The tree is the largest part of the document: it is archived a sprite at a time, never held whole.
-    dict.set(DocumentFormat::kSpritesDict, mParts.spriteTree->ArchiveSpritesDict());
+    dict.set(DocumentFormat::kSpritesDict,
+             withSpritesArchive ? mParts.spriteTree->ArchiveSpritesDict() : QByteArray());
     dict.set(DocumentFormat::kCameras, mParts.viewCameras->CameraGetArray());
     dict.set(DocumentFormat::k4Views, mParts.viewLayout->is4Views() ? 1 : 0);
     dict.set(DocumentFormat::k4ViewsDicts, mParts.viewLayout->Collect4ViewsDicts());
@@ -271,13 +279,27 @@ bool DocumentScene::SaveFileTo(const QString& path, QString* error)
     std::future<std::optional<Dict>> preview;
     if (path != mTemporaryDocumentFile)
         preview = StartQuickLookPreview();
-    Dict dict = GetCurrentFileMainDict();
-    if (preview.valid()) {
-        if (std::optional<Dict> quickLook = preview.get())
-            dict.set(DocumentFormat::kQuickLookDict, std::move(*quickLook));
-    }
+    Dict dict = CurrentFileMainDict(false);
+    // The sprite tree's archive, the bulk of the file, is made as the file is written and goes into it a
+    // batch at a time, never held whole: tens of megabytes of fresh memory for a large document. The text
+    // before it waits only for the preview, encoded meanwhile, and the archive's first batches wait with it.
+    StreamedPropertyListFile::Parts parts;
+    parts.key = DocumentFormat::kSpritesDict;
+    parts.makeBlock = [this](const BinaryPropertyListWriter::Spill& spill, QString* problem) {
+        return mParts.spriteTree->ArchiveSpritesDictSpilling(spill, problem);
+    };
+    parts.topFinished = [&preview] {
+        return !preview.valid() || preview.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    };
+    parts.top = [&dict, &preview] {
+        if (preview.valid()) {
+            if (std::optional<Dict> quickLook = preview.get())
+                dict.set(DocumentFormat::kQuickLookDict, std::move(*quickLook));
+        }
+        return dict;
+    };
     QString problem;
-    if (!PropertyListCodec::writeFile(path, dict, PropertyListCodec::Format::Xml, &problem)) {
+    if (!StreamedPropertyListFile::write(path, parts, &problem)) {
         Log::write("SaveFileTo: " + problem);
         AlertService::instance().beep();
         if (error)

@@ -63,6 +63,9 @@ public:
     const DocumentParts& parts() const { return mParts; }
 
 private:
+    // The main dictionary, with the sprite tree's archive or, where the save makes it as it writes the
+    // file, an empty data block standing in for it.
+    Dict CurrentFileMainDict(bool withSpritesArchive);
     void applyStaticLights(const Dict& fileMainDict, int version);
     void applyViews(const Dict& fileMainDict);
     void applyClock(const Dict& fileMainDict);

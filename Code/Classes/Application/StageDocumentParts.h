@@ -54,6 +54,11 @@ public:
     {
         return mSprites.ArchiveSpritesDict(error);
     }
+    std::optional<QByteArray> ArchiveSpritesDictSpilling(const BinaryPropertyListWriter::Spill& spill,
+                                                         QString* error = nullptr) const override
+    {
+        return mSprites.ArchiveSpritesDictSpilling(spill, error);
+    }
     QStringList ItemNames() const override { return mSprites.ItemNames(); }
     QStringList LeftOutItems() const override { return mSprites.LeftOutItems(); }
     void ReleaseRootNode() override { mSprites.ReleaseRootNode(); }

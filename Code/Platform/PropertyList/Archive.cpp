@@ -27,6 +27,14 @@ QByteArray Archive::archiveWithItems(const Dict& top, const QString& itemsKey, s
     return PropertyListCodec::toBinaryWithItems(top, itemsKey, itemCount, makeItem, error);
 }
 
+std::optional<QByteArray>
+Archive::archiveWithItemsSpilling(const Dict& top, const QString& itemsKey, size_t itemCount,
+                                  const std::function<Value(size_t index)>& makeItem,
+                                  const BinaryPropertyListWriter::Spill& spill, QString* error)
+{
+    return PropertyListCodec::toBinaryWithItemsSpilling(top, itemsKey, itemCount, makeItem, spill, error);
+}
+
 std::optional<Value> Archive::unarchive(const QByteArray& data, QString* error)
 {
     if (!BinaryPropertyListValidator::isBinary(data)) {

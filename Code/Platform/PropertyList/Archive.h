@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/PropertyList/BinaryPropertyListWriter.h"
 #include "Platform/PropertyList/Value.h"
 
 #include <QByteArray>
@@ -25,6 +26,11 @@ public:
     static QByteArray archiveWithItems(const Dict& top, const QString& itemsKey, size_t itemCount,
                                        const std::function<Value(size_t index)>& makeItem,
                                        QString* error = nullptr);
+    // archiveWithItems() handed on to `spill` as it is made (PropertyListCodec::toBinaryWithItemsSpilling).
+    static std::optional<QByteArray>
+    archiveWithItemsSpilling(const Dict& top, const QString& itemsKey, size_t itemCount,
+                             const std::function<Value(size_t index)>& makeItem,
+                             const BinaryPropertyListWriter::Spill& spill, QString* error = nullptr);
     // Only the binary form is an archive; anything else is refused.
     static std::optional<Value> unarchive(const QByteArray& data, QString* error);
 

@@ -213,12 +213,39 @@ QByteArray BinaryPropertyListWriter::writeWithItems(const Dict& top, const QStri
                                                     const ItemCheck& checkItem)
 {
     BinaryPropertyListWriter writer;
-    writer.start(sizeOf(Value(top)));
+    return writer.writeTopWithItems(top, itemsKey, itemCount, makeItem, checkItem) ? writer.finish()
+                                                                                   : QByteArray();
+}
+
+std::optional<QByteArray>
+BinaryPropertyListWriter::writeWithItemsSpilling(const Dict& top, const QString& itemsKey, size_t itemCount,
+                                                 const ItemMaker& makeItem, const ItemCheck& checkItem,
+                                                 const Spill& spill)
+{
+    BinaryPropertyListWriter writer;
+    writer.mSpill = &spill;
+    if (!writer.writeTopWithItems(top, itemsKey, itemCount, makeItem, checkItem))
+        return std::nullopt;
+    QByteArray list = writer.finish();
+    if (writer.mSpilled == 0)
+        return list;
+    const qsizetype held = writer.mHeld;
+    if (spill(static_cast<uint64_t>(held) + writer.mSpilled, QByteArrayView(list).sliced(held)) !=
+        SpillAnswer::Taken)
+        return std::nullopt;
+    list.truncate(held);
+    return list;
+}
+
+bool BinaryPropertyListWriter::writeTopWithItems(const Dict& top, const QString& itemsKey, size_t itemCount,
+                                                 const ItemMaker& makeItem, const ItemCheck& checkItem)
+{
+    start(sizeOf(Value(top)));
     const Items items{&itemsKey, itemCount, &makeItem, &checkItem};
-    const qsizetype at = writer.beginContainer(0xD0, top.size(), 2 * top.size());
-    writer.mDepth = 1;
-    writer.flattenDict(top, at, items);
-    return writer.mItemMissing ? QByteArray() : writer.finish();
+    const qsizetype at = beginContainer(0xD0, top.size(), 2 * top.size());
+    mDepth = 1;
+    flattenDict(top, at, items);
+    return !mItemMissing && !mSpillRefused;
 }
 
 // A document's list runs to megabytes made a few bytes at a time: room for its references and containers is
@@ -271,8 +298,10 @@ BinaryPropertyListWriter::Ref BinaryPropertyListWriter::addScalar(QByteArrayView
     if (slot->ref != kNoObject)
         return slot->ref;
     const auto index = static_cast<Ref>(mOffsets.size());
-    *slot = ScalarSlot{hash, static_cast<uint32_t>(encoded.size()), index};
-    mOffsets.push_back(static_cast<uint64_t>(mOut.size()));
+    *slot = ScalarSlot{hash, static_cast<uint32_t>(encoded.size()), index,
+                       static_cast<uint64_t>(mScalarBytes.size())};
+    mScalarBytes.append(encoded);
+    mOffsets.push_back(size());
     mOut.append(encoded);
     if (++mScalarCount * 2 > mScalarSlots.size())
         growScalarSlots();
@@ -289,7 +318,7 @@ BinaryPropertyListWriter::ScalarSlot* BinaryPropertyListWriter::findScalarSlot(Q
         if (slot.ref == kNoObject)
             return &slot;
         if (slot.hash == hash && slot.size == static_cast<uint64_t>(encoded.size()) &&
-            std::memcmp(mOut.constData() + mOffsets[slot.ref], encoded.data(), encoded.size()) == 0)
+            std::memcmp(mScalarBytes.constData() + slot.at, encoded.data(), encoded.size()) == 0)
             return &slot;
     }
 }
@@ -314,7 +343,7 @@ BinaryPropertyListWriter::Ref BinaryPropertyListWriter::addNumber(const Value& v
     }
     const auto index = static_cast<Ref>(mOffsets.size());
     mNumberSlots[at] = NumberSlot{bits, index, kind};
-    mOffsets.push_back(static_cast<uint64_t>(mOut.size()));
+    mOffsets.push_back(size());
     encodeScalar(value, &mOut);
     if (++mNumberCount * 2 > mNumberSlots.size())
         growNumberSlots();
@@ -343,17 +372,20 @@ BinaryPropertyListWriter::Ref BinaryPropertyListWriter::addOtherScalar(const Val
 
 BinaryPropertyListWriter::Ref BinaryPropertyListWriter::addString(const QString& string)
 {
+    // Only the program's own constant strings are sure to come again by the same buffer, and only they are
+    // looked up so; any other string is found by its bytes as quickly as a place here is made for it.
+    const bool constant = !string.data_ptr().isMutable();
     const QPair<const QChar*, qsizetype> buffer(string.constData(), string.size());
-    const auto found = mStringIndex.constFind(buffer);
-    if (found != mStringIndex.cend())
-        return found.value().ref;
+    if (constant) {
+        const auto found = mStringIndex.constFind(buffer);
+        if (found != mStringIndex.cend())
+            return found.value().ref;
+    }
     mScratch.resize(0);
     const bool plain = appendString(&mScratch, string);
     mItemNeedsCheck = mItemNeedsCheck || !plain;
     const Ref index = addScalar(mScratch);
-    // Only the program's own constant strings are sure to come again by the same buffer; any other string
-    // is found by its bytes as quickly as a place here is made for it.
-    if (plain && !string.data_ptr().isMutable())
+    if (plain && constant)
         mStringIndex.insert(buffer, IndexedString{string, index});
     return index;
 }
@@ -420,8 +452,7 @@ bool BinaryPropertyListWriter::staysReadableSharing(const WrittenContainer& writ
 {
     const uint64_t values = 1 + mRefsWritten + mSharedExtra + written.refs + written.sharedExtra;
     const uint64_t narrowing = sizeof(Ref) - static_cast<uint64_t>(widthFor(mOffsets.size()));
-    const uint64_t leastBytes =
-        static_cast<uint64_t>(mOut.size()) - narrowing * mRefsWritten + mOffsets.size() + 32;
+    const uint64_t leastBytes = size() - narrowing * mRefsWritten + mOffsets.size() + 32;
     return values <=
            static_cast<uint64_t>(PropertyListLimits::maxElementsOfBinary(static_cast<int64_t>(leastBytes)));
 }
@@ -456,25 +487,64 @@ BinaryPropertyListWriter::Ref BinaryPropertyListWriter::flattenItems(const Items
         }
         at += sizeof(Ref);
         mWritten.clear();
-        // Room for the items ahead at the size of those written so far: grown a piece at a time, the list
-        // would be copied over and over.
-        const qsizetype perItem = (mOut.size() - itemsStart) / static_cast<qsizetype>(i + 1);
-        const qsizetype ahead = mOut.size() + perItem * static_cast<qsizetype>(items.count - i - 1);
-        if (ahead > mOut.capacity())
-            mOut.reserve(ahead + ahead / 4);
-        // And for their offsets, one per object.
-        const size_t objectsPerItem = (mOffsets.size() - itemsFirstObject) / (i + 1);
-        const size_t objectsAhead = mOffsets.size() + objectsPerItem * (items.count - i - 1);
-        if (objectsAhead > mOffsets.capacity())
-            mOffsets.reserve(objectsAhead + objectsAhead / 4);
+        reserveForItemsAhead(i + 1, items.count, itemsStart, itemsFirstObject);
+        if (mSpill && !spillWritten(itemsStart))
+            break;
     }
     --mDepth;
     return index;
 }
 
+// Room for the items ahead at the size of those written so far: grown a piece at a time, the list and its
+// offsets would be copied over and over, into fresh memory each time. A list handed on holds the items only
+// until it holds more objects than two-byte references reach, then a batch at a time.
+void BinaryPropertyListWriter::reserveForItemsAhead(size_t written, size_t count, qsizetype itemsStart,
+                                                    size_t itemsFirstObject)
+{
+    const size_t objectsPerItem = (mOffsets.size() - itemsFirstObject) / written;
+    if (mSpilled == 0) {
+        const qsizetype perItem = (mOut.size() - itemsStart) / static_cast<qsizetype>(written);
+        size_t itemsHeld = count - written;
+        if (mSpill && objectsPerItem > 0) {
+            const size_t objectsBeforeSpilling = 0x10000 - std::min<size_t>(mOffsets.size(), 0x10000);
+            itemsHeld = std::min(
+                itemsHeld, objectsBeforeSpilling / objectsPerItem + 1 +
+                               static_cast<size_t>(2 * kSpillBatchBytes / std::max<qsizetype>(perItem, 1)));
+        }
+        const qsizetype ahead = mOut.size() + perItem * static_cast<qsizetype>(itemsHeld);
+        if (ahead > mOut.capacity())
+            mOut.reserve(ahead + ahead / 4);
+    }
+    const size_t objectsAhead = mOffsets.size() + objectsPerItem * (count - written);
+    if (objectsAhead > mOffsets.capacity())
+        mOffsets.reserve(objectsAhead + objectsAhead / 4);
+}
+
+// The items written are final once the list holds more objects than two-byte references reach: nothing
+// narrows at the end. They go on a batch at a time; the bytes up to `itemsEnd` (the top dictionary and the
+// array's references) stay, as they refer to items still to come. Until a spill takes a batch, it may leave
+// the bytes here.
+bool BinaryPropertyListWriter::spillWritten(qsizetype itemsEnd)
+{
+    if (mOffsets.size() <= 0xFFFF || mOut.size() - itemsEnd < kSpillBatchBytes)
+        return true;
+    const SpillAnswer answer =
+        (*mSpill)(static_cast<uint64_t>(itemsEnd) + mSpilled, QByteArrayView(mOut).sliced(itemsEnd));
+    if (answer == SpillAnswer::Later && mSpilled == 0)
+        return true;
+    if (answer != SpillAnswer::Taken) {
+        mSpillRefused = true;
+        return false;
+    }
+    mHeld = itemsEnd;
+    mSpilled += static_cast<uint64_t>(mOut.size() - mHeld);
+    mOut.truncate(mHeld);
+    return true;
+}
+
 qsizetype BinaryPropertyListWriter::beginContainer(uint8_t marker, uint64_t count, uint64_t refs)
 {
-    mOffsets.push_back(static_cast<uint64_t>(mOut.size()));
+    mOffsets.push_back(size());
     appendMarker(&mOut, marker, count);
     mRefsWritten += refs;
     const qsizetype at = mOut.size();
@@ -524,10 +594,12 @@ QByteArray BinaryPropertyListWriter::finish()
     const int refWidth = widthFor(objects);
     if (refWidth < static_cast<int>(sizeof(Ref)))
         narrowRefs(refWidth);
-    const auto offsetTable = static_cast<uint64_t>(mOut.size());
+    // Only a list never handed on is narrowed: one that was holds too many objects.
+    const uint64_t offsetTable = size();
     const int offsetWidth = widthFor(offsetTable);
-    mOut.resize(static_cast<qsizetype>(offsetTable + objects * static_cast<uint64_t>(offsetWidth) + 32));
-    char* p = mOut.data() + offsetTable;
+    const qsizetype tableAt = mOut.size();
+    mOut.resize(tableAt + static_cast<qsizetype>(objects * static_cast<uint64_t>(offsetWidth) + 32));
+    char* p = mOut.data() + tableAt;
     for (const uint64_t offset : mOffsets)
         putBigEndian(p, offset, offsetWidth);
     std::memset(p, 0, 6);

@@ -43,6 +43,26 @@ public:
     static QByteArray writeWithItems(const Dict& top, const QString& itemsKey, size_t itemCount,
                                      const ItemMaker& makeItem, const ItemCheck& checkItem);
 
+    // What became of bytes offered to a spill: taken; left with the writer, which offers them again with
+    // those that follow (only before any were taken); or refused, which stops the writing.
+    enum class SpillAnswer
+    {
+        Taken,
+        Later,
+        Refused
+    };
+    // Offered the list's bytes from `offset` on, in order, once they are final.
+    using Spill = std::function<SpillAnswer(uint64_t offset, QByteArrayView bytes)>;
+    // writeWithItems() of a list handed on as it is made, so that a document's list is never held whole.
+    // Once the list holds more objects than two-byte references reach, no byte written changes at the end;
+    // from then on the items' bytes go to `spill` a batch at a time, and the rest of the list at its end.
+    // Answers the bytes before the first that went to `spill`: the top dictionary and the array of items,
+    // whose references are known last. A list that never grew so large, or whose spill took nothing, is
+    // answered whole. Nothing when an item was refused or `spill` refused bytes.
+    static std::optional<QByteArray> writeWithItemsSpilling(const Dict& top, const QString& itemsKey,
+                                                            size_t itemCount, const ItemMaker& makeItem,
+                                                            const ItemCheck& checkItem, const Spill& spill);
+
 private:
     // An object's index. Four bytes are enough: a value of four billion places would take hundreds of
     // gigabytes, and the objects never outnumber the places.
@@ -73,22 +93,30 @@ private:
 
     static Size sizeOf(const Value& value);
     void start(Size size);
+    bool writeTopWithItems(const Dict& top, const QString& itemsKey, size_t itemCount,
+                           const ItemMaker& makeItem, const ItemCheck& checkItem);
     static void addSizeOf(const Value& value, Size& size, QSet<const void*>& counted);
     Ref flatten(const Value& value);
     Ref flattenContainer(const Value& value);
     void flattenDict(const Dict& dict, qsizetype at, const Items& items);
     Ref flattenItems(const Items& items);
+    void reserveForItemsAhead(size_t written, size_t count, qsizetype itemsStart, size_t itemsFirstObject);
+    bool spillWritten(qsizetype itemsEnd);
+    // The size of the list so far, bytes handed on included.
+    uint64_t size() const { return static_cast<uint64_t>(mOut.size()) + mSpilled; }
     // A new container object of `count` entries (a dictionary's are pairs) with room for its references;
     // answers where its first reference goes.
     qsizetype beginContainer(uint8_t marker, uint64_t count, uint64_t refs);
     void setRef(qsizetype at, Ref ref);
     bool staysReadableSharing(const WrittenContainer& written) const;
-    // A scalar's index in the table of distinct scalars, by its encoded bytes.
+    // A scalar's index in the table of distinct scalars, by its encoded bytes, kept from `at` in
+    // mScalarBytes.
     struct ScalarSlot
     {
         uint32_t hash = 0;
         uint32_t size = 0;
         Ref ref = kNoObject;
+        uint64_t at = 0;
     };
     static constexpr Ref kNoObject = ~Ref(0);
     static constexpr size_t kFirstScalarSlots = 1024;
@@ -118,11 +146,19 @@ private:
     // made. A container's references take four bytes until the end, where they are narrowed in place to
     // the width the number of objects asks for; then the offset table and the trailer follow. Nothing
     // but the list itself and one offset per object is held, and the list is the result.
+    // Handed on to a spill, the bytes from mHeld to mHeld + mSpilled have left mOut: an object written
+    // after them stands mSpilled bytes further in the list than in mOut. Offsets count in the list.
     QByteArray mOut;
     std::vector<uint64_t> mOffsets;
-    // The distinct scalars, found by their bytes where they stand in mOut: open addressing, at most half
-    // full, so that no scalar is copied or allocated for to be found again.
+    const Spill* mSpill = nullptr;
+    static constexpr qsizetype kSpillBatchBytes = qsizetype(1) << 20;
+    qsizetype mHeld = 0;
+    uint64_t mSpilled = 0;
+    bool mSpillRefused = false;
+    // The distinct scalars, found by their bytes, which are kept apart from the list (whose bytes may have
+    // been handed on): open addressing, at most half full.
     std::vector<ScalarSlot> mScalarSlots;
+    QByteArray mScalarBytes;
     size_t mScalarCount = 0;
     // Numbers and bools apart from the other scalars, open addressing at most half full as well.
     std::vector<NumberSlot> mNumberSlots;

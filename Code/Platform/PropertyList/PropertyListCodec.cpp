@@ -305,6 +305,22 @@ QByteArray PropertyListCodec::toBinaryWithItems(const Dict& top, const QString& 
     return BinaryPropertyListWriter::writeWithItems(top, itemsKey, itemCount, makeItem, checkItem);
 }
 
+std::optional<QByteArray> PropertyListCodec::toBinaryWithItemsSpilling(const Dict& top, const QString& itemsKey,
+                                                                     size_t itemCount,
+                                                                     const std::function<Value(size_t)>& makeItem,
+                                                                     const BinaryPropertyListWriter::Spill& spill,
+                                                                     QString* error)
+{
+    if (!PropertyListWriteCheck::check(Value(top), Format::Binary, error))
+        return std::nullopt;
+    const auto checkItem = [&](const Value& item, size_t index) {
+        return PropertyListWriteCheck::checkWithin(item, {itemsKey, QString::number(index)}, Format::Binary,
+                                                   error);
+    };
+    return BinaryPropertyListWriter::writeWithItemsSpilling(top, itemsKey, itemCount, makeItem, checkItem,
+                                                            spill);
+}
+
 std::optional<Value> PropertyListCodec::fromData(const QByteArray& data, QString* error)
 {
     if (BinaryPropertyListValidator::isBinary(data) && fitsLibplist(data, error)) {

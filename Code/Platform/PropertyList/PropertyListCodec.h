@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/PropertyList/BinaryPropertyListWriter.h"
 #include "Platform/PropertyList/Value.h"
 
 #include <QByteArray>
@@ -43,6 +44,13 @@ public:
     static QByteArray toBinaryWithItems(const Dict& top, const QString& itemsKey, size_t itemCount,
                                         const std::function<Value(size_t index)>& makeItem,
                                         QString* error = nullptr);
+    // toBinaryWithItems() of a list handed on to `spill` as it is made, never held whole
+    // (BinaryPropertyListWriter::writeWithItemsSpilling): answers its bytes before those handed on.
+    static std::optional<QByteArray> toBinaryWithItemsSpilling(const Dict& top, const QString& itemsKey,
+                                                               size_t itemCount,
+                                                               const std::function<Value(size_t)>& makeItem,
+                                                               const BinaryPropertyListWriter::Spill& spill,
+                                                               QString* error = nullptr);
 
     // Detects the binary form by its "bplist00" signature; anything else is read as XML.
     static std::optional<Value> fromData(const QByteArray& data, QString* error);

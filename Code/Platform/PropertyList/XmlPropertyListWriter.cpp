@@ -2,6 +2,7 @@
 
 #include "Platform/PropertyList/PlistHandle.h"
 #include "Platform/PropertyList/PropertyListDate.h"
+#include "Platform/PropertyList/XmlDataLines.h"
 
 #include <QRandomGenerator>
 
@@ -9,82 +10,89 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
-#include <memory>
 
 namespace {
 
 // Nine bytes make twelve base64 characters: one line at libplist's deepest indentation.
 constexpr int kTokenBytes = 9;
-// libplist indents data lines by the depth, up to eight tabs, and fills each to 76 columns counting a
-// tab as eight.
+// libplist indents data lines by the depth, up to eight tabs.
 constexpr int kDeepestDataIndent = 8;
-
-qsizetype bytesPerLine(int indent)
-{
-    return ((76 - indent * 8) >> 2) * 3;
-}
-
-constexpr char kBase64Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-
-// The two characters of every 12 bits: a group of three bytes is two lookups, where a document's archive is
-// megabytes of groups.
-struct Base64CharacterPairs
-{
-    char pairs[4096][2];
-
-    constexpr Base64CharacterPairs() : pairs()
-    {
-        for (int bits = 0; bits < 4096; ++bits) {
-            pairs[bits][0] = kBase64Alphabet[bits >> 6];
-            pairs[bits][1] = kBase64Alphabet[bits & 63];
-        }
-    }
-};
-
-constexpr Base64CharacterPairs kBase64CharacterPairs;
-
-// The base64 of `size` bytes at `in`, padded, written from `out`; answers where it ended.
-char* encodeBase64(const unsigned char* in, qsizetype size, char* out)
-{
-    const unsigned char* const wholeEnd = in + size / 3 * 3;
-    for (; in < wholeEnd; in += 3, out += 4) {
-        const uint32_t group = (uint32_t(in[0]) << 16) | (uint32_t(in[1]) << 8) | in[2];
-        std::memcpy(out, kBase64CharacterPairs.pairs[group >> 12], 2);
-        std::memcpy(out + 2, kBase64CharacterPairs.pairs[group & 0xFFF], 2);
-    }
-    const qsizetype left = size % 3;
-    if (left == 0)
-        return out;
-    const uint32_t group = (uint32_t(in[0]) << 16) | (left == 2 ? uint32_t(in[1]) << 8 : 0);
-    out[0] = kBase64Alphabet[group >> 18];
-    out[1] = kBase64Alphabet[(group >> 12) & 63];
-    out[2] = left == 2 ? kBase64Alphabet[(group >> 6) & 63] : '=';
-    out[3] = '=';
-    return out + 4;
-}
+// Tokens are random: where one happens to stand elsewhere in the text, the streamed block's are drawn again.
+constexpr int kTokenAttempts = 4;
 
 } // namespace
+
+XmlPropertyListWriter::XmlPropertyListWriter() = default;
+
+XmlPropertyListWriter::~XmlPropertyListWriter()
+{
+    if (mXml)
+        plist_to_xml_free(mXml);
+}
 
 bool XmlPropertyListWriter::write(const Value& value, const Sink& sink)
 {
     XmlPropertyListWriter writer;
-    PlistHandle root(writer.toPlist(value));
-    char* xml = nullptr;
-    uint32_t length = 0;
-    plist_to_xml(root.get(), &xml, &length);
-    std::unique_ptr<char, decltype(&plist_to_xml_free)> xmlGuard(xml, &plist_to_xml_free);
-    QByteArrayView text(xml, static_cast<qsizetype>(length));
-    if (writer.findTokens(text))
-        return writer.writeSpliced(text, sink);
+    writer.makeText(writer.toPlist(value));
+    if (writer.findTokens(writer.mText))
+        return writer.writeSpliced(0, sink);
     // A token that cannot be told apart (never seen in practice): libplist writes the blocks itself.
     writer.mSplice = false;
     writer.mLarge.clear();
-    xmlGuard.reset();
-    root.reset(writer.toPlist(value));
-    plist_to_xml(root.get(), &xml, &length);
-    xmlGuard.reset(xml);
-    return writeLibplistText(QByteArrayView(xml, static_cast<qsizetype>(length)), sink);
+    writer.makeText(writer.toPlist(value));
+    return writeLibplistText(writer.mText, sink);
+}
+
+bool XmlPropertyListWriter::makeAround(const Dict& dict, const QString& streamedKey)
+{
+    for (int attempt = 0; attempt < kTokenAttempts; ++attempt) {
+        mLarge.clear();
+        plist_t root = plist_new_dict();
+        for (const auto& [key, item] : dict)
+            plist_dict_set_item(root, key.toUtf8().constData(),
+                                key == streamedKey ? tokenFor(QByteArray(), true) : toPlist(item));
+        makeText(root);
+        if (!findTokens(mText))
+            continue;
+        const auto streamed = std::find_if(mLarge.cbegin(), mLarge.cend(),
+                                           [](const LargeData& block) { return block.streamed; });
+        if (streamed == mLarge.cend())
+            return false;
+        mStreamedIndent = indentOfLine(mText, streamed->tokenLine);
+        mAfterStreamed = streamed->tokenLine + mStreamedIndent + streamed->token.size() + 1;
+        return true;
+    }
+    return false;
+}
+
+bool XmlPropertyListWriter::writeBeforeStreamed(const Sink& sink) const
+{
+    return writeSpliced(0, sink);
+}
+
+bool XmlPropertyListWriter::writeAfterStreamed(const Sink& sink) const
+{
+    return mAfterStreamed >= 0 && writeSpliced(mAfterStreamed, sink);
+}
+
+// libplist's text of the tree, which it takes.
+void XmlPropertyListWriter::makeText(void* root)
+{
+    PlistHandle handle(root);
+    if (mXml)
+        plist_to_xml_free(mXml);
+    mXml = nullptr;
+    uint32_t length = 0;
+    plist_to_xml(handle.get(), &mXml, &length);
+    mText = QByteArrayView(mXml, static_cast<qsizetype>(length));
+}
+
+void* XmlPropertyListWriter::tokenFor(QByteArray data, bool streamed)
+{
+    QByteArray random(kTokenBytes, Qt::Uninitialized);
+    QRandomGenerator::system()->generate(random.begin(), random.end());
+    mLarge.push_back(LargeData{random.toBase64(), std::move(data), -1, streamed});
+    return plist_new_data(random.constData(), static_cast<uint64_t>(random.size()));
 }
 
 // A libplist tree of the value; large data blocks become tokens while splicing.
@@ -101,12 +109,8 @@ void* XmlPropertyListWriter::toPlist(const Value& value)
         return plist_new_string(value.toString().toUtf8().constData());
     case Value::Type::Data: {
         const QByteArray data = value.toData();
-        if (mSplice && data.size() >= kLargeDataBytes) {
-            QByteArray random(kTokenBytes, Qt::Uninitialized);
-            QRandomGenerator::system()->generate(random.begin(), random.end());
-            mLarge.push_back(LargeData{random.toBase64(), data});
-            return plist_new_data(random.constData(), static_cast<uint64_t>(random.size()));
-        }
+        if (mSplice && data.size() >= kLargeDataBytes)
+            return tokenFor(data, false);
         return plist_new_data(data.constData(), static_cast<uint64_t>(data.size()));
     }
     case Value::Type::Date:
@@ -150,44 +154,29 @@ bool XmlPropertyListWriter::findTokens(QByteArrayView text)
     return true;
 }
 
-bool XmlPropertyListWriter::writeSpliced(QByteArrayView text, const Sink& sink) const
+int XmlPropertyListWriter::indentOfLine(QByteArrayView text, qsizetype lineStart)
 {
-    qsizetype from = 0;
+    int indent = 0;
+    while (text[lineStart + indent] == '\t')
+        ++indent;
+    return indent;
+}
+
+bool XmlPropertyListWriter::writeSpliced(qsizetype from, const Sink& sink) const
+{
     for (const LargeData& block : mLarge) {
-        qsizetype indent = 0;
-        while (text[block.tokenLine + indent] == '\t')
-            ++indent;
-        if (!writeLibplistText(text.sliced(from, block.tokenLine - from), sink) ||
-            !writeDataLines(block, static_cast<int>(indent), sink))
+        if (block.tokenLine < from)
+            continue;
+        if (!writeLibplistText(mText.sliced(from, block.tokenLine - from), sink))
+            return false;
+        if (block.streamed)
+            return true;
+        const int indent = indentOfLine(mText, block.tokenLine);
+        if (!XmlDataLines::write(block.data, indent, sink))
             return false;
         from = block.tokenLine + indent + block.token.size() + 1;
     }
-    return writeLibplistText(text.sliced(from), sink);
-}
-
-// The block's base64 in lines as libplist makes them, a batch of lines at a time, encoded straight into
-// one buffer that every batch reuses.
-bool XmlPropertyListWriter::writeDataLines(const LargeData& block, int indent, const Sink& sink)
-{
-    constexpr qsizetype kLinesPerBatch = 2048;
-    const qsizetype lineBytes = bytesPerLine(indent);
-    const qsizetype lineChars = lineBytes / 3 * 4;
-    const qsizetype batchBytes = lineBytes * kLinesPerBatch;
-    QByteArray lines(kLinesPerBatch * (indent + lineChars + 1), Qt::Uninitialized);
-    const auto* const data = reinterpret_cast<const unsigned char*>(block.data.constData());
-    for (qsizetype start = 0; start < block.data.size(); start += batchBytes) {
-        const qsizetype end = std::min(start + batchBytes, block.data.size());
-        char* out = lines.data();
-        // Whole lines hold a multiple of three bytes, so only the block's last line can end in padding.
-        for (qsizetype line = start; line < end; line += lineBytes) {
-            out = std::fill_n(out, indent, '\t');
-            out = encodeBase64(data + line, std::min(lineBytes, end - line), out);
-            *out++ = '\n';
-        }
-        if (!sink(QByteArrayView(lines.constData(), out - lines.constData())))
-            return false;
-    }
-    return true;
+    return writeLibplistText(mText.sliced(from), sink);
 }
 
 // libplist writes carriage returns as they are, and XML readers turn those into line feeds; as a character

@@ -25,20 +25,42 @@ public:
     // The value must have passed PropertyListWriteCheck. False when the sink refused a piece.
     static bool write(const Value& value, const Sink& sink);
 
+    // The text of a dictionary one of whose entries is a data block made while the text is written: the
+    // text before the block's lines, then the lines (by the caller, at the indentation answered), then the
+    // rest. The dictionary must have passed PropertyListWriteCheck; the value at `streamedKey` stands in
+    // for the block and is not written. False when the text could not be made so.
+    XmlPropertyListWriter();
+    ~XmlPropertyListWriter();
+    XmlPropertyListWriter(const XmlPropertyListWriter&) = delete;
+    XmlPropertyListWriter& operator=(const XmlPropertyListWriter&) = delete;
+    bool makeAround(const Dict& dict, const QString& streamedKey);
+    int streamedIndent() const { return mStreamedIndent; }
+    bool writeBeforeStreamed(const Sink& sink) const;
+    bool writeAfterStreamed(const Sink& sink) const;
+
 private:
     struct LargeData
     {
         QByteArray token; // base64 of the random bytes that stand in for the block
         QByteArray data;
         qsizetype tokenLine = -1; // where the token's line starts in libplist's text
+        bool streamed = false;
     };
 
     void* toPlist(const Value& value);
+    void makeText(void* root);
+    void* tokenFor(QByteArray data, bool streamed);
     bool findTokens(QByteArrayView text);
-    bool writeSpliced(QByteArrayView text, const Sink& sink) const;
-    static bool writeDataLines(const LargeData& block, int indent, const Sink& sink);
+    static int indentOfLine(QByteArrayView text, qsizetype lineStart);
+    // The text from `from` with the blocks' lines in place, up to the streamed block's line, or to the end.
+    bool writeSpliced(qsizetype from, const Sink& sink) const;
     static bool writeLibplistText(QByteArrayView text, const Sink& sink);
 
     bool mSplice = true;
     std::vector<LargeData> mLarge;
+    // libplist's text, and where the text after the streamed block's lines starts.
+    char* mXml = nullptr;
+    QByteArrayView mText;
+    qsizetype mAfterStreamed = -1;
+    int mStreamedIndent = 0;
 };

@@ -190,6 +190,25 @@ bool AtomicSaveFile::write(const char* data, qint64 size)
     return true;
 }
 
+bool AtomicSaveFile::writeAt(qint64 at, const char* data, qint64 size)
+{
+    if (!isOpen())
+        return fail(QStringLiteral("the file is not open"));
+    if (at < 0 || size > mWritten - at)
+        return fail(QStringLiteral("a write over bytes never written"));
+    while (size > 0) {
+        const ssize_t written = ::pwrite(mDescriptor, data, size_t(size), off_t(at));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return fail(systemError());
+        data += written;
+        size -= written;
+        at += written;
+    }
+    return true;
+}
+
 bool AtomicSaveFile::writeWhole(const QString& path, const QByteArray& bytes, QString* error)
 {
     AtomicSaveFile file(path);

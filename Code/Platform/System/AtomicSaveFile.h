@@ -24,6 +24,8 @@ public:
     // The bytes written go to the disk from each megabyte on, while the writer makes the next ones, so that
     // commit() waits for little more than the last of them.
     bool write(const char* data, qint64 size);
+    // Writes over bytes already written, `at` bytes from the start; the next write() still goes at the end.
+    bool writeAt(qint64 at, const char* data, qint64 size);
     // The temporary's descriptor, for a writer that moves back in what it wrote (FFmpeg's index of a movie);
     // -1 when not open.
     int descriptor() const { return mDescriptor; }

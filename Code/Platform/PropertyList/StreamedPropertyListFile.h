@@ -1,0 +1,59 @@
+#pragma once
+
+#include "Platform/PropertyList/BinaryPropertyListWriter.h"
+#include "Platform/PropertyList/Value.h"
+#include "Platform/PropertyList/XmlDataLines.h"
+#include "Platform/PropertyList/XmlPropertyListWriter.h"
+#include "Platform/System/AtomicSaveFile.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+// Writes an XML property list file whose top dictionary holds a data block too large to be worth holding
+// whole (a document's sprite archive, tens of megabytes of fresh memory): the block is made while the file is
+// written, each batch encoded into the file as it comes. The rest of the dictionary may still be in the
+// making (a document's preview is encoded meanwhile): the block's bytes wait with its maker until it is done.
+// The file is replaced atomically, as PropertyListCodec::writeFile replaces it, with the same bytes and
+// limits.
+class StreamedPropertyListFile
+{
+public:
+    struct Parts
+    {
+        // The entry of the top dictionary whose data is the block; its value in `top` stands in for it.
+        QString key;
+        // Makes the block, handing its bytes on to `spill` from an offset on once they are final; answers
+        // the bytes before that offset (the whole block when none went on), or nothing on failure with the
+        // reason in `error`.
+        std::function<std::optional<QByteArray>(const BinaryPropertyListWriter::Spill& spill, QString* error)>
+            makeBlock;
+        // Whether the top dictionary is finished, asked between batches of the block.
+        std::function<bool()> topFinished;
+        // The top dictionary once finished: waits for it.
+        std::function<Dict()> top;
+    };
+
+    // False, with the reason in `error` naming the file, when the file could not be written; it is then as
+    // it was.
+    static bool write(const QString& path, const Parts& parts, QString* error);
+
+private:
+    StreamedPropertyListFile(const QString& path, const Parts& parts);
+    bool write();
+    BinaryPropertyListWriter::SpillAnswer spill(uint64_t offset, QByteArrayView bytes);
+    bool startText();
+    bool writeText(QByteArrayView text);
+    bool overwriteLines(qint64 at, QByteArrayView text);
+
+    const Parts& mParts;
+    AtomicSaveFile mFile;
+    qint64 mWritten = 0;
+    QString mProblem;
+    XmlPropertyListWriter mText;
+    bool mTextStarted = false;
+    std::optional<XmlDataLines> mLines;
+    qint64 mLinesStart = 0;
+};
