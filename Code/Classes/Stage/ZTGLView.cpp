@@ -391,8 +391,13 @@ bool ZTGLView::drawFrameToShow()
     if (!mSurface->canShowFrame() || !ensureContext())
         return false;
     mUpdateAsked = false;
-    paintFrame(nullptr);
-    // Flushed now so that the frame is complete when the tick shows all its views together.
+    // A multisampled frame is resolved when shown: the resolve waits for the renderer to finish the frame,
+    // which would keep the tick's next view from being drawn meanwhile.
+    mResolveWhenShown = bindMultisampleTarget();
+    renderFrame(true);
+    if (mResolveWhenShown)
+        mMultisampleTarget->release();
+    // Flushed now so that the renderer works on the frame while the tick draws its other views.
     glFlush();
     return true;
 }
@@ -401,6 +406,8 @@ void ZTGLView::showDrawnFrame()
 {
     if (!mSurface->makeCurrent())
         return;
+    if (std::exchange(mResolveWhenShown, false))
+        resolveMultisampleTarget(nullptr);
     mSurface->swapBuffers();
     Q_EMIT frameShown();
 }

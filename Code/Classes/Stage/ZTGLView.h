@@ -97,7 +97,8 @@ public:
     // drawRect in two steps, for the views of one tick: each view's frame is drawn and flushed, then all
     // are shown, so that the views of a tick change together. False when the view's window is not on the screen (nothing drawn).
     bool drawFrameToShow();
-    // Shows the frame drawFrameToShow left in the window's back buffer.
+    // Shows the frame drawFrameToShow left in the window's back buffer, or resolves it there first from the
+    // multisampled buffer.
     void showDrawnFrame();
     // Something the view shows changed: the render loop's next tick draws it, with every other change made
     // before that tick, when the loop draws this view; otherwise the view is updated. What follows the mouse
@@ -312,6 +313,8 @@ private:
     bool mSurfaceDragTaken = false;
     // A draw asked for by update() is on its way to the window.
     bool mUpdateAsked = false;
+    // The frame drawn to be shown is still in the multisampled buffer.
+    bool mResolveWhenShown = false;
     bool mContextMade = false;
     int mSamples = 0;
     // The frame is drawn here and resolved into the window's framebuffer: a window's own sample count is
