@@ -6,12 +6,12 @@
 #include "Platform/PropertyList/PlistHandle.h"
 #include "Platform/PropertyList/PropertyListDate.h"
 #include "Platform/PropertyList/PropertyListFailure.h"
+#include "Platform/PropertyList/PropertyListFileOutput.h"
 #include "Platform/PropertyList/PropertyListLimits.h"
 #include "Platform/PropertyList/PropertyListWriteCheck.h"
 #include "Platform/PropertyList/XmlPropertyListReader.h"
 #include "Platform/PropertyList/XmlPropertyListValidator.h"
 #include "Platform/PropertyList/XmlPropertyListWriter.h"
-#include "Platform/System/AtomicSaveFile.h"
 #include "Platform/System/RegularFile.h"
 
 #include <QFile>
@@ -376,25 +376,13 @@ std::optional<Value> PropertyListCodec::readFile(const QString& path, QString* e
 
 bool PropertyListCodec::writeFile(const QString& path, const Value& value, Format format, QString* error)
 {
-    QString problem;
-    AtomicSaveFile file(path);
-    qint64 written = 0;
+    PropertyListFileOutput file(path);
     // A document's text runs to megabytes: it goes to the file piece by piece as it is made.
-    const bool encoded = withEncoded(value, format, &problem, [&](QByteArrayView bytes) {
-        // A file no reader takes back would lose the work it holds: the old file stays instead.
-        if (written + bytes.size() > PropertyListLimits::maxInputBytes) {
-            problem = QStringLiteral("the list would be larger than the %1 bytes that can be read back")
-                          .arg(PropertyListLimits::maxInputBytes);
-            return false;
-        }
-        if (!file.open() || !file.write(bytes.data(), bytes.size()))
-            return false;
-        written += bytes.size();
+    const bool encoded = withEncoded(value, format, file.problem(),
+                                     [&file](QByteArrayView bytes) { return file.append(bytes); });
+    if (encoded && file.written() > 0 && file.commit())
         return true;
-    });
-    if (encoded && written > 0 && file.commit())
-        return true;
-    if (problem.isEmpty())
-        problem = encoded && written == 0 ? QStringLiteral("nothing to write") : file.errorString();
-    return failPropertyList(error, QStringLiteral("Cannot write \"%1\": %2").arg(path, problem));
+    if (encoded && file.written() == 0 && file.problem()->isEmpty())
+        *file.problem() = QStringLiteral("nothing to write");
+    return file.fail(error);
 }

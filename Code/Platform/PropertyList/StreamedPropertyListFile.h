@@ -1,10 +1,10 @@
 #pragma once
 
 #include "Platform/PropertyList/BinaryPropertyListWriter.h"
+#include "Platform/PropertyList/PropertyListFileOutput.h"
 #include "Platform/PropertyList/Value.h"
 #include "Platform/PropertyList/XmlDataLines.h"
 #include "Platform/PropertyList/XmlPropertyListWriter.h"
-#include "Platform/System/AtomicSaveFile.h"
 
 #include <QByteArray>
 #include <QString>
@@ -45,13 +45,9 @@ private:
     bool write();
     BinaryPropertyListWriter::SpillAnswer spill(uint64_t offset, QByteArrayView bytes);
     bool startText();
-    bool writeText(QByteArrayView text);
-    bool overwriteLines(qint64 at, QByteArrayView text);
 
     const Parts& mParts;
-    AtomicSaveFile mFile;
-    qint64 mWritten = 0;
-    QString mProblem;
+    PropertyListFileOutput mOut;
     XmlPropertyListWriter mText;
     bool mTextStarted = false;
     std::optional<XmlDataLines> mLines;
