@@ -171,16 +171,8 @@ bool AtomicSaveFile::write(const char* data, qint64 size)
 {
     if (!isOpen())
         return fail(QStringLiteral("the file is not open"));
-    while (size > 0) {
-        const ssize_t written = ::write(mDescriptor, data, size_t(size));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return fail(systemError());
-        data += written;
-        size -= written;
-        mWritten += written;
-    }
+    if (!writeEvery(data, size, &mWritten, Append))
+        return false;
     // Only started, never waited for: the commit's flush is what makes the file safe and reports errors.
     constexpr qint64 kSentToDiskEvery = qint64(1) << 20;
     if (mWritten - mSentToDisk >= kSentToDiskEvery) {
@@ -196,15 +188,23 @@ bool AtomicSaveFile::writeAt(qint64 at, const char* data, qint64 size)
         return fail(QStringLiteral("the file is not open"));
     if (at < 0 || size > mWritten - at)
         return fail(QStringLiteral("a write over bytes never written"));
+    return writeEvery(data, size, &at, Over);
+}
+
+// Every byte given, however many calls the system takes, from `*at` (the end of the file when appended);
+// `*at` moves past each piece written, so that it counts what reached the file even when a later piece fails.
+bool AtomicSaveFile::writeEvery(const char* data, qint64 size, qint64* at, WriteAt where)
+{
     while (size > 0) {
-        const ssize_t written = ::pwrite(mDescriptor, data, size_t(size), off_t(at));
+        const ssize_t written = where == Append ? ::write(mDescriptor, data, size_t(size))
+                                                : ::pwrite(mDescriptor, data, size_t(size), off_t(*at));
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0)
             return fail(systemError());
         data += written;
         size -= written;
-        at += written;
+        *at += written;
     }
     return true;
 }

@@ -57,6 +57,12 @@ private:
     bool nameUnnamed();
     QString newTemporaryPath() const;
     void abandon();
+    enum WriteAt
+    {
+        Append,
+        Over
+    };
+    bool writeEvery(const char* data, qint64 size, qint64* at, WriteAt where);
     bool fail(const QString& reason);
 
     QString mTarget;
