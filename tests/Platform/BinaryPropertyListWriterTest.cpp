@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -49,6 +50,16 @@ void appendDouble(QByteArray& out, uint8_t marker, double value)
     std::memcpy(&bits, &value, sizeof bits);
     out.append(static_cast<char>(marker));
     appendBigEndian(out, bits, 8);
+}
+
+// The list the items make when they are in their dictionary all at once.
+QByteArray wholeListOfItems(Dict top, const QString& key, size_t count, const std::function<Value(size_t)>& item)
+{
+    ValueArray items;
+    for (size_t i = 0; i < count; ++i)
+        items.push_back(item(i));
+    top.set(key, std::move(items));
+    return PropertyListCodec::toBinary(Value(top));
 }
 
 // The list as the plainest writer lays it out: every object made and kept first, in depth-first order with
@@ -308,14 +319,9 @@ TEST(BinaryPropertyListWriterTest, ItemsWrittenOneAtATimeGiveTheBytesOfTheWhole)
         {"no items", Dict{{"name", "Root"}, {"subItems", 0}}, "subItems", 0},
     };
     for (const auto& c : cases) {
-        ValueArray items;
-        for (size_t i = 0; i < c.count; ++i)
-            items.push_back(item(i));
-        Dict whole = c.top;
-        whole.set(c.key, std::move(items));
         QString error;
         EXPECT_EQ(PropertyListCodec::toBinaryWithItems(c.top, c.key, c.count, item, &error),
-                  PropertyListCodec::toBinary(Value(whole)))
+                  wholeListOfItems(c.top, c.key, c.count, item))
             << c.what << error.toStdString();
     }
 }
@@ -398,12 +404,7 @@ TEST(BinaryPropertyListWriterTest, ItemsHandedOnAsTheyAreMadeGiveTheBytesOfTheWh
          false},
     };
     for (const auto& c : cases) {
-        ValueArray items;
-        for (size_t i = 0; i < c.count; ++i)
-            items.push_back(item(i));
-        Dict whole = c.top;
-        whole.set(c.key, std::move(items));
-        const QByteArray expected = PropertyListCodec::toBinary(Value(whole));
+        const QByteArray expected = wholeListOfItems(c.top, c.key, c.count, item);
         QByteArray handedOn;
         uint64_t firstOffset = 0;
         int batches = 0;
