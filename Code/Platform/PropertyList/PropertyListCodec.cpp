@@ -206,12 +206,16 @@ constexpr qsizetype kCheckedAlongsideBytes = 256 * 1024;
 // Reads a binary list while the validator checks it on another thread: the check was two fifths of reading
 // a document's archive. The reader stays within the bytes of any list, and its value is given only when
 // the check passed; `checked` tells whether it did, with the check's own reason in `error` when not.
+std::optional<Value> readBinaryCheckedFirst(const QByteArray& data, QString* error, bool* checked)
+{
+    *checked = BinaryPropertyListValidator::validate(data, error);
+    return *checked ? BinaryPropertyListReader::read(data) : std::nullopt;
+}
+
 std::optional<Value> readBinaryWhileChecked(const QByteArray& data, QString* error, bool* checked)
 {
-    if (data.size() < kCheckedAlongsideBytes) {
-        *checked = BinaryPropertyListValidator::validate(data, error);
-        return *checked ? BinaryPropertyListReader::read(data) : std::nullopt;
-    }
+    if (data.size() < kCheckedAlongsideBytes)
+        return readBinaryCheckedFirst(data, error, checked);
     std::future<std::pair<bool, QString>> check;
     try {
         check = std::async(std::launch::async, [&data] {
@@ -221,8 +225,7 @@ std::optional<Value> readBinaryWhileChecked(const QByteArray& data, QString* err
         });
     } catch (const std::system_error&) {
         // No thread to be had: checked first, as a small list is.
-        *checked = BinaryPropertyListValidator::validate(data, error);
-        return *checked ? BinaryPropertyListReader::read(data) : std::nullopt;
+        return readBinaryCheckedFirst(data, error, checked);
     }
     std::optional<Value> value;
     try {
