@@ -529,8 +529,10 @@ int run(int seconds, bool antialias, bool fourViews, bool paced, const QString& 
             return 1;
         }
     }
-    // The program's window stays still behind the renderer's: one frame drawn, then nothing to redraw.
+    // The program's window stays still behind the renderer's: one frame drawn, then its render loop stops, so
+    // that the stage's redraw once a second while nothing changes takes no turn from the renderer.
     BenchProgram::waitFor([] { return false; }, 500);
+    program.stage().manager()->ReleaseRenderTimerWindowedScreen();
     SceneBuffers scene;
     scene.collect(gRootNode);
     MinimalRenderer renderer(views, scene);
