@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -255,11 +256,27 @@ TEST(StageGeometryTest, TickPacerFollowsARunOfSlowerFramesAtOnce)
 }
 
 // The strides a pacer held and its late ticks, counted after its first two windows of frames, over `ticks`
-// ticks whose frames take frameMilliseconds(tick) each and are shown as soon as they are drawn.
+// ticks whose frames take frameMilliseconds(tick, stride) each and are shown as soon as they are drawn.
 struct SettledPace
 {
     std::set<int> strides;
     int late = 0;
+    int lastStride = 0;
+    std::map<int, int> ticksSteppingBy; // frames due -> ticks
+    int mostCommonStep() const
+    {
+        const auto most = std::max_element(ticksSteppingBy.begin(), ticksSteppingBy.end(),
+                                           [](const auto& a, const auto& b) { return a.second < b.second; });
+        return most == ticksSteppingBy.end() ? 0 : most->first;
+    }
+    // The share of the ticks stepping the clock by the most common step.
+    double evenShare() const
+    {
+        int ticks = 0;
+        for (const auto& [step, count] : ticksSteppingBy)
+            ticks += count;
+        return ticks > 0 ? double(ticksSteppingBy.at(mostCommonStep())) / ticks : 0.0;
+    }
 };
 
 template <typename FrameTime> SettledPace settledPace(int ticks, FrameTime frameMilliseconds)
@@ -271,14 +288,16 @@ template <typename FrameTime> SettledPace settledPace(int ticks, FrameTime frame
     SettledPace pace;
     for (int tick = 0; tick < ticks; ++tick) {
         const RenderTickPacer::Tick due = pacer.tick(now);
-        const int64_t shown = now + int64_t(frameMilliseconds(tick)) * millisecond;
+        const int64_t shown = now + int64_t(frameMilliseconds(tick, pacer.stride())) * millisecond;
         pacer.frameShown(shown);
         now = std::max(now + int64_t(due.delayMilliseconds) * millisecond, shown);
         if (tick >= 2 * RenderTickPacer::kFramesWatched) {
             pace.strides.insert(pacer.stride());
             pace.late += due.late ? 1 : 0;
+            ++pace.ticksSteppingBy[due.framesDue];
         }
     }
+    pace.lastStride = pacer.stride();
     return pace;
 }
 
@@ -294,12 +313,41 @@ TEST(StageGeometryTest, TickPacerHoldsOneStrideForLongFramesThatVary)
     };
     const Case cases[] = {{{60, 75, 90}, 5}, {{55, 75, 95, 105}, 6}, {{100, 120, 140}, 8}};
     for (const Case& c : cases) {
-        const SettledPace pace = settledPace(20 * RenderTickPacer::kFramesWatched, [&c](int tick) {
+        const SettledPace pace = settledPace(20 * RenderTickPacer::kFramesWatched, [&c](int tick, int) {
             return c.frames[size_t(tick) % c.frames.size()];
         });
         EXPECT_EQ(pace.strides, std::set<int>{c.stride}) << c.frames.front() << " ms first";
         EXPECT_EQ(pace.late, 0) << c.frames.front() << " ms first";
     }
+}
+
+// A frame drawn with time to spare before the next tick takes less than one drawn right after the last: the
+// renderer's threads finished the last frame meanwhile. Frames that fit the shorter stride only while the
+// longer one is held must not make the pacer go back and forth between the two, coming late each time the
+// shorter one is tried. Each row: a frame's time at the shorter stride and at the longer one, and the longer.
+TEST(StageGeometryTest, TickPacerHoldsTheLongerStrideWhenTheShorterOneSlowsTheFrames)
+{
+    struct Row
+    {
+        int atShorter;
+        int atLonger;
+        int longer;
+    };
+    for (const Row row : {Row{38, 30, 3}, Row{40, 31, 3}, Row{72, 64, 5}, Row{90, 80, 6}}) {
+        SCOPED_TRACE(testing::Message() << row.atShorter << " / " << row.atLonger << " ms");
+        const SettledPace pace = settledPace(40 * RenderTickPacer::kFramesWatched, [&](int tick, int stride) {
+            return (stride < row.longer ? row.atShorter : row.atLonger) + tick % 3 - 1;
+        });
+        EXPECT_EQ(pace.late, 0);
+        EXPECT_GE(pace.evenShare(), 0.95);
+        EXPECT_EQ(pace.mostCommonStep(), row.longer);
+    }
+    // Frames that then become faster for good are noticed once the longest wait is over.
+    const int ticksHolding = 40 * RenderTickPacer::kFramesWatched;
+    const SettledPace faster = settledPace(ticksHolding + 600, [&](int tick, int stride) {
+        return tick >= ticksHolding ? 20 : stride < 3 ? 38 : 30;
+    });
+    EXPECT_EQ(faster.lastStride, 2);
 }
 
 // Frames that keep their time settle on the stride they fit whether playing started with slow frames (the
@@ -318,7 +366,7 @@ TEST(StageGeometryTest, TickPacerSettlesOnOneStrideFromSlowOrFastFirstFrames)
         for (const bool slowFirst : {true, false}) {
             SCOPED_TRACE(testing::Message() << row.frameMilliseconds << " ms, slow first " << slowFirst);
             const int first = slowFirst ? 150 : row.frameMilliseconds / 2;
-            const SettledPace pace = settledPace(10 * RenderTickPacer::kFramesWatched, [&](int tick) {
+            const SettledPace pace = settledPace(10 * RenderTickPacer::kFramesWatched, [&](int tick, int) {
                 return tick < 4 ? first : row.frameMilliseconds + jitter[tick % 5];
             });
             EXPECT_EQ(pace.strides, std::set<int>{row.stride});

@@ -7,6 +7,8 @@ namespace {
 
 constexpr int64_t kNanosecondsPerMillisecond = 1000000;
 constexpr int64_t kNanosecondsPerSecond = 1000000000;
+constexpr int64_t kFirstHoldNanoseconds = 2 * kNanosecondsPerSecond;
+constexpr int64_t kLongestHoldNanoseconds = 16 * kNanosecondsPerSecond;
 
 } // namespace
 
@@ -25,13 +27,19 @@ void RenderTickPacer::start(int64_t nowNanoseconds)
     mFrameCount = 0;
     mNextFrameSlot = 0;
     mShownSinceTick = false;
-    mLastTickLate = false;
+    mLastTickBehind = false;
+    mTryingShorterStride = false;
+    mFramesSinceLowering = 0;
+    mHoldNanoseconds = 0;
+    mHoldUntil = 0;
+    mHeldStride = 0;
     mLateTicks = 0;
     mLateTicksAfterFirstSecond = 0;
 }
 
 RenderTickPacer::Tick RenderTickPacer::tick(int64_t nowNanoseconds)
 {
+    const int64_t previousDeadline = mNextDeadline;
     const int64_t passed = nowNanoseconds >= mNextDeadline ? (nowNanoseconds - mNextDeadline) / mPeriod : 0;
     int64_t due = mScheduledFrames + passed;
     if (due > kMaxFramesDue) {
@@ -46,7 +54,8 @@ RenderTickPacer::Tick RenderTickPacer::tick(int64_t nowNanoseconds)
     mLastTick = nowNanoseconds;
     mShownSinceTick = false;
     const bool late = mEvenPace && passed > 0;
-    mLastTickLate = late;
+    // A tick more than a quarter of a period behind its deadline is on its way to coming late.
+    mLastTickBehind = mEvenPace && nowNanoseconds - previousDeadline > mPeriod / 4;
     if (late) {
         ++mLateTicks;
         if (nowNanoseconds - mStart > kNanosecondsPerSecond)
@@ -69,16 +78,41 @@ void RenderTickPacer::frameShown(int64_t nowNanoseconds)
     }
     const int64_t median = medianFrame(mFrameCount);
     const int64_t recent = medianFrame(std::min(mFrameCount, kRecentFrames));
-    const int longer = strideFitting(mLastTickLate ? std::max(median, recent) : median, mPeriod / 12);
+    if (mTryingShorterStride && ++mFramesSinceLowering == kFramesWatched) {
+        // The stride it came down to held: a later try needs no waiting.
+        mTryingShorterStride = false;
+        mHoldNanoseconds = 0;
+    }
+    const int64_t lastFew = medianFrame(std::min(mFrameCount, kFramesOfARun));
+    const int longer = strideFitting(mLastTickBehind ? std::max(median, lastFew) : median, mPeriod / 12);
     if (longer > mStride) {
+        if (mTryingShorterStride && strideFitting(median, mPeriod / 12) <= mStride)
+            holdAbove(mStride, nowNanoseconds);
+        mTryingShorterStride = false;
         mStride = longer;
         return;
     }
     // A spare that grew with the frame itself would hold a stride that a few slow first frames raised.
     const int64_t spare = std::max(mPeriod / 6, kSpreadsToComeDown * frameSpread(median, mFrameCount));
-    const int shorter = strideFitting(std::max(median, recent), spare);
-    if (shorter < mStride)
+    int shorter = strideFitting(std::max(median, recent), spare);
+    if (nowNanoseconds < mHoldUntil)
+        shorter = std::max(shorter, mHeldStride + 1);
+    if (shorter < mStride) {
         mStride = shorter;
+        mTryingShorterStride = true;
+        mFramesSinceLowering = 0;
+    }
+}
+
+// The stride came down to `stride` and had to go up again within a window of frames: frames drawn with the
+// spare of the longer stride did not show what they take without it. The stride stays above it for a while,
+// twice as long at each such try in a row, so that frames which fit only the longer stride keep an even pace
+// and a machine that becomes faster is still noticed.
+void RenderTickPacer::holdAbove(int stride, int64_t nowNanoseconds)
+{
+    mHoldNanoseconds = std::clamp<int64_t>(2 * mHoldNanoseconds, kFirstHoldNanoseconds, kLongestHoldNanoseconds);
+    mHeldStride = stride;
+    mHoldUntil = nowNanoseconds + mHoldNanoseconds;
 }
 
 // The lower middle of an even count: a stride is lowered on half the frames being fast, as it is raised on

@@ -20,9 +20,16 @@
 // settle on the stride they fit whether the first frames of playing were slow or fast.
 //
 // The median of many frames is slow to follow frames that all became slower at once (the machine got busy):
-// every tick until it does would come late. So a late tick whose frame is one of a run, the median of the
-// last kRecentFrames no longer fitting the stride, raises the stride to fit that run at once; and the stride
-// shrinks only when the recent frames fit the shorter one as well as the median of all.
+// every tick until it does would come late. So a tick that starts more than a quarter of a period after its
+// deadline, on its way to coming late, raises the stride at once when the median of the last kFramesOfARun
+// frames no longer fits it; and the stride shrinks only when the last kRecentFrames fit the shorter one as
+// well as the median of all.
+//
+// A frame drawn with time to spare before the next tick takes less than one drawn right after the last (the
+// renderer's threads finished the last frame meanwhile), so frames may fit a shorter stride only while the
+// longer one is held. A shorter stride whose ticks fall behind within a window of frames is left again and
+// not tried for a while, 2 s at first and twice as long at each such try in a row, up to 16 s: the pace stays
+// even rather than going back and forth between two strides, and a machine that became faster is noticed.
 //
 // A tick that still comes late is due for every deadline it passed, and counted; beyond kMaxFramesDue the
 // deadlines start again from the tick, so that after a long stall the animation does not race.
@@ -38,6 +45,7 @@ public:
     static constexpr int kMaxFramesDue = 15;
     static constexpr int kFramesWatched = 30;
     static constexpr int kRecentFrames = 5;
+    static constexpr int kFramesOfARun = 3;
     // Spreads of the frames (frameSpread) a shorter stride must leave to spare before the stride comes down.
     static constexpr int kSpreadsToComeDown = 3;
 
@@ -74,6 +82,7 @@ private:
     int64_t recentFrame(int back) const;
     static int64_t lowerMiddle(std::array<int64_t, kFramesWatched>& values, int count);
     int strideFitting(int64_t frameNanoseconds, int64_t spare) const;
+    void holdAbove(int stride, int64_t nowNanoseconds);
 
     int64_t mPeriod;
     int64_t mStart = 0;
@@ -88,7 +97,14 @@ private:
     int mNextFrameSlot = 0;
     // The frame of the last tick was told shown already: a later telling replaces its time.
     bool mShownSinceTick = false;
-    bool mLastTickLate = false;
+    bool mLastTickBehind = false;
+    // Whether the stride came down less than a window of frames ago, the frames shown since, and how long it
+    // stays above a stride that it came down to and had to leave again at once.
+    bool mTryingShorterStride = false;
+    int mFramesSinceLowering = 0;
+    int64_t mHoldNanoseconds = 0;
+    int64_t mHoldUntil = 0;
+    int mHeldStride = 0;
     int mLateTicks = 0;
     int mLateTicksAfterFirstSecond = 0;
 };
