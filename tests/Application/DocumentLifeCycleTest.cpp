@@ -727,6 +727,30 @@ TEST_F(DocumentLifeCycleTest, ARefusedSaveSaysWhy)
         << alerts.alerts()[0].text.toStdString();
 }
 
+// The preview's thread waits for the stage's frame: a drawing that throws reaches the caller, leaves no thread
+// waiting and the file as it was.
+TEST_F(DocumentLifeCycleTest, AStageThatCannotBeDrawnFailsTheSaveAndLeavesTheFile)
+{
+    const QString file = savedDocument("Anim");
+    const QByteArray before = TestFiles::contents(file);
+    world.preferences.gPrefDict().set("expSaveQuickLookPreview", true);
+    world.held.SetEndTime(1234);
+    world.stage.drawingFails = true;
+    EXPECT_THROW(scene.SaveFileTo(file), std::runtime_error);
+    EXPECT_EQ(TestFiles::contents(file), before);
+
+    world.stage.drawingFails = false;
+    world.stage.image = QImage(64, 32, QImage::Format_ARGB32_Premultiplied);
+    world.stage.image.fill(Qt::red);
+    ASSERT_TRUE(scene.SaveFileTo(file));
+    const std::optional<Value> saved = PropertyListCodec::readFile(file, nullptr);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->dict().getInt("gEndTime"), 1234);
+    QImage preview;
+    ASSERT_TRUE(preview.loadFromData(saved->dict().getDict("quickLookDict").value("quickLookPreview").toData()));
+    EXPECT_EQ(preview.convertToFormat(QImage::Format_ARGB32_Premultiplied), world.stage.image);
+}
+
 TEST_F(DocumentLifeCycleTest, OpeningAFolderOpensItsDocumentAndRequestsBeforeLaunchAreRemembered)
 {
     const QString file = savedDocument("Anim");

@@ -22,6 +22,7 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <stdexcept>
 
 // Records what the document code asks of the windows, in order.
 class RecordingStage : public DocumentStage
@@ -42,10 +43,16 @@ public:
     void SetStageWindowTitle(const QString& title, const QString&) override { calls << "Title " + title; }
     void NoteRecentDocument(const QString& path) override { calls << "Recent " + path; }
     void SetDocumentEdited(bool isEdited) override { edited = isEdited; }
-    QImage GetCurrentImageFrame() override { return image; }
+    QImage GetCurrentImageFrame() override
+    {
+        if (drawingFails)
+            throw std::runtime_error("the stage could not be drawn");
+        return image;
+    }
 
     QStringList calls;
     QImage image;
+    bool drawingFails = false;
     bool edited = false;
 };
 

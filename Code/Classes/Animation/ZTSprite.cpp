@@ -101,7 +101,7 @@ ZTSprite::~ZTSprite()
 
 bool ZTSprite::SetDict(const Dict& spriteDict)
 {
-    if (!spriteDict.contains("castDict") || !InitParametersFlags(spriteDict))
+    if (!spriteDict.contains(QStringLiteral("castDict")) || !InitParametersFlags(spriteDict))
         return false;
     // Only older data is copied to be changed: a copy detached its scene object's dictionary too.
     std::optional<Dict> updated;
@@ -113,11 +113,12 @@ bool ZTSprite::SetDict(const Dict& spriteDict)
     SetSpriteNameField(name());
     readTiming(migrated);
     InitParametersCode();
-    if (const Value* timeDict = migrated.find("gTimeDict"); timeDict && timeDict->isDict()) {
+    if (const Value* timeDict = migrated.find(QStringLiteral("gTimeDict")); timeDict && timeDict->isDict()) {
         InitParametersArray(&timeDict->dict(), timeDict->sharesContainer());
-    } else if (migrated.contains("gBezierArray")) {
-        mAnimationCodeArray = SpriteMigration::UpdateBezierPaths(migrated.getArray("gBezierArray"),
-                                                                 migrated.getDict("castDict"), mKind);
+    } else if (migrated.contains(QStringLiteral("gBezierArray"))) {
+        mAnimationCodeArray =
+            SpriteMigration::UpdateBezierPaths(migrated.getArray(QStringLiteral("gBezierArray")),
+                                               migrated.getDict(QStringLiteral("castDict")), mKind);
     } else {
         InitParametersArray(nullptr, false);
     }
@@ -125,7 +126,7 @@ bool ZTSprite::SetDict(const Dict& spriteDict)
         MakeParametersCode();
     else
         leaveUsedAxesUnsampled();
-    if (!CreateCastFromDict(migrated.getDict("castDict")))
+    if (!CreateCastFromDict(migrated.getDict(QStringLiteral("castDict"))))
         return false;
     if (mKind == kCastKindCamera) {
         if (SpriteObjectHooks* hooks = kindHooks(mCast.get()))
@@ -136,18 +137,19 @@ bool ZTSprite::SetDict(const Dict& spriteDict)
 
 void ZTSprite::readTiming(const Dict& dict)
 {
-    if (dict.contains("start"))
-        setTiming(static_cast<float>(dict.getReal("start")),
-                  static_cast<float>(dict.getReal("duration", 0.0)));
+    if (dict.contains(QStringLiteral("start")))
+        setTiming(static_cast<float>(dict.getReal(QStringLiteral("start"))),
+                  static_cast<float>(dict.getReal(QStringLiteral("duration"), 0.0)));
     else
         setTiming(kStartWithoutTiming, kDurationWithoutTiming);
 }
 
 float ZTSprite::durationOfSpriteDict(const Dict& spriteDict)
 {
-    if (!spriteDict.contains("start"))
+    if (!spriteDict.contains(QStringLiteral("start")))
         return kDurationWithoutTiming;
-    return clampedFrames(std::trunc(static_cast<float>(spriteDict.getReal("duration", 0.0))), kMaxDuration);
+    return clampedFrames(std::trunc(static_cast<float>(spriteDict.getReal(QStringLiteral("duration"), 0.0))),
+                         kMaxDuration);
 }
 
 void ZTSprite::setTiming(float start, float duration)
@@ -185,7 +187,7 @@ bool ZTSprite::CreateCastFromDict(const Dict& castDict)
     if (!cast)
         return false;
     mCast = std::move(cast);
-    mKind = SceneObjectRegistry::GetCastKind(castDict.getString("className")).value_or(mKind);
+    mKind = SceneObjectRegistry::GetCastKind(castDict.getString(QStringLiteral("className"))).value_or(mKind);
     if (mNode)
         mNode->SetKind(mKind);
     return true;
@@ -193,7 +195,8 @@ bool ZTSprite::CreateCastFromDict(const Dict& castDict)
 
 bool ZTSprite::InitParametersFlags(const Dict& spriteDict)
 {
-    const QString className = spriteDict.getDict("castDict").getString("className");
+    const QString className =
+        spriteDict.getDict(QStringLiteral("castDict")).getString(QStringLiteral("className"));
     std::optional<int> kind = SceneObjectRegistry::GetCastKind(className);
     CastParameterFlags flags{};
     if (!kind || !SceneObjectRegistry::GetCastParameterFlags(className, flags))

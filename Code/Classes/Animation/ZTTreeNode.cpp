@@ -93,25 +93,25 @@ std::unique_ptr<ZTTreeNode> ZTTreeNode::initFromDictionary(const Dict& itemDict,
             return nullptr;
         }
     }
-    if (itemDict.contains("subItems"))
-        node->readChildren(itemDict.getArray("subItems"), depth + 1, leftOut, releasedItems);
+    if (itemDict.contains(QStringLiteral("subItems")))
+        node->readChildren(itemDict.getArray(QStringLiteral("subItems")), depth + 1, leftOut, releasedItems);
     return node;
 }
 
 void ZTTreeNode::readFlags(const Dict& itemDict)
 {
-    mCheckBoxEnabled = itemDict.getBool("checkBoxEnabled", true);
-    mOnOff = itemDict.getBool("onOff", true);
-    mLocked = itemDict.getBool("locked", false);
-    if (itemDict.contains("name"))
-        SetName(itemDict.getString("name"));
-    mSpriteKind = itemDict.getInt("kind", kCastKindRoot);
-    mIsItemExpanded = itemDict.getBool("isItemExpanded", true);
+    mCheckBoxEnabled = itemDict.getBool(QStringLiteral("checkBoxEnabled"), true);
+    mOnOff = itemDict.getBool(QStringLiteral("onOff"), true);
+    mLocked = itemDict.getBool(QStringLiteral("locked"), false);
+    if (itemDict.contains(QStringLiteral("name")))
+        SetName(itemDict.getString(QStringLiteral("name")));
+    mSpriteKind = itemDict.getInt(QStringLiteral("kind"), kCastKindRoot);
+    mIsItemExpanded = itemDict.getBool(QStringLiteral("isItemExpanded"), true);
 }
 
 bool ZTTreeNode::buildSprite(const Dict& itemDict)
 {
-    const Value* spriteDict = itemDict.find("spriteDict");
+    const Value* spriteDict = itemDict.find(QStringLiteral("spriteDict"));
     if (!spriteDict || !spriteDict->isDict())
         return false;
     TimelineHooks::current().UpdateLoadingFileWindow();

@@ -255,15 +255,24 @@ std::future<std::optional<Dict>> DocumentScene::StartQuickLookPreview()
 {
     if (!mPreferences.gPrefDict().getBool("expSaveQuickLookPreview"))
         return {};
-    QImage frame = mParts.stage->GetCurrentImageFrame();
+    // The encoder's first use in a session loads what it needs: on the preview's thread while the stage is
+    // drawn here, not after the frame, where the rest of the save would wait for it. The future comes first,
+    // so that should the drawing throw, the promise is broken before the thread waiting on it is joined.
+    std::future<std::optional<Dict>> preview;
+    std::promise<QImage> drawn;
     try {
-        return std::async(std::launch::async, [frame = std::move(frame)] { return QuickLookPreview::make(frame); });
+        preview = std::async(std::launch::async, [frame = drawn.get_future()]() mutable {
+            QuickLookPreview::loadEncoder();
+            return QuickLookPreview::make(frame.get());
+        });
     } catch (const std::system_error&) {
         // No thread to be had: the preview is encoded here, as the save goes on either way.
         std::promise<std::optional<Dict>> encoded;
-        encoded.set_value(QuickLookPreview::make(frame));
+        encoded.set_value(QuickLookPreview::make(mParts.stage->GetCurrentImageFrame()));
         return encoded.get_future();
     }
+    drawn.set_value(mParts.stage->GetCurrentImageFrame());
+    return preview;
 }
 
 void DocumentScene::CreateNewBackgroundWithDict(const Dict* backgroundDict)

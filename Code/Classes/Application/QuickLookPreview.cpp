@@ -44,3 +44,14 @@ QByteArray QuickLookPreview::tiffData(const QImage& image)
     writer.setCompression(1);
     return writer.write(image) ? bytes : QByteArray();
 }
+
+void QuickLookPreview::loadEncoder()
+{
+    QImage pixel(1, 1, QImage::Format_ARGB32_Premultiplied);
+    pixel.fill(Qt::transparent);
+    tiffData(pixel);
+    QImage scaled(1, 1, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&scaled);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRect(0, 0, 1, 1), QImage(2, 2, QImage::Format_ARGB32_Premultiplied));
+}

@@ -14,7 +14,8 @@ ZTGLCube::ZTGLCube()
 
 void ZTGLCube::prepareFirstBuild(ObjectSprite* sprite, const Dict& castDict)
 {
-    if (!castDict.getBool("newObject") || !castDict.getBool("ResizeObjectFromImages"))
+    if (!castDict.getBool(QStringLiteral("newObject")) ||
+        !castDict.getBool(QStringLiteral("ResizeObjectFromImages")))
         return;
     ResizeObjectFromImages();
     // Every later frame takes its half sizes from the sprite's size values, so the pictures'

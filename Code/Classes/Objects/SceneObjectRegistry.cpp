@@ -50,7 +50,7 @@ const SceneObjectRegistry::Entry* SceneObjectRegistry::find(const QString& class
 std::unique_ptr<ZTGLObject> SceneObjectRegistry::CreateCastFromDict(ObjectSprite* sprite,
                                                                     const Dict& castDict)
 {
-    return CreateCastOfClass(castDict.getString("className"), sprite, castDict);
+    return CreateCastOfClass(castDict.getString(QStringLiteral("className")), sprite, castDict);
 }
 
 std::unique_ptr<ZTGLObject> SceneObjectRegistry::CreateCastOfClass(const QString& className,

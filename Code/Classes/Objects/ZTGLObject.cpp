@@ -28,8 +28,8 @@ ZTGLObject::~ZTGLObject()
 bool ZTGLObject::initWithSpriteCastDict(ObjectSprite* sprite, const Dict& castDict)
 {
     mSpriteTime = -1;
-    if (castDict.contains("mTotSurfaces"))
-        mTotSurfaces = std::clamp(castDict.getInt("mTotSurfaces"), 0, kMaxSurfaces);
+    if (castDict.contains(QStringLiteral("mTotSurfaces")))
+        mTotSurfaces = std::clamp(castDict.getInt(QStringLiteral("mTotSurfaces")), 0, kMaxSurfaces);
     mSprite = sprite;
     InitDefault();
     InitTextures(castDict);

@@ -53,38 +53,38 @@ void ZTGLObject::SetCastDict(const Dict& castDict)
     SetRadius(mRadius);
     SetSmoothSurface(mSmoothSurface);
     SetFrontFace();
-    if (castDict.contains("mSurfacesArray"))
-        SetSurfacesArray(castDict.getArray("mSurfacesArray"));
+    if (castDict.contains(QStringLiteral("mSurfacesArray")))
+        SetSurfacesArray(castDict.getArray(QStringLiteral("mSurfacesArray")));
     else
         SetSurfacesWithOldDict(castDict);
-    if (castDict.contains("linkedPosSpriteHierarchicalIndex"))
-        readLinkIndex(castDict.value("linkedPosSpriteHierarchicalIndex"));
-    if (castDict.contains("scriptCastDict"))
-        attachScriptFromDict(castDict.getDict("scriptCastDict"));
+    if (castDict.contains(QStringLiteral("linkedPosSpriteHierarchicalIndex")))
+        readLinkIndex(castDict.value(QStringLiteral("linkedPosSpriteHierarchicalIndex")));
+    if (castDict.contains(QStringLiteral("scriptCastDict")))
+        attachScriptFromDict(castDict.getDict(QStringLiteral("scriptCastDict")));
 }
 
 void ZTGLObject::readRenderSettings(const Dict& dict)
 {
-    if (dict.contains("mDepth"))
-        mDepth = dict.getBool("mDepth");
-    if (dict.contains("mShowInternalFaces"))
-        mShowInternalFaces = dict.getBool("mShowInternalFaces");
-    if (dict.contains("mReceiveLights"))
-        mReceiveLights = dict.getBool("mReceiveLights");
-    if (dict.contains("mWireFrame"))
-        SetWireFrame(dict.getBool("mWireFrame"));
-    if (dict.contains("mInvertNormals"))
-        mInvertNormals = dict.getBool("mInvertNormals");
-    if (dict.contains("mSmoothSurface"))
-        mSmoothSurface = dict.getBool("mSmoothSurface");
-    if (dict.contains("mSlices"))
-        mSlices = dict.getInt("mSlices", kDefaultSlices);
-    if (dict.contains("mRadius"))
-        mRadius = dict.getFloat("mRadius");
-    if (dict.contains("mLookAhead"))
-        mPositionLink.setLookAhead(dict.getInt("mLookAhead", -1));
-    if (dict.contains("mLinkedSpriteLoopMode"))
-        SetLinkedSpriteLoopMode(dict.getInt("mLinkedSpriteLoopMode"));
+    if (dict.contains(QStringLiteral("mDepth")))
+        mDepth = dict.getBool(QStringLiteral("mDepth"));
+    if (dict.contains(QStringLiteral("mShowInternalFaces")))
+        mShowInternalFaces = dict.getBool(QStringLiteral("mShowInternalFaces"));
+    if (dict.contains(QStringLiteral("mReceiveLights")))
+        mReceiveLights = dict.getBool(QStringLiteral("mReceiveLights"));
+    if (dict.contains(QStringLiteral("mWireFrame")))
+        SetWireFrame(dict.getBool(QStringLiteral("mWireFrame")));
+    if (dict.contains(QStringLiteral("mInvertNormals")))
+        mInvertNormals = dict.getBool(QStringLiteral("mInvertNormals"));
+    if (dict.contains(QStringLiteral("mSmoothSurface")))
+        mSmoothSurface = dict.getBool(QStringLiteral("mSmoothSurface"));
+    if (dict.contains(QStringLiteral("mSlices")))
+        mSlices = dict.getInt(QStringLiteral("mSlices"), kDefaultSlices);
+    if (dict.contains(QStringLiteral("mRadius")))
+        mRadius = dict.getFloat(QStringLiteral("mRadius"));
+    if (dict.contains(QStringLiteral("mLookAhead")))
+        mPositionLink.setLookAhead(dict.getInt(QStringLiteral("mLookAhead"), -1));
+    if (dict.contains(QStringLiteral("mLinkedSpriteLoopMode")))
+        SetLinkedSpriteLoopMode(dict.getInt(QStringLiteral("mLinkedSpriteLoopMode")));
 }
 
 void ZTGLObject::readLinkIndex(const Value& value)
@@ -277,32 +277,32 @@ void ZTGLObject::readSurfaceDict(const Dict& surface, int f)
 
 void ZTGLObject::SetSurfacesWithOldDict(const Dict& castDict)
 {
-    SetMapOnArray(castDict.value("gMapOnArray"));
-    SetColorFaceArray(castDict.value("gColorFaceArray"));
-    SetPlasticValueArray(castDict.value("gPlasticValuesArray"));
-    SetPlasticFlagArray(castDict.value("gPlasticFlagsArray"));
-    SetSpecularArray(castDict.value("gMatSpecular"));
-    SetShininessArray(castDict.value("gMatShininess"));
-    if (castDict.contains("gMatAmbient")) {
-        const RGBAColor ambient = colourOf(castDict.value("gMatAmbient"));
+    SetMapOnArray(castDict.value(QStringLiteral("gMapOnArray")));
+    SetColorFaceArray(castDict.value(QStringLiteral("gColorFaceArray")));
+    SetPlasticValueArray(castDict.value(QStringLiteral("gPlasticValuesArray")));
+    SetPlasticFlagArray(castDict.value(QStringLiteral("gPlasticFlagsArray")));
+    SetSpecularArray(castDict.value(QStringLiteral("gMatSpecular")));
+    SetShininessArray(castDict.value(QStringLiteral("gMatShininess")));
+    if (castDict.contains(QStringLiteral("gMatAmbient"))) {
+        const RGBAColor ambient = colourOf(castDict.value(QStringLiteral("gMatAmbient")));
         for (FaceRecord& record : mFaces)
             record.ambient = ambient;
     }
-    if (castDict.contains("gMatDiffuse")) {
-        const RGBAColor diffuse = colourOf(castDict.value("gMatDiffuse"));
+    if (castDict.contains(QStringLiteral("gMatDiffuse"))) {
+        const RGBAColor diffuse = colourOf(castDict.value(QStringLiteral("gMatDiffuse")));
         for (FaceRecord& record : mFaces)
             record.diffuse = diffuse;
     }
-    if (castDict.contains("mReceiveLights"))
-        SetReceiveLights(castDict.getBool("mReceiveLights"));
-    SetImagePathsArray(castDict.value("gImagePaths"));
-    SetImageFramesArray(castDict.value("gImageFrames"));
-    SetMoviePathsArray(castDict.value("gMoviePaths"));
-    SetMovieFramesArray(castDict.value("gMovieFrames"));
-    SetMoviePathsHRArray(castDict.value("gMoviePathsHR"));
-    SetMovieStartArray(castDict.value("gMovieStartArray"));
-    SetMovieAutorepeatArray(castDict.value("gMovieAutorepeatArray"));
-    SetMovieDontRestartWhenLoopArray(castDict.value("gMovieDontRestartWhenLoopArray"));
+    if (castDict.contains(QStringLiteral("mReceiveLights")))
+        SetReceiveLights(castDict.getBool(QStringLiteral("mReceiveLights")));
+    SetImagePathsArray(castDict.value(QStringLiteral("gImagePaths")));
+    SetImageFramesArray(castDict.value(QStringLiteral("gImageFrames")));
+    SetMoviePathsArray(castDict.value(QStringLiteral("gMoviePaths")));
+    SetMovieFramesArray(castDict.value(QStringLiteral("gMovieFrames")));
+    SetMoviePathsHRArray(castDict.value(QStringLiteral("gMoviePathsHR")));
+    SetMovieStartArray(castDict.value(QStringLiteral("gMovieStartArray")));
+    SetMovieAutorepeatArray(castDict.value(QStringLiteral("gMovieAutorepeatArray")));
+    SetMovieDontRestartWhenLoopArray(castDict.value(QStringLiteral("gMovieDontRestartWhenLoopArray")));
     SetDefaultFillMode();
     for (int f = 0; f < mTotSurfaces; ++f) {
         for (int k = 0; k < mFaces[f].slots.heldCount(); ++k) {

@@ -45,7 +45,7 @@ TextureSlot* ZTGLObject::mutableSlot(int face, int unit)
 void ZTGLObject::InitTextures(const Dict& castDict)
 {
     const int count = mTotSurfaces;
-    const ValueArray& faceNames = castDict.getArray("faceNames");
+    const ValueArray& faceNames = castDict.getArray(QStringLiteral("faceNames"));
     if (count > 0 && !faceNames.empty()) {
         ReleaseTextures();
         mFaces.resize(count);
