@@ -47,11 +47,8 @@ QByteArray QuickLookPreview::tiffData(const QImage& image)
 
 void QuickLookPreview::loadEncoder()
 {
-    QImage pixel(1, 1, QImage::Format_ARGB32_Premultiplied);
-    pixel.fill(Qt::transparent);
-    tiffData(pixel);
-    QImage scaled(1, 1, QImage::Format_ARGB32_Premultiplied);
-    QPainter painter(&scaled);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(QRect(0, 0, 1, 1), QImage(2, 2, QImage::Format_ARGB32_Premultiplied));
+    QImage source(2, 2, QImage::Format_ARGB32_Premultiplied);
+    source.fill(Qt::transparent);
+    tiffData(source);
+    MakeThumbnail(source, QSize(1, 1));
 }
