@@ -19,6 +19,7 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -76,9 +77,15 @@ protected:
     static QImage textureFrame(ZTGLTexMovie& movie)
     {
         movie.prepareForDrawing();
+        return textureFrame(movie, movie.texBind());
+    }
+
+    // The pixels of one of the movie's textures in the movie's part.
+    static QImage textureFrame(const ZTGLTexMovie& movie, unsigned name)
+    {
         const QSize texture = movie.getTextureSize();
         std::vector<std::uint8_t> pixels(static_cast<std::size_t>(texture.width() * texture.height() * 4));
-        glBindTexture(GL_TEXTURE_2D, movie.texBind());
+        glBindTexture(GL_TEXTURE_2D, name);
         glPixelStorei(GL_PACK_ALIGNMENT, 4);
         glGetTexImage(GL_TEXTURE_2D, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels.data());
         glBindTexture(GL_TEXTURE_2D, 0);
@@ -187,6 +194,70 @@ TEST_F(ZTGLTexMovieGLTest, AfterPlayingEachFrameShownSeeksExactlyAndAPlayingMovi
     movie->StartMedia();
     movie->updateMovieTexture();
     movie.reset();
+}
+
+// A new frame goes into a texture other than the one shown, which keeps its frame for the views still drawn
+// from it, and then takes its place; the two alternate, and the wrap and filter set on the movie hold for
+// both, whether set before the second texture was made or after. Deleting the movie deletes both.
+TEST_F(ZTGLTexMovieGLTest, EachNewFrameGoesIntoTheTextureNotShownWhichThenTakesItsPlace)
+{
+    auto movie = std::make_unique<ZTGLTexMovie>();
+    ASSERT_TRUE(movie->initWithMoviePath(moviePath));
+    movie->prepareForDrawing();
+    movie->ApplyWrap(GL_CLAMP_TO_EDGE);
+    const unsigned first = movie->texBind();
+    struct Shown
+    {
+        double seconds;
+        bool firstTexture;
+    };
+    const Shown rows[] = {{1.0, false}, {2.6, true}, {0.4, false}};
+    double previous = 0.0;
+    unsigned second = 0;
+    for (const Shown& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.seconds << " s");
+        gPlayBackTime += 1;
+        movie->SetMediaTime(static_cast<float>(row.seconds));
+        movie->updateMovieTexture();
+        const unsigned shown = movie->texBind();
+        if (second == 0)
+            second = shown;
+        EXPECT_EQ(shown, row.firstTexture ? first : second);
+        const unsigned other = shown == first ? second : first;
+        EXPECT_NE(other, shown);
+        const QImage reference = MediaFixtures::referenceFrame(moviePath, row.seconds, folder->path());
+        const QImage before = MediaFixtures::referenceFrame(moviePath, previous, folder->path());
+        ASSERT_FALSE(reference.isNull());
+        ASSERT_FALSE(before.isNull());
+        EXPECT_TRUE(ImageComparison::imagesMatch(textureFrame(*movie, shown), reference, 12));
+        EXPECT_TRUE(ImageComparison::imagesMatch(textureFrame(*movie, other), before, 12))
+            << "the texture shown before is left as it was";
+        previous = row.seconds;
+        if (row.seconds == 1.0) {
+            GLint wrap = 0;
+            glBindTexture(GL_TEXTURE_2D, second);
+            glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, &wrap);
+            EXPECT_EQ(wrap, GL_CLAMP_TO_EDGE) << "the second texture is made with the wrap set before";
+            movie->ApplyWrap(GL_REPEAT);
+            movie->ApplyMinFilter(GL_NEAREST, 0);
+        }
+    }
+    // Wrap S, wrap T, minification and magnification filters.
+    const GLenum parameters[] = {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T, GL_TEXTURE_MIN_FILTER,
+                                 GL_TEXTURE_MAG_FILTER};
+    const GLint wanted[] = {GL_REPEAT, GL_REPEAT, GL_NEAREST, GL_LINEAR};
+    for (const unsigned name : {first, second}) {
+        glBindTexture(GL_TEXTURE_2D, name);
+        for (size_t index = 0; index < std::size(parameters); ++index) {
+            GLint value = 0;
+            glGetTexParameteriv(GL_TEXTURE_2D, parameters[index], &value);
+            EXPECT_EQ(value, wanted[index]) << "texture " << name << ", parameter " << index;
+        }
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
+    movie.reset();
+    EXPECT_FALSE(glIsTexture(first));
+    EXPECT_FALSE(glIsTexture(second));
 }
 
 TEST_F(ZTGLTexMovieGLTest, LoopingWrapsTheTimeValueByTheDuration)

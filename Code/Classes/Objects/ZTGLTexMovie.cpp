@@ -15,6 +15,7 @@
 #include <cmath>
 #include <limits>
 #include <new>
+#include <utility>
 
 namespace {
 const QSize kThumbnailSize(75, 75);
@@ -171,6 +172,49 @@ void ZTGLTexMovie::prepareForDrawing()
     glActiveTexture(static_cast<GLenum>(previousUnit));
 }
 
+bool ZTGLTexMovie::makeSpareTexture()
+{
+    if (!QOpenGLContext::currentContext())
+        return false;
+    glGenTextures(1, &mSpareTexBind);
+    glBindTexture(GL_TEXTURE_2D, mSpareTexBind);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mMinFilter != 0 ? mMinFilter : GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    if (mTexWrap != 0) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, mTexWrap);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, mTexWrap);
+    }
+    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(texSourceChannels), mTexWidth, mTexHeight, 0, GL_BGRA,
+                 GL_UNSIGNED_INT_8_8_8_8_REV, mPixels.data());
+    return true;
+}
+
+void ZTGLTexMovie::ApplyWrap(int wrap)
+{
+    if (mSpareTexBind != 0) {
+        glBindTexture(GL_TEXTURE_2D, mSpareTexBind);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    }
+    ZTGLTexture::ApplyWrap(wrap);
+}
+
+void ZTGLTexMovie::ApplyMinFilter(int filter, int unit)
+{
+    // A texture made later takes the filter it is made with, as the shown one would.
+    if (mTexBind == 0)
+        return;
+    mMinFilter = filter;
+    if (mSpareTexBind != 0) {
+        glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+        glBindTexture(GL_TEXTURE_2D, mSpareTexBind);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    }
+    ZTGLTexture::ApplyMinFilter(filter, unit);
+}
+
 void ZTGLTexMovie::RemoveMovie()
 {
     if (mPlayer)
@@ -185,9 +229,13 @@ void ZTGLTexMovie::RemoveMovie()
         }
         glActiveTexture(static_cast<GLenum>(previousUnit));
         glDeleteTextures(1, &mTexBind);
+        if (mSpareTexBind != 0)
+            glDeleteTextures(1, &mSpareTexBind);
     }
     forgetFaceSampling();
     mTexBind = 0;
+    mSpareTexBind = 0;
+    mMinFilter = 0;
     mPixels.clear();
     mPixels.shrink_to_fit();
     mAnimating = false;
@@ -213,13 +261,18 @@ void ZTGLTexMovie::updateTexture()
         return;
     if (!mMovieHasToBeDrawn || mTexBind == 0)
         return;
-    glBindTexture(GL_TEXTURE_2D, mTexBind);
-    // Only the frame's part changes; the padding up to the power-of-two size stays as first uploaded.
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, mTexWidth);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, texOriginalWidth, texOriginalHeight, GL_BGRA,
-                    GL_UNSIGNED_INT_8_8_8_8_REV, mPixels.data());
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    if (mSpareTexBind != 0) {
+        glBindTexture(GL_TEXTURE_2D, mSpareTexBind);
+        // Only the frame's part changes; the padding up to the power-of-two size stays as first uploaded.
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, mTexWidth);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, texOriginalWidth, texOriginalHeight, GL_BGRA,
+                        GL_UNSIGNED_INT_8_8_8_8_REV, mPixels.data());
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    } else if (!makeSpareTexture()) {
+        return;
+    }
+    std::swap(mTexBind, mSpareTexBind);
     mMovieHasToBeDrawn = false;
     mLastPlayBackTime = gPlayBackTime;
 }

@@ -12,7 +12,10 @@ class MoviePlayer;
 
 // A movie file as a GL_TEXTURE_2D texture (TextureKind 2). The movie draws its frames into a pixel buffer of
 // power-of-two size (the frame in the top-left part, first row at t = 0), which is copied into the texture
-// whenever a new frame was drawn, at most once per animation frame. Shared through the media cache: starts
+// whenever a new frame was drawn, at most once per animation frame. Once the movie shows a second frame it
+// has two textures of the same sampling, and each new frame goes into the one not shown, which then takes
+// its place: the renderer may still be drawing views of the last tick from the texture shown, and a copy
+// into it would wait until they are finished. Shared through the media cache: starts
 // and stops are counted, so every face and the background showing one movie start it once and stop it
 // when the last one stops. While the animation plays a started movie runs on its own clock; while stopped or
 // exporting every frame seeks it to the frame's time. Main thread; the texture name is made on the first
@@ -48,6 +51,9 @@ public:
     bool dontRestartWhenLoop() const override { return mDontRestartWhenLoop; }
     void ResetPlayBackTime() override { mLastPlayBackTime = -1; }
     bool updateTextureForTime(double seconds) override;
+    // On both textures, the shown one left bound as the texture's own calls leave it.
+    void ApplyWrap(int wrap) override;
+    void ApplyMinFilter(int filter, int unit) override;
     float getRatioWidthMovieTexture() const override { return mTexRatioWidth; }
     float getRatioHeightMovieTexture() const override { return mTexRatioHeight; }
 
@@ -67,6 +73,9 @@ private:
     bool CreateOffscreenGWorld();
     void RemoveMovie();
     void restartAfterAnimationLoop();
+    // Makes the texture the next frames alternate with, sampled as the shown one and holding the frame
+    // buffer, and leaves it bound; false without a current context.
+    bool makeSpareTexture();
     static QString absoluteResolvedPath(const QString& path);
 
     QString mAbsolutePath;
@@ -84,4 +93,8 @@ private:
     bool mMovieHasToBeDrawn = true;
     std::vector<std::uint8_t> mPixels;
     int mGLRowBytes = 0;
+    // The texture the next frame is copied into; 0 until a second frame is shown.
+    unsigned mSpareTexBind = 0;
+    // The minification filter last set on the shown texture; 0 while it has the one it was made with.
+    int mMinFilter = 0;
 };

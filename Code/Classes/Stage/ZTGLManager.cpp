@@ -425,6 +425,12 @@ void ZTGLManager::drawWindowedViews()
     }
     if (mFramesAwaited > 0)
         PictureClock::program().frameDrawn(gPlayBackTime, AudioPlayhead::nowNanoseconds());
+    // Each view's context made current before any view is drawn: the size of its window, which the
+    // renderer asks the window system for once a frame was shown, is then answered while the renderer is
+    // idle; asked between the views, each answer waited behind the renderer's threads busy with the views
+    // drawn before (2-5 ms of a four-view tick).
+    for (ZTGLView* view : views)
+        view->prepareToDrawFrame();
     // Every view drawn before any is shown: a swap waits for its view's frame to be finished, which would
     // keep the next view from being drawn meanwhile.
     std::array<bool, std::tuple_size_v<decltype(mViewsOfTick)>> drawn{};

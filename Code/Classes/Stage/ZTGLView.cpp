@@ -402,6 +402,12 @@ bool ZTGLView::drawFrameToShow()
     return true;
 }
 
+void ZTGLView::prepareToDrawFrame()
+{
+    if (mSurface->canShowFrame())
+        ensureContext();
+}
+
 void ZTGLView::showDrawnFrame()
 {
     if (!mSurface->makeCurrent())

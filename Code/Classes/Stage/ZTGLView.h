@@ -97,6 +97,11 @@ public:
     // drawRect in two steps, for the views of one tick: each view's frame is drawn and flushed, then all
     // are shown, so that the views of a tick change together. False when the view's window is not on the screen (nothing drawn).
     bool drawFrameToShow();
+    // Makes the view's context current on its window, as drawFrameToShow will, when the window is on the
+    // screen. After a frame was shown, the renderer asks the window system for the window's size the next
+    // time the context is made current: done for every view of a tick before any is drawn, the answers come
+    // while the renderer is idle, not while its threads are busy with the views drawn before.
+    void prepareToDrawFrame();
     // Shows the frame drawFrameToShow left in the window's back buffer, or resolves it there first from the
     // multisampled buffer.
     void showDrawnFrame();
