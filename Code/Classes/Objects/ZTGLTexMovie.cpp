@@ -155,19 +155,7 @@ void ZTGLTexMovie::prepareForDrawing()
     glActiveTexture(GL_TEXTURE1);
     GLint previousBinding = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &previousBinding);
-    glGenTextures(1, &mTexBind);
-    glBindTexture(GL_TEXTURE_2D, mTexBind);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    // A wrap chosen before the upload (ApplyWrap only records it then).
-    if (mTexWrap != 0) {
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, mTexWrap);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, mTexWrap);
-    }
-    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(texSourceChannels), mTexWidth, mTexHeight, 0, GL_BGRA,
-                 GL_UNSIGNED_INT_8_8_8_8_REV, mPixels.data());
+    mTexBind = textureOfFrameBuffer(GL_LINEAR);
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previousBinding));
     glActiveTexture(static_cast<GLenum>(previousUnit));
 }
@@ -176,19 +164,27 @@ bool ZTGLTexMovie::makeSpareTexture()
 {
     if (!QOpenGLContext::currentContext())
         return false;
-    glGenTextures(1, &mSpareTexBind);
-    glBindTexture(GL_TEXTURE_2D, mSpareTexBind);
+    mSpareTexBind = textureOfFrameBuffer(mMinFilter != 0 ? mMinFilter : GL_LINEAR);
+    return true;
+}
+
+unsigned ZTGLTexMovie::textureOfFrameBuffer(int minFilter)
+{
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mMinFilter != 0 ? mMinFilter : GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    // A wrap chosen before the first upload (ApplyWrap only records it then).
     if (mTexWrap != 0) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, mTexWrap);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, mTexWrap);
     }
     glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(texSourceChannels), mTexWidth, mTexHeight, 0, GL_BGRA,
                  GL_UNSIGNED_INT_8_8_8_8_REV, mPixels.data());
-    return true;
+    return texture;
 }
 
 void ZTGLTexMovie::ApplyWrap(int wrap)

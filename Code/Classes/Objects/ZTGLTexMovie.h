@@ -76,6 +76,8 @@ private:
     // Makes the texture the next frames alternate with, sampled as the shown one and holding the frame
     // buffer, and leaves it bound; false without a current context.
     bool makeSpareTexture();
+    // A new texture of the frame buffer, with the movie's sampling and the given minification, left bound.
+    unsigned textureOfFrameBuffer(int minFilter);
     static QString absoluteResolvedPath(const QString& path);
 
     QString mAbsolutePath;
