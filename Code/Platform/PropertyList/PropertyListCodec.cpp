@@ -269,6 +269,15 @@ bool withEncoded(const Value& value, PropertyListCodec::Format format, QString* 
     return XmlPropertyListWriter::write(value, write);
 }
 
+// The check of each item of a list written an item at a time, by its place under the top's `itemsKey`.
+BinaryPropertyListWriter::ItemCheck itemCheckWithin(const QString& itemsKey, QString* error)
+{
+    return [&itemsKey, error](const Value& item, size_t index) {
+        return PropertyListWriteCheck::checkWithin(item, {itemsKey, QString::number(index)},
+                                                   PropertyListCodec::Format::Binary, error);
+    };
+}
+
 } // namespace
 
 QByteArray PropertyListCodec::toXml(const Value& value, QString* error)
@@ -301,11 +310,8 @@ QByteArray PropertyListCodec::toBinaryWithItems(const Dict& top, const QString& 
 {
     if (!PropertyListWriteCheck::check(Value(top), Format::Binary, error))
         return QByteArray();
-    const auto checkItem = [&](const Value& item, size_t index) {
-        return PropertyListWriteCheck::checkWithin(item, {itemsKey, QString::number(index)}, Format::Binary,
-                                                   error);
-    };
-    return BinaryPropertyListWriter::writeWithItems(top, itemsKey, itemCount, makeItem, checkItem);
+    return BinaryPropertyListWriter::writeWithItems(top, itemsKey, itemCount, makeItem,
+                                                    itemCheckWithin(itemsKey, error));
 }
 
 std::optional<QByteArray> PropertyListCodec::toBinaryWithItemsSpilling(const Dict& top, const QString& itemsKey,
@@ -316,12 +322,8 @@ std::optional<QByteArray> PropertyListCodec::toBinaryWithItemsSpilling(const Dic
 {
     if (!PropertyListWriteCheck::check(Value(top), Format::Binary, error))
         return std::nullopt;
-    const auto checkItem = [&](const Value& item, size_t index) {
-        return PropertyListWriteCheck::checkWithin(item, {itemsKey, QString::number(index)}, Format::Binary,
-                                                   error);
-    };
-    return BinaryPropertyListWriter::writeWithItemsSpilling(top, itemsKey, itemCount, makeItem, checkItem,
-                                                            spill);
+    return BinaryPropertyListWriter::writeWithItemsSpilling(top, itemsKey, itemCount, makeItem,
+                                                            itemCheckWithin(itemsKey, error), spill);
 }
 
 std::optional<Value> PropertyListCodec::fromData(const QByteArray& data, QString* error)
