@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/PropertyList/Archive.h"
 #include "Platform/PropertyList/BinaryPropertyListWriter.h"
 #include "Platform/PropertyList/Value.h"
 
@@ -27,8 +28,7 @@ public:
     virtual std::optional<QByteArray> ArchiveSpritesDictSpilling(const BinaryPropertyListWriter::Spill&,
                                                                  QString* error = nullptr) const
     {
-        QByteArray archive = ArchiveSpritesDict(error);
-        return archive.isEmpty() ? std::nullopt : std::optional<QByteArray>(std::move(archive));
+        return Archive::madeOrNone(ArchiveSpritesDict(error));
     }
     // The distinct non-empty names of all items below the root, parents before their children.
     virtual QStringList ItemNames() const = 0;

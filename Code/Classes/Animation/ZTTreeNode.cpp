@@ -23,6 +23,13 @@ QString treeNodeText(const char* text)
     return QCoreApplication::translate("ZTTreeNode", text);
 }
 
+// The key of a node's children in its dictionary; the archive's items are made into it.
+const QString& treeNodeSubItemsKey()
+{
+    static const QString key = QStringLiteral("subItems");
+    return key;
+}
+
 void leaveOut(QStringList* leftOut, const QString& what)
 {
     if (leftOut)
@@ -213,29 +220,31 @@ Dict ZTTreeNode::GetDictWithoutChildren() const
 
 QByteArray ZTTreeNode::ArchiveDict(QString* error) const
 {
-    Dict dict = GetDictWithoutChildren();
     if (!mHasChildren)
-        return Archive::archive(Value(std::move(dict)), error);
-    const QString itemsKey = QStringLiteral("subItems");
-    dict.set(itemsKey, ValueArray());
-    return Archive::archiveWithItems(
-        dict, itemsKey, mChildren.size(), [this](size_t index) { return Value(mChildren[index]->GetDict()); },
-        error);
+        return Archive::archive(Value(GetDictWithoutChildren()), error);
+    return Archive::archiveWithItems(DictAwaitingChildren(), treeNodeSubItemsKey(), mChildren.size(),
+                                     ChildDicts(), error);
 }
 
 std::optional<QByteArray> ZTTreeNode::ArchiveDictSpilling(const BinaryPropertyListWriter::Spill& spill,
                                                           QString* error) const
 {
+    if (!mHasChildren)
+        return Archive::madeOrNone(ArchiveDict(error));
+    return Archive::archiveWithItemsSpilling(DictAwaitingChildren(), treeNodeSubItemsKey(), mChildren.size(),
+                                             ChildDicts(), spill, error);
+}
+
+Dict ZTTreeNode::DictAwaitingChildren() const
+{
     Dict dict = GetDictWithoutChildren();
-    if (!mHasChildren) {
-        QByteArray archive = Archive::archive(Value(std::move(dict)), error);
-        return archive.isEmpty() ? std::nullopt : std::optional<QByteArray>(std::move(archive));
-    }
-    const QString itemsKey = QStringLiteral("subItems");
-    dict.set(itemsKey, ValueArray());
-    return Archive::archiveWithItemsSpilling(
-        dict, itemsKey, mChildren.size(), [this](size_t index) { return Value(mChildren[index]->GetDict()); },
-        spill, error);
+    dict.set(treeNodeSubItemsKey(), ValueArray());
+    return dict;
+}
+
+std::function<Value(size_t index)> ZTTreeNode::ChildDicts() const
+{
+    return [this](size_t index) { return Value(mChildren[index]->GetDict()); };
 }
 
 void ZTTreeNode::AddItemNamesBelow(QStringList& names, QSet<QString>& seen) const

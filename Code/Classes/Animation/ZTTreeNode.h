@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -105,6 +106,10 @@ public:
 private:
     // The node's dictionary with its sprite's, without the children's.
     Dict GetDictWithoutChildren() const;
+    // What an archive starts from: that dictionary with an empty "subItems" that the children's dictionaries,
+    // made one at a time by ChildDicts(), go into.
+    Dict DictAwaitingChildren() const;
+    std::function<Value(size_t index)> ChildDicts() const;
     ZTTreeNode() = default;
     // `depth` counts the "subItems" levels of the dictionary being read, whatever the nodes' kinds.
     // `releasedItems`, when given, is the item's own "subItems" array, held by this reading alone: each

@@ -4,6 +4,7 @@
 #include "Platform/PropertyList/PropertyListCodec.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -33,6 +34,11 @@ Archive::archiveWithItemsSpilling(const Dict& top, const QString& itemsKey, size
                                   const BinaryPropertyListWriter::Spill& spill, QString* error)
 {
     return PropertyListCodec::toBinaryWithItemsSpilling(top, itemsKey, itemCount, makeItem, spill, error);
+}
+
+std::optional<QByteArray> Archive::madeOrNone(QByteArray archive)
+{
+    return archive.isEmpty() ? std::nullopt : std::optional<QByteArray>(std::move(archive));
 }
 
 std::optional<Value> Archive::unarchive(const QByteArray& data, QString* error)

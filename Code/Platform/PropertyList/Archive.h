@@ -31,6 +31,8 @@ public:
     archiveWithItemsSpilling(const Dict& top, const QString& itemsKey, size_t itemCount,
                              const std::function<Value(size_t index)>& makeItem,
                              const BinaryPropertyListWriter::Spill& spill, QString* error = nullptr);
+    // An archive made whole, answered as the spilling makers answer: none where it is empty (it failed).
+    static std::optional<QByteArray> madeOrNone(QByteArray archive);
     // Only the binary form is an archive; anything else is refused.
     static std::optional<Value> unarchive(const QByteArray& data, QString* error);
 
