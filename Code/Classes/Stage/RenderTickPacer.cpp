@@ -28,8 +28,7 @@ void RenderTickPacer::start(int64_t nowNanoseconds)
     mNextFrameSlot = 0;
     mShownSinceTick = false;
     mLastTickBehind = false;
-    mTryingShorterStride = false;
-    mFramesSinceLowering = 0;
+    mFramesSinceLowering = kFramesWatched;
     mHoldNanoseconds = 0;
     mHoldUntil = 0;
     mHeldStride = 0;
@@ -78,17 +77,16 @@ void RenderTickPacer::frameShown(int64_t nowNanoseconds)
     }
     const int64_t median = medianFrame(mFrameCount);
     const int64_t recent = medianFrame(std::min(mFrameCount, kRecentFrames));
-    if (mTryingShorterStride && ++mFramesSinceLowering == kFramesWatched) {
+    if (tryingShorterStride() && ++mFramesSinceLowering == kFramesWatched) {
         // The stride it came down to held: a later try needs no waiting.
-        mTryingShorterStride = false;
         mHoldNanoseconds = 0;
     }
     const int64_t lastFew = medianFrame(std::min(mFrameCount, kFramesOfARun));
     const int longer = strideFitting(mLastTickBehind ? std::max(median, lastFew) : median, mPeriod / 12);
     if (longer > mStride) {
-        if (mTryingShorterStride && strideFitting(median, mPeriod / 12) <= mStride)
+        if (tryingShorterStride() && strideFitting(median, mPeriod / 12) <= mStride)
             holdAbove(mStride, nowNanoseconds);
-        mTryingShorterStride = false;
+        mFramesSinceLowering = kFramesWatched;
         mStride = longer;
         return;
     }
@@ -99,7 +97,6 @@ void RenderTickPacer::frameShown(int64_t nowNanoseconds)
         shorter = std::max(shorter, mHeldStride + 1);
     if (shorter < mStride) {
         mStride = shorter;
-        mTryingShorterStride = true;
         mFramesSinceLowering = 0;
     }
 }

@@ -83,6 +83,8 @@ private:
     static int64_t lowerMiddle(std::array<int64_t, kFramesWatched>& values, int count);
     int strideFitting(int64_t frameNanoseconds, int64_t spare) const;
     void holdAbove(int stride, int64_t nowNanoseconds);
+    // The stride came down less than a window of frames ago.
+    bool tryingShorterStride() const { return mFramesSinceLowering < kFramesWatched; }
 
     int64_t mPeriod;
     int64_t mStart = 0;
@@ -98,10 +100,9 @@ private:
     // The frame of the last tick was told shown already: a later telling replaces its time.
     bool mShownSinceTick = false;
     bool mLastTickBehind = false;
-    // Whether the stride came down less than a window of frames ago, the frames shown since, and how long it
-    // stays above a stride that it came down to and had to leave again at once.
-    bool mTryingShorterStride = false;
-    int mFramesSinceLowering = 0;
+    // Frames shown since the stride last came down, counted up to a window of frames; and how long it stays
+    // above a stride that it came down to and had to leave again within that window.
+    int mFramesSinceLowering = kFramesWatched;
     int64_t mHoldNanoseconds = 0;
     int64_t mHoldUntil = 0;
     int mHeldStride = 0;
