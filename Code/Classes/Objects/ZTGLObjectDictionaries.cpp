@@ -283,16 +283,16 @@ void ZTGLObject::SetSurfacesWithOldDict(const Dict& castDict)
     SetPlasticFlagArray(castDict.value(QStringLiteral("gPlasticFlagsArray")));
     SetSpecularArray(castDict.value(QStringLiteral("gMatSpecular")));
     SetShininessArray(castDict.value(QStringLiteral("gMatShininess")));
-    if (castDict.contains(QStringLiteral("gMatAmbient"))) {
-        const RGBAColor ambient = colourOf(castDict.value(QStringLiteral("gMatAmbient")));
-        for (FaceRecord& record : mFaces)
-            record.ambient = ambient;
-    }
-    if (castDict.contains(QStringLiteral("gMatDiffuse"))) {
-        const RGBAColor diffuse = colourOf(castDict.value(QStringLiteral("gMatDiffuse")));
-        for (FaceRecord& record : mFaces)
-            record.diffuse = diffuse;
-    }
+    // One colour for every face, where the older dictionary has it.
+    const auto setOnEveryFace = [&](const QString& key, RGBAColor FaceRecord::*colour) {
+        if (const Value* value = castDict.find(key)) {
+            const RGBAColor shared = colourOf(*value);
+            for (FaceRecord& record : mFaces)
+                record.*colour = shared;
+        }
+    };
+    setOnEveryFace(QStringLiteral("gMatAmbient"), &FaceRecord::ambient);
+    setOnEveryFace(QStringLiteral("gMatDiffuse"), &FaceRecord::diffuse);
     if (castDict.contains(QStringLiteral("mReceiveLights")))
         SetReceiveLights(castDict.getBool(QStringLiteral("mReceiveLights")));
     SetImagePathsArray(castDict.value(QStringLiteral("gImagePaths")));
