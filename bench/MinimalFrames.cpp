@@ -643,6 +643,12 @@ struct ExportFrameCost
     }
 };
 
+// A frame read back from a framebuffer, its bottom row first, as a picture.
+QImage pictureOfFramePixels(const std::uint8_t* pixels, QSize size)
+{
+    return QImage(pixels, size.width(), size.height(), QImage::Format_RGBA8888).mirrored();
+}
+
 // The export's frames drawn by the program's export renderer, as an export run draws them: each handed to
 // the reading thread as soon as drawn, its pixels taken once more frames are in flight than the renderer
 // keeps.
@@ -675,7 +681,7 @@ public:
         mRenderer.renderFrame();
         QImage picture;
         mRenderer.takeOldestFrame([&](std::span<const std::uint8_t> pixels) {
-            picture = QImage(pixels.data(), size().width(), size().height(), QImage::Format_RGBA8888).mirrored();
+            picture = pictureOfFramePixels(pixels.data(), size());
         });
         gIsExporting = false;
         return picture;
@@ -716,9 +722,7 @@ int runExportFrames(int seconds, const QString& imageFolder)
     if (!imageFolder.isEmpty()) {
         exporter.image(0).save(imageFolder + "/export-frame0.png");
         const std::vector<std::uint8_t>& pixels = minimal.readFrame(0);
-        QImage(pixels.data(), exporter.size().width(), exporter.size().height(), QImage::Format_RGBA8888)
-            .mirrored()
-            .save(imageFolder + "/minimal-export-frame0.png");
+        pictureOfFramePixels(pixels.data(), exporter.size()).save(imageFolder + "/minimal-export-frame0.png");
     }
     exporter.draw(0, kExportWarmUpFrames);
     for (int frame = 0; frame < kExportWarmUpFrames; ++frame)
