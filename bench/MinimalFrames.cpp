@@ -11,8 +11,8 @@
 // the program's four views is measured against. The first 2 s are not counted (shaders built, caches warm).
 // Unpaced, the renderer draws frame after frame as fast as it can: what the machine could draw. With
 // --paced it draws at the ticks of the program's render clock (60 per second, the stride chosen from the
-// frames' times by the same rule, the clock stepping as many frames as the stride): what a player that
-// follows the clock, as the program does, could show. Besides the rate it prints the processor time per frame
+// frames' times by the same rule, the clock stepping as many frames as the stride, the movie on a face
+// playing): what a player that follows the clock, as the program does, could show. Besides the rate it prints the processor time per frame
 // of the main thread (which the renderer's threads do not share) and of the renderer's threads. Usage:
 //   MinimalFrames [seconds] [--no-antialias] [--four-views] [--paced] [--export] [--images <folder>]
 //                                                                                   (20 s by default)
@@ -561,9 +561,15 @@ int run(int seconds, bool antialias, bool fourViews, bool paced, const QString& 
     PreciseRenderTicks ticks(60.0);
     if (paced) {
         // The program's render clock and its stride rule: each tick draws the frame the clock stepped to.
+        // The solids' media play as they do while the program plays: a movie on a face decodes ahead and
+        // its texture takes each new frame.
+        gIsPlaying = true;
+        for (ZTSprite* sprite : scene.sprites)
+            sprite->gCastOfSprite()->StartMedia(0);
         int frame = 0;
         ticks.start([&](int framesDue) {
             frame = (frame + framesDue) % (gEndTime + 1);
+            gPlayBackTime = frame;
             renderer.drawFrame(frame);
             ticks.frameShown();
             drawn();
@@ -571,6 +577,9 @@ int run(int seconds, bool antialias, bool fourViews, bool paced, const QString& 
         while (wall.elapsed() < seconds * 1000)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         ticks.stop();
+        for (ZTSprite* sprite : scene.sprites)
+            sprite->gCastOfSprite()->StopMedia();
+        gIsPlaying = false;
     } else {
         for (int frame = 0; wall.elapsed() < seconds * 1000; frame = (frame + 1) % (gEndTime + 1)) {
             renderer.drawFrame(frame);
