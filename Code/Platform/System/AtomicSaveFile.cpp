@@ -1,5 +1,7 @@
 #include "Platform/System/AtomicSaveFile.h"
 
+#include "Platform/System/BackgroundFileSync.h"
+
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
@@ -173,11 +175,15 @@ bool AtomicSaveFile::write(const char* data, qint64 size)
         return fail(QStringLiteral("the file is not open"));
     if (!writeEvery(data, size, &mWritten, Append))
         return false;
-    // Only started, never waited for: the commit's flush is what makes the file safe and reports errors.
+    // Sent on a megabyte at a time, and flushed on a thread of their own: the commit's flush, which makes the
+    // file safe and reports errors, then finds little left to do.
     constexpr qint64 kSentToDiskEvery = qint64(1) << 20;
     if (mWritten - mSentToDisk >= kSentToDiskEvery) {
         sync_file_range(mDescriptor, mSentToDisk, mWritten - mSentToDisk, SYNC_FILE_RANGE_WRITE);
         mSentToDisk = mWritten;
+        if (!mFlushes)
+            mFlushes = std::make_unique<BackgroundFileSync>(mDescriptor);
+        mFlushes->request();
     }
     return true;
 }
@@ -242,7 +248,7 @@ bool AtomicSaveFile::commit()
     struct stat existing {};
     if (stat(encoded(mTarget).constData(), &existing) == 0 && S_ISREG(existing.st_mode))
         fchmod(mDescriptor, existing.st_mode & 07777);
-    bool done = fsync(mDescriptor) == 0 || fail(systemError());
+    bool done = finishFlushes() && (fsync(mDescriptor) == 0 || fail(systemError()));
     done = done && (!mTemporaryPath.isEmpty() || nameUnnamed());
     done = done && (::rename(encoded(mTemporaryPath).constData(), encoded(mTarget).constData()) == 0 ||
                     fail(systemError()));
@@ -256,7 +262,7 @@ bool AtomicSaveFile::commitAsNew()
 {
     if (!isOpen())
         return fail(mError.isEmpty() ? QStringLiteral("the file is not open") : mError);
-    bool done = fsync(mDescriptor) == 0 || fail(systemError());
+    bool done = finishFlushes() && (fsync(mDescriptor) == 0 || fail(systemError()));
     // A link, unlike a rename, never replaces what has the name. An unnamed temporary is linked as the
     // target straight away; a named one is linked and its own name then removed.
     const QByteArray source = mTemporaryPath.isEmpty() ? "/proc/self/fd/" + QByteArray::number(mDescriptor)
@@ -268,8 +274,21 @@ bool AtomicSaveFile::commitAsNew()
     return done;
 }
 
+// The flushes made on their thread end before the commit's own: a write-back that failed is reported to
+// one flush only, and the commit must not go on as if the bytes were safe.
+bool AtomicSaveFile::finishFlushes()
+{
+    if (!mFlushes)
+        return true;
+    const int error = mFlushes->finish();
+    mFlushes.reset();
+    return error == 0 || fail(QString::fromLocal8Bit(std::strerror(error)));
+}
+
 void AtomicSaveFile::abandon()
 {
+    // The thread flushes through the descriptor: it stops before the descriptor is closed.
+    mFlushes.reset();
     if (!mTemporaryPath.isEmpty())
         ::unlink(encoded(mTemporaryPath).constData());
     mTemporaryPath.clear();
