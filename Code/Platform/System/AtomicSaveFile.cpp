@@ -8,6 +8,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -123,7 +124,7 @@ bool AtomicSaveFile::open()
     if (isOpen())
         return true;
     mError.clear();
-    mWritten = mSentToDisk = 0;
+    mWritten = mSentToDisk = mFlushAsked = 0;
     if (QFileInfo(mTarget).fileName().isEmpty())
         return fail(QStringLiteral("no file name"));
     return (gUnnamedAllowed && openUnnamed()) || openNamed();
@@ -175,15 +176,19 @@ bool AtomicSaveFile::write(const char* data, qint64 size)
         return fail(QStringLiteral("the file is not open"));
     if (!writeEvery(data, size, &mWritten, Append))
         return false;
-    // Sent on a megabyte at a time, and flushed on a thread of their own: the commit's flush, which makes the
-    // file safe and reports errors, then finds little left to do.
+    // Only started, never waited for: the commit's flush is what makes the file safe and reports errors.
     constexpr qint64 kSentToDiskEvery = qint64(1) << 20;
     if (mWritten - mSentToDisk >= kSentToDiskEvery) {
         sync_file_range(mDescriptor, mSentToDisk, mWritten - mSentToDisk, SYNC_FILE_RANGE_WRITE);
         mSentToDisk = mWritten;
+    }
+    // Flushed on a thread of their own, so that the commit's flush finds little left to do: a megabyte at a
+    // time, then an eighth of what was written, so that a long movie is not flushed every megabyte.
+    if (mWritten - mFlushAsked >= std::max(kSentToDiskEvery, mWritten / 8)) {
         if (!mFlushes)
             mFlushes = std::make_unique<BackgroundFileSync>(mDescriptor);
         mFlushes->request();
+        mFlushAsked = mWritten;
     }
     return true;
 }

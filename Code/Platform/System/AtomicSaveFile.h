@@ -26,8 +26,8 @@ public:
     bool open();
     bool isOpen() const { return mDescriptor >= 0; }
     // The bytes written go to the disk from each megabyte on, and are flushed there on a thread of their
-    // own, while the writer makes the next ones, so that commit() waits for little more than the last of
-    // them.
+    // own at growing steps, while the writer makes the next ones, so that commit() waits for little more
+    // than the last of them.
     bool write(const char* data, qint64 size);
     // Writes over bytes already written, `at` bytes from the start; the next write() still goes at the end.
     bool writeAt(qint64 at, const char* data, qint64 size);
@@ -75,9 +75,11 @@ private:
     QString mFolder;
     QString mTemporaryPath;
     int mDescriptor = -1;
-    // Bytes written through write(), and how many of them were already sent on to the disk and flushed.
+    // Bytes written through write(), how many of them were already sent on to the disk, and how many the
+    // last flush on the thread was asked for.
     qint64 mWritten = 0;
     qint64 mSentToDisk = 0;
+    qint64 mFlushAsked = 0;
     std::unique_ptr<BackgroundFileSync> mFlushes;
     QString mError;
 };
