@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 namespace {
 
 // Saves without unnamed temporaries, as on file systems that have none, while the test lasts.
@@ -83,6 +85,38 @@ TEST_P(AtomicSaveFileTest, ACommitAsNewNeverReplacesAFileAndLeavesNothingBeside)
     EXPECT_FALSE(second.errorString().isEmpty());
     EXPECT_EQ(TestFiles::contents(target), "first");
     EXPECT_EQ(entriesOf(dir.path()), QStringList{"Orvanti.dmg"});
+}
+
+// A document's file runs to tens of megabytes, flushed on a thread while it is written: the commit still
+// puts every byte in place, in order, and a save given up after some flushes leaves the old file and
+// nothing beside it.
+TEST_P(AtomicSaveFileTest, AFileFlushedWhileWrittenCommitsEveryByteAndGivenUpChangesNothing)
+{
+    const QString target = dir.filePath("Large.ovx");
+    TestFiles::write(target, "old");
+    QByteArray bytes(qsizetype(13) << 20, Qt::Uninitialized);
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        bytes[i] = char((i * 7 + i / 65521) & 0xFF);
+    constexpr qsizetype kPiece = 150000;
+    for (const bool committed : {false, true}) {
+        {
+            AtomicSaveFile file(target);
+            ASSERT_TRUE(file.open());
+            for (qsizetype at = 0; at < bytes.size(); at += kPiece)
+                ASSERT_TRUE(file.write(bytes.constData() + at, std::min(kPiece, bytes.size() - at)));
+            ASSERT_TRUE(file.writeAt(5, "head", 4));
+            if (committed)
+                ASSERT_TRUE(file.commit()) << file.errorString().toStdString();
+        }
+        if (!committed) {
+            EXPECT_EQ(TestFiles::contents(target), "old");
+            EXPECT_EQ(entriesOf(dir.path()), QStringList{"Large.ovx"});
+        }
+    }
+    QByteArray expected = bytes;
+    expected.replace(5, 4, "head");
+    EXPECT_TRUE(TestFiles::contents(target) == expected);
+    EXPECT_EQ(entriesOf(dir.path()), QStringList{"Large.ovx"});
 }
 
 INSTANTIATE_TEST_SUITE_P(UnnamedAndNamedTemporaries, AtomicSaveFileTest, ::testing::Bool());

@@ -19,8 +19,12 @@ bool StreamedPropertyListFile::write()
     const BinaryPropertyListWriter::Spill spill = [this](uint64_t offset, QByteArrayView bytes) {
         return this->spill(offset, bytes);
     };
-    const std::optional<QByteArray> head = mParts.makeBlock(spill, mOut.problem());
-    if (!head || (!mTextStarted && !startText()))
+    const std::optional<QByteArray> head = mParts.makeBlock(spill, &mBlockProblem);
+    // The batches handed on are in the file before the head's lines go over the room left for them.
+    const bool batchesWritten = !mBehind || mBehind->drain();
+    if (!mBlockProblem.isEmpty() && mOut.problem()->isEmpty())
+        *mOut.problem() = mBlockProblem;
+    if (!head || !batchesWritten || (!mTextStarted && !startText()))
         return false;
     const auto overwrite = [this](qint64 at, QByteArrayView text) {
         return mOut.overwrite(mLinesStart + at, text);
@@ -41,7 +45,7 @@ BinaryPropertyListWriter::SpillAnswer StreamedPropertyListFile::spill(uint64_t o
         return Answer::Later;
     if (!mTextStarted && !startText())
         return Answer::Refused;
-    return mLines->add(offset, bytes) ? Answer::Taken : Answer::Refused;
+    return mBehind->add(offset, bytes) ? Answer::Taken : Answer::Refused;
 }
 
 bool StreamedPropertyListFile::startText()
@@ -59,5 +63,6 @@ bool StreamedPropertyListFile::startText()
         return false;
     mLinesStart = mOut.written();
     mLines.emplace(mText.streamedIndent(), sink);
+    mBehind.emplace([this](uint64_t offset, QByteArrayView bytes) { return mLines->add(offset, bytes); });
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/PropertyList/BinaryPropertyListWriter.h"
+#include "Platform/PropertyList/BlockWriteBehind.h"
 #include "Platform/PropertyList/PropertyListFileOutput.h"
 #include "Platform/PropertyList/Value.h"
 #include "Platform/PropertyList/XmlDataLines.h"
@@ -14,8 +15,9 @@
 
 // Writes an XML property list file whose top dictionary holds a data block too large to be worth holding
 // whole (a document's sprite archive, tens of megabytes of fresh memory): the block is made while the file is
-// written, each batch encoded into the file as it comes. The rest of the dictionary may still be in the
-// making (a document's preview is encoded meanwhile): the block's bytes wait with its maker until it is done.
+// written, each batch encoded into the file as it comes, on a thread of its own while the next is made. The
+// rest of the dictionary may still be in the making (a document's preview is encoded meanwhile): the block's
+// bytes wait with its maker until it is done.
 // The file is replaced atomically, as PropertyListCodec::writeFile replaces it, with the same bytes and
 // limits.
 class StreamedPropertyListFile
@@ -52,4 +54,8 @@ private:
     bool mTextStarted = false;
     std::optional<XmlDataLines> mLines;
     qint64 mLinesStart = 0;
+    // Why the block's maker failed, apart from the file's problem, which the thread may be telling.
+    QString mBlockProblem;
+    // Last, so that its thread has stopped before what it writes to goes.
+    std::optional<BlockWriteBehind> mBehind;
 };

@@ -1,11 +1,14 @@
 #include "Platform/System/AtomicSaveFile.h"
 
+#include "Platform/System/BackgroundFileSync.h"
+
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -121,7 +124,7 @@ bool AtomicSaveFile::open()
     if (isOpen())
         return true;
     mError.clear();
-    mWritten = mSentToDisk = 0;
+    mWritten = mSentToDisk = mFlushAsked = 0;
     if (QFileInfo(mTarget).fileName().isEmpty())
         return fail(QStringLiteral("no file name"));
     return (gUnnamedAllowed && openUnnamed()) || openNamed();
@@ -178,6 +181,14 @@ bool AtomicSaveFile::write(const char* data, qint64 size)
     if (mWritten - mSentToDisk >= kSentToDiskEvery) {
         sync_file_range(mDescriptor, mSentToDisk, mWritten - mSentToDisk, SYNC_FILE_RANGE_WRITE);
         mSentToDisk = mWritten;
+    }
+    // Flushed on a thread of their own, so that the commit's flush finds little left to do: a megabyte at a
+    // time, then an eighth of what was written, so that a long movie is not flushed every megabyte.
+    if (mWritten - mFlushAsked >= std::max(kSentToDiskEvery, mWritten / 8)) {
+        if (!mFlushes)
+            mFlushes = std::make_unique<BackgroundFileSync>(mDescriptor);
+        mFlushes->request();
+        mFlushAsked = mWritten;
     }
     return true;
 }
@@ -242,7 +253,7 @@ bool AtomicSaveFile::commit()
     struct stat existing {};
     if (stat(encoded(mTarget).constData(), &existing) == 0 && S_ISREG(existing.st_mode))
         fchmod(mDescriptor, existing.st_mode & 07777);
-    bool done = fsync(mDescriptor) == 0 || fail(systemError());
+    bool done = finishFlushes() && (fsync(mDescriptor) == 0 || fail(systemError()));
     done = done && (!mTemporaryPath.isEmpty() || nameUnnamed());
     done = done && (::rename(encoded(mTemporaryPath).constData(), encoded(mTarget).constData()) == 0 ||
                     fail(systemError()));
@@ -256,7 +267,7 @@ bool AtomicSaveFile::commitAsNew()
 {
     if (!isOpen())
         return fail(mError.isEmpty() ? QStringLiteral("the file is not open") : mError);
-    bool done = fsync(mDescriptor) == 0 || fail(systemError());
+    bool done = finishFlushes() && (fsync(mDescriptor) == 0 || fail(systemError()));
     // A link, unlike a rename, never replaces what has the name. An unnamed temporary is linked as the
     // target straight away; a named one is linked and its own name then removed.
     const QByteArray source = mTemporaryPath.isEmpty() ? "/proc/self/fd/" + QByteArray::number(mDescriptor)
@@ -268,8 +279,21 @@ bool AtomicSaveFile::commitAsNew()
     return done;
 }
 
+// The flushes made on their thread end before the commit's own: a write-back that failed is reported to
+// one flush only, and the commit must not go on as if the bytes were safe.
+bool AtomicSaveFile::finishFlushes()
+{
+    if (!mFlushes)
+        return true;
+    const int error = mFlushes->finish();
+    mFlushes.reset();
+    return error == 0 || fail(QString::fromLocal8Bit(std::strerror(error)));
+}
+
 void AtomicSaveFile::abandon()
 {
+    // The thread flushes through the descriptor: it stops before the descriptor is closed.
+    mFlushes.reset();
     if (!mTemporaryPath.isEmpty())
         ::unlink(encoded(mTemporaryPath).constData());
     mTemporaryPath.clear();

@@ -2,6 +2,10 @@
 
 #include <QString>
 
+#include <memory>
+
+class BackgroundFileSync;
+
 // Writes a file so that it is either what it was or wholly what was written, whatever kills the program
 // on the way. The bytes go to a temporary file in the target's folder, unnamed where the file system
 // allows it, which is named and renamed over the target by commit(). A kill between naming and renaming,
@@ -21,8 +25,9 @@ public:
 
     bool open();
     bool isOpen() const { return mDescriptor >= 0; }
-    // The bytes written go to the disk from each megabyte on, while the writer makes the next ones, so that
-    // commit() waits for little more than the last of them.
+    // The bytes written go to the disk from each megabyte on, and are flushed there on a thread of their
+    // own at growing steps, while the writer makes the next ones, so that commit() waits for little more
+    // than the last of them.
     bool write(const char* data, qint64 size);
     // Writes over bytes already written, `at` bytes from the start; the next write() still goes at the end.
     bool writeAt(qint64 at, const char* data, qint64 size);
@@ -63,14 +68,18 @@ private:
         Over
     };
     bool writeEvery(const char* data, qint64 size, qint64* at, WriteAt where);
+    bool finishFlushes();
     bool fail(const QString& reason);
 
     QString mTarget;
     QString mFolder;
     QString mTemporaryPath;
     int mDescriptor = -1;
-    // Bytes written through write(), and how many of them were already sent on to the disk.
+    // Bytes written through write(), how many of them were already sent on to the disk, and how many the
+    // last flush on the thread was asked for.
     qint64 mWritten = 0;
     qint64 mSentToDisk = 0;
+    qint64 mFlushAsked = 0;
+    std::unique_ptr<BackgroundFileSync> mFlushes;
     QString mError;
 };
