@@ -50,7 +50,6 @@ private:
     std::condition_variable mChanged;
     std::deque<Batch> mWaiting;
     std::vector<QByteArray> mSpare;
-    bool mConsuming = false;
     bool mStopping = false;
     bool mRefused = false;
     bool mNoThread = false;
