@@ -194,15 +194,15 @@ TEST(StageGeometryTest, TickPacerStrideFollowsTheMedianFrameWithAMargin)
     EXPECT_EQ(pacer.stride(), 2);
     EXPECT_LE(std::abs(framesToShorter - framesToLonger), 1) << "as readily down as up";
 
-    // 14.5 ms fits one period with a twelfth to spare but not with a sixth of one: each stride holds.
+    // 15 ms fits one period with a twelfth to spare but not with an eighth of one: each stride holds.
     for (int i = 0; i < 2 * RenderTickPacer::kFramesWatched; ++i)
-        frameTaking(14.5);
+        frameTaking(15.0);
     EXPECT_EQ(pacer.stride(), 2);
     for (int i = 0; i < RenderTickPacer::kFramesWatched; ++i)
         frameTaking(5);
     ASSERT_EQ(pacer.stride(), 1);
     for (int i = 0; i < 2 * RenderTickPacer::kFramesWatched; ++i)
-        frameTaking(14.5);
+        frameTaking(15.0);
     EXPECT_EQ(pacer.stride(), 1);
 
     pacer.start(0);

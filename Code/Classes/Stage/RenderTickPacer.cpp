@@ -91,7 +91,7 @@ void RenderTickPacer::frameShown(int64_t nowNanoseconds)
         return;
     }
     // A spare that grew with the frame itself would hold a stride that a few slow first frames raised.
-    const int64_t spare = std::max(mPeriod / 6, kSpreadsToComeDown * frameSpread(median, mFrameCount));
+    const int64_t spare = std::max(mPeriod / 8, kSpreadsToComeDown * frameSpread(median, mFrameCount));
     int shorter = strideFitting(std::max(median, recent), spare);
     if (nowNanoseconds < mHoldUntil)
         shorter = std::max(shorter, mHeldStride + 1);

@@ -14,7 +14,7 @@
 // of faster frames lowers the stride as readily as slower ones raise it. A margin keeps the stride from
 // flickering between two values: it grows when the median no longer fits it with a twelfth of a period to
 // spare (the timer waits whole milliseconds, so a tick may start up to one after its deadline), and shrinks
-// only when the median fits the shorter stride with a sixth of a period to spare, or three
+// only when the median fits the shorter stride with an eighth of a period to spare, or three
 // times the frames' typical distance from their median when that is more (frames that vary widely need the
 // wider spare). The spare follows how the frames vary, not how long they are, so frames that keep their time
 // settle on the stride they fit whether the first frames of playing were slow or fast.
