@@ -258,6 +258,17 @@ QString firstTicksText(const std::vector<int64_t>& ticks)
         .arg(*middle / 1e6, 0, 'f', 1);
 }
 
+// The processor time of a tick that drew, the main thread's (the whole of its work while playing, the
+// timeline's and inspector's included) and the renderer's threads', as MinimalFrames prints its frame's.
+QString processorTimeText(int ticksThatDrew, int64_t mainThread, int64_t rendererThreads)
+{
+    const auto perTick = [ticksThatDrew](int64_t nanoseconds) {
+        return QString::number(ticksThatDrew > 0 ? nanoseconds / 1e6 / ticksThatDrew : 0.0, 'f', 1);
+    };
+    return QString("per tick that drew: the main thread working %1 ms, the renderer's threads %2 ms")
+        .arg(perTick(mainThread), perTick(rendererThreads));
+}
+
 void playFor(BenchProgram& program, bool fourViews, int seconds, QTextStream& out)
 {
     ZTGLManager& manager = *program.stage().manager();
@@ -279,6 +290,8 @@ void playFor(BenchProgram& program, bool fourViews, int seconds, QTextStream& ou
     for (auto& view : views)
         view->clear();
     const int ticksBefore = ticks.ticks;
+    const int64_t workedBefore = threadProcessorNanoseconds();
+    const int64_t rendererBefore = rendererThreadsProcessorNanoseconds();
     QElapsedTimer wall;
     wall.start();
     int repaints = 0;
@@ -288,6 +301,8 @@ void playFor(BenchProgram& program, bool fourViews, int seconds, QTextStream& ou
         repaints = composed.count();
     }
     const double elapsed = wall.nsecsElapsed() / 1e9;
+    const int64_t worked = threadProcessorNanoseconds() - workedBefore;
+    const int64_t rendered = rendererThreadsProcessorNanoseconds() - rendererBefore;
     gPlaybackClock->PlayStopMovie();
     for (const QMetaObject::Connection& connection : connections)
         QObject::disconnect(connection);
@@ -310,7 +325,8 @@ void playFor(BenchProgram& program, bool fourViews, int seconds, QTextStream& ou
                .arg(ticks.lateTicksAfterFirstSecond)
                .arg(ticks.largestDue)
                .arg(repaints)
-        << "\n  " << firstTicksText(ticks.tickNanoseconds) << Qt::endl;
+        << "\n  " << firstTicksText(ticks.tickNanoseconds) << "\n  "
+        << processorTimeText(views.empty() ? 0 : views.front()->drawn, worked, rendered) << Qt::endl;
 }
 
 // A point of the view over a sprite, in widget coordinates: the first of a grid of points that picks one.

@@ -139,11 +139,15 @@ TEST_F(FaceBlendingGLTest, FacesLookTheSameWithOrWithoutBlending)
         unsigned blendMode;
         float faceAlpha;
         bool withoutBlending;
+        // The texture's weight in the combine mode, which mixes colour only.
+        float textureOpacity = 1.0f;
     } cases[] = {
         {"opaque, decal", 255, 0, 1.0f, true},
         {"opaque, modulate", 255, 1, 1.0f, true},
         {"opaque, replace", 255, 4, 1.0f, true},
-        {"opaque, combine", 255, 2, 1.0f, false},
+        {"opaque, combine", 255, 2, 1.0f, true},
+        {"opaque, combine at a quarter's weight", 255, 2, 1.0f, true, 0.25f},
+        {"see-through, combine", 128, 2, 1.0f, false},
         {"opaque, texture environment blend", 255, 3, 1.0f, false},
         {"opaque image on a see-through face", 255, 1, 0.5f, false},
         {"see-through, modulate", 128, 1, 1.0f, false},
@@ -160,6 +164,9 @@ TEST_F(FaceBlendingGLTest, FacesLookTheSameWithOrWithoutBlending)
         colour.a = c.faceAlpha;
         face->SetColorToFace(colour, kFront);
         blended->SetColorToFace(colour, kFront);
+        for (ZTGLObject* object : {face.get(), blended.get()})
+            object->SetTextureParameterOfFaceOfTextureToValue(ZTGLObject::kTagTexOpacity, kFront, 0,
+                                                              c.textureOpacity);
 
         EXPECT_EQ(drawsWithoutBlending(*face), c.withoutBlending);
         EXPECT_FALSE(drawsWithoutBlending(*blended));

@@ -53,7 +53,10 @@ void FaceBlending::restore()
     applyForFace(false);
 }
 
+// The faces' combine mode interpolates colour only (ZTGLObject::applyEnvironment); its alpha is left to the
+// default combination, the texture's alpha times the previous unit's.
 bool FaceBlending::environmentKeepsOpaque(int environment)
 {
-    return environment == GL_MODULATE || environment == GL_REPLACE || environment == GL_DECAL;
+    return environment == GL_MODULATE || environment == GL_REPLACE || environment == GL_DECAL ||
+           environment == GL_COMBINE;
 }

@@ -277,7 +277,10 @@ bool ZTGLView::SetSelfContextAndViewport()
 bool ZTGLView::SetGLParameters()
 {
     glClearColor(gBackColor[0], gBackColor[1], gBackColor[2], gBackColor[3]);
-    mClearMask = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
+    // The stencil is cleared with the depth though nothing draws into it: depth and stencil share one
+    // buffer, and clearing only the depth part makes the software renderer read and rewrite every sample.
+    mClearMask = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
+    glClearStencil(0);
     glClear(mClearMask);
     glClearDepth(1.0);
     glClearAccum(0.0f, 0.0f, 0.0f, 0.0f);

@@ -301,7 +301,7 @@ private:
     bool mHighlightView = false;
     StageDropTarget mDropTarget;
     unsigned mPolygonModeOfView = 0x1B02; // GL_FILL
-    unsigned mClearMask = 0x4100;         // colour and depth
+    unsigned mClearMask = 0x4500;         // colour, depth and stencil
     // The viewport is set by the caller (full screen letterbox or an export's size), not the view's size.
     bool mViewportGiven = false;
     // An export frame is being drawn: it shows the animation without the editor's grid.
