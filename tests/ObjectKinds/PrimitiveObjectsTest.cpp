@@ -1,3 +1,5 @@
+#include "SceneObjectFakes.h"
+
 #include "ObjectKinds/NewObjectDefaults.h"
 #include "ObjectKinds/PieMeshBuilder.h"
 #include "ObjectKinds/StarMeshBuilder.h"
@@ -13,12 +15,16 @@
 #include "ObjectKinds/ZTGLTube.h"
 #include "Objects/CastKind.h"
 #include "Objects/SceneObjectRegistry.h"
+#include "Objects/TextureSlot.h"
+#include "Platform/PropertyList/PropertyListCodec.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <set>
+#include <vector>
 
 namespace {
 
@@ -272,6 +278,73 @@ TEST(PrimitiveObjects, RectangleRoundsItsCornersInStageUnits)
     EXPECT_TRUE(rectangle->UpdateGeometryForCurrentValues());
     EXPECT_NEAR(rectangle->geometry().mesh(0).position(8)[0], -300.0f,
                 1.0e-3f); // the middle band's left edge
+}
+
+// A cache that hands out a new texture at every request, as no document's cache does: faces can then not be
+// copied from one another and are made one by one.
+class NewTextureEachTimeCache : public FakeMediaCache
+{
+public:
+    MediaTexture* AllImagesArrayGetImageObjectForPath(unsigned, const QString& path) override
+    {
+        made.push_back(std::make_unique<FakeTexture>(path, MediaTexture::kImage));
+        ++uses[path];
+        return made.back().get();
+    }
+
+    std::vector<std::unique_ptr<FakeTexture>> made;
+};
+
+// Every face of an object starts alike, whether its starting slots are copied from another face or made
+// one by one: each holds its own use of the reflection map (or none when it cannot be read), the object
+// saves the same, and letting it go gives back every use.
+TEST(PrimitiveObjects, EveryFaceStartsAlikeAndHoldsItsOwnUseOfTheReflectionMap)
+{
+    FakeServices services;
+    const struct
+    {
+        const char* name;
+        bool newTextureEachTime;
+        bool reflectionUnreadable;
+        int distinctTextures;
+    } cases[] = {
+        {"one texture a path", false, false, 1},
+        {"a new texture each time", true, false, 7},
+        {"reflection map unreadable", false, true, 0},
+    };
+    QByteArray savedWithReflection;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::unique_ptr<FakeMediaCache> cache = c.newTextureEachTime
+                                                          ? std::make_unique<NewTextureEachTimeCache>()
+                                                          : std::make_unique<FakeMediaCache>();
+        if (c.reflectionUnreadable)
+            cache->unreadable.push_back(cache->reflectionMapPath());
+        {
+            const std::unique_ptr<ZTGLCube> cube = makeNew<ZTGLCube>(kCastKindCube);
+            ASSERT_TRUE(cube);
+            ASSERT_EQ(cube->totSurfaces(), 7);
+            std::set<const MediaTexture*> textures;
+            for (int f = 0; f < cube->totSurfaces(); ++f) {
+                const TextureSlot* reflection = cube->slot(f, TextureSlot::kReflectionUnit);
+                ASSERT_TRUE(reflection);
+                EXPECT_EQ(reflection->texture != nullptr, !c.reflectionUnreadable) << "face " << f;
+                EXPECT_EQ(cube->face(f)->mappedUnits,
+                          c.reflectionUnreadable ? std::vector<int>{} : std::vector<int>{2})
+                    << "face " << f;
+                if (reflection->texture)
+                    textures.insert(reflection->texture);
+            }
+            EXPECT_EQ(static_cast<int>(textures.size()), c.distinctTextures);
+            EXPECT_EQ(cache->totalUsers(), c.reflectionUnreadable ? 0 : 7);
+            const QByteArray saved = PropertyListCodec::toBinary(Value(cube->GetCastDict()));
+            if (!c.reflectionUnreadable && savedWithReflection.isEmpty())
+                savedWithReflection = saved;
+            else if (!c.reflectionUnreadable)
+                EXPECT_EQ(saved, savedWithReflection);
+        }
+        EXPECT_EQ(cache->totalUsers(), 0);
+    }
 }
 
 } // namespace

@@ -6,22 +6,19 @@
 
 #include <QCoreApplication>
 #include <QMutex>
-#include <QSet>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
 // Every object of a kind names its faces alike, and a document may hold thousands of them: they share one
-// copy of each name instead of one per face. The names are few, fixed by the kinds and the language.
-QString sharedFaceName(const QString& name)
+// array of the names, made once. The names are few, fixed by the kinds and the language.
+struct PrimitiveLocalisedFaceNames
 {
-    static QMutex guard;
-    static QSet<QString> names;
-    const QMutexLocker lock(&guard);
-    const auto held = names.constFind(name);
-    return held != names.cend() ? *held : *names.insert(name);
-}
+    QStringList english;
+    Value localised;
+};
 
 } // namespace
 
@@ -106,16 +103,20 @@ void PrimitiveGeometry::drawFace(int face, unsigned frontWinding, unsigned backW
     mBuffers.draw(face, frontWinding, backWinding, textureUnits);
 }
 
-Dict PrimitiveGeometry::castDictWithFaces(const Dict& castDict, const QStringList& englishFaceNames)
+Value PrimitiveGeometry::localisedFaceNames(const QStringList& englishFaceNames)
 {
-    Dict dict = castDict;
-    dict.set("mTotSurfaces", Value(static_cast<int>(englishFaceNames.size())));
+    static QMutex guard;
+    static std::vector<PrimitiveLocalisedFaceNames> made;
+    const QMutexLocker lock(&guard);
+    for (const PrimitiveLocalisedFaceNames& names : made) {
+        if (names.english == englishFaceNames)
+            return names.localised;
+    }
     ValueArray names;
     for (const QString& name : englishFaceNames)
-        names.push_back(
-            Value(sharedFaceName(QCoreApplication::translate("FaceNames", name.toUtf8().constData()))));
-    dict.set("faceNames", Value(std::move(names)));
-    return dict;
+        names.push_back(Value(QCoreApplication::translate("FaceNames", name.toUtf8().constData())));
+    made.push_back({englishFaceNames, Value(std::move(names))});
+    return made.back().localised;
 }
 
 void PrimitiveGeometry::setParameterFlags(CastParameterFlags& flags, const QList<int>& own, bool withSizeZ)

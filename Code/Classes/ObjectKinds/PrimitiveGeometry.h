@@ -42,9 +42,9 @@ public:
                   const std::vector<int>& textureUnits);
     void releaseBuffers() { mBuffers.release(); }
 
-    // The dictionary handed to the base initializer: the caller's keys plus "mTotSurfaces" and the
-    // localised "faceNames".
-    static Dict castDictWithFaces(const Dict& castDict, const QStringList& englishFaceNames);
+    // The localised names of faces named `englishFaceNames` in English: an array every object of a kind
+    // shares.
+    static Value localisedFaceNames(const QStringList& englishFaceNames);
     // 1 for the general parameters 0 to 16 (size Z only `withSizeZ`), the link offset 75 and `own`.
     static void setParameterFlags(CastParameterFlags& flags, const QList<int>& own, bool withSizeZ = true);
     // YES for 0 to 16 (size Z only `withSizeZ`), the receive-lights tag and `own`.

@@ -235,7 +235,7 @@ void ZTGL3DS::ReplaceSurfaces(const ValueArray& surfaces)
     mTotSurfaces = static_cast<int>(m3DSSurfaces.size());
     own.set("mTotSurfaces", Value(mTotSurfaces));
     own.set("faceNames", Value(m3DSSurfaceNames));
-    InitTextures(own);
+    InitTextures(own.getArray("faceNames"));
     SetSurfacesArray(own.getArray("mSurfacesArray"));
     resetSurfacesIndexesToGet();
     gEndMakeObject = true;

@@ -4,13 +4,17 @@
 
 namespace {
 const QList<int> kCakeParameters = {51, 52, 53};
+
+// Every object of the kind shares one description.
+const PrimitiveDescription& cakeDescription()
+{
+    static const PrimitiveDescription description{
+        "ZTGLCake", {"Front", "Back", "Right", "Left", "External", "Internal"}, kCakeParameters};
+    return description;
+}
 } // namespace
 
-ZTGLCake::ZTGLCake()
-    : ZTGLPrimitive(std::make_unique<PieMeshBuilder>(),
-                    {"ZTGLCake", {"Front", "Back", "Right", "Left", "External", "Internal"}, kCakeParameters})
-{
-}
+ZTGLCake::ZTGLCake() : ZTGLPrimitive(std::make_unique<PieMeshBuilder>(), cakeDescription()) {}
 
 void ZTGLCake::GetCastParameterFlags(CastParameterFlags& flags)
 {

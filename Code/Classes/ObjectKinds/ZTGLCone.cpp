@@ -4,13 +4,17 @@
 
 namespace {
 const QList<int> kConeParameters = {54, 55, 56};
+
+// Every object of the kind shares one description.
+const PrimitiveDescription& coneDescription()
+{
+    static const PrimitiveDescription description{
+        "ZTGLCone", {"Top", "Base", "Left", "Right", "External"}, kConeParameters};
+    return description;
+}
 } // namespace
 
-ZTGLCone::ZTGLCone()
-    : ZTGLPrimitive(std::make_unique<ConeMeshBuilder>(),
-                    {"ZTGLCone", {"Top", "Base", "Left", "Right", "External"}, kConeParameters})
-{
-}
+ZTGLCone::ZTGLCone() : ZTGLPrimitive(std::make_unique<ConeMeshBuilder>(), coneDescription()) {}
 
 void ZTGLCone::GetCastParameterFlags(CastParameterFlags& flags)
 {

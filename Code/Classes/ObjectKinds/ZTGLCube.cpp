@@ -6,11 +6,19 @@
 
 #include <GL/gl.h>
 
-ZTGLCube::ZTGLCube()
-    : ZTGLPrimitive(std::make_unique<CubeMeshBuilder>(),
-                    {"ZTGLCube", {"Front", "Back", "Left", "Right", "Top", "Bottom", "Bevel"}, {}})
+namespace {
+
+// Every object of the kind shares one description.
+const PrimitiveDescription& cubeDescription()
 {
+    static const PrimitiveDescription description{
+        "ZTGLCube", {"Front", "Back", "Left", "Right", "Top", "Bottom", "Bevel"}, {}};
+    return description;
 }
+
+} // namespace
+
+ZTGLCube::ZTGLCube() : ZTGLPrimitive(std::make_unique<CubeMeshBuilder>(), cubeDescription()) {}
 
 void ZTGLCube::prepareFirstBuild(ObjectSprite* sprite, const Dict& castDict)
 {

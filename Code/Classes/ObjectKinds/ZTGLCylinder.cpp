@@ -2,9 +2,18 @@
 
 #include "ObjectKinds/CylinderMeshBuilder.h"
 
-ZTGLCylinder::ZTGLCylinder()
-    : ZTGLPrimitive(std::make_unique<CylinderMeshBuilder>(),
-                    {"ZTGLCylinder", {"Front", "Back", "External"}, {}})
+namespace {
+
+// Every object of the kind shares one description.
+const PrimitiveDescription& cylinderDescription()
+{
+    static const PrimitiveDescription description{"ZTGLCylinder", {"Front", "Back", "External"}, {}};
+    return description;
+}
+
+} // namespace
+
+ZTGLCylinder::ZTGLCylinder() : ZTGLPrimitive(std::make_unique<CylinderMeshBuilder>(), cylinderDescription())
 {
 }
 

@@ -2,10 +2,18 @@
 
 #include "ObjectKinds/DiskMeshBuilder.h"
 
-ZTGLDisk::ZTGLDisk()
-    : ZTGLPrimitive(std::make_unique<DiskMeshBuilder>(), {"ZTGLDisk", {"Front", "Back"}, {}, false})
+namespace {
+
+// Every object of the kind shares one description.
+const PrimitiveDescription& diskDescription()
 {
+    static const PrimitiveDescription description{"ZTGLDisk", {"Front", "Back"}, {}, false};
+    return description;
 }
+
+} // namespace
+
+ZTGLDisk::ZTGLDisk() : ZTGLPrimitive(std::make_unique<DiskMeshBuilder>(), diskDescription()) {}
 
 void ZTGLDisk::GetCastParameterFlags(CastParameterFlags& flags)
 {

@@ -16,8 +16,9 @@ ZTGLImage::~ZTGLImage()
 bool ZTGLImage::initWithSpriteCastDict(ObjectSprite* sprite, const Dict& castDict)
 {
     gEndMakeObject = false;
-    const Dict dict = PrimitiveGeometry::castDictWithFaces(castDict, {"Front", "Back"});
-    if (!ZTGLObject::initWithSpriteCastDict(sprite, dict))
+    static const QStringList englishFaceNames = {"Front", "Back"};
+    const Value faceNames = PrimitiveGeometry::localisedFaceNames(englishFaceNames);
+    if (!initWithFaces(sprite, castDict, static_cast<int>(englishFaceNames.size()), faceNames.array()))
         return false;
     SetSmoothSurface(true);
     if (castDict.getBool("newObject")) {

@@ -37,16 +37,18 @@ bool ZTGLObj::initWithSpriteCastDict(ObjectSprite* sprite, const Dict& castDict)
     std::string error;
     const std::optional<ObjParser::Result> parsed = ObjParser::parse(
         {reinterpret_cast<const uint8_t*>(gObjData.constData()), size_t(gObjData.size())}, &error);
-    const Dict dict = PrimitiveGeometry::castDictWithFaces(castDict, {"External"});
-    if (!ZTGLObject::initWithSpriteCastDict(sprite, dict))
+    static const QStringList englishFaceNames = {"External"};
+    const Value faceNames = PrimitiveGeometry::localisedFaceNames(englishFaceNames);
+    if (!initWithFaces(sprite, castDict, static_cast<int>(englishFaceNames.size()), faceNames.array()))
         return false;
     // The document keeps the model's bytes even when they make no model: they are the user's, and saving
     // writes them back as they came.
     if (!parsed) {
         const QString reason = QString::fromStdString(error);
         Log::write(QStringLiteral("ZTGLObj cannot use its model: %1").arg(reason));
-        UnshownObjects::note(sprite ? sprite->spriteName() : QString(),
-                             QStringLiteral("its OBJ model cannot be shown (%1); it is kept as it is").arg(reason));
+        UnshownObjects::note(
+            sprite ? sprite->spriteName() : QString(),
+            QStringLiteral("its OBJ model cannot be shown (%1); it is kept as it is").arg(reason));
         return true;
     }
     mMesh = parsed->mesh;

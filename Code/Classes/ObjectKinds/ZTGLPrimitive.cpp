@@ -13,8 +13,8 @@ ZTGLPrimitive::~ZTGLPrimitive()
 bool ZTGLPrimitive::initWithSpriteCastDict(ObjectSprite* sprite, const Dict& castDict)
 {
     gEndMakeObject = false;
-    const Dict dict = PrimitiveGeometry::castDictWithFaces(castDict, mDescription.faceNames);
-    if (!ZTGLObject::initWithSpriteCastDict(sprite, dict))
+    const Value faceNames = PrimitiveGeometry::localisedFaceNames(mDescription.faceNames);
+    if (!initWithFaces(sprite, castDict, static_cast<int>(mDescription.faceNames.size()), faceNames.array()))
         return false;
     Init3DParametersArray();
     prepareFirstBuild(sprite, castDict);

@@ -8,13 +8,17 @@ namespace {
 constexpr int kInternalRadius = 58;
 constexpr int kEmboss = 59;
 constexpr int kExtrusion = 60;
+
+// Every object of the kind shares one description.
+const PrimitiveDescription& starDescription()
+{
+    static const PrimitiveDescription description{
+        "ZTGLStar", {"Front", "Back", "Extrusion"}, {kInternalRadius, kEmboss, kExtrusion}};
+    return description;
+}
 } // namespace
 
-ZTGLStar::ZTGLStar()
-    : ZTGLPrimitive(std::make_unique<StarMeshBuilder>(),
-                    {"ZTGLStar", {"Front", "Back", "Extrusion"}, {kInternalRadius, kEmboss, kExtrusion}})
-{
-}
+ZTGLStar::ZTGLStar() : ZTGLPrimitive(std::make_unique<StarMeshBuilder>(), starDescription()) {}
 
 // A new star takes its values from its sprite's first frame; until the sprite places it, those are the
 // values the object was given. A stored star keeps the internal radius it was saved with until it is drawn,

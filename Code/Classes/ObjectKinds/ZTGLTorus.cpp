@@ -4,12 +4,16 @@
 
 namespace {
 const QList<int> kTorusParameters = {61, 62, 63};
+
+// Every object of the kind shares one description.
+const PrimitiveDescription& torusDescription()
+{
+    static const PrimitiveDescription description{"ZTGLTorus", {"External"}, kTorusParameters};
+    return description;
+}
 } // namespace
 
-ZTGLTorus::ZTGLTorus()
-    : ZTGLPrimitive(std::make_unique<TorusMeshBuilder>(), {"ZTGLTorus", {"External"}, kTorusParameters})
-{
-}
+ZTGLTorus::ZTGLTorus() : ZTGLPrimitive(std::make_unique<TorusMeshBuilder>(), torusDescription()) {}
 
 void ZTGLTorus::GetCastParameterFlags(CastParameterFlags& flags)
 {

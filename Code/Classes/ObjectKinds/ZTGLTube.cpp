@@ -4,13 +4,17 @@
 
 namespace {
 constexpr int kInnerRadius = 57;
+
+// Every object of the kind shares one description.
+const PrimitiveDescription& tubeDescription()
+{
+    static const PrimitiveDescription description{
+        "ZTGLTube", {"Front", "Back", "External", "Internal"}, {kInnerRadius}};
+    return description;
+}
 } // namespace
 
-ZTGLTube::ZTGLTube()
-    : ZTGLPrimitive(std::make_unique<TubeMeshBuilder>(),
-                    {"ZTGLTube", {"Front", "Back", "External", "Internal"}, {kInnerRadius}})
-{
-}
+ZTGLTube::ZTGLTube() : ZTGLPrimitive(std::make_unique<TubeMeshBuilder>(), tubeDescription()) {}
 
 // The first build uses an inner radius of 30; the frame's value takes over when the tube is drawn.
 void ZTGLTube::prepareFirstBuild(ObjectSprite*, const Dict&)

@@ -98,12 +98,19 @@ void DocumentMediaCache::addOnce(QStringList& list, const QString& name)
 
 // Asked for every textured face a document opens: the file names are compared in the paths' text, as
 // QFileInfo::fileName() gives them (what follows the last slash), without making a QFileInfo of each.
+void DocumentMediaCache::setReflectionTexturePath(const QString& path)
+{
+    mReflectionTexturePath = path;
+    mReflectionFileName = path.sliced(path.lastIndexOf(u'/') + 1);
+}
+
+// A document asks for an image per face and texture unit: the file name is compared in place.
 QString DocumentMediaCache::requestedImagePath(const QString& path) const
 {
-    const auto fileNameOf = [](const QString& of) { return QStringView(of).sliced(of.lastIndexOf(u'/') + 1); };
-    if (!mReflectionTexturePath.isEmpty() && fileNameOf(path) == fileNameOf(mReflectionTexturePath))
-        return mReflectionTexturePath;
-    return path;
+    if (mReflectionTexturePath.isEmpty() || !path.endsWith(mReflectionFileName))
+        return path;
+    const qsizetype nameStart = path.size() - mReflectionFileName.size();
+    return nameStart == 0 || path[nameStart - 1] == u'/' ? mReflectionTexturePath : path;
 }
 
 MediaTexture* DocumentMediaCache::AllImagesArrayGetImageObjectForPath(unsigned target, const QString& path)

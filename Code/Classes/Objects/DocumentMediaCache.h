@@ -42,7 +42,7 @@ public:
     void setImageTextureMaker(ImageTextureMaker maker) { mImageMaker = std::move(maker); }
     void setMovieTextureMaker(MovieTextureMaker maker) { mMovieMaker = std::move(maker); }
     // The application's copy of "reflection_map_default.jpg"; documents name it by its file name.
-    void setReflectionTexturePath(const QString& path) { mReflectionTexturePath = path; }
+    void setReflectionTexturePath(const QString& path);
     QString reflectionMapPath() const override { return mReflectionTexturePath; }
     // The open document's folder ("" without a document); high-resolution movies and sounds are counted
     // only when they lie directly in it.
@@ -118,6 +118,8 @@ private:
     ImageTextureMaker mImageMaker;
     MovieTextureMaker mMovieMaker;
     QString mReflectionTexturePath;
+    // Its file name, which every image a document asks for is compared with.
+    QString mReflectionFileName;
     QString mDocumentFolder;
 };
 

@@ -27,12 +27,19 @@ ZTGLObject::~ZTGLObject()
 
 bool ZTGLObject::initWithSpriteCastDict(ObjectSprite* sprite, const Dict& castDict)
 {
+    const Value* faces = castDict.find(QStringLiteral("mTotSurfaces"));
+    return initWithFaces(sprite, castDict, faces ? faces->toInt(0) : mTotSurfaces,
+                         castDict.getArray(QStringLiteral("faceNames")));
+}
+
+bool ZTGLObject::initWithFaces(ObjectSprite* sprite, const Dict& castDict, int faces,
+                               const ValueArray& faceNames)
+{
     mSpriteTime = -1;
-    if (castDict.contains(QStringLiteral("mTotSurfaces")))
-        mTotSurfaces = std::clamp(castDict.getInt(QStringLiteral("mTotSurfaces")), 0, kMaxSurfaces);
+    mTotSurfaces = std::clamp(faces, 0, kMaxSurfaces);
     mSprite = sprite;
     InitDefault();
-    InitTextures(castDict);
+    InitTextures(faceNames);
     SetCastDict(castDict);
     return true;
 }

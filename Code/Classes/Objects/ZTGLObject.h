@@ -121,6 +121,9 @@ public:
     // A subclass puts its face count and names into the dictionary, calls this first, then reads its own
     // keys. Answers false when the object cannot be made.
     virtual bool initWithSpriteCastDict(ObjectSprite* sprite, const Dict& castDict);
+    // The designated initializer for a subclass that knows its faces: `faces` of them named by `faceNames`
+    // (none without names), then the base keys of `castDict`, whose own face keys are not looked at.
+    bool initWithFaces(ObjectSprite* sprite, const Dict& castDict, int faces, const ValueArray& faceNames);
     void InitDefault();
     void SetCastDict(const Dict& castDict);
     // The base keys; a subclass adds "className" and its own keys.
@@ -220,7 +223,7 @@ public:
 
     // ---- Faces ----
 
-    void InitTextures(const Dict& castDict);
+    void InitTextures(const ValueArray& faceNames);
     void ReleaseTextures();
     void RemoveSurfaceIndex(int face);
     void RemoveSurfaceAtIndexes(const QList<int>& faces);
@@ -492,6 +495,9 @@ private:
     Value scriptDictValue() const;
     Value linkIndexValue() const;
     void makeFace(int face, const ValueArray& faceNames);
+    // Makes the face as a copy of `from`, made before it as it would be made; false when the copy cannot
+    // take its own use of the media `from` shows, and nothing is changed.
+    bool copyStartingFace(int face, int from, const ValueArray& faceNames);
     void makeDefaultSlot(int face, int unit);
     void readSurfaceDict(const Dict& surface, int face);
     void applyStoredMovieSettings(int face, int unit);

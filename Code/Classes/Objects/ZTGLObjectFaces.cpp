@@ -6,9 +6,15 @@
 #include "Objects/ObjectSprite.h"
 #include "Objects/TruncatedNumbers.h"
 
+#include <GL/gl.h>
+
 #include <algorithm>
+#include <vector>
 
 namespace {
+
+// The faces from this one on start as copies of the one before it.
+constexpr int kFirstCopiedFace = 2;
 
 RGBAColor grey(float level, float alpha)
 {
@@ -42,15 +48,16 @@ TextureSlot* ZTGLObject::mutableSlot(int face, int unit)
     return mFaces.mutableSlot(face, unit);
 }
 
-void ZTGLObject::InitTextures(const Dict& castDict)
+void ZTGLObject::InitTextures(const ValueArray& faceNames)
 {
     const int count = mTotSurfaces;
-    const ValueArray& faceNames = castDict.getArray(QStringLiteral("faceNames"));
     if (count > 0 && !faceNames.empty()) {
         ReleaseTextures();
         mFaces.resize(count);
-        for (int f = 0; f < count; ++f)
-            makeFace(f, faceNames);
+        for (int f = 0; f < count; ++f) {
+            if (f < kFirstCopiedFace || !copyStartingFace(f, kFirstCopiedFace - 1, faceNames))
+                makeFace(f, faceNames);
+        }
     }
     // Without names no faces are made, and then the object has none for every face operation.
     mTotSurfaces = mFaces.count();
@@ -67,6 +74,41 @@ void ZTGLObject::makeFace(int f, const ValueArray& faceNames)
     // The spare units start as the unused slot every unit past the held ones reads as.
     for (int k = 0; k < std::min(mMaxTextureUnits, FaceTextureSlots::kFirstSpareUnit); ++k)
         makeDefaultSlot(f, k);
+}
+
+// Every face after the second starts as the second did: only the making of the first may leave the object
+// changed for the faces after it (texture coordinates follow the kind of the last medium set). An object of
+// many faces, or a document of thousands of objects, so makes two of them. Lists are not built while the
+// object is made, the copies share the starting slots until one of them changes its own, and each face still
+// takes its own use of the media they show (the reflection map).
+bool ZTGLObject::copyStartingFace(int f, int from, const ValueArray& faceNames)
+{
+    if (gEndMakeObject)
+        return false;
+    const FaceRecord& source = mFaces[from];
+    MediaCache& cache = MediaCache::current();
+    std::vector<MediaTexture*> uses;
+    bool taken = true;
+    for (int k = 0; taken && k < source.slots.heldCount(); ++k) {
+        const TextureSlot& texSlot = source.slots[k];
+        if (!texSlot.texture)
+            continue;
+        MediaTexture* use = texSlot.texture->texKind() == MediaTexture::kImage && texSlot.hrPath.isEmpty()
+                                ? cache.AllImagesArrayGetImageObjectForPath(GL_TEXTURE_2D, texSlot.path)
+                                : nullptr;
+        if (use)
+            uses.push_back(use);
+        taken = use == texSlot.texture;
+    }
+    if (!taken) {
+        for (MediaTexture* use : uses)
+            cache.AllImagesArrayDeleteImage(use);
+        return false;
+    }
+    FaceRecord& record = mFaces[f];
+    record = source;
+    record.name = f < static_cast<int>(faceNames.size()) ? faceNames[f].toString() : QString();
+    return true;
 }
 
 void ZTGLObject::makeDefaultSlot(int f, int k)

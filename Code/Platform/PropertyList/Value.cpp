@@ -286,9 +286,10 @@ const Value& Dict::value(const QString& key) const
 
 const Value* Dict::find(const QString& key) const
 {
-    // Most dictionaries of a document hold a handful of keys: comparing each for equality, which looks at the
-    // lengths first, is quicker there than the ordered comparisons of a binary search.
-    constexpr size_t largestScannedDict = 8;
+    // Most dictionaries of a document hold a handful of keys, and a face's and a texture slot's a dozen or so,
+    // read for every face: comparing each key for equality, which looks at the lengths first, is quicker
+    // there than the ordered comparisons of a binary search.
+    constexpr size_t largestScannedDict = 16;
     if (mEntries.size() <= largestScannedDict) {
         for (const Entry& entry : mEntries) {
             if (entry.first == key)
