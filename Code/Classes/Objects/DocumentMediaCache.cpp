@@ -96,15 +96,15 @@ void DocumentMediaCache::addOnce(QStringList& list, const QString& name)
 
 // ---- Shared textures ----
 
-// Asked for every textured face a document opens: the file names are compared in the paths' text, as
-// QFileInfo::fileName() gives them (what follows the last slash), without making a QFileInfo of each.
+// The file name as QFileInfo::fileName() gives it (what follows the last slash), found once.
 void DocumentMediaCache::setReflectionTexturePath(const QString& path)
 {
     mReflectionTexturePath = path;
     mReflectionFileName = path.sliced(path.lastIndexOf(u'/') + 1);
 }
 
-// A document asks for an image per face and texture unit: the file name is compared in place.
+// Asked for every textured face a document opens, per texture unit: the file names are compared in the
+// path's text, without making a QFileInfo of each.
 QString DocumentMediaCache::requestedImagePath(const QString& path) const
 {
     if (mReflectionTexturePath.isEmpty() || !path.endsWith(mReflectionFileName))
