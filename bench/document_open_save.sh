@@ -33,13 +33,15 @@ for count in "${counts[@]}"; do
     for ((i = 0; i < runs; ++i)); do
       # Each run opens a fresh copy, so that the save of the one before changes nothing.
       rm -rf "$work/run" && cp -r "$work/documents-$count/Sprites" "$work/run"
+      # The two take turns going first too: the first of a pair runs on a colder machine.
+      ((i % 2)) && parse=$(taskset -c "$cores" python3 "$here/plistlib_parse.py" "$document")
       line=$(run taskset -c "$cores" "$program" "$work/run/Sprites.ovx" | tr '\n' ' ')
       echo "  $line"
       echo "$line" | field "open and first frame" >>"$work/open"
       echo "$line" | sed -n 's/.*save \([0-9.]*\) ms.*/\1/p' >>"$work/save"
       echo "$line" | sed -n 's/.*after open [0-9.]* MB (+\([0-9.]*\) MB).*/\1/p' >>"$work/memory"
       echo "$line" | sed -n 's/.*after save [0-9.]* MB (+\([0-9.]*\) MB).*/\1/p' >>"$work/savepeak"
-      parse=$(taskset -c "$cores" python3 "$here/plistlib_parse.py" "$document")
+      ((i % 2)) || parse=$(taskset -c "$cores" python3 "$here/plistlib_parse.py" "$document")
       echo "  plistlib parse $parse ms"
       echo "$parse" >>"$work/parse"
     done
