@@ -229,14 +229,11 @@ void ZTGL3DS::ReplaceSurfaces(const ValueArray& surfaces)
 {
     mCanDraw = false;
     gEndMakeObject = false;
-    Dict own = ZTGLObject::GetCastDict();
     ReleaseTextures();
-    own.set("mSurfacesArray", LoadSurfacesFromArray(surfaces, {1.0f, 1.0f, 1.0f}));
+    const ValueArray surfaceDicts = LoadSurfacesFromArray(surfaces, {1.0f, 1.0f, 1.0f});
     mTotSurfaces = static_cast<int>(m3DSSurfaces.size());
-    own.set("mTotSurfaces", Value(mTotSurfaces));
-    own.set("faceNames", Value(m3DSSurfaceNames));
-    InitTextures(own.getArray("faceNames"));
-    SetSurfacesArray(own.getArray("mSurfacesArray"));
+    InitTextures(Value(m3DSSurfaceNames).array());
+    SetSurfacesArray(surfaceDicts);
     resetSurfacesIndexesToGet();
     gEndMakeObject = true;
     CreateLists();
