@@ -20,6 +20,23 @@ struct PrimitiveLocalisedFaceNames
     Value localised;
 };
 
+// The localised names of faces named `englishFaceNames` in English, made once for every object of a kind.
+Value primitiveLocalisedFaceNames(const QStringList& englishFaceNames)
+{
+    static QMutex guard;
+    static std::vector<PrimitiveLocalisedFaceNames> made;
+    const QMutexLocker lock(&guard);
+    for (const PrimitiveLocalisedFaceNames& names : made) {
+        if (names.english == englishFaceNames)
+            return names.localised;
+    }
+    ValueArray names;
+    for (const QString& name : englishFaceNames)
+        names.push_back(Value(QCoreApplication::translate("FaceNames", name.toUtf8().constData())));
+    made.push_back({englishFaceNames, Value(std::move(names))});
+    return made.back().localised;
+}
+
 } // namespace
 
 PrimitiveGeometry::PrimitiveGeometry(std::unique_ptr<PrimitiveMeshBuilder> builder)
@@ -103,20 +120,12 @@ void PrimitiveGeometry::drawFace(int face, unsigned frontWinding, unsigned backW
     mBuffers.draw(face, frontWinding, backWinding, textureUnits);
 }
 
-Value PrimitiveGeometry::localisedFaceNames(const QStringList& englishFaceNames)
+bool PrimitiveGeometry::initWithFaceNames(ZTGLObject& object, ObjectSprite* sprite, const Dict& castDict,
+                                          const QStringList& englishFaceNames)
 {
-    static QMutex guard;
-    static std::vector<PrimitiveLocalisedFaceNames> made;
-    const QMutexLocker lock(&guard);
-    for (const PrimitiveLocalisedFaceNames& names : made) {
-        if (names.english == englishFaceNames)
-            return names.localised;
-    }
-    ValueArray names;
-    for (const QString& name : englishFaceNames)
-        names.push_back(Value(QCoreApplication::translate("FaceNames", name.toUtf8().constData())));
-    made.push_back({englishFaceNames, Value(std::move(names))});
-    return made.back().localised;
+    const Value faceNames = primitiveLocalisedFaceNames(englishFaceNames);
+    return object.initWithFaces(sprite, castDict, static_cast<int>(englishFaceNames.size()),
+                                faceNames.array());
 }
 
 void PrimitiveGeometry::setParameterFlags(CastParameterFlags& flags, const QList<int>& own, bool withSizeZ)

@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+class ObjectSprite;
 class ZTGLObject;
 
 // What the primitive solids share besides their base class: the geometry of their faces, built from
@@ -42,9 +43,10 @@ public:
                   const std::vector<int>& textureUnits);
     void releaseBuffers() { mBuffers.release(); }
 
-    // The localised names of faces named `englishFaceNames` in English: an array every object of a kind
-    // shares.
-    static Value localisedFaceNames(const QStringList& englishFaceNames);
+    // Makes `object` (ZTGLObject::initWithFaces) with the faces named `englishFaceNames` in English, their
+    // localised names an array every object of a kind shares.
+    static bool initWithFaceNames(ZTGLObject& object, ObjectSprite* sprite, const Dict& castDict,
+                                  const QStringList& englishFaceNames);
     // 1 for the general parameters 0 to 16 (size Z only `withSizeZ`), the link offset 75 and `own`.
     static void setParameterFlags(CastParameterFlags& flags, const QList<int>& own, bool withSizeZ = true);
     // YES for 0 to 16 (size Z only `withSizeZ`), the receive-lights tag and `own`.

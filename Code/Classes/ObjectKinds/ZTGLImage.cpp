@@ -17,8 +17,7 @@ bool ZTGLImage::initWithSpriteCastDict(ObjectSprite* sprite, const Dict& castDic
 {
     gEndMakeObject = false;
     static const QStringList englishFaceNames = {"Front", "Back"};
-    const Value faceNames = PrimitiveGeometry::localisedFaceNames(englishFaceNames);
-    if (!initWithFaces(sprite, castDict, static_cast<int>(englishFaceNames.size()), faceNames.array()))
+    if (!PrimitiveGeometry::initWithFaceNames(*this, sprite, castDict, englishFaceNames))
         return false;
     SetSmoothSurface(true);
     if (castDict.getBool("newObject")) {

@@ -38,8 +38,7 @@ bool ZTGLObj::initWithSpriteCastDict(ObjectSprite* sprite, const Dict& castDict)
     const std::optional<ObjParser::Result> parsed = ObjParser::parse(
         {reinterpret_cast<const uint8_t*>(gObjData.constData()), size_t(gObjData.size())}, &error);
     static const QStringList englishFaceNames = {"External"};
-    const Value faceNames = PrimitiveGeometry::localisedFaceNames(englishFaceNames);
-    if (!initWithFaces(sprite, castDict, static_cast<int>(englishFaceNames.size()), faceNames.array()))
+    if (!PrimitiveGeometry::initWithFaceNames(*this, sprite, castDict, englishFaceNames))
         return false;
     // The document keeps the model's bytes even when they make no model: they are the user's, and saving
     // writes them back as they came.

@@ -13,8 +13,7 @@ ZTGLPrimitive::~ZTGLPrimitive()
 bool ZTGLPrimitive::initWithSpriteCastDict(ObjectSprite* sprite, const Dict& castDict)
 {
     gEndMakeObject = false;
-    const Value faceNames = PrimitiveGeometry::localisedFaceNames(mDescription.faceNames);
-    if (!initWithFaces(sprite, castDict, static_cast<int>(mDescription.faceNames.size()), faceNames.array()))
+    if (!PrimitiveGeometry::initWithFaceNames(*this, sprite, castDict, mDescription.faceNames))
         return false;
     Init3DParametersArray();
     prepareFirstBuild(sprite, castDict);
