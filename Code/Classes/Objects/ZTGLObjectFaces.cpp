@@ -16,6 +16,13 @@ namespace {
 // The faces from this one on start as copies of the one before it.
 constexpr int kFirstCopiedFace = 2;
 
+// A face without a name of its own (past the names given) has none.
+QString faceNameAt(const ValueArray& faceNames, int face)
+{
+    return face < static_cast<int>(faceNames.size()) ? faceNames[static_cast<size_t>(face)].toString()
+                                                     : QString();
+}
+
 RGBAColor grey(float level, float alpha)
 {
     return RGBAColor{level, level, level, alpha};
@@ -68,7 +75,7 @@ void ZTGLObject::makeFace(int f, const ValueArray& faceNames)
     FaceRecord& record = mFaces[f];
     record = FaceRecord();
     record.setEmission(0.0f);
-    record.name = f < static_cast<int>(faceNames.size()) ? faceNames[f].toString() : QString();
+    record.name = faceNameAt(faceNames, f);
     mMaxTextureUnits = std::clamp(gMaxTextureUnits, 1, TextureSlot::kMaxTextureUnits);
     record.slots.reset(mMaxTextureUnits);
     // The spare units start as the unused slot every unit past the held ones reads as.
@@ -107,7 +114,7 @@ bool ZTGLObject::copyStartingFace(int f, int from, const ValueArray& faceNames)
     }
     FaceRecord& record = mFaces[f];
     record = source;
-    record.name = f < static_cast<int>(faceNames.size()) ? faceNames[f].toString() : QString();
+    record.name = faceNameAt(faceNames, f);
     return true;
 }
 
