@@ -76,13 +76,13 @@ void RenderTickPacer::frameShown(int64_t nowNanoseconds)
         mFrameCount = std::min(mFrameCount + 1, kFramesWatched);
     }
     const int64_t median = medianFrame(mFrameCount);
-    const int64_t recent = medianFrame(std::min(mFrameCount, kRecentFrames));
     if (tryingShorterStride() && ++mFramesSinceLowering == kFramesWatched) {
         // The stride it came down to held: a later try needs no waiting.
         mHoldNanoseconds = 0;
     }
-    const int64_t lastFew = medianFrame(std::min(mFrameCount, kFramesOfARun));
-    const int longer = strideFitting(mLastTickBehind ? std::max(median, lastFew) : median, mPeriod / 12);
+    const int64_t raising =
+        mLastTickBehind ? std::max(median, medianFrame(std::min(mFrameCount, kFramesOfARun))) : median;
+    const int longer = strideFitting(raising, mPeriod / 12);
     if (longer > mStride) {
         if (tryingShorterStride() && strideFitting(median, mPeriod / 12) <= mStride)
             holdAbove(mStride, nowNanoseconds);
@@ -90,6 +90,7 @@ void RenderTickPacer::frameShown(int64_t nowNanoseconds)
         mStride = longer;
         return;
     }
+    const int64_t recent = medianFrame(std::min(mFrameCount, kRecentFrames));
     // A spare that grew with the frame itself would hold a stride that a few slow first frames raised.
     const int64_t spare = std::max(mPeriod / 8, kSpreadsToComeDown * frameSpread(median, mFrameCount));
     int shorter = strideFitting(std::max(median, recent), spare);
