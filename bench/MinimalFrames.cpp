@@ -12,8 +12,9 @@
 // Unpaced, the renderer draws frame after frame as fast as it can: what the machine could draw. With
 // --paced it draws at the ticks of the program's render clock (60 per second, the stride chosen from the
 // frames' times by the same rule, the clock stepping as many frames as the stride, the movie on a face
-// playing): what a player that follows the clock, as the program does, could show. Besides the rate it prints the processor time per frame
-// of the main thread (which the renderer's threads do not share) and of the renderer's threads. Usage:
+// playing): what a player that follows the clock, as the program does, could show. Besides the rate it
+// prints the processor time per frame of the main thread (which the renderer's threads do not share) and of
+// the renderer's threads. Usage:
 //   MinimalFrames [seconds] [--no-antialias] [--four-views] [--paced] [--export] [--images <folder>]
 //                                                                                   (20 s by default)
 // --images saves frame 0 as the program's view draws it and as the renderer draws it.
@@ -588,11 +589,9 @@ int run(int seconds, bool antialias, bool fourViews, bool paced, const QString& 
         }
     }
     const double elapsed = counted.isValid() ? counted.nsecsElapsed() / 1e9 : 1.0;
-    const auto perFrame = [frames](int64_t nanoseconds) {
-        return frames > 0 ? nanoseconds / 1e6 / frames : 0.0;
-    };
-    const double workedPerFrame = perFrame(threadProcessorNanoseconds() - workedBefore);
-    const double rendererPerFrame = perFrame(rendererThreadsProcessorNanoseconds() - rendererBefore);
+    const double workedPerFrame = millisecondsPerFrame(threadProcessorNanoseconds() - workedBefore, frames);
+    const double rendererPerFrame =
+        millisecondsPerFrame(rendererThreadsProcessorNanoseconds() - rendererBefore, frames);
     out << QString("minimal renderer%1 (%2 x %3 window, %4 samples, %5 solids in %6 draws, %7 s counted): "
                    "drawn %8 (%9 fps)")
                .arg(QString(fourViews ? ", four views" : "") + (paced ? ", paced" : ", unpaced"))
@@ -643,7 +642,7 @@ struct ExportFrameCost
     QString text() const
     {
         const auto perFrame = [this](int64_t nanoseconds) {
-            return QString::number(frames > 0 ? nanoseconds / 1e6 / frames : 0.0, 'f', 1);
+            return QString::number(millisecondsPerFrame(nanoseconds, frames), 'f', 1);
         };
         return QString("%1 frames, %2 ms a frame: main thread %3 ms, renderer's threads %4 ms, process %5 ms "
                        "of processor time a frame")

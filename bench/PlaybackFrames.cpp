@@ -263,7 +263,7 @@ QString firstTicksText(const std::vector<int64_t>& ticks)
 QString processorTimeText(int ticksThatDrew, int64_t mainThread, int64_t rendererThreads)
 {
     const auto perTick = [ticksThatDrew](int64_t nanoseconds) {
-        return QString::number(ticksThatDrew > 0 ? nanoseconds / 1e6 / ticksThatDrew : 0.0, 'f', 1);
+        return QString::number(millisecondsPerFrame(nanoseconds, ticksThatDrew), 'f', 1);
     };
     return QString("per tick that drew: the main thread working %1 ms, the renderer's threads %2 ms")
         .arg(perTick(mainThread), perTick(rendererThreads));
@@ -420,7 +420,7 @@ struct DragCycles
     QString text() const
     {
         const auto perFrame = [this](int64_t nanoseconds) {
-            return QString::number(frames > 0 ? nanoseconds / 1e6 / frames : 0.0, 'f', 1);
+            return QString::number(millisecondsPerFrame(nanoseconds, frames), 'f', 1);
         };
         return QString("  per frame: %1 ms from a frame shown to the tick drawing the next (the main thread "
                        "working %2 ms of it), %3 ms drawing until shown; the main thread worked %4 ms in "

@@ -17,6 +17,12 @@ inline int64_t threadProcessorNanoseconds()
     return int64_t(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
+// Milliseconds a frame of `nanoseconds` spent on `frames` frames; 0 before the first frame.
+inline double millisecondsPerFrame(int64_t nanoseconds, int frames)
+{
+    return frames > 0 ? nanoseconds / 1e6 / frames : 0.0;
+}
+
 // The processor time all threads of this process have used, in nanoseconds.
 inline int64_t processProcessorNanoseconds()
 {
