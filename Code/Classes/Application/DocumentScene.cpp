@@ -26,6 +26,7 @@
 #include "Platform/PropertyList/StreamedPropertyListFile.h"
 #include "Platform/System/AlertService.h"
 #include "Platform/System/AtomicSaveFile.h"
+#include "Platform/System/HeapPrefault.h"
 #include "Platform/System/Log.h"
 #include "Platform/Undo/UndoManager.h"
 #include "Stage/DocumentBackground.h"
@@ -34,9 +35,26 @@
 #include <QFileInfo>
 #include <QImage>
 
+#include <algorithm>
+
 #include <chrono>
 #include <system_error>
 #include <utility>
+
+namespace {
+
+// A save takes fresh heap pages for the archive as it is made, about three times the file's size up to the
+// batches it is written in (never the whole archive of a large document), and another core is free to clear
+// them meanwhile. The file saved last over is the measure; a new one has none.
+size_t heapTakenBySaving(const QString& path)
+{
+    constexpr size_t kHeapPerFileByte = 3;
+    constexpr size_t kHeapAtMost = size_t(16) << 20;
+    const qint64 fileBytes = QFileInfo(path).size();
+    return std::min(static_cast<size_t>(std::max<qint64>(fileBytes, 0)) * kHeapPerFileByte, kHeapAtMost);
+}
+
+} // namespace
 
 DocumentScene::DocumentScene(const DocumentParts& parts, ZTPreferences& preferences)
     : mParts(parts), mPreferences(preferences)
@@ -285,6 +303,7 @@ bool DocumentScene::SaveFileTo(const QString& path, QString* error)
     // The preview draws the stage, and drawing brings the objects' values to the frame shown: the document is
     // taken after it, so that the file holds what the program holds once saved, and a close or a reopen
     // finds nothing changed.
+    const HeapPrefault prefault(heapTakenBySaving(path));
     std::future<std::optional<Dict>> preview;
     if (path != mTemporaryDocumentFile)
         preview = StartQuickLookPreview();
