@@ -82,7 +82,8 @@ TEST(SharedCurveReadsTest, RepeatedReadsAnswerWhatReadingAloneAnswers)
                 EXPECT_NE(first.entry->curve(), again.entry->curve());
                 // One list of elements between them until one is edited.
                 const AxisEntry& firstRead = *first.entry;
-                EXPECT_EQ(&firstRead.curve()->elementAt(0), &std::as_const(*again.entry).curve()->elementAt(0));
+                EXPECT_EQ(&firstRead.curve()->elementAt(0),
+                          &std::as_const(*again.entry).curve()->elementAt(0));
                 again.entry->curve()->appendLineTo({20, 5});
                 EXPECT_EQ(*first.entry, *expected.entry);
             }

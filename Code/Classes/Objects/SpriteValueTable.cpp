@@ -27,7 +27,8 @@ SpriteValueTable& SpriteValueTable::operator=(const SpriteValueTable& other)
 }
 
 // The table moved from is left empty, never with a count of entries it no longer holds.
-SpriteValueTable::SpriteValueTable(SpriteValueTable&& other) noexcept : mWords(std::exchange(other.mWords, Words()))
+SpriteValueTable::SpriteValueTable(SpriteValueTable&& other) noexcept
+    : mWords(std::exchange(other.mWords, kEmpty))
 {
 }
 
@@ -35,7 +36,7 @@ SpriteValueTable& SpriteValueTable::operator=(SpriteValueTable&& other) noexcept
 {
     if (this != &other) {
         freeHeap();
-        mWords = std::exchange(other.mWords, Words());
+        mWords = std::exchange(other.mWords, kEmpty);
     }
     return *this;
 }

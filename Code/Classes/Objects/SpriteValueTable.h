@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <type_traits>
 #include <vector>
 
 // One parameter's values by sprite-local frame. Most of a sprite's parameters keep one value over the
@@ -56,10 +57,11 @@ private:
     static_assert(std::endian::native == std::endian::little);
     struct Words
     {
-        std::uint32_t tag = 1;
-        float one = 0.0f;
+        std::uint32_t tag;
+        float one;
     };
-    static_assert(sizeof(Words) == sizeof(float*));
+    static_assert(sizeof(Words) == sizeof(float*) && std::is_trivial_v<Words>);
+    static constexpr Words kEmpty{1, 0.0f};
 
     bool onHeap() const { return (mWords.tag & 1u) == 0; }
     float* heapBlock() const;
@@ -69,5 +71,5 @@ private:
     void freeHeap();
     void assign(const float* values, size_t count);
 
-    Words mWords;
+    Words mWords = kEmpty;
 };
