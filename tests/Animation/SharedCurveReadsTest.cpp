@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -53,7 +54,7 @@ void expectSameRead(const Read& got, const Read& expected)
 } // namespace
 
 // Read again from a shared container, a curve and a refusal come back as reading them alone gives them,
-// and every sprite gets a curve of its own to edit.
+// and every sprite gets a curve of its own to edit, which shares the elements read until it is edited.
 TEST(SharedCurveReadsTest, RepeatedReadsAnswerWhatReadingAloneAnswers)
 {
     const struct
@@ -79,6 +80,10 @@ TEST(SharedCurveReadsTest, RepeatedReadsAnswerWhatReadingAloneAnswers)
             expectSameRead(again, expected);
             if (first.entry && first.entry->isCurve()) {
                 EXPECT_NE(first.entry->curve(), again.entry->curve());
+                // One list of elements between them until one is edited.
+                const AxisEntry& firstRead = *first.entry;
+                EXPECT_EQ(&firstRead.curve()->elementAt(0),
+                          &std::as_const(*again.entry).curve()->elementAt(0));
                 again.entry->curve()->appendLineTo({20, 5});
                 EXPECT_EQ(*first.entry, *expected.entry);
             }

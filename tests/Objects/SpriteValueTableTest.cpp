@@ -65,3 +65,30 @@ TEST(SpriteValueTableTest, GrowsAndShrinksKeepingItsFirstEntries)
     EXPECT_EQ(table.capacity(), 1u);
     EXPECT_EQ(table.valueAtFrame(100), 6.0f);
 }
+
+// Any table given any other, by copy or by move, holds the other's entries; a table moved from is empty,
+// and the one copied from keeps its own. Each of the three forms (empty, one entry, entries on the heap)
+// is given each of them, themselves included.
+TEST(SpriteValueTableTest, AssignmentTakesTheOtherTablesEntries)
+{
+    const std::vector<SpriteValueTable> forms{{}, {3.0f}, {1.0f, 2.0f, 5.0f}};
+    for (const SpriteValueTable& target : forms) {
+        for (const SpriteValueTable& source : forms) {
+            SpriteValueTable copied = target;
+            copied = source;
+            EXPECT_EQ(copied, source);
+            SpriteValueTable moved = target;
+            SpriteValueTable movedFrom = source;
+            moved = std::move(movedFrom);
+            EXPECT_EQ(moved, source);
+            EXPECT_TRUE(movedFrom.empty());
+            EXPECT_EQ(moved.valueAtFrame(2), source.valueAtFrame(2));
+        }
+        SpriteValueTable self = target;
+        SpriteValueTable& alias = self;
+        self = alias;
+        EXPECT_EQ(self, target);
+        self = std::move(alias);
+        EXPECT_EQ(self, target);
+    }
+}

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <initializer_list>
 #include <limits>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -182,6 +185,50 @@ TEST(BezierPathTest, FlatteningIsDeterministicAndKeepsTheOtherElements)
     EXPECT_EQ(first.elementAt(n - 5).endPoint(), QPointF(20, 100));
     for (int i = 1; i <= 4; ++i)
         EXPECT_EQ(first.elementAt(n - i), outline.elementAt(outline.elementCount() - i));
+}
+
+// Copies share one list of elements until either is changed: every change to either leaves the other as it
+// was, whichever of the two is changed and whether or not other copies still share the list.
+TEST(BezierPathTest, CopiesShareTheirElementsUntilEitherChanges)
+{
+    const QPointF movedPoints[] = {{7, 8}};
+    const std::vector<std::pair<const char*, std::function<void(BezierPath&)>>> changes{
+        {"move", [](BezierPath& path) { path.appendMoveTo({1, 2}); }},
+        {"line", [](BezierPath& path) { path.appendLineTo({1, 2}); }},
+        {"curve", [](BezierPath& path) { path.appendCurveTo({1, 2}, {3, 4}, {5, 6}); }},
+        {"close", [](BezierPath& path) { path.closePath(); }},
+        {"points", [&movedPoints](BezierPath& path) { path.setAssociatedPointsAtIndex(movedPoints, 0); }},
+        {"transform", [](BezierPath& path) { path.transform(QTransform().translate(3, 4)); }},
+        {"append", [](BezierPath& path) { path.appendBezierPath(sampleOutline()); }},
+        {"remove", [](BezierPath& path) { path.removeAllPoints(); }},
+        {"assign", [](BezierPath& path) { path = curve({0, 0}, {0, 1}, {1, 1}, {1, 0}); }},
+    };
+    const BezierPath unchanged = sampleOutline();
+    for (const auto& [name, change] : changes) {
+        for (const bool changeTheOriginal : {false, true}) {
+            BezierPath original = sampleOutline();
+            BezierPath copy = original;
+            const BezierPath third = copy;
+            EXPECT_EQ(&copy.elementAt(0), &original.elementAt(0)) << name; // one list between them
+            BezierPath& changed = changeTheOriginal ? original : copy;
+            const BezierPath& kept = changeTheOriginal ? copy : original;
+            change(changed);
+            EXPECT_NE(changed, unchanged) << name;
+            EXPECT_EQ(kept, unchanged) << name;
+            EXPECT_EQ(third, unchanged) << name;
+            EXPECT_EQ(&kept.elementAt(0), &third.elementAt(0)) << name;
+        }
+    }
+
+    // Once a path holds the only copy of its list, a reference into it stays valid across a change.
+    BezierPath path = sampleOutline();
+    {
+        const BezierPath gone = path;
+        path.setAssociatedPointsAtIndex(movedPoints, 0);
+    }
+    const BezierPath::Element& first = path.elementAt(0);
+    path.setAssociatedPointsAtIndex(movedPoints, 4);
+    EXPECT_EQ(&first, &path.elementAt(0));
 }
 
 TEST(BezierPathTest, TransformMovesEveryPoint)

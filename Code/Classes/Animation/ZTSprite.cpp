@@ -24,6 +24,8 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <map>
+#include <mutex>
 
 namespace {
 
@@ -40,6 +42,27 @@ float clampedFrames(double value, int maximum)
 SpriteObjectHooks* kindHooks(ZTGLObject* object)
 {
     return dynamic_cast<SpriteObjectHooks*>(object);
+}
+
+// The axes flagged 1, ascending: one list for every sprite with these flags, kept while the program runs.
+// Flags come from the closed table of kinds, so there are a few lists; a document of thousands of sprites
+// held one list each.
+const std::vector<int>& spriteActiveAxesOfFlags(const CastParameterFlags& flags)
+{
+    static std::mutex mutex;
+    static std::map<CastParameterFlags, std::unique_ptr<const std::vector<int>>> lists;
+    const std::lock_guard lock(mutex);
+    std::unique_ptr<const std::vector<int>>& list = lists[flags];
+    if (!list) {
+        std::vector<int> axes;
+        for (int axis = 0; axis < ZTSprite::kAxisCount; ++axis) {
+            if (flags[static_cast<size_t>(axis)] == 1)
+                axes.push_back(axis);
+        }
+        axes.shrink_to_fit();
+        list = std::make_unique<const std::vector<int>>(std::move(axes));
+    }
+    return *list;
 }
 
 // A sprite's time dictionary names a few of the axes: each of its keys is looked up among the axes' keys,
@@ -203,11 +226,7 @@ bool ZTSprite::InitParametersFlags(const Dict& spriteDict)
         return false;
     mKind = *kind;
     mParametersFlags = flags;
-    mParametersActive.clear();
-    for (int axis = 0; axis < kAxisCount; ++axis) {
-        if (mParametersFlags[axis] == 1)
-            mParametersActive.push_back(axis);
-    }
+    mParametersActive = &spriteActiveAxesOfFlags(flags);
     return true;
 }
 
@@ -348,7 +367,7 @@ void ZTSprite::fillTable(int axis, const ZTGLObject* cast) const
 
 void ZTSprite::leaveUsedAxesUnsampled()
 {
-    for (int axis : mParametersActive)
+    for (int axis : *mParametersActive)
         mUnsampledAxes.set(static_cast<size_t>(axis));
     CollectKeyFrameMarkerLocations();
 }

@@ -165,8 +165,8 @@ public:
     int mSpriteKind() const { return mKind; }
     ZTGLObject* gCastOfSprite() const { return mCast.get(); }
     const CastParameterFlags& GetParametersFlags() const { return mParametersFlags; }
-    const std::vector<int>& GetParametersActive() const { return mParametersActive; }
-    int gTotParametersActive() const { return static_cast<int>(mParametersActive.size()); }
+    const std::vector<int>& GetParametersActive() const { return *mParametersActive; }
+    int gTotParametersActive() const { return static_cast<int>(mParametersActive->size()); }
     bool isAxisUsed(int axis) const { return axis >= 0 && axis < kAxisCount && mParametersFlags[axis] == 1; }
     QString name() const;
     void SetSpriteName(const QString& name);
@@ -211,6 +211,8 @@ public:
     std::vector<ObjectSprite*> ancestorSprites() const override;
 
 private:
+    static inline const std::vector<int> kNoActiveAxes;
+
     explicit ZTSprite(ZTTreeNode* item);
     void InitVariables();
     void setTiming(float start, float duration);
@@ -246,7 +248,8 @@ private:
     std::array<float, 4> mLatestSize{};
     std::array<AxisEntry, kAxisCount> mAnimationCodeArray;
     CastParameterFlags mParametersFlags{};
-    std::vector<int> mParametersActive;
+    // Shared by the sprites of a kind (see spriteActiveAxesOfFlags).
+    const std::vector<int>* mParametersActive = &kNoActiveAxes;
     // The curves as a bar drag found them, one per axis, held only while the drag lasts.
     std::vector<std::optional<BezierPath>> mBezierResampled;
     std::vector<KeyFrameElement> mKeyFrameElements;

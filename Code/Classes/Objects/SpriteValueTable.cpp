@@ -1,6 +1,7 @@
 #include "Objects/SpriteValueTable.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 SpriteValueTable::SpriteValueTable(std::initializer_list<float> values)
@@ -27,18 +28,48 @@ SpriteValueTable& SpriteValueTable::operator=(const SpriteValueTable& other)
 
 // The table moved from is left empty, never with a count of entries it no longer holds.
 SpriteValueTable::SpriteValueTable(SpriteValueTable&& other) noexcept
-    : mMany(std::move(other.mMany)), mCount(std::exchange(other.mCount, 0)), mOne(other.mOne)
+    : mWords(std::exchange(other.mWords, kEmpty))
 {
 }
 
 SpriteValueTable& SpriteValueTable::operator=(SpriteValueTable&& other) noexcept
 {
     if (this != &other) {
-        mMany = std::move(other.mMany);
-        mCount = std::exchange(other.mCount, 0);
-        mOne = other.mOne;
+        freeHeap();
+        mWords = std::exchange(other.mWords, kEmpty);
     }
     return *this;
+}
+
+SpriteValueTable::~SpriteValueTable()
+{
+    freeHeap();
+}
+
+float* SpriteValueTable::heapBlock() const
+{
+    float* block = nullptr;
+    std::memcpy(&block, &mWords, sizeof block);
+    return block;
+}
+
+size_t SpriteValueTable::heapCount(const float* block)
+{
+    std::uint32_t count = 0;
+    std::memcpy(&count, block, sizeof count);
+    return count;
+}
+
+void SpriteValueTable::setInPlace(size_t count, float value)
+{
+    mWords.tag = static_cast<std::uint32_t>((count << 1) | 1u);
+    mWords.one = value;
+}
+
+void SpriteValueTable::freeHeap()
+{
+    if (onHeap())
+        delete[] heapBlock();
 }
 
 void SpriteValueTable::assign(const float* values, size_t count)
@@ -50,32 +81,35 @@ void SpriteValueTable::assign(const float* values, size_t count)
 
 float SpriteValueTable::valueAtFrame(int frame) const
 {
-    if (mCount == 0)
+    const size_t count = size();
+    if (count == 0)
         return 0.0f;
-    return data()[std::min(static_cast<size_t>(std::max(frame, 0)), size_t(mCount) - 1)];
+    return data()[std::min(static_cast<size_t>(std::max(frame, 0)), count - 1)];
 }
 
 void SpriteValueTable::hold(float value)
 {
-    mMany.reset();
-    mCount = 1;
-    mOne = value;
+    freeHeap();
+    setInPlace(1, value);
 }
 
 void SpriteValueTable::resize(size_t count)
 {
-    if (count == mCount)
+    const size_t held = size();
+    if (count == held)
         return;
-    const float first = mCount > 0 ? data()[0] : 0.0f;
+    const float first = held > 0 ? data()[0] : 0.0f;
     if (count <= 1) {
-        mMany.reset();
-        mOne = count == 1 ? first : 0.0f;
-    } else {
-        std::unique_ptr<float[]> many(new float[count]());
-        std::copy(begin(), begin() + std::min(size_t(mCount), count), many.get());
-        mMany = std::move(many);
+        freeHeap();
+        setInPlace(count, count == 1 ? first : 0.0f);
+        return;
     }
-    mCount = static_cast<std::uint32_t>(count);
+    float* block = new float[count + 1]();
+    const auto count32 = static_cast<std::uint32_t>(count);
+    std::memcpy(block, &count32, sizeof count32);
+    std::copy(begin(), begin() + std::min(held, count), block + 1);
+    freeHeap();
+    std::memcpy(&mWords, &block, sizeof block);
 }
 
 bool SpriteValueTable::operator==(const SpriteValueTable& other) const

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -76,7 +77,8 @@ private:
 template <typename Output, typename Append>
 void appendFlattened(const Cubic& cubic, int depth, const FlatnessTest& test, Output& output, Append append)
 {
-    const bool budgetSpent = output.size() >= static_cast<size_t>(BezierPath::kMaxFlattenedElementCount);
+    const bool budgetSpent =
+        static_cast<size_t>(output.size()) >= static_cast<size_t>(BezierPath::kMaxFlattenedElementCount);
     if (depth >= BezierPath::kMaxSubdivisionDepth || budgetSpent || test.isFlat(cubic)) {
         append(output, cubic.p3);
         return;
@@ -184,8 +186,8 @@ void BezierPath::moveToSubpathStartIfClosed()
 {
     if (mElements.empty())
         appendMoveTo(QPointF());
-    else if (mElements.back().type == ElementType::ClosePath)
-        appendMoveTo(mElements.back().points[0]);
+    else if (mElements.constLast().type == ElementType::ClosePath)
+        appendMoveTo(mElements.constLast().points[0]);
 }
 
 void BezierPath::appendMoveTo(const QPointF& point)
@@ -208,29 +210,38 @@ void BezierPath::appendCurveTo(const QPointF& controlPoint1, const QPointF& cont
 
 void BezierPath::closePath()
 {
-    if (mElements.empty() || mElements.back().type == ElementType::ClosePath)
+    if (mElements.empty() || mElements.constLast().type == ElementType::ClosePath)
         return;
     mElements.push_back(Element{ElementType::ClosePath, {currentSubpathStart()}});
 }
 
 void BezierPath::appendBezierPath(const BezierPath& other)
 {
-    mElements.insert(mElements.end(), other.mElements.begin(), other.mElements.end());
+    mElements.append(other.mElements);
+}
+
+void BezierPath::checkIndex(int index) const
+{
+    if (index < 0 || index >= mElements.size())
+        throw std::out_of_range("BezierPath: no element " + std::to_string(index));
 }
 
 const BezierPath::Element& BezierPath::elementAt(int index) const
 {
-    return mElements.at(static_cast<size_t>(index));
+    checkIndex(index);
+    return mElements[index];
 }
 
 void BezierPath::setAssociatedPointsAtIndex(std::span<const QPointF> points, int index)
 {
-    Element& element = mElements.at(static_cast<size_t>(index));
+    checkIndex(index);
+    // The first write access gives this path a list of its own; the reference stays valid after it.
+    Element& element = mElements[index];
     const size_t count = std::min(points.size(), static_cast<size_t>(element.associatedPointCount()));
     std::copy_n(points.begin(), count, element.points.begin());
     if (element.type != ElementType::MoveTo || count == 0)
         return;
-    for (size_t i = static_cast<size_t>(index) + 1; i < mElements.size(); ++i) {
+    for (qsizetype i = qsizetype(index) + 1; i < mElements.size(); ++i) {
         if (mElements[i].type == ElementType::MoveTo)
             break;
         if (mElements[i].type == ElementType::ClosePath)
@@ -240,7 +251,7 @@ void BezierPath::setAssociatedPointsAtIndex(std::span<const QPointF> points, int
 
 QPointF BezierPath::currentPoint() const
 {
-    return mElements.empty() ? QPointF() : mElements.back().endPoint();
+    return mElements.empty() ? QPointF() : mElements.constLast().endPoint();
 }
 
 QRectF BezierPath::bounds() const
@@ -284,15 +295,15 @@ BezierPath BezierPath::reversed() const
     BezierPath result;
     result.mLineWidth = mLineWidth;
     result.mFlatness = mFlatness;
-    size_t start = 0;
+    qsizetype start = 0;
     while (start < mElements.size()) {
-        size_t end = start + 1;
+        qsizetype end = start + 1;
         while (end < mElements.size() && mElements[end].type != ElementType::MoveTo)
             ++end;
         const bool closed = mElements[end - 1].type == ElementType::ClosePath;
-        const size_t lastSegment = closed ? end - 2 : end - 1;
+        const qsizetype lastSegment = closed ? end - 2 : end - 1;
         result.appendMoveTo(mElements[lastSegment].endPoint());
-        for (size_t i = lastSegment; i > start; --i) {
+        for (qsizetype i = lastSegment; i > start; --i) {
             const Element& segment = mElements[i];
             const QPointF segmentStart = mElements[i - 1].endPoint();
             if (segment.type == ElementType::CurveTo)
@@ -314,7 +325,7 @@ BezierPath BezierPath::flattened(double flatness) const
     result.mFlatness = mFlatness;
     result.mElements.reserve(mElements.size());
     const FlatnessTest test(flatness);
-    const auto appendLine = [](std::vector<Element>& elements, const QPointF& end) {
+    const auto appendLine = [](QList<Element>& elements, const QPointF& end) {
         elements.push_back(Element{ElementType::LineTo, {end}});
     };
     QPointF current;
@@ -437,7 +448,7 @@ bool readElement(const Value& value, size_t index, std::optional<ElementType> pr
 Value BezierPath::toValue() const
 {
     ValueArray elements;
-    elements.reserve(mElements.size());
+    elements.reserve(static_cast<size_t>(mElements.size()));
     // A document's curves make most of its save: each list is made in one allocation of its final size.
     for (const Element& element : mElements) {
         const int pointCount = element.associatedPointCount();
@@ -474,7 +485,7 @@ std::optional<BezierPath> BezierPath::fromValue(const Value& value, QString* err
     path.mLineWidth = dict.getReal(kLineWidthKey);
     path.mFlatness = dict.getReal(kFlatnessKey);
     const ValueArray& elements = dict.getArray(kElementsKey);
-    path.mElements.reserve(elements.size());
+    path.mElements.reserve(static_cast<qsizetype>(elements.size()));
     std::optional<ElementType> previous;
     for (size_t i = 0; i < elements.size(); ++i) {
         ElementType kind = ElementType::MoveTo;

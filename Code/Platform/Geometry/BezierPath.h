@@ -2,6 +2,7 @@
 
 #include "Platform/PropertyList/Value.h"
 
+#include <QList>
 #include <QPointF>
 #include <QRectF>
 #include <QString>
@@ -13,7 +14,10 @@
 #include <vector>
 
 // A 2D path of move, line, cubic curve and close elements: key-frame curves, imported outlines and
-// glyph outlines. A plain value (copies are independent), held in double precision.
+// glyph outlines. A plain value (copies are independent), held in double precision. A copy shares the
+// elements of the path it was copied from until either of them changes (the shared list's count of holders
+// is atomic): the sprites holding one key-frame curve, copies of one another or read from a document that
+// stores the curve once, hold one list of elements between them instead of one each.
 //
 // The element list always has this form, which the tagged reader also demands:
 // - a non-empty path begins with a move;
@@ -117,8 +121,10 @@ public:
 private:
     void moveToSubpathStartIfClosed();
     QPointF currentSubpathStart() const;
+    // Throws std::out_of_range for an index that names no element.
+    void checkIndex(int index) const;
 
-    std::vector<Element> mElements;
+    QList<Element> mElements;
     double mLineWidth = kDefaultLineWidth;
     double mFlatness = kDefaultFlatness;
 };
