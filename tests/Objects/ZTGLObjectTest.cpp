@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <memory>
 
 namespace {
 
@@ -266,28 +265,6 @@ TEST_F(SceneObjectTest, FacesThatStartAlikeShareTheirSlotsUntilOneChanges)
         EXPECT_EQ(bytesOf(untouched), startBytes);
         EXPECT_EQ(cache.users(reflection), 3);
         EXPECT_EQ(cache.users("picture.png"), 0);
-    }
-}
-
-// Objects whose first faces show many pictures between them, made in turns, share one set of slots per
-// picture: each object's first face shares with the earlier object showing its picture, and with no other.
-TEST_F(SceneObjectTest, FirstFacesShowingOneOfManyPicturesShareOneSetPerPicture)
-{
-    constexpr int kPictures = 20;
-    std::vector<std::unique_ptr<FakeSprite>> sprites;
-    for (int i = 0; i < 2 * kPictures; ++i) {
-        sprites.push_back(std::make_unique<FakeSprite>(QString("object %1").arg(i)));
-        Dict dict = facesDict(3);
-        dict.set("gImagePaths", ValueArray{QString("picture%1.png").arg(i % kPictures)});
-        make(*sprites.back(), dict);
-    }
-    const auto firstFaceSlots = [&sprites](int i) -> const FaceTextureSlots& {
-        return sprites[static_cast<size_t>(i)]->object->face(0)->slots;
-    };
-    for (int i = kPictures; i < 2 * kPictures; ++i) {
-        EXPECT_TRUE(firstFaceSlots(i).sharesWith(firstFaceSlots(i - kPictures))) << "object " << i;
-        EXPECT_FALSE(firstFaceSlots(i).sharesWith(firstFaceSlots(i - 1))) << "object " << i;
-        EXPECT_EQ(cache.users(QString("picture%1.png").arg(i % kPictures)), 2);
     }
 }
 

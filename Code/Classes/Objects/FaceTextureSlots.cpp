@@ -71,22 +71,20 @@ void FaceTextureSlots::shareIfAlike()
 {
     // A document's objects mostly repeat a few forms of faces: an object's first face shows its own
     // picture, the others keep their starting slots.
-    // The last found comes first, so that the forms most faces take are found at once; a new form takes
-    // the place of the one found longest ago.
     thread_local std::array<FaceTextureSlots, kRememberedForSharing> remembered;
+    thread_local size_t next = 0;
     if (!mHeld)
         return;
-    for (auto found = remembered.begin(); found != remembered.end(); ++found) {
-        if (!sharesWith(*found)) {
-            if (!found->mHeld || !holdsAlike(*found))
-                continue;
-            mHeld = found->mHeld;
+    for (const FaceTextureSlots& slots : remembered) {
+        if (sharesWith(slots))
+            return;
+        if (slots.mHeld && holdsAlike(slots)) {
+            mHeld = slots.mHeld;
+            return;
         }
-        std::rotate(remembered.begin(), found, found + 1);
-        return;
     }
-    std::rotate(remembered.begin(), remembered.end() - 1, remembered.end());
-    remembered.front() = *this;
+    remembered[next] = *this;
+    next = (next + 1) % remembered.size();
 }
 
 const TextureSlot& FaceTextureSlots::unusedSlot()
