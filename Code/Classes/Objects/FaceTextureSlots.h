@@ -35,9 +35,8 @@ public:
     // thread when they are exactly these, down to the bits of what is saved; otherwise these are
     // remembered for the faces to come.
     void shareIfAlike();
-    // How many distinct sets of slots are remembered for sharing: objects whose first faces show a few
-    // dozen pictures between them, in any order, share one set per picture.
-    static constexpr size_t kRememberedForSharing = 32;
+    // How many distinct sets of slots are remembered for sharing.
+    static constexpr size_t kRememberedForSharing = 4;
     // Whether the two hold one copy of their slots.
     bool sharesWith(const FaceTextureSlots& other) const { return mHeld && mHeld == other.mHeld; }
 
