@@ -73,6 +73,19 @@ TEST_F(ZTSpritesTest, ArchiveAndItemNamesMadeFromTheNodesMatchTheDictionary)
     load({folder("A", {leaf("A1", 5, 20), leaf(""), folder("Closed", {leaf("B"), leaf("A1")}, false)}),
           leaf("B", 30, 60), folder("Empty", {})});
     expectMatch("nested groups, repeated and empty names", {"A", "A1", "Closed", "B", "Empty"});
+    // Curves and values on axes whose keys sort otherwise than the axes, in sprites of one item and apart.
+    BezierPath bent = curveThrough({{0, 1}, {10, 2}});
+    bent.appendCurveTo({12, 3}, {15, -4.5}, {20, 0.25});
+    const Dict times{{"kTimeGenRotY", 0.5},
+                     {"kTimeGenPosX", bent.toValue()},
+                     {"kTimeGenFade", curveThrough({{0, 100}, {30, 0}}).toValue()},
+                     {"kTimeGenAncZ", curveThrough({{5, -1}}).toValue()},
+                     {"kTimeGenSizX", 0}};
+    load({folder("Curved", {leaf("C1", 0, 40, times), leaf("C2", 3, 50, times)}), leaf("C3", 1, 30, times)});
+    ASSERT_NE(sprite({1}), nullptr);
+    EXPECT_EQ(sprite({1})->timeDict().keys(),
+              QStringList({"kTimeGenAncZ", "kTimeGenFade", "kTimeGenPosX", "kTimeGenRotY"}));
+    expectMatch("curves and values", {"Curved", "C1", "C2", "C3"});
     gRootNode = tree->rootNode();
 }
 

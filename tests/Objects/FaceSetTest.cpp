@@ -22,7 +22,8 @@ Dict ownSurfaceDict(const FaceRecord& record)
     return record.surfaceDict(fresh);
 }
 
-// Saving shares the dictionaries of alike faces and slots: one field that differs must still be written.
+// Saving shares the dictionaries of alike faces and slots: one field that differs must still be written, also
+// where the faces were set up holding one copy of their slots, which saving compares no further.
 TEST(FaceSetTest, EveryFaceSavesItsOwnFieldsWhenItsNeighboursAreAlike)
 {
     const std::pair<const char*, std::function<void(FaceRecord&)>> changes[] = {
@@ -41,16 +42,22 @@ TEST(FaceSetTest, EveryFaceSavesItsOwnFieldsWhenItsNeighboursAreAlike)
         {"texture movie start", [](FaceRecord& f) { f.slots.edit(3).movieStart = 1.5f; }},
     };
     for (const auto& [name, change] : changes) {
-        SCOPED_TRACE(name);
-        FaceSet set = facesWithSlots(6, 4);
-        for (FaceRecord& record : set)
-            record.slots.edit(1).path = "a.png";
-        change(set[3]);
-        const ValueArray surfaces = set.surfacesArray();
-        ASSERT_EQ(surfaces.size(), 6u);
-        for (int f = 0; f < 6; ++f)
-            EXPECT_EQ(surfaces[static_cast<size_t>(f)].dict(), ownSurfaceDict(set[f])) << "face " << f;
-        EXPECT_NE(surfaces[3], surfaces[0]);
+        for (const bool sharingSlots : {false, true}) {
+            SCOPED_TRACE(std::string(name) + (sharingSlots ? ", slots shared" : ""));
+            FaceSet set = facesWithSlots(6, 4);
+            for (FaceRecord& record : set) {
+                record.slots.edit(1).path = "a.png";
+                if (sharingSlots)
+                    record.slots.shareIfAlike();
+            }
+            EXPECT_EQ(set[0].slots.sharesWith(set[5].slots), sharingSlots);
+            change(set[3]);
+            const ValueArray surfaces = set.surfacesArray();
+            ASSERT_EQ(surfaces.size(), 6u);
+            for (int f = 0; f < 6; ++f)
+                EXPECT_EQ(surfaces[static_cast<size_t>(f)].dict(), ownSurfaceDict(set[f])) << "face " << f;
+            EXPECT_NE(surfaces[3], surfaces[0]);
+        }
     }
 }
 

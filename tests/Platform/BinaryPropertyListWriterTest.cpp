@@ -454,6 +454,104 @@ TEST(BinaryPropertyListWriterTest, ItemsHandedOnAsTheyAreMadeGiveTheBytesOfTheWh
 
 namespace {
 
+using Ref = BinaryPropertyListWriter::Ref;
+
+// Writes a value container by container as an item writer does, down to the containers other places share
+// and the nesting the writer allows, which go as values.
+Ref writeStraight(BinaryPropertyListWriter& writer, const Value& value)
+{
+    if ((!value.isArray() && !value.isDict()) || value.sharesContainer() || !writer.nestsWithin(1))
+        return writer.writeValue(value);
+    if (value.isDict())
+        return writer.writeDict(value.dict(), [&](const QString& key) -> std::optional<Ref> {
+            return writeStraight(writer, value.dict().value(key));
+        });
+    BinaryPropertyListWriter::Container array = writer.beginArray(value.array().size());
+    for (const Value& item : value.array())
+        writer.add(array, writeStraight(writer, item));
+    return writer.end(array);
+}
+
+// Faces sharing their slots and one another, made afresh each time.
+Value straightWrittenFaces(size_t item, int which)
+{
+    const Value slot(Dict{{"mapPath", QStringLiteral("texture%1.png").arg(item % 3)}, {"on", true}});
+    return Value(ValueArray(3, Value(Dict{{"slots", ValueArray{slot, slot}}, {"which", which}})));
+}
+
+Value straightWrittenCurve(size_t item, const Value& odd)
+{
+    ValueArray elements;
+    for (int k = 0; k < 4; ++k)
+        elements.push_back(ValueArray{k, item * 0.5 + k, k * 1e6 + double(item)});
+    elements.push_back(odd);
+    return Value(Dict{{"$class", "Curve"}, {"elements", std::move(elements)}, {"flatness", 0.6}});
+}
+
+} // namespace
+
+// Items written straight, their parts made as their places come and let go at once, give the bytes of their
+// values: a dictionary's keys sorted first, containers copies share written once within an item (two such
+// values made one after the other, the first let go), text the writer must have checked, nesting at the
+// limit, and what the check refuses, refused as the value is, with its error.
+TEST(BinaryPropertyListWriterTest, ItemsWrittenStraightGiveTheBytesOfTheirValues)
+{
+    // Arrays whose innermost stands at the deepest level readers take, below the top, the items, an item, its
+    // curve and the curve's elements.
+    Value deep = 1;
+    for (int i = 0; i < PropertyListLimits::maxDepth - 5; ++i)
+        deep = Value(ValueArray{deep});
+    const struct
+    {
+        const char* what;
+        Value odd;
+        size_t count;
+        bool refused;
+    } cases[] = {
+        {"numbers and plain strings, one-byte references", 1.5, 3, false},
+        {"four-byte references", QStringLiteral("key"), 3000, false},
+        {"text beyond ASCII", Value("é ✓ 𝄞"), 40, false},
+        {"nesting up to the limit", deep, 4, false},
+        {"nesting past the limit", Value(ValueArray{deep}), 4, true},
+        {"a null value", Value(), 4, true},
+    };
+    for (const auto& c : cases) {
+        const auto name = [](size_t i) { return QStringLiteral("sprite %1").arg(i); };
+        const auto curveOdd = [&c](size_t i) { return i == 2 ? c.odd : Value(int(i)); };
+        const auto item = [&](size_t i) {
+            return Value(Dict{{"curve", straightWrittenCurve(i, curveOdd(i))},
+                              {"facesA", straightWrittenFaces(i, 0)},
+                              {"facesB", straightWrittenFaces(i, 1)},
+                              {"name", name(i)}});
+        };
+        const BinaryPropertyListWriter::ItemWriter writeItem = [&](BinaryPropertyListWriter& writer,
+                                                                   size_t i) {
+            const Dict keys{{"name", 0}, {"facesB", 0}, {"curve", 0}, {"facesA", 0}};
+            return writer.writeDict(keys, [&](const QString& key) -> std::optional<Ref> {
+                if (key == "curve")
+                    return writeStraight(writer, straightWrittenCurve(i, curveOdd(i)));
+                if (key == "name")
+                    return writer.writeString(name(i));
+                return writer.writeValue(straightWrittenFaces(i, key == "facesA" ? 0 : 1));
+            });
+        };
+        const Dict top{{"name", "Root"}, {"subItems", 0}};
+        QString madeError;
+        const QByteArray made =
+            PropertyListCodec::toBinaryWithItems(top, "subItems", c.count, item, &madeError);
+        QString writtenError;
+        const QByteArray written =
+            PropertyListCodec::toBinaryWithItems(top, "subItems", c.count, item, &writtenError, writeItem);
+        EXPECT_EQ(written.isEmpty(), c.refused) << c.what;
+        EXPECT_EQ(written, made) << c.what;
+        EXPECT_EQ(writtenError, madeError) << c.what;
+        if (!c.refused)
+            EXPECT_EQ(written, wholeListOfItems(top, "subItems", c.count, item)) << c.what;
+    }
+}
+
+namespace {
+
 // Whether two trees of arrays are equal, each pair of containers compared once however many places hold it:
 // the trees below expand to millions of values.
 bool sameArrays(const Value& a, const Value& b, QSet<QPair<const void*, const void*>>& equal)

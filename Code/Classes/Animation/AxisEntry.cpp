@@ -85,6 +85,13 @@ Value AxisEntry::toValue() const
     return Value(constant());
 }
 
+BinaryPropertyListWriter::Ref AxisEntry::write(BinaryPropertyListWriter& writer) const
+{
+    if (const BezierPath* path = curve())
+        return path->write(writer);
+    return writer.writeReal(static_cast<double>(constant()));
+}
+
 std::optional<AxisEntry> AxisEntry::fromValue(const Value& value, QString* error)
 {
     if (value.isNumber() || value.isBool())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/Geometry/BezierPath.h"
+#include "Platform/PropertyList/BinaryPropertyListWriter.h"
 #include "Platform/PropertyList/Value.h"
 
 #include <QString>
@@ -36,6 +37,10 @@ public:
 
     // A number for a constant, the tagged BezierPath dictionary for a curve.
     Value toValue() const;
+    // Writes toValue() straight into the list being written, at most kWrittenLevels containers deep;
+    // answers its object.
+    BinaryPropertyListWriter::Ref write(BinaryPropertyListWriter& writer) const;
+    static constexpr int kWrittenLevels = BezierPath::kWrittenLevels;
     // Reads a number or a tagged curve; nothing (with the reason in *error) for anything else.
     static std::optional<AxisEntry> fromValue(const Value& value, QString* error);
 

@@ -204,6 +204,56 @@ Dict ZTSprite::GetDict() const
     return Dict(std::move(entries));
 }
 
+BinaryPropertyListWriter::Ref ZTSprite::WriteDict(BinaryPropertyListWriter& writer) const
+{
+    const QString timeKey = QStringLiteral("gTimeDict");
+    Dict::Entries entries;
+    entries.reserve(4);
+    entries.emplace_back(QStringLiteral("castDict"), mCast ? mCast->GetCastDict() : Dict());
+    entries.emplace_back(QStringLiteral("duration"), durationFrames());
+    entries.emplace_back(timeKey, Value());
+    entries.emplace_back(QStringLiteral("start"), startFrame());
+    return writer.writeDict(
+        Dict(std::move(entries)),
+        [this, &writer, &timeKey](const QString& key) -> std::optional<BinaryPropertyListWriter::Ref> {
+            if (key == timeKey)
+                return writeTimeDict(writer);
+            return std::nullopt;
+        });
+}
+
+// The entries of timeDict() in the order its dictionary holds them: sorted by key, and of axes sharing a key
+// the last.
+BinaryPropertyListWriter::Ref ZTSprite::writeTimeDict(BinaryPropertyListWriter& writer) const
+{
+    std::vector<std::pair<const QString*, int>> axes;
+    for (int axis = 0; axis < kAxisCount; ++axis) {
+        const AxisEntry& entry = mAnimationCodeArray[axis];
+        if (entry.isConstant() && entry.constant() == 0.0f)
+            continue;
+        const QString& key = AnimatableParameterTable::TimeKeyFromIndex(axis);
+        if (!key.isNull())
+            axes.emplace_back(&key, axis);
+    }
+    std::stable_sort(axes.begin(), axes.end(),
+                     [](const auto& a, const auto& b) { return *a.first < *b.first; });
+    const auto lastOfKey = [&axes](size_t i) {
+        return i + 1 == axes.size() || *axes[i + 1].first != *axes[i].first;
+    };
+    size_t kept = 0;
+    for (size_t i = 0; i < axes.size(); ++i) {
+        if (lastOfKey(i))
+            axes[kept++] = axes[i];
+    }
+    axes.resize(kept);
+    BinaryPropertyListWriter::Container dict = writer.beginDict(axes.size());
+    for (const auto& [key, axis] : axes)
+        writer.add(dict, writer.writeString(*key));
+    for (const auto& [key, axis] : axes)
+        writer.add(dict, mAnimationCodeArray[axis].write(writer));
+    return writer.end(dict);
+}
+
 bool ZTSprite::CreateCastFromDict(const Dict& castDict)
 {
     std::unique_ptr<ZTGLObject> cast = SceneObjectRegistry::CreateCastFromDict(this, castDict);

@@ -65,6 +65,10 @@ public:
 
     bool SetDict(const Dict& spriteDict);
     Dict GetDict() const;
+    // GetDict() written straight into the list being written, at most kWrittenLevels containers deep:
+    // a document's curves are most of its objects. Answers its object.
+    BinaryPropertyListWriter::Ref WriteDict(BinaryPropertyListWriter& writer) const;
+    static constexpr int kWrittenLevels = 2 + AxisEntry::kWrittenLevels;
     bool CreateCastFromDict(const Dict& castDict);
     bool InitParametersFlags(const Dict& spriteDict);
     // `shared`: other sprites hold the same time dictionary, so its curves are read once for all of them.
@@ -73,6 +77,8 @@ public:
     Dict GetUndoSpriteDict() const;
     // The key-frame curve or value of every axis not held at zero, by its key.
     Dict timeDict() const;
+    // timeDict() written straight into the list being written.
+    BinaryPropertyListWriter::Ref writeTimeDict(BinaryPropertyListWriter& writer) const;
     void SetUndoSpriteDict(const Dict& undoDict);
     Dict GetUndoCastDictWithKeys(const QStringList& keys) const;
     void SetUndoCastDict(const Dict& undoDict);

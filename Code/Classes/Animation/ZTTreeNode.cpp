@@ -223,7 +223,7 @@ QByteArray ZTTreeNode::ArchiveDict(QString* error) const
     if (!mHasChildren)
         return Archive::archive(Value(GetDictWithoutChildren()), error);
     return Archive::archiveWithItems(DictAwaitingChildren(), treeNodeSubItemsKey(), mChildren.size(),
-                                     ChildDicts(), error);
+                                     ChildDicts(), error, ChildWriters());
 }
 
 std::optional<QByteArray> ZTTreeNode::ArchiveDictSpilling(const BinaryPropertyListWriter::Spill& spill,
@@ -232,7 +232,7 @@ std::optional<QByteArray> ZTTreeNode::ArchiveDictSpilling(const BinaryPropertyLi
     if (!mHasChildren)
         return Archive::madeOrNone(ArchiveDict(error));
     return Archive::archiveWithItemsSpilling(DictAwaitingChildren(), treeNodeSubItemsKey(), mChildren.size(),
-                                             ChildDicts(), spill, error);
+                                             ChildDicts(), spill, error, ChildWriters());
 }
 
 Dict ZTTreeNode::DictAwaitingChildren() const
@@ -245,6 +245,38 @@ Dict ZTTreeNode::DictAwaitingChildren() const
 std::function<Value(size_t index)> ZTTreeNode::ChildDicts() const
 {
     return [this](size_t index) { return Value(mChildren[index]->GetDict()); };
+}
+
+BinaryPropertyListWriter::ItemWriter ZTTreeNode::ChildWriters() const
+{
+    return [this](BinaryPropertyListWriter& writer, size_t index) {
+        return mChildren[index]->WriteDict(writer);
+    };
+}
+
+BinaryPropertyListWriter::Ref ZTTreeNode::WriteDict(BinaryPropertyListWriter& writer) const
+{
+    // Too deep for what it writes straight, the node is written as its value: nesting past the depth allowed
+    // is then refused as anywhere else.
+    if (!writer.nestsWithin(1 + ZTSprite::kWrittenLevels))
+        return writer.writeValue(Value(GetDict()));
+    const QString spriteKey = QStringLiteral("spriteDict");
+    const bool withSprite = !gIsRoot && mSprite;
+    Dict dict = GetItemDict();
+    if (withSprite)
+        dict.set(spriteKey, Value());
+    if (mHasChildren)
+        dict.set(treeNodeSubItemsKey(), Value());
+    return writer.writeDict(dict, [&](const QString& key) -> std::optional<BinaryPropertyListWriter::Ref> {
+        if (withSprite && key == spriteKey)
+            return mSprite->WriteDict(writer);
+        if (!mHasChildren || key != treeNodeSubItemsKey())
+            return std::nullopt;
+        BinaryPropertyListWriter::Container children = writer.beginArray(mChildren.size());
+        for (const auto& child : mChildren)
+            writer.add(children, child->WriteDict(writer));
+        return writer.end(children);
+    });
 }
 
 void ZTTreeNode::AddItemNamesBelow(QStringList& names, QSet<QString>& seen) const

@@ -106,6 +106,9 @@ public:
 private:
     // The node's dictionary with its sprite's, without the children's.
     Dict GetDictWithoutChildren() const;
+    // GetDict() written straight into the list being written: an item of the archive.
+    BinaryPropertyListWriter::Ref WriteDict(BinaryPropertyListWriter& writer) const;
+    BinaryPropertyListWriter::ItemWriter ChildWriters() const;
     // What an archive starts from: that dictionary with an empty "subItems" that the children's dictionaries,
     // made one at a time by ChildDicts(), go into.
     Dict DictAwaitingChildren() const;

@@ -25,8 +25,12 @@ bool faceSlotsSaveAlike(const FaceTextureSlots& a, const FaceTextureSlots& b)
 {
     if (a.count() != b.count())
         return false;
+    // Faces set up alike hold one copy of their slots, and the units past it are all the one unused slot:
+    // a slot is compared only where the two may differ.
+    if (a.sharesWith(b))
+        return true;
     for (int unit = 0; unit < a.count(); ++unit)
-        if (!SharedTextureDicts::savesAlike(a[unit], b[unit]))
+        if (&a[unit] != &b[unit] && !SharedTextureDicts::savesAlike(a[unit], b[unit]))
             return false;
     return true;
 }

@@ -22,8 +22,9 @@ bool sameFloatBits(const QRectF& a, const QRectF& b)
 
 Value SharedTextureDicts::valueOf(const TextureSlot& slot)
 {
+    // The faces of an object mostly hold the very same slots (the unused one, or slots shared when set up).
     for (const auto& [kept, value] : mKept) {
-        if (savesAlike(*kept, slot))
+        if (kept == &slot || savesAlike(*kept, slot))
             return value;
     }
     Value value(slot.textureDict());

@@ -472,6 +472,31 @@ Value BezierPath::toValue() const
     return Value(Dict(std::move(entries)));
 }
 
+// Object for object what the writing of toValue() makes, with no list of values made and let go.
+BinaryPropertyListWriter::Ref BezierPath::write(BinaryPropertyListWriter& writer) const
+{
+    BinaryPropertyListWriter::Container dict = writer.beginDict(4);
+    for (const QString* key : {&kClassKey, &kElementsKey, &kFlatnessKey, &kLineWidthKey})
+        writer.add(dict, writer.writeString(*key));
+    writer.add(dict, writer.writeString(kClassName));
+    BinaryPropertyListWriter::Container elements = writer.beginArray(mElements.size());
+    for (const Element& element : mElements) {
+        const int pointCount = element.associatedPointCount();
+        BinaryPropertyListWriter::Container items =
+            writer.beginArray(static_cast<size_t>(1 + 2 * pointCount));
+        writer.add(items, writer.writeInteger(static_cast<int>(element.type)));
+        for (int i = 0; i < pointCount; ++i) {
+            writer.add(items, writer.writeReal(element.points[static_cast<size_t>(i)].x()));
+            writer.add(items, writer.writeReal(element.points[static_cast<size_t>(i)].y()));
+        }
+        writer.add(elements, writer.end(items));
+    }
+    writer.add(dict, writer.end(elements));
+    writer.add(dict, writer.writeReal(mFlatness));
+    writer.add(dict, writer.writeReal(mLineWidth));
+    return writer.end(dict);
+}
+
 std::optional<BezierPath> BezierPath::fromValue(const Value& value, QString* error)
 {
     if (!value.isDict()) {

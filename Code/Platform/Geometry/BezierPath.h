@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/PropertyList/BinaryPropertyListWriter.h"
 #include "Platform/PropertyList/Value.h"
 
 #include <QList>
@@ -111,6 +112,10 @@ public:
     // Tagged property-list form: {"$class": "BezierPath", "elements": [[0, x, y], [1, x, y],
     // [2, c1x, c1y, c2x, c2y, x, y], [3]], "lineWidth": w, "flatness": f}.
     Value toValue() const;
+    // Writes toValue() straight into the list being written, kWrittenLevels containers deep; answers its
+    // object.
+    BinaryPropertyListWriter::Ref write(BinaryPropertyListWriter& writer) const;
+    static constexpr int kWrittenLevels = 3;
     // Reads exactly that form and nothing else: the tag, these four keys, element kinds and arities,
     // finite numbers, the element order described above and at most kMaxTaggedElementCount elements.
     // On failure answers nothing and describes the fault in *error (when given).

@@ -23,17 +23,20 @@ QByteArray Archive::archive(const Value& value, QString* error)
 }
 
 QByteArray Archive::archiveWithItems(const Dict& top, const QString& itemsKey, size_t itemCount,
-                                     const std::function<Value(size_t index)>& makeItem, QString* error)
+                                     const std::function<Value(size_t index)>& makeItem, QString* error,
+                                     const BinaryPropertyListWriter::ItemWriter& writeItem)
 {
-    return PropertyListCodec::toBinaryWithItems(top, itemsKey, itemCount, makeItem, error);
+    return PropertyListCodec::toBinaryWithItems(top, itemsKey, itemCount, makeItem, error, writeItem);
 }
 
 std::optional<QByteArray>
 Archive::archiveWithItemsSpilling(const Dict& top, const QString& itemsKey, size_t itemCount,
                                   const std::function<Value(size_t index)>& makeItem,
-                                  const BinaryPropertyListWriter::Spill& spill, QString* error)
+                                  const BinaryPropertyListWriter::Spill& spill, QString* error,
+                                  const BinaryPropertyListWriter::ItemWriter& writeItem)
 {
-    return PropertyListCodec::toBinaryWithItemsSpilling(top, itemsKey, itemCount, makeItem, spill, error);
+    return PropertyListCodec::toBinaryWithItemsSpilling(top, itemsKey, itemCount, makeItem, spill, error,
+                                                        writeItem);
 }
 
 std::optional<QByteArray> Archive::madeOrNone(QByteArray archive)

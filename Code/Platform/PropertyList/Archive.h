@@ -23,14 +23,17 @@ public:
     static QByteArray archive(const Value& value, QString* error = nullptr);
     // The archive of a dictionary too large to hold whole, one array of it made an item at a time
     // (PropertyListCodec::toBinaryWithItems): the same bytes as archive() of the whole.
+    // With `writeItem`, the items are written straight by it, and made only where one must be checked.
     static QByteArray archiveWithItems(const Dict& top, const QString& itemsKey, size_t itemCount,
                                        const std::function<Value(size_t index)>& makeItem,
-                                       QString* error = nullptr);
+                                       QString* error = nullptr,
+                                       const BinaryPropertyListWriter::ItemWriter& writeItem = {});
     // archiveWithItems() handed on to `spill` as it is made (PropertyListCodec::toBinaryWithItemsSpilling).
     static std::optional<QByteArray>
     archiveWithItemsSpilling(const Dict& top, const QString& itemsKey, size_t itemCount,
                              const std::function<Value(size_t index)>& makeItem,
-                             const BinaryPropertyListWriter::Spill& spill, QString* error = nullptr);
+                             const BinaryPropertyListWriter::Spill& spill, QString* error = nullptr,
+                             const BinaryPropertyListWriter::ItemWriter& writeItem = {});
     // An archive made whole, answered as the spilling makers answer: none where it is empty (it failed).
     static std::optional<QByteArray> madeOrNone(QByteArray archive);
     // Only the binary form is an archive; anything else is refused.

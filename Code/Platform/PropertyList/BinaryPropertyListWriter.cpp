@@ -4,6 +4,7 @@
 #include "Platform/PropertyList/PropertyListLimits.h"
 
 #include <algorithm>
+#include <bit>
 #include <optional>
 
 #include <cstring>
@@ -89,6 +90,19 @@ bool appendString(QByteArray* out, const QString& string)
     for (QChar c : string)
         appendBigEndian(out, c.unicode(), 2);
     return false;
+}
+
+// Appends the encoding of a number or bool of the type, from the bits binaryWriterNumberBits() answers.
+void encodeNumber(Value::Type type, uint64_t bits, QByteArray* out)
+{
+    if (type == Value::Type::Bool) {
+        out->append(bits ? '\x09' : '\x08');
+    } else if (type == Value::Type::Integer) {
+        appendInteger(out, static_cast<int64_t>(bits));
+    } else {
+        out->append('\x23');
+        appendBigEndian(out, bits, 8);
+    }
 }
 
 // Appends the encoding of a value that is no string, array or dictionary.
@@ -210,21 +224,22 @@ QByteArray BinaryPropertyListWriter::write(const Value& value)
 
 QByteArray BinaryPropertyListWriter::writeWithItems(const Dict& top, const QString& itemsKey,
                                                     size_t itemCount, const ItemMaker& makeItem,
-                                                    const ItemCheck& checkItem)
+                                                    const ItemCheck& checkItem, const ItemWriter& writeItem)
 {
     BinaryPropertyListWriter writer;
-    return writer.writeTopWithItems(top, itemsKey, itemCount, makeItem, checkItem) ? writer.finish()
-                                                                                   : QByteArray();
+    const Items items{&itemsKey, itemCount, &makeItem, &checkItem, writeItem ? &writeItem : nullptr};
+    return writer.writeTopWithItems(top, items) ? writer.finish() : QByteArray();
 }
 
 std::optional<QByteArray>
 BinaryPropertyListWriter::writeWithItemsSpilling(const Dict& top, const QString& itemsKey, size_t itemCount,
                                                  const ItemMaker& makeItem, const ItemCheck& checkItem,
-                                                 const Spill& spill)
+                                                 const Spill& spill, const ItemWriter& writeItem)
 {
     BinaryPropertyListWriter writer;
     writer.mSpill = &spill;
-    if (!writer.writeTopWithItems(top, itemsKey, itemCount, makeItem, checkItem))
+    const Items items{&itemsKey, itemCount, &makeItem, &checkItem, writeItem ? &writeItem : nullptr};
+    if (!writer.writeTopWithItems(top, items))
         return std::nullopt;
     QByteArray list = writer.finish();
     if (writer.mSpilled == 0)
@@ -237,11 +252,9 @@ BinaryPropertyListWriter::writeWithItemsSpilling(const Dict& top, const QString&
     return list;
 }
 
-bool BinaryPropertyListWriter::writeTopWithItems(const Dict& top, const QString& itemsKey, size_t itemCount,
-                                                 const ItemMaker& makeItem, const ItemCheck& checkItem)
+bool BinaryPropertyListWriter::writeTopWithItems(const Dict& top, const Items& items)
 {
     start(sizeOf(Value(top)));
-    const Items items{&itemsKey, itemCount, &makeItem, &checkItem};
     const qsizetype at = beginContainer(0xD0, top.size(), 2 * top.size());
     mDepth = 1;
     flattenDict(top, at, items);
@@ -329,9 +342,9 @@ void BinaryPropertyListWriter::growScalarSlots()
                           [](const ScalarSlot& slot, size_t mask) { return slot.hash & mask; });
 }
 
-BinaryPropertyListWriter::Ref BinaryPropertyListWriter::addNumber(const Value& value, uint64_t bits)
+BinaryPropertyListWriter::Ref BinaryPropertyListWriter::addNumber(Value::Type type, uint64_t bits)
 {
-    const auto kind = static_cast<uint32_t>(value.type());
+    const auto kind = static_cast<uint32_t>(type);
     const size_t mask = mNumberSlots.size() - 1;
     size_t at = binaryWriterNumberSlot(bits, kind, mask);
     for (;; at = (at + 1) & mask) {
@@ -344,7 +357,7 @@ BinaryPropertyListWriter::Ref BinaryPropertyListWriter::addNumber(const Value& v
     const auto index = static_cast<Ref>(mOffsets.size());
     mNumberSlots[at] = NumberSlot{bits, index, kind};
     mOffsets.push_back(size());
-    encodeScalar(value, &mOut);
+    encodeNumber(type, bits, &mOut);
     if (++mNumberCount * 2 > mNumberSlots.size())
         growNumberSlots();
     return index;
@@ -362,7 +375,7 @@ void BinaryPropertyListWriter::growNumberSlots()
 BinaryPropertyListWriter::Ref BinaryPropertyListWriter::addOtherScalar(const Value& value)
 {
     if (const std::optional<uint64_t> bits = binaryWriterNumberBits(value))
-        return addNumber(value, *bits);
+        return addNumber(value.type(), *bits);
     if (value.type() != Value::Type::Data)
         mItemNeedsCheck = true;
     mScratch.resize(0);
@@ -478,21 +491,104 @@ BinaryPropertyListWriter::Ref BinaryPropertyListWriter::flattenItems(const Items
     const size_t itemsFirstObject = mOffsets.size();
     ++mDepth;
     for (size_t i = 0; i < items.count; ++i) {
-        const Value item = (*items.make)(i);
         mItemNeedsCheck = false;
-        setRef(at, flatten(item));
-        if (mItemNeedsCheck && !(*items.check)(item, i)) {
+        if (!writeItem(items, i, at)) {
             mItemMissing = true;
             break;
         }
         at += sizeof(Ref);
         mWritten.clear();
+        mItemValues.clear();
         reserveForItemsAhead(i + 1, items.count, itemsStart, itemsFirstObject);
         if (mSpill && !spillWritten(itemsStart))
             break;
     }
     --mDepth;
     return index;
+}
+
+// Written, then checked where the writing met what only the check can tell writable: a written item is made
+// as a value only then.
+bool BinaryPropertyListWriter::writeItem(const Items& items, size_t index, qsizetype at)
+{
+    if (items.write) {
+        setRef(at, (*items.write)(*this, index));
+        return !mItemNeedsCheck || (*items.check)((*items.make)(index), index);
+    }
+    const Value item = (*items.make)(index);
+    setRef(at, flatten(item));
+    return !mItemNeedsCheck || (*items.check)(item, index);
+}
+
+BinaryPropertyListWriter::Ref BinaryPropertyListWriter::writeValue(const Value& value)
+{
+    const Ref ref = flatten(value);
+    // Held until the item is written: the addresses of its containers stand for them in mWritten.
+    if (value.isArray() || value.isDict())
+        mItemValues.push_back(value);
+    return ref;
+}
+
+BinaryPropertyListWriter::Ref BinaryPropertyListWriter::writeReal(double real)
+{
+    return addNumber(Value::Type::Real, std::bit_cast<uint64_t>(real));
+}
+
+BinaryPropertyListWriter::Ref BinaryPropertyListWriter::writeInteger(int64_t integer)
+{
+    return addNumber(Value::Type::Integer, static_cast<uint64_t>(integer));
+}
+
+BinaryPropertyListWriter::Ref BinaryPropertyListWriter::writeString(const QString& string)
+{
+    return addString(string);
+}
+
+bool BinaryPropertyListWriter::nestsWithin(int levels) const
+{
+    return mDepth + levels <= PropertyListLimits::maxDepth;
+}
+
+// As flattenContainer() writes a container no other place shares.
+BinaryPropertyListWriter::Container BinaryPropertyListWriter::beginArray(size_t count)
+{
+    const auto object = static_cast<Ref>(mOffsets.size());
+    const qsizetype at = beginContainer(0xA0, count, count);
+    ++mDepth;
+    return Container{object, at};
+}
+
+BinaryPropertyListWriter::Container BinaryPropertyListWriter::beginDict(size_t count)
+{
+    const auto object = static_cast<Ref>(mOffsets.size());
+    const qsizetype at = beginContainer(0xD0, count, 2 * count);
+    ++mDepth;
+    return Container{object, at};
+}
+
+void BinaryPropertyListWriter::add(Container& container, Ref ref)
+{
+    setRef(container.nextRef, ref);
+    container.nextRef += sizeof(Ref);
+}
+
+BinaryPropertyListWriter::Ref BinaryPropertyListWriter::end(const Container& container)
+{
+    --mDepth;
+    return container.object;
+}
+
+BinaryPropertyListWriter::Ref BinaryPropertyListWriter::writeDict(const Dict& dict,
+                                                                  const StraightValue& straight)
+{
+    Container container = beginDict(dict.size());
+    for (const auto& entry : dict)
+        add(container, addString(entry.first));
+    for (const auto& entry : dict) {
+        const std::optional<Ref> written = straight(entry.first);
+        add(container, written ? *written : writeValue(entry.second));
+    }
+    return end(container);
 }
 
 // Room for the items ahead at the size of those written so far: grown a piece at a time, the list and its

@@ -29,8 +29,15 @@ public:
     // nested no deeper than the limit.
     static QByteArray write(const Value& value);
 
+    // An object's index. Four bytes are enough: a value of four billion places would take hundreds of
+    // gigabytes, and the objects never outnumber the places.
+    using Ref = uint32_t;
+
     // Makes an item of the array written a part at a time.
     using ItemMaker = std::function<Value(size_t index)>;
+    // Writes an item straight into the list, as the writing of the value ItemMaker makes for it would, with
+    // no value made and let go (a document's curves are most of its objects); answers its object.
+    using ItemWriter = std::function<Ref(BinaryPropertyListWriter& writer, size_t index)>;
     // Whether an item has a property-list form (PropertyListWriteCheck); false stops the writing.
     using ItemCheck = std::function<bool(const Value& item, size_t index)>;
     // The list of the dictionary `top` whose entry `itemsKey` is an array of `itemCount` items, each made
@@ -40,8 +47,10 @@ public:
     // item is checked only where its writing met what the writer cannot tell writable on its own (a null, a
     // date, a string other than plain ASCII, nesting at the limit): nearly every item of a document is
     // numbers, containers and plain strings. Empty when an item was refused.
+    // With `writeItem`, each item is written by it, and made by `makeItem` only to be checked.
     static QByteArray writeWithItems(const Dict& top, const QString& itemsKey, size_t itemCount,
-                                     const ItemMaker& makeItem, const ItemCheck& checkItem);
+                                     const ItemMaker& makeItem, const ItemCheck& checkItem,
+                                     const ItemWriter& writeItem = {});
 
     // What became of bytes offered to a spill: taken; left with the writer, which offers them again with
     // those that follow (only before any were taken); or refused, which stops the writing.
@@ -61,12 +70,35 @@ public:
     // answered whole. Nothing when an item was refused or `spill` refused bytes.
     static std::optional<QByteArray> writeWithItemsSpilling(const Dict& top, const QString& itemsKey,
                                                             size_t itemCount, const ItemMaker& makeItem,
-                                                            const ItemCheck& checkItem, const Spill& spill);
+                                                            const ItemCheck& checkItem, const Spill& spill,
+                                                            const ItemWriter& writeItem = {});
+
+    // What an ItemWriter writes with, in the order write() of the value would: a container first, then a
+    // dictionary's keys, in their sorted order, then its values, each written where its place comes.
+    struct Container
+    {
+        Ref object = 0;
+        qsizetype nextRef = 0;
+    };
+    // A value written as write() writes it; it is held until the item is written.
+    Ref writeValue(const Value& value);
+    Ref writeString(const QString& string);
+    // writeValue() of a number, with no value made: a document's curves are hundreds of thousands of them.
+    Ref writeReal(double real);
+    Ref writeInteger(int64_t integer);
+    // Whether `levels` containers nested from here stay within the depth allowed: where they would not, the
+    // part is to be written as a value, whose nesting past the limit the check refuses.
+    bool nestsWithin(int levels) const;
+    Container beginArray(size_t count);
+    Container beginDict(size_t count);
+    // The next reference of the container: a dictionary's keys, then its values.
+    void add(Container& container, Ref ref);
+    Ref end(const Container& container);
+    // A dictionary whose values are written by `straight` where it answers an object, as values elsewhere.
+    using StraightValue = std::function<std::optional<Ref>(const QString& key)>;
+    Ref writeDict(const Dict& dict, const StraightValue& straight);
 
 private:
-    // An object's index. Four bytes are enough: a value of four billion places would take hundreds of
-    // gigabytes, and the objects never outnumber the places.
-    using Ref = uint32_t;
     // A container written, by its object, and what its tree expands to in a reader: the references written
     // inside it, and the values added by the containers they share rather than copy.
     struct WrittenContainer
@@ -89,17 +121,18 @@ private:
         size_t count = 0;
         const ItemMaker* make = nullptr;
         const ItemCheck* check = nullptr;
+        const ItemWriter* write = nullptr;
     };
 
     static Size sizeOf(const Value& value);
     void start(Size size);
-    bool writeTopWithItems(const Dict& top, const QString& itemsKey, size_t itemCount,
-                           const ItemMaker& makeItem, const ItemCheck& checkItem);
+    bool writeTopWithItems(const Dict& top, const Items& items);
     static void addSizeOf(const Value& value, Size& size, QSet<const void*>& counted);
     Ref flatten(const Value& value);
     Ref flattenContainer(const Value& value);
     void flattenDict(const Dict& dict, qsizetype at, const Items& items);
     Ref flattenItems(const Items& items);
+    bool writeItem(const Items& items, size_t index, qsizetype at);
     void reserveForItemsAhead(size_t written, size_t count, qsizetype itemsStart, size_t itemsFirstObject);
     bool spillWritten(qsizetype itemsEnd);
     // The size of the list so far, bytes handed on included.
@@ -131,7 +164,7 @@ private:
     };
     static constexpr size_t kFirstNumberSlots = 1024;
 
-    Ref addNumber(const Value& value, uint64_t bits);
+    Ref addNumber(Value::Type type, uint64_t bits);
     void growNumberSlots();
     Ref addScalar(QByteArrayView encoded);
     ScalarSlot* findScalarSlot(QByteArrayView encoded, uint32_t hash);
@@ -181,6 +214,9 @@ private:
     // (scalars are still stored once). Forgotten with each item written a part at a time, whose containers
     // are let go.
     QHash<const void*, WrittenContainer> mWritten;
+    // The values an ItemWriter had written, held while their item is: a container let go with its address
+    // taken by another would be found in mWritten.
+    std::vector<Value> mItemValues;
     // What the list expands to in a reader so far: one value for the top, one for each reference written,
     // and what each container shared rather than copied adds beyond its one reference.
     uint64_t mRefsWritten = 0;

@@ -306,24 +306,25 @@ QByteArray PropertyListCodec::encode(const Value& value, Format format, QString*
 
 QByteArray PropertyListCodec::toBinaryWithItems(const Dict& top, const QString& itemsKey, size_t itemCount,
                                                 const std::function<Value(size_t index)>& makeItem,
-                                                QString* error)
+                                                QString* error,
+                                                const BinaryPropertyListWriter::ItemWriter& writeItem)
 {
     if (!PropertyListWriteCheck::check(Value(top), Format::Binary, error))
         return QByteArray();
     return BinaryPropertyListWriter::writeWithItems(top, itemsKey, itemCount, makeItem,
-                                                    itemCheckWithin(itemsKey, error));
+                                                    itemCheckWithin(itemsKey, error), writeItem);
 }
 
-std::optional<QByteArray> PropertyListCodec::toBinaryWithItemsSpilling(const Dict& top, const QString& itemsKey,
-                                                                     size_t itemCount,
-                                                                     const std::function<Value(size_t)>& makeItem,
-                                                                     const BinaryPropertyListWriter::Spill& spill,
-                                                                     QString* error)
+std::optional<QByteArray>
+PropertyListCodec::toBinaryWithItemsSpilling(const Dict& top, const QString& itemsKey, size_t itemCount,
+                                             const std::function<Value(size_t)>& makeItem,
+                                             const BinaryPropertyListWriter::Spill& spill, QString* error,
+                                             const BinaryPropertyListWriter::ItemWriter& writeItem)
 {
     if (!PropertyListWriteCheck::check(Value(top), Format::Binary, error))
         return std::nullopt;
-    return BinaryPropertyListWriter::writeWithItemsSpilling(top, itemsKey, itemCount, makeItem,
-                                                            itemCheckWithin(itemsKey, error), spill);
+    return BinaryPropertyListWriter::writeWithItemsSpilling(
+        top, itemsKey, itemCount, makeItem, itemCheckWithin(itemsKey, error), spill, writeItem);
 }
 
 std::optional<Value> PropertyListCodec::fromData(const QByteArray& data, QString* error)

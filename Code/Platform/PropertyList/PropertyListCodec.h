@@ -40,17 +40,19 @@ public:
     // made by `makeItem` when its place comes and let go once written: the bytes of toBinary() of the
     // whole when no two items share a container, without ever holding it. `top` holds the key; its value
     // there is not written. Each part is checked as it is written, and refused as toBinary() would refuse
-    // it; an error names the place in the whole.
+    // it; an error names the place in the whole. With `writeItem`, the items are written straight by it
+    // (BinaryPropertyListWriter::ItemWriter), and made only where one must be checked.
     static QByteArray toBinaryWithItems(const Dict& top, const QString& itemsKey, size_t itemCount,
                                         const std::function<Value(size_t index)>& makeItem,
-                                        QString* error = nullptr);
+                                        QString* error = nullptr,
+                                        const BinaryPropertyListWriter::ItemWriter& writeItem = {});
     // toBinaryWithItems() of a list handed on to `spill` as it is made, never held whole
     // (BinaryPropertyListWriter::writeWithItemsSpilling): answers its bytes before those handed on.
-    static std::optional<QByteArray> toBinaryWithItemsSpilling(const Dict& top, const QString& itemsKey,
-                                                               size_t itemCount,
-                                                               const std::function<Value(size_t)>& makeItem,
-                                                               const BinaryPropertyListWriter::Spill& spill,
-                                                               QString* error = nullptr);
+    static std::optional<QByteArray>
+    toBinaryWithItemsSpilling(const Dict& top, const QString& itemsKey, size_t itemCount,
+                              const std::function<Value(size_t)>& makeItem,
+                              const BinaryPropertyListWriter::Spill& spill, QString* error = nullptr,
+                              const BinaryPropertyListWriter::ItemWriter& writeItem = {});
 
     // Detects the binary form by its "bplist00" signature; anything else is read as XML.
     static std::optional<Value> fromData(const QByteArray& data, QString* error);
