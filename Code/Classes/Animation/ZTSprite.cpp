@@ -226,15 +226,7 @@ BinaryPropertyListWriter::Ref ZTSprite::WriteDict(BinaryPropertyListWriter& writ
 // the last.
 BinaryPropertyListWriter::Ref ZTSprite::writeTimeDict(BinaryPropertyListWriter& writer) const
 {
-    std::vector<std::pair<const QString*, int>> axes;
-    for (int axis = 0; axis < kAxisCount; ++axis) {
-        const AxisEntry& entry = mAnimationCodeArray[axis];
-        if (entry.isConstant() && entry.constant() == 0.0f)
-            continue;
-        const QString& key = AnimatableParameterTable::TimeKeyFromIndex(axis);
-        if (!key.isNull())
-            axes.emplace_back(&key, axis);
-    }
+    std::vector<std::pair<const QString*, int>> axes = savedAxes();
     std::stable_sort(axes.begin(), axes.end(),
                      [](const auto& a, const auto& b) { return *a.first < *b.first; });
     const auto lastOfKey = [&axes](size_t i) {
@@ -306,17 +298,25 @@ void ZTSprite::InitParametersCode()
     mUnsampledAxes.reset();
 }
 
-Dict ZTSprite::timeDict() const
+std::vector<std::pair<const QString*, int>> ZTSprite::savedAxes() const
 {
-    Dict::Entries entries;
+    std::vector<std::pair<const QString*, int>> axes;
     for (int axis = 0; axis < kAxisCount; ++axis) {
         const AxisEntry& entry = mAnimationCodeArray[axis];
         if (entry.isConstant() && entry.constant() == 0.0f)
             continue;
         const QString& key = AnimatableParameterTable::TimeKeyFromIndex(axis);
         if (!key.isNull())
-            entries.emplace_back(key, entry.toValue());
+            axes.emplace_back(&key, axis);
     }
+    return axes;
+}
+
+Dict ZTSprite::timeDict() const
+{
+    Dict::Entries entries;
+    for (const auto& [key, axis] : savedAxes())
+        entries.emplace_back(*key, mAnimationCodeArray[axis].toValue());
     return Dict(std::move(entries));
 }
 

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class ZTTreeNode;
@@ -226,6 +227,8 @@ private:
     void UpdateKeyFramesToNewVersion(const Dict& spriteDict);
     AxisEntry shiftedKeys(BezierPath curve, int frame, int count) const;
     void afterValuesRestored();
+    // The axes timeDict() holds, each with its key, in the order of the axes.
+    std::vector<std::pair<const QString*, int>> savedAxes() const;
     // The curve of the axis as the bar drag under way found it; nullptr for none or an empty one.
     const BezierPath* curveBeforeDrag(int axis) const;
     void sampleAxis(int axis);
