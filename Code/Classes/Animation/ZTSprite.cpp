@@ -192,9 +192,13 @@ void ZTSprite::UpdateKeyFramesToNewVersion(const Dict& spriteDict)
 
 Dict ZTSprite::GetDict() const
 {
-    // Made in one piece, in the keys' sorted order: a document makes one per sprite when saved. Documents keep
-    // whole frames, and no curve selection.
-    Dict times = timeDict();
+    return dictHoldingTimes(timeDict());
+}
+
+// Made in one piece, in the keys' sorted order: a document makes one per sprite when saved. Documents keep
+// whole frames, and no curve selection.
+Dict ZTSprite::dictHoldingTimes(Value times) const
+{
     Dict::Entries entries;
     entries.reserve(4);
     entries.emplace_back(QStringLiteral("castDict"), mCast ? mCast->GetCastDict() : Dict());
@@ -206,17 +210,10 @@ Dict ZTSprite::GetDict() const
 
 BinaryPropertyListWriter::Ref ZTSprite::WriteDict(BinaryPropertyListWriter& writer) const
 {
-    const QString timeKey = QStringLiteral("gTimeDict");
-    Dict::Entries entries;
-    entries.reserve(4);
-    entries.emplace_back(QStringLiteral("castDict"), mCast ? mCast->GetCastDict() : Dict());
-    entries.emplace_back(QStringLiteral("duration"), durationFrames());
-    entries.emplace_back(timeKey, Value());
-    entries.emplace_back(QStringLiteral("start"), startFrame());
     return writer.writeDict(
-        Dict(std::move(entries)),
-        [this, &writer, &timeKey](const QString& key) -> std::optional<BinaryPropertyListWriter::Ref> {
-            if (key == timeKey)
+        dictHoldingTimes(Value()),
+        [this, &writer](const QString& key) -> std::optional<BinaryPropertyListWriter::Ref> {
+            if (key == QLatin1String("gTimeDict"))
                 return writeTimeDict(writer);
             return std::nullopt;
         });

@@ -227,6 +227,8 @@ private:
     void UpdateKeyFramesToNewVersion(const Dict& spriteDict);
     AxisEntry shiftedKeys(BezierPath curve, int frame, int count) const;
     void afterValuesRestored();
+    // GetDict() with `times` as its time dictionary.
+    Dict dictHoldingTimes(Value times) const;
     // The axes timeDict() holds, each with its key, in the order of the axes.
     std::vector<std::pair<const QString*, int>> savedAxes() const;
     // The curve of the axis as the bar drag under way found it; nullptr for none or an empty one.

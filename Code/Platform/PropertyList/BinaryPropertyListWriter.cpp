@@ -105,19 +105,11 @@ void encodeNumber(Value::Type type, uint64_t bits, QByteArray* out)
     }
 }
 
-// Appends the encoding of a value that is no string, array or dictionary.
+// Appends the encoding of a value that is no number, bool, string, array or dictionary (numbers and bools are
+// encoded by encodeNumber()).
 void encodeScalar(const Value& value, QByteArray* out)
 {
     switch (value.type()) {
-    case Value::Type::Bool:
-        out->append(value.toBool() ? '\x09' : '\x08');
-        break;
-    case Value::Type::Integer:
-        appendInteger(out, value.toInt64());
-        break;
-    case Value::Type::Real:
-        appendDouble(out, 0x23, value.toReal());
-        break;
     case Value::Type::Date:
         appendDouble(out, 0x33,
                      static_cast<double>(PropertyListDate::secondsFor(value.toDate()).value_or(0)));
