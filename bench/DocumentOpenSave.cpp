@@ -5,7 +5,8 @@
 // ends by drawing and showing the document's first frame itself; where it showed none, the wait for the
 // first frame after it counts. Usage:
 //   DocumentOpenSave --write <folder> [N] writes the benchmark documents into the folder, the animated one
-//                                         with N sprites (1,000 by default)
+//                                         with N sprites (1,000 by default), saved by the program as a user's
+//                                         would be
 //   DocumentOpenSave <document.ovx>       opens and saves it (run once per process: the first open counts)
 // bench/document_open_save.sh runs both under Xvfb on two cores and on all cores.
 
@@ -46,13 +47,30 @@ double processorMilliseconds()
     return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
 }
 
+// The animated tree is written with only the keys it needs; the program saves every object with all of its
+// keys, which makes a larger file read another way. Users open what the program saved, so that is what is
+// measured: the written document is opened and saved once before any run.
+bool saveAsTheProgramDoes(const QString& path)
+{
+    QTemporaryDir home;
+    BenchProgram program(home.path());
+    return program.waitForRenderer() && program.main().documents().ApplicationOpenFile(path) &&
+           program.main().documents().SaveTheFile();
+}
+
 int writeDocuments(const QString& folder, int count)
 {
     QTextStream out(stdout);
     const QString sprites = BenchDocuments::writeAnimatedSpritesDocument(folder, count);
     const QString reference = BenchDocuments::writeReferenceDocument(folder);
     out << "sprites: " << sprites << "\nreference: " << reference << Qt::endl;
-    return sprites.isEmpty() || reference.isEmpty() ? 1 : 0;
+    if (sprites.isEmpty() || reference.isEmpty())
+        return 1;
+    if (!saveAsTheProgramDoes(sprites)) {
+        out << "the program could not open and save " << sprites << Qt::endl;
+        return 1;
+    }
+    return 0;
 }
 
 int openAndSave(const QString& path)
