@@ -72,8 +72,8 @@ TEST(FaceSetTest, ManyDifferentFacesEachSaveTheirOwn)
         EXPECT_EQ(surfaces[static_cast<size_t>(f)].dict(), ownSurfaceDict(set[f])) << "face " << f;
 }
 
-// Faces set up as copies of one face hold one copy of its slots, which sharing keeps to the copy it settles on;
-// alike faces holding their own copies come to share it, and faces that differ keep theirs.
+// Faces set up as copies of one face hold one copy of its slots, which sharing keeps to the copy it settles
+// on; alike faces holding their own copies come to share it, and faces that differ keep theirs.
 TEST(FaceSetTest, SharingSlotsKeepsCopiedFacesTogetherWithTheCopyTheirFirstSettlesOn)
 {
     FaceSet earlier = facesWithSlots(1, 4);

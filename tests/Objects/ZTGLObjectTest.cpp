@@ -426,7 +426,8 @@ TEST_F(SceneObjectTest, OldestKeysGiveTheSlotsOfMediaSetAnew)
         for (ZTGLObject* o : {&object, &setAnew})
             o->SetMapRectToTextureOfFace(QRectF(0.0, 0.25, 1.0, 0.5), TextureSlot::kReflectionUnit, 1);
         for (int f = 0; f < 4; ++f) {
-            EXPECT_EQ(object.GetTexObjOfFaceOfTexture(f, TextureSlot::kReflectionUnit), cache.texture(reflection));
+            EXPECT_EQ(object.GetTexObjOfFaceOfTexture(f, TextureSlot::kReflectionUnit),
+                      cache.texture(reflection));
             EXPECT_EQ(object.face(f)->mappedUnits, setAnew.face(f)->mappedUnits) << "face " << f;
             for (int k = 0; k < object.face(f)->slots.count(); ++k)
                 EXPECT_TRUE(*object.slot(f, k) == *setAnew.slot(f, k)) << "face " << f << " unit " << k;
