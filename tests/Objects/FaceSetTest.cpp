@@ -72,4 +72,31 @@ TEST(FaceSetTest, ManyDifferentFacesEachSaveTheirOwn)
         EXPECT_EQ(surfaces[static_cast<size_t>(f)].dict(), ownSurfaceDict(set[f])) << "face " << f;
 }
 
+// Faces set up as copies of one face hold one copy of its slots, which sharing keeps to the copy it settles
+// on; alike faces holding their own copies come to share it, and faces that differ keep theirs.
+TEST(FaceSetTest, SharingSlotsKeepsCopiedFacesTogetherWithTheCopyTheirFirstSettlesOn)
+{
+    FaceSet earlier = facesWithSlots(1, 4);
+    earlier[0].slots.edit(1).path = "a.png";
+    earlier.shareSlotsIfAlike();
+
+    FaceSet set = facesWithSlots(8, 4);
+    set[0].slots.edit(1).path = "a.png";
+    for (int f = 1; f < 4; ++f)
+        set[f].slots = set[0].slots;
+    set[4].slots.edit(1).path = "a.png";
+    set[5].slots.edit(1).path = "b.png";
+    for (int f = 6; f < 8; ++f)
+        set[f].slots = set[5].slots;
+    set.shareSlotsIfAlike();
+
+    for (int f = 0; f < 5; ++f)
+        EXPECT_TRUE(set[f].slots.sharesWith(earlier[0].slots)) << "face " << f;
+    for (int f = 5; f < 8; ++f) {
+        EXPECT_FALSE(set[f].slots.sharesWith(earlier[0].slots)) << "face " << f;
+        EXPECT_TRUE(set[f].slots.sharesWith(set[5].slots)) << "face " << f;
+        EXPECT_EQ(set[f].slots[1].path, "b.png") << "face " << f;
+    }
+}
+
 } // namespace

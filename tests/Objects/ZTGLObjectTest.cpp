@@ -392,6 +392,58 @@ TEST_F(SceneObjectTest, OldestPerFaceKeysReadIntoFacesAndSlots)
     EXPECT_EQ(object.face(0)->mappedUnits, (std::vector<int>{1, 2}));
 }
 
+// The faces read from the oldest keys keep the reflection map they were made with instead of taking it again:
+// each slot, its coordinates and the media kind later coordinates follow must be as if every named medium had
+// been set anew, and faces whose slots are alike share one copy of them.
+TEST_F(SceneObjectTest, OldestKeysGiveTheSlotsOfMediaSetAnew)
+{
+    const QString reflection = cache.reflectionMapPath();
+    const std::pair<const char*, Dict> cases[] = {
+        {"no media", Dict()},
+        {"image on the first face", Dict{{"gImagePaths", ValueArray{"wall.png"}}}},
+        {"image on the second face", Dict{{"gImagePaths", ValueArray{"", "wall.png"}}}},
+        {"composition on the first face", Dict{{"gMoviePaths", ValueArray{"scene.qtz"}}}},
+        {"reflection opacities", Dict{{"gPlasticValuesArray", ValueArray{0.5, 0.5, 0.7}}}},
+        {"partial image map", Dict{{"gImagePaths", ValueArray{"wall.png", "wall.png"}},
+                                   {"gImageFrames", ValueArray{"{{0, 0.25}, {1, 0.5}}"}}}},
+    };
+    for (const auto& [name, oldKeys] : cases) {
+        SCOPED_TRACE(name);
+        Dict dict = facesDict(4);
+        for (const auto& [key, value] : oldKeys)
+            dict.set(key, value);
+        FakeSprite sprite("read");
+        ZTGLObject& object = make(sprite, dict);
+        FakeSprite againSprite("set anew");
+        ZTGLObject& setAnew = make(againSprite, dict);
+        for (int f = 0; f < 4; ++f)
+            for (int k = 0; k < setAnew.face(f)->slots.heldCount(); ++k)
+                if (const QString path = setAnew.slot(f, k)->path; !path.isEmpty())
+                    setAnew.SetTexPathFaceIndexTexIndex(path, f, k);
+        EXPECT_EQ(cache.users(reflection), 8);
+
+        // Coordinates computed from now on follow the kind of the last medium set.
+        for (ZTGLObject* o : {&object, &setAnew})
+            o->SetMapRectToTextureOfFace(QRectF(0.0, 0.25, 1.0, 0.5), TextureSlot::kReflectionUnit, 1);
+        for (int f = 0; f < 4; ++f) {
+            EXPECT_EQ(object.GetTexObjOfFaceOfTexture(f, TextureSlot::kReflectionUnit),
+                      cache.texture(reflection));
+            EXPECT_EQ(object.face(f)->mappedUnits, setAnew.face(f)->mappedUnits) << "face " << f;
+            for (int k = 0; k < object.face(f)->slots.count(); ++k)
+                EXPECT_TRUE(*object.slot(f, k) == *setAnew.slot(f, k)) << "face " << f << " unit " << k;
+            for (int g = 0; g < f; ++g) {
+                bool alike = true;
+                for (int k = 0; k < object.face(f)->slots.count(); ++k)
+                    alike = alike && *object.slot(f, k) == *object.slot(g, k);
+                EXPECT_EQ(object.face(f)->slots.sharesWith(object.face(g)->slots), alike) << f << " " << g;
+            }
+        }
+        EXPECT_EQ(PropertyListCodec::toBinary(Value(object.GetCastDict())),
+                  PropertyListCodec::toBinary(Value(setAnew.GetCastDict())));
+    }
+    EXPECT_EQ(cache.totalUsers(), 0);
+}
+
 // ---- Faces and slots ----
 
 TEST_F(SceneObjectTest, FaceColourAndEmissionGiveTheOpenGLEmission)

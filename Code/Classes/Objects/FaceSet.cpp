@@ -39,6 +39,32 @@ TextureSlot* FaceSet::mutableSlot(int face, int unit)
     return isSlotInRange(face, unit) ? &mFaces[face].slots.edit(unit) : nullptr;
 }
 
+void FaceSet::shareSlotsIfAlike()
+{
+    // The faces copied from one starting face hold one copy of its slots: comparing them again with the faces
+    // remembered for sharing would find the same. The first few distinct copies are looked for, so that a
+    // model of thousands of different faces stays linear.
+    struct Shared
+    {
+        FaceTextureSlots before;
+        const FaceTextureSlots* after;
+    };
+    std::vector<Shared> distinct;
+    for (FaceRecord& record : mFaces) {
+        FaceTextureSlots& slots = record.slots;
+        const auto same = std::find_if(distinct.begin(), distinct.end(), [&slots](const Shared& earlier) {
+            return earlier.before.sharesWith(slots) && earlier.before.count() == slots.count();
+        });
+        if (same != distinct.end()) {
+            slots = *same->after;
+            continue;
+        }
+        if (distinct.size() < FaceTextureSlots::kRememberedForSharing)
+            distinct.push_back({slots, &slots});
+        slots.shareIfAlike();
+    }
+}
+
 void FaceSet::rebuildMappedUnits(int f)
 {
     if (!isFaceInRange(f))

@@ -34,6 +34,10 @@ public:
     std::vector<FaceRecord>::const_iterator begin() const { return mFaces.begin(); }
     std::vector<FaceRecord>::const_iterator end() const { return mFaces.end(); }
 
+    // Once the faces are set up: each face shares its slots with an alike face set up before it
+    // (FaceTextureSlots::shareIfAlike); faces that held one copy of their slots go on holding one,
+    // uncompared.
+    void shareSlotsIfAlike();
     // Lists the units of a face whose slot is on and holds a texture.
     void rebuildMappedUnits(int face);
     // The slots that show a movie on a face that is on.

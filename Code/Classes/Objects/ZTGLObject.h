@@ -251,7 +251,6 @@ public:
 
     // ---- Texture slots ----
 
-    void CreateDefaultTextureOfFace(int unit, int face);
     void SetTexPathFaceIndexTexIndex(const QString& path, int face, int unit);
     void EmptyTextureOfFace(int unit, int face);
     void SetTexUVOfFace(int unit, int face);
@@ -500,6 +499,8 @@ private:
     bool copyStartingFace(int face, int from, const ValueArray& faceNames);
     void makeDefaultSlot(int face, int unit);
     void readSurfaceDict(const Dict& surface, int face);
+    // Sets the media the old per-face keys named on the slots, once all of them are read.
+    void loadStoredMedia();
     void applyStoredMovieSettings(int face, int unit);
     void applyMovieSettingsToTexture(TextureSlot& slot);
     void replaceMedia(int face, int unit, const QString& path, int kind);

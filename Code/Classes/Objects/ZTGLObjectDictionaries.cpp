@@ -1,6 +1,8 @@
 #include "Objects/ZTGLObject.h"
 
 #include "Objects/FloatValue.h"
+#include "Objects/MediaTexture.h"
+#include "Objects/ObjectServices.h"
 #include "Objects/ObjectSprite.h"
 #include "Objects/ObjectVersionScope.h"
 #include "Objects/SceneObjectRegistry.h"
@@ -24,6 +26,15 @@ RGBAColor colourOf(const Value& value)
 int entriesForFaces(const Value& array, int faces)
 {
     return std::min(static_cast<int>(array.array().size()), faces);
+}
+
+// Whether a slot shows the picture its face was made with: the old keys name paths for the image and movie
+// units alone, and a slot that holds a texture took it for its path. Movies take the stored movie settings
+// when set, and a high-resolution movie path would be dropped by setting it again, so those are set again.
+bool showsStartingMedia(const TextureSlot& texSlot, int unit)
+{
+    return unit != TextureSlot::kImageUnit && unit != TextureSlot::kMovieUnit &&
+           texSlot.textureKind() == MediaTexture::kImage && texSlot.hrPath.isEmpty();
 }
 
 // Exactly the TextureDict of an unused slot, reals bit for bit as they are written back.
@@ -304,16 +315,36 @@ void ZTGLObject::SetSurfacesWithOldDict(const Dict& castDict)
     SetMovieAutorepeatArray(castDict.value(QStringLiteral("gMovieAutorepeatArray")));
     SetMovieDontRestartWhenLoopArray(castDict.value(QStringLiteral("gMovieDontRestartWhenLoopArray")));
     SetDefaultFillMode();
+    loadStoredMedia();
+    mFaces.shareSlotsIfAlike();
+}
+
+// The media named by the old keys are loaded once all keys are read. A slot that shows what its face started
+// with (the reflection map) keeps it: taking the same picture again would change nothing but the kind of the
+// last medium set, which is then set as taking it would.
+void ZTGLObject::loadStoredMedia()
+{
+    int keptFace = -1;
+    int keptUnit = -1;
     for (int f = 0; f < mTotSurfaces; ++f) {
         for (int k = 0; k < mFaces[f].slots.heldCount(); ++k) {
-            const QString path = std::as_const(mFaces[f].slots)[k].path;
-            if (path.isEmpty())
+            const TextureSlot& texSlot = std::as_const(mFaces[f].slots)[k];
+            if (texSlot.path.isEmpty())
                 continue;
+            keptFace = showsStartingMedia(texSlot, k) ? f : -1;
+            keptUnit = k;
+            if (keptFace >= 0)
+                continue;
+            const QString path = texSlot.path;
             SetTexPathFaceIndexTexIndex(path, f, k);
             applyStoredMovieSettings(f, k);
         }
         MakeTexUnitMappedIndexesOfFace(f);
-        mFaces[f].slots.shareIfAlike();
+    }
+    if (keptFace >= 0) {
+        const ObjectServices& services = ObjectServices::current();
+        const QString& path = std::as_const(mFaces[keptFace].slots)[keptUnit].path;
+        mQuartzComposition = services.isFileQuartz(services.GetAbsolutePathName(path));
     }
 }
 

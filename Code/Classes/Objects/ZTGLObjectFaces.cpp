@@ -13,8 +13,8 @@
 
 namespace {
 
-// The faces from this one on start as copies of the one before it.
-constexpr int kFirstCopiedFace = 2;
+// The faces from this one on start as copies of the first.
+constexpr int kFirstCopiedFace = 1;
 
 // A face without a name of its own (past the names given) has none.
 QString faceNameAt(const ValueArray& faceNames, int face)
@@ -83,9 +83,9 @@ void ZTGLObject::makeFace(int f, const ValueArray& faceNames)
         makeDefaultSlot(f, k);
 }
 
-// Every face after the second starts as the second did: only the making of the first may leave the object
-// changed for the faces after it (texture coordinates follow the kind of the last medium set). An object of
-// many faces, or a document of thousands of objects, so makes two of them. Lists are not built while the
+// Every face after the first starts as the first did: a face is made from nothing the object holds (its
+// reflection map sets the media kind its texture coordinates follow before they are computed), so an object
+// of many faces, or a document of thousands of objects, makes one of them. Lists are not built while the
 // object is made, the copies share the starting slots until one of them changes its own, and each face still
 // takes its own use of the media they show (the reflection map).
 bool ZTGLObject::copyStartingFace(int f, int from, const ValueArray& faceNames)
@@ -118,20 +118,18 @@ bool ZTGLObject::copyStartingFace(int f, int from, const ValueArray& faceNames)
     return true;
 }
 
+// Set up in place: nothing but the reflection map's media and coordinates depends on the object.
 void ZTGLObject::makeDefaultSlot(int f, int k)
 {
-    CreateDefaultTextureOfFace(k, f);
     TextureSlot& slot = mFaces[f].slots.edit(k);
+    slot = TextureSlot();
     slot.on = k < 3 ? 1 : 0;
     slot.projection = k == TextureSlot::kReflectionUnit ? 1 : 0;
     slot.opacity = k == TextureSlot::kReflectionUnit ? 0.25f : 1.0f;
-    SetTexFillModeFaceIndexTexIndex(k == TextureSlot::kMovieUnit ? 1 : 0, f, k);
-    slot.texture = nullptr;
+    slot.setFillMode(k == TextureSlot::kMovieUnit ? 1 : 0);
+    slot.setBlendMode(k == TextureSlot::kReflectionUnit ? 2 : (k == TextureSlot::kImageUnit ? 1 : 0));
     if (k == TextureSlot::kReflectionUnit)
         SetTexPathFaceIndexTexIndex(MediaCache::current().reflectionMapPath(), f, k);
-    const unsigned blend = k == TextureSlot::kReflectionUnit ? 2 : (k == TextureSlot::kImageUnit ? 1 : 0);
-    SetTextureBlendModeOfFaceBlendMode(k, f, blend);
-    SetTexUVOfFace(k, f);
 }
 
 void ZTGLObject::ReleaseTextures()

@@ -12,12 +12,6 @@
 
 #include <algorithm>
 
-void ZTGLObject::CreateDefaultTextureOfFace(int k, int f)
-{
-    if (TextureSlot* texSlot = mutableSlot(f, k))
-        *texSlot = TextureSlot();
-}
-
 void ZTGLObject::SetTexPathFaceIndexTexIndex(const QString& requestedPath, int f, int k)
 {
     if (!isSlotInRange(f, k))
