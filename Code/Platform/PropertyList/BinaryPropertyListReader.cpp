@@ -52,6 +52,8 @@ BinaryPropertyListReader::BinaryPropertyListReader(const QByteArray& data)
 
 std::optional<Value> BinaryPropertyListReader::read(const QByteArray& data)
 {
+    if (data.size() > PropertyListLimits::maxInputBytes)
+        return std::nullopt;
     BinaryPropertyListReader reader(data);
     if (!reader.mTrailerHolds)
         return std::nullopt;
@@ -128,9 +130,11 @@ uint32_t BinaryPropertyListReader::readContainer(uint64_t index, uint64_t pos, u
     uint64_t count = 0;
     if (!readCount(&pos, marker, &count) || count > UINT64_MAX / 2)
         return kFailed;
-    const uint64_t refs = marker >> 4 == DictMarker ? 2 * count : count;
-    if (refs > (mOffsetTable - pos) / static_cast<uint64_t>(mRefSize) ||
-        mOpenContainers > PropertyListLimits::maxDepth)
+    const bool isDict = marker >> 4 == DictMarker;
+    const uint64_t refs = isDict ? 2 * count : count;
+    // The limits keep a list's references far below 2^31, and its distinct containers' items below 2^32.
+    if (refs > (mOffsetTable - pos) / static_cast<uint64_t>(mRefSize) || refs >= kDictShape ||
+        refs > UINT32_MAX - mDistinctItems.size() || mOpenContainers > PropertyListLimits::maxDepth)
         return kFailed;
     const size_t firstChild = mChildren.size();
     uint64_t hash = marker >> 4;
@@ -147,44 +151,32 @@ uint32_t BinaryPropertyListReader::readContainer(uint64_t index, uint64_t pos, u
     }
     --mOpenContainers;
     const auto shortHash = static_cast<uint32_t>(hash);
-    uint32_t equal = findEqualContainer(marker, count, firstChild, shortHash);
+    const uint32_t shape = static_cast<uint32_t>(refs) | (isDict ? kDictShape : 0);
+    uint32_t equal = findEqualContainer(shape, firstChild, shortHash);
     if (equal == kUnread) {
         equal = static_cast<uint32_t>(index);
         mValues[index] = buildContainer(marker, count, firstChild);
-        rememberDistinct(equal, shortHash);
+        rememberDistinct(equal, shortHash, shape, firstChild);
     }
     mChildren.resize(firstChild);
     return mEqualTo[index] = equal;
 }
 
-uint32_t BinaryPropertyListReader::findEqualContainer(uint8_t marker, uint64_t count, size_t firstChild,
-                                                      uint32_t hash) const
+uint32_t BinaryPropertyListReader::findEqualContainer(uint32_t shape, size_t firstChild, uint32_t hash) const
 {
     const size_t mask = mDistinct.size() - 1;
+    const size_t bytes = (shape & ~kDictShape) * sizeof(uint32_t);
     for (size_t slot = hash & mask; mDistinct[slot].object != kUnread; slot = (slot + 1) & mask) {
-        if (mDistinct[slot].hash == hash && sameContents(mDistinct[slot].object, marker, count, firstChild))
-            return mDistinct[slot].object;
+        const Slot& candidate = mDistinct[slot];
+        if (candidate.hash == hash && candidate.shape == shape &&
+            (bytes == 0 ||
+             std::memcmp(mDistinctItems.data() + candidate.firstItem, mChildren.data() + firstChild, bytes) == 0))
+            return candidate.object;
     }
     return kUnread;
 }
 
-bool BinaryPropertyListReader::sameContents(uint32_t container, uint8_t marker, uint64_t count,
-                                            size_t firstChild) const
-{
-    uint64_t pos = objectOffset(container);
-    const uint8_t otherMarker = byteAt(pos++);
-    uint64_t otherCount = 0;
-    if (otherMarker >> 4 != marker >> 4 || !readCount(&pos, otherMarker, &otherCount) || otherCount != count)
-        return false;
-    const uint64_t refs = marker >> 4 == DictMarker ? 2 * count : count;
-    for (uint64_t i = 0; i < refs; ++i) {
-        if (mEqualTo[refAt(pos, i)] != mChildren[firstChild + i])
-            return false;
-    }
-    return true;
-}
-
-void BinaryPropertyListReader::rememberDistinct(uint32_t index, uint32_t hash)
+void BinaryPropertyListReader::rememberDistinct(uint32_t index, uint32_t hash, uint32_t shape, size_t firstChild)
 {
     if (2 * (mDistinctCount + 1) > mDistinct.size()) {
         std::vector<Slot> grown(2 * mDistinct.size());
@@ -203,7 +195,9 @@ void BinaryPropertyListReader::rememberDistinct(uint32_t index, uint32_t hash)
     size_t slot = hash & mask;
     while (mDistinct[slot].object != kUnread)
         slot = (slot + 1) & mask;
-    mDistinct[slot] = Slot{index, hash};
+    mDistinct[slot] = Slot{index, hash, shape, static_cast<uint32_t>(mDistinctItems.size())};
+    mDistinctItems.insert(mDistinctItems.end(), mChildren.begin() + static_cast<std::ptrdiff_t>(firstChild),
+                          mChildren.end());
     ++mDistinctCount;
 }
 

@@ -32,9 +32,8 @@ private:
     // its value then in mValues; kFailed when libplist must read the list.
     uint32_t readObject(uint64_t index);
     uint32_t readContainer(uint64_t index, uint64_t pos, uint8_t marker);
-    uint32_t findEqualContainer(uint8_t marker, uint64_t count, size_t firstChild, uint32_t hash) const;
-    bool sameContents(uint32_t container, uint8_t marker, uint64_t count, size_t firstChild) const;
-    void rememberDistinct(uint32_t index, uint32_t hash);
+    uint32_t findEqualContainer(uint32_t shape, size_t firstChild, uint32_t hash) const;
+    void rememberDistinct(uint32_t index, uint32_t hash, uint32_t shape, size_t firstChild);
     Value buildContainer(uint8_t marker, uint64_t count, size_t firstChild) const;
     bool readScalar(uint64_t pos, uint8_t marker, Value* out) const;
     bool decodeString(uint64_t pos, uint8_t marker, QString* out) const;
@@ -67,14 +66,21 @@ private:
     // By object: its value, for the objects that share their own. A key used in every dictionary is one
     // shared QString, equal containers one shared container.
     std::vector<Value> mValues;
-    // The containers that share their own value, by the hash of their contents (open addressing).
+    // The containers that share their own value, by the hash of their contents (open addressing). Each
+    // keeps its items' objects side by side in mDistinctItems, so that telling whether a container just read
+    // equals it is one comparison of memory, not a walk through its references and what they stand for.
     struct Slot
     {
         uint32_t object = kUnread;
         uint32_t hash = 0;
+        // The number of references, with kDictShape set for a dictionary.
+        uint32_t shape = 0;
+        uint32_t firstItem = 0;
     };
+    static constexpr uint32_t kDictShape = uint32_t(1) << 31;
     std::vector<Slot> mDistinct;
     size_t mDistinctCount = 0;
+    std::vector<uint32_t> mDistinctItems;
     // The containers being read, innermost last: the objects whose values their items share.
     std::vector<uint32_t> mChildren;
 };

@@ -64,6 +64,45 @@ constexpr std::array<signed char, 256> makeXmlReaderBase64Table()
 
 constexpr std::array<signed char, 256> kXmlReaderBase64 = makeXmlReaderBase64Table();
 
+// For each place in a group of four, a character's six bits already shifted into the group's 24 bits, or a
+// bit above them for anything else: a whole group is four lookups and one test.
+constexpr uint32_t kNotInGroup = uint32_t(1) << 24;
+
+constexpr std::array<uint32_t, 256> makeXmlReaderGroupTable(int place)
+{
+    std::array<uint32_t, 256> table{};
+    for (int c = 0; c < 256; ++c) {
+        const signed char sextet = kXmlReaderBase64[static_cast<size_t>(c)];
+        table[static_cast<size_t>(c)] =
+            sextet >= 0 ? uint32_t(sextet) << (18 - 6 * place) : kNotInGroup;
+    }
+    return table;
+}
+
+constexpr std::array<std::array<uint32_t, 256>, 4> kXmlReaderGroupPlaces = {
+    makeXmlReaderGroupTable(0), makeXmlReaderGroupTable(1), makeXmlReaderGroupTable(2),
+    makeXmlReaderGroupTable(3)};
+
+// Decodes the whole groups from `*at` on, up to the first that holds anything but base64 digits (a line
+// break, padding); both `*at` and `*write` move past what was decoded.
+void decodeWholeGroups(const unsigned char* chars, qsizetype size, qsizetype* at, char** write)
+{
+    const auto& [place0, place1, place2, place3] = kXmlReaderGroupPlaces;
+    qsizetype from = *at;
+    char* out = *write;
+    for (; size - from >= 4; from += 4, out += 3) {
+        const uint32_t group = place0[chars[from]] | place1[chars[from + 1]] | place2[chars[from + 2]] |
+                               place3[chars[from + 3]];
+        if (group & kNotInGroup)
+            break;
+        out[0] = static_cast<char>(group >> 16);
+        out[1] = static_cast<char>(group >> 8);
+        out[2] = static_cast<char>(group);
+    }
+    *at = from;
+    *write = out;
+}
+
 void appendUtf8(uint32_t code, QByteArray* out)
 {
     if (code < 0x80) {
@@ -499,22 +538,11 @@ bool XmlPropertyListReader::parseData(QByteArrayView text, Value* out)
     const auto* chars = reinterpret_cast<const unsigned char*>(text.data());
     const qsizetype size = text.size();
     for (qsizetype at = 0; at < size; ++at) {
-        // Most of a block is whole groups of four between line breaks: they are decoded at once.
-        if (filled == 0 && at + 4 <= size) {
-            const int a = kXmlReaderBase64[chars[at]];
-            const int b = kXmlReaderBase64[chars[at + 1]];
-            const int c = kXmlReaderBase64[chars[at + 2]];
-            const int d = kXmlReaderBase64[chars[at + 3]];
-            if ((a | b | c | d) >= 0) {
-                if (padding > 0)
-                    return false;
-                const uint32_t whole = (uint32_t(a) << 18) | (uint32_t(b) << 12) | (uint32_t(c) << 6) | uint32_t(d);
-                *write++ = static_cast<char>(whole >> 16);
-                *write++ = static_cast<char>(whole >> 8);
-                *write++ = static_cast<char>(whole);
-                at += 3;
-                continue;
-            }
+        // Most of a block is whole groups of four between line breaks: they are decoded a line at a time.
+        if (filled == 0 && padding == 0) {
+            decodeWholeGroups(chars, size, &at, &write);
+            if (at == size)
+                break;
         }
         const signed char sextet = kXmlReaderBase64[chars[at]];
         if (sextet == kBase64Space)
