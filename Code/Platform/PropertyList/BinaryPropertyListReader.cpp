@@ -1,6 +1,5 @@
 #include "Platform/PropertyList/BinaryPropertyListReader.h"
 
-#include "Platform/PropertyList/BigEndianUnsigned.h"
 #include "Platform/PropertyList/BinaryPropertyListMarker.h"
 #include "Platform/PropertyList/PropertyListDate.h"
 #include "Platform/PropertyList/PropertyListLimits.h"
@@ -20,6 +19,16 @@ void makeXmlWritable(QString* text)
         if (PropertyListWriteCheck::isCharacterXmlCannotCarry(c.unicode()))
             c = QChar::ReplacementCharacter;
     }
+}
+
+// Compared in place: containers hold a few items, fewer than a call to compare memory costs.
+bool sameItems(const uint32_t* items, const uint32_t* others, uint32_t count)
+{
+    for (uint32_t i = 0; i < count; ++i) {
+        if (items[i] != others[i])
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -46,7 +55,6 @@ BinaryPropertyListReader::BinaryPropertyListReader(const QByteArray& data)
     if (!mTrailerHolds)
         return;
     mEqualTo.assign(mObjectCount, kUnread);
-    mValues.resize(mObjectCount);
     mDistinct.resize(1024);
 }
 
@@ -61,21 +69,6 @@ std::optional<Value> BinaryPropertyListReader::read(const QByteArray& data)
     if (top == kFailed)
         return std::nullopt;
     return reader.mValues[top];
-}
-
-uint64_t BinaryPropertyListReader::readBigEndian(uint64_t pos, int width) const
-{
-    return readBigEndianUnsigned(mBytes + pos, width);
-}
-
-uint64_t BinaryPropertyListReader::objectOffset(uint64_t index) const
-{
-    return readBigEndian(mOffsetTable + index * static_cast<uint64_t>(mOffsetSize), mOffsetSize);
-}
-
-uint64_t BinaryPropertyListReader::refAt(uint64_t pos, uint64_t i) const
-{
-    return readBigEndian(pos + i * static_cast<uint64_t>(mRefSize), mRefSize);
 }
 
 bool BinaryPropertyListReader::readCount(uint64_t* pos, uint8_t marker, uint64_t* count) const
@@ -111,7 +104,7 @@ uint32_t BinaryPropertyListReader::readObject(uint64_t index)
     const int type = marker >> 4;
     if (type == ArrayMarker || type == DictMarker)
         return readContainer(index, pos, marker);
-    Value& value = mValues[index];
+    Value value;
     if (type == AsciiStringMarker || type == Utf16StringMarker) {
         QString string;
         if (!decodeString(pos, marker, &string))
@@ -120,11 +113,13 @@ uint32_t BinaryPropertyListReader::readObject(uint64_t index)
     } else if (!readScalar(pos, marker, &value)) {
         return kFailed;
     }
-    return mEqualTo[index] = static_cast<uint32_t>(index);
+    mValues.push_back(std::move(value));
+    return mEqualTo[index] = static_cast<uint32_t>(mValues.size() - 1);
 }
 
 // The items are read first: two containers are equal when their items are the same objects, or equal
-// containers, in the same order. Scalars are compared by object only, as writers store each once.
+// containers, in the same order, which is when they have the same places in mValues. Scalars are compared
+// by object only, as writers store each once.
 uint32_t BinaryPropertyListReader::readContainer(uint64_t index, uint64_t pos, uint8_t marker)
 {
     uint64_t count = 0;
@@ -140,7 +135,11 @@ uint32_t BinaryPropertyListReader::readContainer(uint64_t index, uint64_t pos, u
     uint64_t hash = marker >> 4;
     ++mOpenContainers;
     for (uint64_t i = 0; i < refs; ++i) {
-        const uint32_t child = readObject(refAt(pos, i));
+        // Most items are keys and numbers read before: their values are taken without a call.
+        const uint64_t ref = refAt(pos, i);
+        uint32_t child = ref < mObjectCount ? mEqualTo[ref] : kFailed;
+        if (child == kUnread)
+            child = readObject(ref);
         if (child == kFailed) {
             --mOpenContainers;
             return kFailed;
@@ -154,8 +153,8 @@ uint32_t BinaryPropertyListReader::readContainer(uint64_t index, uint64_t pos, u
     const uint32_t shape = static_cast<uint32_t>(refs) | (isDict ? kDictShape : 0);
     uint32_t equal = findEqualContainer(shape, firstChild, shortHash);
     if (equal == kUnread) {
-        equal = static_cast<uint32_t>(index);
-        mValues[index] = buildContainer(marker, count, firstChild);
+        mValues.push_back(buildContainer(marker, count, firstChild));
+        equal = static_cast<uint32_t>(mValues.size() - 1);
         rememberDistinct(equal, shortHash, shape, firstChild);
     }
     mChildren.resize(firstChild);
@@ -165,27 +164,26 @@ uint32_t BinaryPropertyListReader::readContainer(uint64_t index, uint64_t pos, u
 uint32_t BinaryPropertyListReader::findEqualContainer(uint32_t shape, size_t firstChild, uint32_t hash) const
 {
     const size_t mask = mDistinct.size() - 1;
-    const size_t bytes = (shape & ~kDictShape) * sizeof(uint32_t);
-    for (size_t slot = hash & mask; mDistinct[slot].object != kUnread; slot = (slot + 1) & mask) {
+    for (size_t slot = hash & mask; mDistinct[slot].value != kUnread; slot = (slot + 1) & mask) {
         const Slot& candidate = mDistinct[slot];
         if (candidate.hash == hash && candidate.shape == shape &&
-            (bytes == 0 ||
-             std::memcmp(mDistinctItems.data() + candidate.firstItem, mChildren.data() + firstChild, bytes) == 0))
-            return candidate.object;
+            sameItems(mDistinctItems.data() + candidate.firstItem, mChildren.data() + firstChild,
+                      shape & ~kDictShape))
+            return candidate.value;
     }
     return kUnread;
 }
 
-void BinaryPropertyListReader::rememberDistinct(uint32_t index, uint32_t hash, uint32_t shape, size_t firstChild)
+void BinaryPropertyListReader::rememberDistinct(uint32_t value, uint32_t hash, uint32_t shape, size_t firstChild)
 {
     if (2 * (mDistinctCount + 1) > mDistinct.size()) {
         std::vector<Slot> grown(2 * mDistinct.size());
         const size_t mask = grown.size() - 1;
         for (const Slot& old : mDistinct) {
-            if (old.object == kUnread)
+            if (old.value == kUnread)
                 continue;
             size_t slot = old.hash & mask;
-            while (grown[slot].object != kUnread)
+            while (grown[slot].value != kUnread)
                 slot = (slot + 1) & mask;
             grown[slot] = old;
         }
@@ -193,9 +191,9 @@ void BinaryPropertyListReader::rememberDistinct(uint32_t index, uint32_t hash, u
     }
     const size_t mask = mDistinct.size() - 1;
     size_t slot = hash & mask;
-    while (mDistinct[slot].object != kUnread)
+    while (mDistinct[slot].value != kUnread)
         slot = (slot + 1) & mask;
-    mDistinct[slot] = Slot{index, hash, shape, static_cast<uint32_t>(mDistinctItems.size())};
+    mDistinct[slot] = Slot{value, hash, shape, static_cast<uint32_t>(mDistinctItems.size())};
     mDistinctItems.insert(mDistinctItems.end(), mChildren.begin() + static_cast<std::ptrdiff_t>(firstChild),
                           mChildren.end());
     ++mDistinctCount;
