@@ -174,7 +174,8 @@ uint32_t BinaryPropertyListReader::findEqualContainer(uint32_t shape, size_t fir
     return kUnread;
 }
 
-void BinaryPropertyListReader::rememberDistinct(uint32_t value, uint32_t hash, uint32_t shape, size_t firstChild)
+void BinaryPropertyListReader::rememberDistinct(uint32_t value, uint32_t hash, uint32_t shape,
+                                                size_t firstChild)
 {
     if (2 * (mDistinctCount + 1) > mDistinct.size()) {
         std::vector<Slot> grown(2 * mDistinct.size());

@@ -73,8 +73,7 @@ constexpr std::array<uint32_t, 256> makeXmlReaderGroupTable(int place)
     std::array<uint32_t, 256> table{};
     for (int c = 0; c < 256; ++c) {
         const signed char sextet = kXmlReaderBase64[static_cast<size_t>(c)];
-        table[static_cast<size_t>(c)] =
-            sextet >= 0 ? uint32_t(sextet) << (18 - 6 * place) : kNotInGroup;
+        table[static_cast<size_t>(c)] = sextet >= 0 ? uint32_t(sextet) << (18 - 6 * place) : kNotInGroup;
     }
     return table;
 }
@@ -91,8 +90,8 @@ void decodeWholeGroups(const unsigned char* chars, qsizetype size, qsizetype* at
     qsizetype from = *at;
     char* out = *write;
     for (; size - from >= 4; from += 4, out += 3) {
-        const uint32_t group = place0[chars[from]] | place1[chars[from + 1]] | place2[chars[from + 2]] |
-                               place3[chars[from + 3]];
+        const uint32_t group =
+            place0[chars[from]] | place1[chars[from + 1]] | place2[chars[from + 2]] | place3[chars[from + 3]];
         if (group & kNotInGroup)
             break;
         out[0] = static_cast<char>(group >> 16);
