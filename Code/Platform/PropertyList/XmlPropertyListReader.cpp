@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QStringDecoder>
 #include <QTime>
+#include <QtEndian>
 
 #include <array>
 #include <charconv>
@@ -83,20 +84,31 @@ constexpr std::array<std::array<uint32_t, 256>, 4> kXmlReaderGroupPlaces = {
     makeXmlReaderGroupTable(3)};
 
 // Decodes the whole groups from `*at` on, up to the first that holds anything but base64 digits (a line
-// break, padding); both `*at` and `*write` move past what was decoded.
+// break, padding); both `*at` and `*write` move past what was decoded. Two groups are decoded at a time and
+// their six bytes stored as one eight-byte word: the two bytes past them lie within the room left for the
+// rest of the block's groups, or the three bytes of slack after them, and are written over by what follows.
 void decodeWholeGroups(const unsigned char* chars, qsizetype size, qsizetype* at, char** write)
 {
     const auto& [place0, place1, place2, place3] = kXmlReaderGroupPlaces;
+    const auto group = [&](const unsigned char* c) {
+        return place0[c[0]] | place1[c[1]] | place2[c[2]] | place3[c[3]];
+    };
     qsizetype from = *at;
     char* out = *write;
-    for (; size - from >= 4; from += 4, out += 3) {
-        const uint32_t group =
-            place0[chars[from]] | place1[chars[from + 1]] | place2[chars[from + 2]] | place3[chars[from + 3]];
-        if (group & kNotInGroup)
+    for (; size - from >= 8; from += 8, out += 6) {
+        const uint32_t first = group(chars + from);
+        const uint32_t second = group(chars + from + 4);
+        if ((first | second) & kNotInGroup)
             break;
-        out[0] = static_cast<char>(group >> 16);
-        out[1] = static_cast<char>(group >> 8);
-        out[2] = static_cast<char>(group);
+        qToBigEndian((uint64_t(first) << 40) | (uint64_t(second) << 16), out);
+    }
+    for (; size - from >= 4; from += 4, out += 3) {
+        const uint32_t bits = group(chars + from);
+        if (bits & kNotInGroup)
+            break;
+        out[0] = static_cast<char>(bits >> 16);
+        out[1] = static_cast<char>(bits >> 8);
+        out[2] = static_cast<char>(bits);
     }
     *at = from;
     *write = out;
