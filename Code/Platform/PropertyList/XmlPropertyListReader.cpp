@@ -89,9 +89,9 @@ constexpr std::array<std::array<uint32_t, 256>, 4> kXmlReaderGroupPlaces = {
 // rest of the block's groups, or the three bytes of slack after them, and are written over by what follows.
 void decodeWholeGroups(const unsigned char* chars, qsizetype size, qsizetype* at, char** write)
 {
-    const auto& [place0, place1, place2, place3] = kXmlReaderGroupPlaces;
-    const auto group = [&](const unsigned char* c) {
-        return place0[c[0]] | place1[c[1]] | place2[c[2]] | place3[c[3]];
+    const auto group = [](const unsigned char* c) {
+        const auto& places = kXmlReaderGroupPlaces;
+        return places[0][c[0]] | places[1][c[1]] | places[2][c[2]] | places[3][c[3]];
     };
     qsizetype from = *at;
     char* out = *write;
