@@ -95,6 +95,6 @@ private:
     std::vector<Slot> mDistinct;
     size_t mDistinctCount = 0;
     std::vector<uint32_t> mDistinctItems;
-    // The containers being read, innermost last: the objects whose values their items share.
+    // The containers being read, innermost last: the places in mValues of their items.
     std::vector<uint32_t> mChildren;
 };

@@ -86,7 +86,8 @@ constexpr std::array<std::array<uint32_t, 256>, 4> kXmlReaderGroupPlaces = {
 // Decodes the whole groups from `*at` on, up to the first that holds anything but base64 digits (a line
 // break, padding); both `*at` and `*write` move past what was decoded. Two groups are decoded at a time and
 // their six bytes stored as one eight-byte word: the two bytes past them lie within the room left for the
-// rest of the block's groups, or the three bytes of slack after them, and are written over by what follows.
+// rest of the block's groups, or the three bytes of slack after them, and are written over by what follows
+// or cut off with the slack.
 void decodeWholeGroups(const unsigned char* chars, qsizetype size, qsizetype* at, char** write)
 {
     const auto group = [](const unsigned char* c) {
