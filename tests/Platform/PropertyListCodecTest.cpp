@@ -499,8 +499,9 @@ TEST(PropertyListCodecTest, FilesAreWrittenAtomicallyAndErrorsNameTheFile)
     EXPECT_TRUE(error.contains("no/such/folder")) << error.toStdString();
 }
 
-// A file is read as its bytes are, whichever reader takes them: the mapped file's bytes are read directly,
-// and handed to libplist as bytes of their own, ended as a buffer's are, when they are its to read.
+// A file is read as its bytes are, whichever reader takes them, and its errors are theirs, naming the file:
+// lists the direct readers take, lists they leave to libplist (one filling a page to its last byte), lists
+// refused, and an empty file.
 TEST(PropertyListCodecTest, AFileReadsAsItsBytesRead)
 {
     const QByteArray leftToLibplist = "<plist><array><!-- c --><true/></array></plist>";

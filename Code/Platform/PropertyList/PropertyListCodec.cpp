@@ -244,48 +244,17 @@ std::optional<Value> readBinaryWhileChecked(const QByteArray& data, QString* err
     return value;
 }
 
-// The list in `data` as the direct readers read it; none, with `refused` set and the reason in `error`, when
-// the binary check refused it, and none alone when libplist must read it.
-std::optional<Value> readDirectly(const QByteArray& data, QString* error, bool* refused)
-{
-    *refused = false;
-    if (!BinaryPropertyListValidator::isBinary(data))
-        return XmlPropertyListReader::read(data);
-    if (!fitsLibplist(data, error)) {
-        *refused = true;
-        return std::nullopt;
-    }
-    bool checked = false;
-    std::optional<Value> value = readBinaryWhileChecked(data, error, &checked);
-    *refused = !checked;
-    return value;
-}
-
-// A document's text runs to tens of megabytes: mapping the file costs far less than reading it into a
-// fresh buffer, every page of which is faulted in and filled. The direct readers copy what they keep, so
-// the Value holds nothing of the mapping, which goes with the file. libplist is given bytes of its own,
-// ended as a QByteArray's are, never the mapping. What cannot be mapped (a resource, an empty file) is read.
-std::optional<Value> readBoundedFile(const QString& path, QString* error)
+std::optional<QByteArray> readBounded(const QString& path, QString* error)
 {
     const std::unique_ptr<QFile> file = RegularFile::openForReading(path, error);
     if (!file)
         return std::nullopt;
-    const qint64 size = file->size();
-    if (size > PropertyListLimits::maxInputBytes) {
+    if (file->size() > PropertyListLimits::maxInputBytes) {
         failPropertyList(error,
              QStringLiteral("property list is larger than %1 bytes").arg(PropertyListLimits::maxInputBytes));
         return std::nullopt;
     }
-    const uchar* mapped = size > 0 ? file->map(0, size) : nullptr;
-    if (!mapped)
-        return PropertyListCodec::fromData(file->readAll(), error);
-    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), size);
-    bool refused = false;
-    if (std::optional<Value> value = readDirectly(bytes, error, &refused))
-        return value;
-    if (refused)
-        return std::nullopt;
-    return PropertyListCodec::fromDataThroughLibplist(QByteArray(bytes.constData(), bytes.size()), error);
+    return file->readAll();
 }
 
 // Hands the encoded bytes to `write` in order, while they are valid; false when the value has no
@@ -360,11 +329,17 @@ PropertyListCodec::toBinaryWithItemsSpilling(const Dict& top, const QString& ite
 
 std::optional<Value> PropertyListCodec::fromData(const QByteArray& data, QString* error)
 {
-    bool refused = false;
-    if (std::optional<Value> value = readDirectly(data, error, &refused))
-        return value;
-    if (refused)
-        return std::nullopt;
+    if (BinaryPropertyListValidator::isBinary(data) && fitsLibplist(data, error)) {
+        bool checked = false;
+        std::optional<Value> value = readBinaryWhileChecked(data, error, &checked);
+        if (!checked)
+            return std::nullopt;
+        if (value)
+            return value;
+    } else if (!BinaryPropertyListValidator::isBinary(data)) {
+        if (std::optional<Value> value = XmlPropertyListReader::read(data))
+            return value;
+    }
     return fromDataThroughLibplist(data, error);
 }
 
@@ -397,7 +372,9 @@ std::optional<Value> PropertyListCodec::fromDataThroughLibplist(const QByteArray
 std::optional<Value> PropertyListCodec::readFile(const QString& path, QString* error)
 {
     QString problem;
-    std::optional<Value> value = readBoundedFile(path, &problem);
+    std::optional<Value> value;
+    if (const std::optional<QByteArray> bytes = readBounded(path, &problem))
+        value = fromData(*bytes, &problem);
     if (!value)
         failPropertyList(error, QStringLiteral("Cannot read \"%1\": %2").arg(path, problem));
     return value;
