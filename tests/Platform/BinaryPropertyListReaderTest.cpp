@@ -232,6 +232,7 @@ TEST(BinaryPropertyListReaderTest, EqualContainersAreReadOnceAndStayEachPlacesOw
         {"value", {bytes({0xD1, 1, 3}), bytes({0xD1, 1, 4})}, false},
         {"key", {bytes({0xD1, 1, 3}), bytes({0xD1, 2, 3})}, false},
         {"different inside", {bytes({0xA1, 8}), bytes({0xA1, 9}), bytes({0xA1, 3}), bytes({0xA1, 4})}, false},
+        {"the same text stored twice", {bytes({0xA1, 1}), bytes({0xA1, 8}), bytes({0x51, 'k'})}, false},
     };
     for (const auto& c : cases) {
         const QList<QByteArray> objects = QList<QByteArray>{bytes({0xA2, 6, 7})} + scalars + c.containers;

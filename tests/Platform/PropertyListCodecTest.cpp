@@ -499,6 +499,46 @@ TEST(PropertyListCodecTest, FilesAreWrittenAtomicallyAndErrorsNameTheFile)
     EXPECT_TRUE(error.contains("no/such/folder")) << error.toStdString();
 }
 
+// A file is read as its bytes are, whichever reader takes them, and its errors are theirs, naming the file:
+// lists the direct readers take, lists they leave to libplist (one filling a page to its last byte), lists
+// refused, and an empty file.
+TEST(PropertyListCodecTest, AFileReadsAsItsBytesRead)
+{
+    const QByteArray leftToLibplist = "<plist><array><!-- c --><true/></array></plist>";
+    struct FileCase
+    {
+        const char* name;
+        QByteArray bytes;
+    };
+    const FileCase cases[] = {
+        {"binary", PropertyListCodec::toBinary(sampleValue())},
+        {"XML", PropertyListCodec::toXml(sampleValue())},
+        {"XML libplist reads", leftToLibplist},
+        {"XML libplist reads, filling a page", leftToLibplist.leftJustified(4096, '\n')},
+        {"damaged binary", "bplist00 not really"},
+        {"damaged XML", "<plist><array><true/>"},
+        {"XML libplist refuses, filling a page", QByteArray("<plist><dict><key>a</key>").leftJustified(4096)},
+        {"empty", QByteArray()},
+    };
+    QTemporaryDir dir;
+    for (const FileCase& c : cases) {
+        const QString path = dir.filePath(QString::fromUtf8(c.name));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << c.name;
+        file.write(c.bytes);
+        file.close();
+        QString fileError;
+        QString dataError;
+        const std::optional<Value> read = PropertyListCodec::readFile(path, &fileError);
+        const std::optional<Value> fromBytes = PropertyListCodec::fromData(c.bytes, &dataError);
+        ASSERT_EQ(read.has_value(), fromBytes.has_value()) << c.name;
+        if (read)
+            EXPECT_EQ(*read, *fromBytes) << c.name;
+        else
+            EXPECT_EQ(fileError, QStringLiteral("Cannot read \"%1\": %2").arg(path, dataError)) << c.name;
+    }
+}
+
 namespace {
 
 // Python's plistlib is an independent reader of both formats. It re-dumps what it loads as JSON in a form

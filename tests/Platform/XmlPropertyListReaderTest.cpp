@@ -57,6 +57,11 @@ TEST(XmlPropertyListReaderTest, EveryValueKindReadsAsLibplistReadsIt)
                           "<date>1932-12-13T20:45:52Z</date><date>2000-02-29T23:59:59Z</date></array>")},
         {"data", inPlist("<array><data></data><data>AAAA</data><data>QUJD\n\tREVG</data><data>AB==</data>"
                          "<data>ABC=</data><data>\n\t/+/+\n\t</data><data>QU JD</data></array>")},
+        {"data in lines",
+         inPlist("<array><data>\n\tQUJDREVGR0hJSktM\n\tTU5PUFFS\n\t</data>"
+                 "<data>QUJDREVG\n\tR0g=\n\t</data><data>QUJDRE\n\tVGR0hJ</data>"
+                 "<data>QUJD REVG\tR0hJ\nSktM</data><data>QUJDREVGR0hJSg==</data>"
+                 "<data>QUJDREVGR0hJSks=</data><data>QUJDREVGR0hJSk\t\ts=\n</data></array>")},
         {"strings", inPlist("<array><string/><string></string><string>plain</string><string> spaced </string>"
                             "<string>a &gt; b</string><string>]]></string></array>")},
         {"entities", inPlist("<string>&amp;&lt;&gt;&quot;&apos;&#65;&#x41;&#xe9;&#233;&#00065;</string>")},
@@ -101,6 +106,11 @@ TEST(XmlPropertyListReaderTest, ListsWhoseReadingIsLibplistsAreLeftToIt)
         {"date without its zone", inPlist("<date>2000-01-01T00:00:00</date>")},
         {"data of a broken group", inPlist("<data>AAAAA</data>")},
         {"data padded in the middle", inPlist("<data>AA==AAAA</data>")},
+        {"data padded at the end of a line", inPlist("<data>QUJDREVGR0g=\n\tQUJD</data>")},
+        {"data padded, then a part group", inPlist("<data>QUJDREVGR0g=\n\tQU</data>")},
+        {"data with one padding too many", inPlist("<data>QUJDREVGR0g==</data>")},
+        {"data with another alphabet's byte in a line", inPlist("<data>QUJDREVG\n\tR0h-SktM</data>")},
+        {"data whose last group is cut short", inPlist("<data>QUJDREVG\n\tR0h</data>")},
         {"data of another alphabet", inPlist("<data>-_-_</data>")},
         {"data with a reference", inPlist("<data>&#65;AAA</data>")},
         {"empty data element", inPlist("<data/>")},

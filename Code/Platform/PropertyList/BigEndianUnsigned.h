@@ -3,9 +3,8 @@
 #include <cstdint>
 
 // An unsigned number of `width` bytes (1 to 8), most significant first, as binary property lists store
-// counts, offsets and references. Offsets and references are read for every object, and again for every
-// container compared, and are one to four bytes wide in any list of a document's size: those widths are
-// read whole.
+// counts, offsets and references. Offsets and references are read for every object checked, and are one to
+// four bytes wide in any list of a document's size: those widths are read whole.
 inline uint64_t readBigEndianUnsigned(const unsigned char* bytes, int width)
 {
     switch (width) {

@@ -1,6 +1,5 @@
 #include "Platform/PropertyList/BinaryPropertyListReader.h"
 
-#include "Platform/PropertyList/BigEndianUnsigned.h"
 #include "Platform/PropertyList/BinaryPropertyListMarker.h"
 #include "Platform/PropertyList/PropertyListDate.h"
 #include "Platform/PropertyList/PropertyListLimits.h"
@@ -20,6 +19,16 @@ void makeXmlWritable(QString* text)
         if (PropertyListWriteCheck::isCharacterXmlCannotCarry(c.unicode()))
             c = QChar::ReplacementCharacter;
     }
+}
+
+// Compared in place: containers hold a few items, fewer than a call to compare memory costs.
+bool sameItems(const uint32_t* items, const uint32_t* others, uint32_t count)
+{
+    for (uint32_t i = 0; i < count; ++i) {
+        if (items[i] != others[i])
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -46,12 +55,13 @@ BinaryPropertyListReader::BinaryPropertyListReader(const QByteArray& data)
     if (!mTrailerHolds)
         return;
     mEqualTo.assign(mObjectCount, kUnread);
-    mValues.resize(mObjectCount);
     mDistinct.resize(1024);
 }
 
 std::optional<Value> BinaryPropertyListReader::read(const QByteArray& data)
 {
+    if (data.size() > PropertyListLimits::maxInputBytes)
+        return std::nullopt;
     BinaryPropertyListReader reader(data);
     if (!reader.mTrailerHolds)
         return std::nullopt;
@@ -59,21 +69,6 @@ std::optional<Value> BinaryPropertyListReader::read(const QByteArray& data)
     if (top == kFailed)
         return std::nullopt;
     return reader.mValues[top];
-}
-
-uint64_t BinaryPropertyListReader::readBigEndian(uint64_t pos, int width) const
-{
-    return readBigEndianUnsigned(mBytes + pos, width);
-}
-
-uint64_t BinaryPropertyListReader::objectOffset(uint64_t index) const
-{
-    return readBigEndian(mOffsetTable + index * static_cast<uint64_t>(mOffsetSize), mOffsetSize);
-}
-
-uint64_t BinaryPropertyListReader::refAt(uint64_t pos, uint64_t i) const
-{
-    return readBigEndian(pos + i * static_cast<uint64_t>(mRefSize), mRefSize);
 }
 
 bool BinaryPropertyListReader::readCount(uint64_t* pos, uint8_t marker, uint64_t* count) const
@@ -109,7 +104,7 @@ uint32_t BinaryPropertyListReader::readObject(uint64_t index)
     const int type = marker >> 4;
     if (type == ArrayMarker || type == DictMarker)
         return readContainer(index, pos, marker);
-    Value& value = mValues[index];
+    Value value;
     if (type == AsciiStringMarker || type == Utf16StringMarker) {
         QString string;
         if (!decodeString(pos, marker, &string))
@@ -118,25 +113,33 @@ uint32_t BinaryPropertyListReader::readObject(uint64_t index)
     } else if (!readScalar(pos, marker, &value)) {
         return kFailed;
     }
-    return mEqualTo[index] = static_cast<uint32_t>(index);
+    mValues.push_back(std::move(value));
+    return mEqualTo[index] = static_cast<uint32_t>(mValues.size() - 1);
 }
 
 // The items are read first: two containers are equal when their items are the same objects, or equal
-// containers, in the same order. Scalars are compared by object only, as writers store each once.
+// containers, in the same order, which is when they have the same places in mValues. Scalars are compared
+// by object only, as writers store each once.
 uint32_t BinaryPropertyListReader::readContainer(uint64_t index, uint64_t pos, uint8_t marker)
 {
     uint64_t count = 0;
     if (!readCount(&pos, marker, &count) || count > UINT64_MAX / 2)
         return kFailed;
-    const uint64_t refs = marker >> 4 == DictMarker ? 2 * count : count;
-    if (refs > (mOffsetTable - pos) / static_cast<uint64_t>(mRefSize) ||
-        mOpenContainers > PropertyListLimits::maxDepth)
+    const bool isDict = marker >> 4 == DictMarker;
+    const uint64_t refs = isDict ? 2 * count : count;
+    // The limits keep a list's references far below 2^31, and its distinct containers' items below 2^32.
+    if (refs > (mOffsetTable - pos) / static_cast<uint64_t>(mRefSize) || refs >= kDictShape ||
+        refs > UINT32_MAX - mDistinctItems.size() || mOpenContainers > PropertyListLimits::maxDepth)
         return kFailed;
     const size_t firstChild = mChildren.size();
     uint64_t hash = marker >> 4;
     ++mOpenContainers;
     for (uint64_t i = 0; i < refs; ++i) {
-        const uint32_t child = readObject(refAt(pos, i));
+        // Most items are keys and numbers read before: their values are taken without a call.
+        const uint64_t ref = refAt(pos, i);
+        uint32_t child = ref < mObjectCount ? mEqualTo[ref] : kFailed;
+        if (child == kUnread)
+            child = readObject(ref);
         if (child == kFailed) {
             --mOpenContainers;
             return kFailed;
@@ -147,53 +150,41 @@ uint32_t BinaryPropertyListReader::readContainer(uint64_t index, uint64_t pos, u
     }
     --mOpenContainers;
     const auto shortHash = static_cast<uint32_t>(hash);
-    uint32_t equal = findEqualContainer(marker, count, firstChild, shortHash);
+    const uint32_t shape = static_cast<uint32_t>(refs) | (isDict ? kDictShape : 0);
+    uint32_t equal = findEqualContainer(shape, firstChild, shortHash);
     if (equal == kUnread) {
-        equal = static_cast<uint32_t>(index);
-        mValues[index] = buildContainer(marker, count, firstChild);
-        rememberDistinct(equal, shortHash);
+        mValues.push_back(buildContainer(marker, count, firstChild));
+        equal = static_cast<uint32_t>(mValues.size() - 1);
+        rememberDistinct(equal, shortHash, shape, firstChild);
     }
     mChildren.resize(firstChild);
     return mEqualTo[index] = equal;
 }
 
-uint32_t BinaryPropertyListReader::findEqualContainer(uint8_t marker, uint64_t count, size_t firstChild,
-                                                      uint32_t hash) const
+uint32_t BinaryPropertyListReader::findEqualContainer(uint32_t shape, size_t firstChild, uint32_t hash) const
 {
     const size_t mask = mDistinct.size() - 1;
-    for (size_t slot = hash & mask; mDistinct[slot].object != kUnread; slot = (slot + 1) & mask) {
-        if (mDistinct[slot].hash == hash && sameContents(mDistinct[slot].object, marker, count, firstChild))
-            return mDistinct[slot].object;
+    for (size_t slot = hash & mask; mDistinct[slot].value != kUnread; slot = (slot + 1) & mask) {
+        const Slot& candidate = mDistinct[slot];
+        if (candidate.hash == hash && candidate.shape == shape &&
+            sameItems(mDistinctItems.data() + candidate.firstItem, mChildren.data() + firstChild,
+                      shape & ~kDictShape))
+            return candidate.value;
     }
     return kUnread;
 }
 
-bool BinaryPropertyListReader::sameContents(uint32_t container, uint8_t marker, uint64_t count,
-                                            size_t firstChild) const
-{
-    uint64_t pos = objectOffset(container);
-    const uint8_t otherMarker = byteAt(pos++);
-    uint64_t otherCount = 0;
-    if (otherMarker >> 4 != marker >> 4 || !readCount(&pos, otherMarker, &otherCount) || otherCount != count)
-        return false;
-    const uint64_t refs = marker >> 4 == DictMarker ? 2 * count : count;
-    for (uint64_t i = 0; i < refs; ++i) {
-        if (mEqualTo[refAt(pos, i)] != mChildren[firstChild + i])
-            return false;
-    }
-    return true;
-}
-
-void BinaryPropertyListReader::rememberDistinct(uint32_t index, uint32_t hash)
+void BinaryPropertyListReader::rememberDistinct(uint32_t value, uint32_t hash, uint32_t shape,
+                                                size_t firstChild)
 {
     if (2 * (mDistinctCount + 1) > mDistinct.size()) {
         std::vector<Slot> grown(2 * mDistinct.size());
         const size_t mask = grown.size() - 1;
         for (const Slot& old : mDistinct) {
-            if (old.object == kUnread)
+            if (old.value == kUnread)
                 continue;
             size_t slot = old.hash & mask;
-            while (grown[slot].object != kUnread)
+            while (grown[slot].value != kUnread)
                 slot = (slot + 1) & mask;
             grown[slot] = old;
         }
@@ -201,9 +192,11 @@ void BinaryPropertyListReader::rememberDistinct(uint32_t index, uint32_t hash)
     }
     const size_t mask = mDistinct.size() - 1;
     size_t slot = hash & mask;
-    while (mDistinct[slot].object != kUnread)
+    while (mDistinct[slot].value != kUnread)
         slot = (slot + 1) & mask;
-    mDistinct[slot] = Slot{index, hash};
+    mDistinct[slot] = Slot{value, hash, shape, static_cast<uint32_t>(mDistinctItems.size())};
+    mDistinctItems.insert(mDistinctItems.end(), mChildren.begin() + static_cast<std::ptrdiff_t>(firstChild),
+                          mChildren.end());
     ++mDistinctCount;
 }
 

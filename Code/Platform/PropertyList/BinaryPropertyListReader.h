@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QtEndian>
 
 #include <cstdint>
 #include <optional>
@@ -28,24 +29,35 @@ public:
 private:
     explicit BinaryPropertyListReader(const QByteArray& data);
 
-    // The object whose value `index` shares (itself unless it is a container equal to one read before),
-    // its value then in mValues; kFailed when libplist must read the list.
+    // Where in mValues the value of object `index` stands (one place for a container and every equal one
+    // read after it); kFailed when libplist must read the list.
     uint32_t readObject(uint64_t index);
     uint32_t readContainer(uint64_t index, uint64_t pos, uint8_t marker);
-    uint32_t findEqualContainer(uint8_t marker, uint64_t count, size_t firstChild, uint32_t hash) const;
-    bool sameContents(uint32_t container, uint8_t marker, uint64_t count, size_t firstChild) const;
-    void rememberDistinct(uint32_t index, uint32_t hash);
+    uint32_t findEqualContainer(uint32_t shape, size_t firstChild, uint32_t hash) const;
+    void rememberDistinct(uint32_t value, uint32_t hash, uint32_t shape, size_t firstChild);
     Value buildContainer(uint8_t marker, uint64_t count, size_t firstChild) const;
     bool readScalar(uint64_t pos, uint8_t marker, Value* out) const;
     bool decodeString(uint64_t pos, uint8_t marker, QString* out) const;
-    uint64_t objectOffset(uint64_t index) const;
+    uint64_t objectOffset(uint64_t index) const
+    {
+        return readBigEndian(mOffsetTable + index * static_cast<uint64_t>(mOffsetSize), mOffsetSize);
+    }
     bool readCount(uint64_t* pos, uint8_t marker, uint64_t* count) const;
     bool holds(uint64_t pos, uint64_t bytes) const
     {
         return pos <= mOffsetTable && bytes <= mOffsetTable - pos;
     }
-    uint64_t readBigEndian(uint64_t pos, int width) const;
-    uint64_t refAt(uint64_t pos, uint64_t i) const;
+    // Every number read lies within the list before its 32-byte trailer, so the eight bytes from its start
+    // do too: they are loaded whole and the number shifted out of them, with no branch on the width, which
+    // is the same for every offset and every reference of a list.
+    uint64_t readBigEndian(uint64_t pos, int width) const
+    {
+        return qFromBigEndian<quint64>(mBytes + pos) >> (64 - 8 * width);
+    }
+    uint64_t refAt(uint64_t pos, uint64_t i) const
+    {
+        return readBigEndian(pos + i * static_cast<uint64_t>(mRefSize), mRefSize);
+    }
     uint8_t byteAt(uint64_t pos) const { return mBytes[pos]; }
 
     static constexpr uint32_t kUnread = ~uint32_t(0);
@@ -61,20 +73,28 @@ private:
     // Containers being read: as deep as the validator lets a list nest, and no deeper, so that a list
     // that holds itself ends the reading instead of the stack.
     int mOpenContainers = 0;
-    // By object: the object whose value it shares, or kUnread. Objects are fewer than the bytes of the
+    // By object: the place of its value in mValues, or kUnread. Objects are fewer than the bytes of the
     // list, which the limits keep far below four billion.
     std::vector<uint32_t> mEqualTo;
-    // By object: its value, for the objects that share their own. A key used in every dictionary is one
-    // shared QString, equal containers one shared container.
+    // The distinct values, in the order read: a key used in every dictionary is one shared QString, equal
+    // containers one shared container. Most objects of a document's list are containers equal to one
+    // before them, so this holds far fewer values than the list has objects, in memory filled as it grows.
     std::vector<Value> mValues;
-    // The containers that share their own value, by the hash of their contents (open addressing).
+    // The distinct containers' places in mValues, by the hash of their contents (open addressing). Each
+    // keeps its items' objects side by side in mDistinctItems, so that telling whether a container just read
+    // equals it is one comparison of memory, not a walk through its references and what they stand for.
     struct Slot
     {
-        uint32_t object = kUnread;
+        uint32_t value = kUnread;
         uint32_t hash = 0;
+        // The number of references, with kDictShape set for a dictionary.
+        uint32_t shape = 0;
+        uint32_t firstItem = 0;
     };
+    static constexpr uint32_t kDictShape = uint32_t(1) << 31;
     std::vector<Slot> mDistinct;
     size_t mDistinctCount = 0;
-    // The containers being read, innermost last: the objects whose values their items share.
+    std::vector<uint32_t> mDistinctItems;
+    // The containers being read, innermost last: the places in mValues of their items.
     std::vector<uint32_t> mChildren;
 };

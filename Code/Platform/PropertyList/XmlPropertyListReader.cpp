@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QStringDecoder>
 #include <QTime>
+#include <QtEndian>
 
 #include <array>
 #include <charconv>
@@ -63,6 +64,56 @@ constexpr std::array<signed char, 256> makeXmlReaderBase64Table()
 }
 
 constexpr std::array<signed char, 256> kXmlReaderBase64 = makeXmlReaderBase64Table();
+
+// For each place in a group of four, a character's six bits already shifted into the group's 24 bits, or a
+// bit above them for anything else: a whole group is four lookups and one test.
+constexpr uint32_t kNotInGroup = uint32_t(1) << 24;
+
+constexpr std::array<uint32_t, 256> makeXmlReaderGroupTable(int place)
+{
+    std::array<uint32_t, 256> table{};
+    for (int c = 0; c < 256; ++c) {
+        const signed char sextet = kXmlReaderBase64[static_cast<size_t>(c)];
+        table[static_cast<size_t>(c)] = sextet >= 0 ? uint32_t(sextet) << (18 - 6 * place) : kNotInGroup;
+    }
+    return table;
+}
+
+constexpr std::array<std::array<uint32_t, 256>, 4> kXmlReaderGroupPlaces = {
+    makeXmlReaderGroupTable(0), makeXmlReaderGroupTable(1), makeXmlReaderGroupTable(2),
+    makeXmlReaderGroupTable(3)};
+
+// Decodes the whole groups from `*at` on, up to the first that holds anything but base64 digits (a line
+// break, padding); both `*at` and `*write` move past what was decoded. Two groups are decoded at a time and
+// their six bytes stored as one eight-byte word: the two bytes past them lie within the room left for the
+// rest of the block's groups, or the three bytes of slack after them, and are written over by what follows
+// or cut off with the slack.
+void decodeWholeGroups(const unsigned char* chars, qsizetype size, qsizetype* at, char** write)
+{
+    const auto group = [](const unsigned char* c) {
+        const auto& places = kXmlReaderGroupPlaces;
+        return places[0][c[0]] | places[1][c[1]] | places[2][c[2]] | places[3][c[3]];
+    };
+    qsizetype from = *at;
+    char* out = *write;
+    for (; size - from >= 8; from += 8, out += 6) {
+        const uint32_t first = group(chars + from);
+        const uint32_t second = group(chars + from + 4);
+        if ((first | second) & kNotInGroup)
+            break;
+        qToBigEndian((uint64_t(first) << 40) | (uint64_t(second) << 16), out);
+    }
+    for (; size - from >= 4; from += 4, out += 3) {
+        const uint32_t bits = group(chars + from);
+        if (bits & kNotInGroup)
+            break;
+        out[0] = static_cast<char>(bits >> 16);
+        out[1] = static_cast<char>(bits >> 8);
+        out[2] = static_cast<char>(bits);
+    }
+    *at = from;
+    *write = out;
+}
 
 void appendUtf8(uint32_t code, QByteArray* out)
 {
@@ -499,22 +550,11 @@ bool XmlPropertyListReader::parseData(QByteArrayView text, Value* out)
     const auto* chars = reinterpret_cast<const unsigned char*>(text.data());
     const qsizetype size = text.size();
     for (qsizetype at = 0; at < size; ++at) {
-        // Most of a block is whole groups of four between line breaks: they are decoded at once.
-        if (filled == 0 && at + 4 <= size) {
-            const int a = kXmlReaderBase64[chars[at]];
-            const int b = kXmlReaderBase64[chars[at + 1]];
-            const int c = kXmlReaderBase64[chars[at + 2]];
-            const int d = kXmlReaderBase64[chars[at + 3]];
-            if ((a | b | c | d) >= 0) {
-                if (padding > 0)
-                    return false;
-                const uint32_t whole = (uint32_t(a) << 18) | (uint32_t(b) << 12) | (uint32_t(c) << 6) | uint32_t(d);
-                *write++ = static_cast<char>(whole >> 16);
-                *write++ = static_cast<char>(whole >> 8);
-                *write++ = static_cast<char>(whole);
-                at += 3;
-                continue;
-            }
+        // Most of a block is whole groups of four between line breaks: they are decoded a line at a time.
+        if (filled == 0 && padding == 0) {
+            decodeWholeGroups(chars, size, &at, &write);
+            if (at == size)
+                break;
         }
         const signed char sextet = kXmlReaderBase64[chars[at]];
         if (sextet == kBase64Space)
