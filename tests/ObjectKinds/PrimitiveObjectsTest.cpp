@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <set>
 #include <vector>
@@ -344,6 +345,88 @@ TEST(PrimitiveObjects, EveryFaceStartsAlikeAndHoldsItsOwnUseOfTheReflectionMap)
                 EXPECT_EQ(saved, savedWithReflection);
         }
         EXPECT_EQ(cache->totalUsers(), 0);
+    }
+}
+
+// Cast dictionaries written straight into an archive give the bytes of their values: faces saved alike share
+// one dictionary and equal slots one TextureDict within an object, never across objects alike in one item;
+// slots past the forms an object keeps, text only the check can tell writable, a script, a link, a kind with
+// keys of its own, and kinds still written as values.
+TEST(PrimitiveObjects, CastDictionariesWrittenStraightGiveTheBytesOfTheirValues)
+{
+    FakeServices services;
+    FakeMediaCache cache;
+    const auto cube = [](Dict extra) { return makeNew<ZTGLObject>(kCastKindCube, std::move(extra)); };
+    const ValueArray colours{"{{1, 0}, {0, 1}}", "{{0, 0.5}, {0, 1}}", "{{1, 0}, {0, 1}}"};
+    const struct
+    {
+        const char* what;
+        std::function<std::vector<std::unique_ptr<ZTGLObject>>()> make;
+    } cases[] = {
+        {"a new object of every kind",
+         [] {
+             std::vector<std::unique_ptr<ZTGLObject>> objects;
+             for (const KindCase& c : kKinds)
+                 objects.push_back(makeNew<ZTGLObject>(c.kind));
+             return objects;
+         }},
+        {"faces of other colours sharing their slots' dictionaries, two cubes alike",
+         [&] {
+             std::vector<std::unique_ptr<ZTGLObject>> objects;
+             for (int copy = 0; copy < 2; ++copy)
+                 objects.push_back(
+                     cube(Dict{{"gImagePaths", ValueArray{"a.png", "", "a.png", "b.png", "a.png"}},
+                               {"gColorFaceArray", colours}}));
+             return objects;
+         }},
+        {"more forms of slots than an object keeps",
+         [&] {
+             std::vector<std::unique_ptr<ZTGLObject>> objects;
+             ValueArray paths;
+             for (int f = 0; f < 7; ++f)
+                 paths.emplace_back(QStringLiteral("picture %1.png").arg(f));
+             objects.push_back(cube(Dict{{"gImagePaths", paths}}));
+             return objects;
+         }},
+        {"text beyond ASCII",
+         [&] {
+             std::vector<std::unique_ptr<ZTGLObject>> objects;
+             objects.push_back(cube(Dict{{"gImagePaths", ValueArray{"été.png", "été.png"}}}));
+             return objects;
+         }},
+        {"a script and a link",
+         [&] {
+             std::vector<std::unique_ptr<ZTGLObject>> objects;
+             objects.push_back(cube(Dict{{"scriptCastDict", Dict{{"className", "ZTGLScript"}, {"event", 1}}},
+                                         {"linkedPosSpriteHierarchicalIndex", ValueArray{0, 2}},
+                                         {"mLookAhead", 3}}));
+             objects.push_back(makeNew<ZTGLObject>(
+                 kCastKindStar, Dict{{"scriptCastDict", Dict{{"className", "ZTGLScript"}, {"event", 2}}}}));
+             return objects;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<std::unique_ptr<ZTGLObject>> objects = c.make();
+        ASSERT_TRUE(std::all_of(objects.begin(), objects.end(),
+                                [](const auto& object) { return object != nullptr; }));
+        const auto item = [&](size_t) {
+            ValueArray dicts;
+            for (const auto& object : objects)
+                dicts.emplace_back(object->GetCastDict());
+            return Value(std::move(dicts));
+        };
+        const BinaryPropertyListWriter::ItemWriter writeItem = [&](BinaryPropertyListWriter& writer, size_t) {
+            BinaryPropertyListWriter::Container dicts = writer.beginArray(objects.size());
+            for (const auto& object : objects)
+                writer.add(dicts, object->WriteCastDict(writer));
+            return writer.end(dicts);
+        };
+        // Two items: what the first wrote is found again by the second.
+        const Dict top{{"subItems", 0}};
+        const QByteArray made = PropertyListCodec::toBinaryWithItems(top, "subItems", 2, item);
+        ASSERT_FALSE(made.isEmpty());
+        EXPECT_EQ(PropertyListCodec::toBinaryWithItems(top, "subItems", 2, item, nullptr, writeItem), made);
     }
 }
 

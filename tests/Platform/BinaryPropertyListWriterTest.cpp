@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -571,6 +572,29 @@ bool sameArrays(const Value& a, const Value& b, QSet<QPair<const void*, const vo
     return true;
 }
 
+// Writes a value as writeStraight() does, the containers other places share too, each through the place
+// kept for it.
+Ref writeStraightSharing(BinaryPropertyListWriter& writer, const Value& value,
+                         QHash<const void*, BinaryPropertyListWriter::SharedPlace>& places)
+{
+    if (!value.isArray() && !value.isDict())
+        return writer.writeValue(value);
+    const auto writeContainer = [&] {
+        if (value.isDict())
+            return writer.writeDict(value.dict(), [&](const QString& key) -> std::optional<Ref> {
+                return writeStraightSharing(writer, value.dict().value(key), places);
+            });
+        BinaryPropertyListWriter::Container array = writer.beginArray(value.array().size());
+        for (const Value& item : value.array())
+            writer.add(array, writeStraightSharing(writer, item, places));
+        return writer.end(array);
+    };
+    if (!value.sharesContainer())
+        return writeContainer();
+    const void* container = value.isArray() ? static_cast<const void*>(&value.array()) : &value.dict();
+    return writer.writeShared(places[container], writeContainer);
+}
+
 } // namespace
 
 // A shared container is written once and referred to from each place, as long as the tree the list expands
@@ -602,5 +626,68 @@ TEST(BinaryPropertyListWriterTest, SharedContainersAreReferredToWhileTheListStay
         ASSERT_TRUE(read) << c.what << error.toStdString();
         QSet<QPair<const void*, const void*>> equal;
         EXPECT_TRUE(sameArrays(*read, c.value, equal)) << c.what;
+        // Written straight as an item, the places of each shared container give the same bytes.
+        const Dict top{{"item", 0}};
+        const auto item = [&c](size_t) { return c.value; };
+        const BinaryPropertyListWriter::ItemWriter writeItem = [&c](BinaryPropertyListWriter& writer,
+                                                                    size_t) {
+            QHash<const void*, BinaryPropertyListWriter::SharedPlace> places;
+            return writeStraightSharing(writer, c.value, places);
+        };
+        EXPECT_EQ(PropertyListCodec::toBinaryWithItems(top, "item", 1, item, nullptr, writeItem),
+                  PropertyListCodec::toBinaryWithItems(top, "item", 1, item))
+            << c.what;
+    }
+}
+
+namespace {
+
+QString numbersText(const std::array<double, 4>& numbers)
+{
+    return QStringLiteral("%1 %2 %3 %4").arg(numbers[0]).arg(numbers[1]).arg(numbers[2]).arg(numbers[3]);
+}
+
+QString numbersTextBeyondAscii(const std::array<double, 4>& numbers)
+{
+    return QStringLiteral("\u2192 ") + numbersText(numbers);
+}
+
+} // namespace
+
+// A string made of numbers is made once for the numbers, bit for bit, and gives the bytes of the string
+// written as a value wherever it stands; where only the check can tell it writable, every item holding it
+// is checked.
+TEST(BinaryPropertyListWriterTest, StringsMadeOfNumbersGiveTheBytesOfTheirText)
+{
+    const std::vector<std::array<double, 4>> numbers{
+        {0.0, 1.0, 0.5, 1.0}, {-0.0, 1.0, 0.5, 1.0}, {0.0, 1.0, 0.5, 1.0}, {1e300, -2.5, 0.1, 3.0}};
+    for (const BinaryPropertyListWriter::NumbersText make : {numbersText, numbersTextBeyondAscii}) {
+        const auto item = [&](size_t i) {
+            ValueArray texts;
+            for (const auto& each : numbers)
+                texts.emplace_back(make(each));
+            texts.emplace_back(int(i));
+            return Value(std::move(texts));
+        };
+        std::vector<size_t> checked;
+        const BinaryPropertyListWriter::ItemCheck check = [&checked](const Value&, size_t i) {
+            checked.push_back(i);
+            return true;
+        };
+        const BinaryPropertyListWriter::ItemWriter writeItem = [&](BinaryPropertyListWriter& writer,
+                                                                   size_t i) {
+            BinaryPropertyListWriter::Container texts = writer.beginArray(numbers.size() + 1);
+            for (const auto& each : numbers)
+                writer.add(texts, writer.writeStringOf(make, each));
+            writer.add(texts, writer.writeInteger(int64_t(i)));
+            return writer.end(texts);
+        };
+        const Dict top{{"items", 0}};
+        const QByteArray written =
+            BinaryPropertyListWriter::writeWithItems(top, "items", 3, item, check, writeItem);
+        EXPECT_EQ(written, PropertyListCodec::toBinaryWithItems(top, "items", 3, item));
+        const std::vector<size_t> expected =
+            make == numbersText ? std::vector<size_t>() : std::vector<size_t>{0, 1, 2};
+        EXPECT_EQ(checked, expected);
     }
 }

@@ -192,16 +192,16 @@ void ZTSprite::UpdateKeyFramesToNewVersion(const Dict& spriteDict)
 
 Dict ZTSprite::GetDict() const
 {
-    return dictHoldingTimes(timeDict());
+    return dictHoldingCastAndTimes(mCast ? Value(mCast->GetCastDict()) : Value(Dict()), timeDict());
 }
 
 // Made in one piece, in the keys' sorted order: a document makes one per sprite when saved. Documents keep
 // whole frames, and no curve selection.
-Dict ZTSprite::dictHoldingTimes(Value times) const
+Dict ZTSprite::dictHoldingCastAndTimes(Value cast, Value times) const
 {
     Dict::Entries entries;
     entries.reserve(4);
-    entries.emplace_back(QStringLiteral("castDict"), mCast ? mCast->GetCastDict() : Dict());
+    entries.emplace_back(QStringLiteral("castDict"), std::move(cast));
     entries.emplace_back(QStringLiteral("duration"), durationFrames());
     entries.emplace_back(QStringLiteral("gTimeDict"), std::move(times));
     entries.emplace_back(QStringLiteral("start"), startFrame());
@@ -211,10 +211,12 @@ Dict ZTSprite::dictHoldingTimes(Value times) const
 BinaryPropertyListWriter::Ref ZTSprite::WriteDict(BinaryPropertyListWriter& writer) const
 {
     return writer.writeDict(
-        dictHoldingTimes(Value()),
+        dictHoldingCastAndTimes(mCast ? Value() : Value(Dict()), Value()),
         [this, &writer](const QString& key) -> std::optional<BinaryPropertyListWriter::Ref> {
             if (key == QLatin1String("gTimeDict"))
                 return writeTimeDict(writer);
+            if (mCast && key == QLatin1String("castDict"))
+                return mCast->WriteCastDict(writer);
             return std::nullopt;
         });
 }

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <array>
 #include <bitset>
 #include <cstdint>
@@ -69,7 +70,8 @@ public:
     // GetDict() written straight into the list being written, at most kWrittenLevels containers deep:
     // a document's curves are most of its objects. Answers its object.
     BinaryPropertyListWriter::Ref WriteDict(BinaryPropertyListWriter& writer) const;
-    static constexpr int kWrittenLevels = 2 + AxisEntry::kWrittenLevels;
+    static constexpr int kWrittenLevels =
+        1 + std::max(1 + AxisEntry::kWrittenLevels, ZTGLObject::kCastDictWrittenLevels);
     bool CreateCastFromDict(const Dict& castDict);
     bool InitParametersFlags(const Dict& spriteDict);
     // `shared`: other sprites hold the same time dictionary, so its curves are read once for all of them.
@@ -227,8 +229,9 @@ private:
     void UpdateKeyFramesToNewVersion(const Dict& spriteDict);
     AxisEntry shiftedKeys(BezierPath curve, int frame, int count) const;
     void afterValuesRestored();
-    // GetDict() with `times` as its time dictionary.
-    Dict dictHoldingTimes(Value times) const;
+    // GetDict() with `cast` as its cast dictionary and `times` as its time dictionary (null values where
+    // they are written straight).
+    Dict dictHoldingCastAndTimes(Value cast, Value times) const;
     // The axes timeDict() holds, each with its key, in the order of the axes.
     std::vector<std::pair<const QString*, int>> savedAxes() const;
     // The curve of the axis as the bar drag under way found it; nullptr for none or an empty one.

@@ -26,7 +26,17 @@ void ZTGLPrimitive::prepareFirstBuild(ObjectSprite*, const Dict&) {}
 
 Dict ZTGLPrimitive::GetCastDict() const
 {
-    Dict dict = ZTGLObject::GetCastDict();
+    return kindCastDictHoldingSurfaces(Value(GetSurfacesArray()));
+}
+
+BinaryPropertyListWriter::Ref ZTGLPrimitive::WriteCastDict(BinaryPropertyListWriter& writer) const
+{
+    return writeCastDictHoldingSurfaces(writer, kindCastDictHoldingSurfaces(Value()));
+}
+
+Dict ZTGLPrimitive::kindCastDictHoldingSurfaces(Value surfaces) const
+{
+    Dict dict = castDictHoldingSurfaces(std::move(surfaces));
     dict.set(QStringLiteral("className"), mDescription.className);
     return dict;
 }

@@ -24,7 +24,9 @@ public:
     ~ZTGLPrimitive() override;
 
     bool initWithSpriteCastDict(ObjectSprite* sprite, const Dict& castDict) override;
-    Dict GetCastDict() const override;
+    // Both from kindCastDictHoldingSurfaces(), where a kind adds its own keys.
+    Dict GetCastDict() const final;
+    BinaryPropertyListWriter::Ref WriteCastDict(BinaryPropertyListWriter& writer) const final;
     bool CanMapFace(int face) const override;
     bool AcceptsValuesOnPos(int indexOrTag) const override;
     void Init3DParametersArray() override;
@@ -38,6 +40,9 @@ protected:
     // Runs after the base initialiser and before the first build: kinds that take values from a new
     // object's dictionary or from its pictures do it here.
     virtual void prepareFirstBuild(ObjectSprite* sprite, const Dict& castDict);
+    // The cast dictionary with `surfaces` as the faces' array (castDictHoldingSurfaces()) and the class
+    // name; a kind with keys of its own adds them.
+    virtual Dict kindCastDictHoldingSurfaces(Value surfaces) const;
     // Draws each face of `order` that is on, with its textures.
     void drawFacesThatAreOn(std::initializer_list<int> order);
     // Draws the faces' outlines for the selection, without textures; with `onlyFacesThatAreOn` a face

@@ -34,9 +34,9 @@ void ZTGLStar::prepareFirstBuild(ObjectSprite*, const Dict& castDict)
     }
 }
 
-Dict ZTGLStar::GetCastDict() const
+Dict ZTGLStar::kindCastDictHoldingSurfaces(Value surfaces) const
 {
-    Dict dict = ZTGLPrimitive::GetCastDict();
+    Dict dict = ZTGLPrimitive::kindCastDictHoldingSurfaces(std::move(surfaces));
     dict.set("gInternalRadius", Value(gInternalRadius));
     return dict;
 }

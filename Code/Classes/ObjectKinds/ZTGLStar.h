@@ -9,7 +9,6 @@ class ZTGLStar : public ZTGLPrimitive
 public:
     ZTGLStar();
 
-    Dict GetCastDict() const override;
     Dict GetUndoCastDictWithKeys(const QStringList& keys) const override;
     static int GetCastKind() { return kCastKindStar; }
     static void GetCastParameterFlags(CastParameterFlags& flags);
@@ -27,6 +26,7 @@ public:
 
 protected:
     void prepareFirstBuild(ObjectSprite* sprite, const Dict& castDict) override;
+    Dict kindCastDictHoldingSurfaces(Value surfaces) const override;
 
 private:
     PrimitiveInputs inputs() const

@@ -50,6 +50,7 @@ Dict FaceRecord::surfaceDict(SharedTextureDicts& textureDicts) const
     for (int unit = 0; unit < slots.count(); ++unit)
         textures.push_back(textureDicts.valueOf(slots[unit]));
     // Made in one piece, in the keys' sorted order: a document makes thousands of these when saved.
+    // SurfacesArrayWriter writes the same entries straight into an archive.
     Dict::Entries entries;
     entries.reserve(10);
     entries.emplace_back(QStringLiteral("gFaceColor"), GeometryStrings::colorString(colour));

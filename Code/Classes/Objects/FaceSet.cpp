@@ -123,26 +123,40 @@ std::vector<MediaTexture*> FaceSet::movieTextures() const
     return movies;
 }
 
+ValueArray FaceSet::surfacesArray() const
+{
+    SharedTextureDicts textureDicts;
+    const std::vector<int> dictFaces = savedDictFaces();
+    ValueArray surfaces;
+    surfaces.reserve(mFaces.size());
+    for (int f = 0; f < count(); ++f) {
+        if (dictFaces[f] == f)
+            surfaces.emplace_back(mFaces[f].surfaceDict(textureDicts));
+        else
+            surfaces.push_back(surfaces[dictFaces[f]]);
+    }
+    return surfaces;
+}
+
 // Faces of one object are mostly alike (a cube showing one image on every side): a face saved like one of
 // the first few distinct faces shares that face's dictionary, and equal slots share theirs across all the
 // faces. Only a few are compared, so that a model of thousands of different faces stays linear.
-ValueArray FaceSet::surfacesArray() const
+std::vector<int> FaceSet::savedDictFaces() const
 {
     constexpr size_t kMaxCompared = 8;
-    SharedTextureDicts textureDicts;
-    std::vector<size_t> distinct;
-    ValueArray surfaces;
-    surfaces.reserve(mFaces.size());
-    for (const FaceRecord& record : mFaces) {
+    std::vector<int> distinct;
+    std::vector<int> dictFaces;
+    dictFaces.reserve(mFaces.size());
+    for (int f = 0; f < count(); ++f) {
         const auto alike = std::find_if(distinct.begin(), distinct.end(),
-                                        [&](size_t earlier) { return mFaces[earlier].savesAlike(record); });
+                                        [&](int earlier) { return mFaces[earlier].savesAlike(mFaces[f]); });
         if (alike != distinct.end()) {
-            surfaces.push_back(surfaces[*alike]);
+            dictFaces.push_back(*alike);
             continue;
         }
         if (distinct.size() < kMaxCompared)
-            distinct.push_back(surfaces.size());
-        surfaces.emplace_back(record.surfaceDict(textureDicts));
+            distinct.push_back(f);
+        dictFaces.push_back(f);
     }
-    return surfaces;
+    return dictFaces;
 }

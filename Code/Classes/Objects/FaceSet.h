@@ -47,6 +47,9 @@ public:
     std::vector<MediaTexture*> movieTextures() const;
     // The SurfaceDict of every face.
     ValueArray surfacesArray() const;
+    // For each face, the face whose SurfaceDict it saves: itself, or an earlier face saved alike, whose
+    // dictionary it shares.
+    std::vector<int> savedDictFaces() const;
 
 private:
     std::vector<FaceRecord> mFaces;

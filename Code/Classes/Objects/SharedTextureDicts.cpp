@@ -22,15 +22,27 @@ bool sameFloatBits(const QRectF& a, const QRectF& b)
 
 Value SharedTextureDicts::valueOf(const TextureSlot& slot)
 {
-    // The faces of an object mostly hold the very same slots (the unused one, or slots shared when set up).
-    for (const auto& [kept, value] : mKept) {
-        if (kept == &slot || savesAlike(*kept, slot))
-            return value;
-    }
-    Value value(slot.textureDict());
-    if (mKept.size() < kMaxKept)
-        mKept.emplace_back(&slot, value);
+    const std::optional<size_t> form = formOf(slot);
+    if (!form)
+        return Value(slot.textureDict());
+    Value& value = mKept[*form].second;
+    if (value.isNull())
+        value = Value(mKept[*form].first->textureDict());
     return value;
+}
+
+std::optional<size_t> SharedTextureDicts::formOf(const TextureSlot& slot)
+{
+    // The faces of an object mostly hold the very same slots (the unused one, or slots shared when set up).
+    for (size_t form = 0; form < mKept.size(); ++form) {
+        const TextureSlot* kept = mKept[form].first;
+        if (kept == &slot || savesAlike(*kept, slot))
+            return form;
+    }
+    if (mKept.size() == kMaxKept)
+        return std::nullopt;
+    mKept.emplace_back(&slot, Value());
+    return mKept.size() - 1;
 }
 
 // Field for field what TextureSlot::textureDict() writes: a field added there is added here.

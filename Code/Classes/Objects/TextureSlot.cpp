@@ -93,7 +93,7 @@ float TextureSlot::effectiveMovieStart() const
     return texture ? texture->mStartAt() : movieStart;
 }
 
-// SharedTextureDicts compares slots by the fields written here.
+// SharedTextureDicts compares slots by the fields written here, and SurfacesArrayWriter writes them straight.
 Dict TextureSlot::textureDict() const
 {
     // Made in one piece, in the keys' sorted order: a document makes thousands of these when saved.

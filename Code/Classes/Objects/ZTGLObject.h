@@ -10,6 +10,7 @@
 #include "Objects/SpriteValueTables.h"
 #include "Objects/TextureSlot.h"
 #include "Platform/Geometry/RGBAColor.h"
+#include "Platform/PropertyList/BinaryPropertyListWriter.h"
 #include "Platform/PropertyList/Value.h"
 
 #include <QImage>
@@ -128,6 +129,11 @@ public:
     void SetCastDict(const Dict& castDict);
     // The base keys; a subclass adds "className" and its own keys.
     virtual Dict GetCastDict() const;
+    // GetCastDict() written straight into the list being written, at most kCastDictWrittenLevels containers
+    // deep; answers its object. A kind written as its value (the default) gives the same bytes.
+    virtual BinaryPropertyListWriter::Ref WriteCastDict(BinaryPropertyListWriter& writer) const;
+    // The dictionary and SurfacesArrayWriter's levels.
+    static constexpr int kCastDictWrittenLevels = 5;
     // The listed base keys, for undo; an empty list gives an empty dictionary.
     virtual Dict GetUndoCastDictWithKeys(const QStringList& keys) const;
     virtual void SetUndoCastDictWithDict(const Dict& undoDict);
@@ -416,6 +422,12 @@ protected:
     TextureSlot* mutableSlot(int face, int unit);
     // Any stored value may come from a document, so sizes are read back from the parameters.
     void updateHalfSizes();
+    // The base keys of GetCastDict() with `surfaces` as the faces' array: a null value where the faces are
+    // written straight by writeCastDictHoldingSurfaces().
+    Dict castDictHoldingSurfaces(Value surfaces) const;
+    // A cast dictionary made with castDictHoldingSurfaces(Value()) and a kind's own keys, written straight.
+    BinaryPropertyListWriter::Ref writeCastDictHoldingSurfaces(BinaryPropertyListWriter& writer,
+                                                               const Dict& castDict) const;
 
     bool mCanDraw = false;
     bool gEndMakeObject = true;

@@ -6,11 +6,14 @@
 #include "Objects/ObjectSprite.h"
 #include "Objects/ObjectVersionScope.h"
 #include "Objects/SceneObjectRegistry.h"
+#include "Objects/SurfacesArrayWriter.h"
 #include "Platform/Geometry/GeometryStrings.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+
+static_assert(ZTGLObject::kCastDictWrittenLevels == 1 + SurfacesArrayWriter::kWrittenLevels);
 
 namespace {
 
@@ -131,6 +134,16 @@ Value ZTGLObject::linkIndexValue() const
 
 Dict ZTGLObject::GetCastDict() const
 {
+    return castDictHoldingSurfaces(Value(GetSurfacesArray()));
+}
+
+BinaryPropertyListWriter::Ref ZTGLObject::WriteCastDict(BinaryPropertyListWriter& writer) const
+{
+    return writer.writeValue(Value(GetCastDict()));
+}
+
+Dict ZTGLObject::castDictHoldingSurfaces(Value surfaces) const
+{
     // Made in one piece, in the keys' sorted order: a document makes one per object when saved.
     const Value link = linkIndexValue();
     const Value script = scriptDictValue();
@@ -149,13 +162,26 @@ Dict ZTGLObject::GetCastDict() const
     if (mTotSurfaces > 0) {
         entries.emplace_back(QStringLiteral("mSlices"), mSlices);
         entries.emplace_back(QStringLiteral("mSmoothSurface"), mSmoothSurface);
-        entries.emplace_back(QStringLiteral("mSurfacesArray"), Value(GetSurfacesArray()));
+        entries.emplace_back(QStringLiteral("mSurfacesArray"), std::move(surfaces));
     }
     entries.emplace_back(QStringLiteral("mWireFrame"), wireFrame());
     entries.emplace_back(QStringLiteral("newObject"), false);
     if (!script.isNull())
         entries.emplace_back(QStringLiteral("scriptCastDict"), script);
     return Dict(std::move(entries));
+}
+
+BinaryPropertyListWriter::Ref ZTGLObject::writeCastDictHoldingSurfaces(BinaryPropertyListWriter& writer,
+                                                                       const Dict& castDict) const
+{
+    static const QString surfacesKey = QStringLiteral("mSurfacesArray");
+    const bool withSurfaces = mTotSurfaces > 0;
+    return writer.writeDict(castDict,
+                            [&](const QString& key) -> std::optional<BinaryPropertyListWriter::Ref> {
+                                if (withSurfaces && key == surfacesKey)
+                                    return SurfacesArrayWriter(mFaces).write(writer);
+                                return std::nullopt;
+                            });
 }
 
 Dict ZTGLObject::GetUndoCastDictWithKeys(const QStringList& keys) const

@@ -420,9 +420,9 @@ BinaryPropertyListWriter::Ref BinaryPropertyListWriter::flattenContainer(const V
     if (container) {
         const auto found = mWritten.constFind(container);
         metBefore = found != mWritten.cend();
-        if (metBefore && staysReadableSharing(found.value())) {
-            mSharedExtra += found.value().refs + found.value().sharedExtra;
-            return static_cast<Ref>(found.value().first);
+        if (metBefore) {
+            if (const std::optional<Ref> shared = referToWritten(found.value()))
+                return *shared;
         }
     }
     // A place that may not share is walked again, so that each container inside it is shared or not on
@@ -446,6 +446,31 @@ BinaryPropertyListWriter::Ref BinaryPropertyListWriter::flattenContainer(const V
         mWritten.insert(container,
                         WrittenContainer{index, mRefsWritten - refsBefore, mSharedExtra - sharedBefore});
     return index;
+}
+
+std::optional<BinaryPropertyListWriter::Ref>
+BinaryPropertyListWriter::referToWritten(const WrittenContainer& written)
+{
+    if (!staysReadableSharing(written))
+        return std::nullopt;
+    mSharedExtra += written.refs + written.sharedExtra;
+    return static_cast<Ref>(written.first);
+}
+
+// As flattenContainer() writes each place of a shared container.
+BinaryPropertyListWriter::Ref BinaryPropertyListWriter::writeShared(SharedPlace& place,
+                                                                    const std::function<Ref()>& write)
+{
+    if (place.mWritten) {
+        if (const std::optional<Ref> shared = referToWritten(*place.mWritten))
+            return *shared;
+    }
+    const uint64_t refsBefore = mRefsWritten;
+    const uint64_t sharedBefore = mSharedExtra;
+    const Ref first = write();
+    if (!place.mWritten)
+        place.mWritten = WrittenContainer{first, mRefsWritten - refsBefore, mSharedExtra - sharedBefore};
+    return first;
 }
 
 // Readers refuse a list whose tree, every reference followed, holds more values than its bytes allow
@@ -531,9 +556,34 @@ BinaryPropertyListWriter::Ref BinaryPropertyListWriter::writeInteger(int64_t int
     return addNumber(Value::Type::Integer, static_cast<uint64_t>(integer));
 }
 
+BinaryPropertyListWriter::Ref BinaryPropertyListWriter::writeBool(bool value)
+{
+    return addNumber(Value::Type::Bool, value ? 1 : 0);
+}
+
 BinaryPropertyListWriter::Ref BinaryPropertyListWriter::writeString(const QString& string)
 {
     return addString(string);
+}
+
+BinaryPropertyListWriter::Ref BinaryPropertyListWriter::writeStringOf(NumbersText make,
+                                                                      const std::array<double, 4>& numbers)
+{
+    MadeStringKey key{make, {}};
+    std::transform(numbers.begin(), numbers.end(), key.bits.begin(),
+                   [](double number) { return std::bit_cast<uint64_t>(number); });
+    const auto found = mMadeStrings.constFind(key);
+    if (found != mMadeStrings.cend()) {
+        // An item holding a string only the check can tell writable is checked wherever it stands.
+        mItemNeedsCheck = mItemNeedsCheck || found.value().needsCheck;
+        return found.value().ref;
+    }
+    const bool checkedBefore = mItemNeedsCheck;
+    mItemNeedsCheck = false;
+    const Ref ref = addString(make(numbers));
+    mMadeStrings.insert(key, MadeString{ref, mItemNeedsCheck});
+    mItemNeedsCheck = mItemNeedsCheck || checkedBefore;
+    return ref;
 }
 
 bool BinaryPropertyListWriter::nestsWithin(int levels) const
@@ -577,7 +627,7 @@ BinaryPropertyListWriter::Ref BinaryPropertyListWriter::writeDict(const Dict& di
     for (const auto& entry : dict)
         add(container, addString(entry.first));
     for (const auto& entry : dict) {
-        const std::optional<Ref> written = straight(entry.first);
+        const std::optional<Ref> written = straight ? straight(entry.first) : std::nullopt;
         add(container, written ? *written : writeValue(entry.second));
     }
     return end(container);

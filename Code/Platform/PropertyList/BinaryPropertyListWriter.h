@@ -8,6 +8,7 @@
 #include <QPair>
 #include <QSet>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -94,9 +95,16 @@ public:
     // The next reference of the container: a dictionary's keys, then its values.
     void add(Container& container, Ref ref);
     Ref end(const Container& container);
-    // A dictionary whose values are written by `straight` where it answers an object, as values elsewhere.
+    Ref writeBool(bool value);
+    // writeString() of the string `make` makes of four numbers (a rectangle's or a colour's), made only where
+    // these numbers, bit for bit, are met first in the list: a document writes the same few thousands of
+    // times over.
+    using NumbersText = QString (*)(const std::array<double, 4>& numbers);
+    Ref writeStringOf(NumbersText make, const std::array<double, 4>& numbers);
+    // A dictionary whose values are written by `straight` where it answers an object, as values elsewhere
+    // (every value, without it).
     using StraightValue = std::function<std::optional<Ref>(const QString& key)>;
-    Ref writeDict(const Dict& dict, const StraightValue& straight);
+    Ref writeDict(const Dict& dict, const StraightValue& straight = {});
 
 private:
     // A container written, by its object, and what its tree expands to in a reader: the references written
@@ -108,6 +116,21 @@ private:
         uint64_t sharedExtra = 0;
     };
 
+public:
+    // A container written straight that stands in several places of the item, as the container that copies
+    // of a value share: where its first place was written. Whoever writes the item holds one per such
+    // container, for as long as the item is written.
+    class SharedPlace
+    {
+        friend class BinaryPropertyListWriter;
+        std::optional<WrittenContainer> mWritten;
+    };
+    // Each place of such a container, written by `write` as write() writes a place of a shared value: the
+    // object of the first place, or the container again where referring to it would make the list expand
+    // past what a reader allows.
+    Ref writeShared(SharedPlace& place, const std::function<Ref()>& write);
+
+private:
     // What writing a value makes at the least: its references, and an object per container.
     struct Size
     {
@@ -130,6 +153,9 @@ private:
     static void addSizeOf(const Value& value, Size& size, QSet<const void*>& counted);
     Ref flatten(const Value& value);
     Ref flattenContainer(const Value& value);
+    // The object of a container met again, counting what the place adds, where referring to it keeps the
+    // list readable.
+    std::optional<Ref> referToWritten(const WrittenContainer& written);
     void flattenDict(const Dict& dict, qsizetype at, const Items& items);
     Ref flattenItems(const Items& items);
     bool writeItem(const Items& items, size_t index, qsizetype at);
@@ -208,6 +234,25 @@ private:
         Ref ref = kNoObject;
     };
     QHash<QPair<const QChar*, qsizetype>, IndexedString> mStringIndex;
+    // The strings writeStringOf() made, by their maker and numbers, and whether the item they were first
+    // written in had them checked.
+    struct MadeStringKey
+    {
+        NumbersText make = nullptr;
+        std::array<uint64_t, 4> bits{};
+        bool operator==(const MadeStringKey& other) const = default;
+        friend size_t qHash(const MadeStringKey& key, size_t seed)
+        {
+            return qHashMulti(seed, reinterpret_cast<quintptr>(key.make), key.bits[0], key.bits[1],
+                              key.bits[2], key.bits[3]);
+        }
+    };
+    struct MadeString
+    {
+        Ref ref = kNoObject;
+        bool needsCheck = false;
+    };
+    QHash<MadeStringKey, MadeString> mMadeStrings;
     // Shared containers already written, by their address: copies of a value share theirs (the faces of
     // an object, the slots of a face). A place met again refers to the object of the first place; where
     // that would make the list expand past what a reader allows for its bytes, the place is written again
