@@ -627,7 +627,7 @@ BinaryPropertyListWriter::Ref BinaryPropertyListWriter::writeDict(const Dict& di
     for (const auto& entry : dict)
         add(container, addString(entry.first));
     for (const auto& entry : dict) {
-        const std::optional<Ref> written = straight ? straight(entry.first) : std::nullopt;
+        const std::optional<Ref> written = straight(entry.first);
         add(container, written ? *written : writeValue(entry.second));
     }
     return end(container);

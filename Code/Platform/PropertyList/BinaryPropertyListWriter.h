@@ -101,10 +101,9 @@ public:
     // times over.
     using NumbersText = QString (*)(const std::array<double, 4>& numbers);
     Ref writeStringOf(NumbersText make, const std::array<double, 4>& numbers);
-    // A dictionary whose values are written by `straight` where it answers an object, as values elsewhere
-    // (every value, without it).
+    // A dictionary whose values are written by `straight` where it answers an object, as values elsewhere.
     using StraightValue = std::function<std::optional<Ref>(const QString& key)>;
-    Ref writeDict(const Dict& dict, const StraightValue& straight = {});
+    Ref writeDict(const Dict& dict, const StraightValue& straight);
 
 private:
     // A container written, by its object, and what its tree expands to in a reader: the references written
