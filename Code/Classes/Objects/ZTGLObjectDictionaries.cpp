@@ -1,6 +1,7 @@
 #include "Objects/ZTGLObject.h"
 
 #include "Objects/FloatValue.h"
+#include "Objects/LastSurfaceRead.h"
 #include "Objects/MediaTexture.h"
 #include "Objects/ObjectServices.h"
 #include "Objects/ObjectSprite.h"
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <optional>
 
 namespace {
 
@@ -64,10 +66,12 @@ void ZTGLObject::SetCastDict(const Dict& castDict)
     SetRadius(mRadius);
     SetSmoothSurface(mSmoothSurface);
     SetFrontFace();
-    if (castDict.contains(QStringLiteral("mSurfacesArray")))
-        SetSurfacesArray(castDict.getArray(QStringLiteral("mSurfacesArray")));
-    else
+    if (const Value* surfaces = castDict.find(QStringLiteral("mSurfacesArray"))) {
+        SetSurfacesArray(surfaces->array());
+        mFaces.shareSlotsIfAlike();
+    } else {
         SetSurfacesWithOldDict(castDict);
+    }
     if (castDict.contains(QStringLiteral("linkedPosSpriteHierarchicalIndex")))
         readLinkIndex(castDict.value(QStringLiteral("linkedPosSpriteHierarchicalIndex")));
     if (castDict.contains(QStringLiteral("scriptCastDict")))
@@ -229,9 +233,15 @@ bool ZTGLObject::SetSurfacesArray(const ValueArray& surfaces)
 {
     if (surfaces.empty())
         return true;
+    std::optional<LastSurfaceRead> last;
     for (int f = 0; f < mTotSurfaces; ++f) {
         const Value& entry = f < static_cast<int>(surfaces.size()) ? surfaces[f] : surfaces[0];
-        readSurfaceDict(entry.dict(), f);
+        const Dict& surface = entry.dict();
+        if (last && repeatSurfaceRead(*last, surface, f))
+            continue;
+        last.emplace(surface, f, mFaces[f], mQuartzComposition);
+        readSurfaceDict(surface, f);
+        last->finish(mFaces[f], mQuartzComposition);
     }
     return true;
 }
