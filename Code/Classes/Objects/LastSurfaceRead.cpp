@@ -41,7 +41,8 @@ bool LastSurfaceRead::showsMediaOfItsPaths(const FaceRecord& result) const
 // bit for bit.
 bool LastSurfaceRead::repeats(const Dict& surface, const FaceRecord& start, bool quartz) const
 {
-    return mTakeable && &surface == mSurface && quartz == mQuartzBefore && start.slots.sharesWith(mStart.slots) &&
-           start.savesAlike(mStart) && sameFloatBits(&start.glEmission.r, &mStart.glEmission.r, 4) &&
+    return mTakeable && &surface == mSurface && quartz == mQuartzBefore &&
+           start.slots.sharesWith(mStart.slots) && start.savesAlike(mStart) &&
+           sameFloatBits(&start.glEmission.r, &mStart.glEmission.r, 4) &&
            start.mappedUnits == mStart.mappedUnits;
 }
