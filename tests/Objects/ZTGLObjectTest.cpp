@@ -22,12 +22,31 @@ Dict facesDict(int count)
     return Dict{{"mTotSurfaces", count}, {"faceNames", Value(names)}};
 }
 
+// An object made as the object kinds make theirs: its lists are built once it is made.
+class KindMadeObject : public ZTGLObject
+{
+public:
+    bool initWithSpriteCastDict(ObjectSprite* sprite, const Dict& castDict) override
+    {
+        gEndMakeObject = false;
+        const bool made = ZTGLObject::initWithSpriteCastDict(sprite, castDict);
+        gEndMakeObject = true;
+        return made;
+    }
+};
+
 class SceneObjectTest : public ::testing::Test
 {
 protected:
     ZTGLObject& make(FakeSprite& sprite, const Dict& dict = Dict())
     {
         sprite.object = std::make_unique<ZTGLObject>();
+        EXPECT_TRUE(sprite.object->initWithSpriteCastDict(&sprite, dict));
+        return *sprite.object;
+    }
+    ZTGLObject& makeAsKinds(FakeSprite& sprite, const Dict& dict)
+    {
+        sprite.object = std::make_unique<KindMadeObject>();
         EXPECT_TRUE(sprite.object->initWithSpriteCastDict(&sprite, dict));
         return *sprite.object;
     }
@@ -271,7 +290,7 @@ TEST_F(SceneObjectTest, FacesThatStartAlikeShareTheirSlotsUntilOneChanges)
 
 // The faces that read the SurfaceDict the face before them read (a document's reader holds equal ones once)
 // take that face's result: they end exactly as when each face reads its own copy, slot for slot and with as
-// many uses of each medium, and hold one copy of their slots.
+// many uses of each medium, and hold one copy of their slots. Movies are read on every face.
 TEST_F(SceneObjectTest, FacesReadFromOneSharedSurfaceDictEndAsFacesReadOneByOne)
 {
     constexpr int kFaces = 4;
@@ -293,13 +312,14 @@ TEST_F(SceneObjectTest, FacesReadFromOneSharedSurfaceDictEndAsFacesReadOneByOne)
     {
         const char* name;
         std::function<void(ZTGLObject&)> setUp;
+        bool sharedAfterFirst;
     } cases[] = {
         {"an image on the first face",
-         [](ZTGLObject& o) { o.SetTexPathFaceIndexTexIndex("picture.png", 0, 0); }},
-        {"an image on every face", onEveryFace("picture.png", TextureSlot::kImageUnit)},
-        {"a reflection emptied on every face", onEveryFace(QString(), TextureSlot::kReflectionUnit)},
-        {"an unreadable image on every face", onEveryFace("broken.png", TextureSlot::kImageUnit)},
-        {"a movie on every face", onEveryFace("clip.mov", TextureSlot::kMovieUnit)},
+         [](ZTGLObject& o) { o.SetTexPathFaceIndexTexIndex("picture.png", 0, 0); }, true},
+        {"an image on every face", onEveryFace("picture.png", TextureSlot::kImageUnit), true},
+        {"a reflection emptied on every face", onEveryFace(QString(), TextureSlot::kReflectionUnit), true},
+        {"an unreadable image on every face", onEveryFace("broken.png", TextureSlot::kImageUnit), true},
+        {"a movie on every face", onEveryFace("clip.mov", TextureSlot::kMovieUnit), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -317,23 +337,23 @@ TEST_F(SceneObjectTest, FacesReadFromOneSharedSurfaceDictEndAsFacesReadOneByOne)
 
         const std::map<QString, int> usesBefore = cache.uses;
         FakeSprite firstSprite("first");
-        const ZTGLObject& first = make(firstSprite, shared);
+        const ZTGLObject& first = makeAsKinds(firstSprite, shared);
         const std::map<QString, int> usesAfterFirst = cache.uses;
         FakeSprite secondSprite("second");
-        const ZTGLObject& second = make(secondSprite, unshared);
+        const ZTGLObject& second = makeAsKinds(secondSprite, unshared);
         EXPECT_EQ(bytesOf(first), bytesOf(saved));
         EXPECT_EQ(bytesOf(second), bytesOf(saved));
         for (const auto& [path, count] : cache.uses)
             EXPECT_EQ(count - usesIn(usesAfterFirst, path),
                       usesIn(usesAfterFirst, path) - usesIn(usesBefore, path))
-                << path;
+                << path.toStdString();
         for (int f = 0; f < kFaces; ++f) {
             EXPECT_EQ(first.face(f)->mappedUnits, second.face(f)->mappedUnits) << "face " << f;
             EXPECT_EQ(first.GetSurfaceName(f), second.GetSurfaceName(f));
             for (int k = 0; k < gMaxTextureUnits; ++k)
                 EXPECT_TRUE(*first.slot(f, k) == *second.slot(f, k)) << "face " << f << " unit " << k;
         }
-        EXPECT_TRUE(first.face(kFaces - 1)->slots.sharesWith(first.face(1)->slots));
+        EXPECT_EQ(first.face(kFaces - 1)->slots.sharesWith(first.face(1)->slots), c.sharedAfterFirst);
     }
 }
 

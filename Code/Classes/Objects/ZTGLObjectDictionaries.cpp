@@ -66,12 +66,10 @@ void ZTGLObject::SetCastDict(const Dict& castDict)
     SetRadius(mRadius);
     SetSmoothSurface(mSmoothSurface);
     SetFrontFace();
-    if (const Value* surfaces = castDict.find(QStringLiteral("mSurfacesArray"))) {
-        SetSurfacesArray(surfaces->array());
-        mFaces.shareSlotsIfAlike();
-    } else {
+    if (castDict.contains(QStringLiteral("mSurfacesArray")))
+        SetSurfacesArray(castDict.getArray(QStringLiteral("mSurfacesArray")));
+    else
         SetSurfacesWithOldDict(castDict);
-    }
     if (castDict.contains(QStringLiteral("linkedPosSpriteHierarchicalIndex")))
         readLinkIndex(castDict.value(QStringLiteral("linkedPosSpriteHierarchicalIndex")));
     if (castDict.contains(QStringLiteral("scriptCastDict")))
