@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 
 namespace {
 
@@ -21,12 +22,31 @@ Dict facesDict(int count)
     return Dict{{"mTotSurfaces", count}, {"faceNames", Value(names)}};
 }
 
+// An object made as the object kinds make theirs: its lists are built once it is made.
+class KindMadeObject : public ZTGLObject
+{
+public:
+    bool initWithSpriteCastDict(ObjectSprite* sprite, const Dict& castDict) override
+    {
+        gEndMakeObject = false;
+        const bool made = ZTGLObject::initWithSpriteCastDict(sprite, castDict);
+        gEndMakeObject = true;
+        return made;
+    }
+};
+
 class SceneObjectTest : public ::testing::Test
 {
 protected:
     ZTGLObject& make(FakeSprite& sprite, const Dict& dict = Dict())
     {
         sprite.object = std::make_unique<ZTGLObject>();
+        EXPECT_TRUE(sprite.object->initWithSpriteCastDict(&sprite, dict));
+        return *sprite.object;
+    }
+    ZTGLObject& makeAsKinds(FakeSprite& sprite, const Dict& dict)
+    {
+        sprite.object = std::make_unique<KindMadeObject>();
         EXPECT_TRUE(sprite.object->initWithSpriteCastDict(&sprite, dict));
         return *sprite.object;
     }
@@ -265,6 +285,75 @@ TEST_F(SceneObjectTest, FacesThatStartAlikeShareTheirSlotsUntilOneChanges)
         EXPECT_EQ(bytesOf(untouched), startBytes);
         EXPECT_EQ(cache.users(reflection), 3);
         EXPECT_EQ(cache.users("picture.png"), 0);
+    }
+}
+
+// The faces that read the SurfaceDict the face before them read (a document's reader holds equal ones once)
+// take that face's result: they end exactly as when each face reads its own copy, slot for slot and with as
+// many uses of each medium, and hold one copy of their slots. Movies are read on every face.
+TEST_F(SceneObjectTest, FacesReadFromOneSharedSurfaceDictEndAsFacesReadOneByOne)
+{
+    constexpr int kFaces = 4;
+    const auto bytesOf = [](const ZTGLObject& object) {
+        return PropertyListCodec::toBinary(Value(object.GetCastDict()));
+    };
+    const auto onEveryFace = [](const QString& path, int unit) {
+        return [path, unit](ZTGLObject& o) {
+            for (int f = 0; f < kFaces; ++f)
+                o.SetTexDictFaceIndexTexIndex(Dict{{"mapPath", path}}, f, unit);
+        };
+    };
+    const auto usesIn = [](const std::map<QString, int>& uses, const QString& path) {
+        const auto found = uses.find(path);
+        return found == uses.end() ? 0 : found->second;
+    };
+    cache.unreadable.push_back("broken.png");
+    const struct
+    {
+        const char* name;
+        std::function<void(ZTGLObject&)> setUp;
+        bool sharedAfterFirst;
+    } cases[] = {
+        {"an image on the first face",
+         [](ZTGLObject& o) { o.SetTexPathFaceIndexTexIndex("picture.png", 0, 0); }, true},
+        {"an image on every face", onEveryFace("picture.png", TextureSlot::kImageUnit), true},
+        {"a reflection emptied on every face", onEveryFace(QString(), TextureSlot::kReflectionUnit), true},
+        {"an unreadable image on every face", onEveryFace("broken.png", TextureSlot::kImageUnit), true},
+        {"a movie on every face", onEveryFace("clip.mov", TextureSlot::kMovieUnit), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeSprite sprite("saved");
+        ZTGLObject& saved = make(sprite, facesDict(kFaces));
+        c.setUp(saved);
+        Dict shared = saved.GetCastDict();
+        shared.set("mTotSurfaces", kFaces);
+        shared.set("faceNames", facesDict(kFaces).value("faceNames"));
+        const ValueArray& surfaces = shared.getArray("mSurfacesArray");
+        ASSERT_TRUE(surfaces[kFaces - 1].sharesContainer());
+        Dict unshared = shared;
+        for (Value& surface : unshared["mSurfacesArray"].array())
+            surface.dict();
+
+        const std::map<QString, int> usesBefore = cache.uses;
+        FakeSprite firstSprite("first");
+        const ZTGLObject& first = makeAsKinds(firstSprite, shared);
+        const std::map<QString, int> usesAfterFirst = cache.uses;
+        FakeSprite secondSprite("second");
+        const ZTGLObject& second = makeAsKinds(secondSprite, unshared);
+        EXPECT_EQ(bytesOf(first), bytesOf(saved));
+        EXPECT_EQ(bytesOf(second), bytesOf(saved));
+        for (const auto& [path, count] : cache.uses)
+            EXPECT_EQ(count - usesIn(usesAfterFirst, path),
+                      usesIn(usesAfterFirst, path) - usesIn(usesBefore, path))
+                << path.toStdString();
+        for (int f = 0; f < kFaces; ++f) {
+            EXPECT_EQ(first.face(f)->mappedUnits, second.face(f)->mappedUnits) << "face " << f;
+            EXPECT_EQ(first.GetSurfaceName(f), second.GetSurfaceName(f));
+            for (int k = 0; k < gMaxTextureUnits; ++k)
+                EXPECT_TRUE(*first.slot(f, k) == *second.slot(f, k)) << "face " << f << " unit " << k;
+        }
+        EXPECT_EQ(first.face(kFaces - 1)->slots.sharesWith(first.face(1)->slots), c.sharedAfterFirst);
     }
 }
 

@@ -41,7 +41,7 @@ struct TextureSlot
     int wrap;
     int environment;
 
-    // The slot of CreateDefaultTexture:ofFace:: on, clamped, decal, whole face, looping.
+    // A slot as a unit starts before a face sets it up: on, clamped, decal, whole face, looping.
     TextureSlot();
 
     bool operator==(const TextureSlot&) const = default;

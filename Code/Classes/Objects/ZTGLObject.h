@@ -27,6 +27,7 @@
 #include <set>
 #include <vector>
 
+class LastSurfaceRead;
 class MediaTexture;
 class ObjectSprite;
 class ZTGLGroup;
@@ -511,6 +512,13 @@ private:
     bool copyStartingFace(int face, int from, const ValueArray& faceNames);
     void makeDefaultSlot(int face, int unit);
     void readSurfaceDict(const Dict& surface, int face);
+    // Gives the face the result of the last face read, as reading the same dictionary would; false when it
+    // may not (LastSurfaceRead::repeats), and nothing is changed.
+    bool repeatSurfaceRead(const LastSurfaceRead& last, const Dict& surface, int face);
+    // One more use of each medium the face shows, taken again by its path; false, with none taken, when a
+    // medium is not a plain image that its path gives.
+    bool takeUsesOfShownImages(const FaceRecord& record);
+    void releaseUse(MediaTexture* texture);
     // Sets the media the old per-face keys named on the slots, once all of them are read.
     void loadStoredMedia();
     void applyStoredMovieSettings(int face, int unit);

@@ -1,6 +1,7 @@
 #include "Objects/ZTGLObject.h"
 
 #include "Objects/FloatValue.h"
+#include "Objects/LastSurfaceRead.h"
 #include "Objects/MediaTexture.h"
 #include "Objects/ObjectServices.h"
 #include "Objects/ObjectSprite.h"
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <optional>
 
 static_assert(ZTGLObject::kCastDictWrittenLevels == 1 + SurfacesArrayWriter::kWrittenLevels);
 
@@ -255,9 +257,15 @@ bool ZTGLObject::SetSurfacesArray(const ValueArray& surfaces)
 {
     if (surfaces.empty())
         return true;
+    std::optional<LastSurfaceRead> last;
     for (int f = 0; f < mTotSurfaces; ++f) {
         const Value& entry = f < static_cast<int>(surfaces.size()) ? surfaces[f] : surfaces[0];
-        readSurfaceDict(entry.dict(), f);
+        const Dict& surface = entry.dict();
+        if (last && repeatSurfaceRead(*last, surface, f))
+            continue;
+        last.emplace(surface, f, mFaces[f], mQuartzComposition);
+        readSurfaceDict(surface, f);
+        last->finish(mFaces[f], mQuartzComposition);
     }
     return true;
 }

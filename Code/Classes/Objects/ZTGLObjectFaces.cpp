@@ -1,5 +1,6 @@
 #include "Objects/ZTGLObject.h"
 
+#include "Objects/LastSurfaceRead.h"
 #include "Objects/MediaCache.h"
 #include "Objects/MediaTexture.h"
 #include "Objects/ObjectServices.h"
@@ -90,9 +91,16 @@ void ZTGLObject::makeFace(int f, const ValueArray& faceNames)
 // takes its own use of the media they show (the reflection map).
 bool ZTGLObject::copyStartingFace(int f, int from, const ValueArray& faceNames)
 {
-    if (gEndMakeObject)
+    if (gEndMakeObject || !takeUsesOfShownImages(mFaces[from]))
         return false;
-    const FaceRecord& source = mFaces[from];
+    FaceRecord& record = mFaces[f];
+    record = mFaces[from];
+    record.name = faceNameAt(faceNames, f);
+    return true;
+}
+
+bool ZTGLObject::takeUsesOfShownImages(const FaceRecord& source)
+{
     MediaCache& cache = MediaCache::current();
     std::vector<MediaTexture*> uses;
     bool taken = true;
@@ -110,11 +118,25 @@ bool ZTGLObject::copyStartingFace(int f, int from, const ValueArray& faceNames)
     if (!taken) {
         for (MediaTexture* use : uses)
             cache.AllImagesArrayDeleteImage(use);
-        return false;
     }
+    return taken;
+}
+
+// The lists are not built while the object is made, so the read changes nothing else the face does not
+// hold but the media kind the object's texture coordinates follow. The new uses are taken before the face
+// lets go of the ones it started with, so that no shared medium is dropped and loaded again.
+bool ZTGLObject::repeatSurfaceRead(const LastSurfaceRead& last, const Dict& surface, int f)
+{
+    if (gEndMakeObject || !last.repeats(surface, mFaces[f], mQuartzComposition) ||
+        !takeUsesOfShownImages(mFaces[last.face()]))
+        return false;
     FaceRecord& record = mFaces[f];
-    record = source;
-    record.name = faceNameAt(faceNames, f);
+    for (int k = 0; k < record.slots.heldCount(); ++k)
+        releaseUse(record.slots[k].texture);
+    QString name = std::move(record.name);
+    record = mFaces[last.face()];
+    record.name = std::move(name);
+    mQuartzComposition = last.quartzAfter();
     return true;
 }
 

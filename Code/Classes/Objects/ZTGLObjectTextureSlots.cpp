@@ -73,14 +73,19 @@ void ZTGLObject::applyMovieSettingsToTexture(TextureSlot& texSlot)
 
 void ZTGLObject::returnTexture(TextureSlot& texSlot)
 {
-    if (!texSlot.texture)
+    releaseUse(texSlot.texture);
+    texSlot.texture = nullptr;
+}
+
+void ZTGLObject::releaseUse(MediaTexture* texture)
+{
+    if (!texture)
         return;
     MediaCache& cache = MediaCache::current();
-    if (texSlot.texture->texKind() == MediaTexture::kMovie)
-        cache.AllMoviesArrayDeleteMovie(texSlot.texture);
+    if (texture->texKind() == MediaTexture::kMovie)
+        cache.AllMoviesArrayDeleteMovie(texture);
     else
-        cache.AllImagesArrayDeleteImage(texSlot.texture);
-    texSlot.texture = nullptr;
+        cache.AllImagesArrayDeleteImage(texture);
 }
 
 void ZTGLObject::EmptyTextureOfFace(int k, int f)

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "Objects/FaceRecord.h"
+#include "Platform/PropertyList/Value.h"
+
+// The face an object read last from a SurfaceDict, with the face as it started. The faces after it that
+// read the same dictionary from the same start end as it did, so they take its result instead of reading
+// it again: an object's faces mostly read one dictionary, held once by the reader, so the same one is the
+// same object. Kept for one object's faces only, while the dictionaries are held.
+class LastSurfaceRead
+{
+public:
+    // Before `face` reads `surface`; `quartz` is whether the object takes its last medium as a composition.
+    LastSurfaceRead(const Dict& surface, int face, const FaceRecord& start, bool quartz);
+    // Once the face is read: `result` is the face.
+    void finish(const FaceRecord& result, bool quartzAfter);
+
+    // Whether a face that now is `start`, the object's composition state `quartz`, would read `surface` as
+    // the last face did, and its result may be taken: the media it shows are plain images that its paths
+    // give, and no high-resolution movie is named.
+    bool repeats(const Dict& surface, const FaceRecord& start, bool quartz) const;
+    int face() const { return mFace; }
+    bool quartzAfter() const { return mQuartzAfter; }
+
+private:
+    bool showsMediaOfItsPaths(const FaceRecord& result) const;
+
+    const Dict* mSurface;
+    int mFace;
+    FaceRecord mStart;
+    bool mQuartzBefore;
+    bool mQuartzAfter = false;
+    bool mTakeable = false;
+};
