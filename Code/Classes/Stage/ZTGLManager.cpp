@@ -181,8 +181,8 @@ void ZTGLManager::setUpRenderer()
     GLint units = 0;
     glGetIntegerv(GL_MAX_TEXTURE_UNITS, &units);
     gMaxTextureUnits = std::clamp<int>(units, 1, TextureSlot::kMaxTextureUnits);
-    // Apple's texture-range and client-storage extensions are looked for by name; they are never offered
-    // on this platform, and no Apple-only enum is ever issued.
+    // The texture-range and client-storage extensions are looked for by name; no renderer here offers them,
+    // so movie uploads copy their pixels and no enum of those extensions is ever issued.
     gHasTextureRange = OpenGLExtensionIsSupported("GL_APPLE_texture_range");
     gHasClientStorage = OpenGLExtensionIsSupported("GL_APPLE_client_storage");
     BuildReflectionMap();
