@@ -517,6 +517,8 @@ private:
     bool repeatSurfaceRead(const LastSurfaceRead& last, const Dict& surface, int face);
     // The same with a read another object's face made of the dictionary (SharedSurfaceReads).
     bool repeatSharedSurfaceRead(const Dict& surface, int face);
+    // Makes the face `result` but for its name, with its own uses of the images `result` shows; false when
+    // their paths no longer give them, and nothing is changed.
     bool takeSurfaceRead(const FaceRecord& result, bool quartzAfter, int face);
     // One more use of each medium the face shows, taken again by its path; false, with none taken, when a
     // medium is not a plain image that its path gives.
