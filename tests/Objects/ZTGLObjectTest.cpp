@@ -2,6 +2,7 @@
 
 #include "Objects/ObjectVersionScope.h"
 #include "Objects/SceneObjectRegistry.h"
+#include "Objects/SharedSurfaceReads.h"
 #include "Objects/ZTGLGroup.h"
 #include "Platform/Geometry/GeometryStrings.h"
 #include "Platform/PropertyList/PropertyListCodec.h"
@@ -354,6 +355,110 @@ TEST_F(SceneObjectTest, FacesReadFromOneSharedSurfaceDictEndAsFacesReadOneByOne)
                 EXPECT_TRUE(*first.slot(f, k) == *second.slot(f, k)) << "face " << f << " unit " << k;
         }
         EXPECT_EQ(first.face(kFaces - 1)->slots.sharesWith(first.face(1)->slots), c.sharedAfterFirst);
+    }
+}
+
+// Objects made while a SharedSurfaceReads scope lives, from dictionaries that share their SurfaceDicts (as
+// a document's reader holds equal ones once), end exactly as objects made alone: slot for slot, with as many
+// uses of each medium, all given back when they go, and the same media noted missing. A face takes another
+// object's read only from the same start at the same version; movies are read by every object.
+TEST_F(SceneObjectTest, ObjectsMadeInOneSurfaceReadScopeEndAsObjectsMadeAlone)
+{
+    constexpr int kFaces = 3;
+    constexpr int kObjects = 5;
+    const auto bytesOf = [](const ZTGLObject& object) {
+        return PropertyListCodec::toBinary(Value(object.GetCastDict()));
+    };
+    const auto onEveryFace = [](const Dict& texture, int unit) {
+        return [texture, unit](ZTGLObject& o) {
+            for (int f = 0; f < kFaces; ++f)
+                o.SetTexDictFaceIndexTexIndex(texture, f, unit);
+        };
+    };
+    const auto usesIn = [](const std::map<QString, int>& uses, const QString& path) {
+        const auto found = uses.find(path);
+        return found == uses.end() ? 0 : found->second;
+    };
+    cache.unreadable.push_back("missing.png");
+    const int units = gMaxTextureUnits;
+    const struct
+    {
+        const char* name;
+        std::function<void(ZTGLObject&)> setUp;
+        // Of every other object, from the second on: 0 where they start as the others.
+        int otherUnits;
+        int otherVersion;
+        // Whether the objects after the first of each start read the dictionaries again.
+        bool laterObjectsRead;
+    } cases[] = {
+        {"an image on the first face",
+         [](ZTGLObject& o) { o.SetTexPathFaceIndexTexIndex("picture.png", 0, 0); }, 0, 0, false},
+        {"a missing image on every face", onEveryFace(Dict{{"mapPath", "missing.png"}}, 0), 0, 0, false},
+        {"a reflection emptied on every face",
+         onEveryFace(Dict{{"mapPath", ""}}, TextureSlot::kReflectionUnit), 0, 0, false},
+        {"a movie on every face", onEveryFace(Dict{{"mapPath", "clip.mov"}}, TextureSlot::kMovieUnit), 0, 0,
+         true},
+        {"faces of fewer units", onEveryFace(Dict{{"mapPath", "picture.png"}, {"mapOn", false}}, units - 1),
+         2, 0, false},
+        {"a start in hundredths of a second",
+         onEveryFace(Dict{{"movieStartAt", 50.0}}, TextureSlot::kMovieUnit), 0, 152000, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeSprite savedSprite("saved");
+        ZTGLObject& saved = make(savedSprite, facesDict(kFaces));
+        c.setUp(saved);
+        Dict shared = saved.GetCastDict();
+        shared.set("mTotSurfaces", kFaces);
+        shared.set("faceNames", facesDict(kFaces).value("faceNames"));
+        const auto makeAll = [&](std::vector<std::unique_ptr<FakeSprite>>& sprites) {
+            for (int i = 0; i < kObjects; ++i) {
+                const bool other = i % 2 == 1;
+                gMaxTextureUnits = other && c.otherUnits ? c.otherUnits : units;
+                ObjectVersionScope version(
+                    other && c.otherVersion ? c.otherVersion : ObjectVersionScope::kCurrentObjectVersion);
+                sprites.push_back(std::make_unique<FakeSprite>(QString("object %1").arg(i)));
+                makeAsKinds(*sprites.back(), shared);
+            }
+            gMaxTextureUnits = units;
+        };
+
+        const std::map<QString, int> usesBefore = cache.uses;
+        std::vector<std::unique_ptr<FakeSprite>> alone;
+        std::vector<std::unique_ptr<FakeSprite>> inScope;
+        cache.missing.clear();
+        makeAll(alone);
+        const std::map<QString, int> usesAlone = cache.uses;
+        const std::vector<QString> missingAlone = std::exchange(cache.missing, {});
+        {
+            SharedSurfaceReads scope;
+            makeAll(inScope);
+        }
+        EXPECT_EQ(cache.missing, missingAlone);
+        for (const auto& [path, count] : cache.uses)
+            EXPECT_EQ(count - usesIn(usesAlone, path), usesIn(usesAlone, path) - usesIn(usesBefore, path))
+                << path.toStdString();
+        for (int i = 0; i < kObjects; ++i) {
+            SCOPED_TRACE(i);
+            const ZTGLObject& object = *inScope[i]->object;
+            const ZTGLObject& expected = *alone[i]->object;
+            EXPECT_EQ(bytesOf(object), bytesOf(expected));
+            for (int f = 0; f < kFaces; ++f) {
+                EXPECT_EQ(object.face(f)->mappedUnits, expected.face(f)->mappedUnits) << "face " << f;
+                EXPECT_EQ(object.face(f)->slots.count(), expected.face(f)->slots.count()) << "face " << f;
+                for (int k = 0; k < object.face(f)->slots.count(); ++k)
+                    EXPECT_TRUE(*object.slot(f, k) == *expected.slot(f, k)) << "face " << f << " unit " << k;
+                // A face that took a read holds one copy of its slots with the face it took it from.
+                if (i >= 2)
+                    EXPECT_NE(object.face(f)->slots.sharesWith(inScope[i - 2]->object->face(f)->slots),
+                              c.laterObjectsRead)
+                        << "face " << f;
+            }
+        }
+        alone.clear();
+        inScope.clear();
+        for (const auto& [path, count] : cache.uses)
+            EXPECT_EQ(count, usesIn(usesBefore, path)) << path.toStdString();
     }
 }
 

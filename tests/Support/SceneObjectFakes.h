@@ -110,6 +110,13 @@ public:
     void AddHRMoviePath(const QString& path) override { hrPaths.push_back(path); }
     void DeleteHRMoviePath(const QString& path) override { std::erase(hrPaths, path); }
     QString reflectionMapPath() const override { return "reflection_map_default.jpg"; }
+    bool noteMissingMedia(const QString& path) override
+    {
+        if (std::find(missing.begin(), missing.end(), path) != missing.end())
+            return false;
+        missing.push_back(path);
+        return true;
+    }
 
     FakeTexture* texture(const QString& path) const
     {
@@ -132,14 +139,17 @@ public:
     std::map<QString, std::unique_ptr<FakeTexture>> textures;
     std::map<QString, int> uses;
     std::vector<QString> hrPaths;
-    // Paths the cache cannot make a texture of.
+    // Paths the cache cannot make a texture of, noted missing as it fails to.
     std::vector<QString> unreadable;
+    std::vector<QString> missing;
 
 private:
     MediaTexture* take(const QString& path, int kind)
     {
-        if (std::find(unreadable.begin(), unreadable.end(), path) != unreadable.end())
+        if (std::find(unreadable.begin(), unreadable.end(), path) != unreadable.end()) {
+            noteMissingMedia(path);
             return nullptr;
+        }
         auto& texture = textures[path];
         if (!texture)
             texture = std::make_unique<FakeTexture>(path, kind);

@@ -5,6 +5,7 @@
 #include "Animation/TimelineHooks.h"
 #include "Animation/ZTSprite.h"
 #include "Objects/CastKind.h"
+#include "Objects/SharedSurfaceReads.h"
 #include "Objects/ZTGLGroup.h"
 #include "Platform/PropertyList/Archive.h"
 #include "Platform/System/Log.h"
@@ -68,6 +69,7 @@ void leaveBoxesOfFoldersOutside(const ZTTreeNode& subtree)
 std::unique_ptr<ZTTreeNode> ZTTreeNode::TreeFromDictionary(const Dict& itemDict, QStringList* leftOut)
 {
     SharedCurveReads curveReads;
+    SharedSurfaceReads surfaceReads;
     return initFromDictionary(itemDict, 0, 0, leftOut, nullptr);
 }
 
@@ -76,6 +78,7 @@ std::unique_ptr<ZTTreeNode> ZTTreeNode::TreeFromDictionary(Dict&& itemDict, QStr
     Value* subItems = itemDict.find("subItems");
     ValueArray* released = subItems && subItems->isArray() ? &subItems->array() : nullptr;
     SharedCurveReads curveReads;
+    SharedSurfaceReads surfaceReads;
     return initFromDictionary(itemDict, 0, 0, leftOut, released);
 }
 

@@ -39,6 +39,8 @@ public:
     static constexpr size_t kRememberedForSharing = 4;
     // Whether the two hold one copy of their slots.
     bool sharesWith(const FaceTextureSlots& other) const { return mHeld && mHeld == other.mHeld; }
+    // Whether the two hold as many slots, equal in every field and bit for bit in what is saved.
+    bool holdsAlike(const FaceTextureSlots& other) const;
 
     // A spare unit's slot as a face starts with it: off, clamped, decal, whole face, no media.
     static const TextureSlot& unusedSlot();
@@ -48,7 +50,6 @@ private:
     using Slots = std::vector<TextureSlot>;
     // The held slots, this face's alone, with room for `room` of them.
     Slots& ownSlots(size_t room);
-    bool holdsAlike(const FaceTextureSlots& other) const;
 
     std::shared_ptr<Slots> mHeld;
     int mCount = 0;

@@ -37,12 +37,12 @@ bool LastSurfaceRead::showsMediaOfItsPaths(const FaceRecord& result) const
     return true;
 }
 
-// The start is compared whole but for the name, which the read leaves: the slots are one copy, the rest
-// bit for bit.
+// The start is compared whole but for the name, which the read leaves: the slots field for field (the
+// faces of one object mostly hold one copy of them), the rest bit for bit.
 bool LastSurfaceRead::repeats(const Dict& surface, const FaceRecord& start, bool quartz) const
 {
     return mTakeable && &surface == mSurface && quartz == mQuartzBefore &&
-           start.slots.sharesWith(mStart.slots) && start.savesAlike(mStart) &&
-           sameFloatBits(&start.glEmission.r, &mStart.glEmission.r, 4) &&
+           (start.slots.sharesWith(mStart.slots) || start.slots.holdsAlike(mStart.slots)) &&
+           start.savesAlike(mStart) && sameFloatBits(&start.glEmission.r, &mStart.glEmission.r, 4) &&
            start.mappedUnits == mStart.mappedUnits;
 }

@@ -515,9 +515,17 @@ private:
     // Gives the face the result of the last face read, as reading the same dictionary would; false when it
     // may not (LastSurfaceRead::repeats), and nothing is changed.
     bool repeatSurfaceRead(const LastSurfaceRead& last, const Dict& surface, int face);
+    // The same with a read another object's face made of the dictionary (SharedSurfaceReads).
+    bool repeatSharedSurfaceRead(const Dict& surface, int face);
+    // Makes the face `result` but for its name, with its own uses of the images `result` shows; false when
+    // their paths no longer give them, and nothing is changed.
+    bool takeSurfaceRead(const FaceRecord& result, bool quartzAfter, int face);
     // One more use of each medium the face shows, taken again by its path; false, with none taken, when a
     // medium is not a plain image that its path gives.
     bool takeUsesOfShownImages(const FaceRecord& record);
+    // The same for a face known to show plain images only, whose media are not looked at: a face read
+    // before may name media let go of since, which its paths then no longer give.
+    bool takeUsesOfImagesAtTheirPaths(const FaceRecord& record);
     void releaseUse(MediaTexture* texture);
     // Sets the media the old per-face keys named on the slots, once all of them are read.
     void loadStoredMedia();

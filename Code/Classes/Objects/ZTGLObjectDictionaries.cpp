@@ -7,6 +7,7 @@
 #include "Objects/ObjectSprite.h"
 #include "Objects/ObjectVersionScope.h"
 #include "Objects/SceneObjectRegistry.h"
+#include "Objects/SharedSurfaceReads.h"
 #include "Objects/SurfacesArrayWriter.h"
 #include "Platform/Geometry/GeometryStrings.h"
 
@@ -263,9 +264,14 @@ bool ZTGLObject::SetSurfacesArray(const ValueArray& surfaces)
         const Dict& surface = entry.dict();
         if (last && repeatSurfaceRead(*last, surface, f))
             continue;
+        // A read another object made is the last read too: the faces after it take it from this object.
         last.emplace(surface, f, mFaces[f], mQuartzComposition);
-        readSurfaceDict(surface, f);
+        const bool readBefore = repeatSharedSurfaceRead(surface, f);
+        if (!readBefore)
+            readSurfaceDict(surface, f);
         last->finish(mFaces[f], mQuartzComposition);
+        if (!readBefore)
+            SharedSurfaceReads::remember(entry, *last, mFaces[f]);
     }
     return true;
 }

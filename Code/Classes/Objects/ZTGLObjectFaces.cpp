@@ -5,6 +5,7 @@
 #include "Objects/MediaTexture.h"
 #include "Objects/ObjectServices.h"
 #include "Objects/ObjectSprite.h"
+#include "Objects/SharedSurfaceReads.h"
 #include "Objects/TruncatedNumbers.h"
 
 #include <GL/gl.h>
@@ -101,6 +102,17 @@ bool ZTGLObject::copyStartingFace(int f, int from, const ValueArray& faceNames)
 
 bool ZTGLObject::takeUsesOfShownImages(const FaceRecord& source)
 {
+    for (int k = 0; k < source.slots.heldCount(); ++k) {
+        const TextureSlot& texSlot = source.slots[k];
+        if (texSlot.texture &&
+            (texSlot.texture->texKind() != MediaTexture::kImage || !texSlot.hrPath.isEmpty()))
+            return false;
+    }
+    return takeUsesOfImagesAtTheirPaths(source);
+}
+
+bool ZTGLObject::takeUsesOfImagesAtTheirPaths(const FaceRecord& source)
+{
     MediaCache& cache = MediaCache::current();
     std::vector<MediaTexture*> uses;
     bool taken = true;
@@ -108,9 +120,7 @@ bool ZTGLObject::takeUsesOfShownImages(const FaceRecord& source)
         const TextureSlot& texSlot = source.slots[k];
         if (!texSlot.texture)
             continue;
-        MediaTexture* use = texSlot.texture->texKind() == MediaTexture::kImage && texSlot.hrPath.isEmpty()
-                                ? cache.AllImagesArrayGetImageObjectForPath(GL_TEXTURE_2D, texSlot.path)
-                                : nullptr;
+        MediaTexture* use = cache.AllImagesArrayGetImageObjectForPath(GL_TEXTURE_2D, texSlot.path);
         if (use)
             uses.push_back(use);
         taken = use == texSlot.texture;
@@ -123,20 +133,35 @@ bool ZTGLObject::takeUsesOfShownImages(const FaceRecord& source)
 }
 
 // The lists are not built while the object is made, so the read changes nothing else the face does not
-// hold but the media kind the object's texture coordinates follow. The new uses are taken before the face
-// lets go of the ones it started with, so that no shared medium is dropped and loaded again.
+// hold but the media kind the object's texture coordinates follow.
 bool ZTGLObject::repeatSurfaceRead(const LastSurfaceRead& last, const Dict& surface, int f)
 {
-    if (gEndMakeObject || !last.repeats(surface, mFaces[f], mQuartzComposition) ||
-        !takeUsesOfShownImages(mFaces[last.face()]))
+    return !gEndMakeObject && last.repeats(surface, mFaces[f], mQuartzComposition) &&
+           takeSurfaceRead(mFaces[last.face()], last.quartzAfter(), f);
+}
+
+bool ZTGLObject::repeatSharedSurfaceRead(const Dict& surface, int f)
+{
+    if (gEndMakeObject)
+        return false;
+    const SharedSurfaceReads::Answer* answer =
+        SharedSurfaceReads::find(surface, mFaces[f], mQuartzComposition);
+    return answer && takeSurfaceRead(answer->result, answer->read.quartzAfter(), f);
+}
+
+// The new uses are taken before the face lets go of the ones it started with, so that no shared medium is
+// dropped and loaded again.
+bool ZTGLObject::takeSurfaceRead(const FaceRecord& result, bool quartzAfter, int f)
+{
+    if (!takeUsesOfImagesAtTheirPaths(result))
         return false;
     FaceRecord& record = mFaces[f];
     for (int k = 0; k < record.slots.heldCount(); ++k)
         releaseUse(record.slots[k].texture);
     QString name = std::move(record.name);
-    record = mFaces[last.face()];
+    record = result;
     record.name = std::move(name);
-    mQuartzComposition = last.quartzAfter();
+    mQuartzComposition = quartzAfter;
     return true;
 }
 
