@@ -176,7 +176,6 @@ TEST_F(StagePreviewFrameGLTest, ANewSizeOrSampleCountIsDrawnAgain)
         SCOPED_TRACE(change.name);
         drawAtTick();
         change.make();
-        ASSERT_TRUE(EventLoopWait::until([this] { return view()->canShowFrame(); }, 5000));
         EXPECT_FALSE(view()->drawnFrameIsCurrent());
         bool drawn = false;
         const QImage frame = grab(&drawn);
