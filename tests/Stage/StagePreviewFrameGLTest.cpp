@@ -1,5 +1,6 @@
 #include "Animation/PlaybackClockGlobals.h"
 #include "Objects/AnimationGlobals.h"
+#include "Objects/FrameDrawingGlobals.h"
 #include "StageViewFixture.h"
 #include "WidgetTestEnvironment.h"
 
@@ -50,6 +51,7 @@ protected:
     void TearDown() override
     {
         gAntialiasOn = antialiasBefore;
+        gShowSelectedSpriteOnly = false;
         ZTGLView::SetSamplesOfAllViews(0);
         StageViewFixture::TearDown();
     }
@@ -143,6 +145,8 @@ TEST_F(StagePreviewFrameGLTest, AfterAnyChangeWithoutARedrawTheGrabDrawsAgain)
         {"the grid", [this] { view()->ToggleGrid(); }, QPointF(0, 0)},
         {"the TV-safe frame", [this] { view()->ShowStageTVSafeArea(true); }, QPointF(0, 0)},
         {"antialiasing", [] { gAntialiasOn = !gAntialiasOn; }, QPointF(0, 0)},
+        {"the selected sprite alone", [] { gShowSelectedSpriteOnly = true; }, QPointF(0, 0)},
+        {"a key for the scripts", [] { gScriptKeyCharacter = 'a'; }, QPointF(0, 0)},
     };
     for (const Change& change : changes) {
         SCOPED_TRACE(change.name);

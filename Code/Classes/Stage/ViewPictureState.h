@@ -5,6 +5,7 @@
 #include <QPointF>
 #include <QRectF>
 #include <QSize>
+#include <QSizeF>
 
 #include <array>
 #include <cstdint>
@@ -53,6 +54,16 @@ struct ViewPictureState
     std::array<float, 3> stageMousePoint{};
     const ZTDragRect* cropMarker = nullptr;
     std::optional<QRectF> cropMarkerSelection;
+    bool selectedSpriteOnly = false;
+    bool exporting = false;
+    bool allowInteractivity = false;
+    std::array<bool, 4> pointsShown{};
+    float wireframeLineWidth = 0;
+    float fadeFactor = 0;
+    unsigned globalPolygonMode = 0;
+    QSizeF documentStageSize;
+    // Script input that the next frame takes (a key, a click): drawing consumes it.
+    bool scriptInputPending = false;
     const ZTSprite* selectedSprite = nullptr;
     std::vector<ZTSprite*> selectedSprites;
     std::vector<ZTGLObject*> selectedCasts;

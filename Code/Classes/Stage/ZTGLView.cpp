@@ -3,6 +3,7 @@
 #include "Animation/PictureClock.h"
 #include "Animation/PlaybackClock.h"
 #include "Animation/PlaybackClockGlobals.h"
+#include "Animation/ScriptKeyRelease.h"
 #include "Animation/SpriteSelection.h"
 #include "Animation/StageFrameDrawing.h"
 #include "Animation/ZTSprite.h"
@@ -564,6 +565,16 @@ ViewPictureState ZTGLView::pictureState() const
     std::copy(std::begin(gStageMousePoint), std::end(gStageMousePoint), state.stageMousePoint.begin());
     state.cropMarker = gCropMarker;
     state.cropMarkerSelection = gCropMarkerSelection;
+    state.selectedSpriteOnly = gShowSelectedSpriteOnly;
+    state.exporting = gIsExporting;
+    state.allowInteractivity = gAllowInteractivity;
+    state.pointsShown = {gShowAnchorPoint, gShowCenterPoint, gShowPathLinkPoint, gLockPathControlPoints};
+    state.wireframeLineWidth = gWireframeLineWidth;
+    state.fadeFactor = gFadeFactor;
+    state.globalPolygonMode = gPolygonMode;
+    state.documentStageSize = gCurrDocStageSize;
+    state.scriptInputPending =
+        gScriptKeyCharacter != 0 || gScriptKeyCode != 0 || gPlaybackMouseDown || gClickedSprite != nullptr;
     state.selectedSprite = gSpritesSelectedSprite;
     state.selectedSprites = gMultiSelectedSprites;
     state.selectedCasts = gMultiSelectedCasts;
@@ -577,7 +588,8 @@ void ZTGLView::noteDrawnFrame()
 
 bool ZTGLView::drawnFrameIsCurrent() const
 {
-    if (!mDrawnFrame || mDrawnFrame->playing || mUpdateAsked || !mMultisampleTarget)
+    // Without the scene manager no one hears the events that may change the stage.
+    if (!glManager || !mDrawnFrame || mDrawnFrame->playing || mUpdateAsked || !mMultisampleTarget)
         return false;
     return *mDrawnFrame == pictureState();
 }
