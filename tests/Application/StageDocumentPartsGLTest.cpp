@@ -741,6 +741,7 @@ TEST_F(StageDocumentPartsTest, ASaveAfterAnEditNotYetDrawnHoldsWhatDrawingLeaves
         PropertyListCodec::Format::Xml, nullptr));
     ASSERT_TRUE(main->documents().ApplicationOpenFile(file));
     ZTGLView* view = stage.manager()->mainView();
+    ASSERT_TRUE(EventLoopWait::until([view] { return view->canShowFrame(); }));
     ZTGLView::SetSamplesOfAllViews(4);
     const auto savedSprites = [&] {
         EXPECT_TRUE(main->documents().SaveTheFile());
