@@ -55,6 +55,12 @@ namespace {
 // Frames drawn by any view into any context: each brings the objects' values to its own time.
 std::uint64_t gFramesDrawn = 0;
 
+// Playing or scrubbing: the frame shown changes by itself.
+bool clockMoves()
+{
+    return gIsPlaying || (gPlaybackClock && gPlaybackClock->isScrubbing());
+}
+
 // While a view sends its lights again, the notice that lights changed in one context must not mark the
 // other views, or four views would keep sending them to each other.
 bool gRefreshingLights = false;
@@ -541,7 +547,7 @@ ViewPictureState ZTGLView::pictureState() const
     state.samples = mSamples;
     state.playBackTime = gPlayBackTime;
     state.pendingPlayBackTime = gPendingPlayBackTime;
-    state.playing = gIsPlaying || (gPlaybackClock && gPlaybackClock->isScrubbing());
+    state.playing = clockMoves();
     state.framesDrawn = gFramesDrawn;
     state.edits = UndoManager::editsEverywhere();
     state.redrawRequests = glManager ? glManager->redrawRequests() : 0;
@@ -583,13 +589,18 @@ ViewPictureState ZTGLView::pictureState() const
 
 void ZTGLView::noteDrawnFrame()
 {
+    // A frame drawn while playing is never current, and a playing tick takes nothing from the heap.
+    if (clockMoves()) {
+        mDrawnFrame.reset();
+        return;
+    }
     mDrawnFrame = pictureState();
 }
 
 bool ZTGLView::drawnFrameIsCurrent() const
 {
     // Without the scene manager no one hears the events that may change the stage.
-    if (!glManager || !mDrawnFrame || mDrawnFrame->playing || mUpdateAsked || !mMultisampleTarget)
+    if (!glManager || !mDrawnFrame || mUpdateAsked || !mMultisampleTarget)
         return false;
     return *mDrawnFrame == pictureState();
 }
