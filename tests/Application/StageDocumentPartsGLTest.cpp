@@ -2,11 +2,13 @@
 #include "EventLoopWait.h"
 
 #include "Animation/InspectorHooks.h"
+#include "Animation/OVUndo.h"
 #include "Animation/PlaybackClockGlobals.h"
 #include "Animation/SpriteFrameDrawing.h"
 #include "Animation/SpriteLinkData.h"
 #include "Animation/StageFrameDrawing.h"
 #include "Animation/ZTSprite.h"
+#include "Animation/ZTSprites.h"
 #include "Animation/ZTTreeNode.h"
 #include "Application/ChartCommands.h"
 #include "Application/ProgramSpriteLibraryServices.h"
@@ -718,6 +720,57 @@ TEST_F(StageDocumentPartsTest, ASavedDocumentIsUnchangedAfterTheSaveAndWhenReope
     EXPECT_FALSE(main->documents().IsDocumentChanged()) << "just opened";
     ticks->fire(2);
     EXPECT_FALSE(main->documents().IsDocumentChanged()) << "shown at the frame it was saved on";
+}
+
+// The preview reads the frame shown again only while nothing changed since it was drawn: a save after an edit
+// that no frame showed yet draws the stage, and every save holds what drawing the stage leaves, the edit
+// among it, whether the preview was drawn or read again.
+TEST_F(StageDocumentPartsTest, ASaveAfterAnEditNotYetDrawnHoldsWhatDrawingLeaves)
+{
+    ASSERT_TRUE(launchWithWindowShown());
+    ASSERT_TRUE(world.preferences.gPrefDict().getBool("expSaveQuickLookPreview"));
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("Star");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString file = folder + "/Star.ovx";
+    const Dict tree{{"kind", kCastKindRoot},
+                    {"name", "Root"},
+                    {"subItems", ValueArray{NewObjectDefaults::ItemDictOfKind(kCastKindStar, 0, 300)}}};
+    ASSERT_TRUE(PropertyListCodec::writeFile(
+        file, Dict{{"fileVersion", 160000}, {"spritesDict", Archive::archive(tree)}},
+        PropertyListCodec::Format::Xml, nullptr));
+    ASSERT_TRUE(main->documents().ApplicationOpenFile(file));
+    ZTGLView* view = stage.manager()->mainView();
+    ASSERT_TRUE(EventLoopWait::until([view] { return view->canShowFrame(); }));
+    ZTGLView::SetSamplesOfAllViews(4);
+    const auto savedSprites = [&] {
+        EXPECT_TRUE(main->documents().SaveTheFile());
+        const std::optional<Value> saved = PropertyListCodec::readFile(file, nullptr);
+        return saved ? saved->dict().value("spritesDict") : Value();
+    };
+    const auto drawAtTick = [&] {
+        view->redrawSoon();
+        ticks->fire(1);
+    };
+    drawAtTick();
+    const Value beforeEdit = savedSprites();
+
+    drawAtTick();
+    ZTSprite* star = gSpritesObj->SpritesDescendentOfItem(gSpritesObj->rootNode()).front();
+    gUndoObj->MemorizeValuesForUndoWithSprites({star});
+    star->SetTimeParameterTo(0, 120);
+    gUndoObj->RegisterUndoSpritesWithActionName("Move");
+    gUndoObj->undoManager().closeEventGroup();
+    EXPECT_FALSE(view->drawnFrameIsCurrent());
+    const Value editNotDrawn = savedSprites();
+    EXPECT_NE(editNotDrawn, beforeEdit) << "the edit is saved";
+
+    drawAtTick();
+    ASSERT_TRUE(view->drawnFrameIsCurrent());
+    EXPECT_EQ(savedSprites(), editNotDrawn) << "the frame shown read again";
+    view->update();
+    EXPECT_EQ(savedSprites(), editNotDrawn) << "the stage drawn again";
+    ZTGLView::SetSamplesOfAllViews(0);
 }
 
 } // namespace

@@ -302,7 +302,9 @@ bool DocumentScene::SaveFileTo(const QString& path, QString* error)
 {
     // The preview draws the stage, and drawing brings the objects' values to the frame shown: the document is
     // taken after it, so that the file holds what the program holds once saved, and a close or a reopen
-    // finds nothing changed.
+    // finds nothing changed. When the frame the view drew last is current, the preview reads it again
+    // instead (ZTGLView::drawnFrameIsCurrent): nothing was drawn, edited or asked for since, so the values
+    // are already at the frame shown.
     const HeapPrefault prefault(heapTakenBySaving(path));
     std::future<std::optional<Dict>> preview;
     if (path != mTemporaryDocumentFile)

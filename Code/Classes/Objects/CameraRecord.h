@@ -28,6 +28,8 @@ struct CameraRecord
     int32_t ox = 0, oy = 0, wi = 0, he = 0;
     int32_t sp = 0; // 1 in camera objects' records and in a view's sprite-camera slot
 
+    bool operator==(const CameraRecord&) const = default;
+
     // D(th, ph) into out.
     void direction(float* out) const;
     void placeEyeFromTarget();

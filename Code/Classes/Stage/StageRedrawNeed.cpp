@@ -31,8 +31,8 @@ bool StageRedrawNeed::shouldDraw(bool playing, int frame)
 
 bool StageRedrawNeed::eventFilter(QObject* watched, QEvent* event)
 {
-    if (!mRequested && announcesChange(watched, *event))
-        mRequested = true;
+    if (announcesChange(watched, *event))
+        request();
     return false;
 }
 

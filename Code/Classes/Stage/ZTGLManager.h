@@ -79,6 +79,8 @@ public:
     // A view wants a frame. While the windowed loop runs and draws that view, its next tick draws one for
     // every request made since its last frame (true); otherwise the view draws by itself (false).
     bool redrawAtNextTick(const ZTGLView& view);
+    // Redraws asked for or announced so far (StageRedrawNeed::requests).
+    std::uint64_t redrawRequests() const { return mRedrawNeed.requests(); }
     void InitRenderTimerFullScreen();
     void ReleaseRenderTimerFullScreen();
     bool fullScreenTimerRuns() const;

@@ -1,6 +1,9 @@
 #include "Stage/ZTGLView.h"
 
 #include "Animation/PictureClock.h"
+#include "Animation/PlaybackClock.h"
+#include "Animation/PlaybackClockGlobals.h"
+#include "Animation/ScriptKeyRelease.h"
 #include "Animation/SpriteSelection.h"
 #include "Animation/StageFrameDrawing.h"
 #include "Animation/ZTSprite.h"
@@ -13,6 +16,7 @@
 #include "Platform/Geometry/GeometryStrings.h"
 #include "Platform/Media/AudioPlayhead.h"
 #include "Platform/System/Log.h"
+#include "Platform/Undo/UndoManager.h"
 #include "Stage/SpriteCameraMoves.h"
 #include "Stage/StageCommands.h"
 #include "Stage/StageGLSurface.h"
@@ -47,6 +51,15 @@
 #include <utility>
 
 namespace {
+
+// Frames drawn by any view into any context: each brings the objects' values to its own time.
+std::uint64_t gFramesDrawn = 0;
+
+// Playing or scrubbing: the frame shown changes by itself.
+bool clockMoves()
+{
+    return gIsPlaying || (gPlaybackClock && gPlaybackClock->isScrubbing());
+}
 
 // While a view sends its lights again, the notice that lights changed in one context must not mark the
 // other views, or four views would keep sending them to each other.
@@ -262,6 +275,7 @@ void ZTGLView::prepareContext()
                  ? &gStagePreferences->getDict("gridDict")
                  : nullptr);
     mLightsStale = true;
+    mDrawnFrame.reset();
     resetView();
     Q_EMIT contextReady();
 }
@@ -362,6 +376,12 @@ void ZTGLView::drawRect()
     drawIntoWindow();
 }
 
+void ZTGLView::update()
+{
+    mDrawnFrame.reset();
+    QWidget::update();
+}
+
 void ZTGLView::redrawSoon()
 {
     if (!glManager || !glManager->redrawAtNextTick(*this))
@@ -398,8 +418,10 @@ bool ZTGLView::drawFrameToShow()
     // which would keep the tick's next view from being drawn meanwhile.
     mResolveWhenShown = bindMultisampleTarget();
     renderFrame(true);
-    if (mResolveWhenShown)
+    if (mResolveWhenShown) {
         mMultisampleTarget->release();
+        noteDrawnFrame();
+    }
     // Flushed now so that the renderer works on the frame while the tick draws its other views.
     glFlush();
     return true;
@@ -429,8 +451,10 @@ void ZTGLView::drawUnseen()
     // which that frame clears; finished here, so that none of its work is left to the next frame.
     const bool multisampled = bindMultisampleTarget();
     renderFrame(true);
-    if (multisampled)
+    if (multisampled) {
         mMultisampleTarget->release();
+        noteDrawnFrame();
+    }
     glFinish();
 }
 
@@ -450,8 +474,10 @@ void ZTGLView::paintFrame(QOpenGLFramebufferObject* target)
 {
     const bool multisampled = bindMultisampleTarget();
     renderFrame(true);
-    if (multisampled)
+    if (multisampled) {
         resolveMultisampleTarget(target);
+        noteDrawnFrame();
+    }
 }
 
 QImage ZTGLView::grabFramebuffer()
@@ -489,11 +515,16 @@ bool ZTGLView::windowBufferMatchesFrame() const
 }
 
 // The frame drawn and resolved as for the window and read back without being shown: the next frame shown
-// fills the whole buffer again. Read as a framebuffer object reads itself, so that the image is the same.
+// fills the whole buffer again. Read as a framebuffer object reads itself, so that the image is the same. A
+// current frame is only resolved again: drawing it would give the same pixels, and the objects' values are
+// already at its time, so the document saved after the preview holds what drawing would have left.
 QImage ZTGLView::grabThroughWindowBuffer()
 {
     QOpenGLFramebufferObject::bindDefault();
-    paintFrame(nullptr);
+    if (drawnFrameIsCurrent())
+        resolveMultisampleTarget(nullptr);
+    else
+        paintFrame(nullptr);
     QOpenGLFramebufferObject::bindDefault();
     QImage frame(QSize(pixelWidth(), pixelHeight()), QImage::Format_ARGB32_Premultiplied);
     glReadBuffer(GL_BACK);
@@ -502,6 +533,76 @@ QImage ZTGLView::grabThroughWindowBuffer()
     glReadPixels(0, 0, frame.width(), frame.height(), GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, frame.bits());
     // Turned upright in place: a copy is megabytes of fresh memory to fault in while the user waits.
     return std::move(frame).mirrored();
+}
+
+// Whatever the view cannot see in its own state moves a count: a frame drawn anywhere, an edit, a redraw
+// asked for (a view's update() at once, redrawSoon and the events that may change the stage through the
+// render loop). A change that none of these tells makes the frame stale without the view knowing, as it
+// leaves the screen stale until the loop's idle frame; in any doubt the frame is drawn again.
+ViewPictureState ZTGLView::pictureState() const
+{
+    ViewPictureState state;
+    state.context = mSurface->context();
+    state.pixels = QSize(pixelWidth(), pixelHeight());
+    state.samples = mSamples;
+    state.playBackTime = gPlayBackTime;
+    state.pendingPlayBackTime = gPendingPlayBackTime;
+    state.playing = clockMoves();
+    state.framesDrawn = gFramesDrawn;
+    state.edits = UndoManager::editsEverywhere();
+    state.redrawRequests = glManager ? glManager->redrawRequests() : 0;
+    std::copy(mViewCameras.records().begin(), mViewCameras.records().end(), state.cameras.begin());
+    state.currentCamera = mViewCameras.mCurrentCamera();
+    state.gridShown = mGridShown;
+    state.polygonMode = mPolygonModeOfView;
+    state.tvSafeArea = mShowStageTVSafeArea;
+    state.externalArea = mShowExternalStageArea;
+    state.highlighted = mHighlightView;
+    state.frozen = mDrawTemporaryImage;
+    state.lightsStale = mLightsStale;
+    state.working = gWorkingView == this;
+    state.backColor = gBackColor;
+    state.antialias = gAntialiasOn;
+    state.showCameraIcon = gShowCameraIcon;
+    state.fullScreen = gFullScreen;
+    state.fourViews = g4Views;
+    state.selector = gSelector;
+    state.mouseLocation = gMouseLocation;
+    std::copy(std::begin(gStageMousePoint), std::end(gStageMousePoint), state.stageMousePoint.begin());
+    state.cropMarker = gCropMarker;
+    state.cropMarkerSelection = gCropMarkerSelection;
+    state.selectedSpriteOnly = gShowSelectedSpriteOnly;
+    state.exporting = gIsExporting;
+    state.allowInteractivity = gAllowInteractivity;
+    state.pointsShown = {gShowAnchorPoint, gShowCenterPoint, gShowPathLinkPoint, gLockPathControlPoints};
+    state.wireframeLineWidth = gWireframeLineWidth;
+    state.fadeFactor = gFadeFactor;
+    state.globalPolygonMode = gPolygonMode;
+    state.documentStageSize = gCurrDocStageSize;
+    state.scriptInputPending =
+        gScriptKeyCharacter != 0 || gScriptKeyCode != 0 || gPlaybackMouseDown || gClickedSprite != nullptr;
+    state.selectedSprite = gSpritesSelectedSprite;
+    state.selectedSprites = gMultiSelectedSprites;
+    state.selectedCasts = gMultiSelectedCasts;
+    return state;
+}
+
+void ZTGLView::noteDrawnFrame()
+{
+    // A frame drawn while playing is never current, and a playing tick takes nothing from the heap.
+    if (clockMoves()) {
+        mDrawnFrame.reset();
+        return;
+    }
+    mDrawnFrame = pictureState();
+}
+
+bool ZTGLView::drawnFrameIsCurrent() const
+{
+    // Without the scene manager no one hears the events that may change the stage.
+    if (!glManager || !mDrawnFrame || mUpdateAsked || !mMultisampleTarget)
+        return false;
+    return *mDrawnFrame == pictureState();
 }
 
 int ZTGLView::wantedSamples()
@@ -536,6 +637,7 @@ bool ZTGLView::bindMultisampleTarget()
         return false;
     const QSize size(std::max(pixelWidth(), 1), std::max(pixelHeight(), 1));
     if (!mMultisampleTarget || mMultisampleTarget->size() != size) {
+        mDrawnFrame.reset();
         QOpenGLFramebufferObjectFormat format;
         format.setAttachment(QOpenGLFramebufferObject::CombinedDepthStencil);
         format.setSamples(mSamples);
@@ -569,6 +671,7 @@ void ZTGLView::DrawGLView()
 {
     if (!SetSelfContextAndViewport())
         return;
+    ++gFramesDrawn;
     publishDrawingState();
     refreshLightsIfStale();
     if (mPolygonModeOfView != gPolygonMode)
@@ -611,6 +714,7 @@ void ZTGLView::renderFrameAtSize(QSize pixels)
 
 void ZTGLView::renderFrame(bool withOverlays)
 {
+    ++gFramesDrawn;
     publishDrawingState();
     refreshLightsIfStale();
     setDrawingForPlayback(gIsPlaying);

@@ -5,6 +5,7 @@
 #include "Stage/StageDropTarget.h"
 #include "Stage/StageGrid.h"
 #include "Stage/ViewCameras.h"
+#include "Stage/ViewPictureState.h"
 
 #include <QImage>
 #include <QPointF>
@@ -63,9 +64,14 @@ public:
     void doneCurrent();
     // The format of every stage context (the full-screen and export contexts take it too).
     QSurfaceFormat format() const;
-    // The frame with its overlays drawn now into a framebuffer of the view's size (multisampled as the
-    // view is), read back; the view's window is left as it is.
+    // The frame with its overlays, read back at the view's size (multisampled as the view is); the view's
+    // window is left as it is. Drawn now, unless the frame the view drew last is current
+    // (drawnFrameIsCurrent): then that frame is read again.
     QImage grabFramebuffer();
+    // The frame in the view's multisampled framebuffer is the one a frame drawn now would be: drawn with its
+    // overlays at the view's size, samples and context, at the clock's frame, with nothing drawn, edited or
+    // asked for since (see ViewPictureState). Never while playing or scrubbing.
+    bool drawnFrameIsCurrent() const;
     // The fixed OpenGL state of a stage context, into the current context.
     bool SetGLParameters();
     // Viewport globals from the view's size (fitted into the parent in the one-window layout), then the
@@ -105,6 +111,9 @@ public:
     // Shows the frame drawFrameToShow left in the window's back buffer, or resolves it there first from the
     // multisampled buffer.
     void showDrawnFrame();
+    // Something the view shows changed: a frame soon, and the frame drawn is no longer current. Hides
+    // QWidget::update so that every caller holding the view is heard at once, not at the paint event.
+    void update();
     // Something the view shows changed: the render loop's next tick draws it, with every other change made
     // before that tick, when the loop draws this view; otherwise the view is updated. What follows the mouse
     // asks this way, so that a frame drawn at a tick is not followed by a paint asking for the same change.
@@ -270,6 +279,9 @@ private:
     void paintFrame(QOpenGLFramebufferObject* target);
     bool windowBufferMatchesFrame() const;
     QImage grabThroughWindowBuffer();
+    ViewPictureState pictureState() const;
+    // The frame just drawn into the multisampled framebuffer is current until something changes.
+    void noteDrawnFrame();
     void dragEventFromSurface(QEvent* event);
     void publishDrawingState();
     // The viewport globals for a drawing of the size.
@@ -325,4 +337,6 @@ private:
     // The frame is drawn here and resolved into the window's framebuffer: a window's own sample count is
     // fixed once its native window exists, and this one must follow the settings.
     std::unique_ptr<QOpenGLFramebufferObject> mMultisampleTarget;
+    // What the frame kept in mMultisampleTarget was drawn from; none when it holds no finished frame.
+    std::optional<ViewPictureState> mDrawnFrame;
 };

@@ -8,6 +8,12 @@
 
 UndoManager* gUndoManager = nullptr;
 
+namespace {
+
+std::uint64_t gEditsEverywhere = 0;
+
+} // namespace
+
 // Sets the phase for the duration of one undo or redo and opens the group that collects its reversal.
 // The group is closed and stored even when an action throws: what was reversed up to then can be
 // reversed again, and the manager never stays in the undoing or redoing phase.
@@ -33,8 +39,14 @@ private:
     UndoManager& mManager;
 };
 
+std::uint64_t UndoManager::editsEverywhere()
+{
+    return gEditsEverywhere;
+}
+
 void UndoManager::registerUndo(Action action)
 {
+    ++gEditsEverywhere;
     if (!isUndoRegistrationEnabled())
         return;
     if (!action) {
@@ -216,6 +228,7 @@ bool UndoManager::performStep(Stack& from, Phase phase)
 {
     Group step = std::move(from.back());
     from.pop_back();
+    ++gEditsEverywhere;
     {
         PhaseScope scope(*this, phase, step.actionName);
         for (auto action = step.actions.rbegin(); action != step.actions.rend(); ++action)

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <vector>
@@ -59,6 +60,10 @@ public:
     // Empties both stacks and the groups being built. Registration stays disabled if it was: whoever
     // disabled it will enable it again, and a reset here would unbalance them.
     void removeAllActions();
+
+    // Edits made so far through any undo manager (each registration, kept or dropped, and each undo and
+    // redo): what was made from the document at one count is stale at another.
+    static std::uint64_t editsEverywhere();
 
     // Called whenever what canUndo() answers may have changed (a window's "unsaved changes" mark follows it).
     void setChangeHandler(std::function<void()> handler) { mChangeHandler = std::move(handler); }
