@@ -99,6 +99,22 @@ protected:
         return EventLoopWait::until([this] { return stage.manager()->rendererReady(); });
     }
 
+    // A document folder in `dir` holding one star; the path of its file, or empty.
+    static QString writeStarDocument(const QTemporaryDir& dir)
+    {
+        const QString folder = dir.filePath("Star");
+        const QString file = folder + "/Star.ovx";
+        const Dict tree{{"kind", kCastKindRoot},
+                        {"name", "Root"},
+                        {"subItems", ValueArray{NewObjectDefaults::ItemDictOfKind(kCastKindStar, 0, 300)}}};
+        const bool written =
+            QDir().mkpath(folder) &&
+            PropertyListCodec::writeFile(file,
+                                         Dict{{"fileVersion", 160000}, {"spritesDict", Archive::archive(tree)}},
+                                         PropertyListCodec::Format::Xml, nullptr);
+        return written ? file : QString();
+    }
+
     // Sends a drag entering and a drop at the main view's centre, as a file manager's drag would; true when
     // the view took both.
     bool dropOnMainView(QMimeData& data)
@@ -700,15 +716,8 @@ TEST_F(StageDocumentPartsTest, ASavedDocumentIsUnchangedAfterTheSaveAndWhenReope
     ScriptedAlertService alerts;
     ScopedAlertService scope(alerts);
     QTemporaryDir dir;
-    const QString folder = dir.filePath("Star");
-    ASSERT_TRUE(QDir().mkpath(folder));
-    const QString file = folder + "/Star.ovx";
-    const Dict tree{{"kind", kCastKindRoot},
-                    {"name", "Root"},
-                    {"subItems", ValueArray{NewObjectDefaults::ItemDictOfKind(kCastKindStar, 0, 300)}}};
-    ASSERT_TRUE(PropertyListCodec::writeFile(
-        file, Dict{{"fileVersion", 160000}, {"spritesDict", Archive::archive(tree)}},
-        PropertyListCodec::Format::Xml, nullptr));
+    const QString file = writeStarDocument(dir);
+    ASSERT_FALSE(file.isEmpty());
     ASSERT_TRUE(main->documents().ApplicationOpenFile(file));
     ticks->fire(2);
     ASSERT_TRUE(main->documents().SaveTheFile());
@@ -730,15 +739,8 @@ TEST_F(StageDocumentPartsTest, ASaveAfterAnEditNotYetDrawnHoldsWhatDrawingLeaves
     ASSERT_TRUE(launchWithWindowShown());
     ASSERT_TRUE(world.preferences.gPrefDict().getBool("expSaveQuickLookPreview"));
     QTemporaryDir dir;
-    const QString folder = dir.filePath("Star");
-    ASSERT_TRUE(QDir().mkpath(folder));
-    const QString file = folder + "/Star.ovx";
-    const Dict tree{{"kind", kCastKindRoot},
-                    {"name", "Root"},
-                    {"subItems", ValueArray{NewObjectDefaults::ItemDictOfKind(kCastKindStar, 0, 300)}}};
-    ASSERT_TRUE(PropertyListCodec::writeFile(
-        file, Dict{{"fileVersion", 160000}, {"spritesDict", Archive::archive(tree)}},
-        PropertyListCodec::Format::Xml, nullptr));
+    const QString file = writeStarDocument(dir);
+    ASSERT_FALSE(file.isEmpty());
     ASSERT_TRUE(main->documents().ApplicationOpenFile(file));
     ZTGLView* view = stage.manager()->mainView();
     ASSERT_TRUE(EventLoopWait::until([view] { return view->canShowFrame(); }));
