@@ -79,6 +79,19 @@ protected:
         EXPECT_TRUE(drawn);
         return frame;
     }
+    // The preview's frame after `make` changes what a frame drawn at a tick showed: drawn again, as drawing
+    // it now gives.
+    QImage frameAfter(const std::function<void()>& make)
+    {
+        drawAtTick();
+        make();
+        EXPECT_FALSE(view()->drawnFrameIsCurrent());
+        bool drawn = false;
+        const QImage frame = grab(&drawn);
+        EXPECT_TRUE(drawn);
+        EXPECT_EQ(frame, drawnNow());
+        return frame;
+    }
     // The square centred at a stage point, seen by the front camera at its zoom: a point inside it, clear of
     // its outline and of the axes, has its colour.
     bool squareAt(const QImage& frame, float x, float y) const
@@ -150,13 +163,7 @@ TEST_F(StagePreviewFrameGLTest, AfterAnyChangeWithoutARedrawTheGrabDrawsAgain)
     };
     for (const Change& change : changes) {
         SCOPED_TRACE(change.name);
-        drawAtTick();
-        change.make();
-        EXPECT_FALSE(view()->drawnFrameIsCurrent());
-        bool drawn = false;
-        const QImage frame = grab(&drawn);
-        EXPECT_TRUE(drawn);
-        EXPECT_EQ(frame, drawnNow());
+        const QImage frame = frameAfter(change.make);
         if (change.squareAfter)
             EXPECT_TRUE(squareAt(frame, change.squareAfter->x(), change.squareAfter->y()));
         if (!change.squareAfter || *change.squareAfter != QPointF(0, 0))
@@ -178,14 +185,8 @@ TEST_F(StagePreviewFrameGLTest, ANewSizeOrSampleCountIsDrawnAgain)
     };
     for (const Change& change : changes) {
         SCOPED_TRACE(change.name);
-        drawAtTick();
-        change.make();
-        EXPECT_FALSE(view()->drawnFrameIsCurrent());
-        bool drawn = false;
-        const QImage frame = grab(&drawn);
-        EXPECT_TRUE(drawn);
+        const QImage frame = frameAfter(change.make);
         EXPECT_EQ(frame.size(), QSize(view()->pixelWidth(), view()->pixelHeight()));
-        EXPECT_EQ(frame, drawnNow());
     }
 }
 
