@@ -23,6 +23,19 @@ Dict facesDict(int count)
     return Dict{{"mTotSurfaces", count}, {"faceNames", Value(names)}};
 }
 
+// The bytes an object's cast dictionary saves as.
+QByteArray bytesOf(const ZTGLObject& object)
+{
+    return PropertyListCodec::toBinary(Value(object.GetCastDict()));
+}
+
+// The uses of `path` counted in `uses`.
+int usesIn(const std::map<QString, int>& uses, const QString& path)
+{
+    const auto found = uses.find(path);
+    return found == uses.end() ? 0 : found->second;
+}
+
 // An object made as the object kinds make theirs: its lists are built once it is made.
 class KindMadeObject : public ZTGLObject
 {
@@ -50,6 +63,18 @@ protected:
         sprite.object = std::make_unique<KindMadeObject>();
         EXPECT_TRUE(sprite.object->initWithSpriteCastDict(&sprite, dict));
         return *sprite.object;
+    }
+
+    // The cast dictionary an object of `faces` faces saves once `setUp` has dressed it, with the face keys
+    // every document holds.
+    Dict savedCastDict(FakeSprite& sprite, int faces, const std::function<void(ZTGLObject&)>& setUp)
+    {
+        ZTGLObject& saved = make(sprite, facesDict(faces));
+        setUp(saved);
+        Dict dict = saved.GetCastDict();
+        dict.set("mTotSurfaces", faces);
+        dict.set("faceNames", facesDict(faces).value("faceNames"));
+        return dict;
     }
 
     FakeMediaCache cache;
@@ -194,9 +219,6 @@ TEST_F(SceneObjectTest, SlotsWrittenAlikeShareOneDictionaryAndOthersWriteTheirOw
 TEST_F(SceneObjectTest, SpareUnitsAreHeldOnlyWhileTheyDifferFromAnUnusedSlot)
 {
     ASSERT_GE(gMaxTextureUnits, 6);
-    const auto bytesOf = [](const ZTGLObject& object) {
-        return PropertyListCodec::toBinary(Value(object.GetCastDict()));
-    };
     const Dict unusedDict = FaceTextureSlots::unusedSlot().textureDict();
     FakeSprite fresh("fresh");
     ZTGLObject& made = make(fresh, facesDict(2));
@@ -243,9 +265,6 @@ TEST_F(SceneObjectTest, SpareUnitsAreHeldOnlyWhileTheyDifferFromAnUnusedSlot)
 // object let go gives back only its own uses.
 TEST_F(SceneObjectTest, FacesThatStartAlikeShareTheirSlotsUntilOneChanges)
 {
-    const auto bytesOf = [](const ZTGLObject& object) {
-        return PropertyListCodec::toBinary(Value(object.GetCastDict()));
-    };
     FakeSprite untouchedSprite("untouched");
     const ZTGLObject& untouched = make(untouchedSprite, facesDict(3));
     const QByteArray startBytes = bytesOf(untouched);
@@ -295,18 +314,11 @@ TEST_F(SceneObjectTest, FacesThatStartAlikeShareTheirSlotsUntilOneChanges)
 TEST_F(SceneObjectTest, FacesReadFromOneSharedSurfaceDictEndAsFacesReadOneByOne)
 {
     constexpr int kFaces = 4;
-    const auto bytesOf = [](const ZTGLObject& object) {
-        return PropertyListCodec::toBinary(Value(object.GetCastDict()));
-    };
     const auto onEveryFace = [](const QString& path, int unit) {
         return [path, unit](ZTGLObject& o) {
             for (int f = 0; f < kFaces; ++f)
                 o.SetTexDictFaceIndexTexIndex(Dict{{"mapPath", path}}, f, unit);
         };
-    };
-    const auto usesIn = [](const std::map<QString, int>& uses, const QString& path) {
-        const auto found = uses.find(path);
-        return found == uses.end() ? 0 : found->second;
     };
     cache.unreadable.push_back("broken.png");
     const struct
@@ -324,12 +336,9 @@ TEST_F(SceneObjectTest, FacesReadFromOneSharedSurfaceDictEndAsFacesReadOneByOne)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        FakeSprite sprite("saved");
-        ZTGLObject& saved = make(sprite, facesDict(kFaces));
-        c.setUp(saved);
-        Dict shared = saved.GetCastDict();
-        shared.set("mTotSurfaces", kFaces);
-        shared.set("faceNames", facesDict(kFaces).value("faceNames"));
+        FakeSprite savedSprite("saved");
+        const Dict shared = savedCastDict(savedSprite, kFaces, c.setUp);
+        const ZTGLObject& saved = *savedSprite.object;
         const ValueArray& surfaces = shared.getArray("mSurfacesArray");
         ASSERT_TRUE(surfaces[kFaces - 1].sharesContainer());
         Dict unshared = shared;
@@ -366,18 +375,11 @@ TEST_F(SceneObjectTest, ObjectsMadeInOneSurfaceReadScopeEndAsObjectsMadeAlone)
 {
     constexpr int kFaces = 3;
     constexpr int kObjects = 5;
-    const auto bytesOf = [](const ZTGLObject& object) {
-        return PropertyListCodec::toBinary(Value(object.GetCastDict()));
-    };
     const auto onEveryFace = [](const Dict& texture, int unit) {
         return [texture, unit](ZTGLObject& o) {
             for (int f = 0; f < kFaces; ++f)
                 o.SetTexDictFaceIndexTexIndex(texture, f, unit);
         };
-    };
-    const auto usesIn = [](const std::map<QString, int>& uses, const QString& path) {
-        const auto found = uses.find(path);
-        return found == uses.end() ? 0 : found->second;
     };
     cache.unreadable.push_back("missing.png");
     const int units = gMaxTextureUnits;
@@ -406,11 +408,7 @@ TEST_F(SceneObjectTest, ObjectsMadeInOneSurfaceReadScopeEndAsObjectsMadeAlone)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         FakeSprite savedSprite("saved");
-        ZTGLObject& saved = make(savedSprite, facesDict(kFaces));
-        c.setUp(saved);
-        Dict shared = saved.GetCastDict();
-        shared.set("mTotSurfaces", kFaces);
-        shared.set("faceNames", facesDict(kFaces).value("faceNames"));
+        const Dict shared = savedCastDict(savedSprite, kFaces, c.setUp);
         const auto makeAll = [&](std::vector<std::unique_ptr<FakeSprite>>& sprites) {
             for (int i = 0; i < kObjects; ++i) {
                 const bool other = i % 2 == 1;
