@@ -1,5 +1,5 @@
-// Binary property lists read straight into values: the direct reader reads any bytes safely, as it reads
-// beside the check; whatever it reads of a list the check accepts must be exactly what libplist's reading
+// Binary property lists read straight into values: the direct reader reads any bytes safely and tells
+// whether the check accepts them; whatever it reads of a list the check accepts must be exactly what libplist's reading
 // gives, and must write back as XML.
 #include "FuzzEnvironment.h"
 #include "Platform/PropertyList/BinaryPropertyListReader.h"
@@ -46,8 +46,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FuzzEnvironment::ensure();
     const QByteArray bytes =
         QByteArray("bplist00") + QByteArray(reinterpret_cast<const char*>(data), qsizetype(size));
-    const std::optional<Value> direct = BinaryPropertyListReader::read(bytes);
-    if (!BinaryPropertyListValidator::validate(bytes, nullptr) || !direct)
+    bool accepted = false;
+    const std::optional<Value> direct = BinaryPropertyListReader::read(bytes, &accepted);
+    const bool valid = BinaryPropertyListValidator::validate(bytes, nullptr);
+    // A list read whole is accepted exactly where the validator accepts it: it is not walked again.
+    if (direct && accepted != valid)
+        std::abort();
+    if (!valid || !direct)
         return 0;
     QString error;
     const std::optional<Value> libplist = PropertyListCodec::fromDataThroughLibplist(bytes, &error);

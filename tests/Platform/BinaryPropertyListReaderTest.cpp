@@ -1,6 +1,7 @@
 #include "Platform/PropertyList/BinaryPropertyListReader.h"
 #include "Platform/PropertyList/BinaryPropertyListValidator.h"
 #include "Platform/PropertyList/PropertyListCodec.h"
+#include "Platform/PropertyList/PropertyListLimits.h"
 
 #include <QtEndian>
 
@@ -179,6 +180,85 @@ TEST(BinaryPropertyListReaderTest, ObjectsWhoseReadingIsLibplistsAreLeftToIt)
         EXPECT_EQ(PropertyListCodec::fromData(c.list, nullptr),
                   PropertyListCodec::fromDataThroughLibplist(c.list, nullptr))
             << c.name;
+    }
+}
+
+namespace {
+
+// `depth` arrays each holding the next, the last empty, with two-byte references.
+QByteArray nestedArrays(int depth)
+{
+    QByteArray out("bplist00");
+    QList<quint64> offsets;
+    for (int i = 0; i < depth; ++i) {
+        offsets.append(quint64(out.size()));
+        out += i + 1 < depth ? bytes({0xA1}) + bigEndian(quint64(i + 1), 2) : bytes({0xA0});
+    }
+    const auto tableOffset = static_cast<quint64>(out.size());
+    for (quint64 offset : offsets)
+        out += bigEndian(offset, 4);
+    out += QByteArray(6, '\0') + bytes({4, 2});
+    for (quint64 field : {quint64(depth), quint64(0), tableOffset})
+        out += bigEndian(field, 8);
+    return out;
+}
+
+// `levels` arrays each referring twice to the next, the last to `leaf`: every reference counts, so the
+// tree expands to 2^levels leaves.
+QByteArray doublingArrays(int levels, const QByteArray& leaf)
+{
+    QList<QByteArray> objects;
+    for (int i = 0; i < levels; ++i)
+        objects.append(bytes({0xA2, i + 1, i + 1}));
+    objects.append(leaf);
+    return readerBinaryList(objects);
+}
+
+// A list whose second object, which nothing refers to, stands before the list's header.
+QByteArray unreferencedObjectOutside()
+{
+    QByteArray list = readerBinaryList({bytes({0x51, 'a'}), bytes({0x10, 0x01})});
+    const qsizetype secondOffset = list.size() - 32 - 4;
+    list.replace(secondOffset, 4, bigEndian(2, 4));
+    return list;
+}
+
+} // namespace
+
+// What the reader reads whole it calls accepted only where the validator accepts it, so that the check
+// is skipped for exactly the lists it passes; the open refuses the others with the validator's reason.
+TEST(BinaryPropertyListReaderTest, ListsReadWholeAreAcceptedExactlyWhereTheValidatorAcceptsThem)
+{
+    const QByteArray kilobyte = bytes({0x4F, 0x11, 0x04, 0x00}) + QByteArray(1024, 'x');
+    const struct
+    {
+        const char* name;
+        QByteArray list;
+        bool valid;
+    } cases[] = {
+        {"a dictionary of strings", readerBinaryList({bytes({0xD1, 1, 2}), bytes({0x51, 'k'}), bytes({0x51, 'v'})}),
+         true},
+        {"a key that is a number", readerBinaryList({bytes({0xD1, 1, 2}), bytes({0x10, 0x01}), bytes({0x51, 'v'})}),
+         false},
+        {"a key that is data", readerBinaryList({bytes({0xD1, 1, 2}), bytes({0x41, 'k'}), bytes({0x51, 'v'})}),
+         false},
+        {"nested as deep as allowed", nestedArrays(PropertyListLimits::maxDepth), true},
+        {"nested a level deeper", nestedArrays(PropertyListLimits::maxDepth + 1), false},
+        {"an unreferenced object outside the list", unreferencedObjectOutside(), false},
+        {"shared within the values allowed", doublingArrays(20, bytes({0x10, 0x01})), true},
+        {"shared past the values allowed", doublingArrays(24, bytes({0x10, 0x01})), false},
+        {"shared within the bytes allowed", doublingArrays(18, kilobyte), true},
+        {"shared past the bytes allowed", doublingArrays(20, kilobyte), false},
+    };
+    for (const auto& c : cases) {
+        QString validatorError;
+        ASSERT_EQ(BinaryPropertyListValidator::validate(c.list, &validatorError), c.valid) << c.name;
+        bool accepted = !c.valid;
+        EXPECT_TRUE(BinaryPropertyListReader::read(c.list, &accepted)) << c.name;
+        EXPECT_EQ(accepted, c.valid) << c.name;
+        QString error;
+        EXPECT_EQ(PropertyListCodec::fromData(c.list, &error).has_value(), c.valid) << c.name;
+        EXPECT_EQ(error, validatorError) << c.name;
     }
 }
 

@@ -21,6 +21,15 @@ void makeXmlWritable(QString* text)
     }
 }
 
+// Counts stop at the most a count holds, which stands above every bound.
+uint32_t expansionSum(uint32_t a, uint32_t b)
+{
+    return a > UINT32_MAX - b ? UINT32_MAX : a + b;
+}
+
+static_assert(PropertyListLimits::maxElements < UINT32_MAX && PropertyListLimits::maxPayloadBytes < UINT32_MAX,
+              "a saturated expansion must stand above the bounds");
+
 // Compared in place: containers hold a few items, fewer than a call to compare memory costs.
 bool sameItems(const uint32_t* items, const uint32_t* others, uint32_t count)
 {
@@ -60,6 +69,13 @@ BinaryPropertyListReader::BinaryPropertyListReader(const QByteArray& data)
 
 std::optional<Value> BinaryPropertyListReader::read(const QByteArray& data)
 {
+    bool accepted = false;
+    return read(data, &accepted);
+}
+
+std::optional<Value> BinaryPropertyListReader::read(const QByteArray& data, bool* accepted)
+{
+    *accepted = false;
     if (data.size() > PropertyListLimits::maxInputBytes)
         return std::nullopt;
     BinaryPropertyListReader reader(data);
@@ -68,7 +84,35 @@ std::optional<Value> BinaryPropertyListReader::read(const QByteArray& data)
     const uint32_t top = reader.readObject(reader.mTopObject);
     if (top == kFailed)
         return std::nullopt;
+    *accepted = reader.mWithinValidatorBounds && reader.withinBounds(top, data.size()) && reader.offsetsHold();
     return reader.mValues[top];
+}
+
+// Every object expands to no more than the top one does, so the top within the bounds is every object
+// within them.
+bool BinaryPropertyListReader::withinBounds(uint32_t top, qsizetype listBytes) const
+{
+    const Expansion& expansion = mExpansions[top];
+    return expansion.elements <= PropertyListLimits::maxElementsOfBinary(listBytes) &&
+           expansion.payload <= PropertyListLimits::maxPayloadBytes;
+}
+
+// The validator refuses a list with any object outside it, also one that nothing refers to.
+bool BinaryPropertyListReader::offsetsHold() const
+{
+    for (uint64_t index = 0; index < mObjectCount; ++index) {
+        const uint64_t offset = objectOffset(index);
+        if (offset < kHeaderSize || offset >= mOffsetTable)
+            return false;
+    }
+    return true;
+}
+
+uint32_t BinaryPropertyListReader::addValue(Value value, uint32_t payload)
+{
+    mValues.push_back(std::move(value));
+    mExpansions.push_back(Expansion{1, payload});
+    return static_cast<uint32_t>(mValues.size() - 1);
 }
 
 bool BinaryPropertyListReader::readCount(uint64_t* pos, uint8_t marker, uint64_t* count) const
@@ -105,16 +149,16 @@ uint32_t BinaryPropertyListReader::readObject(uint64_t index)
     if (type == ArrayMarker || type == DictMarker)
         return readContainer(index, pos, marker);
     Value value;
+    uint32_t payload = 0;
     if (type == AsciiStringMarker || type == Utf16StringMarker) {
         QString string;
-        if (!decodeString(pos, marker, &string))
+        if (!decodeString(pos, marker, &string, &payload))
             return kFailed;
         value = Value(std::move(string));
-    } else if (!readScalar(pos, marker, &value)) {
+    } else if (!readScalar(pos, marker, &value, &payload)) {
         return kFailed;
     }
-    mValues.push_back(std::move(value));
-    return mEqualTo[index] = static_cast<uint32_t>(mValues.size() - 1);
+    return mEqualTo[index] = addValue(std::move(value), payload);
 }
 
 // The items are read first: two containers are equal when their items are the same objects, or equal
@@ -131,6 +175,8 @@ uint32_t BinaryPropertyListReader::readContainer(uint64_t index, uint64_t pos, u
     if (refs > (mOffsetTable - pos) / static_cast<uint64_t>(mRefSize) || refs >= kDictShape ||
         refs > UINT32_MAX - mDistinctItems.size() || mOpenContainers > PropertyListLimits::maxDepth)
         return kFailed;
+    if (mOpenContainers >= PropertyListLimits::maxDepth)
+        mWithinValidatorBounds = false;
     const size_t firstChild = mChildren.size();
     uint64_t hash = marker >> 4;
     ++mOpenContainers;
@@ -153,8 +199,9 @@ uint32_t BinaryPropertyListReader::readContainer(uint64_t index, uint64_t pos, u
     const uint32_t shape = static_cast<uint32_t>(refs) | (isDict ? kDictShape : 0);
     uint32_t equal = findEqualContainer(shape, firstChild, shortHash);
     if (equal == kUnread) {
-        mValues.push_back(buildContainer(marker, count, firstChild));
-        equal = static_cast<uint32_t>(mValues.size() - 1);
+        Value container = buildContainer(marker, count, firstChild);
+        equal = addValue(std::move(container), 0);
+        addItemsExpansion(equal, isDict ? count : 0, firstChild);
         rememberDistinct(equal, shortHash, shape, firstChild);
     }
     mChildren.resize(firstChild);
@@ -200,6 +247,22 @@ void BinaryPropertyListReader::rememberDistinct(uint32_t value, uint32_t hash, u
     ++mDistinctCount;
 }
 
+// A container equal to one read before expands as it does: only distinct ones are counted. The validator
+// takes only strings for the keys, which are the first `keys` items.
+void BinaryPropertyListReader::addItemsExpansion(uint32_t container, uint64_t keys, size_t firstChild)
+{
+    Expansion& expansion = mExpansions[container];
+    for (size_t i = firstChild; i < mChildren.size(); ++i) {
+        const Expansion& item = mExpansions[mChildren[i]];
+        expansion.elements = expansionSum(expansion.elements, item.elements);
+        expansion.payload = expansionSum(expansion.payload, item.payload);
+    }
+    for (uint64_t i = 0; i < keys; ++i) {
+        if (!mValues[mChildren[firstChild + i]].isString())
+            mWithinValidatorBounds = false;
+    }
+}
+
 Value BinaryPropertyListReader::buildContainer(uint8_t marker, uint64_t count, size_t firstChild) const
 {
     const uint32_t* children = mChildren.data() + firstChild;
@@ -218,7 +281,7 @@ Value BinaryPropertyListReader::buildContainer(uint8_t marker, uint64_t count, s
     return Value(Dict(std::move(entries)));
 }
 
-bool BinaryPropertyListReader::readScalar(uint64_t pos, uint8_t marker, Value* out) const
+bool BinaryPropertyListReader::readScalar(uint64_t pos, uint8_t marker, Value* out, uint32_t* payload) const
 {
     const int info = marker & 0x0F;
     switch (marker >> 4) {
@@ -265,6 +328,7 @@ bool BinaryPropertyListReader::readScalar(uint64_t pos, uint8_t marker, Value* o
         if (!readCount(&pos, marker, &size) || !holds(pos, size))
             return false;
         *out = Value(QByteArray(reinterpret_cast<const char*>(mBytes + pos), static_cast<qsizetype>(size)));
+        *payload = static_cast<uint32_t>(size);
         return true;
     }
     default:
@@ -272,7 +336,7 @@ bool BinaryPropertyListReader::readScalar(uint64_t pos, uint8_t marker, Value* o
     }
 }
 
-bool BinaryPropertyListReader::decodeString(uint64_t pos, uint8_t marker, QString* out) const
+bool BinaryPropertyListReader::decodeString(uint64_t pos, uint8_t marker, QString* out, uint32_t* payload) const
 {
     uint64_t count = 0;
     if (!readCount(&pos, marker, &count))
@@ -301,5 +365,6 @@ bool BinaryPropertyListReader::decodeString(uint64_t pos, uint8_t marker, QStrin
     }
     makeXmlWritable(&string);
     *out = std::move(string);
+    *payload = static_cast<uint32_t>(count * unit);
     return true;
 }

@@ -14,7 +14,7 @@
 // document's sprite tree is read several times faster and every repeated string (dictionary keys above
 // all) is held once. For a list that BinaryPropertyListValidator accepts it gives exactly the Value that
 // libplist's reading gives. It reads any bytes safely, within them and the validator's nesting, each
-// object once, so that the check can run beside it on another thread; what it gives for a list the
+// object once, and tells whether the validator accepts what it read; what it gives for a list the
 // validator refuses is thrown away. Containers of the same contents are read once and share it, as copies of
 // a value do: the sprites of a document repeat the same faces, surfaces and curves, and a tree holding each
 // of them apart takes many times the memory of the list, all of it in fresh pages. Dates beyond 32 bits
@@ -25,6 +25,10 @@ class BinaryPropertyListReader
 {
 public:
     static std::optional<Value> read(const QByteArray& data);
+    // As read(), and tells in `accepted` whether BinaryPropertyListValidator accepts the list: it holds the
+    // same bounds while reading, so that a list read whole need not be walked again. False says only that
+    // the validator must be asked: a list the reader leaves to libplist is never called accepted.
+    static std::optional<Value> read(const QByteArray& data, bool* accepted);
 
 private:
     explicit BinaryPropertyListReader(const QByteArray& data);
@@ -33,11 +37,16 @@ private:
     // read after it); kFailed when libplist must read the list.
     uint32_t readObject(uint64_t index);
     uint32_t readContainer(uint64_t index, uint64_t pos, uint8_t marker);
+    // Adds the value read last, which expands to `payload` bytes of its own besides what its items do.
+    uint32_t addValue(Value value, uint32_t payload);
+    void addItemsExpansion(uint32_t container, uint64_t keys, size_t firstChild);
+    bool withinBounds(uint32_t top, qsizetype listBytes) const;
+    bool offsetsHold() const;
     uint32_t findEqualContainer(uint32_t shape, size_t firstChild, uint32_t hash) const;
     void rememberDistinct(uint32_t value, uint32_t hash, uint32_t shape, size_t firstChild);
     Value buildContainer(uint8_t marker, uint64_t count, size_t firstChild) const;
-    bool readScalar(uint64_t pos, uint8_t marker, Value* out) const;
-    bool decodeString(uint64_t pos, uint8_t marker, QString* out) const;
+    bool readScalar(uint64_t pos, uint8_t marker, Value* out, uint32_t* payload) const;
+    bool decodeString(uint64_t pos, uint8_t marker, QString* out, uint32_t* payload) const;
     uint64_t objectOffset(uint64_t index) const
     {
         return readBigEndian(mOffsetTable + index * static_cast<uint64_t>(mOffsetSize), mOffsetSize);
@@ -80,6 +89,17 @@ private:
     // containers one shared container. Most objects of a document's list are containers equal to one
     // before them, so this holds far fewer values than the list has objects, in memory filled as it grows.
     std::vector<Value> mValues;
+    // By place in mValues, what the value expands to with every reference counted, as the validator counts
+    // it: the values, and the bytes of strings and data. Saturated, far above the bounds.
+    struct Expansion
+    {
+        uint32_t elements = 0;
+        uint32_t payload = 0;
+    };
+    std::vector<Expansion> mExpansions;
+    // Whether what was read so far keeps the validator's bounds that reading alone does not: dictionary
+    // keys that are strings, and the validator's nesting, which is one level shallower than the reading's.
+    bool mWithinValidatorBounds = true;
     // The distinct containers' places in mValues, by the hash of their contents (open addressing). Each
     // keeps its items' objects side by side in mDistinctItems, so that telling whether a container just read
     // equals it is one comparison of memory, not a walk through its references and what they stand for.

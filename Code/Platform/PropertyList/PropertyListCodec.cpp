@@ -21,9 +21,7 @@
 #include <plist/plist.h>
 
 #include <cstdlib>
-#include <future>
 #include <memory>
-#include <system_error>
 #include <utility>
 
 namespace {
@@ -199,49 +197,16 @@ bool fitsLibplist(const QByteArray& data, QString* error)
     return true;
 }
 
-// Below this size a list is checked, then read, on the caller's thread: a thread of its own would cost
-// more than the check.
-constexpr qsizetype kCheckedAlongsideBytes = 256 * 1024;
-
-// Reads a binary list while the validator checks it on another thread: the check was two fifths of reading
-// a document's archive. The reader stays within the bytes of any list, and its value is given only when
-// the check passed; `checked` tells whether it did, with the check's own reason in `error` when not.
-std::optional<Value> readBinaryCheckedFirst(const QByteArray& data, QString* error, bool* checked)
+// Reads a binary list, asking the validator only where the reader could not tell that it accepts the list:
+// walking a document's archive again took as long as reading it. The reader stays within the bytes of any
+// list, and its value is given only when the check passed; `checked` tells whether it did, with the check's
+// own reason in `error` when not.
+std::optional<Value> readBinaryChecked(const QByteArray& data, QString* error, bool* checked)
 {
-    *checked = BinaryPropertyListValidator::validate(data, error);
-    return *checked ? BinaryPropertyListReader::read(data) : std::nullopt;
-}
-
-std::optional<Value> readBinaryWhileChecked(const QByteArray& data, QString* error, bool* checked)
-{
-    if (data.size() < kCheckedAlongsideBytes)
-        return readBinaryCheckedFirst(data, error, checked);
-    std::future<std::pair<bool, QString>> check;
-    try {
-        check = std::async(std::launch::async, [&data] {
-            QString reason;
-            const bool valid = BinaryPropertyListValidator::validate(data, &reason);
-            return std::make_pair(valid, reason);
-        });
-    } catch (const std::system_error&) {
-        // No thread to be had: checked first, as a small list is.
-        return readBinaryCheckedFirst(data, error, checked);
-    }
-    std::optional<Value> value;
-    try {
-        value = BinaryPropertyListReader::read(data);
-    } catch (...) {
-        // The check reads `data` until it ends, whatever ends the reading here.
-        check.wait();
-        throw;
-    }
-    const auto [valid, reason] = check.get();
-    *checked = valid;
-    if (!valid) {
-        failPropertyList(error, reason);
-        return std::nullopt;
-    }
-    return value;
+    bool accepted = false;
+    std::optional<Value> value = BinaryPropertyListReader::read(data, &accepted);
+    *checked = accepted || BinaryPropertyListValidator::validate(data, error);
+    return *checked ? std::move(value) : std::nullopt;
 }
 
 std::optional<QByteArray> readBounded(const QString& path, QString* error)
@@ -331,7 +296,7 @@ std::optional<Value> PropertyListCodec::fromData(const QByteArray& data, QString
 {
     if (BinaryPropertyListValidator::isBinary(data) && fitsLibplist(data, error)) {
         bool checked = false;
-        std::optional<Value> value = readBinaryWhileChecked(data, error, &checked);
+        std::optional<Value> value = readBinaryChecked(data, error, &checked);
         if (!checked)
             return std::nullopt;
         if (value)
