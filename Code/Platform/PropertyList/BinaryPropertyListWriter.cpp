@@ -3,6 +3,8 @@
 #include "Platform/PropertyList/PropertyListDate.h"
 #include "Platform/PropertyList/PropertyListLimits.h"
 
+#include <QtEndian>
+
 #include <algorithm>
 #include <bit>
 #include <optional>
@@ -259,6 +261,10 @@ void BinaryPropertyListWriter::start(Size size)
 {
     growScalarSlots();
     growNumberSlots();
+    growStringIndex();
+    mRecentNumbers.assign(size_t(1) << kRecentNumberBits, NumberSlot{});
+    for (auto& refs : mSmallNumbers)
+        refs.fill(kNoObject);
     // Scalars are mostly found again, so only the containers are sure to be objects.
     mOffsets.reserve(size.containers);
     mOut.reserve(static_cast<qsizetype>(8 + size.refs * sizeof(Ref) + size.containers * 2));
@@ -336,6 +342,29 @@ void BinaryPropertyListWriter::growScalarSlots()
 
 BinaryPropertyListWriter::Ref BinaryPropertyListWriter::addNumber(Value::Type type, uint64_t bits)
 {
+    // Small counts, kinds and flags are most of a document's integers: found by their value alone.
+    if ((type == Value::Type::Integer || type == Value::Type::Bool) && bits < kSmallNumbers) {
+        Ref& ref = mSmallNumbers[type == Value::Type::Bool][bits];
+        if (ref == kNoObject) {
+            ref = static_cast<Ref>(mOffsets.size());
+            mOffsets.push_back(size());
+            encodeNumber(type, bits, &mOut);
+        }
+        return ref;
+    }
+    const auto kind = static_cast<uint32_t>(type);
+    // The numbers met lately stand in a small table of one place each, found without probing: a
+    // document's curves use the same few hundred numbers sprite after sprite.
+    NumberSlot& recent =
+        mRecentNumbers[((bits ^ (uint64_t(kind) << 59)) * 0x9E3779B97F4A7C15ull) >> (64 - kRecentNumberBits)];
+    if (recent.ref != kNoObject && recent.bits == bits && recent.kind == kind)
+        return recent.ref;
+    recent = NumberSlot{bits, findNumber(type, bits), kind};
+    return recent.ref;
+}
+
+BinaryPropertyListWriter::Ref BinaryPropertyListWriter::findNumber(Value::Type type, uint64_t bits)
+{
     const auto kind = static_cast<uint32_t>(type);
     const size_t mask = mNumberSlots.size() - 1;
     size_t at = binaryWriterNumberSlot(bits, kind, mask);
@@ -380,19 +409,44 @@ BinaryPropertyListWriter::Ref BinaryPropertyListWriter::addString(const QString&
     // Only the program's own constant strings are sure to come again by the same buffer, and only they are
     // looked up so; any other string is found by its bytes as quickly as a place here is made for it.
     const bool constant = !string.data_ptr().isMutable();
-    const QPair<const QChar*, qsizetype> buffer(string.constData(), string.size());
+    IndexedString* slot = nullptr;
     if (constant) {
-        const auto found = mStringIndex.constFind(buffer);
-        if (found != mStringIndex.cend())
-            return found.value().ref;
+        slot = findIndexedString(string.constData(), string.size());
+        if (slot->ref != kNoObject)
+            return slot->ref;
     }
     mScratch.resize(0);
     const bool plain = appendString(&mScratch, string);
     mItemNeedsCheck = mItemNeedsCheck || !plain;
     const Ref index = addScalar(mScratch);
-    if (plain && constant)
-        mStringIndex.insert(buffer, IndexedString{string, index});
+    if (plain && constant) {
+        *slot = IndexedString{string.constData(), string.size(), index};
+        mIndexedStringsHeld.push_back(string);
+        if (mIndexedStringsHeld.size() * 2 > mStringIndex.size())
+            growStringIndex();
+    }
     return index;
+}
+
+// The slot of the constant string with this buffer, or the empty slot where it goes.
+BinaryPropertyListWriter::IndexedString* BinaryPropertyListWriter::findIndexedString(const QChar* data,
+                                                                                    qsizetype size)
+{
+    const size_t mask = mStringIndex.size() - 1;
+    size_t at = binaryWriterNumberSlot(reinterpret_cast<quintptr>(data), static_cast<uint32_t>(size), mask);
+    for (;; at = (at + 1) & mask) {
+        IndexedString& slot = mStringIndex[at];
+        if (slot.ref == kNoObject || (slot.data == data && slot.size == size))
+            return &slot;
+    }
+}
+
+void BinaryPropertyListWriter::growStringIndex()
+{
+    growBinaryWriterSlots(mStringIndex, kFirstIndexedStrings, [](const IndexedString& slot, size_t mask) {
+        return binaryWriterNumberSlot(reinterpret_cast<quintptr>(slot.data), static_cast<uint32_t>(slot.size),
+                                      mask);
+    });
 }
 
 BinaryPropertyListWriter::Ref BinaryPropertyListWriter::flatten(const Value& value)
@@ -680,20 +734,32 @@ bool BinaryPropertyListWriter::spillWritten(qsizetype itemsEnd)
     return true;
 }
 
+// The marker and the room for the references in one step: a document's list is mostly small containers.
 qsizetype BinaryPropertyListWriter::beginContainer(uint8_t marker, uint64_t count, uint64_t refs)
 {
     mOffsets.push_back(size());
-    appendMarker(&mOut, marker, count);
     mRefsWritten += refs;
-    const qsizetype at = mOut.size();
-    mOut.resize(at + static_cast<qsizetype>(refs * sizeof(Ref)));
-    return at;
+    char head[10];
+    char* end = head;
+    if (count < 15) {
+        *end++ = static_cast<char>(marker | count);
+    } else {
+        const int width = widthFor(count);
+        *end++ = static_cast<char>(marker | 0x0F);
+        *end++ = static_cast<char>(0x10 | exponentOf(width));
+        putBigEndian(end, count, width);
+    }
+    const auto headSize = static_cast<qsizetype>(end - head);
+    const qsizetype start = mOut.size();
+    mOut.resize(start + headSize + static_cast<qsizetype>(refs * sizeof(Ref)));
+    std::memcpy(mOut.data() + start, head, static_cast<size_t>(headSize));
+    return start + headSize;
 }
 
 void BinaryPropertyListWriter::setRef(qsizetype at, Ref ref)
 {
-    char* p = mOut.data() + at;
-    putBigEndian(p, ref, sizeof(Ref));
+    const Ref bigEndian = qToBigEndian(ref);
+    std::memcpy(mOut.data() + at, &bigEndian, sizeof(Ref));
 }
 
 uint64_t BinaryPropertyListWriter::objectEnd(uint64_t index) const

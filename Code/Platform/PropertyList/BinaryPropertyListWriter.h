@@ -5,7 +5,6 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QHash>
-#include <QPair>
 #include <QSet>
 
 #include <array>
@@ -190,6 +189,7 @@ private:
     static constexpr size_t kFirstNumberSlots = 1024;
 
     Ref addNumber(Value::Type type, uint64_t bits);
+    Ref findNumber(Value::Type type, uint64_t bits);
     void growNumberSlots();
     Ref addScalar(QByteArrayView encoded);
     ScalarSlot* findScalarSlot(QByteArrayView encoded, uint32_t hash);
@@ -224,15 +224,27 @@ private:
     QByteArray mScratch;
     // Strings by their character buffer: the keys of every dictionary mostly share a few buffers, so they
     // are found without encoding them again. Only constant strings are kept (a key made afresh for each
-    // dictionary has a buffer of its own). Each string is held here, so that its buffer is not let go with an
-    // item written a part at a time and taken by another string.
+    // dictionary has a buffer of its own), in open addressing at most half full. Each string is held in
+    // mIndexedStringsHeld, so that its buffer is not let go with an item written a part at a time and taken
+    // by another string.
     // Only plain ASCII strings are kept, which need no check.
     struct IndexedString
     {
-        QString string;
+        const QChar* data = nullptr;
+        qsizetype size = 0;
         Ref ref = kNoObject;
     };
-    QHash<QPair<const QChar*, qsizetype>, IndexedString> mStringIndex;
+    static constexpr size_t kFirstIndexedStrings = 256;
+    IndexedString* findIndexedString(const QChar* data, qsizetype size);
+    void growStringIndex();
+    std::vector<IndexedString> mStringIndex;
+    std::vector<QString> mIndexedStringsHeld;
+    // The numbers last found, one for each place their bits lead to (addNumber).
+    static constexpr int kRecentNumberBits = 12;
+    std::vector<NumberSlot> mRecentNumbers;
+    // The objects of the integers and bools (at [1]) below kSmallNumbers, or kNoObject.
+    static constexpr uint64_t kSmallNumbers = 64;
+    std::array<std::array<Ref, kSmallNumbers>, 2> mSmallNumbers{};
     // The strings writeStringOf() made, by their maker and numbers, and whether the item they were first
     // written in had them checked.
     struct MadeStringKey
