@@ -3,8 +3,6 @@
 #include "Platform/PropertyList/PropertyListDate.h"
 #include "Platform/PropertyList/PropertyListLimits.h"
 
-#include <QtEndian>
-
 #include <algorithm>
 #include <bit>
 #include <optional>
@@ -340,27 +338,12 @@ void BinaryPropertyListWriter::growScalarSlots()
                           [](const ScalarSlot& slot, size_t mask) { return slot.hash & mask; });
 }
 
-BinaryPropertyListWriter::Ref BinaryPropertyListWriter::addNumber(Value::Type type, uint64_t bits)
+BinaryPropertyListWriter::Ref BinaryPropertyListWriter::newSmallNumber(Value::Type type, uint64_t bits)
 {
-    // Small counts, kinds and flags are most of a document's integers: found by their value alone.
-    if ((type == Value::Type::Integer || type == Value::Type::Bool) && bits < kSmallNumbers) {
-        Ref& ref = mSmallNumbers[type == Value::Type::Bool][bits];
-        if (ref == kNoObject) {
-            ref = static_cast<Ref>(mOffsets.size());
-            mOffsets.push_back(size());
-            encodeNumber(type, bits, &mOut);
-        }
-        return ref;
-    }
-    const auto kind = static_cast<uint32_t>(type);
-    // The numbers met lately stand in a small table of one place each, found without probing: a
-    // document's curves use the same few hundred numbers sprite after sprite.
-    NumberSlot& recent =
-        mRecentNumbers[((bits ^ (uint64_t(kind) << 59)) * 0x9E3779B97F4A7C15ull) >> (64 - kRecentNumberBits)];
-    if (recent.ref != kNoObject && recent.bits == bits && recent.kind == kind)
-        return recent.ref;
-    recent = NumberSlot{bits, findNumber(type, bits), kind};
-    return recent.ref;
+    const auto index = static_cast<Ref>(mOffsets.size());
+    mOffsets.push_back(size());
+    encodeNumber(type, bits, &mOut);
+    return index;
 }
 
 BinaryPropertyListWriter::Ref BinaryPropertyListWriter::findNumber(Value::Type type, uint64_t bits)
@@ -600,21 +583,6 @@ BinaryPropertyListWriter::Ref BinaryPropertyListWriter::writeValue(const Value& 
     return ref;
 }
 
-BinaryPropertyListWriter::Ref BinaryPropertyListWriter::writeReal(double real)
-{
-    return addNumber(Value::Type::Real, std::bit_cast<uint64_t>(real));
-}
-
-BinaryPropertyListWriter::Ref BinaryPropertyListWriter::writeInteger(int64_t integer)
-{
-    return addNumber(Value::Type::Integer, static_cast<uint64_t>(integer));
-}
-
-BinaryPropertyListWriter::Ref BinaryPropertyListWriter::writeBool(bool value)
-{
-    return addNumber(Value::Type::Bool, value ? 1 : 0);
-}
-
 BinaryPropertyListWriter::Ref BinaryPropertyListWriter::writeString(const QString& string)
 {
     return addString(string);
@@ -660,18 +628,6 @@ BinaryPropertyListWriter::Container BinaryPropertyListWriter::beginDict(size_t c
     const qsizetype at = beginContainer(0xD0, count, 2 * count);
     ++mDepth;
     return Container{object, at};
-}
-
-void BinaryPropertyListWriter::add(Container& container, Ref ref)
-{
-    setRef(container.nextRef, ref);
-    container.nextRef += sizeof(Ref);
-}
-
-BinaryPropertyListWriter::Ref BinaryPropertyListWriter::end(const Container& container)
-{
-    --mDepth;
-    return container.object;
 }
 
 BinaryPropertyListWriter::Ref BinaryPropertyListWriter::writeDict(const Dict& dict,
@@ -754,12 +710,6 @@ qsizetype BinaryPropertyListWriter::beginContainer(uint8_t marker, uint64_t coun
     mOut.resize(start + headSize + static_cast<qsizetype>(refs * sizeof(Ref)));
     std::memcpy(mOut.data() + start, head, static_cast<size_t>(headSize));
     return start + headSize;
-}
-
-void BinaryPropertyListWriter::setRef(qsizetype at, Ref ref)
-{
-    const Ref bigEndian = qToBigEndian(ref);
-    std::memcpy(mOut.data() + at, &bigEndian, sizeof(Ref));
 }
 
 uint64_t BinaryPropertyListWriter::objectEnd(uint64_t index) const

@@ -6,9 +6,12 @@
 #include <QByteArrayView>
 #include <QHash>
 #include <QSet>
+#include <QtEndian>
 
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -84,17 +87,26 @@ public:
     Ref writeValue(const Value& value);
     Ref writeString(const QString& string);
     // writeValue() of a number, with no value made: a document's curves are hundreds of thousands of them.
-    Ref writeReal(double real);
-    Ref writeInteger(int64_t integer);
+    Ref writeReal(double real) { return addNumber(Value::Type::Real, std::bit_cast<uint64_t>(real)); }
+    Ref writeInteger(int64_t integer) { return addNumber(Value::Type::Integer, static_cast<uint64_t>(integer)); }
     // Whether `levels` containers nested from here stay within the depth allowed: where they would not, the
     // part is to be written as a value, whose nesting past the limit the check refuses.
     bool nestsWithin(int levels) const;
     Container beginArray(size_t count);
     Container beginDict(size_t count);
     // The next reference of the container: a dictionary's keys, then its values.
-    void add(Container& container, Ref ref);
-    Ref end(const Container& container);
-    Ref writeBool(bool value);
+    // Inline, as writeReal() and writeInteger(): a document's curves and surfaces call them millions of times.
+    void add(Container& container, Ref ref)
+    {
+        setRef(container.nextRef, ref);
+        container.nextRef += sizeof(Ref);
+    }
+    Ref end(const Container& container)
+    {
+        --mDepth;
+        return container.object;
+    }
+    Ref writeBool(bool value) { return addNumber(Value::Type::Bool, value ? 1 : 0); }
     // writeString() of the string `make` makes of four numbers (a rectangle's or a colour's), made only where
     // these numbers, bit for bit, are met first in the list: a document writes the same few thousands of
     // times over.
@@ -164,7 +176,11 @@ private:
     // A new container object of `count` entries (a dictionary's are pairs) with room for its references;
     // answers where its first reference goes.
     qsizetype beginContainer(uint8_t marker, uint64_t count, uint64_t refs);
-    void setRef(qsizetype at, Ref ref);
+    void setRef(qsizetype at, Ref ref)
+    {
+        const Ref bigEndian = qToBigEndian(ref);
+        std::memcpy(mOut.data() + at, &bigEndian, sizeof(Ref));
+    }
     bool staysReadableSharing(const WrittenContainer& written) const;
     // A scalar's index in the table of distinct scalars, by its encoded bytes, kept from `at` in
     // mScalarBytes.
@@ -190,6 +206,7 @@ private:
 
     Ref addNumber(Value::Type type, uint64_t bits);
     Ref findNumber(Value::Type type, uint64_t bits);
+    Ref newSmallNumber(Value::Type type, uint64_t bits);
     void growNumberSlots();
     Ref addScalar(QByteArrayView encoded);
     ScalarSlot* findScalarSlot(QByteArrayView encoded, uint32_t hash);
@@ -283,3 +300,24 @@ private:
     int mDepth = 0;
     bool mItemNeedsCheck = false;
 };
+
+// Found without leaving the caller: most of a document's objects are numbers met before.
+inline BinaryPropertyListWriter::Ref BinaryPropertyListWriter::addNumber(Value::Type type, uint64_t bits)
+{
+    // Small counts, kinds and flags are most of a document's integers: found by their value alone.
+    if ((type == Value::Type::Integer || type == Value::Type::Bool) && bits < kSmallNumbers) {
+        Ref& ref = mSmallNumbers[type == Value::Type::Bool][bits];
+        if (ref == kNoObject)
+            ref = newSmallNumber(type, bits);
+        return ref;
+    }
+    const auto kind = static_cast<uint32_t>(type);
+    // The numbers met lately stand in a small table of one place each, found without probing: a
+    // document's curves use the same few hundred numbers sprite after sprite.
+    NumberSlot& recent =
+        mRecentNumbers[((bits ^ (uint64_t(kind) << 59)) * 0x9E3779B97F4A7C15ull) >> (64 - kRecentNumberBits)];
+    if (recent.ref != kNoObject && recent.bits == bits && recent.kind == kind)
+        return recent.ref;
+    recent = NumberSlot{bits, findNumber(type, bits), kind};
+    return recent.ref;
+}
