@@ -262,8 +262,8 @@ Value constantKeys(int count)
     Dict second;
     for (int i = 0; i < count; ++i) {
         buffers.push_back(u"key " + QString::number(i).toStdU16String());
-        const QString key =
-            QString::fromRawData(reinterpret_cast<const QChar*>(buffers.back().data()), buffers.back().size());
+        const QString key = QString::fromRawData(reinterpret_cast<const QChar*>(buffers.back().data()),
+                                                 buffers.back().size());
         first.set(key, i);
         second.set(key, key);
     }

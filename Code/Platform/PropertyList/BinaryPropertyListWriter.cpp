@@ -413,7 +413,7 @@ BinaryPropertyListWriter::Ref BinaryPropertyListWriter::addString(const QString&
 
 // The slot of the constant string with this buffer, or the empty slot where it goes.
 BinaryPropertyListWriter::IndexedString* BinaryPropertyListWriter::findIndexedString(const QChar* data,
-                                                                                    qsizetype size)
+                                                                                     qsizetype size)
 {
     const size_t mask = mStringIndex.size() - 1;
     size_t at = binaryWriterNumberSlot(reinterpret_cast<quintptr>(data), static_cast<uint32_t>(size), mask);

@@ -88,14 +88,18 @@ public:
     Ref writeString(const QString& string);
     // writeValue() of a number, with no value made: a document's curves are hundreds of thousands of them.
     Ref writeReal(double real) { return addNumber(Value::Type::Real, std::bit_cast<uint64_t>(real)); }
-    Ref writeInteger(int64_t integer) { return addNumber(Value::Type::Integer, static_cast<uint64_t>(integer)); }
+    Ref writeInteger(int64_t integer)
+    {
+        return addNumber(Value::Type::Integer, static_cast<uint64_t>(integer));
+    }
     // Whether `levels` containers nested from here stay within the depth allowed: where they would not, the
     // part is to be written as a value, whose nesting past the limit the check refuses.
     bool nestsWithin(int levels) const;
     Container beginArray(size_t count);
     Container beginDict(size_t count);
     // The next reference of the container: a dictionary's keys, then its values.
-    // Inline, as writeReal() and writeInteger(): a document's curves and surfaces call them millions of times.
+    // Inline, as writeReal() and writeInteger(): a document's curves and surfaces call them millions of
+    // times.
     void add(Container& container, Ref ref)
     {
         setRef(container.nextRef, ref);
