@@ -13,6 +13,7 @@
 #include <functional>
 #include <limits>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -250,6 +251,39 @@ Value numbersAlikeInBits(int count)
     return Value(std::move(items));
 }
 
+// Two dictionaries of `count` keys each whose characters are not the strings' own, as the program's constant
+// keys are not (strings such as these are looked up by their buffer), the second's values the first's keys.
+Value constantKeys(int count)
+{
+    static std::vector<std::u16string> buffers;
+    buffers.clear();
+    buffers.reserve(static_cast<size_t>(count));
+    Dict first;
+    Dict second;
+    for (int i = 0; i < count; ++i) {
+        buffers.push_back(u"key " + QString::number(i).toStdU16String());
+        const QString key = QString::fromRawData(reinterpret_cast<const QChar*>(buffers.back().data()),
+                                                 buffers.back().size());
+        first.set(key, i);
+        second.set(key, key);
+    }
+    return Value(ValueArray{first, second});
+}
+
+// `count` distinct reals, the small integers and bools about the bounds kept apart, then the reals again
+// backwards: numbers found again long after, among many others met since.
+Value numbersMetAgain(int count)
+{
+    ValueArray items;
+    for (int i = 0; i < count; ++i)
+        items.emplace_back(0.375 * i + 1e6);
+    for (int i = -2; i < 70; ++i)
+        items.insert(items.end(), {i, i % 2 == 0, double(i)});
+    for (int i = count - 1; i >= 0; --i)
+        items.emplace_back(0.375 * i + 1e6);
+    return Value(std::move(items));
+}
+
 } // namespace
 
 // The writer lays each object out as it is made, with references of four bytes narrowed at the end; a
@@ -284,6 +318,8 @@ TEST(BinaryPropertyListWriterTest, WritesTheBytesOfThePlainLayout)
         {"65,536 objects", distinctIntegers(65535)},
         {"an array of 70,000 places", Value(ValueArray(70000, Value(1)))},
         {"numbers alike in their bits", numbersAlikeInBits(3000)},
+        {"numbers met again among many", numbersMetAgain(20000)},
+        {"constant keys", constantKeys(600)},
         {"shared containers, one-byte references", sharedWithin(10)},
         {"shared containers, two-byte references", sharedWithin(400)},
         {"shared containers, four-byte references", sharedWithin(70000)},

@@ -259,6 +259,10 @@ void BinaryPropertyListWriter::start(Size size)
 {
     growScalarSlots();
     growNumberSlots();
+    growStringIndex();
+    mRecentNumbers.assign(size_t(1) << kRecentNumberBits, NumberSlot{});
+    for (auto& refs : mSmallNumbers)
+        refs.fill(kNoObject);
     // Scalars are mostly found again, so only the containers are sure to be objects.
     mOffsets.reserve(size.containers);
     mOut.reserve(static_cast<qsizetype>(8 + size.refs * sizeof(Ref) + size.containers * 2));
@@ -334,7 +338,15 @@ void BinaryPropertyListWriter::growScalarSlots()
                           [](const ScalarSlot& slot, size_t mask) { return slot.hash & mask; });
 }
 
-BinaryPropertyListWriter::Ref BinaryPropertyListWriter::addNumber(Value::Type type, uint64_t bits)
+BinaryPropertyListWriter::Ref BinaryPropertyListWriter::newSmallNumber(Value::Type type, uint64_t bits)
+{
+    const auto index = static_cast<Ref>(mOffsets.size());
+    mOffsets.push_back(size());
+    encodeNumber(type, bits, &mOut);
+    return index;
+}
+
+BinaryPropertyListWriter::Ref BinaryPropertyListWriter::findNumber(Value::Type type, uint64_t bits)
 {
     const auto kind = static_cast<uint32_t>(type);
     const size_t mask = mNumberSlots.size() - 1;
@@ -380,19 +392,44 @@ BinaryPropertyListWriter::Ref BinaryPropertyListWriter::addString(const QString&
     // Only the program's own constant strings are sure to come again by the same buffer, and only they are
     // looked up so; any other string is found by its bytes as quickly as a place here is made for it.
     const bool constant = !string.data_ptr().isMutable();
-    const QPair<const QChar*, qsizetype> buffer(string.constData(), string.size());
+    IndexedString* slot = nullptr;
     if (constant) {
-        const auto found = mStringIndex.constFind(buffer);
-        if (found != mStringIndex.cend())
-            return found.value().ref;
+        slot = findIndexedString(string.constData(), string.size());
+        if (slot->ref != kNoObject)
+            return slot->ref;
     }
     mScratch.resize(0);
     const bool plain = appendString(&mScratch, string);
     mItemNeedsCheck = mItemNeedsCheck || !plain;
     const Ref index = addScalar(mScratch);
-    if (plain && constant)
-        mStringIndex.insert(buffer, IndexedString{string, index});
+    if (plain && constant) {
+        *slot = IndexedString{string.constData(), string.size(), index};
+        mIndexedStringsHeld.push_back(string);
+        if (mIndexedStringsHeld.size() * 2 > mStringIndex.size())
+            growStringIndex();
+    }
     return index;
+}
+
+// The slot of the constant string with this buffer, or the empty slot where it goes.
+BinaryPropertyListWriter::IndexedString* BinaryPropertyListWriter::findIndexedString(const QChar* data,
+                                                                                     qsizetype size)
+{
+    const size_t mask = mStringIndex.size() - 1;
+    size_t at = binaryWriterNumberSlot(reinterpret_cast<quintptr>(data), static_cast<uint32_t>(size), mask);
+    for (;; at = (at + 1) & mask) {
+        IndexedString& slot = mStringIndex[at];
+        if (slot.ref == kNoObject || (slot.data == data && slot.size == size))
+            return &slot;
+    }
+}
+
+void BinaryPropertyListWriter::growStringIndex()
+{
+    growBinaryWriterSlots(mStringIndex, kFirstIndexedStrings, [](const IndexedString& slot, size_t mask) {
+        return binaryWriterNumberSlot(reinterpret_cast<quintptr>(slot.data), static_cast<uint32_t>(slot.size),
+                                      mask);
+    });
 }
 
 BinaryPropertyListWriter::Ref BinaryPropertyListWriter::flatten(const Value& value)
@@ -546,21 +583,6 @@ BinaryPropertyListWriter::Ref BinaryPropertyListWriter::writeValue(const Value& 
     return ref;
 }
 
-BinaryPropertyListWriter::Ref BinaryPropertyListWriter::writeReal(double real)
-{
-    return addNumber(Value::Type::Real, std::bit_cast<uint64_t>(real));
-}
-
-BinaryPropertyListWriter::Ref BinaryPropertyListWriter::writeInteger(int64_t integer)
-{
-    return addNumber(Value::Type::Integer, static_cast<uint64_t>(integer));
-}
-
-BinaryPropertyListWriter::Ref BinaryPropertyListWriter::writeBool(bool value)
-{
-    return addNumber(Value::Type::Bool, value ? 1 : 0);
-}
-
 BinaryPropertyListWriter::Ref BinaryPropertyListWriter::writeString(const QString& string)
 {
     return addString(string);
@@ -606,18 +628,6 @@ BinaryPropertyListWriter::Container BinaryPropertyListWriter::beginDict(size_t c
     const qsizetype at = beginContainer(0xD0, count, 2 * count);
     ++mDepth;
     return Container{object, at};
-}
-
-void BinaryPropertyListWriter::add(Container& container, Ref ref)
-{
-    setRef(container.nextRef, ref);
-    container.nextRef += sizeof(Ref);
-}
-
-BinaryPropertyListWriter::Ref BinaryPropertyListWriter::end(const Container& container)
-{
-    --mDepth;
-    return container.object;
 }
 
 BinaryPropertyListWriter::Ref BinaryPropertyListWriter::writeDict(const Dict& dict,
@@ -680,20 +690,26 @@ bool BinaryPropertyListWriter::spillWritten(qsizetype itemsEnd)
     return true;
 }
 
+// The marker and the room for the references in one step: a document's list is mostly small containers.
 qsizetype BinaryPropertyListWriter::beginContainer(uint8_t marker, uint64_t count, uint64_t refs)
 {
     mOffsets.push_back(size());
-    appendMarker(&mOut, marker, count);
     mRefsWritten += refs;
-    const qsizetype at = mOut.size();
-    mOut.resize(at + static_cast<qsizetype>(refs * sizeof(Ref)));
-    return at;
-}
-
-void BinaryPropertyListWriter::setRef(qsizetype at, Ref ref)
-{
-    char* p = mOut.data() + at;
-    putBigEndian(p, ref, sizeof(Ref));
+    char head[10];
+    char* end = head;
+    if (count < 15) {
+        *end++ = static_cast<char>(marker | count);
+    } else {
+        const int width = widthFor(count);
+        *end++ = static_cast<char>(marker | 0x0F);
+        *end++ = static_cast<char>(0x10 | exponentOf(width));
+        putBigEndian(end, count, width);
+    }
+    const auto headSize = static_cast<qsizetype>(end - head);
+    const qsizetype start = mOut.size();
+    mOut.resize(start + headSize + static_cast<qsizetype>(refs * sizeof(Ref)));
+    std::memcpy(mOut.data() + start, head, static_cast<size_t>(headSize));
+    return start + headSize;
 }
 
 uint64_t BinaryPropertyListWriter::objectEnd(uint64_t index) const

@@ -5,11 +5,13 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QHash>
-#include <QPair>
 #include <QSet>
+#include <QtEndian>
 
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -85,17 +87,30 @@ public:
     Ref writeValue(const Value& value);
     Ref writeString(const QString& string);
     // writeValue() of a number, with no value made: a document's curves are hundreds of thousands of them.
-    Ref writeReal(double real);
-    Ref writeInteger(int64_t integer);
+    Ref writeReal(double real) { return addNumber(Value::Type::Real, std::bit_cast<uint64_t>(real)); }
+    Ref writeInteger(int64_t integer)
+    {
+        return addNumber(Value::Type::Integer, static_cast<uint64_t>(integer));
+    }
     // Whether `levels` containers nested from here stay within the depth allowed: where they would not, the
     // part is to be written as a value, whose nesting past the limit the check refuses.
     bool nestsWithin(int levels) const;
     Container beginArray(size_t count);
     Container beginDict(size_t count);
     // The next reference of the container: a dictionary's keys, then its values.
-    void add(Container& container, Ref ref);
-    Ref end(const Container& container);
-    Ref writeBool(bool value);
+    // Inline, as writeReal() and writeInteger(): a document's curves and surfaces call them millions of
+    // times.
+    void add(Container& container, Ref ref)
+    {
+        setRef(container.nextRef, ref);
+        container.nextRef += sizeof(Ref);
+    }
+    Ref end(const Container& container)
+    {
+        --mDepth;
+        return container.object;
+    }
+    Ref writeBool(bool value) { return addNumber(Value::Type::Bool, value ? 1 : 0); }
     // writeString() of the string `make` makes of four numbers (a rectangle's or a colour's), made only where
     // these numbers, bit for bit, are met first in the list: a document writes the same few thousands of
     // times over.
@@ -165,7 +180,11 @@ private:
     // A new container object of `count` entries (a dictionary's are pairs) with room for its references;
     // answers where its first reference goes.
     qsizetype beginContainer(uint8_t marker, uint64_t count, uint64_t refs);
-    void setRef(qsizetype at, Ref ref);
+    void setRef(qsizetype at, Ref ref)
+    {
+        const Ref bigEndian = qToBigEndian(ref);
+        std::memcpy(mOut.data() + at, &bigEndian, sizeof(Ref));
+    }
     bool staysReadableSharing(const WrittenContainer& written) const;
     // A scalar's index in the table of distinct scalars, by its encoded bytes, kept from `at` in
     // mScalarBytes.
@@ -190,6 +209,8 @@ private:
     static constexpr size_t kFirstNumberSlots = 1024;
 
     Ref addNumber(Value::Type type, uint64_t bits);
+    Ref findNumber(Value::Type type, uint64_t bits);
+    Ref newSmallNumber(Value::Type type, uint64_t bits);
     void growNumberSlots();
     Ref addScalar(QByteArrayView encoded);
     ScalarSlot* findScalarSlot(QByteArrayView encoded, uint32_t hash);
@@ -224,15 +245,27 @@ private:
     QByteArray mScratch;
     // Strings by their character buffer: the keys of every dictionary mostly share a few buffers, so they
     // are found without encoding them again. Only constant strings are kept (a key made afresh for each
-    // dictionary has a buffer of its own). Each string is held here, so that its buffer is not let go with an
-    // item written a part at a time and taken by another string.
+    // dictionary has a buffer of its own), in open addressing at most half full. Each string is held in
+    // mIndexedStringsHeld, so that its buffer is not let go with an item written a part at a time and taken
+    // by another string.
     // Only plain ASCII strings are kept, which need no check.
     struct IndexedString
     {
-        QString string;
+        const QChar* data = nullptr;
+        qsizetype size = 0;
         Ref ref = kNoObject;
     };
-    QHash<QPair<const QChar*, qsizetype>, IndexedString> mStringIndex;
+    static constexpr size_t kFirstIndexedStrings = 256;
+    IndexedString* findIndexedString(const QChar* data, qsizetype size);
+    void growStringIndex();
+    std::vector<IndexedString> mStringIndex;
+    std::vector<QString> mIndexedStringsHeld;
+    // The numbers last found, one for each place their bits lead to (addNumber).
+    static constexpr int kRecentNumberBits = 12;
+    std::vector<NumberSlot> mRecentNumbers;
+    // The objects of the integers and bools (at [1]) below kSmallNumbers, or kNoObject.
+    static constexpr uint64_t kSmallNumbers = 64;
+    std::array<std::array<Ref, kSmallNumbers>, 2> mSmallNumbers{};
     // The strings writeStringOf() made, by their maker and numbers, and whether the item they were first
     // written in had them checked.
     struct MadeStringKey
@@ -271,3 +304,24 @@ private:
     int mDepth = 0;
     bool mItemNeedsCheck = false;
 };
+
+// Found without leaving the caller: most of a document's objects are numbers met before.
+inline BinaryPropertyListWriter::Ref BinaryPropertyListWriter::addNumber(Value::Type type, uint64_t bits)
+{
+    // Small counts, kinds and flags are most of a document's integers: found by their value alone.
+    if ((type == Value::Type::Integer || type == Value::Type::Bool) && bits < kSmallNumbers) {
+        Ref& ref = mSmallNumbers[type == Value::Type::Bool][bits];
+        if (ref == kNoObject)
+            ref = newSmallNumber(type, bits);
+        return ref;
+    }
+    const auto kind = static_cast<uint32_t>(type);
+    // The numbers met lately stand in a small table of one place each, found without probing: a
+    // document's curves use the same few hundred numbers sprite after sprite.
+    NumberSlot& recent =
+        mRecentNumbers[((bits ^ (uint64_t(kind) << 59)) * 0x9E3779B97F4A7C15ull) >> (64 - kRecentNumberBits)];
+    if (recent.ref != kNoObject && recent.bits == bits && recent.kind == kind)
+        return recent.ref;
+    recent = NumberSlot{bits, findNumber(type, bits), kind};
+    return recent.ref;
+}
