@@ -1,6 +1,6 @@
 // Binary property lists read straight into values: the direct reader reads any bytes safely and tells
-// whether the check accepts them; whatever it reads of a list the check accepts must be exactly what libplist's reading
-// gives, and must write back as XML.
+// whether the check accepts them; whatever it reads of a list the check accepts must be exactly what
+// libplist's reading gives, and must write back as XML.
 #include "FuzzEnvironment.h"
 #include "Platform/PropertyList/BinaryPropertyListReader.h"
 #include "Platform/PropertyList/BinaryPropertyListValidator.h"

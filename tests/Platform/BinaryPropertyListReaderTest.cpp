@@ -236,12 +236,12 @@ TEST(BinaryPropertyListReaderTest, ListsReadWholeAreAcceptedExactlyWhereTheValid
         QByteArray list;
         bool valid;
     } cases[] = {
-        {"a dictionary of strings", readerBinaryList({bytes({0xD1, 1, 2}), bytes({0x51, 'k'}), bytes({0x51, 'v'})}),
-         true},
-        {"a key that is a number", readerBinaryList({bytes({0xD1, 1, 2}), bytes({0x10, 0x01}), bytes({0x51, 'v'})}),
-         false},
-        {"a key that is data", readerBinaryList({bytes({0xD1, 1, 2}), bytes({0x41, 'k'}), bytes({0x51, 'v'})}),
-         false},
+        {"a dictionary of strings",
+         readerBinaryList({bytes({0xD1, 1, 2}), bytes({0x51, 'k'}), bytes({0x51, 'v'})}), true},
+        {"a key that is a number",
+         readerBinaryList({bytes({0xD1, 1, 2}), bytes({0x10, 0x01}), bytes({0x51, 'v'})}), false},
+        {"a key that is data",
+         readerBinaryList({bytes({0xD1, 1, 2}), bytes({0x41, 'k'}), bytes({0x51, 'v'})}), false},
         {"nested as deep as allowed", nestedArrays(PropertyListLimits::maxDepth), true},
         {"nested a level deeper", nestedArrays(PropertyListLimits::maxDepth + 1), false},
         {"an unreferenced object outside the list", unreferencedObjectOutside(), false},

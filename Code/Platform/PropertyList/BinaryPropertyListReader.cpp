@@ -27,7 +27,8 @@ uint32_t expansionSum(uint32_t a, uint32_t b)
     return a > UINT32_MAX - b ? UINT32_MAX : a + b;
 }
 
-static_assert(PropertyListLimits::maxElements < UINT32_MAX && PropertyListLimits::maxPayloadBytes < UINT32_MAX,
+static_assert(PropertyListLimits::maxElements < UINT32_MAX &&
+                  PropertyListLimits::maxPayloadBytes < UINT32_MAX,
               "a saturated expansion must stand above the bounds");
 
 // Compared in place: containers hold a few items, fewer than a call to compare memory costs.
@@ -84,7 +85,8 @@ std::optional<Value> BinaryPropertyListReader::read(const QByteArray& data, bool
     const uint32_t top = reader.readObject(reader.mTopObject);
     if (top == kFailed)
         return std::nullopt;
-    *accepted = reader.mWithinValidatorBounds && reader.withinBounds(top, data.size()) && reader.offsetsHold();
+    *accepted =
+        reader.mWithinValidatorBounds && reader.withinBounds(top, data.size()) && reader.offsetsHold();
     return reader.mValues[top];
 }
 
@@ -336,7 +338,8 @@ bool BinaryPropertyListReader::readScalar(uint64_t pos, uint8_t marker, Value* o
     }
 }
 
-bool BinaryPropertyListReader::decodeString(uint64_t pos, uint8_t marker, QString* out, uint32_t* payload) const
+bool BinaryPropertyListReader::decodeString(uint64_t pos, uint8_t marker, QString* out,
+                                            uint32_t* payload) const
 {
     uint64_t count = 0;
     if (!readCount(&pos, marker, &count))
