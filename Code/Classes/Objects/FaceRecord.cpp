@@ -43,6 +43,17 @@ void FaceRecord::setEmission(float level)
     glEmission = RGBAColor{level * colour.r, level * colour.g, level * colour.b, 1.0f};
 }
 
+const std::array<QString, 10>& FaceRecord::surfaceDictKeys()
+{
+    static const std::array<QString, 10> keys{
+        QStringLiteral("gFaceColor"),        QStringLiteral("gFaceMatAmbient"),
+        QStringLiteral("gFaceMatDiffuse"),   QStringLiteral("gFaceMatEmission"),
+        QStringLiteral("gFaceMatShininess"), QStringLiteral("gFaceMatSpecular"),
+        QStringLiteral("gFaceOn"),           QStringLiteral("gFaceTexturesArray"),
+        QStringLiteral("mDrawPrimitive"),    QStringLiteral("mFaceProjection")};
+    return keys;
+}
+
 Dict FaceRecord::surfaceDict(SharedTextureDicts& textureDicts) const
 {
     ValueArray textures;
@@ -50,19 +61,19 @@ Dict FaceRecord::surfaceDict(SharedTextureDicts& textureDicts) const
     for (int unit = 0; unit < slots.count(); ++unit)
         textures.push_back(textureDicts.valueOf(slots[unit]));
     // Made in one piece, in the keys' sorted order: a document makes thousands of these when saved.
-    // SurfacesArrayWriter writes the same entries straight into an archive.
+    const std::array<QString, 10>& keys = surfaceDictKeys();
     Dict::Entries entries;
-    entries.reserve(10);
-    entries.emplace_back(QStringLiteral("gFaceColor"), GeometryStrings::colorString(colour));
-    entries.emplace_back(QStringLiteral("gFaceMatAmbient"), GeometryStrings::colorString(ambient));
-    entries.emplace_back(QStringLiteral("gFaceMatDiffuse"), GeometryStrings::colorString(diffuse));
-    entries.emplace_back(QStringLiteral("gFaceMatEmission"), GeometryStrings::colorString(emission));
-    entries.emplace_back(QStringLiteral("gFaceMatShininess"), FloatValue::of(shininess));
-    entries.emplace_back(QStringLiteral("gFaceMatSpecular"), GeometryStrings::colorString(specular));
-    entries.emplace_back(QStringLiteral("gFaceOn"), on ? 1 : 0);
-    entries.emplace_back(QStringLiteral("gFaceTexturesArray"), Value(std::move(textures)));
-    entries.emplace_back(QStringLiteral("mDrawPrimitive"), static_cast<int>(drawPrimitive));
-    entries.emplace_back(QStringLiteral("mFaceProjection"), static_cast<int>(projection));
+    entries.reserve(keys.size());
+    entries.emplace_back(keys[0], GeometryStrings::colorString(colour));
+    entries.emplace_back(keys[1], GeometryStrings::colorString(ambient));
+    entries.emplace_back(keys[2], GeometryStrings::colorString(diffuse));
+    entries.emplace_back(keys[3], GeometryStrings::colorString(emission));
+    entries.emplace_back(keys[4], FloatValue::of(shininess));
+    entries.emplace_back(keys[5], GeometryStrings::colorString(specular));
+    entries.emplace_back(keys[6], on ? 1 : 0);
+    entries.emplace_back(keys[7], Value(std::move(textures)));
+    entries.emplace_back(keys[8], static_cast<int>(drawPrimitive));
+    entries.emplace_back(keys[9], static_cast<int>(projection));
     return Dict(std::move(entries));
 }
 

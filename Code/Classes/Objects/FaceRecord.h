@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <array>
+
 #include <vector>
 
 class SharedTextureDicts;
@@ -34,6 +36,9 @@ struct FaceRecord
     float emissionLevel() const { return emission.r; }
     // Emission level and the OpenGL emission that follows from it and the colour.
     void setEmission(float level);
+    // The keys of a SurfaceDict in their sorted order, the order its values are written in (surfaceDict(),
+    // and SurfacesArrayWriter straight into an archive).
+    static const std::array<QString, 10>& surfaceDictKeys();
     // The face's SurfaceDict, its slots included, with the TextureDicts of equal slots shared.
     Dict surfaceDict(SharedTextureDicts& textureDicts) const;
     // Whether the two faces' SurfaceDicts hold exactly the same, floats bit for bit.

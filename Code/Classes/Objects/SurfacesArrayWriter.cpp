@@ -86,12 +86,7 @@ Ref SurfacesArrayWriter::write(BinaryPropertyListWriter& writer)
 
 Ref SurfacesArrayWriter::writeFace(BinaryPropertyListWriter& writer, int face)
 {
-    static const std::array<QString, 10> keys{
-        QStringLiteral("gFaceColor"),        QStringLiteral("gFaceMatAmbient"),
-        QStringLiteral("gFaceMatDiffuse"),   QStringLiteral("gFaceMatEmission"),
-        QStringLiteral("gFaceMatShininess"), QStringLiteral("gFaceMatSpecular"),
-        QStringLiteral("gFaceOn"),           QStringLiteral("gFaceTexturesArray"),
-        QStringLiteral("mDrawPrimitive"),    QStringLiteral("mFaceProjection")};
+    const std::array<QString, 10>& keys = FaceRecord::surfaceDictKeys();
     const FaceRecord& record = mFaces[face];
     return writeConstantKeysDict(writer, keys, [&](BinaryPropertyListWriter::Container& dict) {
         writer.add(dict, writeColour(writer, record.colour));
@@ -130,12 +125,7 @@ Ref SurfacesArrayWriter::writeSlot(BinaryPropertyListWriter& writer, int face, i
 
 Ref SurfacesArrayWriter::writeTextureDict(BinaryPropertyListWriter& writer, const TextureSlot& slot)
 {
-    static const std::array<QString, 13> keys{
-        QStringLiteral("mapAngle"),    QStringLiteral("mapBlendMode"), QStringLiteral("mapBlendOpacity"),
-        QStringLiteral("mapFillMode"), QStringLiteral("mapOn"),        QStringLiteral("mapPath"),
-        QStringLiteral("mapProjMode"), QStringLiteral("mapRect"),      QStringLiteral("mapSourceChannels"),
-        QStringLiteral("movieHRPath"), QStringLiteral("movieLoop"),    QStringLiteral("movieRestart"),
-        QStringLiteral("movieStartAt")};
+    const std::array<QString, 13>& keys = TextureSlot::textureDictKeys();
     return writeConstantKeysDict(writer, keys, [&](BinaryPropertyListWriter::Container& dict) {
         writer.add(dict, writeFloat(writer, slot.angle));
         writer.add(dict, writer.writeInteger(static_cast<int>(slot.blendMode)));

@@ -94,22 +94,34 @@ float TextureSlot::effectiveMovieStart() const
 }
 
 // SharedTextureDicts compares slots by the fields written here, and SurfacesArrayWriter writes them straight.
+const std::array<QString, 13>& TextureSlot::textureDictKeys()
+{
+    static const std::array<QString, 13> keys{
+        QStringLiteral("mapAngle"),    QStringLiteral("mapBlendMode"), QStringLiteral("mapBlendOpacity"),
+        QStringLiteral("mapFillMode"), QStringLiteral("mapOn"),        QStringLiteral("mapPath"),
+        QStringLiteral("mapProjMode"), QStringLiteral("mapRect"),      QStringLiteral("mapSourceChannels"),
+        QStringLiteral("movieHRPath"), QStringLiteral("movieLoop"),    QStringLiteral("movieRestart"),
+        QStringLiteral("movieStartAt")};
+    return keys;
+}
+
 Dict TextureSlot::textureDict() const
 {
     // Made in one piece, in the keys' sorted order: a document makes thousands of these when saved.
+    const std::array<QString, 13>& keys = textureDictKeys();
     return Dict(Dict::Entries{
-        {QStringLiteral("mapAngle"), FloatValue::of(angle)},
-        {QStringLiteral("mapBlendMode"), static_cast<int>(blendMode)},
-        {QStringLiteral("mapBlendOpacity"), FloatValue::of(opacity)},
-        {QStringLiteral("mapFillMode"), fillMode},
-        {QStringLiteral("mapOn"), on != 0},
-        {QStringLiteral("mapPath"), path},
-        {QStringLiteral("mapProjMode"), static_cast<int>(projection)},
-        {QStringLiteral("mapRect"), GeometryStrings::stringFromRect(mapRect)},
-        {QStringLiteral("mapSourceChannels"), static_cast<int>(sourceChannels)},
-        {QStringLiteral("movieHRPath"), hrPath},
-        {QStringLiteral("movieLoop"), loop},
-        {QStringLiteral("movieRestart"), restart},
-        {QStringLiteral("movieStartAt"), FloatValue::of(effectiveMovieStart())},
+        {keys[0], FloatValue::of(angle)},
+        {keys[1], static_cast<int>(blendMode)},
+        {keys[2], FloatValue::of(opacity)},
+        {keys[3], fillMode},
+        {keys[4], on != 0},
+        {keys[5], path},
+        {keys[6], static_cast<int>(projection)},
+        {keys[7], GeometryStrings::stringFromRect(mapRect)},
+        {keys[8], static_cast<int>(sourceChannels)},
+        {keys[9], hrPath},
+        {keys[10], loop},
+        {keys[11], restart},
+        {keys[12], FloatValue::of(effectiveMovieStart())},
     });
 }

@@ -5,6 +5,8 @@
 #include <QRectF>
 #include <QString>
 
+#include <array>
+
 class MediaTexture;
 
 // Texture units per face, from the renderer; set by the scene manager before any face is made.
@@ -57,6 +59,9 @@ struct TextureSlot
     void computeTextureCoordinates(bool quartzComposition);
     // The start a TextureDict records: the texture's own when the slot holds one.
     float effectiveMovieStart() const;
+    // The keys of a TextureDict in their sorted order, the order its values are written in (textureDict(),
+    // and SurfacesArrayWriter straight into an archive).
+    static const std::array<QString, 13>& textureDictKeys();
     // TextureDict of the slot.
     Dict textureDict() const;
 
