@@ -52,15 +52,26 @@ void appendInteger(QByteArray* out, int64_t value)
     appendBigEndian(out, static_cast<uint64_t>(value), width);
 }
 
-// A marker whose low nibble holds the count, or 0xF followed by the count as an integer object.
-void appendMarker(QByteArray* out, uint8_t type, uint64_t count)
+// A marker whose low nibble holds the count, or 0xF followed by the count as an integer object, written at
+// `p`, which moves past it (ten bytes at most).
+void putMarker(char*& p, uint8_t type, uint64_t count)
 {
     if (count < 15) {
-        out->append(static_cast<char>(type | count));
+        *p++ = static_cast<char>(type | count);
         return;
     }
-    out->append(static_cast<char>(type | 0x0F));
-    appendInteger(out, static_cast<int64_t>(count));
+    const int width = widthFor(count);
+    *p++ = static_cast<char>(type | 0x0F);
+    *p++ = static_cast<char>(0x10 | exponentOf(width));
+    putBigEndian(p, count, width);
+}
+
+void appendMarker(QByteArray* out, uint8_t type, uint64_t count)
+{
+    char bytes[10];
+    char* end = bytes;
+    putMarker(end, type, count);
+    out->append(bytes, end - bytes);
 }
 
 void appendDouble(QByteArray* out, uint8_t marker, double value)
@@ -697,14 +708,7 @@ qsizetype BinaryPropertyListWriter::beginContainer(uint8_t marker, uint64_t coun
     mRefsWritten += refs;
     char head[10];
     char* end = head;
-    if (count < 15) {
-        *end++ = static_cast<char>(marker | count);
-    } else {
-        const int width = widthFor(count);
-        *end++ = static_cast<char>(marker | 0x0F);
-        *end++ = static_cast<char>(0x10 | exponentOf(width));
-        putBigEndian(end, count, width);
-    }
+    putMarker(end, marker, count);
     const auto headSize = static_cast<qsizetype>(end - head);
     const qsizetype start = mOut.size();
     mOut.resize(start + headSize + static_cast<qsizetype>(refs * sizeof(Ref)));
