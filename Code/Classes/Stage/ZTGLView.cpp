@@ -671,15 +671,21 @@ void ZTGLView::DrawGLView()
 {
     if (!SetSelfContextAndViewport())
         return;
-    ++gFramesDrawn;
-    publishDrawingState();
-    refreshLightsIfStale();
+    startFrame();
     if (mPolygonModeOfView != gPolygonMode)
         StageCommands::EnableTexturesWithPolygonMode(mPolygonModeOfView);
     glClearColor(gBackColor[0], gBackColor[1], gBackColor[2], gBackColor[3]);
     glClear(mClearMask);
     StageFrameDrawing::current().DrawFrame();
     glFlush();
+}
+
+// Every drawing of the view starts so. The frame is counted, as it brings the objects' values to its time.
+void ZTGLView::startFrame()
+{
+    ++gFramesDrawn;
+    publishDrawingState();
+    refreshLightsIfStale();
 }
 
 void ZTGLView::publishDrawingState()
@@ -714,9 +720,7 @@ void ZTGLView::renderFrameAtSize(QSize pixels)
 
 void ZTGLView::renderFrame(bool withOverlays)
 {
-    ++gFramesDrawn;
-    publishDrawingState();
-    refreshLightsIfStale();
+    startFrame();
     setDrawingForPlayback(gIsPlaying);
     if (mPolygonModeOfView != gPolygonMode)
         StageCommands::EnableTexturesWithPolygonMode(mPolygonModeOfView);

@@ -283,6 +283,7 @@ private:
     // The frame just drawn into the multisampled framebuffer is current until something changes.
     void noteDrawnFrame();
     void dragEventFromSurface(QEvent* event);
+    void startFrame();
     void publishDrawingState();
     // The viewport globals for a drawing of the size.
     static void publishViewport(int width, int height);
