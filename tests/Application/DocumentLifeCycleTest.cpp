@@ -127,6 +127,26 @@ TEST_F(DocumentLifeCycleTest, NewSaveReopenSaveGivesTheSameBytes)
     EXPECT_TRUE(world.stage.calls.contains("Title Anim[*] - Stage"));
 }
 
+// A save writes the sprite archive first; a document whose entries stand in key order, as earlier versions
+// saved them, opens unchanged all the same.
+TEST_F(DocumentLifeCycleTest, ADocumentInEitherLayoutOpensUnchanged)
+{
+    const QString file = savedDocument("Anim");
+    world.held.LoadSpritesDict(spriteTreeNaming("sky.png"));
+    ASSERT_TRUE(documents.SaveTheFile());
+    EXPECT_TRUE(TestFiles::contents(file).contains("<dict>\n\t<key>spritesDict</key>"));
+    ASSERT_TRUE(documents.FileClose());
+    ASSERT_TRUE(documents.ApplicationOpenFile(file));
+    EXPECT_FALSE(documents.IsDocumentChanged()) << "archive first";
+    ASSERT_TRUE(documents.FileClose());
+
+    const std::optional<Value> saved = PropertyListCodec::readFile(file, nullptr);
+    ASSERT_TRUE(saved);
+    ASSERT_TRUE(PropertyListCodec::writeFile(file, *saved, PropertyListCodec::Format::Xml, nullptr));
+    ASSERT_TRUE(documents.ApplicationOpenFile(file));
+    EXPECT_FALSE(documents.IsDocumentChanged()) << "key order";
+}
+
 TEST_F(DocumentLifeCycleTest, ATypedExtensionNamesTheFolderNotAPartOfIt)
 {
     const struct

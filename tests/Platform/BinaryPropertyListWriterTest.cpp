@@ -412,8 +412,8 @@ TEST(BinaryPropertyListWriterTest, ItemsAreRefusedAsTheWholeIsRefused)
 
 // A list handed on as it is made is the list of the whole, its bytes handed on in order from where the part
 // answered ends: a list too small for four-byte references answered whole, a larger one mostly handed on a
-// batch at a time, with the array first or last in the top dictionary, its first batches taken at once or
-// left for later. A refused item or a refused batch stops the writing.
+// batch at a time, with the array first or last in the top dictionary. A refused item or a refused batch
+// stops the writing.
 TEST(BinaryPropertyListWriterTest, ItemsHandedOnAsTheyAreMadeGiveTheBytesOfTheWhole)
 {
     const auto item = [](size_t i) {
@@ -429,26 +429,19 @@ TEST(BinaryPropertyListWriterTest, ItemsHandedOnAsTheyAreMadeGiveTheBytesOfTheWh
         Dict top;
         QString key;
         size_t count;
-        int offersLeft;
         bool handedOn;
     } cases[] = {
-        {"two-byte references, held whole", Dict{{"name", "Root"}, {"subItems", 0}}, "subItems", 2000, 0,
-         false},
-        {"four-byte references, last", Dict{{"name", "Root"}, {"subItems", 0}}, "subItems", 16000, 0, true},
-        {"four-byte references, first, first batches left for later",
-         Dict{{"a", 0}, {"name", "Root"}, {"z", "sprite 3"}}, "a", 16000, 2, true},
-        {"every batch left for later", Dict{{"name", "Root"}, {"subItems", 0}}, "subItems", 16000, 1 << 30,
-         false},
+        {"two-byte references, held whole", Dict{{"name", "Root"}, {"subItems", 0}}, "subItems", 2000, false},
+        {"four-byte references, last", Dict{{"name", "Root"}, {"subItems", 0}}, "subItems", 16000, true},
+        {"four-byte references, first", Dict{{"a", 0}, {"name", "Root"}, {"z", "sprite 3"}}, "a", 16000,
+         true},
     };
     for (const auto& c : cases) {
         const QByteArray expected = wholeListOfItems(c.top, c.key, c.count, item);
         QByteArray handedOn;
         uint64_t firstOffset = 0;
         int batches = 0;
-        int offersLeft = c.offersLeft;
         const auto spill = [&](uint64_t offset, QByteArrayView bytes) {
-            if (offersLeft-- > 0)
-                return BinaryPropertyListWriter::SpillAnswer::Later;
             if (batches++ == 0)
                 firstOffset = offset;
             EXPECT_EQ(offset, firstOffset + uint64_t(handedOn.size())) << c.what;
@@ -466,7 +459,7 @@ TEST(BinaryPropertyListWriterTest, ItemsHandedOnAsTheyAreMadeGiveTheBytesOfTheWh
             EXPECT_LT(head->size(), expected.size() / 20) << c.what;
         }
         // A batch refused, or an item, stops the writing.
-        if (c.offersLeft != 0 || c.key != "subItems")
+        if (c.key != "subItems")
             continue;
         int allowed = 1;
         const auto refusingBatch = [&](uint64_t, QByteArrayView) {

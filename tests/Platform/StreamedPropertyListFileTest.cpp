@@ -25,7 +25,7 @@ QByteArray streamedFileBytes(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// A top dictionary around the streamed entry: a large block before it, spliced by the writer, and small
+// A top dictionary around the streamed entry: a large block beside it, spliced by the writer, and small
 // values on both sides.
 Dict streamedFileTop()
 {
@@ -38,20 +38,31 @@ Dict streamedFileTop()
                 {"title", "Stream \r test"}};
 }
 
+// writeFile's text of the whole dictionary with one entry moved to the front.
+QByteArray textWithEntryFirst(const Dict& whole, const QString& key)
+{
+    const QByteArray dictStart = "<dict>\n";
+    const QByteArray dictEnd = "</dict>\n</plist>\n";
+    const QByteArray entryAlone = PropertyListCodec::toXml(Value(Dict{{key, whole.value(key)}}));
+    Dict rest = whole;
+    rest.remove(key);
+    const QByteArray others = PropertyListCodec::toXml(Value(rest));
+    EXPECT_TRUE(entryAlone.endsWith(dictEnd) && others.contains(dictStart));
+    return entryAlone.chopped(dictEnd.size()) + others.sliced(others.indexOf(dictStart) + dictStart.size());
+}
+
 } // namespace
 
-// The file is the one PropertyListCodec::writeFile writes of the whole dictionary, whether the rest of the
-// dictionary is finished before the block starts, while it is made, or only at its end, and whether the
-// block is large enough to be handed on or small enough to be answered whole.
-TEST(StreamedPropertyListFileTest, TheFileIsThatOfTheWholeDictionary)
+// The file is writeFile's of the whole dictionary with the block's entry first, whether the block is large
+// enough to be handed on or small enough to be answered whole. The batches handed on go to the file before
+// the rest of the dictionary is asked for, so that what is still in the making does not hold them.
+TEST(StreamedPropertyListFileTest, TheFileIsThatOfTheWholeDictionaryWithTheBlockFirst)
 {
     const struct
     {
         size_t items;
-        int asksBeforeFinished;
         bool handedOn;
-    } cases[] = {
-        {12000, 0, true}, {12000, 3, true}, {12000, 1 << 30, false}, {100, 0, false}, {100, 1 << 30, false}};
+    } cases[] = {{12000, true}, {100, false}};
     QTemporaryDir folder;
     for (const auto& c : cases) {
         const Dict itemsTop{{"name", "Root"}, {"subItems", 0}};
@@ -62,25 +73,20 @@ TEST(StreamedPropertyListFileTest, TheFileIsThatOfTheWholeDictionary)
         tree.set("subItems", std::move(items));
         Dict whole = streamedFileTop();
         whole.set("spritesDict", PropertyListCodec::toBinary(Value(tree)));
-        const QString expectedPath = folder.filePath("expected.plist");
-        ASSERT_TRUE(
-            PropertyListCodec::writeFile(expectedPath, whole, PropertyListCodec::Format::Xml, nullptr));
 
-        int asks = 0;
-        int taken = 0;
+        int takenBeforeTop = 0;
         bool topTaken = false;
         StreamedPropertyListFile::Parts parts;
         parts.key = "spritesDict";
         parts.makeBlock = [&](const BinaryPropertyListWriter::Spill& spill, QString* error) {
             const BinaryPropertyListWriter::Spill counted = [&](uint64_t offset, QByteArrayView bytes) {
                 const BinaryPropertyListWriter::SpillAnswer answer = spill(offset, bytes);
-                taken += answer == BinaryPropertyListWriter::SpillAnswer::Taken ? 1 : 0;
+                takenBeforeTop += answer == BinaryPropertyListWriter::SpillAnswer::Taken && !topTaken ? 1 : 0;
                 return answer;
             };
             return PropertyListCodec::toBinaryWithItemsSpilling(itemsTop, "subItems", c.items,
                                                                 streamedFileItem, counted, error);
         };
-        parts.topFinished = [&] { return asks++ >= c.asksBeforeFinished; };
         parts.top = [&] {
             topTaken = true;
             return streamedFileTop();
@@ -89,9 +95,11 @@ TEST(StreamedPropertyListFileTest, TheFileIsThatOfTheWholeDictionary)
         QString error;
         ASSERT_TRUE(StreamedPropertyListFile::write(path, parts, &error)) << error.toStdString();
         EXPECT_TRUE(topTaken);
-        EXPECT_EQ(taken > 0, c.handedOn) << c.items << " items, " << taken << " batches taken";
-        EXPECT_EQ(streamedFileBytes(path), streamedFileBytes(expectedPath))
-            << c.items << " items, finished after " << c.asksBeforeFinished << " asks";
+        EXPECT_EQ(takenBeforeTop > 0, c.handedOn) << c.items << " items, " << takenBeforeTop << " batches";
+        EXPECT_EQ(streamedFileBytes(path), textWithEntryFirst(whole, "spritesDict")) << c.items << " items";
+        const std::optional<Value> read = PropertyListCodec::readFile(path, &error);
+        ASSERT_TRUE(read) << error.toStdString();
+        EXPECT_EQ(*read, Value(whole)) << c.items << " items";
     }
 }
 
@@ -126,7 +134,6 @@ TEST(StreamedPropertyListFileTest, AFailedWriteLeavesTheFileAsItWas)
             return PropertyListCodec::toBinaryWithItemsSpilling(itemsTop, "subItems", 12000, c.item, spill,
                                                                 error);
         };
-        parts.topFinished = [] { return true; };
         parts.top = [&] { return c.top; };
         QString error;
         EXPECT_FALSE(StreamedPropertyListFile::write(path, parts, &error)) << c.what;

@@ -45,11 +45,26 @@ QString documentLifeCycleText(const char* text)
 
 constexpr qint64 kCompareChunk = 0x20000;
 constexpr qint64 kLargestComparedFile = qint64(1) << 32;
+// The XML declaration, the document type and the dictionary's start come before the first key.
+constexpr qint64 kFirstKeyWithin = 1024;
 constexpr int kScriptPlaybackDelayMs = 100;
 constexpr size_t kHeapPerFileByte = 4;
 
 // Script switches happen without the save prompt and without closing the tool windows; whatever happens
 // during one, the next user switch has them again.
+// A save writes the sprite archive first; files saved by earlier versions hold every entry in key order.
+// Either is compared with the document's text as it was written.
+bool archiveComesFirst(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray head = file.read(kFirstKeyWithin);
+    const qsizetype firstKey = head.indexOf("<key>");
+    return firstKey >= 0 && QByteArrayView(head).sliced(firstKey).startsWith(
+                                "<key>" + DocumentFormat::kSpritesDict.toUtf8() + "</key>");
+}
+
 class ScriptDocumentSwitch
 {
 public:
@@ -319,7 +334,11 @@ bool DocumentLifeCycle::IsDocumentChanged()
 {
     if (gUndoManager && gUndoManager->canUndo())
         return true;
-    const QByteArray serialised = PropertyListCodec::toXml(mScene.GetCurrentFileMainDict());
+    const Dict current = mScene.GetCurrentFileMainDict();
+    const QByteArray serialised =
+        archiveComesFirst(pathDocumentFile)
+            ? PropertyListCodec::toXmlWithEntryFirst(current, DocumentFormat::kSpritesDict)
+            : PropertyListCodec::toXml(Value(current));
     if (serialised.isEmpty())
         return false;
     QFile file(pathDocumentFile);

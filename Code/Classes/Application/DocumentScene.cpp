@@ -36,8 +36,6 @@
 #include <QImage>
 
 #include <algorithm>
-
-#include <chrono>
 #include <system_error>
 #include <utility>
 
@@ -311,15 +309,12 @@ bool DocumentScene::SaveFileTo(const QString& path, QString* error)
         preview = StartQuickLookPreview();
     Dict dict = CurrentFileMainDict(false);
     // The sprite tree's archive, the bulk of the file, is made as the file is written and goes into it a
-    // batch at a time, never held whole: tens of megabytes of fresh memory for a large document. The text
-    // before it waits only for the preview, encoded meanwhile, and the archive's first batches wait with it.
+    // batch at a time, never held whole: tens of megabytes of fresh memory for a large document. It comes
+    // first in the file, so that it is written while the preview is encoded; the rest follows it.
     StreamedPropertyListFile::Parts parts;
     parts.key = DocumentFormat::kSpritesDict;
     parts.makeBlock = [this](const BinaryPropertyListWriter::Spill& spill, QString* problem) {
         return mParts.spriteTree->ArchiveSpritesDictSpilling(spill, problem);
-    };
-    parts.topFinished = [&preview] {
-        return !preview.valid() || preview.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
     };
     parts.top = [&dict, &preview] {
         if (preview.valid()) {

@@ -681,16 +681,13 @@ void BinaryPropertyListWriter::reserveForItemsAhead(size_t written, size_t count
 
 // The items written are final once the list holds more objects than two-byte references reach: nothing
 // narrows at the end. They go on a batch at a time; the bytes up to `itemsEnd` (the top dictionary and the
-// array's references) stay, as they refer to items still to come. Until a spill takes a batch, it may leave
-// the bytes here.
+// array's references) stay, as they refer to items still to come.
 bool BinaryPropertyListWriter::spillWritten(qsizetype itemsEnd)
 {
     if (mOffsets.size() <= 0xFFFF || mOut.size() - itemsEnd < kSpillBatchBytes)
         return true;
     const SpillAnswer answer =
         (*mSpill)(static_cast<uint64_t>(itemsEnd) + mSpilled, QByteArrayView(mOut).sliced(itemsEnd));
-    if (answer == SpillAnswer::Later && mSpilled == 0)
-        return true;
     if (answer != SpillAnswer::Taken) {
         mSpillRefused = true;
         return false;

@@ -55,12 +55,10 @@ public:
                                      const ItemMaker& makeItem, const ItemCheck& checkItem,
                                      const ItemWriter& writeItem = {});
 
-    // What became of bytes offered to a spill: taken; left with the writer, which offers them again with
-    // those that follow (only before any were taken); or refused, which stops the writing.
+    // What became of bytes offered to a spill: taken, or refused, which stops the writing.
     enum class SpillAnswer
     {
         Taken,
-        Later,
         Refused
     };
     // Offered the list's bytes from `offset` on, in order, once they are final.
@@ -69,8 +67,8 @@ public:
     // Once the list holds more objects than two-byte references reach, no byte written changes at the end;
     // from then on the items' bytes go to `spill` a batch at a time, and the rest of the list at its end.
     // Answers the bytes before the first that went to `spill`: the top dictionary and the array of items,
-    // whose references are known last. A list that never grew so large, or whose spill took nothing, is
-    // answered whole. Nothing when an item was refused or `spill` refused bytes.
+    // whose references are known last. A list that never grew so large is answered whole. Nothing when an
+    // item was refused or `spill` refused bytes.
     static std::optional<QByteArray> writeWithItemsSpilling(const Dict& top, const QString& itemsKey,
                                                             size_t itemCount, const ItemMaker& makeItem,
                                                             const ItemCheck& checkItem, const Spill& spill,

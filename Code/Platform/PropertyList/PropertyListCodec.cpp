@@ -269,6 +269,19 @@ QByteArray PropertyListCodec::encode(const Value& value, Format format, QString*
     return result;
 }
 
+QByteArray PropertyListCodec::toXmlWithEntryFirst(const Dict& dict, const QString& key, QString* error)
+{
+    QByteArray result;
+    const auto append = [&result](QByteArrayView bytes) {
+        result.append(bytes);
+        return true;
+    };
+    if (!PropertyListWriteCheck::check(Value(dict), Format::Xml, error) ||
+        !XmlPropertyListWriter::writeWithEntryFirst(dict, key, append))
+        return QByteArray();
+    return result;
+}
+
 QByteArray PropertyListCodec::toBinaryWithItems(const Dict& top, const QString& itemsKey, size_t itemCount,
                                                 const std::function<Value(size_t index)>& makeItem,
                                                 QString* error,

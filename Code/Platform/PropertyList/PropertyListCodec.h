@@ -36,6 +36,9 @@ public:
     static QByteArray toXml(const Value& value, QString* error = nullptr);
     static QByteArray toBinary(const Value& value, QString* error = nullptr);
     static QByteArray encode(const Value& value, Format format, QString* error = nullptr);
+    // toXml() of the dictionary with the entry at `key`, which holds data, first: the text
+    // StreamedPropertyListFile writes of it.
+    static QByteArray toXmlWithEntryFirst(const Dict& dict, const QString& key, QString* error = nullptr);
     // The binary list of the dictionary `top` whose entry `itemsKey` is an array of `itemCount` items, each
     // made by `makeItem` when its place comes and let go once written: the bytes of toBinary() of the
     // whole when no two items share a container, without ever holding it. `top` holds the key; its value

@@ -16,53 +16,65 @@ bool StreamedPropertyListFile::write(const QString& path, const Parts& parts, QS
 
 bool StreamedPropertyListFile::write()
 {
+    if (!startText())
+        return false;
     const BinaryPropertyListWriter::Spill spill = [this](uint64_t offset, QByteArrayView bytes) {
-        return this->spill(offset, bytes);
+        return mBehind->add(offset, bytes) ? BinaryPropertyListWriter::SpillAnswer::Taken
+                                           : BinaryPropertyListWriter::SpillAnswer::Refused;
     };
     const std::optional<QByteArray> head = mParts.makeBlock(spill, &mBlockProblem);
     // The batches handed on are in the file before the head's lines go over the room left for them.
-    const bool batchesWritten = !mBehind || mBehind->drain();
+    const bool batchesWritten = mBehind->drain();
     if (!mBlockProblem.isEmpty() && mOut.problem()->isEmpty())
         *mOut.problem() = mBlockProblem;
-    if (!head || !batchesWritten || (!mTextStarted && !startText()))
+    if (!head || !batchesWritten)
         return false;
     const auto overwrite = [this](qint64 at, QByteArrayView text) {
         return mOut.overwrite(mLinesStart + at, text);
     };
-    return mLines->finish(*head, overwrite) &&
-           mText.writeAfterStreamed([this](QByteArrayView text) { return mOut.append(text); }) &&
-           mOut.commit();
+    return mLines->finish(*head, overwrite) && writeRest() && mOut.commit();
 }
 
-// The block's bytes go to the file once the text before them is there; until then they wait with the
-// block's maker, which offers them again with the next batch. Past a few megabytes, waiting for the rest of
-// the dictionary costs less than holding more: it must be done before anything is written anyway.
-BinaryPropertyListWriter::SpillAnswer StreamedPropertyListFile::spill(uint64_t offset, QByteArrayView bytes)
-{
-    using Answer = BinaryPropertyListWriter::SpillAnswer;
-    constexpr qsizetype kMostWaitingBytes = qsizetype(4) << 20;
-    if (!mTextStarted && bytes.size() < kMostWaitingBytes && !mParts.topFinished())
-        return Answer::Later;
-    if (!mTextStarted && !startText())
-        return Answer::Refused;
-    return mBehind->add(offset, bytes) ? Answer::Taken : Answer::Refused;
-}
-
+// The block's entry comes first in the text: what stands before its lines is known from its key alone, and
+// its batches go to the file as they are made, while the rest of the dictionary is still in the making.
 bool StreamedPropertyListFile::startText()
 {
-    mTextStarted = true;
+    XmlPropertyListWriter before;
+    if (!before.makeAround(Dict{{mParts.key, QByteArray()}}, mParts.key))
+        return refuseText();
+    const auto sink = [this](QByteArrayView text) { return mOut.append(text); };
+    const auto kept = [this, &sink](QByteArrayView text) {
+        mTextBefore.append(text);
+        return sink(text);
+    };
+    if (!before.writeBeforeStreamed(kept))
+        return false;
+    mLinesStart = mOut.written();
+    mLines.emplace(before.streamedIndent(), sink);
+    mBehind.emplace([this](uint64_t offset, QByteArrayView bytes) { return mLines->add(offset, bytes); });
+    return true;
+}
+
+// The rest of the dictionary, once finished, after the block. Its text before the block must be the one
+// written: anything else would leave the block in another place than the text around it expects.
+bool StreamedPropertyListFile::writeRest()
+{
     const Dict top = mParts.top();
     if (!PropertyListWriteCheck::check(Value(top), PropertyListCodec::Format::Xml, mOut.problem()))
         return false;
-    if (!mText.makeAround(top, mParts.key)) {
-        *mOut.problem() = QStringLiteral("the text around \"%1\" could not be made").arg(mParts.key);
-        return false;
-    }
-    const auto sink = [this](QByteArrayView text) { return mOut.append(text); };
-    if (!mText.writeBeforeStreamed(sink))
-        return false;
-    mLinesStart = mOut.written();
-    mLines.emplace(mText.streamedIndent(), sink);
-    mBehind.emplace([this](uint64_t offset, QByteArrayView bytes) { return mLines->add(offset, bytes); });
-    return true;
+    XmlPropertyListWriter around;
+    QByteArray before;
+    const auto collect = [&before](QByteArrayView text) {
+        before.append(text);
+        return true;
+    };
+    if (!around.makeAround(top, mParts.key) || !around.writeBeforeStreamed(collect) || before != mTextBefore)
+        return refuseText();
+    return around.writeAfterStreamed([this](QByteArrayView text) { return mOut.append(text); });
+}
+
+bool StreamedPropertyListFile::refuseText()
+{
+    *mOut.problem() = QStringLiteral("the text around \"%1\" could not be made").arg(mParts.key);
+    return false;
 }

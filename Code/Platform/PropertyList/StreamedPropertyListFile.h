@@ -16,10 +16,10 @@
 // Writes an XML property list file whose top dictionary holds a data block too large to be worth holding
 // whole (a document's sprite archive, tens of megabytes of fresh memory): the block is made while the file is
 // written, each batch encoded into the file as it comes, on a thread of its own while the next is made. The
-// rest of the dictionary may still be in the making (a document's preview is encoded meanwhile): the block's
-// bytes wait with its maker until it is done.
-// The file is replaced atomically, as PropertyListCodec::writeFile replaces it, with the same bytes and
-// limits.
+// block's entry is written first, so the rest of the dictionary may still be in the making meanwhile (a
+// document's preview, encoded on another thread): it is asked for once the block is done.
+// The file is replaced atomically, as PropertyListCodec::writeFile replaces it, with the same limits; its
+// text is writeFile's of the whole dictionary with the block's entry moved to the front.
 class StreamedPropertyListFile
 {
 public:
@@ -32,9 +32,7 @@ public:
         // reason in `error`.
         std::function<std::optional<QByteArray>(const BinaryPropertyListWriter::Spill& spill, QString* error)>
             makeBlock;
-        // Whether the top dictionary is finished, asked between batches of the block.
-        std::function<bool()> topFinished;
-        // The top dictionary once finished: waits for it.
+        // The top dictionary once finished: waits for it. Asked for after the block.
         std::function<Dict()> top;
     };
 
@@ -45,13 +43,13 @@ public:
 private:
     StreamedPropertyListFile(const QString& path, const Parts& parts);
     bool write();
-    BinaryPropertyListWriter::SpillAnswer spill(uint64_t offset, QByteArrayView bytes);
     bool startText();
+    bool writeRest();
+    bool refuseText();
 
     const Parts& mParts;
     PropertyListFileOutput mOut;
-    XmlPropertyListWriter mText;
-    bool mTextStarted = false;
+    QByteArray mTextBefore;
     std::optional<XmlDataLines> mLines;
     qint64 mLinesStart = 0;
     // Why the block's maker failed, apart from the file's problem, which the thread may be telling.

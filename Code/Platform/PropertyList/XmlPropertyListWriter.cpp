@@ -45,12 +45,16 @@ bool XmlPropertyListWriter::write(const Value& value, const Sink& sink)
 
 bool XmlPropertyListWriter::makeAround(const Dict& dict, const QString& streamedKey)
 {
+    if (!dict.contains(streamedKey))
+        return false;
     for (int attempt = 0; attempt < kTokenAttempts; ++attempt) {
         mLarge.clear();
         plist_t root = plist_new_dict();
-        for (const auto& [key, item] : dict)
-            plist_dict_set_item(root, key.toUtf8().constData(),
-                                key == streamedKey ? tokenFor(QByteArray(), true) : toPlist(item));
+        plist_dict_set_item(root, streamedKey.toUtf8().constData(), tokenFor(QByteArray(), true));
+        for (const auto& [key, item] : dict) {
+            if (key != streamedKey)
+                plist_dict_set_item(root, key.toUtf8().constData(), toPlist(item));
+        }
         makeText(root);
         if (!findTokens(mText))
             continue;
@@ -63,6 +67,14 @@ bool XmlPropertyListWriter::makeAround(const Dict& dict, const QString& streamed
         return true;
     }
     return false;
+}
+
+bool XmlPropertyListWriter::writeWithEntryFirst(const Dict& dict, const QString& key, const Sink& sink)
+{
+    XmlPropertyListWriter writer;
+    return writer.makeAround(dict, key) && writer.writeBeforeStreamed(sink) &&
+           XmlDataLines::write(dict.value(key).toData(), writer.streamedIndent(), sink) &&
+           writer.writeAfterStreamed(sink);
 }
 
 bool XmlPropertyListWriter::writeBeforeStreamed(const Sink& sink) const

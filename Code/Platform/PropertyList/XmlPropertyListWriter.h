@@ -27,8 +27,10 @@ public:
 
     // The text of a dictionary one of whose entries is a data block made while the text is written: the
     // text before the block's lines, then the lines (by the caller, at the indentation answered), then the
-    // rest. The dictionary must have passed PropertyListWriteCheck; the value at `streamedKey` stands in
-    // for the block and is not written. False when the text could not be made so.
+    // rest. The block's entry comes first, the others after it in their order, so that the text before it
+    // depends on its key alone: it may be written from a dictionary holding that entry alone while the
+    // rest is still in the making. The dictionary must have passed PropertyListWriteCheck; the value at
+    // `streamedKey` stands in for the block and is not written. False when the text could not be made so.
     XmlPropertyListWriter();
     ~XmlPropertyListWriter();
     XmlPropertyListWriter(const XmlPropertyListWriter&) = delete;
@@ -37,6 +39,10 @@ public:
     int streamedIndent() const { return mStreamedIndent; }
     bool writeBeforeStreamed(const Sink& sink) const;
     bool writeAfterStreamed(const Sink& sink) const;
+    // The text of a dictionary laid out as makeAround() lays it, with the data at `key` as the block: what
+    // a file written with its block streamed holds. The dictionary must have passed PropertyListWriteCheck.
+    // False when the sink refused a piece or the text could not be made so.
+    static bool writeWithEntryFirst(const Dict& dict, const QString& key, const Sink& sink);
 
 private:
     struct LargeData
