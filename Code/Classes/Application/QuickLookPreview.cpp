@@ -1,7 +1,7 @@
 #include "Application/QuickLookPreview.h"
 
-#include <QBuffer>
-#include <QImageWriter>
+#include "Platform/Media/TiffImageWriter.h"
+
 #include <QPainter>
 
 std::optional<Dict> QuickLookPreview::make(const QImage& image)
@@ -34,15 +34,7 @@ QImage QuickLookPreview::MakeThumbnail(const QImage& image, const QSize& size)
 
 QByteArray QuickLookPreview::tiffData(const QImage& image)
 {
-    if (image.isNull())
-        return QByteArray();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "tiff");
-    // Compression 1 is LZW in Qt's TIFF writer.
-    writer.setCompression(1);
-    return writer.write(image) ? bytes : QByteArray();
+    return TiffImageWriter::write(image);
 }
 
 void QuickLookPreview::loadEncoder()

@@ -22,7 +22,7 @@ public:
     static QImage MakeThumbnail(const QImage& image, const QSize& size);
     // Empty when TIFF cannot be written.
     static QByteArray tiffData(const QImage& image);
-    // Loads what encoding and scaling take on their first use in a session (the image format's plugin), so
-    // that it may be done ahead of the image. Any thread.
+    // Prepares what encoding and scaling take on their first use in a session, so that it may be done
+    // ahead of the image. Any thread.
     static void loadEncoder();
 };

@@ -1,0 +1,130 @@
+#include "Platform/Media/TiffLzwEncoder.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr uint32_t kClearCode = 256;
+constexpr uint32_t kEndCode = 257;
+constexpr uint32_t kFirstCode = 258;
+constexpr int kFewestBits = 9;
+constexpr int kMostBits = 12;
+// The TIFF library clears the table once its next entry would be 4094, one before the last 12-bit code.
+constexpr uint32_t kClearAt = (1u << kMostBits) - 2;
+// Twice the entries a table can hold, so that a probe mostly finds its slot at once.
+constexpr size_t kSlotBits = 13;
+constexpr size_t kSlots = size_t(1) << kSlotBits;
+
+uint32_t slotOf(uint32_t key)
+{
+    return (key * 0x9E3779B1u) >> (32 - kSlotBits);
+}
+
+} // namespace
+
+TiffLzwEncoder::TiffLzwEncoder() : mSlots(kSlots) {}
+
+size_t TiffLzwEncoder::mostBytes(size_t bytes)
+{
+    // A code for every byte at most, a clear code for every table's worth, the first and last clears, the
+    // last code and the end code, each of at most 12 bits, and a byte of padding.
+    const size_t codes = bytes + bytes / (kClearAt - kFirstCode) + 4;
+    return (codes * kMostBits + 7) / 8 + 1;
+}
+
+void TiffLzwEncoder::start(uint8_t* out)
+{
+    mOut = out;
+    mBits = 0;
+    mBitCount = 0;
+    mHasPrefix = false;
+    emptyTable();
+}
+
+void TiffLzwEncoder::emptyTable()
+{
+    if (++mGeneration == 0) {
+        std::fill(mSlots.begin(), mSlots.end(), Slot{});
+        mGeneration = 1;
+    }
+    mCodeBits = kFewestBits;
+    mNextCode = kFirstCode;
+}
+
+void TiffLzwEncoder::add(const uint8_t* bytes, size_t count)
+{
+    if (count == 0)
+        return;
+    if (!mHasPrefix) {
+        putCode(kClearCode);
+        mPrefix = *bytes++;
+        --count;
+        mHasPrefix = true;
+    }
+    Slot* const slots = mSlots.data();
+    for (const uint8_t* const end = bytes + count; bytes != end; ++bytes) {
+        const uint32_t key = (mPrefix << 8) | *bytes;
+        uint32_t at = slotOf(key);
+        while (slots[at].generation == mGeneration && slots[at].key != key)
+            at = (at + 1) & (kSlots - 1);
+        Slot& slot = slots[at];
+        if (slot.generation == mGeneration) {
+            mPrefix = slot.code;
+            continue;
+        }
+        putCode(mPrefix);
+        slot = Slot{key, static_cast<uint16_t>(mNextCode++), mGeneration};
+        mPrefix = *bytes;
+        afterEntryAdded();
+    }
+}
+
+void TiffLzwEncoder::afterEntryAdded()
+{
+    if (mNextCode == kClearAt) {
+        putCode(kClearCode);
+        emptyTable();
+    } else if (mNextCode > (1u << mCodeBits) - 1) {
+        ++mCodeBits;
+    }
+}
+
+uint8_t* TiffLzwEncoder::finish()
+{
+    if (mHasPrefix) {
+        putCode(mPrefix);
+        // The reader adds an entry for the last code too, and reads the end code at the width that leaves.
+        ++mNextCode;
+        if (mNextCode == kClearAt) {
+            putCode(kClearCode);
+            mCodeBits = kFewestBits;
+        } else if (mNextCode > (1u << mCodeBits) - 1) {
+            ++mCodeBits;
+        }
+        mHasPrefix = false;
+    }
+    putCode(kEndCode);
+    while (mBitCount >= 8) {
+        mBitCount -= 8;
+        *mOut++ = static_cast<uint8_t>(mBits >> mBitCount);
+    }
+    if (mBitCount > 0)
+        *mOut++ = static_cast<uint8_t>(mBits << (8 - mBitCount));
+    mBitCount = 0;
+    return mOut;
+}
+
+void TiffLzwEncoder::putCode(uint32_t code)
+{
+    mBits = (mBits << mCodeBits) | code;
+    mBitCount += mCodeBits;
+    if (mBitCount >= 32) {
+        mBitCount -= 32;
+        const auto word = static_cast<uint32_t>(mBits >> mBitCount);
+        mOut[0] = static_cast<uint8_t>(word >> 24);
+        mOut[1] = static_cast<uint8_t>(word >> 16);
+        mOut[2] = static_cast<uint8_t>(word >> 8);
+        mOut[3] = static_cast<uint8_t>(word);
+        mOut += 4;
+    }
+}
