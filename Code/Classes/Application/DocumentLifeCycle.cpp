@@ -50,8 +50,6 @@ constexpr qint64 kFirstKeyWithin = 1024;
 constexpr int kScriptPlaybackDelayMs = 100;
 constexpr size_t kHeapPerFileByte = 4;
 
-// Script switches happen without the save prompt and without closing the tool windows; whatever happens
-// during one, the next user switch has them again.
 // A save writes the sprite archive first; files saved by earlier versions hold every entry in key order.
 // Either is compared with the document's text as it was written.
 bool archiveComesFirst(const QString& path)
@@ -65,6 +63,8 @@ bool archiveComesFirst(const QString& path)
                                 "<key>" + DocumentFormat::kSpritesDict.toUtf8() + "</key>");
 }
 
+// Script switches happen without the save prompt and without closing the tool windows; whatever happens
+// during one, the next user switch has them again.
 class ScriptDocumentSwitch
 {
 public:
