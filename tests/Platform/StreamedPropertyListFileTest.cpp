@@ -7,7 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 
 namespace {
 
@@ -55,7 +59,7 @@ QByteArray textWithEntryFirst(const Dict& whole, const QString& key)
 
 // The file is writeFile's of the whole dictionary with the block's entry first, whether the block is large
 // enough to be handed on or small enough to be answered whole. The batches handed on go to the file before
-// the rest of the dictionary is asked for, so that what is still in the making does not hold them.
+// the rest of the dictionary is finished: what is still in the making does not hold them.
 TEST(StreamedPropertyListFileTest, TheFileIsThatOfTheWholeDictionaryWithTheBlockFirst)
 {
     const struct
@@ -74,8 +78,12 @@ TEST(StreamedPropertyListFileTest, TheFileIsThatOfTheWholeDictionaryWithTheBlock
         Dict whole = streamedFileTop();
         whole.set("spritesDict", PropertyListCodec::toBinary(Value(tree)));
 
+        // The rest of the dictionary is finished only once the block is made, as a slow preview would be.
+        std::mutex mutex;
+        std::condition_variable blockMade;
+        bool made = false;
+        std::atomic<bool> topTaken{false};
         int takenBeforeTop = 0;
-        bool topTaken = false;
         StreamedPropertyListFile::Parts parts;
         parts.key = "spritesDict";
         parts.makeBlock = [&](const BinaryPropertyListWriter::Spill& spill, QString* error) {
@@ -84,10 +92,16 @@ TEST(StreamedPropertyListFileTest, TheFileIsThatOfTheWholeDictionaryWithTheBlock
                 takenBeforeTop += answer == BinaryPropertyListWriter::SpillAnswer::Taken && !topTaken ? 1 : 0;
                 return answer;
             };
-            return PropertyListCodec::toBinaryWithItemsSpilling(itemsTop, "subItems", c.items,
-                                                                streamedFileItem, counted, error);
+            const std::optional<QByteArray> head = PropertyListCodec::toBinaryWithItemsSpilling(
+                itemsTop, "subItems", c.items, streamedFileItem, counted, error);
+            const std::lock_guard lock(mutex);
+            made = true;
+            blockMade.notify_all();
+            return head;
         };
         parts.top = [&] {
+            std::unique_lock lock(mutex);
+            blockMade.wait_for(lock, std::chrono::seconds(30), [&made] { return made; });
             topTaken = true;
             return streamedFileTop();
         };

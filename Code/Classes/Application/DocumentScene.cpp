@@ -310,7 +310,8 @@ bool DocumentScene::SaveFileTo(const QString& path, QString* error)
     Dict dict = CurrentFileMainDict(false);
     // The sprite tree's archive, the bulk of the file, is made as the file is written and goes into it a
     // batch at a time, never held whole: tens of megabytes of fresh memory for a large document. It comes
-    // first in the file, so that it is written while the preview is encoded; the rest follows it.
+    // first in the file, so that it is written while the preview is encoded; the rest follows it. The rest
+    // is asked for on the file's own thread: `dict` and the preview are left to it until the file is written.
     StreamedPropertyListFile::Parts parts;
     parts.key = DocumentFormat::kSpritesDict;
     parts.makeBlock = [this](const BinaryPropertyListWriter::Spill& spill, QString* problem) {

@@ -3,6 +3,8 @@
 #include "Platform/PropertyList/PropertyListCodec.h"
 #include "Platform/PropertyList/PropertyListWriteCheck.h"
 
+#include <system_error>
+
 StreamedPropertyListFile::StreamedPropertyListFile(const QString& path, const Parts& parts)
     : mParts(parts), mOut(path)
 {
@@ -18,6 +20,7 @@ bool StreamedPropertyListFile::write()
 {
     if (!startText())
         return false;
+    startRest();
     const BinaryPropertyListWriter::Spill spill = [this](uint64_t offset, QByteArrayView bytes) {
         return mBehind->add(offset, bytes) ? BinaryPropertyListWriter::SpillAnswer::Taken
                                            : BinaryPropertyListWriter::SpillAnswer::Refused;
@@ -55,26 +58,59 @@ bool StreamedPropertyListFile::startText()
     return true;
 }
 
-// The rest of the dictionary, once finished, after the block. Its text before the block must be the one
-// written: anything else would leave the block in another place than the text around it expects.
-bool StreamedPropertyListFile::writeRest()
+// The text of the rest of the dictionary is made on a thread of its own, which waits for the dictionary to
+// be finished, while the block is made: it is ready, or nearly, when the block is done.
+void StreamedPropertyListFile::startRest()
 {
+    try {
+        mRest = std::async(std::launch::async, [this] { return makeRest(); });
+    } catch (const std::system_error&) {
+        // No thread to be had: the text is made once the block is done.
+    }
+}
+
+// The rest of the dictionary, after the block. Its text before the block must be the one written: anything
+// else would leave the block in another place than the text around it expects.
+StreamedPropertyListFile::RestText StreamedPropertyListFile::makeRest() const
+{
+    RestText rest;
     const Dict top = mParts.top();
-    if (!PropertyListWriteCheck::check(Value(top), PropertyListCodec::Format::Xml, mOut.problem()))
-        return false;
+    if (!PropertyListWriteCheck::check(Value(top), PropertyListCodec::Format::Xml, &rest.problem))
+        return rest;
     XmlPropertyListWriter around;
     QByteArray before;
-    const auto collect = [&before](QByteArrayView text) {
-        before.append(text);
-        return true;
+    const auto collect = [](QByteArray& text) {
+        return [&text](QByteArrayView piece) {
+            text.append(piece);
+            return true;
+        };
     };
-    if (!around.makeAround(top, mParts.key) || !around.writeBeforeStreamed(collect) || before != mTextBefore)
-        return refuseText();
-    return around.writeAfterStreamed([this](QByteArrayView text) { return mOut.append(text); });
+    if (!around.makeAround(top, mParts.key) || !around.writeBeforeStreamed(collect(before)) ||
+        before != mTextBefore || !around.writeAfterStreamed(collect(rest.text))) {
+        rest.problem = textProblem();
+        return rest;
+    }
+    rest.made = true;
+    return rest;
+}
+
+bool StreamedPropertyListFile::writeRest()
+{
+    const RestText rest = mRest.valid() ? mRest.get() : makeRest();
+    if (!rest.made) {
+        *mOut.problem() = rest.problem;
+        return false;
+    }
+    return mOut.append(rest.text);
 }
 
 bool StreamedPropertyListFile::refuseText()
 {
-    *mOut.problem() = QStringLiteral("the text around \"%1\" could not be made").arg(mParts.key);
+    *mOut.problem() = textProblem();
     return false;
+}
+
+QString StreamedPropertyListFile::textProblem() const
+{
+    return QStringLiteral("the text around \"%1\" could not be made").arg(mParts.key);
 }

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <functional>
+#include <future>
 #include <optional>
 
 // Writes an XML property list file whose top dictionary holds a data block too large to be worth holding
@@ -32,7 +33,8 @@ public:
         // reason in `error`.
         std::function<std::optional<QByteArray>(const BinaryPropertyListWriter::Spill& spill, QString* error)>
             makeBlock;
-        // The top dictionary once finished: waits for it. Asked for after the block.
+        // The top dictionary once finished: waits for it. Asked for on a thread of its own while the block
+        // is made, or after the block where no thread can be had.
         std::function<Dict()> top;
     };
 
@@ -43,13 +45,25 @@ public:
 private:
     StreamedPropertyListFile(const QString& path, const Parts& parts);
     bool write();
+    struct RestText
+    {
+        QByteArray text;
+        QString problem;
+        bool made = false;
+    };
+
     bool startText();
+    void startRest();
+    RestText makeRest() const;
     bool writeRest();
     bool refuseText();
+    QString textProblem() const;
 
     const Parts& mParts;
     PropertyListFileOutput mOut;
     QByteArray mTextBefore;
+    // After what its thread reads, so that the thread has ended before that goes.
+    std::future<RestText> mRest;
     std::optional<XmlDataLines> mLines;
     qint64 mLinesStart = 0;
     // Why the block's maker failed, apart from the file's problem, which the thread may be telling.
