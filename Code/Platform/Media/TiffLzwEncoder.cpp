@@ -14,6 +14,8 @@ constexpr uint32_t kClearAt = (1u << kMostBits) - 2;
 // Twice the entries a table can hold, so that a probe mostly finds its slot at once.
 constexpr size_t kSlotBits = 13;
 constexpr size_t kSlots = size_t(1) << kSlotBits;
+constexpr int kCodeBitsInSlot = 12;
+constexpr uint32_t kCodeInSlot = (1u << kCodeBitsInSlot) - 1;
 
 uint32_t slotOf(uint32_t key)
 {
@@ -41,16 +43,17 @@ void TiffLzwEncoder::start(uint8_t* out)
     emptyTable();
 }
 
+// A table fills after about four thousand codes, which take kilobytes of input: clearing its 32 KB costs
+// little beside them.
 void TiffLzwEncoder::emptyTable()
 {
-    if (++mGeneration == 0) {
-        std::fill(mSlots.begin(), mSlots.end(), Slot{});
-        mGeneration = 1;
-    }
+    std::fill(mSlots.begin(), mSlots.end(), 0);
     mCodeBits = kFewestBits;
     mNextCode = kFirstCode;
 }
 
+// A byte that extends the string found so far costs one probe, most often of one slot, with the string's
+// code kept in a register; only a new entry goes through the members.
 void TiffLzwEncoder::add(const uint8_t* bytes, size_t count)
 {
     if (count == 0)
@@ -61,22 +64,23 @@ void TiffLzwEncoder::add(const uint8_t* bytes, size_t count)
         --count;
         mHasPrefix = true;
     }
-    Slot* const slots = mSlots.data();
+    uint32_t* const slots = mSlots.data();
+    uint32_t prefix = mPrefix;
     for (const uint8_t* const end = bytes + count; bytes != end; ++bytes) {
-        const uint32_t key = (mPrefix << 8) | *bytes;
+        const uint32_t key = (prefix << 8) | *bytes;
         uint32_t at = slotOf(key);
-        while (slots[at].generation == mGeneration && slots[at].key != key)
+        while (slots[at] != 0 && (slots[at] >> kCodeBitsInSlot) != key)
             at = (at + 1) & (kSlots - 1);
-        Slot& slot = slots[at];
-        if (slot.generation == mGeneration) {
-            mPrefix = slot.code;
+        if (slots[at] != 0) {
+            prefix = slots[at] & kCodeInSlot;
             continue;
         }
-        putCode(mPrefix);
-        slot = Slot{key, static_cast<uint16_t>(mNextCode++), mGeneration};
-        mPrefix = *bytes;
+        putCode(prefix);
+        slots[at] = (key << kCodeBitsInSlot) | mNextCode++;
+        prefix = *bytes;
         afterEntryAdded();
     }
+    mPrefix = prefix;
 }
 
 void TiffLzwEncoder::afterEntryAdded()

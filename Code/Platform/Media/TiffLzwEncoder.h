@@ -6,9 +6,7 @@
 
 // TIFF's LZW, a strip at a time, as TIFF readers decode it: codes of 9 to 12 bits, most significant bit
 // first, a clear code to start each strip and whenever the table fills, the code width growing as the
-// encoder of the TIFF library grows it, an end code and the last bits padded to a whole byte. The table
-// lives as long as the encoder; a strip or a clear empties it by moving a generation count, not by clearing
-// every slot.
+// encoder of the TIFF library grows it, an end code and the last bits padded to a whole byte.
 class TiffLzwEncoder
 {
 public:
@@ -24,21 +22,16 @@ public:
     uint8_t* finish();
 
 private:
-    struct Slot
-    {
-        uint32_t key = 0;
-        uint16_t code = 0;
-        uint16_t generation = 0;
-    };
-
     void putCode(uint32_t code);
     void emptyTable();
     // After a code is written and the entry it ends is added: a full table is cleared, else the width grows
     // when the next entry would not fit.
     void afterEntryAdded();
 
-    std::vector<Slot> mSlots;
-    uint16_t mGeneration = 0;
+    // Each slot holds a key (a string's code and the byte after it) above the code of the longer string, in
+    // 32 bits: the table stays within the processor's first cache, which every byte's lookup reads. An empty
+    // slot is 0, which no entry is, its code being 258 or more.
+    std::vector<uint32_t> mSlots;
     uint8_t* mOut = nullptr;
     uint64_t mBits = 0;
     int mBitCount = 0;
