@@ -69,12 +69,27 @@ QByteArray lzwOf(const QByteArray& bytes)
     return codes;
 }
 
+// The one strip the TIFF library writes of the bytes, as a picture's single row.
+QByteArray libraryStripOf(QByteArrayView bytes)
+{
+    QImage strip(int(bytes.size()), 1, QImage::Format_Grayscale8);
+    std::copy_n(bytes.data(), bytes.size(), strip.scanLine(0));
+    QByteArray written;
+    QBuffer buffer(&written);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "tiff");
+    writer.setCompression(1);
+    const std::vector<QByteArray> strips = writer.write(strip) ? stripsOf(written) : std::vector<QByteArray>{};
+    return strips.size() == 1 ? strips.front() : QByteArray();
+}
+
 } // namespace
 
 // The codes of a strip are those the TIFF library writes of the same bytes. The strips are ever longer
 // beginnings of one run of noise: a byte more adds at most one entry to the table, so their ends meet every
 // size of table around its growth to 10, 11 and 12 bits and around its clear when full, where the last code
 // and the end code take the width the reader will expect. The longest strip clears the table on its way.
+// Strips of even areas, a few colours in runs, repeat strings, which are found again without a probe.
 // All stay shorter than the library's span for judging its ratio, past which it may clear the table early.
 TEST(TiffImageWriterTest, StripsAreCodedAsTheImageLibraryCodesThem)
 {
@@ -88,18 +103,17 @@ TEST(TiffImageWriterTest, StripsAreCodedAsTheImageLibraryCodesThem)
         for (qsizetype length = lastCode - 258; length < lastCode - 258 + 250; ++length)
             lengths.push_back(length);
     for (const qsizetype length : lengths) {
-        QImage strip(int(length), 1, QImage::Format_Grayscale8);
-        std::copy_n(noise.constData(), length, strip.scanLine(0));
-        QByteArray written;
-        QBuffer buffer(&written);
-        buffer.open(QIODevice::WriteOnly);
-        QImageWriter writer(&buffer, "tiff");
-        writer.setCompression(1);
-        ASSERT_TRUE(writer.write(strip));
-        const std::vector<QByteArray> strips = stripsOf(written);
-        ASSERT_EQ(strips.size(), 1u);
-        ASSERT_EQ(lzwOf(noise.first(length)), strips.front()) << length << " bytes";
+        const QByteArray expected = libraryStripOf(noise.first(length));
+        ASSERT_FALSE(expected.isEmpty());
+        ASSERT_EQ(lzwOf(noise.first(length)), expected) << length << " bytes of noise";
     }
+
+    const uint32_t colours[] = {0xFF000000, 0xFFF5F5F8, 0x80402010};
+    QByteArray even(9999, Qt::Uninitialized);
+    for (qsizetype i = 0; i < even.size(); ++i)
+        even[i] = char(colours[(i / 600 + i / 1700) % 3] >> (8 * (i % 4)));
+    for (const qsizetype length : {qsizetype(1), qsizetype(777), qsizetype(4321), even.size()})
+        EXPECT_EQ(lzwOf(even.first(length)), libraryStripOf(even.first(length))) << length << " bytes of runs";
 }
 
 // What the TIFF library reads back is the picture, premultiplied, at its resolution: one strip or many, a

@@ -24,7 +24,7 @@ uint32_t slotOf(uint32_t key)
 
 } // namespace
 
-TiffLzwEncoder::TiffLzwEncoder() : mSlots(kSlots) {}
+TiffLzwEncoder::TiffLzwEncoder() : mSlots(kSlots), mLastChild(size_t(1) << kMostBits) {}
 
 size_t TiffLzwEncoder::mostBytes(size_t bytes)
 {
@@ -48,12 +48,15 @@ void TiffLzwEncoder::start(uint8_t* out)
 void TiffLzwEncoder::emptyTable()
 {
     std::fill(mSlots.begin(), mSlots.end(), 0);
+    std::fill(mLastChild.begin(), mLastChild.end(), 0);
     mCodeBits = kFewestBits;
     mNextCode = kFirstCode;
 }
 
 // A byte that extends the string found so far costs one probe, most often of one slot, with the string's
-// code kept in a register; only a new entry goes through the members.
+// code kept in a register; only a new entry goes through the members. A picture's even areas repeat the same
+// strings, whose next byte is most often the one that followed them last time: that step is taken from the
+// string's own slot of `mLastChild`, without a probe.
 void TiffLzwEncoder::add(const uint8_t* bytes, size_t count)
 {
     if (count == 0)
@@ -65,19 +68,28 @@ void TiffLzwEncoder::add(const uint8_t* bytes, size_t count)
         mHasPrefix = true;
     }
     uint32_t* const slots = mSlots.data();
+    uint32_t* const lastChild = mLastChild.data();
     uint32_t prefix = mPrefix;
     for (const uint8_t* const end = bytes + count; bytes != end; ++bytes) {
-        const uint32_t key = (prefix << 8) | *bytes;
+        const uint32_t byte = *bytes;
+        const uint32_t last = lastChild[prefix];
+        if (last != 0 && (last >> kCodeBitsInSlot) == byte) {
+            prefix = last & kCodeInSlot;
+            continue;
+        }
+        const uint32_t key = (prefix << 8) | byte;
         uint32_t at = slotOf(key);
         while (slots[at] != 0 && (slots[at] >> kCodeBitsInSlot) != key)
             at = (at + 1) & (kSlots - 1);
         if (slots[at] != 0) {
+            lastChild[prefix] = (byte << kCodeBitsInSlot) | (slots[at] & kCodeInSlot);
             prefix = slots[at] & kCodeInSlot;
             continue;
         }
         putCode(prefix);
+        lastChild[prefix] = (byte << kCodeBitsInSlot) | mNextCode;
         slots[at] = (key << kCodeBitsInSlot) | mNextCode++;
-        prefix = *bytes;
+        prefix = byte;
         afterEntryAdded();
     }
     mPrefix = prefix;

@@ -32,6 +32,9 @@ private:
     // 32 bits: the table stays within the processor's first cache, which every byte's lookup reads. An empty
     // slot is 0, which no entry is, its code being 258 or more.
     std::vector<uint32_t> mSlots;
+    // For each code, the byte that followed its string last and the code of the longer string, as a slot
+    // holds them; 0 where none did since the table was emptied.
+    std::vector<uint32_t> mLastChild;
     uint8_t* mOut = nullptr;
     uint64_t mBits = 0;
     int mBitCount = 0;
