@@ -109,14 +109,10 @@ uint8_t* TiffLzwEncoder::finish()
 {
     if (mHasPrefix) {
         putCode(mPrefix);
-        // The reader adds an entry for the last code too, and reads the end code at the width that leaves.
+        // The reader adds an entry for the last code too, and reads the end code at the width that leaves:
+        // the table is cleared or widened as for any entry.
         ++mNextCode;
-        if (mNextCode == kClearAt) {
-            putCode(kClearCode);
-            mCodeBits = kFewestBits;
-        } else if (mNextCode > (1u << mCodeBits) - 1) {
-            ++mCodeBits;
-        }
+        afterEntryAdded();
         mHasPrefix = false;
     }
     putCode(kEndCode);
