@@ -18,7 +18,8 @@
 // whole (a document's sprite archive, tens of megabytes of fresh memory): the block is made while the file is
 // written, each batch encoded into the file as it comes, on a thread of its own while the next is made. The
 // block's entry is written first, so the rest of the dictionary may still be in the making meanwhile (a
-// document's preview, encoded on another thread): it is asked for once the block is done.
+// document's preview, encoded on another thread): its text is made on a thread of its own that waits for it
+// while the block is made, and follows the block.
 // The file is replaced atomically, as PropertyListCodec::writeFile replaces it, with the same limits; its
 // text is writeFile's of the whole dictionary with the block's entry moved to the front.
 class StreamedPropertyListFile
