@@ -262,22 +262,15 @@ QByteArray PropertyListCodec::encode(const Value& value, Format format, QString*
         return PropertyListWriteCheck::check(value, format, error) ? BinaryPropertyListWriter::write(value)
                                                                    : QByteArray();
     QByteArray result;
-    withEncoded(value, format, error, [&result](QByteArrayView bytes) {
-        result.append(bytes);
-        return true;
-    });
+    withEncoded(value, format, error, XmlPropertyListWriter::appendingTo(result));
     return result;
 }
 
 QByteArray PropertyListCodec::toXmlWithEntryFirst(const Dict& dict, const QString& key, QString* error)
 {
     QByteArray result;
-    const auto append = [&result](QByteArrayView bytes) {
-        result.append(bytes);
-        return true;
-    };
     if (!PropertyListWriteCheck::check(Value(dict), Format::Xml, error) ||
-        !XmlPropertyListWriter::writeWithEntryFirst(dict, key, append))
+        !XmlPropertyListWriter::writeWithEntryFirst(dict, key, XmlPropertyListWriter::appendingTo(result)))
         return QByteArray();
     return result;
 }

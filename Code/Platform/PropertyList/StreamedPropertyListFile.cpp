@@ -79,14 +79,9 @@ StreamedPropertyListFile::RestText StreamedPropertyListFile::makeRest() const
         return rest;
     XmlPropertyListWriter around;
     QByteArray before;
-    const auto collect = [](QByteArray& text) {
-        return [&text](QByteArrayView piece) {
-            text.append(piece);
-            return true;
-        };
-    };
-    if (!around.makeAround(top, mParts.key) || !around.writeBeforeStreamed(collect(before)) ||
-        before != mTextBefore || !around.writeAfterStreamed(collect(rest.text))) {
+    if (!around.makeAround(top, mParts.key) ||
+        !around.writeBeforeStreamed(XmlPropertyListWriter::appendingTo(before)) || before != mTextBefore ||
+        !around.writeAfterStreamed(XmlPropertyListWriter::appendingTo(rest.text))) {
         rest.problem = textProblem();
         return rest;
     }

@@ -30,6 +30,14 @@ XmlPropertyListWriter::~XmlPropertyListWriter()
         plist_to_xml_free(mXml);
 }
 
+XmlPropertyListWriter::Sink XmlPropertyListWriter::appendingTo(QByteArray& text)
+{
+    return [&text](QByteArrayView piece) {
+        text.append(piece);
+        return true;
+    };
+}
+
 bool XmlPropertyListWriter::write(const Value& value, const Sink& sink)
 {
     XmlPropertyListWriter writer;

@@ -18,6 +18,8 @@ class XmlPropertyListWriter
 public:
     // Gets the text in order; false stops the writing.
     using Sink = std::function<bool(QByteArrayView)>;
+    // A sink that appends the text to `text`, which must outlive it.
+    static Sink appendingTo(QByteArray& text);
 
     // Data blocks from this size on are written here rather than by libplist.
     static constexpr qsizetype kLargeDataBytes = 64 * 1024;
