@@ -531,6 +531,35 @@ TEST_F(DocumentLifeCycleTest, FailedSaveAsKeepsTheDocumentPath)
               "Cannot save the file within the folder: " + world.path("Blocked/Second"));
 }
 
+// The untitled document is written in its temporary folder before the folder moves: when the move fails,
+// the document is still unsaved, and a close asks before the temporary folder goes with the user's work.
+TEST_F(DocumentLifeCycleTest, AFailedSaveAsOfTheUntitledDocumentLeavesItUnsaved)
+{
+    documents.FileNew();
+    world.held.LoadSpritesDict(spriteTreeNaming("sky.png"));
+    world.undo.registerUndo([] {});
+    world.undo.closeEventGroup();
+    TestFiles::write(world.path("Blocked"), "a file where the parent folder should be");
+    alerts.answerAlert(0);
+    EXPECT_FALSE(documents.SaveTheFileAsFolder(world.path("Blocked/Anim")));
+    EXPECT_EQ(alerts.alerts().back().text,
+              "Cannot save the file within the folder: " + world.path("Blocked/Anim"));
+    EXPECT_TRUE(documents.isTempFile());
+    EXPECT_TRUE(world.undo.canUndo());
+    EXPECT_TRUE(documents.IsDocumentChanged());
+
+    alerts.answerAlert("Cancel");
+    EXPECT_FALSE(documents.FileClose());
+    EXPECT_EQ(alerts.alerts().back().title,
+              "Do you want to save changes to the document “Untitled” before closing?");
+    EXPECT_TRUE(documents.isDocumentOpen());
+
+    ASSERT_TRUE(documents.SaveTheFileAsFolder(world.path("Anim")));
+    EXPECT_FALSE(world.undo.canUndo());
+    EXPECT_FALSE(documents.IsDocumentChanged());
+    EXPECT_EQ(world.held.GetSpritesDict(), spriteTreeNaming("sky.png"));
+}
+
 TEST_F(DocumentLifeCycleTest, ClosePromptsOnlyAfterAChange)
 {
     const QString file = savedDocument("Anim");

@@ -460,8 +460,14 @@ bool DocumentLifeCycle::SaveTheFileAsFolder(const QString& chosen)
 bool DocumentLifeCycle::moveUntitledTo(const QString& folder, const QString& newFile)
 {
     const QString currentFolder = DocumentFolder();
-    if (!saveInPlace(documentLifeCycleText("Cannot save the current file to %1")))
+    // Until its folder has moved, the untitled document is not saved: a move that fails leaves its undo
+    // steps, and with them the prompt before its temporary folder goes at a close.
+    QString reason;
+    if (!mScene.WriteFileTo(pathDocumentFile, &reason)) {
+        saveAsAlert(documentLifeCycleText("Cannot save the current file to %1").arg(pathDocumentFile),
+                    reason);
         return false;
+    }
     if (!FileOperations::moveFolder(currentFolder, folder)) {
         saveAsAlert(documentLifeCycleText("Cannot save the file within the folder: %1").arg(folder));
         return false;

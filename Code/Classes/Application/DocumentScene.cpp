@@ -298,6 +298,16 @@ void DocumentScene::CreateNewBackgroundWithDict(const Dict* backgroundDict)
 
 bool DocumentScene::SaveFileTo(const QString& path, QString* error)
 {
+    if (!WriteFileTo(path, error))
+        return false;
+    clearUndo();
+    DeleteCastFilesImportedAndNotUsed(true);
+    gUnsavedImportedFiles.clear();
+    return true;
+}
+
+bool DocumentScene::WriteFileTo(const QString& path, QString* error)
+{
     // The preview draws the stage, and drawing brings the objects' values to the frame shown: the document is
     // taken after it, so that the file holds what the program holds once saved, and a close or a reopen
     // finds nothing changed. When the frame the view drew last is current, the preview reads it again
@@ -336,9 +346,6 @@ bool DocumentScene::SaveFileTo(const QString& path, QString* error)
     AtomicSaveFile::removeLeftovers(QFileInfo(path).absolutePath());
     if (path != mTemporaryDocumentFile && dict.contains(DocumentFormat::kQuickLookDict))
         mQuickLookDict = dict.value(DocumentFormat::kQuickLookDict);
-    clearUndo();
-    DeleteCastFilesImportedAndNotUsed(true);
-    gUnsavedImportedFiles.clear();
     return true;
 }
 

@@ -40,6 +40,9 @@ public:
     // Writes the current document atomically; false, with a beep, when the write fails.
     // False when the file cannot be written, with the reason in `error`.
     bool SaveFileTo(const QString& path, QString* error = nullptr);
+    // Writes the document as SaveFileTo does, but leaves it unsaved: its undo steps and the media imported
+    // since the last save stay, for a save that is not over once the file is written.
+    bool WriteFileTo(const QString& path, QString* error = nullptr);
     Dict GetCurrentFileMainDict();
     // The preview of the stage as it stands, drawn now and encoded on a thread of its own while the rest of
     // the document is taken; nothing when the preferences ask for no preview.
