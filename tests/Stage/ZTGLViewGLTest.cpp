@@ -1,5 +1,6 @@
 #include "Animation/PlaybackClock.h"
 #include "Animation/PlaybackClockGlobals.h"
+#include "Animation/SpriteRulerUnits.h"
 #include "Animation/StageFrameDrawing.h"
 #include "EventLoopWait.h"
 #include "ManualRenderTicks.h"
@@ -646,6 +647,45 @@ TEST(TransportBarTest, CounterShowsSevenDigitsAtTheirPlaces)
     EXPECT_EQ(bar.button(0)->imageName(), "icn_ctrl_playon_up");
     clock.PlayStopMovie();
     EXPECT_EQ(bar.button(0)->imageName(), "icn_ctrl_playoff_up");
+    clock.setDisplays(nullptr);
+    gPlayBackTime = 0;
+}
+
+// The timeline starts the counter over when its units change: the digits take the new units' places, and
+// in seconds the fifth is the point, never a digit that would turn 1.53 s into 1053.
+TEST(TransportBarTest, TheCounterFollowsTheRulerUnitsChosenWhileItIsShown)
+{
+    gSpriteRulerUnits = SpriteRulerUnits::kTicks;
+    gPlayBackTime = 92;
+    PlaybackClock clock;
+    TransportBar bar(clock);
+    clock.setDisplays(&bar);
+    const auto& digits = bar.counterView()->counter_views();
+    const auto imageOf = [](const QString& name) {
+        return QPixmap(":/Animation/" + name + ".png").toImage();
+    };
+
+    ASSERT_TRUE(SpriteRulerUnits::SetSpriteRulerUnits(SpriteRulerUnits::kSeconds));
+    clock.InitCounterDisplay();
+    EXPECT_EQ(clock.counter().counter_str(), "0001.53");
+    const QStringList seconds{"0", "0", "0", "1", "full_stop", "5", "3"};
+    int x = OVDisplayCounterFrameImageView::kFirstDigitX;
+    for (int position = 0; position < 7; ++position) {
+        ASSERT_NE(digits[position], nullptr);
+        const QImage image = imageOf(seconds[position]);
+        EXPECT_EQ(digits[position]->image().toImage(), image) << position;
+        EXPECT_EQ(digits[position]->geometry(), QRect(QPoint(x, 11), image.size())) << position;
+        x += image.width() + 1;
+    }
+
+    ASSERT_TRUE(SpriteRulerUnits::SetSpriteRulerUnits(SpriteRulerUnits::kTicks));
+    clock.InitCounterDisplay();
+    EXPECT_EQ(clock.counter().counter_str(), "0000092");
+    const QStringList frames{"0", "0", "0", "0", "0", "9", "2"};
+    for (int position = 0; position < 7; ++position) {
+        EXPECT_EQ(digits[position]->image().toImage(), imageOf(frames[position])) << position;
+        EXPECT_EQ(digits[position]->geometry(), QRect(16 + 21 * position, 11, 20, 18)) << position;
+    }
     clock.setDisplays(nullptr);
     gPlayBackTime = 0;
 }

@@ -36,6 +36,8 @@ void FrameCounter::Reset(int rulerUnits)
     if (showsSeconds())
         mIndexes[kPointPosition] = kPointIndex;
     mText = CounterText(0, rulerUnits);
+    if (mReset)
+        mReset();
 }
 
 void FrameCounter::SetCounter(int frame)

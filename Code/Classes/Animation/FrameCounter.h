@@ -18,11 +18,13 @@ public:
     static constexpr int kMaxFrames = 9999999;
 
     using DigitChanged = std::function<void(int position, int imageIndex)>;
+    using CounterReset = std::function<void()>;
 
     // The counter text for a frame in the given ruler units (0 frames, anything else seconds).
     static QString CounterText(int frame, int rulerUnits);
 
-    // Starts over at zeros in the given units, as after InitCounterDisplay.
+    // Starts over at zeros in the given units, as after InitCounterDisplay, and tells the reset handler: the
+    // units may have changed, and with them the digits' places and the point.
     void Reset(int rulerUnits);
     void SetCounter(int frame);
 
@@ -30,6 +32,7 @@ public:
     const std::array<int, kDigits>& counter_indexes() const { return mIndexes; }
     QString counter_str() const { return mText; }
     void setDigitChangedHandler(DigitChanged handler) { mDigitChanged = std::move(handler); }
+    void setResetHandler(CounterReset handler) { mReset = std::move(handler); }
 
 private:
     bool showsSeconds() const { return mRulerUnits != 0; }
@@ -38,4 +41,5 @@ private:
     std::array<int, kDigits> mIndexes{};
     QString mText;
     DigitChanged mDigitChanged;
+    CounterReset mReset;
 };

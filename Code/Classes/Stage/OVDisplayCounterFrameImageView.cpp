@@ -41,7 +41,14 @@ OVDisplayCounterFrameImageView::OVDisplayCounterFrameImageView(PlaybackClock& cl
     for (int index = 0; index < int(mDigitImages.size()); ++index)
         mDigitImages[size_t(index)] = loadDigitImage(index);
     mClock.counter().setDigitChangedHandler([this](int position, int index) { showDigit(position, index); });
+    mClock.counter().setResetHandler([this] { layoutDigits(); });
     InitCounterDisplay();
+}
+
+OVDisplayCounterFrameImageView::~OVDisplayCounterFrameImageView()
+{
+    mClock.counter().setDigitChangedHandler(nullptr);
+    mClock.counter().setResetHandler(nullptr);
 }
 
 void OVDisplayCounterFrameImageView::ReleaseCounterDisplay()
@@ -54,8 +61,13 @@ void OVDisplayCounterFrameImageView::ReleaseCounterDisplay()
 
 void OVDisplayCounterFrameImageView::InitCounterDisplay()
 {
-    ReleaseCounterDisplay();
     mClock.InitCounterDisplay();
+}
+
+// Whoever starts the counter over, the timeline among others when its units change, the digits follow.
+void OVDisplayCounterFrameImageView::layoutDigits()
+{
+    ReleaseCounterDisplay();
     const bool seconds = mClock.counter().rulerUnits() != 0;
     int x = kFirstDigitX;
     for (int position = 0; position < FrameCounter::kDigits; ++position) {

@@ -24,10 +24,11 @@ public:
     static constexpr int kFirstDigitX = 16;
 
     OVDisplayCounterFrameImageView(PlaybackClock& clock, QLabel* speedField, QWidget* parent = nullptr);
+    ~OVDisplayCounterFrameImageView() override;
 
     int mLastPlayBackTime() const { return mRememberedFrame; }
-    // Builds the digit views for the clock's counter units (frames: 20 x 18 each, 21 apart; seconds: each
-    // its image's size, 1 apart, the fifth the point).
+    // Starts the clock's counter over; each start builds the digit views for the counter's units (frames:
+    // 20 x 18 each, 21 apart; seconds: each its image's size, 1 apart, the fifth the point).
     void InitCounterDisplay();
     const std::array<OVDigitImageView*, 7>& counter_views() const { return mDigits; }
 
@@ -39,6 +40,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void layoutDigits();
     void showDigit(int position, int imageIndex);
     const QPixmap& digitImage(int imageIndex) const;
     void updateScrubSpeed();
