@@ -8,12 +8,27 @@
 
 #include <QtEndian>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
 
+// A UTF-16 string of no characters: its count of zero in the marker, or in the integer after it. An object
+// starts before the offset table, and the 32-byte trailer follows that, so a count of up to 8 bytes is there
+// to read even for an object the walk never reached.
+bool isEmptyUtf16String(const uchar* object)
+{
+    if (object[0] == 0x60)
+        return true;
+    if (object[0] != 0x6F || (object[1] >> 4) != 0x1 || (object[1] & 0x0F) > 3)
+        return false;
+    const int width = 1 << (object[1] & 0x0F);
+    return std::all_of(object + 2, object + 2 + width, [](uchar byte) { return byte == 0; });
+}
+
 // libplist 2.2 refuses a list holding a UTF-16 string of no characters, which the direct reader takes as an
-// empty string; such a list has no oracle. The validator has already bounded the trailer and the offsets.
+// empty string; such a list has no oracle. The validator has already bounded the trailer, the offsets and
+// the count after every marker that has one.
 bool holdsEmptyUtf16String(const QByteArray& list)
 {
     const auto* bytes = reinterpret_cast<const uchar*>(list.constData());
@@ -25,7 +40,7 @@ bool holdsEmptyUtf16String(const QByteArray& list)
         quint64 offset = 0;
         for (int b = 0; b < offsetSize; ++b)
             offset = (offset << 8) | bytes[table + i * quint64(offsetSize) + quint64(b)];
-        if (bytes[offset] == 0x60)
+        if (isEmptyUtf16String(bytes + offset))
             return true;
     }
     return false;

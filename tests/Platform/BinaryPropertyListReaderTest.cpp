@@ -341,13 +341,18 @@ TEST(BinaryPropertyListReaderTest, EqualContainersAreReadOnceAndStayEachPlacesOw
 }
 
 // libplist 2.2 calls a list damaged when it holds a UTF-16 string of no characters, which other readers
-// take as an empty string. A document holding one opens, its string empty.
+// take as an empty string. A document holding one opens, its string empty, whether the count of no characters
+// is in the marker or in an integer after it.
 TEST(BinaryPropertyListReaderTest, AnEmptyUtf16StringReadsAsAnEmptyString)
 {
-    const QByteArray list = readerBinaryList({bytes({0xD1, 1, 2}), bytes({0x51, 'k'}), bytes({0x60})});
-    ASSERT_TRUE(BinaryPropertyListValidator::validate(list, nullptr));
-    EXPECT_FALSE(PropertyListCodec::fromDataThroughLibplist(list, nullptr));
-    const std::optional<Value> value = PropertyListCodec::fromData(list, nullptr);
-    ASSERT_TRUE(value);
-    EXPECT_EQ(*value, Value(Dict{{"k", QString()}}));
+    for (const QByteArray& empty :
+         {bytes({0x60}), bytes({0x6F, 0x10, 0x00}), bytes({0x6F, 0x11, 0x00, 0x00})}) {
+        SCOPED_TRACE(empty.toHex().toStdString());
+        const QByteArray list = readerBinaryList({bytes({0xD1, 1, 2}), bytes({0x51, 'k'}), empty});
+        ASSERT_TRUE(BinaryPropertyListValidator::validate(list, nullptr));
+        EXPECT_FALSE(PropertyListCodec::fromDataThroughLibplist(list, nullptr));
+        const std::optional<Value> value = PropertyListCodec::fromData(list, nullptr);
+        ASSERT_TRUE(value);
+        EXPECT_EQ(*value, Value(Dict{{"k", QString()}}));
+    }
 }
