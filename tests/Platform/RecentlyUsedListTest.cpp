@@ -124,6 +124,28 @@ TEST(RecentlyUsedListTest, CharactersXmlCannotCarryAreReplacedAsTheyAreRead)
     EXPECT_TRUE(written.contains(QString::fromUtf8("<title>T\uFFFD</title>").toUtf8())) << written.constData();
 }
 
+// Another program's element in a namespace whose name, read as UTF-7, holds a lone surrogate, with an
+// attribute named so too: written back as read, the namespace cut the list short after the other programs'
+// bookmarks.
+TEST(RecentlyUsedListTest, NamesAndNamespacesXmlCannotCarryAreReplacedAsTheyAreRead)
+{
+    const QByteArray utf7 =
+        "<?xml version=\"1.0\" encoding=\"UTF-7\"?>\n"
+        "<xbel version=\"1.0\" xmlns:bookmark=\"http://www.freedesktop.org/standards/desktop-"
+        "bookmarks\" xmlns:odd=\"urn:x+2Ck-\"><bookmark href=\"file:///home/ada/a.txt\"><info>"
+        "<metadata owner=\"http://freedesktop.org\"><bookmark:applications><bookmark:application "
+        "name=\"gedit\" exec=\"gedit\" count=\"1\"/></bookmark:applications></metadata></info>"
+        "</bookmark><odd:note odd:mark=\"1\" a+2Ck-b=\"2\">x</odd:note></xbel>\n";
+    RecentlyUsedList list = parsed(utf7);
+    list.noteUse("/films/Walk/Walk.ovx", kMime, kOrvanti, at(1760000000));
+    const QByteArray written = list.toXml();
+    const RecentlyUsedList again = parsed(written);
+    EXPECT_EQ(pathsOf(again, "gedit"), QStringList{"/home/ada/a.txt"}) << written.constData();
+    EXPECT_EQ(pathsOf(again, "Orvanti"), QStringList{"/films/Walk/Walk.ovx"}) << written.constData();
+    EXPECT_TRUE(written.contains(QString::fromUtf8("=\"urn:x\uFFFD\"").toUtf8())) << written.constData();
+    EXPECT_TRUE(written.contains(QString::fromUtf8(" a\uFFFDb=\"2\"").toUtf8())) << written.constData();
+}
+
 TEST(RecentlyUsedListTest, OnlyTheNewestDocumentsOfThisProgramAreKept)
 {
     RecentlyUsedList list = parsed(kDesktopList);

@@ -65,8 +65,9 @@ QString withoutControlCharacters(QString text)
 }
 
 // A list read through the encoding it declares may hold what XML cannot carry: a lone surrogate out of
-// UTF-7, a control character the parser let through. Written back as they are, they would cut the list
-// short and lose every program's entries; they are replaced by U+FFFD as they are read.
+// UTF-7, a control character the parser let through, in a text, a value, a name or a namespace. Written back
+// as they are, they would cut the list short and lose every program's entries; they are replaced by U+FFFD
+// as they are read, which a name may hold too.
 bool isCharacterXmlCannotCarry(char16_t c)
 {
     return (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || c == 0xFFFE || c == 0xFFFF;
@@ -91,9 +92,9 @@ QXmlStreamAttributes xmlWritable(const QXmlStreamAttributes& attributes)
     for (const QXmlStreamAttribute& attribute : attributes) {
         const QString value = xmlWritable(attribute.value());
         if (attribute.namespaceUri().isEmpty())
-            written.append(attribute.qualifiedName().toString(), value);
+            written.append(xmlWritable(attribute.qualifiedName()), value);
         else
-            written.append(attribute.namespaceUri().toString(), attribute.name().toString(), value);
+            written.append(xmlWritable(attribute.namespaceUri()), xmlWritable(attribute.name()), value);
     }
     return written;
 }
@@ -208,8 +209,8 @@ std::optional<RecentlyUsedList> RecentlyUsedList::fromXml(const QByteArray& data
             if (++nodes > kMaxNodes)
                 return refuse(QStringLiteral("the list has more than %1 parts").arg(kMaxNodes));
             Node node;
-            node.namespaceUri = reader.namespaceUri().toString();
-            node.name = reader.name().toString();
+            node.namespaceUri = xmlWritable(reader.namespaceUri());
+            node.name = xmlWritable(reader.name());
             node.attributes = xmlWritable(reader.attributes());
             open.push_back(std::move(node));
             break;
