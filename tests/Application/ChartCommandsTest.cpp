@@ -2,6 +2,8 @@
 #include "SpriteTreeCommandFixture.h"
 
 #include "Animation/KeyFrameCurve.h"
+#include "Animation/SpriteCommands.h"
+#include "Animation/SpriteSelection.h"
 #include "Animation/ZTSprite.h"
 #include "Animation/ZTTreeNode.h"
 #include "ObjectKinds/ChartDataCommands.h"
@@ -154,3 +156,30 @@ TEST_F(ChartCommandsTest, TheLabelSwitchesHideTheirFoldersUndoably)
 }
 
 } // namespace
+
+// Parts of a chart can outlive it: Ungroup takes them out and deletes the chart, and a part moved out of the
+// chart stays when the chart is deleted. None may still name the chart as an owner, or the next change of
+// its timing, which tells its owners, reaches a destroyed sprite.
+TEST_F(ChartCommandsTest, PartsThatOutliveTheirChartNoLongerNameIt)
+{
+    for (const bool ungroup : {true, false}) {
+        SCOPED_TRACE(ungroup ? "ungrouped" : "a camera moved out, the chart deleted");
+        ASSERT_TRUE(tree->LoadSpritesDict(Dict{{"checkBoxEnabled", true}, {"onOff", true}}));
+        ASSERT_TRUE(newChart("Sales\tQ1\tQ2\nA\t10\t20\nB\t30\t40\n"));
+        undoManager.closeEventGroup();
+        if (ungroup) {
+            tree->selection().SelectNodes({node});
+            ASSERT_EQ(SpriteCommands(*tree).ChooseUngroupSprites(), 1);
+        } else {
+            ASSERT_TRUE(tree->MoveItemToParentIndex(element("cam_bars")->mItem(), tree->rootNode(), 0));
+            tree->DeleteItem(node);
+        }
+        undoManager.closeEventGroup();
+        const std::vector<ZTSprite*> left = tree->SpritesDescendentOfItem(tree->rootNode());
+        ASSERT_FALSE(left.empty());
+        for (ZTSprite* part : left) {
+            EXPECT_TRUE(part->mOwners().empty()) << part->name().toStdString();
+            part->SetTimingTo(ZTSprite::kTagDuration, part->duration() + 10.0f);
+        }
+    }
+}

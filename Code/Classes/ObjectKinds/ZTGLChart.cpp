@@ -125,6 +125,11 @@ void ZTGLChart::LinkParameterToSprite(ObjectSprite* sprite, const QString& name,
 
 void ZTGLChart::RemoveAllLinksToMe(ObjectSprite* sprite)
 {
+    if (sprite && sprite == mSprite) {
+        RemoveAllLinkedSprites();
+        ZTGLGroup::RemoveAllLinksToMe(sprite);
+        return;
+    }
     QStringList names;
     for (const auto& [name, element] : gObjectsDict)
         if (element == sprite)

@@ -58,7 +58,8 @@ public:
     void LinkParameterToSprite(ObjectSprite* sprite, const QString& name, int rowId = -1);
     // Rebuilds the map from the chart's children (the document's links are resolved).
     void LinkMeToSpritesWithDict(const HierarchicalIndex* index) override;
-    // A bar going away takes its own table row with it.
+    // A bar going away takes its own table row with it. The chart's own sprite going away lets go of every
+    // part: a part taken out of the chart (by Ungroup, or moved out before the chart is deleted) outlives it.
     void RemoveAllLinksToMe(ObjectSprite* sprite) override;
     // A bar brought back (the undo of its deletion) gets back the row it took away.
     void SubtreeInserted() override;
