@@ -232,6 +232,77 @@ TEST_F(ZTSpritesViewTest, DraggingPastTheVisiblePartScrollsUntilThePointerComesB
     EXPECT_GT(sprite({2})->start(), 0.0f);
 }
 
+// Keys reach the program while the mouse is held on a bar. A sprite taken away then ends the press and the
+// drag: neither the next move nor the release follows the sprites they held, the tips, lines and scrolling
+// stop, and the undo steps stay whole.
+TEST_F(ZTSpritesViewTest, ASpriteTakenAwayWhileItsBarIsHeldEndsThePressAndTheDrag)
+{
+    const struct
+    {
+        const char* name;
+        bool dragging;
+        // The held sprite goes by the Delete key (undone afterwards), else by undoing its creation (redone).
+        bool deleteKey;
+    } cases[] = {{"pressed, Delete", false, true},
+                 {"dragging, Delete", true, true},
+                 {"pressed, undo of its creation", false, false},
+                 {"dragging, undo of its creation", true, false}};
+    for (const auto& held : cases) {
+        SCOPED_TRACE(held.name);
+        if (!held.deleteKey) {
+            ASSERT_NE(tree->AddNewItemWithDictToParentIndex(shape("Added", "ZTGLCone", 300, 30),
+                                                            tree->rootNode(), 1),
+                      nullptr);
+            endEvent();
+        }
+        ZTSprite* target = sprite({1});
+        send(bars(), QEvent::MouseButtonPress, at(target, 315), Qt::LeftButton);
+        if (held.dragging) {
+            // Below the visible bars: the view scrolls while both ends stay in sight.
+            const QWidget* visible = window->spritesScrollView()->viewport();
+            send(bars(), QEvent::MouseMove, QPoint(at(target, 320).x(), visible->height() + 30),
+                 Qt::LeftButton);
+            ASSERT_NE(bars()->barDrag(), nullptr);
+            EXPECT_TRUE(bars()->isAutoscrolling());
+            EXPECT_TRUE(bars()->snapLines().left().isVisible());
+        }
+        EXPECT_TRUE(bars()->toolTip()->isVisible());
+        if (held.deleteKey)
+            QTest::keyClick(bars(), Qt::Key_Delete);
+        else
+            ASSERT_TRUE(undoManager.undo());
+        endEvent();
+        EXPECT_EQ(outline(), held.deleteKey ? "Bar Long" : "Bar Other Long");
+        EXPECT_EQ(bars()->barDrag(), nullptr);
+        EXPECT_FALSE(bars()->isAutoscrolling());
+        EXPECT_FALSE(bars()->toolTip()->isVisible());
+        EXPECT_FALSE(bars()->snapLines().left().isVisible());
+        EXPECT_TRUE(undoManager.isUndoRegistrationEnabled());
+
+        send(bars(), QEvent::MouseMove, at(sprite({0}), 150), Qt::LeftButton);
+        EXPECT_EQ(bars()->barDrag(), nullptr);
+        send(bars(), QEvent::MouseButtonRelease, at(sprite({0}), 150), Qt::NoButton);
+        endEvent();
+        EXPECT_EQ(sprite({0})->start(), 100.0f);
+
+        // The removal is the step to reverse, and reversing it brings the sprite back in its row.
+        if (held.deleteKey) {
+            EXPECT_EQ(undoManager.undoActionName(), "Delete Other");
+            ASSERT_TRUE(undoManager.undo());
+        } else {
+            EXPECT_EQ(undoManager.redoActionName(), "Add Added");
+            ASSERT_TRUE(undoManager.redo());
+        }
+        EXPECT_EQ(outline(), held.deleteKey ? "Bar Other Long" : "Bar Added Other Long");
+        if (!held.deleteKey) {
+            ASSERT_TRUE(undoManager.undo());
+            EXPECT_EQ(outline(), "Bar Other Long");
+        }
+        undoManager.removeAllActions();
+        QTest::qWait(kPastDoubleClickMs);
+    }
+}
+
 TEST_F(ZTSpritesViewTest, KeyFrameMarkersMoveBetweenTheirNeighboursAndGoWhenDraggedOffWithCommand)
 {
     tree->SelectSprite(sprite({0}));

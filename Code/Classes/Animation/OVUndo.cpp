@@ -328,6 +328,9 @@ void OVUndo::UndoAddItem(const HierarchicalIndex& index)
 
 void OVUndo::RegisterUndoDeleteItemActionName(const ZTTreeNode& node, const QString& actionName)
 {
+    // A value edit still pending (a bar held in the timeline while Delete is pressed) must not swallow the
+    // deletion's inverse.
+    endMemorizing();
     const Dict record = withSelectSprite(node.GetDict(), node.sprite());
     mUndoManager.registerUndo([this, record, index = mTree.NestedIndexesOfItem(&node)] {
         UndoDeleteItemWithNestedIndexes(record, index);

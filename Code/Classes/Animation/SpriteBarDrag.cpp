@@ -373,6 +373,15 @@ QString SpriteBarDrag::finish()
     return name;
 }
 
+void SpriteBarDrag::abandon()
+{
+    if (!mActive || mFinished)
+        return;
+    mFinished = true;
+    gSpriteDragMode = 0;
+    mUndo.reset();
+}
+
 void SpriteBarDrag::tellWindows(bool startChanged, bool widthChanged)
 {
     TimelineHooks& timeline = TimelineHooks::current();

@@ -79,6 +79,9 @@ public:
     // Ends the drag: curves concluded, markers and windows told, the undo step recorded. Answers the
     // action name recorded, or a null string when nothing changed. Later calls do nothing.
     QString finish();
+    // Ends the drag without reading its sprites, for when one of them may be going away: what it changed
+    // stays, no undo step is recorded and registration works again. Later calls, and finish, do nothing.
+    void abandon();
 
 private:
     void collectFollowers(ZTSprites& tree, bool shift);

@@ -22,6 +22,7 @@
 #include "Stage/StageKeyTargets.h"
 #include "Stage/StageKeys.h"
 #include "Stage/TransportBar.h"
+#include "Timeline/SpriteBarToolTip.h"
 #include "Timeline/SpriteOutlineModel.h"
 #include "Timeline/ZTBeziers.h"
 #include "Timeline/ZTRulerMarker.h"
@@ -509,6 +510,25 @@ void TimelineViews::spriteBarChanged(ZTSprite& sprite)
 {
     ForwardingTreeViews::spriteBarChanged(sprite);
     relayout();
+}
+
+void TimelineViews::ClearBarDragState()
+{
+    ForwardingTreeViews::ClearBarDragState();
+    mWindow.spritesView()->abandonPress();
+}
+
+// The bars view has one tip for the times and for the frames being inserted.
+void TimelineViews::HideSpriteToolTip()
+{
+    ForwardingTreeViews::HideSpriteToolTip();
+    mWindow.spritesView()->toolTip()->hide();
+}
+
+void TimelineViews::HideInsertFramesSpriteToolTip()
+{
+    ForwardingTreeViews::HideInsertFramesSpriteToolTip();
+    mWindow.spritesView()->toolTip()->hide();
 }
 
 void TimelineViews::spriteLockChanged(ZTSprite& sprite)

@@ -99,6 +99,9 @@ public:
 
     // ---- TimelineHooks ----
     bool isItemExpanded(const ZTTreeNode& node) const override;
+    void ClearBarDragState() override;
+    void HideSpriteToolTip() override;
+    void HideInsertFramesSpriteToolTip() override;
     void HideKeyFramesMarkers() override;
     void RefreshKeyFramesMarkersInRulerView() override;
     void spriteBarChanged(ZTSprite&) override;

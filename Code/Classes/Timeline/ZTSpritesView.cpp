@@ -402,15 +402,28 @@ void ZTSpritesView::autoscrollStep()
     stepDrag();
 }
 
-void ZTSpritesView::endDrag()
+std::unique_ptr<SpriteBarDrag> ZTSpritesView::endPress()
 {
     mAutoscroll.stop();
     mAutoscroll.setInterval(kAutoscrollDelayMs);
-    std::unique_ptr<SpriteBarDrag> drag = std::move(mDrag);
     mPress.reset();
     hideTips();
-    if (drag)
+    return std::move(mDrag);
+}
+
+void ZTSpritesView::endDrag()
+{
+    if (std::unique_ptr<SpriteBarDrag> drag = endPress())
         drag->finish();
+    update();
+}
+
+void ZTSpritesView::abandonPress()
+{
+    if (!mPress && !mDrag)
+        return;
+    if (std::unique_ptr<SpriteBarDrag> drag = endPress())
+        drag->abandon();
     update();
 }
 

@@ -90,6 +90,10 @@ public:
     // visible bars; without it, over the visible bars only.
     void setSnapLineArea(const QWidget* area) { mSnapLineArea = area; }
     bool isAutoscrolling() const { return mAutoscroll.isActive(); }
+    // A sprite is made or goes away: a press on a bar, and its drag, end at once without reading the
+    // sprites they held, which may be gone. The drag's changes stay, unrecorded; the tips, lines and
+    // scrolling stop, and the mouse does nothing more until the next press.
+    void abandonPress();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -129,6 +133,9 @@ private:
     void stepDrag();
     void autoscrollStep();
     void endDrag();
+    // Ends the press: scrolling stopped, tips hidden; answers its drag, if one began, to be finished or
+    // abandoned.
+    std::unique_ptr<SpriteBarDrag> endPress();
     void showDragTip();
     void showSnapLines();
 
