@@ -360,12 +360,9 @@ bool DocumentLifeCycle::IsDocumentChanged()
 bool DocumentLifeCycle::SaveTheFile()
 {
     if (!pathDocumentFile.isEmpty() && !mIsTempFile) {
-        QString reason;
-        const bool saved = mScene.SaveFileTo(pathDocumentFile, &reason);
+        const bool saved = saveInPlace(documentLifeCycleText("Cannot save the file to %1"));
         if (saved)
             stage().NoteRecentDocument(pathDocumentFile);
-        else
-            saveAsAlert(documentLifeCycleText("Cannot save the file to %1").arg(pathDocumentFile), reason);
         return saved;
     }
     return mIsDocumentOpen ? SaveTheFileAs() : true;
@@ -390,10 +387,12 @@ void DocumentLifeCycle::saveAsAlert(const QString& text, const QString& reason)
                                       reason.isEmpty() ? text : text + "\n" + reason, {"OK"});
 }
 
-bool DocumentLifeCycle::saveInPlace(const QString& failureFormat)
+bool DocumentLifeCycle::saveInPlace(const QString& failureFormat, LeftAs left)
 {
     QString reason;
-    if (mScene.SaveFileTo(pathDocumentFile, &reason))
+    const bool written = left == LeftAs::Saved ? mScene.SaveFileTo(pathDocumentFile, &reason)
+                                               : mScene.WriteFileTo(pathDocumentFile, &reason);
+    if (written)
         return true;
     saveAsAlert(failureFormat.arg(pathDocumentFile), reason);
     return false;
@@ -462,12 +461,8 @@ bool DocumentLifeCycle::moveUntitledTo(const QString& folder, const QString& new
     const QString currentFolder = DocumentFolder();
     // Until its folder has moved, the untitled document is not saved: a move that fails leaves its undo
     // steps, and with them the prompt before its temporary folder goes at a close.
-    QString reason;
-    if (!mScene.WriteFileTo(pathDocumentFile, &reason)) {
-        saveAsAlert(documentLifeCycleText("Cannot save the current file to %1").arg(pathDocumentFile),
-                    reason);
+    if (!saveInPlace(documentLifeCycleText("Cannot save the current file to %1"), LeftAs::Unsaved))
         return false;
-    }
     if (!FileOperations::moveFolder(currentFolder, folder)) {
         saveAsAlert(documentLifeCycleText("Cannot save the file within the folder: %1").arg(folder));
         return false;

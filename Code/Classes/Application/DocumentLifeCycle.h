@@ -81,7 +81,15 @@ public:
 private:
     bool openContents(DocumentReader::Contents contents);
     static void refuseForLackOfMemory(const QString& path);
-    bool saveInPlace(const QString& failureFormat);
+    // How writing over the document's own file leaves the document: saved, or still unsaved with its undo
+    // steps (the untitled document before a Save As has moved its folder).
+    enum class LeftAs
+    {
+        Saved,
+        Unsaved
+    };
+    // The document written over its file; the alert with `failureFormat` and the reason when that fails.
+    bool saveInPlace(const QString& failureFormat, LeftAs left = LeftAs::Saved);
     bool moveUntitledTo(const QString& folder, const QString& newFile);
     bool copySavedTo(const QString& folder, const QString& newFile);
     bool refuseSaveAsTarget(const QString& folder, const QString& currentFolder);
