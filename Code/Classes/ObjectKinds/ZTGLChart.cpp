@@ -127,15 +127,14 @@ void ZTGLChart::RemoveAllLinksToMe(ObjectSprite* sprite)
 {
     if (sprite && sprite == mSprite) {
         RemoveAllLinkedSprites();
-        ZTGLGroup::RemoveAllLinksToMe(sprite);
-        return;
+    } else {
+        QStringList names;
+        for (const auto& [name, element] : gObjectsDict)
+            if (element == sprite)
+                names.append(name);
+        for (const QString& name : std::as_const(names))
+            LinkParameterToSprite(nullptr, name);
     }
-    QStringList names;
-    for (const auto& [name, element] : gObjectsDict)
-        if (element == sprite)
-            names.append(name);
-    for (const QString& name : std::as_const(names))
-        LinkParameterToSprite(nullptr, name);
     ZTGLGroup::RemoveAllLinksToMe(sprite);
 }
 
