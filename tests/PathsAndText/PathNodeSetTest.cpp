@@ -185,3 +185,32 @@ TEST(PathNodeSetTest, PenAppendsAndInserts)
     EXPECT_EQ(set.selectedNodeIndex(), 1);
     EXPECT_FALSE(set.insertNode({0, 0, 0}, 3, 0));
 }
+
+// The last node of a closed path is its first one too: deleting it takes the point away and the path stays
+// closed on the next node, so a later edit of the last node moves no node it does not lie on.
+TEST(PathNodeSetTest, DeletingTheClosingNodeKeepsThePathClosed)
+{
+    PathNodeSet set = squareNodeSet(true);
+    set.paths()[0].nodes[0].control2 = {9, 1, 0};
+    set.SelectNode(3, 0, 0);
+    set.DeleteSelectedNode();
+    const std::vector<PathNode>& nodes = set.paths()[0].nodes;
+    ASSERT_EQ(nodes.size(), 3u);
+    EXPECT_EQ(nodes[0].point, (PathVector{10, 0, 0}));
+    EXPECT_EQ(nodes[1].point, (PathVector{10, 10, 0}));
+    EXPECT_EQ(nodes[1].control2, (PathVector{9, 1, 0}));
+    EXPECT_EQ(nodes[2].point, nodes[0].point);
+    EXPECT_EQ(set.selectedNodeIndex(), 2);
+
+    set.setNodeTag(InspectorTag::kPathNodeFirst, 20.0f, false, false);
+    EXPECT_EQ(nodes[0].point, (PathVector{20, 0, 0}));
+    EXPECT_EQ(nodes[1].point, (PathVector{10, 10, 0}));
+
+    set.DeleteSelectedNode();
+    ASSERT_EQ(nodes.size(), 2u);
+    EXPECT_EQ(nodes[0].point, (PathVector{10, 10, 0}));
+    EXPECT_EQ(nodes[1].point, nodes[0].point);
+    set.DeleteSelectedNode();
+    ASSERT_EQ(nodes.size(), 1u);
+    EXPECT_EQ(nodes[0].point, (PathVector{10, 10, 0}));
+}

@@ -129,7 +129,17 @@ void PathNodeSet::DeleteSelectedNode()
         SelectNode(mPaths[previous].nodeCount() - 1, previous, kNodePoint);
         return;
     }
+    const bool closingNode = isClosedPath(path) && node == int(nodes.size()) - 1;
     const int before = node > 0 ? node - 1 : (isClosedPath(path) ? int(nodes.size()) - 1 : -1);
+    if (closingNode && nodes.size() > 2) {
+        // The last node of a closed path is its first one too: both go, and the path closes on the next.
+        nodes[before].control2 = nodes.front().control2;
+        nodes.pop_back();
+        nodes.erase(nodes.begin());
+        nodes.push_back(nodes.front());
+        SelectNode(int(nodes.size()) - 1, path, kNodePoint);
+        return;
+    }
     if (before >= 0)
         nodes[before].control2 = nodes[node].control2;
     nodes.erase(nodes.begin() + node);
