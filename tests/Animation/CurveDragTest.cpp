@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -70,6 +71,21 @@ INSTANTIATE_TEST_SUITE_P(
         KeyDragCase{
             "shift_keeps_value_on_a_flat_drag", 0, {140, 60}, {false, false, false, true}, {140, 50}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The curve window's field parses "nan" and "inf" as numbers: a key never takes them, since a curve with such
+// a key samples to nothing and is saved so.
+TEST(CurveKeyDrag, ATypedValueIsFiniteAndWithinItsParameter)
+{
+    const double infinity = std::numeric_limits<double>::infinity();
+    EXPECT_EQ(CurveKeyDrag::typedValue(0, std::nan("")), std::nullopt);
+    EXPECT_EQ(CurveKeyDrag::typedValue(0, infinity), std::nullopt);
+    EXPECT_EQ(CurveKeyDrag::typedValue(15, -infinity), std::nullopt);
+    EXPECT_EQ(CurveKeyDrag::typedValue(0, 1e30), 1e9);
+    EXPECT_EQ(CurveKeyDrag::typedValue(0, -1e30), -1e9);
+    EXPECT_EQ(CurveKeyDrag::typedValue(0, -250.5), -250.5);
+    EXPECT_EQ(CurveKeyDrag::typedValue(15, 140), 100);
+    EXPECT_EQ(CurveKeyDrag::typedValue(16, 300), 255);
+}
 
 TEST(CurveKeyDrag, SelectedKeysOnTwoCurvesMoveTogetherAndOnlyTheDraggedOneIsClamped)
 {

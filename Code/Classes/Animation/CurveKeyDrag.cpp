@@ -38,6 +38,14 @@ std::optional<std::pair<double, double>> CurveKeyDrag::valueLimits(int axis)
     return std::nullopt;
 }
 
+std::optional<double> CurveKeyDrag::typedValue(int axis, double value)
+{
+    if (!std::isfinite(value))
+        return std::nullopt;
+    const auto limits = valueLimits(axis).value_or(std::make_pair(-kLargestValue, kLargestValue));
+    return std::clamp(value, limits.first, limits.second);
+}
+
 bool CurveKeyDrag::dragTo(const QPointF& mouse, const CurveModifiers& modifiers)
 {
     QPointF m = mouse;

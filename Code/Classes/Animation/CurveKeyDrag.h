@@ -27,6 +27,7 @@ public:
     static constexpr int kFadeAxis = 15;
     static constexpr int kVolumeAxis = 16;
     static constexpr double kGrid = 10.0;
+    static constexpr double kLargestValue = 1e9;
 
     // `keys` are the selected keys (the curves outlive the drag), `dragged` the index of the one under the
     // mouse; `firstDragPoint` and `atStart` come from the first drag event; `width` is the span in frames.
@@ -43,6 +44,9 @@ public:
     double draggedValue() const;
 
     static std::optional<std::pair<double, double>> valueLimits(int axis);
+    // The value a key takes of a number typed for it: within its parameter's limits, or within the
+    // inspector's bounds of every other value; none for a number that is not finite.
+    static std::optional<double> typedValue(int axis, double value);
     // Towards zero, to a multiple of the grid.
     static double snapped(double value);
 

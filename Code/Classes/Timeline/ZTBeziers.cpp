@@ -377,8 +377,12 @@ void ZTBeziers::setSelectedKeysValue(int axis, double value)
     BezierPath* curve = mState.curve(axis);
     if (!sprite || !curve || sprite->GetLocked())
         return;
-    if (const auto limits = CurveKeyDrag::valueLimits(axis))
-        value = std::clamp(value, limits->first, limits->second);
+    const std::optional<double> typed = CurveKeyDrag::typedValue(axis, value);
+    if (!typed) {
+        showSelectedKeyValue(axis, *curve);
+        return;
+    }
+    value = *typed;
     OVUndoBracket bracket(gUndoObj, {sprite});
     bool changed = false;
     for (ZTSpot* spot : mState.selectedSpots()) {
@@ -398,6 +402,18 @@ void ZTBeziers::setSelectedKeysValue(int axis, double value)
     mWindow->parameterList().UpdateDrawerField(axis, value);
     editEnded();
     RedrawCurveCanvas();
+}
+
+// A number the keys cannot take leaves the field showing what they have.
+void ZTBeziers::showSelectedKeyValue(int axis, const BezierPath& curve)
+{
+    for (ZTSpot* spot : mState.selectedSpots()) {
+        if (spot->mPathIndex() == axis) {
+            mWindow->parameterList().UpdateDrawerField(
+                axis, CurveSpotEdit::spotPoint(curve, spot->mElemIndex()).y());
+            return;
+        }
+    }
 }
 
 // ---- Clipboard ----

@@ -86,6 +86,7 @@ private:
     void TurnBezierOnOff(int axis, bool visible, bool solo);
     void SetBezierColor(int axis);
     void setSelectedKeysValue(int axis, double value);
+    void showSelectedKeyValue(int axis, const BezierPath& curve);
 
     CurveWindowState mState;
     std::vector<RGBAColor> mSpriteLightColors;
