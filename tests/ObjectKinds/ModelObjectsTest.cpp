@@ -242,6 +242,25 @@ TEST_F(ModelObjects, StoredSurfacesAreCheckedOnLoading)
         EXPECT_FALSE(SceneObjectRegistry::CreateCastFromDict(nullptr, bad));
 }
 
+// Every surface may be removed from a model while editing; the document then stores none, and opens with the
+// model as it was left rather than leaving its sprite out as damaged.
+TEST_F(ModelObjects, AModelWhoseSurfacesWereAllRemovedReopensWithNone)
+{
+    std::unique_ptr<ZTGL3DS> model = fourSurfaceModel();
+    ASSERT_TRUE(model);
+    model->RemoveSurfacesWithIndexes({0, 1, 2, 3});
+    ASSERT_EQ(model->totSurfaces(), 0);
+    const Dict stored = model->GetCastDict();
+    std::unique_ptr<ZTGLObject> object = SceneObjectRegistry::CreateCastFromDict(nullptr, stored);
+    auto* loaded = dynamic_cast<ZTGL3DS*>(object.get());
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->totSurfaces(), 0);
+    EXPECT_EQ(loaded->GetCastDict(), stored);
+    const Dict pasted = fourSurfaceModel()->CopySurfaces({1});
+    EXPECT_EQ(loaded->AddSurfaces(pasted), 1);
+    EXPECT_EQ(loaded->surfaceNames(), (QStringList{"S1"}));
+}
+
 TEST_F(ModelObjects, AnOBJModelKeepsItsFileAndIsParsedAgainWhenReopened)
 {
     const QByteArray objFile = "v 2 3 -4\nv 3 3 -4\nv 3 4 0\nv 2 4 0\nf 1 2 3 4\n";

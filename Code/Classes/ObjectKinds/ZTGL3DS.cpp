@@ -62,8 +62,11 @@ bool ZTGL3DS::initWithSpriteCastDict(ObjectSprite* sprite, const Dict& castDict)
     if (castDict.contains("ScaleVertexes"))
         multipliers = scaleFactors();
     Dict dict = castDict;
-    dict.set("mSurfacesArray", LoadSurfacesFromArray(castDict.getArray("mSurfacesArray"), multipliers));
-    if (m3DSSurfaces.empty())
+    const ValueArray& stored = castDict.getArray("mSurfacesArray");
+    dict.set("mSurfacesArray", LoadSurfacesFromArray(stored, multipliers));
+    // A model may be left with no surface while editing and is stored so; surfaces that are all unusable
+    // are damage, and a dictionary without surfaces is none of the program's.
+    if (m3DSSurfaces.empty() && (!stored.empty() || !castDict.value("mSurfacesArray").isArray()))
         return false;
     dict.set("mTotSurfaces", Value(static_cast<int>(m3DSSurfaces.size())));
     dict.set("faceNames", Value(m3DSSurfaceNames));
