@@ -185,20 +185,26 @@ TEST_F(TextEditorCommandsGLTest, NewTextsAreMadeFromTheEditorsText)
     EXPECT_EQ(alerts.beepCount(), 1);
 }
 
-TEST_F(TextEditorCommandsGLTest, AnEmpty3DTextIsRefused)
+// Blanks have no outlines: a 3D text of them would be an object that draws nothing.
+TEST_F(TextEditorCommandsGLTest, AnEmptyOrBlank3DTextIsRefused)
 {
     load({});
-    alerts.answerAlert(0);
-    runEditorsWith([](OVTextEditorWindow& window) {
-        typeText(window, QString());
-        window.ChooseApply();
-        EXPECT_NE(window.result(), 1);
-        return 0;
-    });
-    EXPECT_EQ(commands->New3DText(nullptr), nullptr);
-    ASSERT_EQ(alerts.alerts().size(), 1u);
-    EXPECT_EQ(alerts.alerts()[0].title, QStringLiteral("3D Text:"));
-    EXPECT_EQ(alerts.alerts()[0].text, QStringLiteral("Cannot set an empty string."));
+    const QString texts[] = {QString(), QStringLiteral("   "), QStringLiteral("\t \n\u00a0")};
+    for (const QString& text : texts) {
+        alerts.answerAlert(0);
+        runEditorsWith([&text](OVTextEditorWindow& window) {
+            typeText(window, text);
+            window.ChooseApply();
+            EXPECT_NE(window.result(), 1) << text.toStdString();
+            return 0;
+        });
+        EXPECT_EQ(commands->New3DText(nullptr), nullptr);
+    }
+    ASSERT_EQ(alerts.alerts().size(), std::size(texts));
+    for (const ScriptedAlertService::Alert& alert : alerts.alerts()) {
+        EXPECT_EQ(alert.title, QStringLiteral("3D Text:"));
+        EXPECT_EQ(alert.text, QStringLiteral("Cannot set an empty string."));
+    }
     EXPECT_EQ(tree->rootNode()->numberOfChildren(), 0);
 }
 

@@ -205,7 +205,8 @@ ZTTreeNode* TextEditorCommands::New3DText(ZTSprite* sprite)
     window.textView().setLineWrapMode(QTextEdit::NoWrap);
     window.setText(object ? *object->GetString() : *ZTGL3DText::Default3DTextString(Qt::black));
     window.setTextCheck(textEditorCommandsText("3D Text:"), [](const QTextDocument& text) {
-        return text.isEmpty() ? textEditorCommandsText("Cannot set an empty string.") : QString();
+        return text.toPlainText().trimmed().isEmpty() ? textEditorCommandsText("Cannot set an empty string.")
+                                                      : QString();
     });
     if (runModal(window) != 1)
         return nullptr;
