@@ -130,6 +130,33 @@ TEST_F(SVGImportCommandsTest, UnusableFilesAreRefusedNamingTheFile)
     EXPECT_EQ(alerts.beepCount(), 3);
 }
 
+// Outlines that read but shrink to a point make no solid: both imports say so, naming the file, rather than
+// doing nothing or making an object that draws nothing.
+TEST_F(SVGImportCommandsTest, OutlinesThatMakeNoSolidAreRefusedNamingTheFile)
+{
+    const QByteArray drawings[] = {
+        R"(<svg width="100" height="100"><path d="M 10 10"/></svg>)",
+        R"(<svg width="100" height="100"><path d="M 10 10 L 10 10 Z"/></svg>)",
+    };
+    for (const QByteArray& drawing : drawings) {
+        SCOPED_TRACE(drawing.toStdString());
+        const QString path = write("Dot.svg", drawing);
+        const std::function<ZTTreeNode*()> imports[] = {
+            [&] { return commands->svgImports().ImportSVGExtrudeFile(path); },
+            [&] { return commands->svgImports().ImportSVGRevolveFile(path, 0.0f); },
+        };
+        for (const auto& import : imports) {
+            const size_t before = alerts.alerts().size();
+            alerts.answerAlert(0);
+            EXPECT_EQ(import(), nullptr);
+            ASSERT_EQ(alerts.alerts().size(), before + 1);
+            EXPECT_TRUE(alerts.alerts().back().title.contains("Dot.svg"));
+            EXPECT_EQ(alerts.alerts().back().text, "The file holds no outline that can be drawn.");
+            EXPECT_EQ(itemCount(), 0);
+        }
+    }
+}
+
 TEST_F(SVGImportCommandsTest, RevolvedProfilesStayAtTheOriginWithTheRadiusOfThePanel)
 {
     // An open profile from (0, 0) up to (40, 50), drawn with a closing segment that is not revolved.

@@ -108,7 +108,7 @@ SVGImportCommands::readOutlines(const QString& path, const QString& failureLog, 
                  nullptr, reader.leftOutTextCount())
             : QString();
     if (read->empty()) {
-        refuse(path, failureLog, 1, svgImportCommandsText("The file holds no outline that can be drawn. %1").arg(texts).trimmed());
+        refuse(path, failureLog, 1, noOutlineReason(texts));
         return std::nullopt;
     }
     if (!texts.isEmpty())
@@ -124,6 +124,11 @@ SVGImportCommands::readOutlines(const QString& path, const QString& failureLog, 
         return std::nullopt;
     }
     return outlines;
+}
+
+QString SVGImportCommands::noOutlineReason(const QString& texts)
+{
+    return svgImportCommandsText("The file holds no outline that can be drawn. %1").arg(texts).trimmed();
 }
 
 void SVGImportCommands::refuse(const QString& path, const QString& failureLog, int outlineCount,
@@ -172,13 +177,17 @@ ZTTreeNode* SVGImportCommands::ImportSVGExtrudeFile(const QString& path)
     std::vector<PlacedOutline> placed;
     QRectF drawing;
     for (size_t i = 0; i < builds.size(); ++i) {
-        if (const std::optional<QRectF> extents = builds[i].extents()) {
+        // An outline that shrinks to a point makes a solid with nothing to draw.
+        const std::optional<QRectF> extents = builds[i].extents();
+        if (extents && (extents->width() > 0.0 || extents->height() > 0.0)) {
             placed.push_back({&builds[i], *extents});
             drawing = drawing.isNull() ? *extents : drawing.united(*extents);
         }
     }
-    if (placed.empty())
+    if (placed.empty()) {
+        refuse(path, failure, int(outlines->size()), noOutlineReason());
         return nullptr;
+    }
     const auto tooComplex = [](const PlacedOutline& p) { return p.build->tooComplex(); };
     if (std::any_of(placed.begin(), placed.end(), tooComplex)) {
         refuse(path, failure, int(outlines->size()),
@@ -214,8 +223,11 @@ ZTTreeNode* SVGImportCommands::ImportSVGRevolveFile(const QString& path, float r
     if (!outlines)
         return nullptr;
     const std::vector<SVGRevolveProfiles::Profile> profiles = SVGRevolveProfiles::fromOutlines(*outlines);
-    if (profiles.empty())
+    if (profiles.empty()) {
+        refuse(path, QStringLiteral("Import SVG path to revolve Failed! allPaths is %1, count %2"),
+               int(outlines->size()), noOutlineReason());
         return nullptr;
+    }
     ZTTreeNode* folder = folderFor(path, profiles.size());
     ZTTreeNode* last = nullptr;
     for (size_t i = 0; i < profiles.size(); ++i) {

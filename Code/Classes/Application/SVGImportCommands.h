@@ -41,6 +41,8 @@ private:
     std::optional<std::vector<SVGPathDict>> readOutlines(const QString& path, const QString& failureLog,
                                                          double flatness);
     void refuse(const QString& path, const QString& failureLog, int outlineCount, const QString& reason);
+    // Why a file whose outlines make no solid is refused, with what was said of its left-out texts.
+    static QString noOutlineReason(const QString& texts = QString());
     // A folder named after the file when there is more than one object, else nullptr.
     ZTTreeNode* folderFor(const QString& path, size_t count);
     ZTTreeNode* insert(Dict item, const QString& name, ZTTreeNode* folder);

@@ -58,7 +58,9 @@ SVGRevolveProfiles::fromOutlines(const std::vector<SVGPathDict>& outlines, QRect
         if (open.elementCount() <= 1)
             continue;
         open.flattenedEndPoints(kFlatness, points);
-        if (points.empty())
+        // A profile that stays on one point sweeps no surface.
+        if (std::all_of(points.begin(), points.end(),
+                        [&](const QPointF& point) { return point == points.front(); }))
             continue;
         for (const QPointF& point : points) {
             minX = std::min(minX, point.x());
