@@ -214,3 +214,24 @@ TEST(PathNodeSetTest, DeletingTheClosingNodeKeepsThePathClosed)
     ASSERT_EQ(nodes.size(), 1u);
     EXPECT_EQ(nodes[0].point, (PathVector{10, 10, 0}));
 }
+
+// A handle put on its node reads 0 long at once; on the last node of a closed path it is the first node's
+// outgoing handle too, which draws the first segment.
+TEST(PathNodeSetTest, PuttingAHandleOnItsNodeReachesTheFirstNodeOfAClosedPath)
+{
+    PathNodeSet set = squareNodeSet(true);
+    set.SelectNode(3, 0, 0);
+    set.setNodeTag(InspectorTag::kPathNodeInX, 4.0f, false, false);
+    set.setNodeTag(InspectorTag::kPathNodeOutX + 1, 3.0f, false, false);
+    ASSERT_EQ(set.paths()[0].nodes[0].control1, (PathVector{4, 0, 0}));
+    ASSERT_NE(*set.nodeTagValue(InspectorTag::kPathNodeOutLength), 0.0f);
+
+    EXPECT_TRUE(set.ZeroOutControlPointPath(1));
+    EXPECT_EQ(set.paths()[0].nodes[3].control1, (PathVector{0, 0, 0}));
+    EXPECT_EQ(set.paths()[0].nodes[0].control1, (PathVector{0, 0, 0}));
+    EXPECT_EQ(*set.nodeTagValue(InspectorTag::kPathNodeInLength), 0.0f);
+
+    EXPECT_TRUE(set.ZeroOutControlPointPath(2));
+    EXPECT_EQ(set.paths()[0].nodes[2].control2, (PathVector{0, 0, 0}));
+    EXPECT_EQ(*set.nodeTagValue(InspectorTag::kPathNodeOutLength), 0.0f);
+}

@@ -185,15 +185,15 @@ bool PathNodeSet::ZeroOutControlPointPath(int which)
     PathNode* node = selectedNode();
     if (!node)
         return false;
-    if (which == 1) {
+    if (which == 1)
         node->control1 = node->point;
-        return true;
-    }
-    if (which == 2 && mHasBrother) {
+    else if (which == 2 && mHasBrother)
         selectedBrotherNode()->control2 = node->point;
-        return true;
-    }
-    return false;
+    else
+        return false;
+    copyLastNodeToFirst(mSelectedPathIndex);
+    CalculateDistanceControlPoints();
+    return true;
 }
 
 void PathNodeSet::putOpposite(PathVector& other, const PathVector& point, const PathVector& from,
