@@ -6,6 +6,8 @@
 
 #include <QTest>
 
+#include <cmath>
+
 namespace Tag = InspectorTag;
 
 namespace {
@@ -94,6 +96,31 @@ TEST_F(ValueControlsGLTest, AFieldEditThatChangesNothingLeavesTheNextEditUndoabl
     ASSERT_TRUE(undoManager.canUndo());
     EXPECT_TRUE(undoManager.undo());
     EXPECT_EQ(x(), 37);
+}
+
+TEST_F(ValueControlsGLTest, ATypedNanChangesNothingAndAnInfinityStopsAtTheLimit)
+{
+    struct Case
+    {
+        const char* typed;
+        bool changes;
+    };
+    for (const Case& c : {Case{"nan", false}, Case{"-NaN", false}, Case{"inf", true}, Case{"-inf", true}}) {
+        loadCubeAt37();
+        OVSlider* slider = control(Tag::kPosX);
+        ZTInspectorField* field = slider->field();
+        field->selectAll();
+        QTest::keyClicks(field, c.typed);
+        QTest::keyClick(field, Qt::Key_Return);
+        EXPECT_TRUE(std::isfinite(x())) << c.typed;
+        EXPECT_TRUE(std::isfinite(slider->floatValue())) << c.typed;
+        EXPECT_EQ(x() != 37, c.changes) << c.typed;
+        EXPECT_EQ(undoManager.canUndo(), c.changes) << c.typed;
+        EXPECT_TRUE(undoManager.isUndoRegistrationEnabled()) << c.typed;
+        if (!c.changes)
+            EXPECT_EQ(field->text(), "37") << c.typed;
+        undoManager.removeAllActions();
+    }
 }
 
 TEST_F(ValueControlsGLTest, AWindowClosedDuringAPressStillEndsTheEdit)

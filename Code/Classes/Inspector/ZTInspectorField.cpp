@@ -5,6 +5,8 @@
 
 #include <QKeyEvent>
 
+#include <cmath>
+
 ZTInspectorField::ZTInspectorField(OVSlider& slider, QWidget* parent) : QLineEdit(parent), gSlider(slider)
 {
     setObjectName(QString("field%1").arg(slider.tag()));
@@ -30,7 +32,8 @@ void ZTInspectorField::textDidEndEditing()
     const bool seconds = gSlider.owner().secondsUnit();
     bool ok = false;
     const float typed = text().toFloat(&ok);
-    if (ok && gSlider.isEditing()) {
+    // "nan" reads as a number, and would pass every limit into the model and the saved document.
+    if (ok && !std::isnan(typed) && gSlider.isEditing()) {
         gSlider.setFloatValue(ValueControlArithmetic::typedTimingValue(gSlider.tag(), typed, seconds));
         gSlider.owner().valueChanged(gSlider);
     } else {
