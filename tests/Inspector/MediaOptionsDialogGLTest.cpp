@@ -175,6 +175,8 @@ TEST_F(MediaOptionsDialogGLTest, RefusalsKeepTheDialogOpenAndChangeNothing)
         {"-1", firstMovie, "", "Value not valid:", "The field “Start at” accepts only non-negative values."},
         {"soon", firstMovie, "",
          "Value not valid:", "The field “Start at” accepts only non-negative values."},
+        {"nan", firstMovie, "", "Value not valid:", "The field “Start at” accepts only non-negative values."},
+        {"inf", firstMovie, "", "Value not valid:", "The field “Start at” accepts only non-negative values."},
         {"0", sound, "", "Media file not valid:", "The new media must be a movie."},
         {"0", QDir(media->path()).filePath("missing.mov"), "",
          "Media file not valid:", "The new media must be a movie."},
@@ -369,6 +371,8 @@ TEST_F(SongOptionsGLTest, RefusalsKeepTheDialogOpenAndChangeNothing)
         const char* text;
     } cases[] = {
         {"-1", firstTone, "Value not valid:", "The field “Start at” accepts only non-negative values."},
+        {"nan", firstTone, "Value not valid:", "The field “Start at” accepts only non-negative values."},
+        {"inf", firstTone, "Value not valid:", "The field “Start at” accepts only non-negative values."},
         {"0", movie, "Media file not valid:", "The new media must be a song."},
         {"0", QDir(media->path()).filePath("missing.wav"),
          "Media file not valid:", "The new media must be a song."},

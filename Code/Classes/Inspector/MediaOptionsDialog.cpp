@@ -29,6 +29,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace Tag = InspectorTag;
 
 namespace {
@@ -221,7 +223,8 @@ bool MediaOptionsDialog::MediaOptionsApply()
         return true;
     bool isNumber = false;
     const float startAt = mStartAt->text().trimmed().toFloat(&isNumber);
-    if (!isNumber || startAt < 0.0f)
+    // "nan" and "inf" read as numbers; neither is a moment of the media.
+    if (!isNumber || !std::isfinite(startAt) || startAt < 0.0f)
         return refuse(tr("Value not valid:"), tr("The field “Start at” accepts only non-negative values."));
     return mEditsSong ? applySong(startAt) : applyMovie(startAt);
 }
