@@ -3,6 +3,7 @@
 #include "MediaFixtures.h"
 #include "Objects/AnimationGlobals.h"
 #include "Objects/FrameDrawingGlobals.h"
+#include "Objects/ObjectServices.h"
 #include "Objects/ObjectVersionScope.h"
 #include "Objects/SceneObjectRegistry.h"
 #include "Platform/Media/SongMixer.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -117,6 +119,42 @@ TEST_F(ZTGLSongTest, WithoutAPathThereIsNoSongAndAnUndecodableFileKeepsItsPath)
     ASSERT_TRUE(song->hasSound());
     EXPECT_TRUE(song->voice()->isPlaying());
     song->StopMedia();
+}
+
+namespace {
+
+// Relative media paths are taken from a document folder that a test moves.
+class FolderObjectServices : public ObjectServices
+{
+public:
+    QString GetAbsolutePathName(const QString& path) const override
+    {
+        return QDir::isRelativePath(path) ? QDir(folder).filePath(path) : path;
+    }
+    QString folder;
+};
+
+} // namespace
+
+TEST_F(ZTGLSongTest, TheSoundFileFollowsTheDocumentFolderAfterTheSongOpened)
+{
+    // An untitled document's folder is a temporary one; its first save moves the sound into the new folder.
+    QTemporaryDir saved;
+    FolderObjectServices services;
+    services.folder = folder->path();
+    ObjectServices::install(&services);
+    struct Uninstall
+    {
+        ~Uninstall() { ObjectServices::install(nullptr); }
+    } uninstall;
+    const auto song = makeSong({{"songPath", "tone.wav"}});
+    ASSERT_TRUE(song);
+    ASSERT_TRUE(song->hasSound());
+    EXPECT_EQ(song->songAbsolutePath(), tonePath);
+
+    services.folder = saved.path();
+    EXPECT_EQ(song->songAbsolutePath(), saved.filePath("tone.wav"))
+        << "the export reads the sound where the document now keeps it";
 }
 
 TEST_F(ZTGLSongTest, TheVolumeIsTheParameterTimesTheTreeVolume)

@@ -115,6 +115,11 @@ void ZTGLSong::SetUndoCastDictWithDict(const Dict& undoDict)
         SetSongPath(path);
 }
 
+QString ZTGLSong::songAbsolutePath() const
+{
+    return mSongPath.isEmpty() ? QString() : ObjectServices::current().GetAbsolutePathName(mSongPath);
+}
+
 bool ZTGLSong::hasSound() const
 {
     return mVoice && mVoice->isOpen();
@@ -195,7 +200,7 @@ void ZTGLSong::StartMedia(int mode)
     if (mCastMediaIsAnimating)
         return;
     // A sound that was missing plays once its file is back.
-    if (!mVoice && RegularFile::exists(mSongURL))
+    if (!mVoice && RegularFile::exists(songAbsolutePath()))
         SetSongPath(mSongPath);
     mCastMediaIsAnimating = true;
     if (mVoice && !mAutoRepeat && mVoice->isDone())

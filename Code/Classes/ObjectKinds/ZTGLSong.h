@@ -70,7 +70,9 @@ public:
     bool dontRestartWhenLoop() const { return mDontRestartWhenLoop; }
 
     const QString& songPath() const { return mSongPath; }
-    const QString& songAbsolutePath() const { return mSongURL; }
+    // The sound file where the document's folder is now: a song brought into an untitled document moves
+    // with it when it is first saved, while the sound keeps playing from the file it opened.
+    QString songAbsolutePath() const;
     bool hasSound() const;
     // The volume last given to the sound (8.8 scale), and the one computed for the current frame (-1 before
     // any).
