@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 QRectF rectOf(const Dict& light, const char* key)
@@ -120,6 +122,39 @@ TEST(StaticLightsController, AnUndoStepReturnsToTheLightsAmbientAndSelectionAndR
     ASSERT_TRUE(world.undo.redo());
     EXPECT_EQ(world.lights.numberOfRowsInTableView(), 1);
     EXPECT_EQ(world.lights.colorGlobalAmbient(), (RGBAColor{1, 0, 0, 1}));
+}
+
+TEST(StaticLightsController, EachCommittedEditIsAStepOfItsOwn)
+{
+    StaticLightsTestWorld world(1);
+    const auto edit = [&world](const QString& name, const std::function<void()>& change) {
+        StaticLightsUndoStep step(world.lights);
+        change();
+        step.commit(name);
+    };
+    edit("Add Static Light", [&] { world.lights.AddStaticLight(); });
+    edit("Add Static Light", [&] { world.lights.AddStaticLight(); });
+    edit("Change Static Light", [&] { world.lights.SetValueToSprite(ZTStaticLights::kTagPositionX, 5); });
+    ASSERT_EQ(world.lights.numberOfRowsInTableView(), 4);
+
+    EXPECT_EQ(world.undo.undoActionName(), "Change Static Light");
+    ASSERT_TRUE(world.undo.undo());
+    EXPECT_EQ(world.lights.numberOfRowsInTableView(), 4) << "only the position went back";
+    EXPECT_EQ(world.undo.undoActionName(), "Add Static Light");
+    ASSERT_TRUE(world.undo.undo());
+    EXPECT_EQ(world.lights.numberOfRowsInTableView(), 3);
+    ASSERT_TRUE(world.undo.undo());
+    EXPECT_EQ(world.lights.numberOfRowsInTableView(), 2);
+    EXPECT_FALSE(world.undo.canUndo());
+
+    ASSERT_TRUE(world.undo.redo());
+    EXPECT_EQ(world.lights.numberOfRowsInTableView(), 3) << "a redo brings back one step too";
+    ASSERT_TRUE(world.undo.redo());
+    ASSERT_TRUE(world.undo.redo());
+    EXPECT_EQ(world.lights.numberOfRowsInTableView(), 4);
+    EXPECT_FALSE(world.undo.canRedo());
+    ASSERT_TRUE(world.undo.undo());
+    EXPECT_EQ(world.lights.numberOfRowsInTableView(), 4);
 }
 
 TEST(StaticLightsController, AnEditThatChangesNothingRegistersNoStep)

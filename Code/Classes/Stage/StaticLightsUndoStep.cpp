@@ -7,9 +7,10 @@ namespace {
 void registerReturnTo(ZTStaticLights& lights, const ZTStaticLights::Snapshot& state, const QString& name)
 {
     gUndoManager->registerUndo([&lights, state, name] {
-        StaticLightsUndoStep reverse(lights);
+        const ZTStaticLights::Snapshot left = lights.snapshot();
         lights.RestoreSnapshot(state);
-        reverse.commit(name);
+        if (!(left == state))
+            registerReturnTo(lights, left, name);
     });
     gUndoManager->setActionName(name);
 }
@@ -29,4 +30,7 @@ void StaticLightsUndoStep::commit(const QString& actionName)
     if (!gUndoManager || mLights.snapshot() == mBefore)
         return;
     registerReturnTo(mLights, mBefore, actionName);
+    // Each edit is one step of its own: the panel's buttons and fields are no menu command, after which the
+    // router would close the step, so the next click would otherwise join this one.
+    gUndoManager->closeEventGroup();
 }
