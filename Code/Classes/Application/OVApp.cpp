@@ -181,7 +181,7 @@ int OVApp::run(const QStringList& documentPaths)
         const auto* song = dynamic_cast<const ZTGLSong*>(&object);
         if (!song || song->songAbsolutePath().isEmpty())
             return std::nullopt;
-        return ExportSoundSource::SongSound{song->songAbsolutePath(), song->startAt()};
+        return ExportSoundSource::SongSound{song->songAbsolutePath(), song->startAt(), song->autoRepeat()};
     });
     mWindow->setController(mMain.get());
     mWindow->setRecentDocumentsNoter(

@@ -55,6 +55,8 @@ std::vector<ExportSoundSource> ExportSoundSource::FromSprites(const ZTSprites& s
         ExportSoundSource source;
         source.path = sound->path;
         source.startAt = sound->startAt;
+        if (sound->repeats)
+            source.repeatFrom = sound->startAt;
         source.start = record.sprite->start();
         source.duration = record.sprite->duration();
         if (const std::optional<int> constant = VolumeEnvelope::constantVolume(volumes, duration))

@@ -20,6 +20,8 @@ struct ExportSoundSource
     {
         QString path;
         double startAt = 0.0;
+        // The song starts again from `startAt` each time it ends.
+        bool repeats = false;
     };
     // What a song object sounds; nothing for an object that is no song or has no file.
     using SongSoundQuery = std::function<std::optional<SongSound>(const ZTGLObject& song)>;
@@ -46,6 +48,8 @@ struct ExportSoundSource
     int channels = 0;
     // Seconds into the file shown at the sprite's first frame.
     double startAt = 0.0;
+    // Where in the file the sound goes on each time it ends; none for a sound heard once.
+    std::optional<double> repeatFrom;
     // The sprite's span in animation frames.
     double start = 0.0;
     double duration = 0.0;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -31,6 +32,17 @@ bool writeSilence(MovieFileWriter& writer, int stream, int channels, std::int64_
     return true;
 }
 
+// The point of the file heard `seconds` after the sprite's first frame: a repeating sound goes round the part
+// it repeats, as it does when played from the start.
+double filePosition(const ExportSoundSource& source, std::optional<double> repeatFrom, double duration,
+                    double seconds)
+{
+    const double position = source.startAt + seconds;
+    if (!repeatFrom || position < duration)
+        return position;
+    return *repeatFrom + std::fmod(position - *repeatFrom, duration - *repeatFrom);
+}
+
 } // namespace
 
 bool ExportSoundWriter::write(MovieFileWriter& writer, int stream, const ExportSoundSource& source,
@@ -51,7 +63,11 @@ bool ExportSoundWriter::write(MovieFileWriter& writer, int stream, const ExportS
             *error = QStringLiteral("the sound of %1 cannot be resampled").arg(source.path);
         return false;
     }
-    decoder.seek(source.startAt + (from - source.start) / kFramesPerSecond);
+    const double duration = decoder.durationSeconds();
+    std::optional<double> repeatFrom = source.repeatFrom;
+    if (repeatFrom && !(*repeatFrom >= 0.0 && *repeatFrom < duration))
+        repeatFrom.reset();
+    decoder.seek(filePosition(source, repeatFrom, duration, (from - source.start) / kFramesPerSecond));
     const VolumeEnvelope envelope =
         source.volumes.empty()
             ? VolumeEnvelope::constant(source.constantVolume, int(to - from))
@@ -61,9 +77,19 @@ bool ExportSoundWriter::write(MovieFileWriter& writer, int stream, const ExportS
     std::int64_t done = 0;
     std::vector<std::int16_t> decoded;
     bool more = true;
+    std::size_t sinceSeek = 0;
     while (done < total) {
-        while (more && decoded.size() < kPieceFrames * channels)
+        while (more && decoded.size() < kPieceFrames * channels) {
+            const std::size_t before = decoded.size();
             more = decoder.decodeInto(decoded);
+            sinceSeek += decoded.size() - before;
+            // A repeat that gave no sound would go round for ever.
+            if (!more && repeatFrom && sinceSeek > 0) {
+                decoder.seek(*repeatFrom);
+                sinceSeek = 0;
+                more = true;
+            }
+        }
         const std::int64_t available = std::int64_t(decoded.size() / channels);
         const std::int64_t count = std::min(total - done, std::min<std::int64_t>(available, kPieceFrames));
         if (count <= 0)
