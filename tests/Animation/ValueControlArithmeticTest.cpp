@@ -91,6 +91,11 @@ TEST(ValueControlArithmeticTest, LimitsAtLoadAndAtPress)
         {Tag::kEnd, {4, 1e9f, false}, {94, 1e9f, false}},
         {Tag::kDuration, {4, 1e9f, false}, {4, 1e9f, false}},
         {Tag::kSlices, {3, 128, false}, {3, 128, false}},
+        // The clock keeps no end before 0: the field would show a typed -5 over an animation of 0 frames.
+        {Tag::kAnimationDuration, {0, 1e9f, false}, {0, 1e9f, false}},
+        // A stage of no side, or of more than a document keeps, would not open again once saved.
+        {Tag::kStageWidth, {1, 16384, false}, {1, 16384, false}},
+        {Tag::kStageHeight, {1, 16384, false}, {1, 16384, false}},
         {Tag::kRadius, {0, 1e9f, false}, {-1e9f, 1e9f, false}},
         {Tag::kScrollOffset, {-1e9f, 1e9f, true}, {0, 500, true}},
         {Tag::kPosX, {-1e9f, 1e9f, true}, {-1e9f, 1e9f, true}},

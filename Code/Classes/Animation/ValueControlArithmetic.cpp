@@ -12,6 +12,8 @@ namespace ValueControlArithmetic {
 namespace {
 
 constexpr float kValueControlHuge = 1e9f;
+// The widest and tallest stage a document keeps: a saved document with a larger one is read without its size.
+constexpr float kMaxStageSide = 16384;
 
 bool inRange(int tag, int first, int last)
 {
@@ -42,6 +44,7 @@ Limits limitsAtLoad(int tag)
         return {0, 255, false};
     case Tag::kStart:
     case Tag::kRadius:
+    case Tag::kAnimationDuration:
         return {0, kValueControlHuge, false};
     case Tag::kEnd:
     case Tag::kDuration:
@@ -51,6 +54,9 @@ Limits limitsAtLoad(int tag)
         return {0, 1, false};
     case Tag::kShininess:
         return {0, 128, false};
+    case Tag::kStageWidth:
+    case Tag::kStageHeight:
+        return {1, kMaxStageSide, false};
     case Tag::kSlices:
         return {3, 128, false};
     case Tag::kScrollSpeed:
