@@ -156,6 +156,7 @@ Dict OVUndo::snapshotOf(const std::vector<ZTSprite*>& sprites, SnapshotKind kind
 void OVUndo::memorize(Dict snapshot)
 {
     mPending = std::move(snapshot);
+    ++mMemorized;
     if (!mPause)
         mPause.emplace(mUndoManager);
 }

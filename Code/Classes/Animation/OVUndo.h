@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -51,6 +52,9 @@ public:
     const Dict& mUndoDicts() const { return mPending; }
     // Between phase 1 and phase 2.
     bool isMemorizing() const { return mPause.has_value(); }
+    // Snapshots memorized so far: an edit's snapshot is still the pending one while memorizing goes on and
+    // this count is the one after its phase 1.
+    std::uint64_t memorizedCount() const { return mMemorized; }
 
     // ---- Tree edits ----
 
@@ -110,6 +114,7 @@ private:
     UndoManager& mUndoManager;
     ZTSprites& mTree;
     Dict mPending;
+    std::uint64_t mMemorized = 0;
     std::optional<UndoRegistrationPause> mPause;
 };
 

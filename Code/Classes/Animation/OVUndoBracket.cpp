@@ -5,8 +5,10 @@
 OVUndoBracket::OVUndoBracket(OVUndo* undo, const std::vector<ZTSprite*>& sprites, int tag)
     : mUndo(undo), mTag(tag), mOpen(undo != nullptr)
 {
-    if (mUndo)
-        mUndo->MemorizeValuesForUndoWithSpritesOrCastsTag(sprites, mTag);
+    if (!mUndo)
+        return;
+    mUndo->MemorizeValuesForUndoWithSpritesOrCastsTag(sprites, mTag);
+    mSnapshot = mUndo->memorizedCount();
 }
 
 OVUndoBracket::~OVUndoBracket()
@@ -14,10 +16,17 @@ OVUndoBracket::~OVUndoBracket()
     commit(QString());
 }
 
+bool OVUndoBracket::holdsPendingSnapshot() const
+{
+    return mOpen && mUndo->isMemorizing() && mUndo->memorizedCount() == mSnapshot;
+}
+
 void OVUndoBracket::commit(const QString& actionName)
 {
-    if (!mOpen)
+    if (!holdsPendingSnapshot()) {
+        mOpen = false;
         return;
+    }
     mOpen = false;
     mUndo->RegisterUndoSpritesOrCastsWithActionNameTag(actionName, mTag);
 }

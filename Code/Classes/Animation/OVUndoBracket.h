@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <vector>
 
 class OVUndo;
@@ -12,6 +13,8 @@ class ZTSprite;
 // name (phase 2). A bracket destroyed without a commit — a gesture that never saw its mouse-up, an early
 // return — closes phase 2 with no action name: nothing is recorded and registration is working again.
 // The tag chooses the snapshot as the undo model's tag router does; without an undo model nothing happens.
+// Another edit recorded meanwhile (a key pressed while the mouse is held: Delete, a nudge) ends phase 1 and
+// makes the snapshot stale: the bracket then records nothing and leaves the undo model to the other edit.
 class OVUndoBracket
 {
 public:
@@ -20,12 +23,15 @@ public:
     OVUndoBracket(const OVUndoBracket&) = delete;
     OVUndoBracket& operator=(const OVUndoBracket&) = delete;
 
-    // A null name records nothing. Later commits do nothing.
+    // A null name records nothing, nor does a stale snapshot. Later commits do nothing.
     void commit(const QString& actionName);
     bool isOpen() const { return mOpen; }
+    // Open, and its snapshot is still the undo model's pending one.
+    bool holdsPendingSnapshot() const;
 
 private:
     OVUndo* mUndo;
     int mTag;
     bool mOpen;
+    std::uint64_t mSnapshot = 0;
 };
