@@ -221,3 +221,50 @@ TEST_F(ValueControlsGLTest, DisablingEmptiesTheFieldAndRefusesPresses)
     EXPECT_EQ(x(), 37);
     EXPECT_TRUE(undoManager.isUndoRegistrationEnabled());
 }
+
+// Keys reach the program while a value control is held. A sprite of the edit taken away (Delete with two
+// selected, a document opened in the window) lets the edit go: neither the rest of the drag nor the release
+// reads the sprites it held or records a step, and the step that took the sprites away undoes whole, leaving
+// the row after them as it was.
+TEST_F(ValueControlsGLTest, ASpriteTakenAwayWhileAControlIsHeldLetsTheEditGo)
+{
+    const struct
+    {
+        const char* name;
+        int tag;
+        // The two selected sprites go by the Delete key (undone afterwards), else with their document.
+        bool deleteKey;
+    } cases[] = {{"duration, Delete", Tag::kDuration, true},
+                 {"position, Delete", Tag::kPosX, true},
+                 {"duration, another document", Tag::kDuration, false},
+                 {"position, another document", Tag::kPosX, false}};
+    for (const auto& held : cases) {
+        SCOPED_TRACE(held.name);
+        load({cube("a", 37), cube("b", 0), cube("c", 50, 10, 200)});
+        select({{0}, {1}});
+        OVSlider* slider = control(held.tag);
+        mouse(slider, QEvent::MouseButtonPress, 40);
+        mouse(slider, QEvent::MouseMove, 40);
+        mouse(slider, QEvent::MouseMove, 52);
+        if (held.deleteKey)
+            tree->DeleteSelectedItems();
+        else
+            load({cube("d"), cube("c", 50, 10, 200)});
+        endEvent();
+        EXPECT_EQ(outline(), held.deleteKey ? "c" : "d c");
+        mouse(slider, QEvent::MouseMove, 70);
+        mouse(slider, QEvent::MouseButtonRelease, 70);
+        endEvent();
+        EXPECT_TRUE(undoManager.isUndoRegistrationEnabled());
+        if (held.deleteKey) {
+            ASSERT_TRUE(undoManager.undo());
+            EXPECT_EQ(outline(), "a b c");
+        }
+        EXPECT_FALSE(undoManager.canUndo());
+        ZTSprite* last = sprite({held.deleteKey ? 2 : 1});
+        EXPECT_EQ(last->GetTimeParameter(Tag::kPosX), 50);
+        EXPECT_EQ(last->start(), 10);
+        EXPECT_EQ(last->duration(), 200);
+        undoManager.removeAllActions();
+    }
+}

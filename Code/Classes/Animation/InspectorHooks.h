@@ -25,6 +25,9 @@ public:
     // A face's picture or movie was deleted: no image well keeps the focus (-1), and editing ends.
     virtual void SelectImageField(int /*face*/) {}
     virtual void EndEditing() {}
+    // A sprite was made or went away while a value control may be held: its edit ends at once without
+    // reading the sprites it held and records nothing; the control does nothing more until the next press.
+    virtual void AbandonValueEdit() {}
     // The selection or the make-up of the selected sprite changed: every control is filled again.
     virtual void EnableOutlets() {}
     // The current frame or an animated value changed: the parameter controls follow.

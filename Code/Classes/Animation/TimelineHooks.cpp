@@ -1,5 +1,6 @@
 #include "Animation/TimelineHooks.h"
 
+#include "Animation/InspectorHooks.h"
 #include "Animation/SpriteRulerUnits.h"
 #include "Animation/ZTTreeNode.h"
 
@@ -26,4 +27,9 @@ bool TimelineHooks::isItemExpanded(const ZTTreeNode& node) const
 int TimelineHooks::defaultSpriteDuration() const
 {
     return gDefaultSpriteDuration;
+}
+
+void TimelineHooks::ClearBarDragState()
+{
+    InspectorHooks::current().AbandonValueEdit();
 }

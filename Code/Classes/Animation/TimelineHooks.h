@@ -31,7 +31,9 @@ public:
     // The expanded state the outline shows now for a node; the node's stored state without an outline.
     virtual bool isItemExpanded(const ZTTreeNode& node) const;
 
-    virtual void ClearBarDragState() {}
+    // A sprite is made or goes away: every press or drag that holds sprites lets go of them at once, without
+    // reading them (they may be gone). The default passes it on to the inspector's value edit.
+    virtual void ClearBarDragState();
     virtual void HideSpriteToolTip() {}
     virtual void HideInsertFramesSpriteToolTip() {}
     virtual void HideKeyFramesMarkers() {}

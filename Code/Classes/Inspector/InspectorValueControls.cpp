@@ -16,6 +16,8 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 
+#include <utility>
+
 namespace Tag = InspectorTag;
 
 namespace {
@@ -112,6 +114,7 @@ void InspectorValueControls::beginEdit(OVSlider& control)
             sprite->SetLatestSize();
     }
     mBracket = std::make_unique<OVUndoBracket>(gUndoObj, mEditSprites, tag);
+    mEditControl = &control;
 }
 
 void InspectorValueControls::valueChanged(OVSlider& control)
@@ -151,12 +154,26 @@ void InspectorValueControls::endEdit(OVSlider& control)
         for (ZTSprite* sprite : mEditSprites)
             sprite->UpdatePathTimeCodeLength(1);
     }
+    // A stale snapshot records nothing; the event group then belongs to the edit that made it stale.
+    const bool recording = mBracket->holdsPendingSnapshot();
     mBracket->commit(changed && (sameSprites || !OVUndo::takesSpriteSnapshot(tag)) ? actionNameOf(control)
                                                                                    : QString());
     mBracket.reset();
     mEditSprites.clear();
-    if (gUndoManager)
+    mEditControl = nullptr;
+    if (recording && gUndoManager)
         gUndoManager->closeEventGroup();
+}
+
+void InspectorValueControls::abandonEdit()
+{
+    if (!mBracket)
+        return;
+    mBracket.reset();
+    mEditSprites.clear();
+    // With the bracket gone, the control's release finds nothing left to end.
+    if (OVSlider* control = std::exchange(mEditControl, nullptr))
+        control->EndMouseDown();
 }
 
 void InspectorValueControls::doubleClicked(OVSlider& control, bool shift)

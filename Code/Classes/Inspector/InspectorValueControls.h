@@ -42,6 +42,10 @@ public:
     void valueChanged(OVSlider& control) override;
     void endEdit(OVSlider& control) override;
     void doubleClicked(OVSlider& control, bool shift) override;
+    // A sprite was made or went away: the edit ends without reading the sprites it held (they may be gone)
+    // and records nothing; what it changed stays. Its control is released, so the rest of the drag and the
+    // release do nothing.
+    void abandonEdit();
 
     // The write path of one value (the controller's SetValueToSprite).
     void SetValueToSprite(int tag, float value, int row, bool shift);
@@ -56,4 +60,6 @@ private:
     std::function<std::vector<OVSlider*>(int)> mGroupControls;
     std::unique_ptr<OVUndoBracket> mBracket;
     std::vector<ZTSprite*> mEditSprites;
+    // The control whose edit holds the bracket.
+    OVSlider* mEditControl = nullptr;
 };

@@ -109,6 +109,7 @@ public:
     void SetSpriteAreaInfo();
     void UpdateSpriteNameAfterRenameSprite();
     void SetSpriteNameInInspector(const QString& name) override;
+    void AbandonValueEdit() override { mValueControls.abandonEdit(); }
     // Coalesced: the rows are shown again once the model is done, after the notices of one edit.
     void SpriteLinksChanged() override;
     void OpenScriptPane() override;
