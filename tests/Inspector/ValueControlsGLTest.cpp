@@ -268,3 +268,32 @@ TEST_F(ValueControlsGLTest, ASpriteTakenAwayWhileAControlIsHeldLetsTheEditGo)
         undoManager.removeAllActions();
     }
 }
+
+// Undo and redo wait for the release of a held control: taken meanwhile (Ctrl+Z undoing the creation of a
+// sprite of the edit), the step's redo would be lost and the edit's snapshot would name other sprites.
+TEST_F(ValueControlsGLTest, UndoAndRedoWaitForTheReleaseOfAHeldControl)
+{
+    load({cube("a", 37), cube("c", 50)});
+    ASSERT_NE(tree->AddNewItemWithDictToParentIndex(cube("Added", 20), tree->rootNode(), 1), nullptr);
+    endEvent();
+    select({{0}, {1}});
+    OVSlider* slider = control(Tag::kDuration);
+    mouse(slider, QEvent::MouseButtonPress, 40);
+    mouse(slider, QEvent::MouseMove, 40);
+    mouse(slider, QEvent::MouseMove, 52);
+    EXPECT_FALSE(undoManager.undo());
+    EXPECT_FALSE(undoManager.redo());
+    endEvent();
+    mouse(slider, QEvent::MouseButtonRelease, 52);
+    endEvent();
+    EXPECT_EQ(outline(), "a Added c");
+    EXPECT_EQ(sprite({1})->duration(), 112);
+    EXPECT_EQ(undoName(), "Set Duration");
+    ASSERT_TRUE(undoManager.undo());
+    EXPECT_EQ(sprite({1})->duration(), 100);
+    ASSERT_TRUE(undoManager.undo());
+    EXPECT_EQ(outline(), "a c");
+    ASSERT_TRUE(undoManager.redo());
+    ASSERT_TRUE(undoManager.redo());
+    EXPECT_EQ(sprite({1})->duration(), 112);
+}

@@ -245,8 +245,7 @@ TEST_F(ZTSpritesViewTest, ASpriteTakenAwayWhileItsBarIsHeldEndsThePressAndTheDra
         bool deleteKey;
     } cases[] = {{"pressed, Delete", false, true},
                  {"dragging, Delete", true, true},
-                 {"pressed, undo of its creation", false, false},
-                 {"dragging, undo of its creation", true, false}};
+                 {"pressed, undo of its creation", false, false}};
     for (const auto& held : cases) {
         SCOPED_TRACE(held.name);
         if (!held.deleteKey) {
@@ -301,6 +300,31 @@ TEST_F(ZTSpritesViewTest, ASpriteTakenAwayWhileItsBarIsHeldEndsThePressAndTheDra
         undoManager.removeAllActions();
         QTest::qWait(kPastDoubleClickMs);
     }
+}
+
+// A drag holds the undo model's snapshot from its first move to the release, so undo and redo wait for the
+// release: taken during the drag, a step's redo was lost and the drag recorded its sprite's place after
+// that step as the place to go back to.
+TEST_F(ZTSpritesViewTest, UndoAndRedoWaitForTheReleaseOfADraggedBar)
+{
+    dragBar(sprite({0}), 150, {160, 170});
+    ASSERT_EQ(sprite({0})->start(), 120.0f);
+    send(bars(), QEvent::MouseButtonPress, at(sprite({0}), 150), Qt::LeftButton);
+    send(bars(), QEvent::MouseMove, at(sprite({0}), 170), Qt::LeftButton);
+    ASSERT_NE(bars()->barDrag(), nullptr);
+    EXPECT_FALSE(undoManager.undo());
+    EXPECT_FALSE(undoManager.redo());
+    send(bars(), QEvent::MouseButtonRelease, at(sprite({0}), 170), Qt::NoButton);
+    endEvent();
+    EXPECT_EQ(sprite({0})->start(), 140.0f);
+
+    ASSERT_TRUE(undoManager.undo());
+    EXPECT_EQ(sprite({0})->start(), 120.0f);
+    ASSERT_TRUE(undoManager.undo());
+    EXPECT_EQ(sprite({0})->start(), 100.0f);
+    ASSERT_TRUE(undoManager.redo());
+    ASSERT_TRUE(undoManager.redo());
+    EXPECT_EQ(sprite({0})->start(), 140.0f);
 }
 
 TEST_F(ZTSpritesViewTest, KeyFrameMarkersMoveBetweenTheirNeighboursAndGoWhenDraggedOffWithCommand)

@@ -33,8 +33,10 @@ MenuItemValidation StageWindowCommandTarget::validateCommand(int tag) const
         item.enabled = false;
         return item;
     }
-    // Taking steps back while frames are being exported would change what is written.
-    item.enabled = !gIsExporting && (undo ? gUndoManager->canUndo() : gUndoManager->canRedo());
+    // Taking steps back while frames are being exported would change what is written; while the mouse holds
+    // an edit, steps wait for its release.
+    item.enabled = !gIsExporting && gUndoManager->canTakeSteps() &&
+                   (undo ? gUndoManager->canUndo() : gUndoManager->canRedo());
     item.title = undo ? gUndoManager->undoMenuItemTitle() : gUndoManager->redoMenuItemTitle();
     return item;
 }

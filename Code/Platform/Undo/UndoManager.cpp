@@ -111,9 +111,17 @@ void UndoManager::enableUndoRegistration()
     --mDisableCount;
 }
 
+// While registration is suspended an edit is half made (a control or a bar held): the inverses a step
+// registers as it is taken would be dropped, losing its redo, and the edit's own snapshot would no longer
+// be what it changed. Steps wait for the edit to end.
+bool UndoManager::canTakeSteps() const
+{
+    return mPhase == Phase::Normal && mOpenGroups.size() <= 1 && mDisableCount == 0;
+}
+
 bool UndoManager::undo()
 {
-    if (mPhase != Phase::Normal || mOpenGroups.size() > 1)
+    if (!canTakeSteps())
         return false;
     closeEventGroup();
     if (mUndoStack.empty())
@@ -123,7 +131,7 @@ bool UndoManager::undo()
 
 bool UndoManager::redo()
 {
-    if (mPhase != Phase::Normal || mOpenGroups.size() > 1)
+    if (!canTakeSteps())
         return false;
     closeEventGroup();
     if (mRedoStack.empty())

@@ -44,9 +44,11 @@ public:
     void enableUndoRegistration();
     bool isUndoRegistrationEnabled() const { return mDisableCount == 0; }
 
-    // Undo and redo the last step; false when there is none or an explicit group is still open.
+    // Undo and redo the last step; false when there is none, an explicit group is still open or registration
+    // is suspended (an edit is half made).
     bool undo();
     bool redo();
+    bool canTakeSteps() const;
     bool canUndo() const;
     bool canRedo() const;
     bool isUndoing() const { return mPhase == Phase::Undoing; }
