@@ -37,6 +37,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace SpriteFixtures;
 
 namespace {
@@ -172,6 +174,74 @@ TEST_F(CurveWindowTest, TheWindowShowsTheSelectedSpriteOnlyWhileOpen)
     gSpritesSelectedSprite = nullptr;
     beziers->SetContentsWithSelectedSprite();
     EXPECT_EQ(QString("Bezier"), beziers->beziersWindow().windowTitle());
+}
+
+// Closed, the window no longer follows the selection; the sprite it showed may then go (deleted, its
+// creation undone, its document replaced) while the model's notices of key edits still reach the window,
+// and opening it again shows the selection.
+TEST_F(CurveWindowTest, AClosedWindowLetsGoOfTheSpriteItShowed)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void()> takeAway;
+    } cases[] = {
+        {"deleted", [this] { tree->DeleteItem(node({0})); }},
+        {"its creation undone", [this] { ASSERT_TRUE(undoManager.undo()); }},
+        {"its document replaced", [this] { load({leaf("C")}); }},
+    };
+    for (const auto& gone : cases) {
+        SCOPED_TRACE(gone.name);
+        // A copy of A, made as one undo step, shown with its two curves.
+        const Dict copy = node({0})->GetDict();
+        ASSERT_NE(tree->AddNewItemWithDictToParentIndex(copy, tree->rootNode(), 0), nullptr);
+        endEvent();
+        gSpritesSelectedSprite = sprite({0});
+        beziers->SetContentsWithSelectedSprite();
+        ASSERT_EQ((std::vector<int>{0, 15}), shownAxes());
+        beziers->CloseBeziersWindow();
+
+        gone.takeAway();
+        endEvent();
+        notices->UpdateAllSpotPositions();
+        notices->UpdateSpotPositionsOfCurve(15);
+        notices->UpdateHandlesOfSpotOfCurve(1, 15);
+        EXPECT_TRUE(beziers->beziersSelectedSpots().empty());
+
+        gSpritesSelectedSprite = sprite({0});
+        beziers->OpenBezierWindow();
+        EXPECT_EQ(QString("Bezier - ") + sprite({0})->name(), beziers->beziersWindow().windowTitle());
+        undoManager.removeAllActions();
+    }
+}
+
+// Keys reach the program while a key point is held: its sprite taken away (Delete pressed for the timeline's
+// selection) ends the press and the drag, whose rest reads none of its key points or curves and records
+// nothing, so the deletion is the step to undo.
+TEST_F(CurveWindowTest, ASpriteTakenAwayWhileItsKeyIsHeldEndsTheGesture)
+{
+    for (const bool dragging : {false, true}) {
+        SCOPED_TRACE(dragging ? "dragging" : "pressed");
+        const Dict copy = node({0})->GetDict();
+        ASSERT_NE(tree->AddNewItemWithDictToParentIndex(copy, tree->rootNode(), 0), nullptr);
+        endEvent();
+        tree->SelectSprite(sprite({0}));
+        const QPointF key = keyOf(15, 1);
+        mouse(QEvent::MouseButtonPress, key);
+        if (dragging)
+            mouse(QEvent::MouseMove, key + QPointF(0, 5));
+        tree->DeleteSelectedItems();
+        endEvent();
+        ASSERT_EQ(outline(), "A B");
+        // Option: a key under the press is dragged even when not selected.
+        mouse(QEvent::MouseMove, key + QPointF(0, 20), Qt::AltModifier);
+        mouse(QEvent::MouseButtonRelease, key + QPointF(0, 20), Qt::AltModifier);
+        endEvent();
+        EXPECT_TRUE(undoManager.isUndoRegistrationEnabled());
+        EXPECT_EQ(QString("Delete A"), undoManager.undoActionName());
+        EXPECT_EQ(QPointF(150, 90), keyOf(15, 1));
+        undoManager.removeAllActions();
+    }
 }
 
 TEST_F(CurveWindowTest, DraggedKeysStopAtTheirLimitsAtEveryZoom)

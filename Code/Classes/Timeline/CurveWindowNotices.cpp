@@ -3,6 +3,12 @@
 #include "Timeline/CurveRulers.h"
 #include "Timeline/ZTBeziers.h"
 
+void CurveWindowNotices::ClearBarDragState()
+{
+    ForwardingTreeViews::ClearBarDragState();
+    mBeziers.spriteMadeOrGone();
+}
+
 void CurveWindowNotices::SetContentsWithSelectedSprite()
 {
     ForwardingTreeViews::SetContentsWithSelectedSprite();

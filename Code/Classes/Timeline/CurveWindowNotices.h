@@ -15,6 +15,7 @@ public:
     explicit CurveWindowNotices(ZTBeziers& beziers) : mBeziers(beziers) {}
 
     // TimelineHooks
+    void ClearBarDragState() override;
     void SetContentsWithSelectedSprite() override;
     void UpdateAllSpotPositions() override;
     void UpdateSpotPositionsOfCurve(int axis) override;

@@ -531,6 +531,23 @@ void ZTBezierView::endGesture()
     mClient.editEnded();
 }
 
+void ZTBezierView::abandonGesture()
+{
+    if (mGesture == Gesture::None && !mPressedSpot && !mPressedHandle)
+        return;
+    mGesture = Gesture::None;
+    mPressedSpot = nullptr;
+    mPressedHandle.reset();
+    mAutoscroll.stop();
+    mOverlays.rubberBand.reset();
+    mOverlays.angleGuide.shown = false;
+    mKeyDrag.reset();
+    mHandleDrag.reset();
+    mPaintMemory.liveAxes.clear();
+    mBracket.reset();
+    viewport()->update();
+}
+
 void ZTBezierView::mouseDoubleClickEvent(QMouseEvent* event)
 {
     if (gIsExporting || !event->modifiers().testFlag(Qt::ControlModifier)) {

@@ -59,6 +59,9 @@ public:
     void TurnOnBezierPathsFromIndex(int first, int last);
     void TranslateSelectedCurveXY(double dx, double dy);
     void removeSelectedSpots();
+    // Ends a press and its gesture without reading the key points or curves they held, which may be gone:
+    // what the gesture changed stays, unrecorded, and the mouse does nothing more until the next press.
+    void abandonGesture();
     // Puts the time ruler above the canvas and the value ruler left of it.
     void setRulers(QWidget* timeRuler, QWidget* valueRuler);
 

@@ -132,6 +132,13 @@ bool ZTBeziers::isOpen() const
     return mWindow->isVisible();
 }
 
+void ZTBeziers::spriteMadeOrGone()
+{
+    beziersView().abandonGesture();
+    if (!isOpen())
+        mState.setSprite(nullptr);
+}
+
 void ZTBeziers::SetContentsWithSelectedSprite()
 {
     if (!isOpen())

@@ -37,6 +37,10 @@ public:
     void OpenBezierWindow();
     void CloseBeziersWindow();
     bool isOpen() const;
+    // A sprite was made or went away: the canvas ends its gesture without reading the key points and curves
+    // it held, and a closed window lets go of the sprite it showed, which may be the one gone (an open one
+    // follows the selection, which never names a sprite gone; opening shows the selection again).
+    void spriteMadeOrGone();
 
     void SetContentsWithSelectedSprite() override;
     void UpdateSpotPositionsOfCurve(int axis);
