@@ -120,6 +120,38 @@ TEST_F(StageMouseGLTest, ADragInTheTopViewMovesXAndZAsOneUndoStep)
     EXPECT_FALSE(undoManager.canUndo()) << "one step for the whole drag";
 }
 
+// Keys reach the program while an object is dragged on the stage: the dragged sprite taken away (Delete, a
+// document opened) ends the drag, whose rest and release read nothing of it, and the step that took it away
+// undoes whole.
+TEST_F(StageMouseGLTest, ASpriteTakenAwayWhileItIsDraggedEndsTheDrag)
+{
+    for (const bool deleteKey : {true, false}) {
+        SCOPED_TRACE(deleteKey ? "Delete" : "another document");
+        load({rectangle("dragged", 0, 0, 0, 60), rectangle("other", 100, 0, 0, 60)});
+        const QPointF at = front(0, 0);
+        click(at);
+        ASSERT_EQ(gSpritesSelectedSprite, sprite({0}));
+        send(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+        send(QEvent::MouseMove, at + QPointF(5, 0), Qt::NoButton, Qt::LeftButton);
+        ASSERT_TRUE(view()->mouseHandler().isDragging());
+        if (deleteKey)
+            tree->DeleteSelectedItems();
+        else
+            load({rectangle("opened", 0, 0, 0, 60)});
+        undoManager.closeEventGroup();
+        EXPECT_FALSE(view()->mouseHandler().isDragging());
+        send(QEvent::MouseMove, at + QPointF(20, 0), Qt::NoButton, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, at + QPointF(20, 0), Qt::LeftButton, Qt::NoButton);
+        EXPECT_FLOAT_EQ(sprite({0})->GetTimeParameter(0), deleteKey ? 100 : 0);
+        if (deleteKey) {
+            EXPECT_EQ(undoManager.undoActionName(), "Delete dragged");
+            ASSERT_TRUE(undoManager.undo());
+            EXPECT_EQ(outline(), "dragged other");
+        }
+        undoManager.removeAllActions();
+    }
+}
+
 TEST_F(StageMouseGLTest, AFacePickNeverTakesAFaceOfAnObjectInFront)
 {
     load({item("cube", kCastKindCube, "ZTGLCube",

@@ -1,6 +1,7 @@
 #include "Stage/SpriteCameraMoves.h"
 
 #include "Animation/OVUndo.h"
+#include "Animation/OVUndoBracket.h"
 #include "Animation/ZTSprite.h"
 #include "Animation/ZTSprites.h"
 #include "Animation/ZTTreeNode.h"
@@ -49,20 +50,26 @@ SpriteCameraMoves::SpriteCameraMoves(ZTSprite& sprite, ZTGLCamera& camera) : mSp
 {
 }
 
+SpriteCameraMoves::~SpriteCameraMoves() = default;
+
 void SpriteCameraMoves::begin()
 {
-    if (!gUndoObj || mMemorized)
+    if (!gUndoObj || mUndo)
         return;
-    gUndoObj->MemorizeValuesForUndoWithSprites({&mSprite});
-    mMemorized = true;
+    mUndo = std::make_unique<OVUndoBracket>(gUndoObj, std::vector<ZTSprite*>{&mSprite});
 }
 
 void SpriteCameraMoves::end()
 {
-    if (!gUndoObj || !mMemorized)
+    if (!mUndo)
         return;
-    mMemorized = false;
-    gUndoObj->RegisterUndoSpritesWithActionName(QCoreApplication::translate("ZTGLView", "Camera Change"));
+    mUndo->commit(QCoreApplication::translate("ZTGLView", "Camera Change"));
+    mUndo.reset();
+}
+
+void SpriteCameraMoves::abandon()
+{
+    mUndo.reset();
 }
 
 const CameraRecord& SpriteCameraMoves::cameraRecord() const

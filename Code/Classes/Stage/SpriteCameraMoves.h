@@ -2,13 +2,18 @@
 
 #include "Stage/CameraMoves.h"
 
+#include <memory>
+
+class OVUndoBracket;
+
 class ZTGLCamera;
 class ZTSprite;
 
 // The moves of a view on its sprite-camera slot go to a camera object: that of the selected sprite when it
 // is a camera sprite that is on and plays at the current frame, else that of the only camera sprite
 // playing now. The object writes each move into its sprite's curves at the current frame; the sprite's
-// snapshot is taken by begin() and registered as one undo step, "Camera Change", by end().
+// snapshot is taken by begin() and registered as one undo step, "Camera Change", by end(), or dropped by
+// abandon() when a sprite was made or went away (perhaps this camera's).
 class SpriteCameraMoves : public CameraMoves
 {
 public:
@@ -31,9 +36,12 @@ public:
     static bool SelectedSpriteIsCamera();
 
     SpriteCameraMoves(ZTSprite& sprite, ZTGLCamera& camera);
+    ~SpriteCameraMoves() override;
 
     void begin();
     void end();
+    // Ends the moves without reading the sprite or its camera: what they changed stays, unrecorded.
+    void abandon();
 
     const CameraRecord& cameraRecord() const override;
     void CameraAddDistanceMoveTarget(float d, bool moveTarget) override;
@@ -47,5 +55,5 @@ public:
 private:
     ZTSprite& mSprite;
     ZTGLCamera& mCamera;
-    bool mMemorized = false;
+    std::unique_ptr<OVUndoBracket> mUndo;
 };

@@ -269,6 +269,13 @@ void StageDragGesture::showParameters(std::initializer_list<int> tags)
         CameraLightServices::current().SetCurrentValueToParameterOutletWithTag(tag);
 }
 
+void StageDragGesture::abandon()
+{
+    if (mSprite == gSpritesSelectedSprite)
+        finish();
+    mActive = false;
+}
+
 void StageDragGesture::finish()
 {
     if (!mActive)

@@ -55,6 +55,10 @@ public:
     // The release: resamples a key-framed sprite and remakes a sized 2D text texture. Later calls do
     // nothing; destruction finishes an open gesture.
     void finish();
+    // A sprite was made or went away, maybe the one dragged: the gesture ends, concluded as a release does
+    // while its sprite is still the selected one (the selection never names a sprite gone), else without
+    // reading it. Its undo step was recorded when it started.
+    void abandon();
 
     bool isActive() const { return mActive; }
 

@@ -340,6 +340,14 @@ void StageMouseHandler::mouseReleaseEvent(QMouseEvent* event)
     mIconHit.reset();
 }
 
+void StageMouseHandler::abandonSpriteDrag()
+{
+    if (!mSelectionDrag)
+        return;
+    mSelectionDrag->abandon();
+    mSelectionDrag.reset();
+}
+
 void StageMouseHandler::endDrags()
 {
     if (mSelectionDrag)

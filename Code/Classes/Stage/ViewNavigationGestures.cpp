@@ -119,6 +119,14 @@ void ViewNavigationGestures::endCameraDrag()
     mView.redrawSoon();
 }
 
+void ViewNavigationGestures::abandonSpriteCameraDrag()
+{
+    if (!mSpriteMoves)
+        return;
+    mSpriteMoves->abandon();
+    endCameraDrag();
+}
+
 void ViewNavigationGestures::takeModifiers(Qt::KeyboardModifiers modifiers)
 {
     modifiers &= Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;

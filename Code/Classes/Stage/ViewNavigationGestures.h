@@ -32,6 +32,9 @@ public:
     void beginCameraDrag(QPointF stagePoint);
     void beginScrub(QPointF stagePoint);
     bool isActive() const { return mDrag || mScrub; }
+    // A sprite was made or went away: a drag of a camera sprite ends without reading it or its camera,
+    // recording nothing, and the view shows the camera it showed before.
+    void abandonSpriteCameraDrag();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

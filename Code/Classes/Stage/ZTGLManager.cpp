@@ -18,6 +18,7 @@
 #include "Stage/FullScreenStageSurface.h"
 #include "Stage/GridSettingsDialog.h"
 #include "Stage/StageCommands.h"
+#include "Stage/StageGestureNotices.h"
 #include "Stage/StageKeys.h"
 #include "Stage/StageSpriteSelection.h"
 #include "Stage/StageViewGlobals.h"
@@ -111,6 +112,7 @@ ZTGLManager::ZTGLManager(Dict* preferences, QWidget* stageParent) : mPreferences
     gPickSprites.clear();
     mStageArea = new ZTStageArea(stageParent);
     mOwnsStageArea = stageParent == nullptr;
+    mGestureNotices = std::make_unique<StageGestureNotices>();
     QObject::connect(mStageArea->mainView(), &ZTGLView::contextReady, [this] { setUpRenderer(); });
     // In full screen the stage keys come from the full-screen window.
     mStageKeys = [](QKeyEvent* event, bool pressed) {

@@ -19,6 +19,7 @@ class MediaTexture;
 class QKeyEvent;
 class QWidget;
 class StageCommands;
+class StageGestureNotices;
 class ZTBigWindow;
 class ZTGLView;
 class ZTSprite;
@@ -163,4 +164,6 @@ private:
     bool mWasStageWindowGrouped = false;
     std::function<void()> mToggleOneWindow;
     std::function<void(QKeyEvent*, bool)> mStageKeys;
+    // Last, so that it leaves the chain of notices first.
+    std::unique_ptr<StageGestureNotices> mGestureNotices;
 };

@@ -1009,6 +1009,12 @@ bool ZTGLView::isNavigating() const
     return mNavigation->isActive();
 }
 
+void ZTGLView::abandonSpriteGestures()
+{
+    mMouse->abandonSpriteDrag();
+    mNavigation->abandonSpriteCameraDrag();
+}
+
 QPointF ZTGLView::stagePointOf(QPointF widgetPoint) const
 {
     const qreal ratio = devicePixelRatioF();

@@ -205,6 +205,9 @@ public:
     void DragAnimationForwardBack(const QMouseEvent* event);
     // A camera drag or a scrub is running.
     bool isNavigating() const;
+    // A sprite was made or went away: a drag of the selection or of a camera sprite ends without reading
+    // the sprites it held.
+    void abandonSpriteGestures();
     // Stage coordinates (device pixels, y up from the bottom-left) of a point in widget coordinates.
     QPointF stagePointOf(QPointF widgetPoint) const;
 
