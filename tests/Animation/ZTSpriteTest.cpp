@@ -379,6 +379,50 @@ TEST_F(ZTSpriteTest, SettingAConstantReplacesIt)
     EXPECT_EQ(valueAt(*sprite, 1, 0), -8.0f);
 }
 
+// "nan" and "inf" are numbers to the inspector's fields. Such a value typed at a key made the key not a
+// number, and every value typed later was added to it as a difference: the axis could not be set again.
+TEST_F(ZTSpriteTest, ValuesThatAreNotFiniteChangeNothing)
+{
+    const Dict child = groupItem("C", groupSpriteDict(20, 30));
+    ZTSprite* sprite =
+        load(groupSpriteDict(10, 40,
+                             Dict{{"kTimeGenPosX", curveThrough({{0, 0}, {20, 100}, {40, 0}}).toValue()},
+                                  {"kTimeGenPosY", 3.0}}),
+             {child});
+    const ZTSprite* nested = mRoot->childAtIndex(0)->childAtIndex(0)->sprite();
+    const Dict before = sprite->GetUndoSpriteDict();
+    const Dict nestedBefore = nested->GetUndoSpriteDict();
+    const int tags[] = {0, 1, ZTSprite::kTagStart, ZTSprite::kTagEnd, ZTSprite::kTagDuration};
+    for (const float value : {NAN, INFINITY, -INFINITY}) {
+        // At a key, between keys, on a constant.
+        for (const int frame : {30, 35}) {
+            gPlayBackTime = frame;
+            for (const int tag : tags)
+                sprite->SetTimeParameterTo(tag, value);
+        }
+    }
+    EXPECT_EQ(sprite->GetUndoSpriteDict(), before);
+    EXPECT_EQ(nested->GetUndoSpriteDict(), nestedBefore);
+    gPlayBackTime = 30;
+    sprite->SetTimeParameterTo(0, 7);
+    EXPECT_EQ(valueAt(*sprite, 0, 30), 7.0f);
+}
+
+// Typed over a key near the largest float of the other sign, the difference overflowed a float to infinity.
+TEST_F(ZTSpriteTest, AValueFarFromTheKeyIsReachedWithoutOverflow)
+{
+    ZTSprite* sprite = load(groupSpriteDict(
+        0, 40, Dict{{"kTimeGenPosX", curveThrough({{0, -3e38}, {20, 0}, {40, 0}}).toValue()}}));
+    gPlayBackTime = 0;
+    sprite->SetTimeParameterTo(0, 3e38f);
+    EXPECT_FLOAT_EQ(valueAt(*sprite, 0, 0), 3e38f);
+    gPlayBackTime = 10;
+    sprite->SetTimeParameterTo(0, -3e38f);
+    for (int frame = 0; frame <= 40; ++frame)
+        EXPECT_TRUE(std::isfinite(valueAt(*sprite, 0, frame))) << frame;
+    EXPECT_FLOAT_EQ(valueAt(*sprite, 0, 10), -3e38f);
+}
+
 TEST_F(ZTSpriteTest, LockedSpriteIgnoresValuesAndTiming)
 {
     ZTSprite* sprite = load(groupSpriteDict(0, 10, Dict{{"kTimeGenPosY", 3.0}}));

@@ -577,7 +577,9 @@ float ZTSprite::GetTimeParameter(int tag) const
 
 void ZTSprite::SetTimeParameterTo(int tag, float value)
 {
-    if (GetLocked())
+    // "nan" and "inf" read as numbers where a value is typed; a key raised by them could never be set again,
+    // since every later difference from it is not a number either.
+    if (GetLocked() || !std::isfinite(value))
         return;
     if (tag >= kTagStart && tag <= kTagDuration) {
         SetTimingTo(tag, std::trunc(value));
@@ -588,7 +590,8 @@ void ZTSprite::SetTimeParameterTo(int tag, float value)
             mCast->SetTimeParameterTo(tag, value);
         return;
     }
-    const float d = value - GetTimeParameter(tag);
+    // In double: the difference of two floats of opposite signs near the largest one overflows a float.
+    const double d = double(value) - double(GetTimeParameter(tag));
     AxisEntry& entry = mAnimationCodeArray[tag];
     if (SeeIfPlayBackTimeIsKeyFrameForPos(tag)) {
         CollectKeyFrameElementsAtGlobalTime(gPlayBackTime);
@@ -665,7 +668,7 @@ void ZTSprite::CollectKeyFrameElementsAtGlobalTime(int frame)
     }
 }
 
-void ZTSprite::IncrementKeyFrameValueIncrement(int axis, float d)
+void ZTSprite::IncrementKeyFrameValueIncrement(int axis, double d)
 {
     BezierPath* curve = axisCurve(axis);
     if (!curve)

@@ -126,7 +126,7 @@ public:
     void SeeIfPlayBackTimeIsKeyFrame();
     void CollectKeyFrameElementsAtGlobalTime(int frame);
     const std::vector<KeyFrameElement>& gKeyFrameElements() const { return mKeyFrameElements; }
-    void IncrementKeyFrameValueIncrement(int axis, float d);
+    void IncrementKeyFrameValueIncrement(int axis, double d);
     const std::vector<int>& CollectKeyFrameMarkerLocations();
     const std::vector<int>& gKeyFramesLocations() const { return mKeyFramesLocations; }
     int gDraggedKeyFrame() const { return mDraggedKeyFrame; }
