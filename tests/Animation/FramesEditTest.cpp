@@ -85,6 +85,45 @@ TEST_F(FramesEditTest, ADeletionNeverMakesASpanningSpriteShorterThanFourFrames)
     EXPECT_EQ(sprite({0})->durationFrames(), 4);
 }
 
+// Keys "frame:value" of an axis, in the curve's order.
+QString keysOfAxis(const ZTSprite& sprite, int axis)
+{
+    QStringList keys;
+    const BezierPath* curve = sprite.axisEntry(axis).curve();
+    for (int i = 0; curve && i < curve->elementCount(); ++i) {
+        const QPointF key = KeyFrameCurve::keyPoint(*curve, i);
+        keys << QString("%1:%2").arg(key.x() + sprite.start()).arg(key.y());
+    }
+    return keys.join(' ');
+}
+
+// Keys were visited from the last frame back, so a key pulled back landed on a frame still to be visited:
+// there it was collected with the keys of the other axes, and moved a second time or removed with the deleted
+// ones.
+TEST_F(FramesEditTest, EveryAxisKeepsItsOwnKeysAcrossADeletion)
+{
+    ZTSprite& span = *sprite({0});
+    span.setAxisEntry(1, AxisEntry(curveThrough({{10, 0}, {50, 1}, {80, 2}})));
+    span.setAxisEntry(2, AxisEntry(curveThrough({{10, 0}, {30, 1}, {70, 2}, {95, 3}})));
+    FramesEdit(*tree, clock, &undoManager).DeleteFrames(20, everySprite(40, false));
+
+    EXPECT_EQ(keysOfAxis(span, 0), "10:0 40:1 70:2");
+    EXPECT_EQ(keysOfAxis(span, 1), "10:0 60:2");
+    EXPECT_EQ(keysOfAxis(span, 2), "10:0 30:1 50:2 75:3");
+}
+
+// The key at the far edge of the deleted frames lands on the edit frame, where its axis may have a key
+// already: it takes that key's place rather than making a second key on the frame.
+TEST_F(FramesEditTest, AKeyPulledOntoTheFrameReplacesTheKeyThere)
+{
+    ZTSprite& span = *sprite({0});
+    span.setAxisEntry(1, AxisEntry(curveThrough({{40, 5}, {60, 6}})));
+    FramesEdit(*tree, clock, &undoManager).DeleteFrames(20, everySprite(40, false));
+
+    EXPECT_EQ(keysOfAxis(span, 0), "10:0 40:1 70:2");
+    EXPECT_EQ(keysOfAxis(span, 1), "40:6");
+}
+
 TEST_F(FramesEditTest, OnlyTheRequestedSpritesChange)
 {
     FramesEditRequest request = everySprite(40, false);

@@ -398,19 +398,40 @@ void KeyFrameEditor::MoveKeyFrameElementsToGlobalTime(float frame)
 void KeyFrameEditor::ShiftPointsAfterTo(int frame, int shift)
 {
     TimelineHooks::current().HideKeyFramesMarkers();
-    const std::vector<int> locations = mSprite.CollectKeyFrameMarkerLocations();
-    // From the last key back, so keys moved later in time never land on keys not yet visited.
-    for (auto location = locations.rbegin(); location != locations.rend(); ++location) {
-        const int keyFrame = static_cast<int>(*location + mSprite.start());
+    std::vector<int> locations = mSprite.CollectKeyFrameMarkerLocations();
+    // Keys move away from the frames still to be visited: a key moved onto one of them would be collected
+    // there with the keys of other axes, and removed or moved a second time.
+    if (shift > 0)
+        std::reverse(locations.begin(), locations.end());
+    for (const int location : locations) {
+        const int keyFrame = static_cast<int>(location + mSprite.start());
         if (keyFrame <= frame)
             continue;
-        mSprite.CollectKeyFrameElementsAtGlobalTime(keyFrame);
-        if (shift < 0 && keyFrame - frame < -shift)
+        if (shift < 0 && keyFrame - frame < -shift) {
+            mSprite.CollectKeyFrameElementsAtGlobalTime(keyFrame);
             removeCollectedKeys();
-        else
-            MoveKeyFrameElementsToGlobalTime(static_cast<float>(keyFrame + shift));
+            continue;
+        }
+        // The keys at the far edge of a deletion land on `frame`: there they take the place of a key of their
+        // own axis, so that no curve holds two keys on one frame.
+        if (shift < 0 && keyFrame + shift == frame)
+            removeKeysMetAt(keyFrame, frame);
+        mSprite.CollectKeyFrameElementsAtGlobalTime(keyFrame);
+        MoveKeyFrameElementsToGlobalTime(static_cast<float>(keyFrame + shift));
     }
     mSprite.CollectKeyFrameMarkerLocations();
+}
+
+void KeyFrameEditor::removeKeysMetAt(int movingFrame, int frame)
+{
+    for (int axis = 0; axis < kAxisCount; ++axis) {
+        const BezierPath* curve = mSprite.axisCurve(axis);
+        if (!curve || KeyFrameCurve::keyElementAtFrame(*curve, localFrame(movingFrame)) < 0)
+            continue;
+        const int met = KeyFrameCurve::keyElementAtFrame(*curve, localFrame(frame));
+        if (met >= 0)
+            RemovePointFromAxis(KeyFrameCurve::keyPoint(*curve, met), axis);
+    }
 }
 
 void KeyFrameEditor::removeCollectedKeys()

@@ -71,8 +71,8 @@ public:
 
     void MoveKeyFrameElementsToGlobalTime(float frame);
     // Moves the whole key frames after timeline frame `frame` by `shift` frames; with a negative shift the
-    // keys strictly inside the deleted span go and a key at its far edge lands on `frame`. The insert and
-    // delete frames commands send it and record the undo themselves.
+    // keys strictly inside the deleted span go and a key at its far edge lands on `frame`, in place of the
+    // key its axis has there. The insert and delete frames commands send it and record the undo themselves.
     void ShiftPointsAfterTo(int frame, int shift);
     void RemoveAllPointsFromKeyFrame();
     std::array<bool, 76> CollectKeyFrameOnOff(int frame) const;
@@ -107,6 +107,8 @@ private:
     void recordUndo(const char* actionName);
     void addKeyAtCurrentFrame(int axis);
     void removeCollectedKeys();
+    // Removes the key at `frame` of every axis that has a key at `movingFrame`.
+    void removeKeysMetAt(int movingFrame, int frame);
     void refreshAfterCommand();
     std::optional<QPointF> neighbourKey(int axis, bool next) const;
 
