@@ -309,4 +309,27 @@ TEST_F(KeyFrameEditorTest, PastedSpriteValuesAreCopiesAndACopiedSpriteOfNoLength
     EXPECT_EQ(textOf(b.axisEntry(2)), "M 0 0 | L 100 1");
 }
 
+// A new start or duration pasted on a folder moves or resizes the sprites nested in it too; only the folder
+// was recorded, so undoing the paste left them where the paste had put them.
+TEST_F(KeyFrameEditorTest, UndoingValuesPastedOnAFolderPutsBackItsNestedSprites)
+{
+    load({leaf("A", 0, 60),
+          groupItem("F", groupSpriteDict(100, 100), {leaf("f1", 120, 50), leaf("f2", 150, 40)}, true)});
+    KeyFrameEditor(*sprite({0})).CopySpriteValues();
+    gSpriteValuesClipboard->set("paramTagsToPaste", ValueArray{0});
+    gSpriteValuesClipboard->set("changeStart", true);
+    gSpriteValuesClipboard->set("changeDuration", true);
+    const QByteArray before = xml();
+    KeyFrameEditor(*sprite({1})).PasteSpriteValues();
+    endEvent();
+    const QByteArray after = xml();
+    EXPECT_EQ(sprite({1, 0})->startFrame(), 20);
+    EXPECT_EQ(sprite({1, 1})->durationFrames(), 0);
+
+    ASSERT_TRUE(undoManager.undo());
+    EXPECT_EQ(xml(), before);
+    ASSERT_TRUE(undoManager.redo());
+    EXPECT_EQ(xml(), after);
+}
+
 } // namespace

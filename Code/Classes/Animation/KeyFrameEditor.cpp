@@ -7,6 +7,7 @@
 #include "Animation/SpriteTreeViews.h"
 #include "Animation/TimelineHooks.h"
 #include "Animation/ZTSprite.h"
+#include "Animation/ZTTreeNode.h"
 #include "Objects/AnimatableParameterTable.h"
 #include "Objects/AnimationGlobals.h"
 #include "Objects/CastKind.h"
@@ -692,8 +693,15 @@ void KeyFrameEditor::PasteSpriteValues()
     if (!gSpriteValuesClipboard || mSprite.GetLocked())
         return;
     const Dict clipboard = *gSpriteValuesClipboard;
-    if (gUndoObj)
-        gUndoObj->RegisterUndoSprite2DictForUndo(mSprite);
+    if (gUndoObj) {
+        // A folder's new start or duration moves or resizes every sprite nested in it as well.
+        const bool changesTiming = clipboard.getBool("changeStart") || clipboard.getBool("changeDuration");
+        const std::vector<ZTSprite*> changed = changesTiming && mSprite.mItem()
+                                                   ? mSprite.mItem()->SpritesDescendentOfItem()
+                                                   : std::vector<ZTSprite*>{&mSprite};
+        for (ZTSprite* sprite : changed)
+            gUndoObj->RegisterUndoSprite2DictForUndo(*sprite);
+    }
     if (clipboard.getBool("changeStart"))
         mSprite.SetTimingTo(ZTSprite::kTagStart, clipboard.getFloat("start"));
     if (clipboard.getBool("changeDuration"))
