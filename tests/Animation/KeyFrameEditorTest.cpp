@@ -93,6 +93,9 @@ const EditorCurveCase kCurveCases[] = {
      [](KeyFrameEditor& e, ZTSprite&) { e.AddKeyFrames(0); }, "M 10 0 | L 50 1 | C 100 1 100 1 150 1"},
     {"AddKeyBeforeTheSpanTakesTheFirstTableEntry", "M 10 4 | L 50 8", -20,
      [](KeyFrameEditor& e, ZTSprite&) { e.AddKeyFrames(0); }, "M -20 4 | C -12.5 4 2.5 4 10 4 | L 50 8"},
+    // A bar scaled or a key dragged leaves keys between frames: the first key at 10.6 is the key of frame 10.
+    {"AddKeyOnTheFrameOfAFirstKeyLaterInThatFrame", "M 10.6 5 | L 50 5", 10,
+     [](KeyFrameEditor& e, ZTSprite&) { e.AddKeyFrames(0); }, "M 10 5 | L 50 5"},
     {"RemoveOnlyKeyLeavesItsValue", "M 10 4", 10, [](KeyFrameEditor& e, ZTSprite&) { e.RemoveKeyFrames(0); },
      "const 4"},
     {"RemoveMiddleKey", "M 10 0 | L 30 1 | L 50 0", 30,

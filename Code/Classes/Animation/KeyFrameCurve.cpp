@@ -265,7 +265,10 @@ void KeyFrameCurve::InsertPoint(const QPointF& point, BezierPath& curve, Segment
         return;
     }
     const QPointF firstKey = keyOf(elements.front());
-    if (point.x() < firstKey.x()) {
+    const int frame = curveFrameOf(point.x());
+    // A first key moved within its frame (a bar scaled, a key dragged) still holds that frame: a point before
+    // it on the same frame takes its place, as a point on any other key's frame does.
+    if (frame < curveFrameOf(firstKey.x())) {
         const double h = handleLength(point.x(), firstKey.x());
         std::vector<Element> rebuilt{
             moveTo(point), curveTo({point.x() + h, point.y()}, {firstKey.x() - h, firstKey.y()}, firstKey)};
@@ -275,7 +278,7 @@ void KeyFrameCurve::InsertPoint(const QPointF& point, BezierPath& curve, Segment
         rebuild(curve, rebuilt);
         return;
     }
-    if (point.x() == firstKey.x()) {
+    if (point.x() <= firstKey.x()) {
         elements.front() = moveTo(point);
         if (elements.size() > 1 && elements[1].type == ElementType::CurveTo) {
             const QPointF next = elements[1].points[2];
@@ -287,7 +290,6 @@ void KeyFrameCurve::InsertPoint(const QPointF& point, BezierPath& curve, Segment
         return;
     }
 
-    const int frame = curveFrameOf(point.x());
     std::vector<Element> rebuilt;
     size_t i = 0;
     while (i < elements.size() && curveFrameOf(keyOf(elements[i]).x()) < frame)
