@@ -113,7 +113,9 @@ void sample(const BezierPath& curve, std::span<float> table)
 
     int i = 0;
     const float first = tableValue(points.front().y());
-    for (const int holdEnd = std::min(truncated(points.front().x()), n); i < holdEnd; ++i)
+    // Held up to the first key, also on its frame when it lies later within it (the first sampler followed
+    // the first segment back there, beyond the key).
+    for (; i < n && i < points.front().x(); ++i)
         table[i] = first;
     for (size_t k = 0; k + 1 < points.size() && i < n; ++k) {
         const double x1 = points[k].x(), y1 = points[k].y();

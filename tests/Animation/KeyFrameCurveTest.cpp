@@ -73,7 +73,17 @@ INSTANTIATE_TEST_SUITE_P(
                                    {{0, 0}, {10, 10}, {10, 50}, {20, 50}},
                                    20,
                                    {{0, 0}, {5, 5}, {20, 50}}},
-                      SamplingCase{"DurationZeroHasOneEntry", {{0, 1}, {10, 11}}, 0, {{0, 1}}}),
+                      SamplingCase{"DurationZeroHasOneEntry", {{0, 1}, {10, 11}}, 0, {{0, 1}}},
+                      // A bar scaled leaves keys between frames; the frame of the first key holds its value
+                      // rather than the first segment's, followed back beyond the key.
+                      SamplingCase{"FrameOfAFirstKeyLaterInItHoldsTheKey",
+                                   {{10.5, 0}, {11, 1000}, {20, 1000}},
+                                   20,
+                                   {{9, 0}, {10, 0}, {11, 1000}, {20, 1000}}},
+                      SamplingCase{"FirstKeyBeforeZeroWithinFrameZeroHoldsNothing",
+                                   {{-0.5, 0}, {1.5, 100}},
+                                   3,
+                                   {{0, 25}, {1, 75}, {2, 100}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(KeyFrameCurveSampling, CubicSegmentFollowsTheCurveBetweenItsKeys)

@@ -164,7 +164,8 @@ void KeyFrameCurve::sampleBetweenKeys(const BezierPath& curve, int fromKey, int 
     const int n = static_cast<int>(table.size());
     // Where sample() stands on reaching the first key: its hold ends there. On reaching a later key it has
     // filled every frame up to that key's, since no point before it lies later.
-    const int holdEnd = std::clamp(curveFrameOf(keyPoint(curve, 0).x()), 0, n);
+    const double firstX = keyPoint(curve, 0).x();
+    const int holdEnd = firstX > 0.0 ? static_cast<int>(std::min(std::ceil(firstX), double(n))) : 0;
     const double afterKey = std::floor(keyPoint(curve, fromKey).x()) + 1.0;
     const int from =
         fromKey == 0 ? holdEnd : static_cast<int>(std::clamp(afterKey, double(holdEnd), double(n)));
@@ -227,7 +228,9 @@ void KeyFrameCurve::followPolyline(std::span<const QPointF> points, std::span<fl
     const int n = static_cast<int>(table.size());
     int i = 0;
     const float first = tableValue(points.front().y());
-    for (const int holdEnd = std::min(curveFrameOf(points.front().x()), n); i < holdEnd; ++i)
+    // Every frame before the first key holds its value, also the frame of a first key that lies later within
+    // it: the first segment, followed back to that frame, would give a value the curve never takes.
+    for (const double firstX = points.front().x(); i < n && i < firstX; ++i)
         table[i] = first;
     i = followSegments(points, i, table);
     const float last = tableValue(points.back().y());
