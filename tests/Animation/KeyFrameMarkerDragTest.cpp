@@ -65,6 +65,47 @@ TEST_F(KeyFrameMarkerDragTest, TheLastKeyStaysInsideTheSpan)
     EXPECT_EQ(drag->maxFrame(), 200);
 }
 
+// Only the selected sprite's key frames bounded the drag: the keys of another selected sprite passed their
+// own neighbours, or met them on one frame, leaving curves out of time order.
+TEST_F(KeyFrameMarkerDragTest, NoMovingKeyMeetsOrPassesANeighbourOfItsOwnCurve)
+{
+    sprite({1})->setAxisEntry(1, AxisEntry(curveThrough({{120, 0}, {150, 1}, {170, 2}, {250, 3}})));
+    auto drag = KeyFrameMarkerDrag::begin(150);
+    ASSERT_TRUE(drag);
+    EXPECT_EQ(drag->minFrame(), 121);
+    EXPECT_EQ(drag->maxFrame(), 169);
+    EXPECT_EQ(drag->moveTo(190, false), 169);
+    drag->finish();
+    EXPECT_EQ(keys(*sprite({0}), 0), (std::vector<int>{100, 169, 200}));
+    EXPECT_EQ(keys(*sprite({1}), 1), (std::vector<int>{120, 169, 170, 250}));
+
+    // A sprite with no key at the frame moves nothing and bounds nothing.
+    sprite({1})->setAxisEntry(1, AxisEntry(curveThrough({{110, 0}, {190, 1}})));
+    drag = KeyFrameMarkerDrag::begin(169);
+    ASSERT_TRUE(drag);
+    EXPECT_EQ(drag->minFrame(), 101);
+    EXPECT_EQ(drag->maxFrame(), 199);
+}
+
+// Keys may lie before or after the sprite's span (added while the time marker was outside it). The span's
+// bounds were applied after the neighbours', so such a key was pulled onto the key at the span's edge.
+TEST_F(KeyFrameMarkerDragTest, AKeyOutsideTheSpanIsNeverPulledOntoItsNeighbour)
+{
+    sprite({0})->setAxisEntry(0, AxisEntry(curveThrough({{-45, 3}, {0, 0}, {50, 1}, {100, 2}, {130, 4}})));
+    auto drag = KeyFrameMarkerDrag::begin(55);
+    ASSERT_TRUE(drag);
+    EXPECT_EQ(drag->minFrame(), 55);
+    EXPECT_EQ(drag->maxFrame(), 99);
+    EXPECT_EQ(drag->moveTo(120, false), 99);
+    drag->finish();
+    EXPECT_EQ(keys(*sprite({0}), 0), (std::vector<int>{99, 100, 150, 200, 230}));
+
+    drag = KeyFrameMarkerDrag::begin(230);
+    ASSERT_TRUE(drag);
+    EXPECT_EQ(drag->minFrame(), 201);
+    EXPECT_EQ(drag->maxFrame(), 230);
+}
+
 TEST_F(KeyFrameMarkerDragTest, ADragBackToItsFrameLeavesNoUndoStep)
 {
     auto drag = KeyFrameMarkerDrag::begin(150);

@@ -22,26 +22,36 @@ std::unique_ptr<KeyFrameMarkerDrag> KeyFrameMarkerDrag::begin(int frame)
     return std::unique_ptr<KeyFrameMarkerDrag>(new KeyFrameMarkerDrag(frame, gMultiSelectedSprites));
 }
 
-// The neighbours are the selected sprite's key frames; a key stays one frame clear of them, so keys of one
-// curve never meet or change order.
+// The neighbours are the key frames of the selected sprite and of every sprite with keys that move; a key
+// stays one frame clear of them, so keys of one curve never meet or change order.
 KeyFrameMarkerDrag::KeyFrameMarkerDrag(int frame, std::vector<ZTSprite*> sprites)
     : mStartFrame(frame), mFrame(frame), mSprites(std::move(sprites))
 {
     ZTSprite& selected = *gSpritesSelectedSprite;
-    mMinFrame = 0;
-    mMaxFrame = gEndTime;
-    for (const int location : selected.CollectKeyFrameMarkerLocations()) {
-        const int keyFrame = selected.startFrame() + location;
-        if (keyFrame < frame)
-            mMinFrame = std::max(mMinFrame, keyFrame + 1);
-        else if (keyFrame > frame)
-            mMaxFrame = std::min(mMaxFrame, keyFrame - 1);
+    // Within the selected sprite's span and the animation; a key that lies outside them (keys may be added
+    // anywhere) goes no further out, and the span never pulls it onto or past a neighbour.
+    const int spanEnd = std::min(gEndTime, int(std::trunc(selected.start() + selected.duration())));
+    mMinFrame = std::min(selected.startFrame(), frame);
+    mMaxFrame = std::max(spanEnd, frame);
+    keepBetweenNeighbours(selected);
+    for (ZTSprite* sprite : mSprites) {
+        sprite->CollectKeyFrameElementsAtGlobalTime(frame);
+        if (!sprite->gKeyFrameElements().empty())
+            keepBetweenNeighbours(*sprite);
     }
-    mMinFrame = std::max(mMinFrame, selected.startFrame());
-    mMaxFrame = std::min(mMaxFrame, int(std::trunc(selected.start() + selected.duration())));
-    mMaxFrame = std::max(mMaxFrame, mMinFrame);
     mUndo = std::make_unique<OVUndoBracket>(gUndoObj, mSprites);
     collectAt(frame);
+}
+
+void KeyFrameMarkerDrag::keepBetweenNeighbours(ZTSprite& sprite)
+{
+    for (const int location : sprite.CollectKeyFrameMarkerLocations()) {
+        const int keyFrame = sprite.startFrame() + location;
+        if (keyFrame < mStartFrame)
+            mMinFrame = std::max(mMinFrame, keyFrame + 1);
+        else if (keyFrame > mStartFrame)
+            mMaxFrame = std::min(mMaxFrame, keyFrame - 1);
+    }
 }
 
 KeyFrameMarkerDrag::~KeyFrameMarkerDrag()

@@ -10,9 +10,10 @@
 class ZTSprite;
 
 // A drag of a key-frame marker of the timeline's ruler: the keys of every multi-selected sprite at the
-// marker's frame move together, never past the neighbouring key frames of the selected sprite nor out of its
-// span, as one undo step "Move KeyFrame". Dragged off the ruler with Command, the keys go instead, as one
-// step "Delete KeyFrame" that puts them back where they were before the drag.
+// marker's frame move together, never onto or past a neighbouring key frame of the selected sprite or of any
+// sprite whose keys move, nor out of the selected sprite's span, as one undo step "Move KeyFrame". Dragged
+// off the ruler with Command, the keys go instead, as one step "Delete KeyFrame" that puts them back where
+// they were before the drag.
 class KeyFrameMarkerDrag
 {
 public:
@@ -37,6 +38,8 @@ public:
 
 private:
     KeyFrameMarkerDrag(int frame, std::vector<ZTSprite*> sprites);
+    // Keeps the drag between the sprite's key frames before and after the start frame.
+    void keepBetweenNeighbours(ZTSprite& sprite);
     void collectAt(int frame);
     void moveKeysTo(int frame);
 
