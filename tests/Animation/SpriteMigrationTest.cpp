@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 Dict spriteDictOf(const QString& className, Dict castExtras = {})
@@ -200,6 +202,18 @@ TEST_F(OldestForm, ShortArraysGetTheAnchorSlotsAndConstantsWinOverCurves)
     EXPECT_EQ(KeyFrameCurve::keyPoint(*entries[16].curve(), 0).y(), 13.0);
     EXPECT_EQ(entries[15], AxisEntry(30.0f));
     EXPECT_EQ(entries[40], AxisEntry(0.0f));
+}
+
+// A constant that is not finite as a float became a key's value once a key was added on its axis; the curve
+// was then refused whole when the document was read again.
+TEST_F(OldestForm, ConstantsThatAreNotFiniteAreLeftOut)
+{
+    const Dict cast{{"className", "ZTGLCube"},
+                    {"scalarValuesDict", Dict{{"kXPosValue", std::nan("")}, {"kFadeValue", 1e39}}}};
+    const std::array<AxisEntry, 76> entries =
+        SpriteMigration::UpdateBezierPaths(curvesArray(23), cast, kCastKindCube);
+    EXPECT_TRUE(entries[0].isAnimated());
+    EXPECT_TRUE(entries[15].isAnimated());
 }
 
 TEST_F(OldestForm, OldTubeKeepsCurvesItsKindDoesNotAnimate)

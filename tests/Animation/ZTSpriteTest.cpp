@@ -262,6 +262,20 @@ TEST_F(ZTSpriteTest, UnreadableCurveBecomesZeroWithALogLine)
     EXPECT_TRUE(log.contains("kTimeGenPosX"));
 }
 
+// Constants are read as a curve's points are: one that is not finite as a float gave a key added on its axis
+// its value, and the curve was then refused whole when the document was read again.
+TEST_F(ZTSpriteTest, ConstantsThatAreNotFiniteBecomeZeroWithALogLine)
+{
+    LogCapture log;
+    ZTSprite* sprite = load(groupSpriteDict(
+        0, 10, Dict{{"kTimeGenPosX", std::nan("")}, {"kTimeGenPosY", 1e39}, {"kTimeGenPosZ", -HUGE_VAL}}));
+    ASSERT_TRUE(sprite);
+    for (int axis = 0; axis < 3; ++axis) {
+        EXPECT_EQ(sprite->axisEntry(axis), AxisEntry(0.0f)) << axis;
+        EXPECT_TRUE(log.contains(AnimatableParameterTable::TimeKeyFromIndex(axis))) << axis;
+    }
+}
+
 TEST_F(ZTSpriteTest, ValuesAreReadFromTheTablesOnlyInsideTheSpan)
 {
     ZTSprite* sprite =

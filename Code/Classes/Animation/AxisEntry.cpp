@@ -1,5 +1,6 @@
 #include "Animation/AxisEntry.h"
 
+#include <cmath>
 #include <cstring>
 #include <utility>
 
@@ -94,8 +95,16 @@ BinaryPropertyListWriter::Ref AxisEntry::write(BinaryPropertyListWriter& writer)
 
 std::optional<AxisEntry> AxisEntry::fromValue(const Value& value, QString* error)
 {
-    if (value.isNumber() || value.isBool())
-        return AxisEntry(value.toFloat());
+    if (value.isNumber() || value.isBool()) {
+        // As a curve's points must be: a key added on the axis takes its value, and a curve holding a
+        // number that is not finite is refused whole when the document is read again.
+        const float constant = value.toFloat();
+        if (std::isfinite(constant))
+            return AxisEntry(constant);
+        if (error)
+            *error = QStringLiteral("a number that is not finite as a float");
+        return std::nullopt;
+    }
     if (value.isDict()) {
         std::optional<BezierPath> path = BezierPath::fromValue(value, error);
         if (path)

@@ -41,7 +41,8 @@ public:
     // answers its object.
     BinaryPropertyListWriter::Ref write(BinaryPropertyListWriter& writer) const;
     static constexpr int kWrittenLevels = BezierPath::kWrittenLevels;
-    // Reads a number or a tagged curve; nothing (with the reason in *error) for anything else.
+    // Reads a number finite as a float or a tagged curve; nothing (with the reason in *error) for anything
+    // else.
     static std::optional<AxisEntry> fromValue(const Value& value, QString* error);
 
     bool operator==(const AxisEntry& other) const;

@@ -5,6 +5,7 @@
 #include "Objects/CastKind.h"
 #include "Platform/Geometry/GeometryStrings.h"
 
+#include <cmath>
 #include <utility>
 
 namespace {
@@ -248,7 +249,8 @@ std::array<AxisEntry, 76> SpriteMigration::UpdateBezierPaths(const ValueArray& b
 
     for (const auto& [key, value] : castDict.getDict("scalarValuesDict")) {
         const int position = AnimatableParameterTable::OldPosIndexFromKey(key);
-        if (position < 0 || !value.isNumber())
+        // A value that is not finite as a float is refused as the current form refuses it (AxisEntry).
+        if (position < 0 || !value.isNumber() || !std::isfinite(value.toFloat()))
             continue;
         const int axis = UpdateParamameterTag(position, spriteKind);
         if (axis >= 0 && axis < 76)
