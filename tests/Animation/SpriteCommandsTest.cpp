@@ -283,4 +283,24 @@ TEST_F(SpriteCommandsTest, PastedSpriteValuesTakeOnlyWhatWasChosen)
     EXPECT_FALSE(SpriteCommands::canPasteSpriteValues());
 }
 
+// Locked sprites take no paste and record nothing; naming the paste then renamed the step before it, so the
+// menu offered to undo a paste and undid that step.
+TEST_F(SpriteCommandsTest, APasteThatRecordsNothingLeavesTheNameOfTheStepBefore)
+{
+    load({leaf("Source", 30, 60), leaf("A", 0, 100)});
+    select({{0}});
+    commands->ChooseCopySpriteValues();
+    commands->ChooseCopyFrameValues();
+    gPlayBackTime = 40;
+    KeyFrameEditor(*sprite({1})).AddKeyFrames(0);
+    endEvent();
+    sprite({1})->SetLocked(true);
+    select({{1}});
+    commands->ChoosePasteFrameValues();
+    endEvent();
+    commands->ChoosePasteSpriteValues({0}, true, true, false);
+    endEvent();
+    EXPECT_EQ(undoManager.undoActionName(), "Add Key Frame");
+}
+
 } // namespace

@@ -639,17 +639,17 @@ void KeyFrameEditor::CopyPositions()
     }
 }
 
-void KeyFrameEditor::PastePositions()
+bool KeyFrameEditor::PastePositions()
 {
     if (gFrameValuesClipboard.empty() || mSprite.GetLocked())
-        return;
+        return false;
     if (gUndoObj)
         gUndoObj->RegisterUndoSprite2DictForUndo(mSprite);
     const auto isPastable = [this](const Value& record) {
         return mSprite.isAxisUsed(record.dict().getInt("param", -1));
     };
     if (std::none_of(gFrameValuesClipboard.begin(), gFrameValuesClipboard.end(), isPastable))
-        return;
+        return true;
     mSprite.CollectKeyFrameElementsAtGlobalTime(gPlayBackTime);
     removeCollectedKeys();
     for (const Value& entry : gFrameValuesClipboard) {
@@ -675,6 +675,7 @@ void KeyFrameEditor::PastePositions()
     mSprite.CollectKeyFrameMarkerLocations();
     if (isSelectedSprite())
         TimelineHooks::current().SetContentsWithSelectedSprite();
+    return true;
 }
 
 void KeyFrameEditor::CopySpriteValues()
@@ -688,10 +689,10 @@ void KeyFrameEditor::CopySpriteValues()
     gSpriteValuesClipboard = std::move(values);
 }
 
-void KeyFrameEditor::PasteSpriteValues()
+bool KeyFrameEditor::PasteSpriteValues()
 {
     if (!gSpriteValuesClipboard || mSprite.GetLocked())
-        return;
+        return false;
     const Dict clipboard = *gSpriteValuesClipboard;
     if (gUndoObj) {
         // A folder's new start or duration moves or resizes every sprite nested in it as well.
@@ -725,4 +726,5 @@ void KeyFrameEditor::PasteSpriteValues()
     }
     mSprite.MakeParametersCodeDurationChanged();
     SpriteTreeViews::current().UpdateAllWindowsWithSelectedSprite();
+    return true;
 }

@@ -89,9 +89,10 @@ public:
     void ExecuteActionFromKeyFramePopUpSuperMenuTag(int tag, int action);
 
     void CopyPositions();
-    void PastePositions();
+    // Whether the sprite took the paste: a locked one, or one given an empty clipboard, records nothing.
+    bool PastePositions();
     void CopySpriteValues();
-    void PasteSpriteValues();
+    bool PasteSpriteValues();
 
 private:
     std::vector<int> usedAxesOfGroup(int tag) const;

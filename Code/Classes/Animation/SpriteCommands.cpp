@@ -343,9 +343,12 @@ void SpriteCommands::ChoosePasteFrameValues()
 {
     if (!gSpritesSelectedSprite || gFrameValuesClipboard.empty())
         return;
+    // A name with nothing recorded would rename the step before, which undo would then take back.
+    bool pasted = false;
     for (ZTSprite* sprite : std::vector<ZTSprite*>(gMultiSelectedSprites))
-        KeyFrameEditor(*sprite).PastePositions();
-    setActionName(spriteCommandsText("Paste Frame Values"));
+        pasted = KeyFrameEditor(*sprite).PastePositions() || pasted;
+    if (pasted)
+        setActionName(spriteCommandsText("Paste Frame Values"));
     SpriteTreeViews::current().UpdateAllWindowsWithSelectedSprite();
 }
 
@@ -388,9 +391,11 @@ void SpriteCommands::ChoosePasteSpriteValues(const std::vector<int>& parameters,
     gSpriteValuesClipboard->set("changeStart", changeStart);
     gSpriteValuesClipboard->set("changeDuration", changeDuration);
     gSpriteValuesClipboard->set("changeResample", changeResample);
+    bool pasted = false;
     for (ZTSprite* sprite : std::vector<ZTSprite*>(gMultiSelectedSprites))
-        KeyFrameEditor(*sprite).PasteSpriteValues();
-    setActionName(spriteCommandsText("Paste Sprite Values"));
+        pasted = KeyFrameEditor(*sprite).PasteSpriteValues() || pasted;
+    if (pasted)
+        setActionName(spriteCommandsText("Paste Sprite Values"));
     SpriteTreeViews::current().UpdateAllWindowsWithSelectedSprite();
     SpriteTreeViews::current().RedrawBars();
 }
