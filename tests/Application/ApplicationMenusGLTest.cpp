@@ -10,6 +10,7 @@
 #include "Application/ApplicationGlobals.h"
 #include "Application/CommandRouter.h"
 #include "Application/CommandTarget.h"
+#include "Application/DocumentFormat.h"
 #include "Application/MenuItemTag.h"
 #include "Application/OVCurtainButton.h"
 #include "Application/OVToolbarButton.h"
@@ -29,6 +30,7 @@
 #include "Inspector/ZTInspector.h"
 #include "Objects/AnimatableParameterTable.h"
 #include "Objects/AnimationGlobals.h"
+#include "Objects/FrameDrawingGlobals.h"
 #include "Objects/CastKind.h"
 #include "Objects/DocumentMediaCache.h"
 #include "Objects/ZTGLObject.h"
@@ -200,6 +202,16 @@ TEST_F(ApplicationMenusTest, NewObjectItemCreatesItsSpriteAsOneUndoStep)
     EXPECT_FALSE(gUndoManager->canUndo()) << "the creation was one step";
     action(MenuItemTag::kRedo)->trigger();
     EXPECT_EQ(kindsOfRootChildren(), expected);
+}
+
+// A stage size the preferences hold that no document could keep (an earlier stage pane took any) is not taken
+// at launch: a stage 0 pixels wide left the stage window unusable.
+TEST_F(ApplicationMenusTest, AStageSizeNoDocumentCouldKeepIsNotTakenFromThePreferences)
+{
+    world.preferences.gPrefDict().set("gCurrDocStageSize", "{0, 640}");
+    gCurrDocStageSize = QSizeF(1, 1);
+    launch();
+    EXPECT_EQ(gCurrDocStageSize, DocumentFormat::defaultStageSize());
 }
 
 // The check box starts from the preference, and a change is kept for the next editor and for the file.

@@ -8,6 +8,12 @@ QString DocumentFormat::documentFileOfFolder(const QString& folder)
     return folder + "/" + QFileInfo(folder).fileName() + "." + kExtension;
 }
 
+bool DocumentFormat::isUsableStageSize(const QSizeF& size)
+{
+    return size.width() >= 1 && size.height() >= 1 && size.width() <= kMaxStageSide &&
+           size.height() <= kMaxStageSide;
+}
+
 QString DocumentFormat::folderForSavedName(const QString& chosen)
 {
     const QString path = QDir::cleanPath(chosen);

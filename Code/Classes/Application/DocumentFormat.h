@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSizeF>
 #include <QString>
 
 // The names and numbers of the animation document: a folder N holding "N.ovx" (an XML property list of
@@ -36,6 +37,11 @@ struct DocumentFormat
     static inline const QString kFileVersionKey = QStringLiteral("fileVersion");
     // Read from older documents, never written.
     static inline const QString kOldBackgroundColor = QStringLiteral("gBackgroundColor");
+
+    // A stage of 1 .. kMaxStageSide pixels a side: one a document or the preferences may hold.
+    static bool isUsableStageSize(const QSizeF& size);
+    // The stage of the first document, and of one launched with preferences holding no usable stage.
+    static QSizeF defaultStageSize() { return {1024, 640}; }
 
     // The document file of an animation folder: the folder's name plus ".ovx".
     static QString documentFileOfFolder(const QString& folder);

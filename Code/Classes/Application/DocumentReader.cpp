@@ -119,10 +119,9 @@ Usability stageSizeUsability(const Value& value)
         "^\\s*\\{\\s*[-+]?[0-9.]+(?:[eE][-+]?[0-9]+)?\\s*,\\s*[-+]?[0-9.]+(?:[eE][-+]?[0-9]+)?\\s*\\}\\s*$"));
     if (!sizeForm.match(value.toString()).hasMatch())
         return Usability::WrongType;
-    const QSizeF size = GeometryStrings::sizeFromString(value.toString());
-    const bool inRange = size.width() >= 1 && size.height() >= 1 && size.width() <= DocumentFormat::kMaxStageSide &&
-                         size.height() <= DocumentFormat::kMaxStageSide;
-    return inRange ? Usability::Usable : Usability::OutOfRange;
+    return DocumentFormat::isUsableStageSize(GeometryStrings::sizeFromString(value.toString()))
+               ? Usability::Usable
+               : Usability::OutOfRange;
 }
 
 bool isArrayOfDicts(const Value& value)

@@ -1,5 +1,6 @@
 #include "Application/PreferencesDefaults.h"
 
+#include "Application/DocumentFormat.h"
 #include "Platform/Geometry/GeometryStrings.h"
 
 #include <QCoreApplication>
@@ -71,7 +72,7 @@ std::vector<PreferencesDefaults::Entry> PreferencesDefaults::table(const Environ
         {"spritesLeftSplitViewWidth", 180.0},
         {"inspectorSplitViewWidth", 252.0},
         {"stageWindow4Views", false},
-        {"gCurrDocStageSize", GeometryStrings::stringFromSize(QSizeF(1024, 640))},
+        {"gCurrDocStageSize", GeometryStrings::stringFromSize(DocumentFormat::defaultStageSize())},
         {"inspectorWindowOpen", true},
         {"inspectorSelectedTabViewTag", 1},
         {"antialiasOn", true},

@@ -3,6 +3,7 @@
 #include "Animation/PlaybackClock.h"
 #include "Animation/PlaybackClockGlobals.h"
 #include "Application/ApplicationGlobals.h"
+#include "Application/DocumentFormat.h"
 #include "Application/DocumentStage.h"
 #include "Application/DocumentStaticLights.h"
 #include "Application/EditRouting.h"
@@ -95,7 +96,11 @@ void ZTMain::InitVariables()
     gAllowInteractivity = false;
     gCameraObjectCounter = 0;
 
-    gCurrDocStageSize = GeometryStrings::sizeFromString(preferences.getString("gCurrDocStageSize"));
+    // A stage no document could keep (the stage pane once took any size) would leave the stage window
+    // unusable at every launch.
+    const QSizeF stageSize = GeometryStrings::sizeFromString(preferences.getString("gCurrDocStageSize"));
+    gCurrDocStageSize =
+        DocumentFormat::isUsableStageSize(stageSize) ? stageSize : DocumentFormat::defaultStageSize();
     runHooks(LaunchPoint::StageWindowAspect);
     m2DTextEditorWindowTransparent = preferences.getBool("m2DTextEditorWindowTransparent", true);
 
