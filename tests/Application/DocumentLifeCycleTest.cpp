@@ -763,6 +763,85 @@ TEST_F(DocumentLifeCycleTest, ADocumentWhoseNamesXmlCannotHoldOpensAndSaves)
               Value(ValueArray{QStringLiteral("\uFFFD")}));
 }
 
+// Save As over an existing name replaces an animation folder only, and only once the new one is written: a
+// folder of the user's other files, a file or a link of that name stays, and so does the old animation when
+// the new one cannot be saved.
+TEST_F(DocumentLifeCycleTest, SaveAsReplacesOnlyAnAnimationFolderOnceTheNewOneIsWritten)
+{
+    savedDocument("First", {"sky.png"});
+    world.held.LoadSpritesDict(spriteTreeNaming("sky.png"));
+    TestFiles::write(world.path("Photos/holiday.jpg"), "holiday");
+    TestFiles::write(world.path("notes"), "notes");
+    ASSERT_TRUE(QFile::link(world.path("Photos"), world.path("PhotosLink")));
+    const struct
+    {
+        const char* name;
+        const char* reason;
+    } kept[] = {{"Photos", "It is a folder that holds no document named Photos.ovx."},
+                {"notes", "It is a file, not an animation folder."},
+                {"PhotosLink", "It is a link, not an animation folder."}};
+    for (const auto& c : kept) {
+        alerts.answerAlert(0);
+        EXPECT_FALSE(documents.SaveTheFileAsFolder(world.path(c.name))) << c.name;
+        ASSERT_FALSE(alerts.alerts().empty()) << c.name;
+        EXPECT_EQ(alerts.alerts().back().text, "Cannot delete the existing folder " + world.path(c.name) +
+                                                   " therefore cannot save the new file therein.\n" +
+                                                   c.reason);
+    }
+    EXPECT_EQ(TestFiles::contents(world.path("Photos/holiday.jpg")), "holiday");
+    EXPECT_EQ(TestFiles::contents(world.path("notes")), "notes");
+    EXPECT_TRUE(QFileInfo(world.path("PhotosLink")).isSymLink());
+
+    const QString old = world.path("Old");
+    TestFiles::write(old + "/Old.ovx", "old document");
+    TestFiles::write(old + "/old.png", "old");
+    const QStringList beside =
+        QDir(world.dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    world.held.LoadSpritesDict(treeOfOneSpriteNamed(QStringLiteral("\x0b")));
+    alerts.answerAlert(0);
+    EXPECT_FALSE(documents.SaveTheFileAsFolder(old)) << "a name the document cannot be written with";
+    EXPECT_EQ(TestFiles::contents(old + "/Old.ovx"), "old document");
+    EXPECT_EQ(TestFiles::contents(old + "/old.png"), "old");
+    EXPECT_EQ(QDir(world.dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              beside);
+
+    world.held.LoadSpritesDict(spriteTreeNaming("sky.png"));
+    ASSERT_TRUE(documents.SaveTheFileAsFolder(old));
+    EXPECT_EQ(documents.DocumentFile(), old + "/Old.ovx");
+    EXPECT_TRUE(DocumentReader::ReadDocumentFile(old + "/Old.ovx").has_value());
+    EXPECT_EQ(QDir(old).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{"Old.ovx", "sky.png"}));
+    EXPECT_EQ(QDir(world.dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              beside);
+}
+
+// The panel asks before it names an existing file; a typed name whose animation folder exists names none, so
+// the replacement of that folder is asked for here.
+TEST_F(DocumentLifeCycleTest, SaveAsAsksBeforeItReplacesAnAnimationFolderTheTypedNameStandsFor)
+{
+    savedDocument("First");
+    const QString old = world.path("Old");
+    TestFiles::write(old + "/Old.ovx", "old document");
+    alerts.answerPanel(ScriptedAlertService::PanelKind::Save, world.path("Old.ovx"));
+    alerts.answerAlert("Cancel");
+    EXPECT_FALSE(documents.SaveTheFileAs());
+    ASSERT_EQ(alerts.alerts().size(), 1u);
+    EXPECT_EQ(alerts.alerts()[0].title, "“Old” already exists. Do you want to replace it?");
+    EXPECT_EQ(alerts.alerts()[0].text, "Replacing it deletes the folder " + old + " and everything in it.");
+    EXPECT_EQ(TestFiles::contents(old + "/Old.ovx"), "old document");
+
+    alerts.answerPanel(ScriptedAlertService::PanelKind::Save, world.path("Old.ovx"));
+    alerts.answerAlert("Replace");
+    ASSERT_TRUE(documents.SaveTheFileAs());
+    EXPECT_EQ(documents.DocumentFile(), old + "/Old.ovx");
+
+    // Chosen in the panel, the document file was asked about there.
+    alerts.answerPanel(ScriptedAlertService::PanelKind::Save, world.path("Old/Old.ovx"));
+    documents.FileNew();
+    ASSERT_TRUE(documents.SaveTheFileAs());
+    EXPECT_EQ(alerts.alerts().size(), 2u);
+}
+
 TEST_F(DocumentLifeCycleTest, ARefusedSaveSaysWhy)
 {
     const QString file = savedDocument("Anim");

@@ -7,6 +7,7 @@
 #include "Application/DocumentReader.h"
 #include "Application/DocumentScene.h"
 #include "Application/DocumentStage.h"
+#include "Application/ReplacedAnimationFolder.h"
 #include "Application/SceneMediaUsage.h"
 #include "Application/TemporaryFolders.h"
 #include "Application/ZTPreferences.h"
@@ -378,7 +379,25 @@ bool DocumentLifeCycle::SaveTheFileAs()
         return false;
     const QString folder = DocumentFormat::folderForSavedName(chosen);
     mPreferences.gPrefDict().set(kPanelFolderKey, QFileInfo(folder).absolutePath());
+    if (!confirmReplacing(chosen, folder))
+        return false;
     return SaveTheFileAsFolder(folder);
+}
+
+// The panel asks before it names a file that exists; a typed name whose animation folder exists beside it
+// names no such file, and replacing that folder deletes a whole animation: the user is asked here.
+bool DocumentLifeCycle::confirmReplacing(const QString& chosen, const QString& folder)
+{
+    // What is no animation folder is refused later, unasked; the document's own folder saves in place.
+    if (QFileInfo::exists(chosen) || !ReplacedAnimationFolder(folder).refusal().isEmpty() ||
+        FileOperations::canonicalPath(folder) == FileOperations::canonicalPath(DocumentFolder()))
+        return true;
+    const int answer = AlertService::instance().runAlert(
+        documentLifeCycleText("“%1” already exists. Do you want to replace it?")
+            .arg(QFileInfo(folder).fileName()),
+        documentLifeCycleText("Replacing it deletes the folder %1 and everything in it.").arg(folder),
+        {documentLifeCycleText("Cancel"), documentLifeCycleText("Replace")});
+    return answer == 1;
 }
 
 void DocumentLifeCycle::saveAsAlert(const QString& text, const QString& reason)
@@ -433,13 +452,16 @@ bool DocumentLifeCycle::SaveTheFileAsFolder(const QString& chosen)
     if (!currentFolder.isEmpty() && refuseSaveAsTarget(folder, currentFolder))
         return false;
 
-    const QFileInfo existing(folder);
-    if (existing.exists() || existing.isSymLink()) {
-        const bool deleted = existing.isDir() && !existing.isSymLink() ? FileOperations::removeFolder(folder)
-                                                                       : QFile::remove(folder);
-        if (!deleted) {
-            saveAsAlert(documentLifeCycleText("Cannot delete the existing folder %1 therefore cannot save the new file therein.")
-                            .arg(folder));
+    ReplacedAnimationFolder replaced(folder);
+    if (replaced.exists()) {
+        const QString refusal = replaced.refusal();
+        QString reason;
+        if (!refusal.isEmpty() || !replaced.setAside(&reason)) {
+            saveAsAlert(
+                documentLifeCycleText(
+                    "Cannot delete the existing folder %1 therefore cannot save the new file therein.")
+                    .arg(folder),
+                refusal.isEmpty() ? reason : refusal);
             return false;
         }
     }
@@ -448,6 +470,7 @@ bool DocumentLifeCycle::SaveTheFileAsFolder(const QString& chosen)
     const bool saved = wasUntitled ? moveUntitledTo(folder, newFile) : copySavedTo(folder, newFile);
     if (!saved)
         return false;
+    replaced.discard();
     becomeSavedDocument(newFile);
     // The untitled document was written where no preview goes; written once more in its new place, it
     // carries the preview the preferences ask for.

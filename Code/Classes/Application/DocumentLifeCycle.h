@@ -93,6 +93,7 @@ private:
     bool moveUntitledTo(const QString& folder, const QString& newFile);
     bool copySavedTo(const QString& folder, const QString& newFile);
     bool refuseSaveAsTarget(const QString& folder, const QString& currentFolder);
+    bool confirmReplacing(const QString& chosen, const QString& folder);
     void setDocumentFile(const QString& path);
     void becomeSavedDocument(const QString& path);
     void saveAsAlert(const QString& text, const QString& reason = QString());
