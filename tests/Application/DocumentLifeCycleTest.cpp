@@ -3,11 +3,13 @@
 
 #include "Animation/PlaybackClock.h"
 #include "Animation/PlaybackClockGlobals.h"
+#include "Animation/TexturePasteboard.h"
 #include "Animation/ZTSprite.h"
 #include "Animation/ZTTreeNode.h"
 #include "Application/DocumentFormat.h"
 #include "Application/DocumentReader.h"
 #include "Application/DocumentScene.h"
+#include "Application/OVPurgeAnimationFolder.h"
 #include "DocumentTestDoubles.h"
 #include "ObjectKinds/NewObjectDefaults.h"
 #include "Objects/AnimatableParameterTable.h"
@@ -35,6 +37,7 @@
 #include <QProcess>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QUrl>
 
 #include <csignal>
 #include <cstdlib>
@@ -1096,6 +1099,47 @@ TEST_F(CheckPasterboardTest, DamagedOrForeignDataAndSavedDocumentsAreLeftAlone)
     putOnPasteboard(naming);
     documents.CheckPasterboard();
     EXPECT_EQ(pasteboardData(), naming) << "only the untitled document's folder goes away";
+}
+
+// A cut, then a save or a close without saving, then a paste: what the pasteboard names must still be there
+// for the paste, and the purge does not offer it.
+TEST_F(CheckPasterboardTest, MediaThePasteboardNamesOutliveSavesClosesAndThePurge)
+{
+    const QString file = savedDocument("Anim");
+    const QString folder = QFileInfo(file).path();
+    for (const char* name : {"cut.png", "texture.png", "copied.png", "gone.png", "unsaved.png"})
+        TestFiles::write(world.path(QString("outside/") + name), name);
+    for (const char* name : {"cut.png", "texture.png", "copied.png", "gone.png"})
+        ASSERT_EQ(world.preferences.GetFinalPathName(world.path(QString("outside/") + name)), name);
+    TestFiles::write(folder + "/loose.png", "loose");
+
+    auto* mime = new QMimeData;
+    mime->setData(
+        SpriteArchive::kPasteboardType,
+        SpriteArchive::archive(archiveNaming(QStringList{folder + "/cut.png", folder + "/unsaved.png"})));
+    mime->setData(
+        TexturePasteboard::kType,
+        Archive::archive(Value(Dict{{"mapPath", "TEXTURE.png"}, {"mFaceIndex", 0}, {"mTexIndex", 0}})));
+    mime->setUrls({QUrl::fromLocalFile(folder + "/copied.png")});
+    QGuiApplication::clipboard()->setMimeData(mime);
+
+    ASSERT_TRUE(documents.SaveTheFile());
+    for (const char* name : {"cut.png", "texture.png", "copied.png"})
+        EXPECT_TRUE(QFileInfo::exists(folder + "/" + name)) << name;
+    EXPECT_FALSE(QFileInfo::exists(folder + "/gone.png")) << "imported, unused and on no pasteboard";
+
+    QStringList offered;
+    for (const OVPurgeAnimationFolder::PurgeRow& row : OVPurgeAnimationFolder::UnusedFiles(file, world.held))
+        offered << QFileInfo(row.filePath).fileName();
+    EXPECT_EQ(offered, QStringList{"loose.png"});
+
+    ASSERT_EQ(world.preferences.GetFinalPathName(world.path("outside/unsaved.png")), "unsaved.png");
+    world.undo.registerUndo([] {});
+    world.undo.closeEventGroup();
+    alerts.answerAlert("Don't Save");
+    ASSERT_TRUE(documents.FileClose());
+    EXPECT_TRUE(QFileInfo::exists(folder + "/unsaved.png"));
+    QGuiApplication::clipboard()->clear();
 }
 
 class OpenFileFromSpriteScriptTest : public DocumentLifeCycleTest

@@ -9,6 +9,7 @@
 #include "Application/DocumentTimeline.h"
 #include "Application/DocumentViewCameras.h"
 #include "Application/DocumentViewLayout.h"
+#include "Application/PasteboardMediaNames.h"
 #include "Application/QuickLookPreview.h"
 #include "Application/SceneMediaUsage.h"
 #include "Application/ZTPreferences.h"
@@ -355,13 +356,15 @@ void DocumentScene::DeleteCastFilesImportedAndNotUsed(bool afterSave)
     if (!mHasDocument || folder.isEmpty())
         return;
     const QStringList candidates = afterSave ? gImportedFiles : gUnsavedImportedFiles;
+    const PasteboardMediaNames onPasteboard;
     for (const QString& name : candidates) {
         if (afterSave && mParts.mediaUsage->IsMediaFileInUse(name))
             continue;
         const QString path = folder + "/" + name;
         const QFileInfo info(path);
         // Names come from our own lists, but only plain files of the folder are ever deleted.
-        if (name.contains('/') || path == mDocumentFile || !info.isFile() || info.isSymLink())
+        if (name.contains('/') || path == mDocumentFile || !info.isFile() || info.isSymLink() ||
+            onPasteboard.names(name))
             continue;
         if (!QFile::remove(path))
             continue;

@@ -50,7 +50,8 @@ public:
     void CreateNewBackgroundWithDict(const Dict* backgroundDict);
 
     // Deletes media files imported into the folder and no longer wanted: after a save those of
-    // gImportedFiles that the scene does not use, otherwise ("Don't Save") those of gUnsavedImportedFiles.
+    // gImportedFiles that the scene does not use, otherwise ("Don't Save") those of gUnsavedImportedFiles;
+    // never what the pasteboard names, which the next paste takes.
     void DeleteCastFilesImportedAndNotUsed(bool afterSave);
 
     // The document's metadata (none while no document is open).

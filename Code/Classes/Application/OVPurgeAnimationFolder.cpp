@@ -1,6 +1,7 @@
 #include "Application/OVPurgeAnimationFolder.h"
 
 #include "Application/ApplicationGlobals.h"
+#include "Application/PasteboardMediaNames.h"
 #include "Application/SceneMediaUsage.h"
 #include "Platform/System/AlertService.h"
 #include "Platform/System/AtomicSaveFile.h"
@@ -35,11 +36,13 @@ OVPurgeAnimationFolder::UnusedFiles(const QString& documentFile, const SceneMedi
         QFileInfo(documentFile)
             .dir()
             .entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    // What the pasteboard names goes into the next paste: it is not offered.
+    const PasteboardMediaNames onPasteboard;
     for (const QFileInfo& entry : entries) {
         // Links and special files are not media the document imported.
         if (entry.isSymLink() || !entry.isFile() || entry.filePath() == documentFile)
             continue;
-        if (!usage.IsMediaFileInUse(entry.fileName()))
+        if (!usage.IsMediaFileInUse(entry.fileName()) && !onPasteboard.names(entry.fileName()))
             rows.push_back({true, entry.filePath()});
     }
     return rows;

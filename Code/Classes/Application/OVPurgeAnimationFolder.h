@@ -23,7 +23,7 @@ public:
     using DialogRunner = std::function<int(OVPurgeAnimationFolder& dialog)>;
 
     // The rows of the files that may go: regular files of the folder other than the document file that
-    // the scene does not use, in name order.
+    // neither the scene nor the pasteboard uses, in name order.
     static std::vector<PurgeRow> UnusedFiles(const QString& documentFile, const SceneMediaUsage& usage);
     // The menu command: nothing without a document; the "already purged" alert when nothing is unused.
     static void PurgeAnimationFolder(const QString& documentFile, const SceneMediaUsage& usage,
