@@ -1077,6 +1077,26 @@ TEST_F(CheckPasterboardTest, MediaOfTheUntitledDocumentAreParkedBeforeItsFolderG
     EXPECT_EQ(*archive, archiveNaming(QStringList{parked, parkedOutside}));
 }
 
+// Copied from the untitled document, then another document opened: the untitled folder goes at the next
+// File New all the same, and the media the pasteboard names in it are parked first.
+TEST_F(CheckPasterboardTest, MediaOfTheUntitledDocumentAreParkedAfterAnotherWasOpened)
+{
+    const QString file = savedDocument("Anim");
+    documents.FileNew();
+    const QString media = world.temporaryFolders.docFolder() + "/sky.png";
+    TestFiles::write(media, "sky");
+    putOnPasteboard(SpriteArchive::archive(archiveNaming(QStringList{media})));
+    ASSERT_TRUE(documents.ApplicationOpenFile(file));
+
+    documents.FileNew();
+    const QString parked = world.temporaryFolders.copyFolder() + "/sky.png";
+    EXPECT_FALSE(QFile::exists(media));
+    EXPECT_EQ(TestFiles::contents(parked), "sky");
+    const std::optional<Dict> archive = SpriteArchive::unarchive(pasteboardData());
+    ASSERT_TRUE(archive);
+    EXPECT_EQ(*archive, archiveNaming(QStringList{parked}));
+}
+
 TEST_F(CheckPasterboardTest, DamagedOrForeignDataAndSavedDocumentsAreLeftAlone)
 {
     documents.FileNew();

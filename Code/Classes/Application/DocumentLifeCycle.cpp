@@ -591,7 +591,7 @@ void DocumentLifeCycle::SaveSprite()
 void DocumentLifeCycle::CheckPasterboard()
 {
     const QString temporaryFolder = mTemporaryFolders.docFolder();
-    if (temporaryFolder.isEmpty() || DocumentFolder() != temporaryFolder)
+    if (temporaryFolder.isEmpty())
         return;
     QClipboard* pasteboard = generalPasteboard();
     const QMimeData* data = pasteboard ? pasteboard->mimeData() : nullptr;
@@ -601,8 +601,17 @@ void DocumentLifeCycle::CheckPasterboard()
     if (!archiveDict)
         return;
     const std::optional<QStringList> usedCastFiles = usedCastFilesOf(*archiveDict);
+    if (!usedCastFiles)
+        return;
+    // The untitled folder goes at the next File New, whichever document is open by then: data copied from
+    // the untitled document and still on the pasteboard after another was opened needs its media too.
+    const bool namesUntitledMedia =
+        std::any_of(usedCastFiles->begin(), usedCastFiles->end(), [&](const QString& path) {
+            return FileOperations::isSpelledInside(path, temporaryFolder);
+        });
     const QString copyFolder = mTemporaryFolders.copyFolder();
-    if (!usedCastFiles || copyFolder.isEmpty() || !QDir().mkpath(copyFolder))
+    if ((DocumentFolder() != temporaryFolder && !namesUntitledMedia) || copyFolder.isEmpty() ||
+        !QDir().mkpath(copyFolder))
         return;
     // The copy folder holds nothing but media parked for the pasteboard's one archive, so a stale file of
     // the same name is replaced rather than handed to the paste.

@@ -69,9 +69,9 @@ public:
     void OpenMetadataWindow();
     // Saves the selected sprite as a sprite file, with its media or with their paths only.
     void SaveSprite();
-    // While the untitled document is open: the media that the sprite pasteboard data names are copied into
-    // the copy folder, and the data is rewritten to name the copies, so that a paste still finds them once
-    // the untitled folder is gone.
+    // While the untitled document is open, or while the sprite pasteboard data names media in its folder:
+    // the media that the data names are copied into the copy folder, and the data is rewritten to name the
+    // copies, so that a paste still finds them once the untitled folder is gone.
     void CheckPasterboard();
     // A script action replaces the document during playback: no save prompt, the stage frozen meanwhile,
     // playback going on in the new document; when it cannot be opened the previous one stays (or is
