@@ -58,6 +58,22 @@ TEST_F(PurgeTest, ListsOnlyUnusedRegularFiles)
     EXPECT_EQ(paths, (QStringList{"a.png", "b.mov", "c.aif"}));
 }
 
+// A folder copied from another system may spell a name decomposed where the document composes it, or in
+// another case: the file the document names is in use all the same.
+TEST_F(PurgeTest, ANameInAnotherCaseOrCompositionIsInUse)
+{
+    makeFile(QStringLiteral("cafe\u0301.png"));
+    makeFile(QStringLiteral("\u00C5ngstro\u0308m.mov"));
+    held.LoadSpritesDict(
+        Dict{{"subItems", ValueArray{Dict{{"path", "/elsewhere/USED.PNG"}},
+                                     Dict{{"path", QStringLiteral("caf\u00E9.png")}},
+                                     Dict{{"path", QStringLiteral("A\u030Angstr\u00F6m.MOV")}}}}});
+    QStringList paths;
+    for (const auto& row : OVPurgeAnimationFolder::UnusedFiles(documentFile, held))
+        paths << QFileInfo(row.filePath).fileName();
+    EXPECT_EQ(paths, (QStringList{"a.png", "b.mov", "c.aif"}));
+}
+
 TEST_F(PurgeTest, DeletesTheTickedFilesAfterConfirmationAndEmptiesTheUndoList)
 {
     OVPurgeAnimationFolder::PurgeAnimationFolder(documentFile, held, [this](OVPurgeAnimationFolder& dialog) {

@@ -25,7 +25,10 @@ bool namesFile(const Value& value, const QString& fileName)
 {
     switch (value.type()) {
     case Value::Type::String:
-        return QFileInfo(value.toString()).fileName().compare(fileName, Qt::CaseInsensitive) == 0;
+        return QFileInfo(value.toString())
+                   .fileName()
+                   .normalized(QString::NormalizationForm_C)
+                   .compare(fileName, Qt::CaseInsensitive) == 0;
     case Value::Type::Array:
         for (const Value& entry : value.array()) {
             if (namesFile(entry, fileName))
@@ -73,5 +76,8 @@ bool HeldDocumentParts::IsMediaFileInUse(const QString& fileName) const
 {
     if (fileName.isEmpty())
         return false;
-    return dictNamesFile(mSpritesDict, fileName) || dictNamesFile(mBackground, fileName);
+    // A folder copied from another system may spell a name decomposed where the document composes it, or
+    // the other way round: both name the one file the user sees.
+    const QString composed = fileName.normalized(QString::NormalizationForm_C);
+    return dictNamesFile(mSpritesDict, composed) || dictNamesFile(mBackground, composed);
 }
