@@ -12,7 +12,47 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 namespace {
+
+// A file that cannot be deleted, by the immutable flag: the superuser deletes whatever the permissions say.
+class UndeletableFile
+{
+public:
+    explicit UndeletableFile(const QString& path)
+        : mDescriptor(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC))
+    {
+        mImmutable = setImmutable(true);
+    }
+    ~UndeletableFile()
+    {
+        if (mImmutable)
+            setImmutable(false);
+        if (mDescriptor >= 0)
+            ::close(mDescriptor);
+    }
+    UndeletableFile(const UndeletableFile&) = delete;
+    UndeletableFile& operator=(const UndeletableFile&) = delete;
+    // False where the file system or the user cannot set the flag.
+    bool isUndeletable() const { return mImmutable; }
+
+private:
+    bool setImmutable(bool on) const
+    {
+        int flags = 0;
+        if (mDescriptor < 0 || ::ioctl(mDescriptor, FS_IOC_GETFLAGS, &flags) != 0)
+            return false;
+        flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+        return ::ioctl(mDescriptor, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+
+    int mDescriptor;
+    bool mImmutable = false;
+};
 
 class PurgeTest : public ::testing::Test
 {
@@ -93,6 +133,26 @@ TEST_F(PurgeTest, DeletesTheTickedFilesAfterConfirmationAndEmptiesTheUndoList)
     EXPECT_FALSE(exists("c.aif"));
     EXPECT_TRUE(exists("link.png"));
     EXPECT_FALSE(undo.canUndo());
+}
+
+// A purge that could not delete a file says which and why: the folder is not purged, whatever went.
+TEST_F(PurgeTest, AFileThatCannotBeDeletedIsNamedWithTheReason)
+{
+    const UndeletableFile kept(dir.path() + "/b.mov");
+    if (!kept.isUndeletable())
+        GTEST_SKIP() << "no immutable files here";
+    alerts.answerAlert("OK");
+    alerts.answerAlert("OK");
+    OVPurgeAnimationFolder::PurgeAnimationFolder(
+        documentFile, held, [](OVPurgeAnimationFolder& dialog) { return *dialog.ApplyButton(1); });
+    EXPECT_FALSE(exists("a.png"));
+    EXPECT_FALSE(exists("c.aif"));
+    EXPECT_TRUE(exists("b.mov"));
+    EXPECT_FALSE(undo.canUndo());
+    ASSERT_EQ(alerts.alerts().size(), 2u);
+    EXPECT_EQ(alerts.alerts()[1].title, "Purge Animation Folder");
+    EXPECT_EQ(alerts.alerts()[1].text,
+              "1 item could not be deleted:\n" + dir.path() + "/b.mov: Operation not permitted");
 }
 
 TEST_F(PurgeTest, NothingTickedKeepsTheDialogAndCancelDeletesNothing)

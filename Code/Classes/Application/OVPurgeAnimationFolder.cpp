@@ -69,9 +69,16 @@ void OVPurgeAnimationFolder::OpenPurgeWindow(std::vector<PurgeRow> rows, const D
     mCurrFileList = std::move(rows);
     const int result = runDialog(*this);
     if (result != 0) {
-        deleteTickedFiles();
+        const QStringList failures = deleteTickedFiles();
         if (gUndoManager)
             gUndoManager->removeAllActions();
+        if (!failures.isEmpty())
+            AlertService::instance().runAlert(purgeAnimationFolderText("Purge Animation Folder"),
+                                              purgeAnimationFolderText("%1 %2 could not be deleted:")
+                                                      .arg(failures.size())
+                                                      .arg(items(failures.size())) +
+                                                  "\n" + failures.join('\n'),
+                                              {"OK"});
     }
     mCurrFileList.clear();
 }
@@ -113,12 +120,18 @@ int OVPurgeAnimationFolder::countOn() const
                                           [](const PurgeRow& row) { return row.on; }));
 }
 
-void OVPurgeAnimationFolder::deleteTickedFiles() const
+QStringList OVPurgeAnimationFolder::deleteTickedFiles() const
 {
+    QStringList failures;
     for (const PurgeRow& row : mCurrFileList) {
         const QFileInfo info(row.filePath);
-        // A file that cannot be deleted is skipped; the listing may be old, so only plain files go.
-        if (row.on && info.isFile() && !info.isSymLink())
-            QFile::remove(row.filePath);
+        // The listing may be old, so only plain files go. One that cannot be deleted is named with the
+        // reason once the others have gone, so that the user does not take the folder for purged.
+        if (!row.on || !info.isFile() || info.isSymLink())
+            continue;
+        QFile file(row.filePath);
+        if (!file.remove() && QFileInfo::exists(row.filePath))
+            failures.append(row.filePath + ": " + file.errorString());
     }
+    return failures;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -41,7 +42,8 @@ public:
 
 private:
     int countOn() const;
-    void deleteTickedFiles() const;
+    // The files that could not be deleted, each with the reason.
+    QStringList deleteTickedFiles() const;
 
     std::vector<PurgeRow> mCurrFileList;
 };
