@@ -123,6 +123,29 @@ TEST_F(LayeredImageSplitTest, LayerFilesOutliveTheSplitWhenMediaAreReferredTo)
     EXPECT_FALSE(QFileInfo::exists(document.filePath(LayeredImageSplit::kTemporaryFolderName)));
 }
 
+// The split's temporary folder is its own: a folder of the user's or a link under its name stays as it was.
+TEST_F(LayeredImageSplitTest, WhatHasTheTemporaryFoldersNameIsLeftAsItWas)
+{
+    const QString usual = document.filePath(LayeredImageSplit::kTemporaryFolderName);
+    QTemporaryDir elsewhere;
+    for (const bool link : {false, true}) {
+        SCOPED_TRACE(link);
+        if (link)
+            ASSERT_TRUE(QFile::link(elsewhere.path(), usual));
+        else
+            ASSERT_TRUE(QDir().mkpath(usual + "/mine"));
+        ASSERT_TRUE(split->AllImagesInFilePSD(
+            QStringLiteral(ORVANTI_SOURCE_DIR "/fuzz/corpus/PsdLayerReaderFuzzer/grey-unnamed.psd")));
+        EXPECT_EQ(QDir(document.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  (QStringList{storedPaths.back(), LayeredImageSplit::kTemporaryFolderName}));
+        EXPECT_EQ(QFileInfo(usual).isSymLink(), link);
+        EXPECT_TRUE(link || QFileInfo(usual + "/mine").isDir());
+        EXPECT_TRUE(QDir(elsewhere.path()).isEmpty());
+        QFile::remove(document.filePath(storedPaths.back()));
+        link ? QFile::remove(usual) : QDir(usual).removeRecursively();
+    }
+}
+
 // Through the drop with the split modifier held: a TIFF file of several pictures is split, its first
 // picture being the flattened one; a TIFF file of one picture is one rectangle, as without the modifier.
 TEST_F(LayeredImageSplitTest, ATiffFileOfSeveralPicturesIsSplitWhenDroppedWithTheModifier)

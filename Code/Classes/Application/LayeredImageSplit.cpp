@@ -24,12 +24,26 @@ QString layeredImageSplitText(const char* text)
     return QCoreApplication::translate("LayeredImageSplit", text);
 }
 
-// Removes the temporary folder however the split ends.
+// The folder the split writes its pictures in before they are stored: made afresh under the usual name or,
+// when something has it already (a folder of the user's, a link leading elsewhere), under a free one, so
+// that nothing but what the split made goes with it however the split ends.
 class TemporaryFolder
 {
 public:
-    explicit TemporaryFolder(QString path) : mPath(std::move(path)) {}
-    ~TemporaryFolder() { FileOperations::removeFolder(mPath); }
+    explicit TemporaryFolder(const QString& path)
+    {
+        const QString free = FileOperations::uniquePathInFolder(path);
+        if (!free.isEmpty() && QDir().mkdir(free))
+            mPath = free;
+    }
+    ~TemporaryFolder()
+    {
+        if (!mPath.isEmpty())
+            FileOperations::removeFolder(mPath);
+    }
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+    bool isMade() const { return !mPath.isEmpty(); }
     const QString& path() const { return mPath; }
 
 private:
@@ -67,7 +81,7 @@ ZTTreeNode* LayeredImageSplit::AllImagesInFilePSD(const QString& path)
     if (picture->layers.empty())
         return nullptr;
     TemporaryFolder folder(QDir(document).filePath(kTemporaryFolderName));
-    if (!QDir().mkpath(folder.path()))
+    if (!folder.isMade())
         return nullptr;
     const QString baseName = QFileInfo(path).completeBaseName();
     std::vector<ZTTreeNode*> made;
@@ -119,7 +133,7 @@ QString LayeredImageSplit::StoredFlattenedPicture(const QString& path)
         return QString();
     }
     TemporaryFolder folder(QDir(document).filePath(kTemporaryFolderName));
-    if (!QDir().mkpath(folder.path()))
+    if (!folder.isMade())
         return QString();
     return storedImage(folder.path(), SanitisedLayerName(QFileInfo(path).completeBaseName()) + ".tif",
                        picture->merged);
