@@ -208,6 +208,28 @@ TEST_F(TextEditorCommandsGLTest, AnEmptyOrBlank3DTextIsRefused)
     EXPECT_EQ(tree->rootNode()->numberOfChildren(), 0);
 }
 
+// A text too long for its faces to be filled would show its walls alone: the editor says so and stays open.
+TEST_F(TextEditorCommandsGLTest, A3DTextWhoseFacesCannotBeFilledIsRefused)
+{
+    load({});
+    const QString tooLong = QStringLiteral("@#%&").repeated(600);
+    alerts.answerAlert(0);
+    runEditorsWith([&tooLong](OVTextEditorWindow& window) {
+        typeText(window, tooLong);
+        window.ChooseApply();
+        EXPECT_NE(window.result(), 1);
+        typeText(window, QStringLiteral("@#%&"));
+        window.ChooseApply();
+        EXPECT_EQ(window.result(), 1);
+        return window.result();
+    });
+    EXPECT_NE(commands->New3DText(nullptr), nullptr);
+    ASSERT_EQ(alerts.alerts().size(), 1u);
+    EXPECT_EQ(alerts.alerts()[0].title, QStringLiteral("3D Text:"));
+    EXPECT_TRUE(alerts.alerts()[0].text.contains("too many outlines"));
+    EXPECT_EQ(tree->rootNode()->numberOfChildren(), 1);
+}
+
 // The outline slider stores minus its width as the stroke of the selection; 0 removes it. While the well is
 // pressed, the colour panel sets the outline's colour and leaves the text's.
 TEST_F(TextEditorCommandsGLTest, TheOutlineControlsSetTheStrokeOfTheSelection)

@@ -205,8 +205,12 @@ ZTTreeNode* TextEditorCommands::New3DText(ZTSprite* sprite)
     window.textView().setLineWrapMode(QTextEdit::NoWrap);
     window.setText(object ? *object->GetString() : *ZTGL3DText::Default3DTextString(Qt::black));
     window.setTextCheck(textEditorCommandsText("3D Text:"), [](const QTextDocument& text) {
-        return text.toPlainText().trimmed().isEmpty() ? textEditorCommandsText("Cannot set an empty string.")
-                                                      : QString();
+        if (text.toPlainText().trimmed().isEmpty())
+            return textEditorCommandsText("Cannot set an empty string.");
+        if (!ZTGL3DText::FacesCanBeFilled(text))
+            return textEditorCommandsText("The text has too many outlines to fill its faces. Make it "
+                                          "shorter, or split it into several texts.");
+        return QString();
     });
     if (runModal(window) != 1)
         return nullptr;

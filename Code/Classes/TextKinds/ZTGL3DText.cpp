@@ -3,8 +3,9 @@
 #include "Animation/InspectorHooks.h"
 #include "Animation/ZTSprite.h"
 #include "Objects/InspectorTag.h"
-#include "Objects/ObjectVersionScope.h"
 #include "Objects/ObjectSprite.h"
+#include "Objects/ObjectVersionScope.h"
+#include "PathsAndText/CapComplexity.h"
 #include "PathsAndText/ExtrudeArchive.h"
 #include "PathsAndText/ExtrusionProfileBuilder.h"
 #include "Platform/System/Log.h"
@@ -134,6 +135,18 @@ void ZTGL3DText::CreateListsWithString(const QTextDocument& text)
     }
     takeArrays(std::move(faces), std::move(walls));
     CreateLists();
+}
+
+bool ZTGL3DText::FacesCanBeFilled(const QTextDocument& text)
+{
+    std::vector<ExtrusionProfiles::Polygon> faces;
+    std::vector<QPointF> points;
+    for (const BezierPath& contour : GlyphContours::contoursOfLine(text)) {
+        contour.flattenedEndPoints(kFlatness, points);
+        if (!points.empty())
+            faces.emplace_back(points.begin(), points.end());
+    }
+    return CapComplexity::fitsTessellator(faces);
 }
 
 void ZTGL3DText::takeArrays(std::vector<ExtrusionProfiles::Polygon> faces,

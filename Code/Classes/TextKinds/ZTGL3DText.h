@@ -55,6 +55,9 @@ public:
     QString plainTextContent() const override;
     // "Orvanti" in Impact at 140 points (the system font when Impact is missing), in `colour`.
     static std::unique_ptr<QTextDocument> Default3DTextString(const QColor& colour);
+    // Whether the faces of a text's outlines can be filled: past the tessellator's bounds (a long text of
+    // many glyphs) the text would show its walls alone.
+    static bool FacesCanBeFilled(const QTextDocument& text);
 
     const ExtrusionProfiles& profiles() const { return mProfiles; }
     const ExtrusionMesh& mesh() const { return mMesh; }
