@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <limits>
+
 #include <sys/stat.h>
 
 namespace {
@@ -160,9 +162,14 @@ TEST_F(ZTGLScriptTest, AnEmptyKeyListFiresOnAnyKeyButTheSpaceBar)
     EXPECT_EQ(gPendingPlayBackTime, 7);
 }
 
-TEST_F(ZTGLScriptTest, GoToFrameTakesNegativeFramesAsZero)
+// The frame field takes any text: the number it starts with is the frame, as typed, and a number past the
+// largest frame is the largest rather than frame 0.
+TEST_F(ZTGLScriptTest, GoToFrameTakesTheNumberTheLinkStartsWith)
 {
-    for (const auto& [link, frame] : {std::pair{"-5", 0}, std::pair{"120", 120}}) {
+    for (const auto& [link, frame] :
+         {std::pair{"-5", 0}, std::pair{"120", 120}, std::pair{" 120 ", 120}, std::pair{"+8", 8},
+          std::pair{"12.5", 12}, std::pair{"30 frames", 30}, std::pair{"none", 0}, std::pair{"", 0},
+          std::pair{"99999999999999999999", std::numeric_limits<int>::max()}}) {
         auto script = makeScript({{"gEvent", 2}, {"gAction", 3}, {"gLink", link}});
         ASSERT_TRUE(script);
         script->StartMedia(0);

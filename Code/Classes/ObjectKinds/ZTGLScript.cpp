@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 QStringList stringsOf(const Value& value)
@@ -229,6 +230,16 @@ void ZTGLScript::CompileAppleScript()
         Log::write(QStringLiteral("Cannot compile AppleScript %1").arg(gLink.left(200)));
 }
 
+int ZTGLScript::frameOfLink(const QString& link)
+{
+    const QString text = link.trimmed();
+    qsizetype at = text.startsWith(u'+') ? 1 : 0;
+    qint64 frame = 0;
+    for (; at < text.size() && text[at] >= u'0' && text[at] <= u'9'; ++at)
+        frame = std::min<qint64>(frame * 10 + (text[at].unicode() - u'0'), std::numeric_limits<int>::max());
+    return int(frame);
+}
+
 void ZTGLScript::setStageSizeFromLink()
 {
     gSetStageWidht = 1000;
@@ -428,7 +439,7 @@ void ZTGLScript::runAction()
                          "inspector to make the script act."));
         break;
     case kActionGoToFrame:
-        gPendingPlayBackTime = std::max(gLink.toInt(), 0);
+        gPendingPlayBackTime = frameOfLink(gLink);
         break;
     case kActionGoToSpriteStart:
         goToSpriteFrame(false);

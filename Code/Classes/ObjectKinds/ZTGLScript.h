@@ -126,6 +126,9 @@ public:
     // Whether action 12 may open the path (made absolute from the document's folder): a regular file with
     // the extension "ovx" (any case), no part of whose path is hidden.
     static bool isOpenableDocument(const QString& absolutePath);
+    // The frame a Go to Frame link names: the whole number it starts with, blanks before it and anything
+    // after it passed over ("12.5" is 12), held at the largest int; 0 for a negative number or none.
+    static int frameOfLink(const QString& link);
 
 private:
     void readCastDict(const Dict& dict);
