@@ -81,7 +81,8 @@ TEST_F(StageIconDragTest, ADragThatChangesNothingRegistersNoUndoStep)
     StageIconDrag drag = targetDrag();
     drag.mouseMove({100, 100}, false, false);
     drag.release();
-    EXPECT_TRUE(services.registered.isEmpty());
+    // Phase 2 closes with no name, so that registration works again.
+    EXPECT_EQ(services.registered, QStringList{QString()});
 }
 
 TEST_F(StageIconDragTest, ShiftKeepsTheLargerScreenMovementOnly)

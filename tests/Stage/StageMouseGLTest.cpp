@@ -79,6 +79,26 @@ TEST_F(StageMouseGLTest, GroupsAreSelectedWholeOptionReachesInsideDoubleClicksDe
     EXPECT_EQ(gSpritesSelectedSprite, sprite({0, 0, 0})) << "a third quick click goes one level deeper";
 }
 
+// A double click on a group descends from the sprite selected before its first click; that sprite taken
+// away between the clicks (Ctrl+Z undoing its creation) is forgotten, and the descent starts from the root.
+TEST_F(StageMouseGLTest, ADoubleClickForgetsTheSpriteSelectedBeforeItWhenItGoesAway)
+{
+    load({folder("outer", {folder("inner", {rectangle("leaf", 0, 50, 0, 60)})})});
+    ASSERT_NE(tree->AddNewItemWithDictToParentIndex(rectangle("other", 100, 0, 0, 60), tree->rootNode(), 1),
+              nullptr);
+    undoManager.closeEventGroup();
+    click(front(100, 0));
+    ASSERT_EQ(gSpritesSelectedSprite, sprite({1}));
+    click(front(0, 50));
+    ASSERT_EQ(gSpritesSelectedSprite, sprite({0}));
+    ASSERT_TRUE(undoManager.undo());
+    ASSERT_EQ(outline(), "outer[inner[leaf]]");
+    clicks.nextIsDouble = true;
+    send(QEvent::MouseButtonDblClick, front(0, 50), Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, front(0, 50), Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(gSpritesSelectedSprite, sprite({0, 0}));
+}
+
 TEST_F(StageMouseGLTest, ControlPicksTheObjectBehind)
 {
     load({rectangle("far", 0, 0, -50, 80), rectangle("near", 0, 0, 50, 80)});
@@ -194,6 +214,30 @@ TEST_F(StageMouseGLTest, ACameraIconDragEndsOnAReleaseOutsideTheView)
     EXPECT_EQ(undoRecord.registered, QStringList({"Change Camera Eye"}));
     send(QEvent::MouseMove, eye + QPointF(60, 0), Qt::NoButton, Qt::NoButton);
     EXPECT_FLOAT_EQ(camera->GetTimeParameter(17), movedX) << "nothing follows the mouse after the release";
+}
+
+// The camera whose icon is dragged taken away (Delete) ends the drag: the rest of it and the release read
+// nothing of the camera, and its snapshot closes unrecorded.
+TEST_F(StageMouseGLTest, ACameraTakenAwayWhileItsIconIsDraggedEndsTheDrag)
+{
+    load({});
+    ASSERT_NE(tree->AddNewDataToSelection(NewObjectDefaults::ItemDictOfKind(kCastKindCamera, 0, 100)),
+              nullptr);
+    undoManager.removeAllActions();
+    selectOnly({sprite({0})});
+    useCamera(4, 0.1f);
+    view()->repaint();
+    const QPointF eye = front(0, -928, 0.1f);
+    send(QEvent::MouseButtonPress, eye, Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseMove, eye + QPointF(20, 0), Qt::NoButton, Qt::LeftButton);
+    ASSERT_TRUE(view()->mouseHandler().isDragging());
+    tree->DeleteSelectedItems();
+    undoManager.closeEventGroup();
+    EXPECT_FALSE(view()->mouseHandler().isDragging());
+    send(QEvent::MouseMove, eye + QPointF(40, 0), Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, eye + QPointF(40, 0), Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(undoRecord.registered, QStringList({QString()}));
+    EXPECT_TRUE(tree->outlineRows().empty());
 }
 
 // In a perspective view, "z" held limits a light source's drag to the view's depth turned into the light's

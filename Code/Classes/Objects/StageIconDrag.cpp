@@ -139,6 +139,16 @@ void StageIconDrag::release()
     mAxisKey = 0xFF;
     float point[3];
     currentPoint(point);
-    if (point[0] != mStartPoint[0] || point[1] != mStartPoint[1] || point[2] != mStartPoint[2])
-        CameraLightServices::current().RegisterUndoSpritesWithActionName(actionName());
+    const bool moved = point[0] != mStartPoint[0] || point[1] != mStartPoint[1] || point[2] != mStartPoint[2];
+    // Unmoved, the snapshot is closed with no name: nothing is recorded and registration works again.
+    CameraLightServices::current().RegisterUndoSpritesWithActionName(moved ? actionName() : QString());
+}
+
+void StageIconDrag::abandon()
+{
+    if (!mActive)
+        return;
+    mActive = false;
+    mAxisKey = 0xFF;
+    CameraLightServices::current().RegisterUndoSpritesWithActionName(QString());
 }

@@ -51,6 +51,9 @@ public:
     void mouseMove(QPointF pointer, bool shift, bool command);
     // Ends the drag wherever the pointer is.
     void release();
+    // A sprite was made or went away, maybe the icon's: the drag ends without reading its object, what it
+    // moved stays and nothing is recorded.
+    void abandon();
 
     bool isActive() const { return mActive; }
     unsigned char axisKey() const { return mAxisKey; }

@@ -1,6 +1,7 @@
 #include "PathsAndText/ZTGLPath.h"
 
 #include "Animation/InspectorHooks.h"
+#include "Animation/OVUndo.h"
 #include "Objects/CameraModelView.h"
 #include "Objects/FrameDrawingGlobals.h"
 #include "Objects/InspectorTag.h"
@@ -47,6 +48,10 @@ ZTGLPath::ZTGLPath()
 
 ZTGLPath::~ZTGLPath()
 {
+    // Gone while the mouse held one of its points (its sprite deleted, its document closed): the gesture's
+    // snapshot closes unrecorded, so that registration works again.
+    if (mUndoOpen && gUndoObj)
+        gUndoObj->RegisterUndoCastsWithActionNameKeys(QString(), {});
     mCanDraw = false;
     mEmptyPolyline = true;
     ReleaseTimeCode();

@@ -342,10 +342,15 @@ void StageMouseHandler::mouseReleaseEvent(QMouseEvent* event)
 
 void StageMouseHandler::abandonSpriteDrag()
 {
-    if (!mSelectionDrag)
-        return;
-    mSelectionDrag->abandon();
+    if (mSelectionDrag)
+        mSelectionDrag->abandon();
+    if (mIconDrag)
+        mIconDrag->abandon();
+    if (mPathGesture)
+        mPathGesture->abandon();
     mSelectionDrag.reset();
+    mIconDrag.reset();
+    mPathGesture.reset();
 }
 
 void StageMouseHandler::endDrags()

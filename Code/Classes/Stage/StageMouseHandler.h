@@ -51,8 +51,8 @@ public:
     bool mRightMouseIsDown() const { return mRightDown; }
     // A drag of the selection or of an icon runs.
     bool isDragging() const;
-    // A sprite was made or went away: a drag of the selection ends without reading the sprites it held,
-    // and the mouse does nothing more until the next press.
+    // A sprite was made or went away: a drag of the selection, of a camera or light icon or of a path's
+    // points ends without reading the sprites it held, and the mouse does nothing more until the next press.
     void abandonSpriteDrag();
     // Stage coordinates of a point in widget coordinates.
     QPointF stagePointOf(QPointF widgetPoint) const;

@@ -2,6 +2,7 @@
 
 #include "Animation/ZTSprite.h"
 #include "Objects/AnimationGlobals.h"
+#include "Objects/ZTGLObject.h"
 #include "Platform/System/ModifierKeys.h"
 #include "Stage/StageMouseHandler.h"
 #include "Stage/StageViewGlobals.h"
@@ -69,4 +70,11 @@ void StagePathGesture::release()
 {
     mPath.pathMouseUp();
     mView.redrawSoon();
+}
+
+void StagePathGesture::abandon()
+{
+    ZTGLObject* selected = gSpritesSelectedSprite ? gSpritesSelectedSprite->gCastOfSprite() : nullptr;
+    if (selected && dynamic_cast<StagePathEditing*>(selected) == &mPath)
+        release();
 }

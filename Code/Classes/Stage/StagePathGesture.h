@@ -23,6 +23,10 @@ public:
     bool press(QPointF point, int clickCount, Qt::KeyboardModifiers modifiers);
     void drag(QPointF point, Qt::KeyboardModifiers modifiers);
     void release();
+    // A sprite was made or went away: the gesture ends as a release does while its path is still the
+    // selected sprite's (the selection never names a sprite gone), else without touching the path, which
+    // then went with its sprite.
+    void abandon();
 
 private:
     StagePathEditing::ViewContext viewContext() const;
