@@ -680,3 +680,23 @@ TEST_F(CurveWindowWithTimelineTest, ADoubleClickOnABarOpensTheCurveWindowOnItsSp
 }
 
 } // namespace
+
+// A press alone suspends no recording, so a step may be undone under it; the key points the undo makes anew
+// replace the one pressed, and the mouse lets it go.
+TEST_F(CurveWindowTest, AKeyPressedWhileAStepIsUndoneIsLetGo)
+{
+    const QPointF key = keyOf(15, 1);
+    drag(key, {key + QPointF(0, 5), key + QPointF(0, 10)});
+    ASSERT_EQ(QString("Undo Move Key Point"), undoManager.undoMenuItemTitle());
+    const QPointF moved = keyOf(15, 1);
+    mouse(QEvent::MouseButtonPress, moved);
+    ASSERT_TRUE(undoManager.undo());
+    endEvent();
+    EXPECT_EQ(key, keyOf(15, 1));
+    mouse(QEvent::MouseMove, moved + QPointF(0, 20), Qt::AltModifier);
+    mouse(QEvent::MouseButtonRelease, moved + QPointF(0, 20), Qt::AltModifier);
+    endEvent();
+    EXPECT_EQ(key, keyOf(15, 1));
+    EXPECT_TRUE(undoManager.isUndoRegistrationEnabled());
+    EXPECT_EQ(QString("Redo Move Key Point"), undoManager.redoMenuItemTitle());
+}

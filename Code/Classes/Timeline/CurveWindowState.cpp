@@ -57,6 +57,8 @@ void CurveWindowState::MakeSpotsForAllCurves()
 
 void CurveWindowState::CleanSpotsForAllCurves()
 {
+    if (!mRecords.empty() && mKeyPointsWillGo)
+        mKeyPointsWillGo();
     mSelectedSpots.clear();
     mSelectedCurves.clear();
     mRecords.clear();

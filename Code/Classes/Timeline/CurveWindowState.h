@@ -4,6 +4,7 @@
 #include "Timeline/ZTSpot.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -48,6 +49,9 @@ public:
     // ---- Key points ----
 
     const std::vector<CurveRecord>& records() const { return mRecords; }
+    // Called before the key points are thrown away (each rebuild, a sprite let go of): whoever holds one,
+    // as a press on the canvas does, lets go of it.
+    void setKeyPointsWillGoHandler(std::function<void()> handler) { mKeyPointsWillGo = std::move(handler); }
     void MakeSpotsForAllCurves();
     void CleanSpotsForAllCurves();
     void UpdateSpotPositionsOfCurve(int axis);
@@ -73,4 +77,5 @@ private:
     std::vector<CurveRecord> mRecords;
     std::vector<ZTSpot*> mSelectedSpots;
     std::vector<int> mSelectedCurves;
+    std::function<void()> mKeyPointsWillGo;
 };

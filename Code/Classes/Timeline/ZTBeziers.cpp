@@ -49,6 +49,8 @@ ZTBeziers::ZTBeziers()
         SetContentsWithSelectedSprite();
         editEnded();
     });
+    // An undo may rebuild the key points under a press, which alone suspends no recording.
+    mState.setKeyPointsWillGoHandler([this] { beziersView().abandonGesture(); });
     mState.setWidth(TimelineHooks::current().defaultSpriteDuration());
     beziersView().SetWidth(mState.width());
     gBeziersObj = this;
