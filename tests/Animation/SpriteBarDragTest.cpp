@@ -178,6 +178,12 @@ TEST_F(SpriteBarDragTest, InsertDragsAddOrDeleteFramesInsideTheBar)
     EXPECT_EQ(bar()->duration(), 85.0f);
     EXPECT_EQ(keys(*bar()), (std::vector<int>{100, 185}));
 
+    // Grabbed on a key and dragged back, the bar deletes the frames before the key: the key stays, where the
+    // deletion began.
+    ASSERT_TRUE(undoManager.undo());
+    drag(*bar(), 150, {135}, insert);
+    EXPECT_EQ(keys(*bar()), (std::vector<int>{100, 135, 185}));
+
     // No frame before the bar's start can be deleted.
     ASSERT_TRUE(undoManager.undo());
     drag(*bar(), 120, {40}, insert);

@@ -517,11 +517,14 @@ TEST_F(ZTSpriteTest, InsertingAndDeletingFramesMovesAndRemovesKeys)
     EXPECT_EQ(KeyFrameCurve::keyPoint(*inserted, 1).x(), 35);
     EXPECT_EQ(KeyFrameCurve::keyPoint(*inserted, 2).x(), 65);
 
+    // Deleting the 30 frames 105 to 134 takes the key at 110, brings the key at 135 to 105 and the one at 165
+    // to 135. The key at 135 went as well, on a frame more than those deleted.
     sprite->PrepareBezierResample();
-    sprite->ShiftAllKeyFramesFromLocalTimeInsertedFrames(105, -30); // deletes frames 105 to 135
+    sprite->ShiftAllKeyFramesFromLocalTimeInsertedFrames(105, -30);
     const BezierPath* deleted = sprite->axisEntry(0).curve();
-    ASSERT_EQ(deleted->elementCount(), 1);
-    EXPECT_EQ(KeyFrameCurve::keyPoint(*deleted, 0), QPointF(35, 6));
+    ASSERT_EQ(deleted->elementCount(), 2);
+    EXPECT_EQ(KeyFrameCurve::keyPoint(*deleted, 0), QPointF(5, 3));
+    EXPECT_EQ(KeyFrameCurve::keyPoint(*deleted, 1), QPointF(35, 6));
 }
 
 TEST_F(ZTSpriteTest, OldDictionaryIsMigratedOnceAndCurrentDataIsNeverMigratedAgain)

@@ -819,13 +819,15 @@ void ZTSprite::ShiftAllKeyFramesFromLocalTimeInsertedFrames(int frame, int count
 
 AxisEntry ZTSprite::shiftedKeys(BezierPath curve, int frame, int count) const
 {
+    // A deletion takes the frames `frame` to `frame` - count - 1, as an insertion of as many frames at
+    // `frame` adds them: the key after them lands on `frame`.
     const long long deletedEnd = static_cast<long long>(frame) - count;
     for (int element = curve.elementCount() - 1; element >= 0; --element) {
         const QPointF key = KeyFrameCurve::keyPoint(curve, element);
         const long long globalFrame = startFrame() + static_cast<long long>(std::clamp(key.x(), -1e9, 1e9));
         if (globalFrame < frame)
             continue;
-        if (count >= 0 || globalFrame > deletedEnd) {
+        if (count >= 0 || globalFrame >= deletedEnd) {
             KeyFrameCurve::shiftKey(curve, element, count);
         } else if (curve.elementCount() == 1) {
             // Removing a curve's only key leaves its value as the axis constant.
