@@ -1,13 +1,15 @@
-// Random runs of the key-frame edits of the timeline, the inspector and the curve window over a small tree,
-// each edit one user event: undoing every step gives back the tree exactly as it began (timing unrounded,
-// every curve point and handle, every sampled table bit for bit), redoing every step gives the tree as the
-// edits left it, and no edit leaves a curve with keys out of time order or with a point that is not finite.
+// Random runs of the key-frame edits of the timeline, the inspector and the curve window, and of bar drags,
+// over a small tree, each edit one user event: undoing every step gives back the tree exactly as it began
+// (timing unrounded, every curve point and handle, every sampled table bit for bit), redoing every step gives
+// the tree as the edits left it, and no edit leaves a curve with keys out of time order or a point that is
+// not finite.
 #include "Animation/FramesEdit.h"
 #include "Animation/KeyFrameEditor.h"
 #include "Animation/KeyFrameMarkerDrag.h"
 #include "Animation/OVUndoBracket.h"
 #include "Animation/PlaybackClock.h"
 #include "Animation/PlaybackClockGlobals.h"
+#include "Animation/SpriteBarDrag.h"
 #include "Animation/SpriteSelection.h"
 #include "DocumentTreeFixture.h"
 #include "Objects/AnimationGlobals.h"
@@ -150,7 +152,7 @@ protected:
         ZTSprite& sprite = *anySprite();
         KeyFrameEditor editor(sprite);
         gPlayBackTime = anyFrame(sprite);
-        switch (pick(0, 15)) {
+        switch (pick(0, 16)) {
         case 0:
         case 1:
             editor.AddKeyFrames(anyTag());
@@ -254,6 +256,22 @@ protected:
             OVUndoBracket bracket(gUndoObj, {&sprite});
             editor.ChangeKindPoint(axis, KeyFrameCurve::keyPoint(*curve, pick(1, curve->elementCount() - 1)));
             bracket.commit("Change Kind");
+            break;
+        }
+        case 15: {
+            // A bar moved, resized at either end (its curves scaled, or kept with Option) or given or cut
+            // frames.
+            select(sprite, anySprite());
+            SpriteBarDrag::Start start;
+            start.clickX = sprite.startFrame() + pick(0, sprite.durationFrames());
+            start.clickY = tree->rowForItem(sprite.mItem()) * int(ZTSprites::kRowHeight) + 10;
+            start.insertCursor = pick(0, 2) == 0;
+            start.option = pick(0, 2) == 0;
+            start.shift = pick(0, 3) == 0;
+            SpriteBarDrag drag(*tree, sprite, start);
+            for (int step = pick(1, 3); step > 0; --step)
+                drag.dragTo(start.clickX + pick(-60, 60), start.clickY, pick(0, 3) == 0);
+            drag.finish();
             break;
         }
         default: {
