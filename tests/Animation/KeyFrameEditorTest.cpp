@@ -312,6 +312,18 @@ TEST_F(KeyFrameEditorTest, PastedSpriteValuesAreCopiesAndACopiedSpriteOfNoLength
     EXPECT_EQ(textOf(b.axisEntry(2)), "M 0 0 | L 100 1");
 }
 
+// Scaled to a sprite of one frame, every key of a pasted curve landed on that frame.
+TEST_F(KeyFrameEditorTest, ValuesPastedOnASpriteOfOneFrameKeepTheirTiming)
+{
+    load({leaf("A", 0, 100), leaf("One", 30, 0)});
+    sprite({0})->setAxisEntry(2, entryFrom("M 0 0 | L 40 5 | L 100 1"));
+    KeyFrameEditor(*sprite({0})).CopySpriteValues();
+    gSpriteValuesClipboard->set("paramTagsToPaste", ValueArray{2});
+    gSpriteValuesClipboard->set("changeResample", true);
+    KeyFrameEditor(*sprite({1})).PasteSpriteValues();
+    EXPECT_EQ(textOf(sprite({1})->axisEntry(2)), "M 0 0 | L 40 5 | L 100 1");
+}
+
 // A new start or duration pasted on a folder moves or resizes the sprites nested in it too; only the folder
 // was recorded, so undoing the paste left them where the paste had put them.
 TEST_F(KeyFrameEditorTest, UndoingValuesPastedOnAFolderPutsBackItsNestedSprites)

@@ -709,8 +709,10 @@ bool KeyFrameEditor::PasteSpriteValues()
         mSprite.SetTimingTo(ZTSprite::kTagDuration, clipboard.getFloat("duration"));
     const int width = mSprite.durationFrames();
     const double copiedWidth = std::trunc(clipboard.getReal("duration"));
-    // A copied sprite of no length gives no scale: its curves are pasted as they are.
-    const bool resample = clipboard.getBool("changeResample") && copiedWidth > 0.0 && copiedWidth != width;
+    // A copied sprite of no length gives no scale: its curves are pasted as they are. Nor does a sprite of no
+    // length take one: scaled by 0, every key of a curve would land on its first frame.
+    const bool resample =
+        clipboard.getBool("changeResample") && copiedWidth > 0.0 && width > 0 && copiedWidth != width;
     const Dict& timeDict = clipboard.getDict("gTimeDict");
     for (const Value& tag : clipboard.getArray("paramTagsToPaste")) {
         const int axis = tag.toInt(-1);
