@@ -46,7 +46,7 @@ protected:
         load(
             {leaf("A", 0, 120, aKeys),
              groupItem("F", groupSpriteDict(50, 150, fKeys), {leaf("f1", 60, 80), leaf("f2", 90, 100)}, true),
-             leaf("B", 30, 1)});
+             leaf("B", 30, 0)});
     }
 
     std::vector<ZTSprite*> sprites() const { return tree->SpritesDescendentOfItem(tree->rootNode()); }
