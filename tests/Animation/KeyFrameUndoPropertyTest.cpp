@@ -293,7 +293,7 @@ protected:
 TEST_F(KeyFrameUndoPropertyTest, UndoingEveryEditGivesBackTheStartAndRedoingItTheEnd)
 {
     const auto start = state();
-    for (unsigned seed = 1; seed <= 60; ++seed) {
+    for (unsigned seed = 1; seed <= 120; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         random.seed(seed);
         for (int edit = 0; edit < 30; ++edit) {
