@@ -308,18 +308,22 @@ TEST_F(SongMixerTest, VoicesPlacedInARowAreEachHeardWhereTheyWerePlaced)
     mixer.pump();
     // Every place well inside the 3 s tone: at its end a voice has nothing left to mix, and what is heard of
     // it is silence, not a time of its sound.
-    // The first voice is heard going on while the second is placed, which takes longer on a busy machine:
-    // its time may be ahead by that much, never by the sound the full queue refused.
+    // Each voice is heard going on from its placement, which takes longer on a busy machine: its time may be
+    // ahead by that much, never by the sound the full queue refused.
     for (int round = 0; round < 3; ++round) {
         const double firstTo = 0.5 + 0.5 * round;
         const double secondTo = 1.0 + 0.5 * round;
         const std::int64_t firstPlacedAt = AudioPlayhead::nowNanoseconds();
         mixer.place(first, firstTo, firstPlacedAt);
-        mixer.place(second, secondTo, AudioPlayhead::nowNanoseconds());
-        const double sinceFirst = double(AudioPlayhead::nowNanoseconds() - firstPlacedAt) / 1e9;
+        const std::int64_t secondPlacedAt = AudioPlayhead::nowNanoseconds();
+        mixer.place(second, secondTo, secondPlacedAt);
+        const std::int64_t now = AudioPlayhead::nowNanoseconds();
+        const double sinceFirst = double(now - firstPlacedAt) / 1e9;
+        const double sinceSecond = double(now - secondPlacedAt) / 1e9;
         EXPECT_GE(mixer.heardTime(first), firstTo - 0.03) << round;
         EXPECT_LE(mixer.heardTime(first), firstTo + sinceFirst + 0.03) << round;
-        EXPECT_NEAR(mixer.heardTime(second), secondTo, 0.03) << round;
+        EXPECT_GE(mixer.heardTime(second), secondTo - 0.03) << round;
+        EXPECT_LE(mixer.heardTime(second), secondTo + sinceSecond + 0.03) << round;
     }
     first.stop();
     second.stop();
