@@ -194,4 +194,32 @@ TEST_F(StageDragGestureTest, ATextureChosenOnAFaceMovesOncePerEventWhateverTheSe
     EXPECT_FLOAT_EQ(a->GetTimeParameter(0), 10) << "the sprites stay";
 }
 
+TEST_F(StageDragGestureTest, ADragOfATextureChosenOnAFaceIsOneUndoStepWithTheTurnsItMade)
+{
+    ZTSprite* r = sprite({2});
+    r->gCastOfSprite()->SelectTextureOfFace(0, 0);
+    const QRectF map = r->gCastOfSprite()->GetMapRectOfFaceOfTexture(0, 0);
+    const auto placed = placement(r);
+    selectOnly({r});
+    Modifiers turning;
+    turning.control = true;
+    {
+        StageDragGesture gesture(StageDragGesture::Kind::Free, QPointF(100, 100), orthographic(0));
+        undoManager.closeEventGroup();
+        gesture.mouseMoved(QPointF(120, 60), {});
+        undoManager.closeEventGroup();
+        gesture.mouseMoved(QPointF(130, 70), turning);
+        undoManager.closeEventGroup();
+    }
+    ASSERT_NE(r->gCastOfSprite()->GetMapRectOfFaceOfTexture(0, 0), map);
+    ASSERT_NE(placement(r), placed);
+
+    ASSERT_TRUE(undoManager.undo());
+    EXPECT_EQ(r->gCastOfSprite()->GetMapRectOfFaceOfTexture(0, 0), map) << "the map moved by the drag";
+    EXPECT_EQ(placement(r), placed) << "the sprite turned by the same drag";
+    ASSERT_TRUE(undoManager.redo());
+    EXPECT_NE(r->gCastOfSprite()->GetMapRectOfFaceOfTexture(0, 0), map);
+    EXPECT_NE(placement(r), placed);
+}
+
 } // namespace

@@ -6,6 +6,7 @@
 #include "Objects/AnimationGlobals.h"
 #include "Objects/CameraLightServices.h"
 #include "Objects/CastKind.h"
+#include "Objects/InspectorTag.h"
 #include "Objects/ZTGLObject.h"
 #include "Stage/StageMouseServices.h"
 
@@ -46,15 +47,12 @@ StageDragGesture::StageDragGesture(Kind kind, QPointF start, ViewCamera camera)
         mActive = false;
         return;
     }
-    if (gUndoObj) {
-        gUndoObj->MemorizeValuesForUndoWithSprites(gMultiSelectedSprites);
-        gUndoObj->RegisterUndoSpritesWithActionName(QCoreApplication::translate("Undo", "Geometric Change"));
-    }
     if (mObject && mObject->totSurfaces() > 0) {
         mFace = mObject->FaceSelected();
         mTexture = mObject->TextureSelected();
         mTextureMode = mFace != -1 && mTexture != -1;
     }
+    registerUndo();
     mSprite->SeeIfPlayBackTimeIsKeyFrame();
     mDepthZ = mSprite->GetTimeParameter(kPosZ);
     mDepthOffset = mSprite->GetRealPos(kPosZ) - mDepthZ;
@@ -71,6 +69,21 @@ StageDragGesture::StageDragGesture(Kind kind, QPointF start, ViewCamera camera)
         mAxis = {std::sin(b) * std::cos(a), -std::sin(a), std::cos(a) * std::cos(b)};
     for (float& component : mAxis)
         component *= 5.0f;
+}
+
+// A texture's map lives in the object's faces, which a sprite snapshot does not hold; both snapshots are
+// registered in the same event, so the drag stays one step whichever of them its modifiers change.
+void StageDragGesture::registerUndo()
+{
+    if (!gUndoObj)
+        return;
+    const QString name = QCoreApplication::translate("Undo", "Geometric Change");
+    gUndoObj->MemorizeValuesForUndoWithSprites(gMultiSelectedSprites);
+    gUndoObj->RegisterUndoSpritesWithActionName(name);
+    if (!mTextureMode)
+        return;
+    gUndoObj->MemorizeValuesForUndoWithSpritesOrCastsTag({mSprite}, InspectorTag::kAllFaces);
+    gUndoObj->RegisterUndoSpritesOrCastsWithActionNameTag(name, InspectorTag::kAllFaces);
 }
 
 StageDragGesture::~StageDragGesture()

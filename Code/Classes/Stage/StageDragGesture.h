@@ -63,6 +63,7 @@ public:
     bool isActive() const { return mActive; }
 
 private:
+    void registerUndo();
     void handle(const Modifiers& modifiers);
     void applyFree(float dx, float dy, const Modifiers& modifiers);
     void applyAlongAxis(float dy);
