@@ -194,6 +194,26 @@ TEST_F(StageDragGestureTest, ATextureChosenOnAFaceMovesOncePerEventWhateverTheSe
     EXPECT_FLOAT_EQ(a->GetTimeParameter(0), 10) << "the sprites stay";
 }
 
+TEST_F(StageDragGestureTest, TheTextureChosenOnALockedSpriteStaysWhereItIs)
+{
+    ZTSprite* r = sprite({2});
+    ZTGLObject* object = r->gCastOfSprite();
+    object->SelectTextureOfFace(0, 0);
+    r->mItem()->SetLocked(true);
+    const QRectF map = object->GetMapRectOfFaceOfTexture(0, 0);
+    const float angle = object->GetTextureParameterOfFaceOfTexture(ZTGLObject::kTagTexAngle, 0, 0);
+    selectOnly({r, a});
+    Modifiers sizing;
+    sizing.command = true;
+    Modifiers turning;
+    turning.control = turning.option = true;
+    for (const Modifiers& held : {Modifiers{}, sizing, turning})
+        drag(StageDragGesture::Kind::Free, orthographic(0), {{20, -40}}, held);
+    EXPECT_EQ(object->GetMapRectOfFaceOfTexture(0, 0), map);
+    EXPECT_FLOAT_EQ(object->GetTextureParameterOfFaceOfTexture(ZTGLObject::kTagTexAngle, 0, 0), angle);
+    EXPECT_FLOAT_EQ(a->GetTimeParameter(0), 10) << "the other sprites stay as in any texture drag";
+}
+
 TEST_F(StageDragGestureTest, ADragOfATextureChosenOnAFaceIsOneUndoStepWithTheTurnsItMade)
 {
     ZTSprite* r = sprite({2});

@@ -288,6 +288,29 @@ TEST_F(StageKeysTest, ALockedSelectedSpriteIsNotNudged)
     EXPECT_FALSE(undoManager.canUndo());
 }
 
+TEST_F(StageKeysTest, ALockedSpriteSelectedWithOthersKeepsTheMapOfItsChosenTexture)
+{
+    load({cube("Free"), cube("Locked")});
+    for (int i = 0; i < 2; ++i)
+        objectOf({i}).SelectTextureOfFace(0, 2);
+    node({1})->SetLocked(true);
+    select({node({0}), node({1})});
+    const QRectF free = objectOf({0}).GetMapRectOfFaceOfTexture(2, 0);
+    const QRectF locked = objectOf({1}).GetMapRectOfFaceOfTexture(2, 0);
+    const auto angleOf = [this](int i) {
+        return objectOf({i}).GetTextureParameterOfFaceOfTexture(ZTGLObject::kTagTexAngle, 2, 0);
+    };
+    const float lockedAngle = angleOf(1);
+    const Qt::KeyboardModifiers modifiers[] = {Qt::NoModifier, Qt::MetaModifier, Qt::ControlModifier};
+    for (Qt::KeyboardModifiers held : modifiers) {
+        StageKeys::keyDown(keyEvent(Qt::Key_Right, StageKeyEvent::kNoKey, held));
+        endEvent();
+    }
+    EXPECT_NE(objectOf({0}).GetMapRectOfFaceOfTexture(2, 0), free);
+    EXPECT_EQ(objectOf({1}).GetMapRectOfFaceOfTexture(2, 0), locked);
+    EXPECT_FLOAT_EQ(angleOf(1), lockedAngle);
+}
+
 TEST_F(StageKeysTest, WithATextureChosenOnAFaceArrowsMoveAndTurnItsMapAsOneUndoStep)
 {
     load({cube("Cube")});

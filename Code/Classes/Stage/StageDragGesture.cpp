@@ -182,7 +182,8 @@ void StageDragGesture::rotate(float dx, float dy, bool aroundZ)
 {
     if (aroundZ) {
         if (mTextureMode) {
-            mObject->IncrementParameterTo(kRotZ, dx * 0.5f);
+            if (!mSprite->GetLocked())
+                mObject->IncrementParameterTo(kRotZ, dx * 0.5f);
             StageMouseServices::current().UpdateMapAreaOutletsWithCurrentTexture();
         } else {
             addTo(kRotZ, dx * 0.5f);
@@ -246,6 +247,9 @@ void StageDragGesture::moveInViewPlane(float dx, float dy)
 // however many sprites are selected.
 void StageDragGesture::moveTextureMap(float dx, float dy, bool grow)
 {
+    // A locked sprite keeps its faces as it keeps its placement.
+    if (mSprite->GetLocked())
+        return;
     QRectF rect = mObject->GetMapRectOfFaceOfTexture(mFace, mTexture);
     const float w = dx / kTexturePixelsPerUnit;
     const float h = dy / kTexturePixelsPerUnit;

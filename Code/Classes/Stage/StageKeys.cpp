@@ -187,7 +187,8 @@ void StageKeys::nudgeTextureMaps(float dx, float dy, Qt::KeyboardModifiers modif
     const bool control = modifiers.testFlag(Qt::MetaModifier);
     const bool command = modifiers.testFlag(Qt::ControlModifier);
     for (ZTSprite* sprite : gMultiSelectedSprites) {
-        ZTGLObject* object = sprite ? sprite->gCastOfSprite() : nullptr;
+        // A locked sprite keeps its faces as it keeps its placement.
+        ZTGLObject* object = sprite && !sprite->GetLocked() ? sprite->gCastOfSprite() : nullptr;
         if (!object)
             continue;
         if (control) {
