@@ -1,4 +1,5 @@
 #include "Animation/SpriteFrameDrawing.h"
+#include "Animation/SpriteTreeViews.h"
 #include "Objects/AnimatableParameterTable.h"
 #include "Objects/CastKind.h"
 #include "Objects/FrameDrawingGlobals.h"
@@ -56,6 +57,28 @@ Dict rectangleItem(const QString& name, float x, float y)
                 {"checkBoxEnabled", true},    {"locked", false}, {"isItemExpanded", true},
                 {"spriteDict", sprite}};
 }
+
+// A group closed in the timeline, shown full size and opaque.
+Dict closedGroupItem(const QString& name, std::initializer_list<Dict> children)
+{
+    const std::pair<int, float> values[] = {{6, 100}, {7, 100}, {8, 100},  {12, 50},
+                                            {13, 50}, {14, 50}, {15, 100}, {16, 255}};
+    Dict timeDict;
+    for (const auto& [axis, value] : values)
+        timeDict.set(AnimatableParameterTable::TimeKeyFromIndex(axis), value);
+    Dict sprite = SpriteFixtures::groupSpriteDict(0, 100, timeDict);
+    Dict item = SpriteFixtures::spriteItem(name, kCastKindGroup, sprite, children, true);
+    item.set("isItemExpanded", false);
+    return item;
+}
+
+// The timeline outline's answers: it records the groups it is told to open.
+class RecordingTreeViews : public SpriteTreeViews
+{
+public:
+    void ExpandItem(ZTTreeNode& node) override { expanded << node.name(); }
+    QStringList expanded;
+};
 
 // A stage view over two rectangles, left (-50, 0) and right (50, 0), seen through an orthographic front
 // camera at one stage unit per pixel, with the real frame drawing.
@@ -211,6 +234,19 @@ TEST_F(StageKeysAndDropsGLTest, ARubberBandSelectsWhatIsDrawnInside)
 
     rubberBand(widgetPointOf(-50, 0), widgetPointOf(-50, 0));
     EXPECT_TRUE(selectedNames().isEmpty()) << "a Command-click clears the selection";
+}
+
+TEST_F(StageKeysAndDropsGLTest, ARubberBandSelectsInRowOrderAndShowsTheRowsOfClosedGroups)
+{
+    RecordingTreeViews views;
+    SpriteTreeViews::install(&views);
+    const auto uninstall = qScopeGuard([] { SpriteTreeViews::install(nullptr); });
+    load({closedGroupItem("Closed", {rectangleItem("Inner", -50, 0)}), rectangleItem("Right", 50, 0)});
+    select({node({1})});
+    rubberBand(widgetPointOf(-80, 30), widgetPointOf(-20, -30), Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(selectedNames(), (QStringList{"Inner", "Right"}));
+    EXPECT_EQ(gSpritesSelectedSprite, sprite({0, 0})) << "the first row is the selected sprite";
+    EXPECT_EQ(views.expanded, QStringList{"Closed"});
 }
 
 TEST_F(StageKeysAndDropsGLTest, ALockedSpriteInsideTheBandIsNotSelected)

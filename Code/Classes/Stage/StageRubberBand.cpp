@@ -1,12 +1,9 @@
 #include "Stage/StageRubberBand.h"
 
-#include "Animation/SpriteSelection.h"
-#include "Animation/SpriteTreeViews.h"
-#include "Animation/ZTSprite.h"
 #include "Animation/ZTSprites.h"
-#include "Animation/ZTTreeNode.h"
 #include "Objects/AnimationGlobals.h"
 #include "Objects/FrameDrawingGlobals.h"
+#include "Stage/StageSpriteSelection.h"
 #include "Stage/ZTDragRect.h"
 #include "Stage/ZTGLView.h"
 
@@ -21,26 +18,6 @@ namespace {
 
 // 256 records of one name each (name count, depth range, name).
 constexpr int kSelectBufferWords = 1024;
-
-void selectNodes(const std::vector<ZTTreeNode*>& nodes)
-{
-    if (!gSpritesObj)
-        return;
-    gSpritesObj->selection().SelectNodes(nodes);
-    SpriteTreeViews::current().SelectionChanged();
-}
-
-// Locked sprites are skipped; the others join the selection.
-void addSpritesToSelection(const std::vector<ZTSprite*>& sprites)
-{
-    if (!gSpritesObj)
-        return;
-    std::vector<ZTTreeNode*> nodes = gSpritesObj->selection().selectedNodes();
-    for (ZTSprite* sprite : sprites)
-        if (sprite && sprite->mItem() && !sprite->GetLocked())
-            nodes.push_back(sprite->mItem());
-    selectNodes(nodes);
-}
 
 // The first name of each record, in buffer order; records cut off by the buffer's end are dropped.
 std::vector<GLuint> namesOfRecords(const GLuint* buffer, int records)
@@ -154,17 +131,21 @@ std::vector<ZTSprite*> StageRubberBand::SpritesInRect(ZTGLView& view, const QRec
     return inside;
 }
 
+// The band selects as a click does, so sprites inside closed groups show their rows and the first row
+// selected is the selected sprite.
 void StageRubberBand::SelectSpritesInRect(ZTGLView& view, const QRectF& rect, bool shiftKeyDown)
 {
     if (rect.width() <= 0 || rect.height() <= 0) {
         gPickSprites.clear();
-        selectNodes({});
+        if (gSpritesObj)
+            StageSpriteSelection(*gSpritesObj).SelectSprite(nullptr, false);
         return;
     }
     const std::vector<ZTSprite*> inside = SpritesInRect(view, rect);
-    if (inside.empty())
+    if (inside.empty() || !gSpritesObj)
         return;
+    StageSpriteSelection selection(*gSpritesObj);
     if (!shiftKeyDown)
-        selectNodes({});
-    addSpritesToSelection(inside);
+        selection.SelectSprite(nullptr, false);
+    selection.SelectSprites(inside);
 }
