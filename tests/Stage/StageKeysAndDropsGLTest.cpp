@@ -249,6 +249,25 @@ TEST_F(StageKeysAndDropsGLTest, ARubberBandSelectsInRowOrderAndShowsTheRowsOfClo
     EXPECT_EQ(views.expanded, QStringList{"Closed"});
 }
 
+// The release can go to a window that took the pointer during the drag: the band must not outlive it.
+TEST_F(StageKeysAndDropsGLTest, ARubberBandWhoseReleaseWentElsewhereEndsAtTheNextMoveOrWhenItsViewHides)
+{
+    sendMouse(QEvent::MouseButtonPress, widgetPointOf(-80, 30), Qt::ControlModifier);
+    sendMouse(QEvent::MouseMove, widgetPointOf(-20, -30), Qt::ControlModifier);
+    const QPoint hover = widgetPointOf(50, 0);
+    QMouseEvent move(QEvent::MouseMove, hover, view->mapToGlobal(hover), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(view.get(), &move);
+    EXPECT_EQ(gCropMarker, nullptr);
+    EXPECT_EQ(selectedNames(), QStringList{"Left"}) << "chosen as the release would have chosen";
+
+    sendMouse(QEvent::MouseButtonPress, widgetPointOf(20, 30), Qt::ControlModifier);
+    sendMouse(QEvent::MouseMove, widgetPointOf(80, -30), Qt::ControlModifier);
+    view->hide();
+    EXPECT_EQ(gCropMarker, nullptr);
+    EXPECT_EQ(selectedNames(), QStringList{"Left"});
+}
+
 TEST_F(StageKeysAndDropsGLTest, ALockedSpriteInsideTheBandIsNotSelected)
 {
     node({1})->SetLocked(true);

@@ -75,11 +75,25 @@ bool StageRubberBand::eventFilter(QObject* watched, QEvent* event)
     if (watched != &mView || mFinished)
         return false;
     switch (event->type()) {
-    case QEvent::MouseMove:
-        mShiftKeyDown = static_cast<QMouseEvent*>(event)->modifiers().testFlag(Qt::ShiftModifier);
-        mMarker->mouseDragged(locationOf(static_cast<QMouseEvent*>(event)->position()));
+    case QEvent::MouseMove: {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        mShiftKeyDown = mouse->modifiers().testFlag(Qt::ShiftModifier);
+        // The view tracks the mouse: a move without the button follows a release it never saw, the pointer
+        // taken meanwhile by a window that opened. The band ends there as the release would have ended it,
+        // not at the next click, which would then select by this rectangle instead of what it hits.
+        if (!mouse->buttons().testFlag(Qt::LeftButton)) {
+            finish(true);
+            return true;
+        }
+        mMarker->mouseDragged(locationOf(mouse->position()));
         mView.redrawSoon();
         return true;
+    }
+    // A view taken off the screen (the layout changed under the drag) sees no release: the band ends
+    // choosing nothing.
+    case QEvent::Hide:
+        finish(false);
+        return false;
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
         mShiftKeyDown = static_cast<QKeyEvent*>(event)->modifiers().testFlag(Qt::ShiftModifier);
@@ -88,18 +102,19 @@ bool StageRubberBand::eventFilter(QObject* watched, QEvent* event)
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
         mShiftKeyDown = static_cast<QMouseEvent*>(event)->modifiers().testFlag(Qt::ShiftModifier);
-        finish();
+        finish(true);
         return true;
     default:
         return false;
     }
 }
 
-void StageRubberBand::finish()
+void StageRubberBand::finish(bool select)
 {
     mFinished = true;
     mView.removeEventFilter(this);
-    SelectSpritesInRect(mView, mMarker->selectedRect(), mShiftKeyDown);
+    if (select)
+        SelectSpritesInRect(mView, mMarker->selectedRect(), mShiftKeyDown);
     mMarker->mouseUp();
     mView.redrawSoon();
     gCropMarker = nullptr;

@@ -40,7 +40,8 @@ protected:
 private:
     StageRubberBand(ZTGLView& view, const QPointF& location, bool shiftKeyDown);
     QPointF locationOf(const QPointF& widgetPosition) const;
-    void finish();
+    // With `select`, the rectangle chooses the selection as at a release.
+    void finish(bool select);
 
     ZTGLView& mView;
     std::unique_ptr<ZTDragRect> mMarker;
