@@ -187,6 +187,48 @@ TEST_F(ValueControlsGLTest, StartTypedInSecondsKeepsWholeFrames)
     EXPECT_EQ(control(Tag::kEnd)->field()->text(), "9.18") << "(151 + 400) / 60";
 }
 
+// A folder and a sprite below it, both selected: a timing typed in takes each to the value, in whichever
+// order they were selected, and one undo step brings back the timing of every sprite of the folder.
+TEST_F(ValueControlsGLTest, TimingTypedForAFolderAndItsChildGivesBothTheValue)
+{
+    const struct
+    {
+        const char* name;
+        int tag;
+        const char* typed;
+        float folderStart, folderDuration, childStart, childDuration;
+    } cases[] = {{"start", Tag::kStart, "100", 100, 100, 100, 60},
+                 {"duration", Tag::kDuration, "50", 0, 50, 10, 50}};
+    for (const bool childFirst : {true, false}) {
+        for (const auto& typed : cases) {
+            SCOPED_TRACE(std::string(typed.name) + (childFirst ? ", child selected first" : ""));
+            load({SpriteFixtures::groupItem("folder", SpriteFixtures::groupSpriteDict(0, 100),
+                                            {cube("child", 0, 10, 60), cube("sibling", 0, 20, 80)})});
+            if (childFirst)
+                select({{0, 0}, {0}});
+            else
+                select({{0}, {0, 0}});
+            ZTInspectorField* field = control(typed.tag)->field();
+            field->selectAll();
+            QTest::keyClicks(field, typed.typed);
+            QTest::keyClick(field, Qt::Key_Return);
+            endEvent();
+            EXPECT_EQ(sprite({0})->start(), typed.folderStart);
+            EXPECT_EQ(sprite({0})->duration(), typed.folderDuration);
+            EXPECT_EQ(sprite({0, 0})->start(), typed.childStart);
+            EXPECT_EQ(sprite({0, 0})->duration(), typed.childDuration);
+            ASSERT_TRUE(undoManager.undo());
+            EXPECT_EQ(sprite({0})->start(), 0);
+            EXPECT_EQ(sprite({0})->duration(), 100);
+            EXPECT_EQ(sprite({0, 0})->start(), 10);
+            EXPECT_EQ(sprite({0, 0})->duration(), 60);
+            EXPECT_EQ(sprite({0, 1})->start(), 20);
+            EXPECT_EQ(sprite({0, 1})->duration(), 80);
+            undoManager.removeAllActions();
+        }
+    }
+}
+
 TEST_F(ValueControlsGLTest, DurationDraggedInSecondsWritesWholeFrames)
 {
     gSpriteRulerUnits = 1;

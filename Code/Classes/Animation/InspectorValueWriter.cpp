@@ -12,6 +12,7 @@
 #include "Objects/SpriteObjectHooks.h"
 #include "Objects/ZTGLCamera.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -197,7 +198,14 @@ void InspectorValueWriter::writeCameraViewport(int tag, float value) const
 void InspectorValueWriter::writeTiming(int tag, float value) const
 {
     const float frames = framesOfTimingValue(value, mSeconds);
-    for (ZTSprite* sprite : gMultiSelectedSprites)
+    // A folder's new timing moves and stretches the sprites below it: were one of them written first, the
+    // folder would carry it past the value afterwards. Folders go first, so every selected sprite ends at
+    // the value whatever the order it was selected in.
+    std::vector<ZTSprite*> sprites = gMultiSelectedSprites;
+    std::stable_sort(sprites.begin(), sprites.end(), [](const ZTSprite* a, const ZTSprite* b) {
+        return a->ancestorSprites().size() < b->ancestorSprites().size();
+    });
+    for (ZTSprite* sprite : sprites)
         sprite->SetTimeParameterTo(tag, frames);
 }
 
