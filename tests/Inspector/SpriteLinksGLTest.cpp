@@ -97,6 +97,47 @@ TEST_F(SpriteLinksGLTest, TheMenuListsTheTreeAndDisablesEveryItemThatWouldCloseA
         << "a light's link does not apply to a camera";
 }
 
+// A folder stands where the sprite it follows stands, and a sprite inside it stands where the folder does
+// plus its own offset: a folder that followed a sprite inside it would be carried away by that offset once
+// more at every frame. The same holds for a sprite whose folder follows the one that would link to it.
+TEST_F(SpriteLinksGLTest, AFolderCannotFollowASpriteInsideIt)
+{
+    load({SpriteFixtures::groupItem(
+              "rig", SpriteFixtures::groupSpriteDict(0, 100),
+              {cube("inner", 30), SpriteFixtures::groupItem("nest", SpriteFixtures::groupSpriteDict(0, 100),
+                                                            {cube("deep", 10)})}),
+          cube("lead"),
+          SpriteFixtures::groupItem("crew", SpriteFixtures::groupSpriteDict(0, 100), {cube("member")})});
+    ASSERT_TRUE(sprite({2})->gCastOfSprite()->LinkPositionsToSprite(sprite({1})));
+    select({{0}});
+    std::unique_ptr<QMenu> menu = links().linkMenu(SpriteLinkCommands::kPosition, nullptr);
+    ASSERT_NE(menu, nullptr);
+    QMenu* rig = submenuTitled(*menu, "rig");
+    ASSERT_NE(rig, nullptr);
+    EXPECT_FALSE(itemTitled(*rig, "inner")->isEnabled());
+    QMenu* nest = submenuTitled(*rig, "nest");
+    ASSERT_NE(nest, nullptr);
+    EXPECT_FALSE(itemTitled(*nest, "nest")->isEnabled());
+    EXPECT_FALSE(itemTitled(*nest, "deep")->isEnabled());
+    EXPECT_TRUE(itemTitled(*menu, "lead")->isEnabled());
+
+    links().LinkFromMenu(SpriteLinkCommands::kPosition, sprite({0, 1, 0}));
+    EXPECT_EQ(sprite({0})->gCastOfSprite()->linkedSprite(), nullptr);
+    EXPECT_FALSE(undoManager.canUndo());
+    EXPECT_FALSE(
+        dropOn(row(SpriteLinkCommands::kPosition)->field(), SpriteLinkData::encode(*sprite({0, 0}))));
+    EXPECT_EQ(sprite({0})->gCastOfSprite()->linkedSprite(), nullptr);
+
+    // The lead may not follow a sprite of the crew that follows it.
+    select({{1}});
+    links().LinkFromMenu(SpriteLinkCommands::kPosition, sprite({2, 0}));
+    EXPECT_EQ(sprite({1})->gCastOfSprite()->linkedSprite(), nullptr);
+    // A sprite inside a folder may follow another sprite of it.
+    select({{0, 0}});
+    links().LinkFromMenu(SpriteLinkCommands::kPosition, sprite({0, 1, 0}));
+    EXPECT_EQ(sprite({0, 0})->gCastOfSprite()->linkedSprite(), sprite({0, 1, 0}));
+}
+
 TEST_F(SpriteLinksGLTest, UnlinkingNamesTheSpritesThatCount)
 {
     load({camera("cam A"), camera("cam B"), light("lamp A"), light("lamp B"), cube("box")});

@@ -33,7 +33,8 @@ public:
 
     // A selected sprite shown by the inspector is of the link's kind (any kind for the position link).
     static bool applies(Link link);
-    // Following `target` from `sprite` would close a loop (or `target` is `sprite`).
+    // Following `target` from `sprite` would close a loop: `target` is `sprite` or lies inside it, or
+    // `target` or a folder it is in leads back to `sprite` through its links.
     static bool wouldBeCircular(const ZTSprite* target, ZTSprite* sprite);
     // The item of the node's sprite (with its kind's icon) and, for a folder, a submenu of its own item and
     // its children's. With `filterLoops` a sprite that would close a loop with a selected sprite is disabled.
