@@ -138,6 +138,36 @@ TEST_F(SpriteLinksGLTest, AFolderCannotFollowASpriteInsideIt)
     EXPECT_EQ(sprite({0, 0})->gCastOfSprite()->linkedSprite(), sprite({0, 1, 0}));
 }
 
+// A locked sprite keeps its links and their settings when it is selected with others.
+TEST_F(SpriteLinksGLTest, LockedSpritesOfTheSelectionKeepTheirLinks)
+{
+    load({cube("a"), cube("locked"), cube("lead"), cube("other"), camera("cam A"), camera("cam B")});
+    ASSERT_TRUE(sprite({1})->gCastOfSprite()->LinkPositionsToSprite(sprite({3})));
+    sprite({1})->SetLocked(true);
+    sprite({5})->SetLocked(true);
+    select({{0}, {1}});
+    links().LinkFromMenu(SpriteLinkCommands::kPosition, sprite({2}));
+    EXPECT_EQ(sprite({0})->gCastOfSprite()->linkedSprite(), sprite({2}));
+    EXPECT_EQ(sprite({1})->gCastOfSprite()->linkedSprite(), sprite({3}));
+    EXPECT_EQ(undoName(), "Link Sprite");
+    links().ChooseLookAhead(2);
+    links().ChooseLinkedSpriteLoopMode(1);
+    EXPECT_EQ(sprite({0})->gCastOfSprite()->lookAhead(), 2);
+    EXPECT_EQ(sprite({1})->gCastOfSprite()->lookAhead(), -1);
+    EXPECT_EQ(sprite({1})->gCastOfSprite()->linkedSpriteLoopMode(), 0);
+    EXPECT_EQ(undoName(), "Set Link Sprite Loop Mode");
+    links().Unlink(SpriteLinkCommands::kPosition);
+    EXPECT_EQ(sprite({0})->gCastOfSprite()->linkedSprite(), nullptr);
+    EXPECT_EQ(sprite({1})->gCastOfSprite()->linkedSprite(), sprite({3}));
+    EXPECT_EQ(undoName(), "Unlink Sprite");
+
+    select({{4}, {5}});
+    links().LinkFromMenu(SpriteLinkCommands::kCameraTarget, sprite({2}));
+    EXPECT_EQ(cameraAt({4})->mTargetSprite(), sprite({2}));
+    EXPECT_EQ(cameraAt({5})->mTargetSprite(), nullptr);
+    EXPECT_EQ(undoName(), "Link Camera Target");
+}
+
 TEST_F(SpriteLinksGLTest, UnlinkingNamesTheSpritesThatCount)
 {
     load({camera("cam A"), camera("cam B"), light("lamp A"), light("lamp B"), cube("box")});

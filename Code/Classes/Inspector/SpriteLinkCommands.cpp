@@ -75,9 +75,12 @@ bool isLightLink(SpriteLinkCommands::Link link)
     return link == SpriteLinkCommands::kLightSource || link == SpriteLinkCommands::kLightTarget;
 }
 
-// Whether the sprite takes the link at all (a selected camera takes a light's target too).
+// Whether the sprite takes the link at all (a selected camera takes a light's target too). A locked sprite
+// keeps its links as it keeps its values, also when it is selected with others.
 bool qualifies(SpriteLinkCommands::Link link, const ZTSprite* sprite)
 {
+    if (sprite->GetLocked())
+        return false;
     switch (link) {
     case SpriteLinkCommands::kPosition:
         return sprite->gCastOfSprite() != nullptr;
@@ -276,7 +279,7 @@ void SpriteLinkCommands::ChooseLookAhead(int lookAhead) const
         return;
     PaneCommandBracket bracket(Tag::kLookAhead);
     for (ZTSprite* sprite : gMultiSelectedSprites) {
-        if (ZTGLObject* object = sprite->gCastOfSprite()) {
+        if (ZTGLObject* object = sprite->gCastOfSprite(); object && !sprite->GetLocked()) {
             object->SetLookAhead(lookAhead);
             bracket.count();
         }
@@ -290,7 +293,7 @@ void SpriteLinkCommands::ChooseLinkedSpriteLoopMode(int mode) const
         return;
     PaneCommandBracket bracket(Tag::kLinkLoopMode);
     for (ZTSprite* sprite : gMultiSelectedSprites) {
-        if (ZTGLObject* object = sprite->gCastOfSprite()) {
+        if (ZTGLObject* object = sprite->gCastOfSprite(); object && !sprite->GetLocked()) {
             object->SetLinkedSpriteLoopMode(mode);
             bracket.count();
         }
