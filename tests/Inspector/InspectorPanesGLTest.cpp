@@ -18,6 +18,8 @@
 #include <QTest>
 #include <QUrl>
 
+#include <optional>
+
 namespace Tag = InspectorTag;
 
 namespace {
@@ -162,6 +164,45 @@ TEST_F(InspectorPanesGLTest, AlignmentIsOneStepAndNothingWithALockedHalf)
     inspector->alignmentPane().ChooseAlignAnchors(0);
     EXPECT_EQ(sprite({0})->GetTimeParameter(Tag::kAnchorX), 50.0f);
     EXPECT_FALSE(undoManager.canUndo()) << "one locked of two: nothing happens";
+}
+
+// Aligning minimum X sides of two cubes at X 200 and 300 (size 100, anchor 50) puts both at 200, whatever
+// else is selected: a sprite away from the current frame, a camera or a light (none has a side to read, and a
+// write would shift the sprite's whole curve by the new position), or a sprite inside a folder of the list
+// (it moves with the folder, in the folder's coordinates).
+TEST_F(InspectorPanesGLTest, AlignmentLeavesOutWhatHasNoSideAtTheFrame)
+{
+    const Dict nest = SpriteFixtures::groupItem(
+        "nest", SpriteFixtures::groupSpriteDict(0, 100, timeDict({{0, 250}, {6, 100}, {12, 50}})),
+        {cube("inner", 300)});
+    const struct
+    {
+        const char* name;
+        Dict third;
+        // Selected besides the two cubes: the third sprite or its child, whose X stays put at the frame.
+        bool child;
+        std::optional<float> otherX;
+        int frame;
+    } cases[] = {
+        {"away from the frame", cube("later", 500, 200, 100), false, 500.0f, 250},
+        {"camera", item("cam", kCastKindCamera, "ZTGLCamera"), false, std::nullopt, 0},
+        {"light", item("lamp", kCastKindLight, "ZTGLLight"), false, std::nullopt, 0},
+        {"inside a folder of the list", nest, true, 300.0f, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        gPlayBackTime = 0;
+        load({cube("a", 200), cube("b", 300), c.third});
+        ZTTreeNode* other = c.child ? node({2, 0}) : node({2});
+        tree->selection().SelectNodes({node({0}), node({1}), node({2}), other});
+        inspector->alignmentPane().ChooseAlignPositions(0);
+        EXPECT_EQ(sprite({0})->GetTimeParameter(Tag::kPosX), 200.0f);
+        EXPECT_EQ(sprite({1})->GetTimeParameter(Tag::kPosX), 200.0f);
+        gPlayBackTime = c.frame;
+        if (c.otherX)
+            EXPECT_EQ(other->sprite()->GetTimeParameter(Tag::kPosX), *c.otherX);
+        gPlayBackTime = 0;
+    }
 }
 
 TEST_F(InspectorPanesGLTest, OneImageOrMovieDraggedOverThePanesShowsTheSurfaces)

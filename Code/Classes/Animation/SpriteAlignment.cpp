@@ -2,6 +2,8 @@
 
 #include "Animation/ZTSprite.h"
 #include "Animation/ZTTreeNode.h"
+#include "Objects/AnimationGlobals.h"
+#include "Objects/CastKind.h"
 
 #include <algorithm>
 
@@ -28,6 +30,15 @@ Span spanOf(const ZTSprite& sprite, int axis)
             sprite.GetTimeParameter(kAnchor + axis)};
 }
 
+// Cameras and lights have no position, size or anchor of their own; a sprite away from the current frame
+// reads them all as 0, and a write there would shift its whole curve by the new position.
+bool alignable(const ZTSprite& sprite)
+{
+    const int kind = sprite.mSpriteKind();
+    return !sprite.GetLocked() && kind != kCastKindCamera && kind != kCastKindLight &&
+           sprite.ShouldPlayFrame(gPlayBackTime);
+}
+
 // The position that puts the sprite's centre at `centre`.
 float positionForCentre(const Span& span, float centre)
 {
@@ -45,7 +56,17 @@ std::vector<ZTSprite*> SpriteAlignment::spritesToAlign(const std::vector<ZTSprit
         if (!sprites.empty() && sprites.front() == selection.front())
             sprites.erase(sprites.begin());
     }
-    std::erase_if(sprites, [](const ZTSprite* sprite) { return sprite->GetLocked(); });
+    // A sprite inside a folder of the list moves with it, in the folder's own coordinates: lined up as well,
+    // it would be moved twice and measured against sprites it does not share an origin with.
+    const std::vector<ZTSprite*> listed = sprites;
+    std::erase_if(sprites, [&listed](const ZTSprite* sprite) {
+        for (const ObjectSprite* folder : sprite->ancestorSprites()) {
+            if (std::find(listed.begin(), listed.end(), folder) != listed.end())
+                return true;
+        }
+        return false;
+    });
+    std::erase_if(sprites, [](const ZTSprite* sprite) { return !alignable(*sprite); });
     if (sprites.size() < 2)
         sprites.clear();
     return sprites;

@@ -13,7 +13,8 @@ class SpriteAlignment
 {
 public:
     // The sprites a command lines up: every sprite below a single selected folder, else the selection in
-    // its order; locked sprites left out. Empty when fewer than two remain.
+    // its order; left out are sprites inside a folder of the list, locked sprites, cameras, lights and
+    // sprites that do not cover the current frame. Empty when fewer than two remain.
     static std::vector<ZTSprite*> spritesToAlign(const std::vector<ZTSprite*>& selection);
 
     static void AlignPositions(const std::vector<ZTSprite*>& sprites, int tag);
