@@ -98,6 +98,39 @@ TEST_F(SpriteCommandsTest, DuplicateCopiesEachSelectedRowOnceAndSelectsTheCopies
     EXPECT_EQ(outline(), "F[Inner] F[Inner] Solo");
 }
 
+// A copy follows what its source follows: a sprite outside the copied row stays the one followed, wherever
+// the copy's arrival moved it; a sprite inside the row is followed in the copy's own rows.
+TEST_F(SpriteCommandsTest, DuplicatesFollowTheSpritesTheirSourcesFollow)
+{
+    const auto followed = [this](std::initializer_list<int> follower) {
+        return sprite(follower)->gCastOfSprite()->linkedSprite();
+    };
+    load({leaf("A"), leaf("Target"), folder("F", {leaf("Path"), leaf("Rider")})});
+    ASSERT_TRUE(sprite({0})->gCastOfSprite()->LinkPositionsToSprite(sprite({1})));
+    ASSERT_TRUE(sprite({2, 1})->gCastOfSprite()->LinkPositionsToSprite(sprite({2, 0})));
+    select({{0}, {2}});
+    commands->DuplicateSprite();
+    endEvent();
+    ASSERT_EQ(outline(), "A A Target F[Path Rider] F[Path Rider]");
+    EXPECT_EQ(followed({1}), sprite({2}));
+    EXPECT_EQ(followed({4, 1}), sprite({4, 0}));
+    EXPECT_EQ(followed({3, 1}), sprite({3, 0}));
+
+    undoManager.undo();
+    select({{0}});
+    SpriteCommands::MultipleDuplicate values;
+    values.total = 3;
+    ASSERT_TRUE(commands->DuplicateSpriteMultiple(values));
+    endEvent();
+    ASSERT_EQ(outline(), "A A A Target F[Path Rider]");
+    for (int row = 0; row < 3; ++row)
+        EXPECT_EQ(followed({row}), sprite({3})) << row;
+    undoManager.undo();
+    undoManager.redo();
+    for (int row = 0; row < 3; ++row)
+        EXPECT_EQ(followed({row}), sprite({3})) << row;
+}
+
 TEST_F(SpriteCommandsTest, AGroupSpansItsUnlockedMembersAndUndoesAsOneStep)
 {
     load({leaf("Top"), leaf("A", 50, 100), leaf("Locked", 0, 900), leaf("B", 100, 200)});

@@ -2,6 +2,7 @@
 
 #include "Animation/KeyFrameEditor.h"
 #include "Animation/OVUndo.h"
+#include "Animation/SpriteLinkAddresses.h"
 #include "Animation/SpriteSelection.h"
 #include "Animation/SpriteTreeViews.h"
 #include "Animation/UngroupPlacement.h"
@@ -65,6 +66,17 @@ void recordFollowersOfFolder(const ZTSprite& folder, const QString& actionName)
     gUndoObj->RegisterUndoCastsWithActionNameKeys(actionName, links);
 }
 
+// A copy of the node at `source` going in at `position` of its parent; the rows of that parent from
+// `position` on (the source's own included when it comes later) then lie `rows` further down.
+SpriteLinkAddresses::Copy copyAt(const HierarchicalIndex& source, int position, int rows)
+{
+    std::vector<int> copy = source.positions();
+    if (!copy.empty())
+        copy.back() = position;
+    const int firstMoved = copy.empty() ? 0 : std::min(position, source.positions().back());
+    return {source, HierarchicalIndex(std::move(copy)), firstMoved, rows};
+}
+
 std::optional<UndoRegistrationPause> pauseUndo()
 {
     if (!gUndoObj)
@@ -101,8 +113,10 @@ ZTSprite* SpriteCommands::DuplicateSingleSprite(ZTSprite& sprite)
         return nullptr;
     // The copy is data of this program, read as such whatever an earlier read left behind.
     ObjectVersionScope version(ObjectVersionScope::kCurrentObjectVersion);
-    ZTTreeNode* copy =
-        mTree.AddNewItemWithDictToParentIndex(source->GetDict(), parent, parent->indexOfChild(source) + 1);
+    const int position = parent->indexOfChild(source);
+    Dict item = source->GetDict();
+    SpriteLinkAddresses::RewriteForCopy(item, copyAt(mTree.NestedIndexesOfItem(source), position + 1, 1));
+    ZTTreeNode* copy = mTree.AddNewItemWithDictToParentIndex(item, parent, position + 1);
     if (!copy || !copy->sprite())
         return nullptr;
     setActionName(spriteCommandsText("Duplicate Sprite %1").arg(copy->name()));
@@ -143,11 +157,16 @@ bool SpriteCommands::DuplicateSpriteMultiple(const MultipleDuplicate& values)
         if (!parent)
             continue;
         const Dict item = node->GetDict();
+        const HierarchicalIndex address = mTree.NestedIndexesOfItem(node);
         const int start = source->startFrame();
         const int duration = source->durationFrames();
-        int position = parent->indexOfChild(node);
+        const int first = parent->indexOfChild(node);
         for (int k = 1; k < values.total; ++k) {
-            ZTTreeNode* copy = mTree.AddNewItemWithDictToParentIndex(item, parent, position++);
+            // Copy k lands before the source, after the copies before it: the rows from the source's on lie
+            // k rows further down by then.
+            Dict copyItem = item;
+            SpriteLinkAddresses::RewriteForCopy(copyItem, copyAt(address, first + k - 1, k));
+            ZTTreeNode* copy = mTree.AddNewItemWithDictToParentIndex(copyItem, parent, first + k - 1);
             ZTSprite* sprite = copy ? copy->sprite() : nullptr;
             if (!sprite)
                 continue;
