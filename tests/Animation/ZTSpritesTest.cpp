@@ -327,6 +327,29 @@ TEST_F(ZTSpritesTest, DeletingAFollowedSpriteCutsTheLinksToIt)
     tree->ReleaseRootNode();
 }
 
+// Undoing the deletion gives the sprites that followed the deleted ones their links back, however many rows
+// went in the step; redo takes them again.
+TEST_F(ZTSpritesTest, UndoingADeletionLinksTheFollowersAgain)
+{
+    load({following("A", {3}), leaf("Gone"), following("B", {1}), leaf("Target")});
+    select({{1}, {3}});
+    tree->DeleteSelectedItems();
+    undoManager.closeEventGroup();
+    ASSERT_EQ(outline(), "A B");
+    EXPECT_EQ(sprite({0})->gCastOfSprite()->linkedSprite(), nullptr);
+    EXPECT_EQ(sprite({1})->gCastOfSprite()->linkedSprite(), nullptr);
+    for (int round = 0; round < 2; ++round) {
+        undoManager.undo();
+        ASSERT_EQ(outline(), "A Gone B Target");
+        EXPECT_EQ(sprite({0})->gCastOfSprite()->linkedSprite(), sprite({3})) << round;
+        EXPECT_EQ(sprite({2})->gCastOfSprite()->linkedSprite(), sprite({1})) << round;
+        EXPECT_EQ(undoManager.redoActionName(), "Delete Gone") << round;
+        undoManager.redo();
+        ASSERT_EQ(outline(), "A B");
+        EXPECT_EQ(sprite({0})->gCastOfSprite()->linkedSprite(), nullptr) << round;
+    }
+}
+
 TEST_F(ZTSpritesTest, MovingANodeKeepsItsSpriteAndRefusesMovesIntoItself)
 {
     load({folder("F", {leaf("f1")}), leaf("L")});

@@ -339,6 +339,34 @@ void OVUndo::RegisterUndoDeleteItemActionName(const ZTTreeNode& node, const QStr
     mUndoManager.setActionName(actionName.isNull() ? undoText("Delete %1").arg(node.name()) : actionName);
 }
 
+void OVUndo::RegisterUndoFollowersOfSprites(const std::vector<ZTSprite*>& leaving)
+{
+    const auto holds = [](const std::vector<ZTSprite*>& sprites, const ZTSprite* sprite) {
+        return std::find(sprites.begin(), sprites.end(), sprite) != sprites.end();
+    };
+    std::vector<ZTSprite*> followers;
+    for (const ZTSprite* sprite : leaving) {
+        for (ObjectSprite* owner : sprite->mOwners()) {
+            auto* follower = dynamic_cast<ZTSprite*>(owner);
+            if (follower && !holds(leaving, follower) && !holds(followers, follower))
+                followers.push_back(follower);
+        }
+    }
+    if (followers.empty())
+        return;
+    // Taken aside of the pending snapshot, which may still belong to an edit under way.
+    static const QStringList keys =
+        GetUndoKeys(InspectorTag::kLinkedPosSprite) + GetUndoKeys(InspectorTag::kCameraEyeLink) +
+        GetUndoKeys(InspectorTag::kCameraTargetLink) +
+        QStringList{"parameterSpriteHierarchicalIndex", "gLinkedSpriteToGoHierarchicalIndex"};
+    Dict snapshot = snapshotOf(followers, SnapshotKind::Casts, keys);
+    // The deletion's undo chooses the selection itself.
+    snapshot.remove(kMultiSelection);
+    snapshot.remove(kSelected);
+    endMemorizing();
+    mUndoManager.registerUndo([this, snapshot] { applySnapshot(snapshot, SnapshotKind::Casts, keys); });
+}
+
 void OVUndo::UndoDeleteItemWithNestedIndexes(const Dict& record, const HierarchicalIndex& index)
 {
     ZTTreeNode* node = mTree.InsertItemDictAtIndexes(record, index);

@@ -62,6 +62,9 @@ public:
     void RegisterUndoAddItemActionName(const ZTTreeNode& node, const QString& actionName = QString());
     // Before the node is removed; the name defaults to "Delete <node name>".
     void RegisterUndoDeleteItemActionName(const ZTTreeNode& node, const QString& actionName = QString());
+    // Before sprites leave the tree: the sprites outside them whose objects follow one of them (position,
+    // eye, target, counter source or go-to links) lose those links; undoing the step gives them back.
+    void RegisterUndoFollowersOfSprites(const std::vector<ZTSprite*>& leaving);
     // Before the node's on/off state, lock or name changes; the caller names the action when no name is
     // given.
     void RegisterUndoItemActionName(const ZTTreeNode& node, const QString& actionName = QString());

@@ -48,24 +48,6 @@ std::vector<ZTTreeNode*> outermostNodes(const std::vector<ZTTreeNode*>& nodes)
     return outermost;
 }
 
-// The sprites whose links follow the folder lose them as it goes; the undo step gives them back.
-void recordFollowersOfFolder(const ZTSprite& folder, const QString& actionName)
-{
-    std::vector<ZTSprite*> followers;
-    for (ObjectSprite* owner : folder.mOwners()) {
-        auto* sprite = dynamic_cast<ZTSprite*>(owner);
-        if (sprite && std::find(followers.begin(), followers.end(), sprite) == followers.end())
-            followers.push_back(sprite);
-    }
-    if (!gUndoObj || followers.empty())
-        return;
-    const QStringList links = OVUndo::GetUndoKeys(InspectorTag::kLinkedPosSprite) +
-                              OVUndo::GetUndoKeys(InspectorTag::kLightSourceLink) +
-                              OVUndo::GetUndoKeys(InspectorTag::kLightTargetLink);
-    gUndoObj->MemorizeValuesForUndoWithCastsKeys(followers, links);
-    gUndoObj->RegisterUndoCastsWithActionNameKeys(actionName, links);
-}
-
 // A copy of the node at `source` going in at `position` of its parent; the rows of that parent from
 // `position` on (the source's own included when it comes later) then lie `rows` further down.
 SpriteLinkAddresses::Copy copyAt(const HierarchicalIndex& source, int position, int rows)
@@ -284,10 +266,12 @@ int SpriteCommands::ChooseUngroupSprites()
                     UngroupPlacement::CarryFolderIntoRow(*folder, *sprite);
         }
         freed.insert(freed.end(), moved.begin(), moved.end());
-        if (const ZTSprite* folder = group->sprite())
-            recordFollowersOfFolder(*folder, spriteCommandsText("Ungroup Sprites"));
-        if (gUndoObj)
+        if (gUndoObj) {
+            // The sprites that follow the folder lose their links as it goes.
+            if (ZTSprite* folder = group->sprite())
+                gUndoObj->RegisterUndoFollowersOfSprites({folder});
             gUndoObj->RegisterUndoDeleteItemActionName(*group);
+        }
         mTree.RemoveItem(group);
     }
     if (groups.empty())

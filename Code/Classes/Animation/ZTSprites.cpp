@@ -392,8 +392,10 @@ void ZTSprites::DeleteItem(ZTTreeNode* node)
 
 void ZTSprites::recordAndRemove(ZTTreeNode* node)
 {
-    if (gUndoObj)
+    if (gUndoObj) {
+        gUndoObj->RegisterUndoFollowersOfSprites(node->SpritesDescendentOfItem());
         gUndoObj->RegisterUndoDeleteItemActionName(*node);
+    }
     RemoveItem(node);
 }
 
