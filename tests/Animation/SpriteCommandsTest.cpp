@@ -157,6 +157,27 @@ TEST_F(SpriteCommandsTest, AGroupSpansItsUnlockedMembersAndUndoesAsOneStep)
     EXPECT_EQ(outline(), "Top Grouped Objects[A B] Locked");
 }
 
+// Undo builds grouped or moved rows again where they were; the sprites that follow them keep following
+// them through undo and redo.
+TEST_F(SpriteCommandsTest, FollowersOfGroupedRowsKeepTheirLinksThroughUndoAndRedo)
+{
+    load({leaf("A"), leaf("B"), leaf("C")});
+    ZTGLObject* follower = sprite({0})->gCastOfSprite();
+    ASSERT_TRUE(follower->LinkPositionsToSprite(sprite({2})));
+    select({{1}, {2}});
+    ASSERT_NE(commands->ChooseGroupSprites(folder("New", {})), nullptr);
+    endEvent();
+    ASSERT_EQ(outline(), "A Grouped Objects[B C]");
+    for (int round = 0; round < 2; ++round) {
+        undoManager.undo();
+        ASSERT_EQ(outline(), "A B C");
+        EXPECT_EQ(follower->linkedSprite(), sprite({2})) << round;
+        undoManager.redo();
+        ASSERT_EQ(outline(), "A Grouped Objects[B C]");
+        EXPECT_EQ(follower->linkedSprite(), sprite({1, 1})) << round;
+    }
+}
+
 TEST_F(SpriteCommandsTest, AGroupTakingAFolderIsMadeBesideIt)
 {
     load({folder("F", {leaf("Inner")}), leaf("A")});

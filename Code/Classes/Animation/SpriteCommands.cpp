@@ -186,12 +186,19 @@ std::vector<ZTTreeNode*> SpriteCommands::moveNodes(const std::vector<ZTTreeNode*
 {
     std::vector<std::unique_ptr<ZTTreeNode>> taken;
     std::vector<ZTTreeNode*> moved;
+    std::vector<ZTSprite*> movedSprites;
     for (ZTTreeNode* node : nodes) {
         if (node->parent() == parent && parent->indexOfChild(node) < index)
             --index;
         mTree.selection().RemoveSubtree(node);
-        if (gUndoObj)
+        const std::vector<ZTSprite*> sprites = node->SpritesDescendentOfItem();
+        movedSprites.insert(movedSprites.end(), sprites.begin(), sprites.end());
+        // Undo takes the rows out of their new place and builds them again where they were, which cuts
+        // the links of the sprites that follow them: the records give those links back.
+        if (gUndoObj) {
+            gUndoObj->RegisterUndoFollowersOfSprites(sprites);
             gUndoObj->RegisterUndoDeleteItemActionName(*node);
+        }
         moved.push_back(node);
         taken.push_back(node->parent()->RemoveChild(node));
     }
@@ -199,6 +206,8 @@ std::vector<ZTTreeNode*> SpriteCommands::moveNodes(const std::vector<ZTTreeNode*
     if (gUndoObj) {
         for (ZTTreeNode* node : moved)
             gUndoObj->RegisterUndoAddItemActionName(*node);
+        // And redo the links as the move leaves them.
+        gUndoObj->RegisterUndoFollowersOfSprites(movedSprites);
     }
     mTree.RefreshRowsFromRow(0);
     return moved;
