@@ -7,21 +7,25 @@
 #include <memory>
 
 // Encodes every finished frame into the movie and, when the run ends, writes each sound source into its
-// stream up to the frame reached and completes the file. A frame that cannot be encoded is logged and the
-// run goes on.
+// stream up to the frame reached and completes the file. A frame that cannot be encoded is logged once and
+// the run goes on; the end tells how many were lost, naming the movie, as it does for a movie that could not
+// be completed.
 class MovieSink : public ExportFrameSink
 {
 public:
-    // The writer is open with one sound stream per source.
-    MovieSink(std::unique_ptr<MovieFileWriter> writer, std::vector<ExportSoundSource> sounds, int firstFrame,
-              double framesPerSecond);
+    // The writer is open on `path` with one sound stream per source.
+    MovieSink(std::unique_ptr<MovieFileWriter> writer, QString path, std::vector<ExportSoundSource> sounds,
+              int firstFrame, double framesPerSecond);
 
     void takeFrame(int index, std::span<const std::uint8_t> pixels, QSize renderSize) override;
     QString finish(int framesDone) override;
 
 private:
     std::unique_ptr<MovieFileWriter> mWriter;
+    QString mPath;
     std::vector<ExportSoundSource> mSounds;
     int mFirstFrame;
     double mFramesPerSecond;
+    int mLostFrames = 0;
+    QString mFirstLoss;
 };
