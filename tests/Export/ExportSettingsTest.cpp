@@ -3,6 +3,7 @@
 #include "Export/FrameExportSettings.h"
 #include "Export/MovieExportSettings.h"
 #include "Platform/Media/MovieCodecTable.h"
+#include "Platform/Media/MovieFileWriter.h"
 #include "ScopedAlertService.h"
 #include "ScriptedAlertService.h"
 
@@ -81,6 +82,30 @@ TEST(ExportSettingsTest, MovieSettingsFromSeededPreferencesAndBack)
     EXPECT_EQ(again.dataRate, 716800);
     EXPECT_FLOAT_EQ(again.framesPerSecond, 30.0f);
     EXPECT_TRUE(stored.contains(MovieExportSettings::kCompressionDialogSettings));
+}
+
+// Whatever size the user enters, every codec offered writes the movie: a codec that cannot encode odd sides
+// gets them made even instead of refusing the movie.
+TEST(ExportSettingsTest, EveryCodecWritesAMovieOfAnySizeEntered)
+{
+    QTemporaryDir folder;
+    for (const MovieCodecTable::Codec& codec : MovieCodecTable::availableCodecs()) {
+        for (const QSize entered : {QSize(1, 1), QSize(17, 9), QSize(64, 41)}) {
+            MovieExportSettings settings = MovieExportSettings::fromPreferences(Dict(), 0, 100, entered);
+            settings.codec = codec.code;
+            const QSize size = settings.writtenSize();
+            MovieFileWriter movie;
+            QString error;
+            const MovieFileWriter::Video video{codec.code, size, 30.0, 512, 10, 0};
+            bool written = movie.open(folder.filePath("Size.mov"), video, {}, &error);
+            const std::vector<std::uint8_t> pixels(size_t(size.width() * size.height() * 4), 100);
+            written = written && movie.exportFrame(pixels.data(), size, &error) && movie.finish(&error);
+            EXPECT_TRUE(written) << codec.encoder << " at " << entered.width() << " x " << entered.height()
+                                 << ": " << error.toStdString();
+            EXPECT_LE(size.width() - entered.width(), 1);
+            EXPECT_LE(size.height() - entered.height(), 1);
+        }
+    }
 }
 
 TEST(ExportSettingsTest, StoredCompressionSettingsWinOverTheMovieKeys)

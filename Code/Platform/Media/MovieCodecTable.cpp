@@ -46,8 +46,9 @@ std::vector<MovieCodecTable::Codec> MovieCodecTable::availableCodecs()
 bool MovieCodecTable::needsEvenSize(std::uint32_t code)
 {
     const std::uint32_t written = codecOfCode(code).code;
+    // 4:2:2 pictures need only an even width; the height is made even as well, as for the others.
     return written == FourCharCode("avc1") || written == FourCharCode("mp4v") ||
-           written == FourCharCode("jpeg");
+           written == FourCharCode("jpeg") || written == FourCharCode("apcn");
 }
 
 QString MovieCodecTable::GetCodecNameFromTag(std::uint32_t code)

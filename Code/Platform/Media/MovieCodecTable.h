@@ -33,7 +33,7 @@ const std::vector<Codec>& knownCodecs();
 const Codec& codecOfCode(std::uint32_t code);
 // The known codecs whose encoder this FFmpeg has and the mov container takes, asked once at run time.
 std::vector<Codec> availableCodecs();
-// Whether the codec's pictures are 4:2:0 (both sides must be even).
+// Whether the codec's pictures are subsampled in colour (4:2:0 or 4:2:2), so that its sides are made even.
 bool needsEvenSize(std::uint32_t code);
 // What the export dialog names a code by: the name of its codec, also for the old default written with
 // H.264; "Codec unknown" for any other code (it is written with H.264 as well).
