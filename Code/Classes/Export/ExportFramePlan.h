@@ -25,6 +25,9 @@ struct ExportFramePlan
     int stepCount() const { return outputFrames * subFrames; }
     int stretchedFrameOfStep(int step) const { return stretchedFirst + step; }
     int subFrameOfStep(int step) const { return step % subFrames; }
+    // The animation time, in frames, the first output frame shows: its stretched frame is a whole frame, which
+    // at most rates lies a little before the range's first frame.
+    double firstFrameShown() const { return stretchedFirst / double(resampleFactor); }
     // The animation frame an output frame shows (the progress window's frame number).
     int animationFrameOfOutput(int outputFrame) const;
     // The stretched last frame of an animation of `endTime` frames fits the bound.

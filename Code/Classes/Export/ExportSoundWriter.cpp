@@ -46,10 +46,10 @@ double filePosition(const ExportSoundSource& source, std::optional<double> repea
 } // namespace
 
 bool ExportSoundWriter::write(MovieFileWriter& writer, int stream, const ExportSoundSource& source,
-                              int firstFrame, double reachedFrame, QString* error)
+                              double firstFrame, double reachedFrame, QString* error)
 {
     const double end = source.start + source.duration;
-    const double from = std::max(double(firstFrame), source.start);
+    const double from = std::max(firstFrame, source.start);
     const double to = std::min(reachedFrame, end);
     if (source.start >= reachedFrame || firstFrame >= end || to <= from)
         return true;

@@ -12,6 +12,6 @@ struct ExportSoundSource;
 namespace ExportSoundWriter {
 // `firstFrame` and `reachedFrame` in animation frames (the end of the last frame written). False, with the
 // reason, when the file cannot be decoded or the stream written.
-bool write(MovieFileWriter& writer, int stream, const ExportSoundSource& source, int firstFrame,
+bool write(MovieFileWriter& writer, int stream, const ExportSoundSource& source, double firstFrame,
            double reachedFrame, QString* error);
 } // namespace ExportSoundWriter

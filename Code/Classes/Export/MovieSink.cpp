@@ -6,9 +6,9 @@
 #include <QStringList>
 
 MovieSink::MovieSink(std::unique_ptr<MovieFileWriter> writer, QString path,
-                     std::vector<ExportSoundSource> sounds, int firstFrame, double framesPerSecond)
-    : mWriter(std::move(writer)), mPath(std::move(path)), mSounds(std::move(sounds)), mFirstFrame(firstFrame),
-      mFramesPerSecond(framesPerSecond)
+                     std::vector<ExportSoundSource> sounds, const ExportFramePlan& plan)
+    : mWriter(std::move(writer)), mPath(std::move(path)), mSounds(std::move(sounds)),
+      mFirstFrameShown(plan.firstFrameShown()), mFramesPerSecond(plan.framesPerSecond)
 {
 }
 
@@ -26,7 +26,7 @@ void MovieSink::takeFrame(int index, std::span<const std::uint8_t> pixels, QSize
 
 QString MovieSink::finish(int framesDone)
 {
-    const double reached = mFirstFrame + framesDone * 60.0 / mFramesPerSecond;
+    const double reached = mFirstFrameShown + framesDone * ExportFramePlan::kTicksPerSecond / mFramesPerSecond;
     QStringList problems;
     if (mLostFrames > 0)
         problems << QStringLiteral("%1 of %2 frames could not be written into the movie %3. The first: %4")
@@ -35,7 +35,7 @@ QString MovieSink::finish(int framesDone)
                         .arg(mPath, mFirstLoss);
     for (size_t i = 0; i < mSounds.size(); ++i) {
         QString error;
-        if (!ExportSoundWriter::write(*mWriter, int(i), mSounds[i], mFirstFrame, reached, &error)) {
+        if (!ExportSoundWriter::write(*mWriter, int(i), mSounds[i], mFirstFrameShown, reached, &error)) {
             Log::write(QStringLiteral("QTUCopySoundTracks err %1 at track: %2").arg(error).arg(i));
             problems << QStringLiteral("The sound of %1 could not be written into the movie %2: %3")
                             .arg(mSounds[i].path, mPath, error);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Export/ExportFrameSink.h"
+#include "Export/ExportFramePlan.h"
 #include "Export/ExportSoundSource.h"
 #include "Platform/Media/MovieFileWriter.h"
 
@@ -13,9 +14,9 @@
 class MovieSink : public ExportFrameSink
 {
 public:
-    // The writer is open on `path` with one sound stream per source.
+    // The writer is open on `path` with one sound stream per source; `plan` is the run's.
     MovieSink(std::unique_ptr<MovieFileWriter> writer, QString path, std::vector<ExportSoundSource> sounds,
-              int firstFrame, double framesPerSecond);
+              const ExportFramePlan& plan);
 
     void takeFrame(int index, std::span<const std::uint8_t> pixels, QSize renderSize) override;
     QString finish(int framesDone) override;
@@ -24,7 +25,9 @@ private:
     std::unique_ptr<MovieFileWriter> mWriter;
     QString mPath;
     std::vector<ExportSoundSource> mSounds;
-    int mFirstFrame;
+    // The sound starts at the moment the first frame shows, which the stretched timeline may place a little
+    // before the range's first frame.
+    double mFirstFrameShown;
     double mFramesPerSecond;
     int mLostFrames = 0;
     QString mFirstLoss;

@@ -215,7 +215,7 @@ bool OVExportMovie::runMovie(const MovieExportSettings& settings, const QString&
         return false;
     }
     auto sink = std::make_unique<FrameSinkThread>(std::make_unique<MovieSink>(
-        std::move(writer), path, std::move(sounds), plan.firstFrame, plan.framesPerSecond));
+        std::move(writer), path, std::move(sounds), plan));
     return startRun(std::make_unique<ExportRun>(plan, *gSpritesObj, std::move(renderer), std::move(sink)),
                     size, kErrorTitle);
 }
