@@ -89,6 +89,32 @@ TEST(ExportDialogsTest, ATypedMoviePathGetsItsExtensionAndAsksBeforeReplacing)
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
 }
 
+// A name typed without a folder, or with one relative to it, is written in the folder the field showed,
+// never in the folder the program runs in.
+TEST(ExportDialogsTest, APathTypedWithoutAFolderStaysInTheFolderShown)
+{
+    QTemporaryDir dir;
+    ExportMovieDialog movie(movieSettings(), dir.filePath("Spin Movie.mov"), 100, QSize(64, 40), nullptr);
+    ExportPictureDialog picture(FrameExportSettings(), dir.filePath("Spin"), 0, 100, QSize(64, 40), nullptr);
+    auto* movieField = movie.findChild<QLineEdit*>("exportPathField");
+    auto* pictureField = picture.findChild<QLineEdit*>("exportPathField");
+    ASSERT_TRUE(movieField && pictureField);
+    const struct
+    {
+        const char* typed;
+        QString movie;
+        QString picture;
+    } cases[] = {{"Walk", dir.filePath("Walk.mov"), dir.filePath("Walk")},
+                 {" Takes/Walk ", dir.filePath("Takes/Walk.mov"), dir.filePath("Takes/Walk")},
+                 {"/tmp/Walk", "/tmp/Walk.mov", "/tmp/Walk"}};
+    for (const auto& c : cases) {
+        movieField->setText(c.typed);
+        pictureField->setText(c.typed);
+        EXPECT_EQ(movie.path().toStdString(), c.movie.toStdString());
+        EXPECT_EQ(picture.basePath().toStdString(), c.picture.toStdString());
+    }
+}
+
 // An image sequence asks when a file it would write is there already, and only then: files of other
 // numbers or names are left alone.
 TEST(ExportDialogsTest, AnImageSequenceAsksBeforeReplacingItsFiles)

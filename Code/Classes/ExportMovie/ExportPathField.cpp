@@ -2,7 +2,9 @@
 
 #include "Platform/System/AlertService.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -10,7 +12,7 @@
 ExportPathField::ExportPathField(const QString& path, const QString& panelTitle, const QString& filter,
                                  const QString& suffix, QWidget* parent)
     : QWidget(parent), mPath(new QLineEdit(path, this)), mPanelTitle(panelTitle), mFilter(filter),
-      mSuffix(suffix)
+      mSuffix(suffix), mFolder(QFileInfo(path).absolutePath())
 {
     mPath->setObjectName("exportPathField");
     mPath->setMinimumWidth(320);
@@ -24,8 +26,13 @@ ExportPathField::ExportPathField(const QString& path, const QString& panelTitle,
 
 QString ExportPathField::path() const
 {
-    const QString typed = mPath->text().trimmed();
-    if (typed.isEmpty() || mSuffix.isEmpty() || typed.endsWith(mSuffix, Qt::CaseInsensitive))
+    QString typed = mPath->text().trimmed();
+    if (typed.isEmpty())
+        return typed;
+    // Files go where the field showed they would, never into the folder the program happens to run in.
+    if (QDir::isRelativePath(typed))
+        typed = QDir(mFolder).filePath(typed);
+    if (mSuffix.isEmpty() || typed.endsWith(mSuffix, Qt::CaseInsensitive))
         return typed;
     return typed + mSuffix;
 }
@@ -43,6 +50,7 @@ void ExportPathField::choose()
     if (chosen.isEmpty())
         return;
     mPath->setText(chosen);
+    mFolder = QFileInfo(chosen).absolutePath();
     // The panel asks before it answers a file that exists; one it answers without the suffix was not asked
     // about under the name written.
     mAskedByPanel = path() == chosen ? chosen : QString();

@@ -15,7 +15,8 @@ public:
     ExportPathField(const QString& path, const QString& panelTitle, const QString& filter,
                     const QString& suffix, QWidget* parent);
 
-    // The path as it is written to, with the suffix.
+    // The path as it is written to, with the suffix. A path typed without a folder, or relative to one, is in
+    // the folder of the path last proposed or chosen.
     QString path() const;
     // Asks the user before files already there are replaced; `existing` is the first of them, empty when
     // none is. A single file the save panel has asked about already is not asked again. True to go on.
@@ -28,6 +29,7 @@ private:
     QString mPanelTitle;
     QString mFilter;
     QString mSuffix;
+    QString mFolder;
     // The path the save panel asked about replacing, as long as it stays in the field.
     QString mAskedByPanel;
 };
