@@ -236,3 +236,40 @@ TEST_F(ScriptPaneGLTest, TheGoToFieldTakesADroppedSpriteItsOwnToo)
 }
 
 } // namespace
+
+// Text that reads as no number leaves the exit values as they were, shown again; numbers past the limits stop
+// at them. Each row types into a script whose seconds are 2.5 and repetitions 3.
+TEST_F(ScriptPaneGLTest, ExitValuesTypedOutOfReachStopAtTheirLimitsAndWordsChangeNothing)
+{
+    select({{2}});
+    inspector->EnableOutlets();
+    pane().checkBox(Tag::kScriptExitAfterSeconds)->click();
+    pane().checkBox(Tag::kScriptExitAfterRepetitions)->click();
+    ZTGLScript* script = scriptOf({2});
+    const struct
+    {
+        QString typed;
+        float seconds;
+        int repetitions;
+    } rows[] = {
+        {"abc", 2.5f, 3},
+        {"nan", 2.5f, 3},
+        {"", 2.5f, 3},
+        {"1e308", ZTGLScript::kMaxExitSeconds, ZTGLScript::kMaxRepetitions},
+        {"99999999999", ZTGLScript::kMaxExitSeconds, ZTGLScript::kMaxRepetitions},
+        {"inf", ZTGLScript::kMaxExitSeconds, ZTGLScript::kMaxRepetitions},
+        {"-4", 0.0f, 0},
+        {"7.9", 7.9f, 7},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.typed.toStdString());
+        type(pane().field(Tag::kScriptExitAfterSeconds), "2.5");
+        type(pane().field(Tag::kScriptExitAfterRepetitions), "3");
+        type(pane().field(Tag::kScriptExitAfterSeconds), row.typed);
+        type(pane().field(Tag::kScriptExitAfterRepetitions), row.typed);
+        EXPECT_FLOAT_EQ(script->GetExitAfterSeconds(), row.seconds);
+        EXPECT_EQ(script->GetExitAfterRepetitions(), row.repetitions);
+        EXPECT_EQ(pane().field(Tag::kScriptExitAfterSeconds)->text(), QString::number(row.seconds));
+        EXPECT_EQ(pane().field(Tag::kScriptExitAfterRepetitions)->text(), QString::number(row.repetitions));
+    }
+}

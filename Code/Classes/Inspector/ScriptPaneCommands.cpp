@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QCoreApplication>
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace Tag = InspectorTag;
@@ -117,11 +119,20 @@ void ScriptPaneCommands::SetScriptField(int tag, const QString& text) const
         script->SetExitHotKeysString(text);
         break;
     case Tag::kScriptExitAfterSeconds:
-        script->SetExitAfterSeconds(text.toFloat());
+    case Tag::kScriptExitAfterRepetitions: {
+        // What reads as no number changes nothing (the pane shows the value again); a number past the
+        // limits stops at them, as the value fields do.
+        bool ok = false;
+        const double typed = text.toDouble(&ok);
+        if (!ok || std::isnan(typed))
+            return;
+        if (tag == Tag::kScriptExitAfterSeconds)
+            script->SetExitAfterSeconds(static_cast<float>(std::clamp(typed, 0.0, double(ZTGLScript::kMaxExitSeconds))));
+        else
+            script->SetExitAfterRepetitions(
+                static_cast<int>(std::clamp(std::trunc(typed), 0.0, double(ZTGLScript::kMaxRepetitions))));
         break;
-    case Tag::kScriptExitAfterRepetitions:
-        script->SetExitAfterRepetitions(text.toInt());
-        break;
+    }
     default:
         return;
     }

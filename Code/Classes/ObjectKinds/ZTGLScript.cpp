@@ -294,7 +294,7 @@ void ZTGLScript::SetExitParamTo(int tag, bool on)
 
 void ZTGLScript::SetExitAfterSeconds(float seconds)
 {
-    gExitAfterSecondsValue = std::isfinite(seconds) ? std::clamp(seconds, 0.0f, 1e7f) : 10.0f;
+    gExitAfterSecondsValue = std::isfinite(seconds) ? std::clamp(seconds, 0.0f, kMaxExitSeconds) : 10.0f;
 }
 
 void ZTGLScript::SetExitAfterRepetitions(int repetitions)

@@ -56,6 +56,7 @@ public:
     };
     static constexpr int kMaxLinkLength = 65536;
     static constexpr int kMaxRepetitions = 1000000;
+    static constexpr float kMaxExitSeconds = 1e7f;
     static constexpr int kMaxStageSide = 16384;
 
     ZTGLScript();
