@@ -514,13 +514,7 @@ void ZTBezierView::mouseReleaseEvent(QMouseEvent* event)
 void ZTBezierView::endGesture()
 {
     const Gesture gesture = mGesture;
-    mGesture = Gesture::None;
-    mAutoscroll.stop();
-    mOverlays.rubberBand.reset();
-    mOverlays.angleGuide.shown = false;
-    mKeyDrag.reset();
-    mHandleDrag.reset();
-    mPaintMemory.liveAxes.clear();
+    clearGesture();
     if (!mBracket)
         return;
     static const char* const names[] = {"", "Move Key Point", "Move Control Point", "Move curve"};
@@ -531,19 +525,24 @@ void ZTBezierView::endGesture()
     mClient.editEnded();
 }
 
-void ZTBezierView::abandonGesture()
+void ZTBezierView::clearGesture()
 {
-    if (mGesture == Gesture::None && !mPressedSpot && !mPressedHandle)
-        return;
     mGesture = Gesture::None;
-    mPressedSpot = nullptr;
-    mPressedHandle.reset();
     mAutoscroll.stop();
     mOverlays.rubberBand.reset();
     mOverlays.angleGuide.shown = false;
     mKeyDrag.reset();
     mHandleDrag.reset();
     mPaintMemory.liveAxes.clear();
+}
+
+void ZTBezierView::abandonGesture()
+{
+    if (mGesture == Gesture::None && !mPressedSpot && !mPressedHandle)
+        return;
+    clearGesture();
+    mPressedSpot = nullptr;
+    mPressedHandle.reset();
     mBracket.reset();
     viewport()->update();
 }

@@ -118,6 +118,8 @@ private:
     void beginHandleDrag();
     void dragTo(const QPointF& canvas, const QPoint& viewPoint, Qt::KeyboardModifiers modifiers);
     void endGesture();
+    // Back to no gesture: its drags, overlays and autoscroll gone; the press and the undo bracket stay.
+    void clearGesture();
     void followPointerOutside(const QPoint& viewPoint, Qt::KeyboardModifiers modifiers);
     void autoscroll();
     void SelectSpotsByArea(const QRectF& canvasRect, bool shift);
