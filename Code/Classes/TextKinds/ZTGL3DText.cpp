@@ -34,6 +34,19 @@ QString faceName(const char* name)
     return QCoreApplication::translate("FaceNames", name);
 }
 
+// The front and back faces' outlines: each contour flattened, as the tessellator fills them.
+std::vector<ExtrusionProfiles::Polygon> faceOutlines(const std::vector<BezierPath>& contours)
+{
+    std::vector<ExtrusionProfiles::Polygon> faces;
+    std::vector<QPointF> points;
+    for (const BezierPath& contour : contours) {
+        contour.flattenedEndPoints(ZTGL3DText::kFlatness, points);
+        if (!points.empty())
+            faces.emplace_back(points.begin(), points.end());
+    }
+    return faces;
+}
+
 } // namespace
 
 ZTGL3DText::ZTGL3DText() = default;
@@ -122,31 +135,20 @@ bool ZTGL3DText::initWithSpriteCastDict(ObjectSprite* sprite, const Dict& castDi
 
 void ZTGL3DText::CreateListsWithString(const QTextDocument& text)
 {
-    std::vector<ExtrusionProfiles::Polygon> faces;
+    const std::vector<BezierPath> contours = GlyphContours::contoursOfLine(text);
     std::vector<ExtrusionProfiles::Profile> walls;
-    std::vector<QPointF> points;
-    for (const BezierPath& contour : GlyphContours::contoursOfLine(text)) {
-        contour.flattenedEndPoints(kFlatness, points);
-        if (!points.empty())
-            faces.emplace_back(points.begin(), points.end());
+    for (const BezierPath& contour : contours) {
         ExtrusionProfiles::Profile profile = ExtrusionProfileBuilder(kFlatness).build(contour);
         if (!profile.empty())
             walls.push_back(std::move(profile));
     }
-    takeArrays(std::move(faces), std::move(walls));
+    takeArrays(faceOutlines(contours), std::move(walls));
     CreateLists();
 }
 
 bool ZTGL3DText::FacesCanBeFilled(const QTextDocument& text)
 {
-    std::vector<ExtrusionProfiles::Polygon> faces;
-    std::vector<QPointF> points;
-    for (const BezierPath& contour : GlyphContours::contoursOfLine(text)) {
-        contour.flattenedEndPoints(kFlatness, points);
-        if (!points.empty())
-            faces.emplace_back(points.begin(), points.end());
-    }
-    return CapComplexity::fitsTessellator(faces);
+    return CapComplexity::fitsTessellator(faceOutlines(GlyphContours::contoursOfLine(text)));
 }
 
 void ZTGL3DText::takeArrays(std::vector<ExtrusionProfiles::Polygon> faces,
