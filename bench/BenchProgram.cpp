@@ -92,6 +92,17 @@ bool BenchProgram::waitForRenderer()
     return waitFor([this] { return mStage.manager() && mStage.manager()->rendererReady(); });
 }
 
+bool BenchProgram::waitAsAUserAfterLaunch()
+{
+    bool shown = false;
+    const QMetaObject::Connection watch =
+        QObject::connect(mStage.manager()->mainView(), &ZTGLView::frameShown, [&shown] { shown = true; });
+    const bool frameShown = waitForRenderer() && waitFor([&shown] { return shown; });
+    QObject::disconnect(watch);
+    waitFor([] { return false; }, 250);
+    return frameShown;
+}
+
 void BenchProgram::fitStageView(QSize size)
 {
     for (int attempt = 0; attempt < 3; ++attempt) {

@@ -37,6 +37,10 @@ public:
 
     // Waits for the stage view's context; false when it got none.
     bool waitForRenderer();
+    // What a user does before choosing File > Open: the launched program shows its first frame, and the
+    // user takes at least a quarter of a second, during which the program does its idle work. False when
+    // no frame was shown.
+    bool waitAsAUserAfterLaunch();
     // The inspector in its pane of the window, as the program shows it, for measures of what a user sees.
     void showInspector();
     // Grows or shrinks the window by what the main stage view lacks of `size` (it also holds the other panes).

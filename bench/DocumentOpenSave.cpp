@@ -1,5 +1,6 @@
 // Opening and saving a document as a user does, in a process of its own: the program's stage window, stage
-// parts and controller started as the program starts them, then File Open of the document and Save. Prints
+// parts and controller started as the program starts them, its first frame shown and the pause a user takes
+// before choosing a document (BenchProgram::waitAsAUserAfterLaunch), then File Open of it and Save. Prints
 // the wall time of each, of the wait for the document's first frame, of both together (what the user waits
 // for before the document shows), and the peak memory above the empty program (the peak at launch). The open
 // ends by drawing and showing the document's first frame itself; where it showed none, the wait for the
@@ -78,11 +79,10 @@ int openAndSave(const QString& path)
     QTemporaryDir home;
     BenchProgram program(home.path());
     QTextStream out(stdout);
-    if (!program.waitForRenderer()) {
-        out << "the stage view got no context" << Qt::endl;
+    if (!program.waitAsAUserAfterLaunch()) {
+        out << "the stage view showed no frame" << Qt::endl;
         return 1;
     }
-    QCoreApplication::processEvents();
     const long emptyPeak = statusKilobytes("VmHWM");
 
     int framesShown = 0;

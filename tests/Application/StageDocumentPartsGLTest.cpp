@@ -12,6 +12,7 @@
 #include "Animation/ZTTreeNode.h"
 #include "Application/ChartCommands.h"
 #include "Application/ProgramSpriteLibraryServices.h"
+#include "Application/RendererWarmUpScene.h"
 #include "Application/StageWindow.h"
 #include "Application/ZTMain.h"
 #include "Browser/SpriteLibraryFolder.h"
@@ -32,15 +33,16 @@
 #include "Platform/Undo/UndoManager.h"
 #include "ScopedAlertService.h"
 #include "ScriptedAlertService.h"
+#include "Stage/RendererWarmUp.h"
 #include "Stage/TransportBar.h"
 #include "Stage/ZTGLManager.h"
 #include "Stage/ZTGLView.h"
 #include "Stage/ZTStageArea.h"
+#include "TestDataPaths.h"
 #include "Timeline/SpriteArchive.h"
 #include "Timeline/ZTSpriteOutlineView.h"
 #include "Timeline/ZTSpritesWindow.h"
 #include "WidgetTestEnvironment.h"
-#include "TestDataPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -234,6 +236,37 @@ TEST_F(StageDocumentPartsTest, NewDocumentShowsTheStageAndPlaysOnTicks)
     ticks->fire(3);
     EXPECT_EQ(gPlayBackTime, 12);
     EXPECT_FALSE(view->grabFramebuffer().isNull());
+}
+
+// The scene drawn after launch to ready the renderer for the first document is never seen and changes
+// nothing: the document's tree and frame stay, nothing is recorded to undo, and the frame read next (as the
+// save's preview reads it, from the multisampled buffer the view may read again) is the document's.
+TEST_F(StageDocumentPartsTest, TheSceneThatWarmsTheRendererIsNeverSeenAndChangesNothing)
+{
+    ASSERT_TRUE(launchWithWindowShown());
+    ASSERT_NE(ticks, nullptr);
+    ZTGLView* view = stage.manager()->mainView();
+    view->SetSamples(4);
+    BackgroundWork::waitUntilIdle();
+    ticks->fire(3);
+    const QImage before = view->grabFramebuffer();
+    ASSERT_FALSE(before.isNull());
+    ZTTreeNode* const documentRoot = gRootNode;
+
+    RendererWarmUp::drawUnseen(*view, RendererWarmUpScene::tree());
+    EXPECT_FALSE(view->drawnFrameIsCurrent()) << "the warm-up's frame is taken for the document's";
+    const QImage after = view->grabFramebuffer();
+    const QPoint middle = after.rect().center() + QPoint(10, 10);
+    EXPECT_EQ(after.pixelColor(middle), before.pixelColor(middle)) << "the warm-up's cubes were read";
+    EXPECT_EQ(gRootNode, documentRoot);
+    EXPECT_EQ(gRootNode->numberOfChildren(), 0);
+    EXPECT_FALSE(gUndoManager->canUndo());
+    EXPECT_FALSE(window.isWindowModified());
+
+    gPlayBackTime = 7;
+    RendererWarmUp::drawUnseen(*view, RendererWarmUpScene::tree());
+    EXPECT_EQ(gPlayBackTime, 7) << "the scene is drawn at its own frame";
+    gPlayBackTime = 0;
 }
 
 TEST_F(StageDocumentPartsTest, ReadingADocumentSetsTheEndFrameWithoutAnUndoRecord)

@@ -5,6 +5,7 @@
 #include "Application/ApplicationGlobals.h"
 #include "Application/DocumentParts.h"
 #include "Application/HeldDocumentParts.h"
+#include "Application/RendererWarmUpScene.h"
 #include "Application/StageWindow.h"
 #include "Application/ZTMain.h"
 #include "Objects/AnimationGlobals.h"
@@ -86,6 +87,7 @@ void StageDocumentParts::createSceneManager(Dict& preferences)
                            [this] { mManager->GoFullScreen(); });
     mClock.setPlayingPreparation([this] { mManager->prepareViewsForPlaying(); });
     StageFrameDrawing::install(&mFrameDrawing);
+    mManager->warmUpAfterFirstFrame(RendererWarmUpScene::tree());
 }
 
 // Every stage view, preview and export context shares with the application's global share context, so

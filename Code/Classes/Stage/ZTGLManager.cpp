@@ -17,6 +17,7 @@
 #include "Platform/System/Log.h"
 #include "Stage/FullScreenStageSurface.h"
 #include "Stage/GridSettingsDialog.h"
+#include "Stage/RendererWarmUp.h"
 #include "Stage/StageCommands.h"
 #include "Stage/StageGestureNotices.h"
 #include "Stage/StageKeys.h"
@@ -31,6 +32,7 @@
 #include <QOpenGLContext>
 #include <QPixmap>
 #include <QScreen>
+#include <QTimer>
 
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -38,6 +40,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <utility>
 
 namespace {
 
@@ -194,6 +197,31 @@ void ZTGLManager::setUpRenderer()
     LoadLightStageIcons();
     LoadSelectorIcons();
     mRendererReady = true;
+}
+
+void ZTGLManager::warmUpAfterFirstFrame(Dict sceneTree)
+{
+    ZTGLView* view = mainView();
+    if (!view)
+        return;
+    mWarmUpScene = std::move(sceneTree);
+    // A timer of the manager's own: nothing is left to run once the manager is gone.
+    mWarmUpTimer = std::make_unique<QTimer>();
+    mWarmUpTimer->setSingleShot(true);
+    QObject::connect(mWarmUpTimer.get(), &QTimer::timeout, [this] { warmUpNow(); });
+    QObject::connect(
+        view, &ZTGLView::frameShown, mWarmUpTimer.get(), [this] { mWarmUpTimer->start(0); },
+        Qt::SingleShotConnection);
+}
+
+void ZTGLManager::warmUpNow()
+{
+    const std::optional<Dict> scene = std::exchange(mWarmUpScene, std::nullopt);
+    ZTGLView* view = mainView();
+    if (!scene || !view || !mRendererReady || gIsPlaying || ::gFullScreen ||
+        QGuiApplication::mouseButtons() != Qt::NoButton)
+        return;
+    RendererWarmUp::drawUnseen(*view, *scene);
 }
 
 bool ZTGLManager::OpenGLExtensionIsSupported(const char* name, const char* extensions)

@@ -11,12 +11,14 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
 class Dict;
 class MediaTexture;
 class QKeyEvent;
+class QTimer;
 class QWidget;
 class StageCommands;
 class StageGestureNotices;
@@ -53,6 +55,9 @@ public:
     // The same against the current context.
     static bool OpenGLExtensionIsSupported(const char* name);
     bool rendererReady() const { return mRendererReady; }
+    // Once the main view has shown its first frame, at the program's next idle moment: draws the scene
+    // unseen (RendererWarmUp), unless playback, full screen or a held mouse button came first.
+    void warmUpAfterFirstFrame(Dict sceneTree);
 
     // The program's default reflection map, which every new face shows on its unit 2 and documents name by
     // its file name; the document's media cache must know it before any face is made.
@@ -134,6 +139,7 @@ private:
     // The tick source hears when the views drawn at its tick have all reached the screen.
     void watchFramesShown(ZTGLView* view);
     void viewFrameShown();
+    void warmUpNow();
 
     Dict* mPreferences;
     ZTStageArea* mStageArea = nullptr;
@@ -164,6 +170,8 @@ private:
     bool mWasStageWindowGrouped = false;
     std::function<void()> mToggleOneWindow;
     std::function<void(QKeyEvent*, bool)> mStageKeys;
+    std::optional<Dict> mWarmUpScene;
+    std::unique_ptr<QTimer> mWarmUpTimer;
     // Last, so that it leaves the chain of notices first.
     std::unique_ptr<StageGestureNotices> mGestureNotices;
 };
