@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <utility>
 
 using namespace SpriteFixtures;
@@ -107,6 +108,31 @@ TEST_F(ZTTreeNodeTest, ItemsWithoutABuildableSpriteAreLeftOutAndTheirSiblingsRea
     EXPECT_TRUE(leftOut[1].contains("NoSprite"));
     EXPECT_TRUE(leftOut[2].contains("WrongType"));
     EXPECT_TRUE(log.contains("WrongType")) << "the log says it too";
+}
+
+// A value that cannot be read takes its default and is named for the user with its sprite, which is kept; a
+// read that asks for no list notes nothing into the list of another.
+TEST_F(ZTTreeNodeTest, ValuesThatCannotBeReadAreNamedWithTheirSpriteWhichIsKept)
+{
+    const Dict times{{"kTimeGenPosX", std::numeric_limits<double>::quiet_NaN()},
+                     {"kTimeGenPosY", 12.0},
+                     {"kTimeGenRotY", "not a curve"}};
+    const Dict tree = rootItem({groupItem("Damaged", groupSpriteDict(0, 10, times)), leaf("Whole")});
+    LogCapture log;
+    QStringList leftOut;
+    std::unique_ptr<ZTTreeNode> root = ZTTreeNode::TreeFromDictionary(tree, &leftOut);
+    ASSERT_EQ(root->numberOfChildren(), 2) << "the sprite is kept";
+    ASSERT_EQ(leftOut.size(), 2) << leftOut.join('\n').toStdString();
+    EXPECT_TRUE(leftOut[0].contains("Damaged") && leftOut[0].contains("kTimeGenPosX") &&
+                leftOut[0].contains("not finite"))
+        << leftOut[0].toStdString();
+    EXPECT_TRUE(leftOut[1].contains("Damaged") && leftOut[1].contains("kTimeGenRotY"))
+        << leftOut[1].toStdString();
+    EXPECT_FLOAT_EQ(root->childAtIndex(0)->sprite()->axisEntry(1).constant(), 12.0f);
+
+    const QStringList before = leftOut;
+    EXPECT_NE(ZTTreeNode::TreeFromDictionary(tree), nullptr);
+    EXPECT_EQ(leftOut, before);
 }
 
 TEST_F(ZTTreeNodeTest, ReadingAnOffFolderKeepsTheStoredCheckBoxesOfItsChildren)

@@ -4,6 +4,7 @@
 #include "Animation/KeyFrameCurve.h"
 #include "Animation/SharedCurveReads.h"
 #include "Animation/SpriteMigration.h"
+#include "Animation/SpriteReadNotes.h"
 #include "Animation/SpriteTreeViews.h"
 #include "Animation/TimelineHooks.h"
 #include "Animation/ZTTreeNode.h"
@@ -283,9 +284,15 @@ void ZTSprite::InitParametersArray(const Dict* timeDict, bool shared)
         if (std::optional<AxisEntry> entry = SharedCurveReads::read(*value, shared, &error))
             mAnimationCodeArray[axis] = std::move(*entry);
         else
-            Log::write(QString("ZTSprite %1 - %2 cannot be read: %3")
-                           .arg(name(), AnimatableParameterTable::TimeKeyFromIndex(axis), error));
+            noteUnreadAxis(axis, error);
     }
+}
+
+void ZTSprite::noteUnreadAxis(int axis, const QString& error) const
+{
+    const QString& key = AnimatableParameterTable::TimeKeyFromIndex(axis);
+    Log::write(QString("ZTSprite %1 - %2 cannot be read: %3").arg(name(), key, error));
+    SpriteReadNotes::noteUnreadValue(name(), key, error);
 }
 
 void ZTSprite::InitParametersCode()

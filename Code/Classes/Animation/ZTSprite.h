@@ -76,6 +76,8 @@ public:
     bool InitParametersFlags(const Dict& spriteDict);
     // `shared`: other sprites hold the same time dictionary, so its curves are read once for all of them.
     void InitParametersArray(const Dict* timeDict, bool shared);
+    // In the log, and for the user when a read of the document notes what it leaves out (SpriteReadNotes).
+    void noteUnreadAxis(int axis, const QString& error) const;
     void InitParametersCode();
     Dict GetUndoSpriteDict() const;
     // The key-frame curve or value of every axis not held at zero, by its key.

@@ -1,6 +1,7 @@
 #include "Animation/ZTTreeNode.h"
 
 #include "Animation/SharedCurveReads.h"
+#include "Animation/SpriteReadNotes.h"
 #include "Animation/SpriteTreeObserver.h"
 #include "Animation/TimelineHooks.h"
 #include "Animation/ZTSprite.h"
@@ -70,6 +71,7 @@ std::unique_ptr<ZTTreeNode> ZTTreeNode::TreeFromDictionary(const Dict& itemDict,
 {
     SharedCurveReads curveReads;
     SharedSurfaceReads surfaceReads;
+    SpriteReadNotes notes(leftOut);
     return initFromDictionary(itemDict, 0, 0, leftOut, nullptr);
 }
 
@@ -79,6 +81,7 @@ std::unique_ptr<ZTTreeNode> ZTTreeNode::TreeFromDictionary(Dict&& itemDict, QStr
     ValueArray* released = subItems && subItems->isArray() ? &subItems->array() : nullptr;
     SharedCurveReads curveReads;
     SharedSurfaceReads surfaceReads;
+    SpriteReadNotes notes(leftOut);
     return initFromDictionary(itemDict, 0, 0, leftOut, released);
 }
 

@@ -26,7 +26,8 @@ public:
     static constexpr int kNotFound = 0x7fffffff;
 
     // A node and its subtree built from an ItemDict; nullptr when a non-root dictionary has no sprite that
-    // can be built. Items left out of the subtree are described in `leftOut`, one line each, for the user.
+    // can be built. Items left out of the subtree, and values of its sprites that could not be read, are
+    // described in `leftOut`, one line each, for the user.
     static std::unique_ptr<ZTTreeNode> TreeFromDictionary(const Dict& itemDict,
                                                           QStringList* leftOut = nullptr);
     // The same tree, letting go of each item's dictionary once its node is built: a document's dictionaries

@@ -65,7 +65,8 @@ QString DocumentOpenReport::text() const
                   documentOpenReportText("These media paths lead out of the document folder and were refused unread; the document "
                      "still names them:"),
                   refusedMedia);
-    appendSection(text, documentOpenReportText("These sprites were left out:"), leftOutItems);
+    appendSection(text, documentOpenReportText("These sprites and values of sprites were left out:"),
+                  leftOutItems);
     appendSection(text, documentOpenReportText("These sprites cannot be shown; the document keeps them as they are:"),
                   unshownObjects);
     QStringList keys;

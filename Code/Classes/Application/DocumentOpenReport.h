@@ -4,9 +4,10 @@
 #include <QStringList>
 
 // What opening a document could not bring in: values of the document left out because of their type or
-// their range, sprites left out because their data is damaged, objects kept with their data but not shown,
-// media files that are missing or cannot be read, and media paths refused unread because they lead out of the
-// document folder (the document keeps naming both). Shown to the user in one alert once the document is open.
+// their range, sprites left out because their data is damaged and values of sprites that could not be read,
+// objects kept with their data but not shown, media files that are missing or cannot be read, and media
+// paths refused unread because they lead out of the document folder (the document keeps naming both). Shown
+// to the user in one alert once the document is open.
 class DocumentOpenReport
 {
 public:
