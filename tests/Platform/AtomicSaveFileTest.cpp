@@ -1,4 +1,5 @@
 #include "Platform/System/AtomicSaveFile.h"
+#include "FolderSyncRecorder.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -117,6 +118,31 @@ TEST_P(AtomicSaveFileTest, AFileFlushedWhileWrittenCommitsEveryByteAndGivenUpCha
     expected.replace(5, 4, "head");
     EXPECT_TRUE(TestFiles::contents(target) == expected);
     EXPECT_EQ(entriesOf(dir.path()), QStringList{"Large.ovx"});
+}
+
+// The new name is an entry of the folder: until the folder is flushed, a power loss may leave the old name
+// pointing nowhere. Each commit flushes the folder once the file has its name.
+TEST_P(AtomicSaveFileTest, EachCommitFlushesTheFolderOnceTheFileHasItsName)
+{
+    const QString folder = QFileInfo(dir.path()).canonicalFilePath();
+    const QString target = folder + "/Anim.ovx";
+    const QString download = folder + "/Orvanti.dmg";
+    TestFiles::write(target, "old");
+    QStringList seenAtFlush;
+    const FolderSyncRecorder recorder([&](const QString& flushed) {
+        if (flushed == folder)
+            seenAtFlush.append(
+                QString::fromUtf8(TestFiles::contents(target) + "|" + TestFiles::contents(download)));
+    });
+    AtomicSaveFile file(target);
+    ASSERT_TRUE(file.open());
+    ASSERT_TRUE(file.write("new", 3));
+    ASSERT_TRUE(file.commit()) << file.errorString().toStdString();
+    AtomicSaveFile asNew(download);
+    ASSERT_TRUE(asNew.open());
+    ASSERT_TRUE(asNew.write("image", 5));
+    ASSERT_TRUE(asNew.commitAsNew()) << asNew.errorString().toStdString();
+    EXPECT_EQ(seenAtFlush, (QStringList{"new|", "new|image"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(UnnamedAndNamedTemporaries, AtomicSaveFileTest, ::testing::Bool());

@@ -1,6 +1,7 @@
 #include "Platform/System/AtomicSaveFile.h"
 
 #include "Platform/System/BackgroundFileSync.h"
+#include "Platform/System/FolderSync.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -260,7 +261,7 @@ bool AtomicSaveFile::commit()
     if (done)
         mTemporaryPath.clear();
     abandon();
-    return done;
+    return done && syncFolder();
 }
 
 bool AtomicSaveFile::commitAsNew()
@@ -276,7 +277,14 @@ bool AtomicSaveFile::commitAsNew()
                            AT_SYMLINK_FOLLOW) == 0 ||
                     fail(systemError()));
     abandon();
-    return done;
+    return done && syncFolder();
+}
+
+// Until its folder is flushed, the new name may be lost with the power while the old one is gone.
+bool AtomicSaveFile::syncFolder()
+{
+    QString reason;
+    return FolderSync::sync(mFolder, &reason) || fail(reason);
 }
 
 // The flushes made on their thread end before the commit's own: a write-back that failed is reported to

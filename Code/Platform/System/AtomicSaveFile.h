@@ -35,7 +35,9 @@ public:
     // -1 when not open.
     int descriptor() const { return mDescriptor; }
     // Flushes the bytes to the disk and puts them in place of the target, with the target's permissions
-    // when it existed. A failed commit leaves the target as it was and no temporary.
+    // when it existed, then flushes the folder so that the new name outlives a power loss. A failed commit
+    // leaves the target as it was and no temporary, except that a folder that cannot be flushed fails the
+    // commit with the new bytes already in place.
     bool commit();
     // Flushes the bytes to the disk and gives them the target's name only where no file has it: an existing
     // file is never replaced, and the commit fails instead. A failed commit leaves no temporary.
@@ -69,6 +71,7 @@ private:
     };
     bool writeEvery(const char* data, qint64 size, qint64* at, WriteAt where);
     bool finishFlushes();
+    bool syncFolder();
     bool fail(const QString& reason);
 
     QString mTarget;
