@@ -145,6 +145,26 @@ TEST_P(AtomicSaveFileTest, EachCommitFlushesTheFolderOnceTheFileHasItsName)
     EXPECT_EQ(seenAtFlush, (QStringList{"new|", "new|image"}));
 }
 
+// The temporary's name is longer than the target's: a target named near the longest the file system takes
+// is still saved, and the next cleaning still knows a killed save's temporary for one.
+TEST_P(AtomicSaveFileTest, AFileWithTheLongestNameIsSaved)
+{
+    for (const QString& name : {QString(251, 'a') + ".ovx", QString(125, QChar(0x00E9)) + ".ovx"}) {
+        const QString target = dir.filePath(name);
+        TestFiles::write(target, "old");
+        ASSERT_TRUE(AtomicSaveFile::writeWhole(target, "new")) << name.size();
+        EXPECT_EQ(TestFiles::contents(target), "new");
+        {
+            AtomicSaveFile unfinished(target);
+            ASSERT_TRUE(unfinished.open());
+            for (const QString& entry : entriesOf(dir.path()))
+                EXPECT_TRUE(entry == name || AtomicSaveFile::isTemporaryName(entry)) << entry.toStdString();
+        }
+        EXPECT_EQ(entriesOf(dir.path()), QStringList{name});
+        ASSERT_TRUE(QFile::remove(target));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(UnnamedAndNamedTemporaries, AtomicSaveFileTest, ::testing::Bool());
 
 // What a killed save leaves is ours to remove; a file of the user's that looks like one, a link, a folder

@@ -15,6 +15,7 @@
 #include <cstring>
 
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -110,14 +111,22 @@ int AtomicSaveFile::removeLeftovers(const QString& folder)
     return removed;
 }
 
+// The temporary's name is the target's with a dot before and the mark after: a target whose name is near
+// the longest the file system takes would give a temporary it refuses, so the target's part is shortened.
 QString AtomicSaveFile::newTemporaryPath() const
 {
     static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     QString suffix;
     for (int i = 0; i < kRandomLength; ++i)
         suffix += QLatin1Char(kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters) - 1)]);
-    return mFolder + QStringLiteral("/.") + QFileInfo(mTarget).fileName() + QLatin1String(kTemporaryMark) +
-           suffix;
+    constexpr qsizetype kLongestName = NAME_MAX - 1 - qsizetype(sizeof kTemporaryMark - 1) - kRandomLength;
+    QString name = QFileInfo(mTarget).fileName();
+    while (encoded(name).size() > kLongestName) {
+        name.chop(1);
+        if (!name.isEmpty() && name.back().isHighSurrogate())
+            name.chop(1);
+    }
+    return mFolder + QStringLiteral("/.") + name + QLatin1String(kTemporaryMark) + suffix;
 }
 
 bool AtomicSaveFile::open()
