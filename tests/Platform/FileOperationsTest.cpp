@@ -1,9 +1,12 @@
 #include "Platform/System/FileOperations.h"
+#include "FolderSyncRecorder.h"
+#include "TestFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace {
@@ -59,6 +62,69 @@ TEST(FileOperationsTest, CopyAndCompareFiles)
     EXPECT_FALSE(FileOperations::copyFile(a, dir.path() + "/b")) << "never over an existing file";
     EXPECT_FALSE(FileOperations::filesEqual(a, dir.path() + "/missing"));
     EXPECT_EQ(FileOperations::uniquePathInFolder(a), dir.path() + "/a_1");
+}
+
+// A Save As moves the untitled document's folder: a failure says why, and a move that worked has the folders
+// that hold the old and the new name flushed, so that a power loss cannot leave the folder under neither.
+TEST(FileOperationsTest, AFolderMoveSaysWhyItFailedAndFlushesBothNames)
+{
+    QTemporaryDir dir;
+    const QString base = QFileInfo(dir.path()).canonicalFilePath();
+    QDir().mkpath(base + "/Untitled");
+    QDir().mkpath(base + "/Taken");
+    QDir().mkpath(base + "/Saved");
+    TestFiles::write(base + "/Untitled/Untitled.ovx", "document");
+    TestFiles::write(base + "/AFile", "file");
+    const struct
+    {
+        QString source;
+        QString target;
+        const char* reason;
+    } failures[] = {{base + "/Untitled", base + "/Taken", "File exists"},
+                    {base + "/Missing", base + "/Elsewhere", "No such file or directory"},
+                    {base + "/Untitled", base + "/AFile/Anim", "Not a directory"}};
+    for (const auto& c : failures) {
+        QString reason;
+        EXPECT_FALSE(FileOperations::moveFolder(c.source, c.target, &reason)) << c.target.toStdString();
+        EXPECT_EQ(reason, c.reason) << c.target.toStdString();
+    }
+    EXPECT_EQ(TestFiles::contents(base + "/Untitled/Untitled.ovx"), "document");
+
+    QStringList whereAtFlush;
+    const FolderSyncRecorder recorder([&](const QString& folder) {
+        whereAtFlush.append(folder.mid(base.size()) +
+                            (QFileInfo::exists(base + "/Saved/Anim") ? " moved" : ""));
+    });
+    QString reason;
+    ASSERT_TRUE(FileOperations::moveFolder(base + "/Untitled", base + "/Saved/Anim", &reason))
+        << reason.toStdString();
+    EXPECT_EQ(whereAtFlush, (QStringList{"/Saved moved", " moved"}));
+    EXPECT_EQ(TestFiles::contents(base + "/Saved/Anim/Untitled.ovx"), "document");
+}
+
+// Across file systems the folder is copied: the source goes only once every copied file and folder is
+// flushed under its name.
+TEST(FileOperationsTest, AFolderMovedAcrossFileSystemsIsOnTheDiskBeforeTheSourceGoes)
+{
+    QTemporaryDir dir;
+    QTemporaryDir other(QStringLiteral("/dev/shm/orvanti-move-XXXXXX"));
+    if (!other.isValid() || QFileInfo(dir.path()).canonicalFilePath().startsWith("/dev/shm"))
+        GTEST_SKIP() << "no second file system";
+    const QString source = QFileInfo(other.path()).canonicalFilePath() + "/Untitled";
+    const QString target = QFileInfo(dir.path()).canonicalFilePath() + "/Anim";
+    TestFiles::write(source + "/Untitled.ovx", "document");
+    TestFiles::write(source + "/Media/sky.png", "sky");
+    QStringList flushedWhileSourceStood;
+    const FolderSyncRecorder recorder([&](const QString& folder) {
+        if (QFileInfo::exists(source + "/Untitled.ovx"))
+            flushedWhileSourceStood.append(folder);
+    });
+    QString reason;
+    ASSERT_TRUE(FileOperations::moveFolder(source, target, &reason)) << reason.toStdString();
+    for (const QString& folder : {target, target + "/Media", QFileInfo(target).path()})
+        EXPECT_TRUE(flushedWhileSourceStood.contains(folder)) << folder.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(source));
+    EXPECT_EQ(TestFiles::contents(target + "/Media/sky.png"), "sky");
 }
 
 } // namespace

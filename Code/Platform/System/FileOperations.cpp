@@ -1,6 +1,7 @@
 #include "Platform/System/FileOperations.h"
 
 #include "Platform/System/AtomicSaveFile.h"
+#include "Platform/System/FolderSync.h"
 #include "Platform/System/RegularFile.h"
 
 #include <QDir>
@@ -10,6 +11,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -27,24 +29,73 @@ QStringList components(const QString& canonical)
     return canonical.split('/', Qt::SkipEmptyParts);
 }
 
+QString systemReason(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+bool failWith(QString* reason, const QString& text)
+{
+    if (reason)
+        *reason = text;
+    return false;
+}
+
+bool makeFolder(const QString& path, QString* reason)
+{
+    errno = 0;
+    if (QDir().mkpath(path))
+        return true;
+    return failWith(reason, systemReason(errno != 0 ? errno : EIO));
+}
+
+// A renamed folder's old and new names are entries of the folders that hold them.
+bool syncParents(const QString& source, const QString& target, QString* reason)
+{
+    const QString from = QFileInfo(source).absolutePath();
+    const QString to = QFileInfo(target).absolutePath();
+    return FolderSync::sync(to, reason) && (from == to || FolderSync::sync(from, reason));
+}
+
+// The copied files were flushed with their folders as they were written; the folders made for them were not.
+bool syncTree(const QString& folder, QString* reason)
+{
+    if (!FolderSync::sync(folder, reason))
+        return false;
+    QDirIterator it(folder,
+                    QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot | QDir::NoSymLinks,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        if (!FolderSync::sync(it.next(), reason))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
-bool FileOperations::copyFile(const QString& source, const QString& target)
+bool FileOperations::copyFile(const QString& source, const QString& target, QString* reason)
 {
-    const std::unique_ptr<QFile> input = RegularFile::openForReading(source, nullptr);
-    if (!input || QFileInfo::exists(target))
-        return false;
+    QString error;
+    const std::unique_ptr<QFile> input = RegularFile::openForReading(source, &error);
+    if (!input)
+        return failWith(reason, error);
+    if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
+        return failWith(reason, systemReason(EEXIST));
     AtomicSaveFile output(target);
     if (!output.open())
-        return false;
+        return failWith(reason, output.errorString());
     while (!input->atEnd()) {
         const QByteArray chunk = input->read(kChunkSize);
         if (chunk.isEmpty() && input->error() != QFileDevice::NoError)
-            return false;
+            return failWith(reason, input->errorString());
         if (!output.write(chunk.constData(), chunk.size()))
-            return false;
+            return failWith(reason, output.errorString());
     }
-    return output.commit() && QFile::setPermissions(target, QFileInfo(source).permissions());
+    if (!output.commit())
+        return failWith(reason, output.errorString());
+    QFile copy(target);
+    return copy.setPermissions(QFileInfo(source).permissions()) || failWith(reason, copy.errorString());
 }
 
 bool FileOperations::filesEqual(const QString& a, const QString& b)
@@ -81,24 +132,31 @@ QString FileOperations::uniquePathInFolder(const QString& path)
     return QString();
 }
 
-bool FileOperations::moveFolder(const QString& source, const QString& target)
+bool FileOperations::moveFolder(const QString& source, const QString& target, QString* reason)
 {
-    if (QFileInfo::exists(target))
-        return false;
+    if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
+        return failWith(reason, systemReason(EEXIST));
     if (std::rename(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) == 0)
-        return true;
+        return syncParents(source, target, reason);
     if (errno != EXDEV)
-        return false;
-    if (!copyFolder(source, target)) {
+        return failWith(reason, systemReason(errno));
+    // The source goes only once the whole copy is on the disk under its name.
+    if (!copyFolder(source, target, reason) || !syncTree(target, reason) ||
+        !FolderSync::syncFolderOf(target, reason)) {
         removeFolder(target);
         return false;
     }
-    return removeFolder(source);
+    if (!removeFolder(source))
+        return failWith(reason,
+                        QStringLiteral("The folder %1 was copied but could not be deleted.").arg(source));
+    return FolderSync::syncFolderOf(source, reason);
 }
 
-bool FileOperations::copyFolder(const QString& source, const QString& target)
+bool FileOperations::copyFolder(const QString& source, const QString& target, QString* reason)
 {
-    if (!QFileInfo(source).isDir() || !QDir().mkpath(target))
+    if (!QFileInfo(source).isDir())
+        return failWith(reason, systemReason(ENOTDIR));
+    if (!makeFolder(target, reason))
         return false;
     const QDir sourceDir(source);
     QDirIterator it(source, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
@@ -106,15 +164,17 @@ bool FileOperations::copyFolder(const QString& source, const QString& target)
     while (it.hasNext()) {
         const QFileInfo entry = it.nextFileInfo();
         const QString destination = target + "/" + sourceDir.relativeFilePath(entry.filePath());
-        bool copied = false;
-        if (entry.isSymLink())
-            copied = QFile::link(entry.symLinkTarget(), destination);
-        else if (entry.isDir())
-            copied = QDir().mkpath(destination);
-        else if (entry.isFile())
-            copied = copyFile(entry.filePath(), destination);
-        if (!copied)
+        if (entry.isSymLink()) {
+            if (!QFile::link(entry.symLinkTarget(), destination))
+                return failWith(reason, QStringLiteral("Cannot copy the link %1.").arg(entry.filePath()));
+        } else if (entry.isDir()) {
+            if (!makeFolder(destination, reason))
+                return false;
+        } else if (!entry.isFile()) {
+            return failWith(reason, QStringLiteral("%1 is not a regular file.").arg(entry.filePath()));
+        } else if (!copyFile(entry.filePath(), destination, reason)) {
             return false;
+        }
     }
     return true;
 }

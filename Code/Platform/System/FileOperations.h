@@ -9,18 +9,21 @@
 class FileOperations
 {
 public:
-    // Copies `source` to `target`, which must not exist. A failed copy leaves no file at `target`.
-    static bool copyFile(const QString& source, const QString& target);
+    // Copies `source` to `target`, which must not exist. A failed copy leaves no file at `target`, and says
+    // why in `reason`.
+    static bool copyFile(const QString& source, const QString& target, QString* reason = nullptr);
     // Same length and same bytes; false when either file cannot be read to its end.
     static bool filesEqual(const QString& a, const QString& b);
     // `path` when nothing is there, else "<base>_<n>.<extension>" for the first free n; empty when none.
     static QString uniquePathInFolder(const QString& path);
 
-    // Moves a folder, renaming it when it can and otherwise copying it whole before deleting the source.
-    // A failed copy deletes only the partial copy, never the source.
-    static bool moveFolder(const QString& source, const QString& target);
-    // Copies a folder tree (regular files, folders and symbolic links as links).
-    static bool copyFolder(const QString& source, const QString& target);
+    // Moves a folder, renaming it when it can and otherwise copying it whole before deleting the source; the
+    // folders whose names changed are flushed to the disk before it answers. A failed copy deletes only the
+    // partial copy, never the source. On failure `reason` says why.
+    static bool moveFolder(const QString& source, const QString& target, QString* reason = nullptr);
+    // Copies a folder tree (regular files, folders and symbolic links as links); on failure `reason` says
+    // why.
+    static bool copyFolder(const QString& source, const QString& target, QString* reason = nullptr);
     // Deletes a folder tree, refusing "/", the home folder and anything not a folder.
     static bool removeFolder(const QString& path);
 
