@@ -530,8 +530,8 @@ TEST_F(DocumentLifeCycleTest, FailedSaveAsKeepsTheDocumentPath)
     alerts.answerAlert(0);
     EXPECT_FALSE(documents.SaveTheFileAsFolder(world.path("Blocked/Second")));
     EXPECT_EQ(documents.DocumentFile(), file);
-    EXPECT_EQ(alerts.alerts().back().text,
-              "Cannot save the file within the folder: " + world.path("Blocked/Second"));
+    EXPECT_EQ(alerts.alerts().back().text, "Cannot save the file within the folder: " +
+                                               world.path("Blocked/Second") + "\nNot a directory");
 }
 
 // The untitled document is written in its temporary folder before the folder moves: when the move fails,
@@ -546,7 +546,7 @@ TEST_F(DocumentLifeCycleTest, AFailedSaveAsOfTheUntitledDocumentLeavesItUnsaved)
     alerts.answerAlert(0);
     EXPECT_FALSE(documents.SaveTheFileAsFolder(world.path("Blocked/Anim")));
     EXPECT_EQ(alerts.alerts().back().text,
-              "Cannot save the file within the folder: " + world.path("Blocked/Anim"));
+              "Cannot save the file within the folder: " + world.path("Blocked/Anim") + "\nNot a directory");
     EXPECT_TRUE(documents.isTempFile());
     EXPECT_TRUE(world.undo.canUndo());
     EXPECT_TRUE(documents.IsDocumentChanged());
@@ -843,6 +843,46 @@ TEST_F(DocumentLifeCycleTest, SaveAsAsksBeforeItReplacesAnAnimationFolderTheType
     documents.FileNew();
     ASSERT_TRUE(documents.SaveTheFileAs());
     EXPECT_EQ(alerts.alerts().size(), 2u);
+}
+
+// Every Save As failure names the file and the system's reason: the copy of a saved document's folder, the
+// folder move of the untitled document, and a name the file system refuses.
+TEST_F(DocumentLifeCycleTest, EverySaveAsFailureNamesTheFileAndTheReason)
+{
+    savedDocument("First", {"sky.png"});
+    world.held.LoadSpritesDict(spriteTreeNaming("sky.png"));
+    const QString tooLong = world.path(QString(300, 'n'));
+    alerts.answerAlert(0);
+    EXPECT_FALSE(documents.SaveTheFileAsFolder(tooLong));
+    EXPECT_EQ(alerts.alerts().back().text,
+              "Cannot save the file within the folder: " + tooLong + "\nFile name too long");
+    TestFiles::write(world.path("Taken/notes"), "notes");
+    alerts.answerAlert(0);
+    EXPECT_FALSE(documents.SaveTheFileAsFolder(world.path("Taken")));
+    EXPECT_EQ(alerts.alerts().back().text, "Cannot delete the existing folder " + world.path("Taken") +
+                                               " therefore cannot save the new file therein.\n"
+                                               "It is a folder that holds no document named Taken.ovx.");
+
+    alerts.answerAlert("Don't Save");
+    documents.FileNew();
+    alerts.answerAlert(0);
+    EXPECT_FALSE(documents.SaveTheFileAsFolder(tooLong));
+    EXPECT_EQ(alerts.alerts().back().text,
+              "Cannot save the file within the folder: " + tooLong + "\nFile name too long");
+    EXPECT_TRUE(documents.isTempFile());
+    EXPECT_TRUE(QFileInfo::exists(world.temporaryFolders.docFile()));
+
+    // A folder name the file system takes, whose document file name (four letters longer) it refuses.
+    const QString nearlyTooLong = world.path(QString(253, 'n'));
+    alerts.answerAlert(0);
+    EXPECT_FALSE(documents.SaveTheFileAsFolder(nearlyTooLong));
+    EXPECT_EQ(alerts.alerts().back().text.toStdString(),
+              ("Cannot rename the file: " + nearlyTooLong + "/OrvantiTempFile.ovx\rto: " +
+               DocumentFormat::documentFileOfFolder(nearlyTooLong) + "\nFile name too long")
+                  .toStdString());
+
+    EXPECT_TRUE(QFileInfo::exists(world.temporaryFolders.docFile())) << "the untitled document went back";
+    EXPECT_FALSE(QFileInfo::exists(nearlyTooLong));
 }
 
 TEST_F(DocumentLifeCycleTest, ARefusedSaveSaysWhy)

@@ -17,6 +17,7 @@
 #include "Platform/System/AlertService.h"
 #include "Platform/System/AtomicSaveFile.h"
 #include "Platform/System/FileOperations.h"
+#include "Platform/System/FolderSync.h"
 #include "Platform/System/HeapPrefault.h"
 #include "Platform/System/Log.h"
 #include "Platform/Text/VisibleText.h"
@@ -34,6 +35,9 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <new>
 #include <utility>
 
@@ -110,6 +114,18 @@ std::optional<QStringList> usedCastFilesOf(const Dict& archiveDict)
         paths.append(path.toString());
     }
     return paths;
+}
+
+// Never over a file of the new name (a media file named as the document would be).
+bool renameFile(const QString& from, const QString& to, QString* reason)
+{
+    const QFileInfo target(to);
+    errno = target.exists() || target.isSymLink() ? EEXIST : 0;
+    if (errno == 0 &&
+        std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
+        return true;
+    *reason = QString::fromLocal8Bit(std::strerror(errno));
+    return false;
 }
 
 // Every document's window reads "name - Stage", with the unsaved-changes mark after the name.
@@ -486,14 +502,18 @@ bool DocumentLifeCycle::moveUntitledTo(const QString& folder, const QString& new
     // steps, and with them the prompt before its temporary folder goes at a close.
     if (!saveInPlace(documentLifeCycleText("Cannot save the current file to %1"), LeftAs::Unsaved))
         return false;
-    if (!FileOperations::moveFolder(currentFolder, folder)) {
-        saveAsAlert(documentLifeCycleText("Cannot save the file within the folder: %1").arg(folder));
+    QString reason;
+    if (!FileOperations::moveFolder(currentFolder, folder, &reason)) {
+        saveAsAlert(documentLifeCycleText("Cannot save the file within the folder: %1").arg(folder), reason);
         return false;
     }
     const QString movedFile = folder + "/" + QFileInfo(pathDocumentFile).fileName();
-    if (!QFile::rename(movedFile, newFile)) {
-        saveAsAlert(documentLifeCycleText("Cannot rename the file: %1\rto: %2").arg(movedFile, newFile));
+    if (!renameFile(movedFile, newFile, &reason) || !FolderSync::syncFolderOf(newFile, &reason)) {
+        saveAsAlert(documentLifeCycleText("Cannot rename the file: %1\rto: %2").arg(movedFile, newFile),
+                    reason);
         // The untitled document goes back where it was, so that its path stays true.
+        if (QFileInfo(newFile).isFile() && !QFileInfo::exists(movedFile))
+            QFile::rename(newFile, movedFile);
         if (!FileOperations::moveFolder(folder, currentFolder))
             setDocumentFile(movedFile);
         return false;
@@ -503,13 +523,14 @@ bool DocumentLifeCycle::moveUntitledTo(const QString& folder, const QString& new
 
 bool DocumentLifeCycle::copySavedTo(const QString& folder, const QString& newFile)
 {
-    if (!CopyAnimationFolderFromTo(DocumentFolder(), folder)) {
-        saveAsAlert(documentLifeCycleText("Cannot save the file within the folder: %1").arg(folder));
+    QString reason;
+    const bool made = CopyAnimationFolderFromTo(DocumentFolder(), folder, &reason);
+    if (!made) {
+        saveAsAlert(documentLifeCycleText("Cannot save the file within the folder: %1").arg(folder), reason);
         return false;
     }
     const QString previous = pathDocumentFile;
     setDocumentFile(newFile);
-    QString reason;
     if (!mScene.SaveFileTo(newFile, &reason)) {
         setDocumentFile(previous);
         FileOperations::removeFolder(folder);
@@ -529,26 +550,52 @@ void DocumentLifeCycle::becomeSavedDocument(const QString& path)
     stage().NoteRecentDocument(path);
 }
 
-bool DocumentLifeCycle::CopyAnimationFolderFromTo(const QString& source, const QString& target)
+bool DocumentLifeCycle::CopyAnimationFolderFromTo(const QString& source, const QString& target,
+                                                  QString* reason)
 {
-    if (source.isEmpty() || target.isEmpty() || !mIsDocumentOpen || !QFileInfo(source).isDir() ||
-        QFileInfo::exists(target) || QDir(source).isEmpty())
+    const auto fail = [reason](const QString& why) {
+        if (reason)
+            *reason = why;
         return false;
-    if (!QDir().mkpath(target))
+    };
+    if (source.isEmpty() || target.isEmpty() || !mIsDocumentOpen)
+        return fail(documentLifeCycleText("No document is open."));
+    if (!QFileInfo(source).isDir() || QDir(source).isEmpty())
+        return fail(documentLifeCycleText("The document's folder %1 is gone.").arg(source));
+    if (!makeNewFolder(target, reason))
         return false;
     const QFileInfoList entries =
         QDir(source).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    QString why;
     for (const QFileInfo& entry : entries) {
         if (entry.filePath() == pathDocumentFile || entry.isSymLink() ||
             !mScene.parts().mediaUsage->IsMediaFileInUse(entry.fileName()))
             continue;
-        if (!FileOperations::copyFile(entry.filePath(), target + "/" + entry.fileName())) {
+        if (!FileOperations::copyFile(entry.filePath(), target + "/" + entry.fileName(), &why)) {
             Log::write("CopyAnimationFolderFrom. Error copying file " + entry.filePath());
             FileOperations::removeFolder(target);
-            return false;
+            return fail(documentLifeCycleText("Cannot copy %1: %2").arg(entry.filePath(), why));
         }
     }
     return true;
+}
+
+// The new folder's own name is an entry of the folder that holds it: flushed with it before anything goes
+// in, so that the folder is there after a power loss whenever its files are.
+bool DocumentLifeCycle::makeNewFolder(const QString& folder, QString* reason)
+{
+    QString why;
+    if (QFileInfo::exists(folder) || QFileInfo(folder).isSymLink())
+        why = documentLifeCycleText("Something named %1 is already there.").arg(folder);
+    else if (errno = 0; !QDir().mkpath(folder))
+        why = QString::fromLocal8Bit(std::strerror(errno != 0 ? errno : EIO));
+    else if (!FolderSync::syncFolderOf(folder, &why))
+        FileOperations::removeFolder(folder);
+    if (why.isEmpty())
+        return true;
+    if (reason)
+        *reason = why;
+    return false;
 }
 
 // ---- Metadata dialog, Save Sprite, pasteboard rescue, documents opened by scripts ----

@@ -42,7 +42,8 @@ public:
     bool SaveTheFileAs();
     // Save As into an animation folder chosen beforehand (the Save panel's answer).
     bool SaveTheFileAsFolder(const QString& folder);
-    bool CopyAnimationFolderFromTo(const QString& source, const QString& target);
+    // Copies the media in use into a new folder; false, with the reason in `reason`, when it cannot.
+    bool CopyAnimationFolderFromTo(const QString& source, const QString& target, QString* reason = nullptr);
 
     const QString& DocumentFile() const { return pathDocumentFile; }
     QString DocumentFolder() const;
@@ -92,6 +93,7 @@ private:
     bool saveInPlace(const QString& failureFormat, LeftAs left = LeftAs::Saved);
     bool moveUntitledTo(const QString& folder, const QString& newFile);
     bool copySavedTo(const QString& folder, const QString& newFile);
+    static bool makeNewFolder(const QString& folder, QString* reason);
     bool refuseSaveAsTarget(const QString& folder, const QString& currentFolder);
     bool confirmReplacing(const QString& chosen, const QString& folder);
     void setDocumentFile(const QString& path);
