@@ -11,6 +11,7 @@
 #include "Application/DocumentScene.h"
 #include "Application/OVPurgeAnimationFolder.h"
 #include "DocumentTestDoubles.h"
+#include "FolderSyncRecorder.h"
 #include "ObjectKinds/NewObjectDefaults.h"
 #include "Objects/AnimatableParameterTable.h"
 #include "Objects/CastKind.h"
@@ -883,6 +884,85 @@ TEST_F(DocumentLifeCycleTest, EverySaveAsFailureNamesTheFileAndTheReason)
 
     EXPECT_TRUE(QFileInfo::exists(world.temporaryFolders.docFile())) << "the untitled document went back";
     EXPECT_FALSE(QFileInfo::exists(nearlyTooLong));
+}
+
+// A Save As writes the new folder, and only once the folder that holds it is flushed with the new name
+// does the replaced folder go: a power loss leaves the old animation or the new one, never neither.
+TEST_F(DocumentLifeCycleTest, SaveAsFlushesTheNewNamesBeforeTheOldFolderGoes)
+{
+    const QString base = QFileInfo(world.dir.path()).canonicalFilePath();
+    TestFiles::write(base + "/Old/Old.ovx", "old document");
+    const auto oldDocument = [&] {
+        const QString path = base + "/Old/Old.ovx";
+        return TestFiles::contents(path) == "old document" ? "old" : QFileInfo::exists(path) ? "new" : "none";
+    };
+    QStringList flushes;
+    const FolderSyncRecorder recorder([&](const QString& folder) {
+        if (folder == base)
+            flushes.append(QStringLiteral("parent: Anim %1, Old %2, set aside %3")
+                               .arg(QFileInfo(base + "/Anim").isDir())
+                               .arg(oldDocument())
+                               .arg(QFileInfo::exists(base + "/.Old.orvanti-replaced")));
+        if (folder == base + "/Anim")
+            flushes.append(QStringLiteral("Anim: named %1").arg(QFileInfo::exists(base + "/Anim/Anim.ovx")));
+    });
+    documents.FileNew();
+    ASSERT_TRUE(documents.SaveTheFileAsFolder(base + "/Anim"));
+    EXPECT_TRUE(flushes.contains("parent: Anim 1, Old old, set aside 0")) << flushes.join("; ").toStdString();
+    EXPECT_TRUE(flushes.contains("Anim: named 1")) << flushes.join("; ").toStdString();
+    flushes.clear();
+    ASSERT_TRUE(documents.SaveTheFileAsFolder(base + "/Old"));
+    EXPECT_TRUE(flushes.contains("parent: Anim 1, Old new, set aside 1")) << flushes.join("; ").toStdString();
+    EXPECT_FALSE(QFileInfo::exists(base + "/.Old.orvanti-replaced"));
+}
+
+// A program killed between setting a replaced folder aside and deleting it leaves the folder hidden beside
+// the new one. The next Save As into that name, or the next open or save of the document there, settles
+// it: gone when the new animation is whole, given back when nothing took its name, kept when what has the
+// name is not a whole animation. Nothing that only looks like one is touched.
+TEST_F(DocumentLifeCycleTest, AFolderSetAsideByAKilledSaveAsIsSettledNextTime)
+{
+    const QString file = savedDocument("Anim", {"sky.png"});
+    const QString aside = world.path(".Anim.orvanti-replaced");
+    const QString cutShort = world.path(".Anim_1.orvanti-replaced");
+    TestFiles::write(aside + "/Anim.ovx", "old document");
+    TestFiles::write(aside + "/old.png", "old");
+    TestFiles::write(cutShort + "/Anim.ovx", "older document");
+    const QStringList lookalikes{".Anim_2.orvanti-replaced/Anim_2.ovx", ".Anim_3.orvanti-replaced/notes",
+                                 ".Anim.orvanti-replaced-copy/Anim.ovx", "Anim.orvanti-replaced/Anim.ovx"};
+    for (const QString& entry : lookalikes)
+        TestFiles::write(world.path(entry), "the user's");
+    ASSERT_TRUE(QFile::link(aside, world.path(".Anim_4.orvanti-replaced")));
+    ASSERT_TRUE(documents.FileClose());
+    ASSERT_TRUE(documents.ApplicationOpenFile(file));
+    EXPECT_FALSE(QFileInfo::exists(aside));
+    EXPECT_FALSE(QFileInfo::exists(cutShort));
+    for (const QString& entry : lookalikes)
+        EXPECT_EQ(TestFiles::contents(world.path(entry)), "the user's") << entry.toStdString();
+    EXPECT_TRUE(QFileInfo(world.path(".Anim_4.orvanti-replaced")).isSymLink());
+    EXPECT_EQ(TestFiles::contents(world.path("Anim/sky.png")), "sky.png");
+
+    // Killed before the new folder took the name: the old one comes back, and the user is asked about it.
+    const QString old = world.path("Old");
+    TestFiles::write(world.path(".Old.orvanti-replaced/Old.ovx"), "old document");
+    alerts.answerPanel(ScriptedAlertService::PanelKind::Save, world.path("Old.ovx"));
+    alerts.answerAlert("Cancel");
+    EXPECT_FALSE(documents.SaveTheFileAs());
+    ASSERT_FALSE(alerts.alerts().empty());
+    EXPECT_EQ(alerts.alerts().back().title, "“Old” already exists. Do you want to replace it?");
+    EXPECT_EQ(TestFiles::contents(old + "/Old.ovx"), "old document");
+    EXPECT_FALSE(QFileInfo::exists(world.path(".Old.orvanti-replaced")));
+
+    // Killed while the untitled folder was moving in: its work is in the new folder, not yet named after
+    // it, and the old animation is the only copy of itself. Both stay.
+    const QString moving = world.path("Moving");
+    TestFiles::write(moving + "/OrvantiTempFile.ovx", "untitled work");
+    TestFiles::write(world.path(".Moving.orvanti-replaced/Moving.ovx"), "old document");
+    alerts.answerPanel(ScriptedAlertService::PanelKind::Save, world.path("Moving.ovx"));
+    alerts.answerAlert(0);
+    EXPECT_FALSE(documents.SaveTheFileAs());
+    EXPECT_EQ(TestFiles::contents(moving + "/OrvantiTempFile.ovx"), "untitled work");
+    EXPECT_EQ(TestFiles::contents(world.path(".Moving.orvanti-replaced/Moving.ovx")), "old document");
 }
 
 TEST_F(DocumentLifeCycleTest, ARefusedSaveSaysWhy)

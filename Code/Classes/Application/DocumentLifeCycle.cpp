@@ -265,6 +265,7 @@ bool DocumentLifeCycle::ApplicationOpenFile(const QString& requested)
     mIsDocumentSaved = true;
     mIsTempFile = false;
     AtomicSaveFile::removeLeftovers(QFileInfo(path).absolutePath());
+    ReplacedAnimationFolder::recoverLeftovers(QFileInfo(path).absolutePath());
     stage().SetStageWindowTitle(stageWindowTitle(QFileInfo(path).completeBaseName()), path);
     if (mPreferences.gPrefDict().getBool("spritesWindowOpen"))
         stage().OpenSpritesWindow();
@@ -378,8 +379,10 @@ bool DocumentLifeCycle::SaveTheFile()
 {
     if (!pathDocumentFile.isEmpty() && !mIsTempFile) {
         const bool saved = saveInPlace(documentLifeCycleText("Cannot save the file to %1"));
-        if (saved)
+        if (saved) {
+            ReplacedAnimationFolder::recoverLeftovers(DocumentFolder());
             stage().NoteRecentDocument(pathDocumentFile);
+        }
         return saved;
     }
     return mIsDocumentOpen ? SaveTheFileAs() : true;
@@ -395,6 +398,9 @@ bool DocumentLifeCycle::SaveTheFileAs()
         return false;
     const QString folder = DocumentFormat::folderForSavedName(chosen);
     mPreferences.gPrefDict().set(kPanelFolderKey, QFileInfo(folder).absolutePath());
+    // A Save As into this name that was killed on its way is settled first, so that the question below is
+    // about the folder the user knows.
+    ReplacedAnimationFolder::recoverLeftovers(folder);
     if (!confirmReplacing(chosen, folder))
         return false;
     return SaveTheFileAsFolder(folder);
