@@ -14,6 +14,7 @@
 #include "FolderSyncRecorder.h"
 #include "ObjectKinds/NewObjectDefaults.h"
 #include "Objects/AnimatableParameterTable.h"
+#include "Objects/AnimationGlobals.h"
 #include "Objects/CastKind.h"
 #include "Objects/DocumentMediaCache.h"
 #include "Objects/TextureSlot.h"
@@ -963,6 +964,31 @@ TEST_F(DocumentLifeCycleTest, AFolderSetAsideByAKilledSaveAsIsSettledNextTime)
     EXPECT_FALSE(documents.SaveTheFileAs());
     EXPECT_EQ(TestFiles::contents(moving + "/OrvantiTempFile.ovx"), "untitled work");
     EXPECT_EQ(TestFiles::contents(world.path(".Moving.orvanti-replaced/Moving.ovx")), "old document");
+}
+
+// An export stretches the sprite tree to its frame rate and draws its frames on the stage: a save then would
+// write the stretched timings, and a close would take the tree from under the export. The stage window's
+// close box bypasses the menus, so the document itself refuses both.
+TEST_F(DocumentLifeCycleTest, NothingIsSavedOrClosedWhileAnExportRuns)
+{
+    const QString file = savedDocument("Anim");
+    const QByteArray before = TestFiles::contents(file);
+    world.held.SetEndTime(1234);
+    gIsExporting = true;
+    alerts.answerAlert(0);
+    EXPECT_FALSE(documents.SaveTheFile());
+    alerts.answerAlert(0);
+    EXPECT_FALSE(documents.SaveTheFileAsFolder(world.path("Second")));
+    EXPECT_FALSE(documents.FileClose());
+    gIsExporting = false;
+    ASSERT_EQ(alerts.alerts().size(), 2u) << "the close asks nothing";
+    EXPECT_EQ(alerts.alerts()[0].text,
+              "Cannot save the file to " + file + "\nThe animation is being exported.");
+    EXPECT_EQ(alerts.alerts()[1].text, "Cannot save the file to " + world.path("Second/Second.ovx") +
+                                           "\nThe animation is being exported.");
+    EXPECT_TRUE(documents.isDocumentOpen());
+    EXPECT_EQ(TestFiles::contents(file), before);
+    EXPECT_FALSE(QFileInfo::exists(world.path("Second")));
 }
 
 TEST_F(DocumentLifeCycleTest, ARefusedSaveSaysWhy)

@@ -304,6 +304,12 @@ bool DocumentLifeCycle::FileClose()
 {
     if (!mIsDocumentOpen)
         return true;
+    // The export holds the sprite tree, stretched to its frame rate: the document neither closes under it
+    // nor is saved stretched. A close asked for meanwhile (the stage window's close box) does nothing.
+    if (gIsExporting) {
+        AlertService::instance().beep();
+        return false;
+    }
     if (gUserDocumentSwitch) {
         bool saved = false;
         if (!CheckDocumentHasToBeSaved(&saved))
@@ -375,8 +381,21 @@ bool DocumentLifeCycle::IsDocumentChanged()
     return false;
 }
 
+// While an export runs the sprite tree is stretched to the export's frame rate and the stage draws the
+// export's frames: a save would write the stretched timings, and its preview would draw into the export.
+bool DocumentLifeCycle::refuseWhileExporting(const QString& path)
+{
+    if (!gIsExporting)
+        return false;
+    saveAsAlert(documentLifeCycleText("Cannot save the file to %1").arg(path),
+                documentLifeCycleText("The animation is being exported."));
+    return true;
+}
+
 bool DocumentLifeCycle::SaveTheFile()
 {
+    if (refuseWhileExporting(pathDocumentFile))
+        return false;
     if (!pathDocumentFile.isEmpty() && !mIsTempFile) {
         const bool saved = saveInPlace(documentLifeCycleText("Cannot save the file to %1"));
         if (saved) {
@@ -390,6 +409,8 @@ bool DocumentLifeCycle::SaveTheFile()
 
 bool DocumentLifeCycle::SaveTheFileAs()
 {
+    if (refuseWhileExporting(pathDocumentFile))
+        return false;
     const QString suggested =
         mIsDocumentSaved ? QFileInfo(pathDocumentFile).completeBaseName() : documentLifeCycleText("Untitled");
     const QString chosen = AlertService::instance().runSaveDocumentPanel(documentLifeCycleText("Save As"), suggested,
@@ -462,6 +483,8 @@ bool DocumentLifeCycle::SaveTheFileAsFolder(const QString& chosen)
     const QString folder = QDir::cleanPath(chosen);
     const QString newFile = DocumentFormat::documentFileOfFolder(folder);
     const QString currentFolder = DocumentFolder();
+    if (refuseWhileExporting(newFile))
+        return false;
 
     if (!currentFolder.isEmpty() &&
         FileOperations::canonicalPath(folder) == FileOperations::canonicalPath(currentFolder)) {

@@ -95,6 +95,7 @@ private:
     bool copySavedTo(const QString& folder, const QString& newFile);
     static bool makeNewFolder(const QString& folder, QString* reason);
     bool refuseSaveAsTarget(const QString& folder, const QString& currentFolder);
+    bool refuseWhileExporting(const QString& path);
     bool confirmReplacing(const QString& chosen, const QString& folder);
     void setDocumentFile(const QString& path);
     void becomeSavedDocument(const QString& path);
