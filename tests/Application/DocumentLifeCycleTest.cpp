@@ -887,6 +887,30 @@ TEST_F(DocumentLifeCycleTest, EverySaveAsFailureNamesTheFileAndTheReason)
     EXPECT_FALSE(QFileInfo::exists(nearlyTooLong));
 }
 
+// The folder of an open document deleted or renamed behind the program's back: a save says why it fails,
+// and a Save As still keeps the document (without the media that went with the folder) rather than none.
+TEST_F(DocumentLifeCycleTest, ADocumentWhoseFolderWentBehindTheProgramsBackIsStillSavedAs)
+{
+    for (const bool renamed : {false, true}) {
+        const QString file = savedDocument(renamed ? "Renamed" : "Deleted", {"sky.png"});
+        world.held.LoadSpritesDict(spriteTreeNaming("sky.png"));
+        const QString folder = QFileInfo(file).path();
+        ASSERT_TRUE(renamed ? QDir().rename(folder, folder + " moved") : QDir(folder).removeRecursively());
+        alerts.answerAlert(0);
+        EXPECT_FALSE(documents.SaveTheFile());
+        EXPECT_EQ(alerts.alerts().back().text, "Cannot save the file to " + file + "\nCannot write \"" +
+                                                   file + "\": No such file or directory");
+        EXPECT_FALSE(QFileInfo::exists(folder));
+
+        const QString second = world.path(renamed ? "SecondOfRenamed" : "SecondOfDeleted");
+        ASSERT_TRUE(documents.SaveTheFileAsFolder(second)) << alerts.alerts().back().text.toStdString();
+        EXPECT_EQ(documents.DocumentFile(), second + "/" + QFileInfo(second).fileName() + ".ovx");
+        ASSERT_TRUE(documents.FileClose());
+        ASSERT_TRUE(documents.ApplicationOpenFile(second + "/" + QFileInfo(second).fileName() + ".ovx"));
+        EXPECT_EQ(world.held.GetSpritesDict(), spriteTreeNaming("sky.png"));
+    }
+}
+
 // A Save As writes the new folder, and only once the folder that holds it is flushed with the new name
 // does the replaced folder go: a power loss leaves the old animation or the new one, never neither.
 TEST_F(DocumentLifeCycleTest, SaveAsFlushesTheNewNamesBeforeTheOldFolderGoes)

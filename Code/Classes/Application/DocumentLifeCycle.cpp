@@ -553,7 +553,11 @@ bool DocumentLifeCycle::moveUntitledTo(const QString& folder, const QString& new
 bool DocumentLifeCycle::copySavedTo(const QString& folder, const QString& newFile)
 {
     QString reason;
-    const bool made = CopyAnimationFolderFromTo(DocumentFolder(), folder, &reason);
+    // A folder deleted or moved behind the program's back took its media along, but the document is still
+    // here: it is saved without them rather than nowhere, the open report naming them when it is reopened.
+    const bool folderGone = !QFileInfo(DocumentFolder()).isDir() || QDir(DocumentFolder()).isEmpty();
+    const bool made = folderGone ? makeNewFolder(folder, &reason)
+                                 : CopyAnimationFolderFromTo(DocumentFolder(), folder, &reason);
     if (!made) {
         saveAsAlert(documentLifeCycleText("Cannot save the file within the folder: %1").arg(folder), reason);
         return false;
