@@ -129,17 +129,9 @@ bool modalWindowOpen()
 
 bool SpriteLinkCommands::wouldBeCircular(const ZTSprite* target, ZTSprite* sprite)
 {
-    // Where a sprite stands depends on the folders it is in as much as on its own links: a folder that
-    // followed a sprite inside it would be carried by that sprite's offset once more at every frame.
-    std::vector<const ObjectSprite*> placing{target};
-    for (const ObjectSprite* folder : target->ancestorSprites())
-        placing.push_back(folder);
-    for (const ObjectSprite* placed : placing) {
-        const ZTGLObject* object = placed->castObject();
-        if (placed == sprite || (object && object->IsCircularLinkedSprite(sprite)))
-            return true;
-    }
-    return false;
+    // The objects' own rule, folders included: the menu disables what the objects would refuse.
+    const ZTGLObject* object = target->castObject();
+    return target == sprite || (object && object->IsCircularLinkedSprite(sprite));
 }
 
 bool SpriteLinkCommands::applies(Link link)

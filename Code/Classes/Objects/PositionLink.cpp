@@ -7,6 +7,8 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
+
 bool PositionLink::setLoopMode(int mode)
 {
     if (mode < ZTGLObject::kLinkLoopNone || mode > ZTGLObject::kLinkLoopRepeat)
@@ -64,10 +66,15 @@ Value PositionLink::indexValue() const
     return mStoredIndex ? mStoredIndex->toValue() : Value();
 }
 
-void PositionLink::takeLinkedPoint(int globalFrame, int offset)
+void PositionLink::takeLinkedPoint(int globalFrame, int offset, bool held)
 {
     mOutOfLink = false;
-    if (!mSprite)
+    mHeld = held;
+    if (held) {
+        std::fill_n(mLinkedPoint, 3, 0.0f);
+        Mat4dIdentity(mRotationMatrix);
+    }
+    if (!mSprite || held)
         return;
     ZTGLObject* followed = mSprite->castObject();
     mOutOfLink = !followed || !followed->GetLinkedPointAtGlobalTimeOffsetLoopMode(mLinkedPoint, globalFrame,
@@ -80,6 +87,8 @@ void PositionLink::takeLinkedPoint(int globalFrame, int offset)
 
 void PositionLink::applyTransformation() const
 {
+    if (mHeld)
+        return;
     glTranslatef(mLinkedPoint[0], mLinkedPoint[1], mLinkedPoint[2]);
     if (mLookAhead == -1)
         return;

@@ -32,8 +32,9 @@ public:
     // The index of the followed sprite in the tree, else the stored one; null without a link.
     Value indexValue() const;
 
-    // Takes the followed point at a global frame; out of link when the followed object has none.
-    void takeLinkedPoint(int globalFrame, int offset);
+    // Takes the followed point at a global frame; out of link when the followed object has none. A held
+    // link takes no point and turns nothing: the follower stands where its own values put it.
+    void takeLinkedPoint(int globalFrame, int offset, bool held);
     bool outOfLink() const { return mOutOfLink; }
     const float* linkedPoint() const { return mLinkedPoint; }
     const double* rotationMatrix() const { return mRotationMatrix; }
@@ -47,6 +48,7 @@ private:
     int mLookAhead = -1;
     int mLoopMode = 0;
     bool mOutOfLink = false;
+    bool mHeld = false;
     float mLinkedPoint[3] = {};
     double mRotationMatrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 };

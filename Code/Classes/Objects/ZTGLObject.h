@@ -346,9 +346,14 @@ public:
     // A given index replaces the stored one; then links to the sprite the stored index names now.
     virtual void LinkMeToSpritesWithDict(const HierarchicalIndex* index);
     virtual void RemoveAllLinksToMe(ObjectSprite* sprite);
-    // Whether this object follows `sprite`, or is its object, through any chain of links: following this
-    // object from `sprite` would then close a loop.
+    // Whether this object's place depends on `sprite`: it is the sprite's object or lies inside it, or a
+    // sprite it follows (position, eye, target, source) or a folder it lies in depends on it. Following
+    // this object from `sprite` would then close a loop.
     bool IsCircularLinkedSprite(ObjectSprite* sprite) const;
+    // The link is kept but not followed while the followed sprite's place depends on this object: a
+    // folder that followed a sprite inside it would be carried by that sprite's offset once more at every
+    // frame. Links read from documents and rows moved into their follower's folder can set such a loop up.
+    bool positionLinkHeld() const;
     void SetLookAhead(int lookAhead);
     void SetLinkedSpriteLoopMode(int mode);
     int lookAhead() const { return mPositionLink.lookAhead(); }
@@ -498,9 +503,11 @@ protected:
     std::unique_ptr<ScreenMatrices> mScreenMatrices;
 
 private:
-    // The loop check keeps the objects it has seen, so links that already form a loop end the walk.
-    bool followsSpriteVisiting(ObjectSprite* sprite, std::set<const ZTGLObject*>& visited) const;
-    bool wouldCloseLoop(ObjectSprite* sprite) const;
+    // The loop check keeps the objects it has seen, so links that already form a loop end the walk. Without
+    // `throughFolders` only links are walked.
+    bool dependsOnSprite(ObjectSprite* sprite, bool throughFolders,
+                         std::set<const ZTGLObject*>& visited) const;
+    bool wouldCloseLoop(ObjectSprite* sprite, bool throughFolders) const;
     void readRenderSettings(const Dict& dict);
     void readLinkIndex(const Value& value);
     void attachScriptFromDict(const Dict& scriptDict);

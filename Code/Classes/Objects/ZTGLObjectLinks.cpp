@@ -11,7 +11,7 @@
 
 bool ZTGLObject::LinkPositionsToSprite(ObjectSprite* sprite)
 {
-    if (sprite && wouldCloseLoop(sprite)) {
+    if (sprite && wouldCloseLoop(sprite, true)) {
         Log::write(QStringLiteral(
                        "ZTGLObject - LinkPositionsToSprite: link of %1 to %2 refused, it would close a loop")
                        .arg(mSprite ? mSprite->spriteName() : QString(), sprite->spriteName()));
@@ -28,9 +28,16 @@ void ZTGLObject::LinkMeToSpritesWithDict(const HierarchicalIndex* index)
         mPositionLink.setStoredIndex(*index);
     const std::optional<HierarchicalIndex>& stored = mPositionLink.storedIndex();
     ObjectSprite* sprite = stored ? ObjectServices::current().SpriteOfHierarchicalIndex(*stored) : nullptr;
-    // Links read from documents and undo records are checked like new ones.
-    if (!LinkPositionsToSprite(sprite))
-        LinkPositionsToSprite(nullptr);
+    // Links read from documents and undo records that loop through links are dropped, as always. One that
+    // loops only through a folder stays with the document's data and is held (positionLinkHeld).
+    if (sprite && wouldCloseLoop(sprite, false)) {
+        Log::write(
+            QStringLiteral("ZTGLObject - LinkMeToSpritesWithDict: link of %1 to %2 dropped, it closes a loop")
+                .arg(mSprite ? mSprite->spriteName() : QString(), sprite->spriteName()));
+        sprite = nullptr;
+    }
+    mPositionLink.follow(sprite, mSprite);
+    mSpriteTime = -1;
 }
 
 void ZTGLObject::RemoveAllLinksToMe(ObjectSprite* sprite)
@@ -42,35 +49,51 @@ void ZTGLObject::RemoveAllLinksToMe(ObjectSprite* sprite)
 bool ZTGLObject::IsCircularLinkedSprite(ObjectSprite* sprite) const
 {
     std::set<const ZTGLObject*> visited;
-    return followsSpriteVisiting(sprite, visited);
+    return dependsOnSprite(sprite, true, visited);
 }
 
-bool ZTGLObject::followsSpriteVisiting(ObjectSprite* sprite, std::set<const ZTGLObject*>& visited) const
+bool ZTGLObject::positionLinkHeld() const
+{
+    ObjectSprite* followed = mPositionLink.sprite();
+    return followed && mSprite && wouldCloseLoop(followed, true);
+}
+
+bool ZTGLObject::dependsOnSprite(ObjectSprite* sprite, bool throughFolders,
+                                 std::set<const ZTGLObject*>& visited) const
 {
     if (!sprite || !visited.insert(this).second)
         return false;
     if (sprite == mSprite)
         return true;
-    std::vector<ObjectSprite*> links;
+    std::vector<ObjectSprite*> placing;
     if (const auto* aimed = dynamic_cast<const AimedSpriteLinks*>(this))
-        links = {aimed->eyeSprite(), aimed->targetSprite(), aimed->sourceSprite()};
-    links.push_back(mPositionLink.sprite());
-    for (ObjectSprite* linked : links) {
-        const ZTGLObject* object = linked ? linked->castObject() : nullptr;
-        if (object && object->followsSpriteVisiting(sprite, visited))
+        placing = {aimed->eyeSprite(), aimed->targetSprite(), aimed->sourceSprite()};
+    placing.push_back(mPositionLink.sprite());
+    if (throughFolders && mSprite) {
+        const std::vector<ObjectSprite*> folders = mSprite->ancestorSprites();
+        placing.insert(placing.end(), folders.begin(), folders.end());
+    }
+    for (ObjectSprite* placer : placing) {
+        if (!placer)
+            continue;
+        if (placer == sprite)
+            return true;
+        const ZTGLObject* object = placer->castObject();
+        if (object && object->dependsOnSprite(sprite, throughFolders, visited))
             return true;
     }
     return false;
 }
 
-bool ZTGLObject::wouldCloseLoop(ObjectSprite* sprite) const
+bool ZTGLObject::wouldCloseLoop(ObjectSprite* sprite, bool throughFolders) const
 {
     if (mSprite && sprite == mSprite)
         return true;
     const ZTGLObject* followed = sprite->castObject();
     if (followed == this)
         return true;
-    return followed && mSprite && followed->IsCircularLinkedSprite(mSprite);
+    std::set<const ZTGLObject*> visited;
+    return followed && mSprite && followed->dependsOnSprite(mSprite, throughFolders, visited);
 }
 
 void ZTGLObject::SetLookAhead(int lookAhead)

@@ -29,7 +29,8 @@ void ZTGLObject::CalculatePositionAtSpriteTime(const SpriteValueTables* tables, 
             mTimeParameters[i] = table.valueAtFrame(frame);
     }
     updateHalfSizes();
-    mPositionLink.takeLinkedPoint(gPlayBackTime, truncatedInt(mTimeParameters[kLinkOffset]));
+    mPositionLink.takeLinkedPoint(gPlayBackTime, truncatedInt(mTimeParameters[kLinkOffset]),
+                                  mPositionLink.sprite() && positionLinkHeld());
     mHasTransformationMatrix = false;
     if (hasFollowers() && QOpenGLContext::currentContext()) {
         glPushMatrix();
