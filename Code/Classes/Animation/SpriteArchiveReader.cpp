@@ -1,6 +1,7 @@
 #include "Animation/SpriteArchiveReader.h"
 
 #include "Animation/FrameTableBudget.h"
+#include "Animation/SpriteLinkOrigins.h"
 #include "Platform/PropertyList/Archive.h"
 #include "Platform/System/Log.h"
 
@@ -90,6 +91,8 @@ std::optional<SpriteArchiveContents> SpriteArchiveReader::read(const QByteArray&
     contents.items = takeItems(archive);
     contents.carriedFiles = carriedFilesOf(archive);
     contents.usedCastFiles = usedCastFilesOf(archive);
+    if (Value* origins = archive.find(SpriteLinkOrigins::kKey))
+        contents.linkOrigins = std::move(*origins);
     if (contents.items.empty()) {
         setReason(reason, spriteArchiveReaderText("It holds no sprites."));
         return std::nullopt;

@@ -26,6 +26,9 @@ struct SpriteArchiveContents
     std::vector<CarriedFile> carriedFiles;
     // Absolute paths of the media the sprites use ("usedCastFiles").
     QStringList usedCastFiles;
+    // Where the items and the sprites their links name were taken ("spriteLinkOrigins", SpriteLinkOrigins);
+    // null when the archive does not say.
+    Value linkOrigins;
 };
 
 // The one reader of sprite archives. The bytes come from any program on the desktop or from a file of

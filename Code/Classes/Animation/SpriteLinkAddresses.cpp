@@ -28,38 +28,34 @@ std::vector<int> addressAfterCopy(std::vector<int> positions, const SpriteLinkAd
     return positions;
 }
 
-void rewriteLinks(Dict& dict, const SpriteLinkAddresses::Copy& copy, int depth)
+// Calls `visit` with each link value of a cast dictionary (nested ones too, as a script's); DictT is Dict or
+// const Dict.
+template <typename DictT, typename Visit> void visitCastLinks(DictT& dict, const Visit& visit, int depth)
 {
     if (depth > kMaxDepth)
         return;
     for (auto& [key, value] : dict) {
         if (value.isDict()) {
-            rewriteLinks(value.dict(), copy, depth + 1);
+            visitCastLinks(value.dict(), visit, depth + 1);
             continue;
         }
-        if (!key.endsWith(QLatin1String("HierarchicalIndex")))
-            continue;
-        const std::optional<HierarchicalIndex> address = HierarchicalIndex::fromValue(value);
-        if (!address || address->isEmpty())
-            continue;
-        const std::vector<int> moved = addressAfterCopy(address->positions(), copy);
-        if (moved != address->positions())
-            value = HierarchicalIndex(moved).toValue();
+        if (key.endsWith(QLatin1String("HierarchicalIndex")))
+            visit(value);
     }
 }
 
-void rewriteItem(Dict& itemDict, const SpriteLinkAddresses::Copy& copy, int depth)
+template <typename DictT, typename Visit> void visitItemLinks(DictT& itemDict, const Visit& visit, int depth)
 {
     if (depth > kMaxDepth)
         return;
-    if (Value* sprite = itemDict.find("spriteDict"); sprite && sprite->isDict()) {
-        if (Value* cast = sprite->dict().find("castDict"); cast && cast->isDict())
-            rewriteLinks(cast->dict(), copy, 0);
+    if (auto* sprite = itemDict.find("spriteDict"); sprite && sprite->isDict()) {
+        if (auto* cast = sprite->dict().find("castDict"); cast && cast->isDict())
+            visitCastLinks(cast->dict(), visit, 0);
     }
-    if (Value* children = itemDict.find("subItems"); children && children->isArray()) {
-        for (Value& child : children->array()) {
+    if (auto* children = itemDict.find("subItems"); children && children->isArray()) {
+        for (auto& child : children->array()) {
             if (child.isDict())
-                rewriteItem(child.dict(), copy, depth + 1);
+                visitItemLinks(child.dict(), visit, depth + 1);
         }
     }
 }
@@ -70,5 +66,29 @@ void SpriteLinkAddresses::RewriteForCopy(Dict& itemDict, const Copy& copy)
 {
     if (copy.source.isEmpty() || copy.copy.isEmpty())
         return;
-    rewriteItem(itemDict, copy, 0);
+    visitItemLinks(
+        itemDict,
+        [&copy](Value& value) {
+            const std::optional<HierarchicalIndex> address = HierarchicalIndex::fromValue(value);
+            if (!address || address->isEmpty())
+                return;
+            const std::vector<int> moved = addressAfterCopy(address->positions(), copy);
+            if (moved != address->positions())
+                value = HierarchicalIndex(moved).toValue();
+        },
+        0);
+}
+
+std::vector<HierarchicalIndex> SpriteLinkAddresses::LinkAddressesOf(const Dict& itemDict)
+{
+    std::vector<HierarchicalIndex> addresses;
+    visitItemLinks(
+        itemDict,
+        [&addresses](const Value& value) {
+            std::optional<HierarchicalIndex> address = HierarchicalIndex::fromValue(value);
+            if (address && !address->isEmpty())
+                addresses.push_back(std::move(*address));
+        },
+        0);
+    return addresses;
 }

@@ -24,4 +24,6 @@ public:
     };
 
     static void RewriteForCopy(Dict& itemDict, const Copy& copy);
+    // Every address a link of the item or the items below it names, in the order met (once per link).
+    static std::vector<HierarchicalIndex> LinkAddressesOf(const Dict& itemDict);
 };

@@ -2,6 +2,7 @@
 
 #include "Animation/OVUndo.h"
 #include "Animation/SpriteArchiveReader.h"
+#include "Animation/SpriteLinkOrigins.h"
 #include "Animation/SpriteMediaImport.h"
 #include "Animation/ZTSprite.h"
 #include "Animation/ZTSprites.h"
@@ -82,10 +83,25 @@ SpritePaste::Result SpritePaste::PasteSprite(ZTSprites& tree, const QByteArray& 
         // The media files are in place by now; each is looked up once for all the pasted faces.
         MediaPathAnswers mediaPathAnswers;
         const ZTSprites::InsertionBatch rows(tree);
+        // Links then name what they meant where the items were taken; an archive that does not say where
+        // that was is read against this tree, as always.
+        const std::optional<SpriteLinkOrigins> origins =
+            contents->linkOrigins.isNull()
+                ? std::nullopt
+                : SpriteLinkOrigins::Read(contents->linkOrigins, contents->items.size(), tree.rootNode());
+        std::vector<ZTTreeNode*> arrived;
+        std::optional<ZTSprites::ArrivingLinks> links;
+        if (origins) {
+            links.emplace(tree, [&origins, &arrived](const HierarchicalIndex& address) {
+                return origins->SpriteOf(address, arrived);
+            });
+        }
         ZTTreeNode* previous = nullptr;
         for (Dict& item : contents->items) {
             media.RewritePathsInFolder(item);
-            if (ZTTreeNode* node = insertAfter(tree, previous, item)) {
+            ZTTreeNode* node = insertAfter(tree, previous, item);
+            arrived.push_back(node);
+            if (node) {
                 result.nodes.push_back(node);
                 previous = node;
             }

@@ -91,6 +91,9 @@ std::array<const Value*, ZTSprite::kAxisCount> spriteStoredAxisValues(const Dict
 
 ZTSprite::ZTSprite(ZTTreeNode* item) : mNode(item)
 {
+    // Sprites are made on the main thread only.
+    static quint64 made = 0;
+    mSerial = ++made;
     InitVariables();
 }
 

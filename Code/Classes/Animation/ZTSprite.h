@@ -173,6 +173,9 @@ public:
     // ---- Accessors and pass-through operations ----
 
     ZTTreeNode* mItem() const { return mNode; }
+    // Names this sprite among all the sprites this process makes: no other is ever given it, also once this
+    // one is gone.
+    quint64 serial() const { return mSerial; }
     int mSpriteKind() const { return mKind; }
     ZTGLObject* gCastOfSprite() const { return mCast.get(); }
     const CastParameterFlags& GetParametersFlags() const { return mParametersFlags; }
@@ -294,4 +297,5 @@ private:
     int mKind = 0;
     std::vector<ObjectSprite*> mOwnerSprites;
     int mTableFrames = 0;
+    quint64 mSerial = 0;
 };

@@ -303,7 +303,10 @@ ZTTreeNode* ZTSprites::insertAndRecord(const Dict& itemDict, ZTTreeNode* parent,
     // Several files dropped at one place land in the order they were dropped: the place moves past each.
     if (parent == mDropParent && mDropChildIndex >= 0 && index <= mDropChildIndex)
         ++mDropChildIndex;
-    relinkSubtree(node);
+    if (mArrivingLinks)
+        mArrivingLinks->mNodes.push_back(node);
+    else
+        relinkSubtree(node);
     afterInsertion(node);
     if (gUndoObj)
         gUndoObj->RegisterUndoAddItemActionName(*node);
@@ -339,6 +342,22 @@ ZTSprites::InsertionBatch::~InsertionBatch()
     const auto first = std::find_if(rows.begin(), rows.end(),
                                     [&inserted](const ZTTreeNode* row) { return inserted.count(row) != 0; });
     mTree.RefreshRowsFromRow(first == rows.end() ? 0 : int(first - rows.begin()));
+}
+
+ZTSprites::ArrivingLinks::ArrivingLinks(ZTSprites& tree, Meaning meaning)
+    : mTree(tree), mMeaning(std::move(meaning)), mOuter(tree.mArrivingLinks)
+{
+    mTree.mArrivingLinks = this;
+}
+
+ZTSprites::ArrivingLinks::~ArrivingLinks()
+{
+    mTree.mArrivingLinks = mOuter;
+    const ArrivingLinks::Meaning* outerMeaning = mTree.mLinkMeaning;
+    mTree.mLinkMeaning = &mMeaning;
+    for (const ZTTreeNode* node : mNodes)
+        mTree.relinkSubtree(node);
+    mTree.mLinkMeaning = outerMeaning;
 }
 
 void ZTSprites::RefreshRowsFromRow(int row)
@@ -551,6 +570,8 @@ ZTTreeNode* ZTSprites::NodeOfHierarchicalIndex(const HierarchicalIndex& index) c
 
 ZTSprite* ZTSprites::SpriteOfHierarchicalIndex(const HierarchicalIndex& index) const
 {
+    if (mLinkMeaning)
+        return (*mLinkMeaning)(index);
     ZTTreeNode* node = NodeOfHierarchicalIndex(index);
     return node ? node->sprite() : nullptr;
 }

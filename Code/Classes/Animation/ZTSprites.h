@@ -5,6 +5,7 @@
 #include "Objects/HierarchicalIndex.h"
 #include "Platform/PropertyList/Value.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -128,6 +129,26 @@ public:
     private:
         ZTSprites& mTree;
     };
+    // While one is alive, the links of new nodes wait, for items inserted one after the other may follow
+    // each other. When it ends, the links of those nodes are resolved, the addresses they name read through
+    // `meaning` (the sprite an address means, null for none) rather than against the tree. Nothing may take
+    // a node out of the tree meanwhile.
+    class ArrivingLinks
+    {
+    public:
+        using Meaning = std::function<ZTSprite*(const HierarchicalIndex&)>;
+        ArrivingLinks(ZTSprites& tree, Meaning meaning);
+        ~ArrivingLinks();
+        ArrivingLinks(const ArrivingLinks&) = delete;
+        ArrivingLinks& operator=(const ArrivingLinks&) = delete;
+
+    private:
+        friend class ZTSprites;
+        ZTSprites& mTree;
+        Meaning mMeaning;
+        ArrivingLinks* mOuter;
+        std::vector<const ZTTreeNode*> mNodes;
+    };
     // The selection after rows went away: the rows still selected keep their numbers; without any, the
     // last row; without rows, none.
     void ReselectAfterDeletion(const std::vector<int>& selectedRows);
@@ -193,6 +214,9 @@ private:
     int mInsertionBatches = 0;
     // Compared by address only: a node inserted and removed within the batch is simply not found.
     std::vector<const ZTTreeNode*> mBatchedInsertions;
+    ArrivingLinks* mArrivingLinks = nullptr;
+    // Set while the links of arrived nodes are resolved.
+    const ArrivingLinks::Meaning* mLinkMeaning = nullptr;
 };
 
 // The document's sprite tree of the running program (the timeline controller sets it).

@@ -187,6 +187,10 @@ void ZTGLScript::LinkSpriteToGoToSprite(ObjectSprite* sprite)
     gLinkedSpriteToGo = sprite == mSprite ? nullptr : sprite;
     if (!gLinkedSpriteToGo)
         linkedSpriteToGoHierarchicalIndex.reset();
+    // An address read with the link may be one of another tree (a pasted archive's): the sprite's own from
+    // now on, for the day the link is resolved again.
+    else if (auto index = ObjectServices::current().HierarchicalIndexOfSprite(gLinkedSpriteToGo))
+        linkedSpriteToGoHierarchicalIndex = index;
     if (gLinkedSpriteToGo && mSprite)
         gLinkedSpriteToGo->AddOwner(mSprite);
 }

@@ -34,10 +34,15 @@ void AimedLinkPair::link(End end, ObjectSprite* sprite)
     if (current)
         current->RemoveOwner(owner);
     current = sprite;
-    if (current)
+    if (current) {
         current->AddOwner(owner);
-    else
+        // The address read with the link may be one of another tree (a pasted archive's): it is the
+        // sprite's own from now on, for the day the link is resolved again.
+        if (auto index = ObjectServices::current().HierarchicalIndexOfSprite(current))
+            mStoredIndexes[end] = index;
+    } else {
         mStoredIndexes[end].reset();
+    }
     mLinkChanged(end, current);
 }
 

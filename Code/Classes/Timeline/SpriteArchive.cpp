@@ -1,5 +1,6 @@
 #include "Timeline/SpriteArchive.h"
 
+#include "Animation/SpriteLinkOrigins.h"
 #include "Animation/ZTSprite.h"
 #include "Animation/ZTTreeNode.h"
 #include "Objects/DocumentMediaCache.h"
@@ -70,9 +71,13 @@ bool replaceWithCopy(const QString& source, const QString& target)
 
 } // namespace
 
-Dict SpriteArchive::SpriteFileDict(const Dict& itemDict, bool includeTextures)
+Dict SpriteArchive::SpriteFileDict(const Dict& itemDict, bool includeTextures, const ZTTreeNode* node)
 {
     Dict archiveDict{{"itemDict", itemDict}, {"spriteVersion", kSpriteVersion}};
+    if (node) {
+        if (std::optional<Dict> origins = SpriteLinkOrigins::Describe({{node, &itemDict}}))
+            archiveDict.set(SpriteLinkOrigins::kKey, std::move(*origins));
+    }
     QStringList usedCastFiles;
     DocumentMediaCache::GetUsedCastFiles(itemDict, usedCastFiles);
     if (usedCastFiles.isEmpty())
@@ -88,17 +93,25 @@ Dict SpriteArchive::SpriteFileDict(const Dict& itemDict, bool includeTextures)
 Dict SpriteArchive::PasteboardDict(const std::vector<ZTSprite*>& sprites)
 {
     ValueArray items;
+    std::vector<const ZTTreeNode*> nodes;
     QStringList usedCastFiles;
     for (const ZTSprite* sprite : sprites) {
         if (const ZTTreeNode* node = sprite ? sprite->mItem() : nullptr) {
             Dict itemDict = node->GetDict();
             DocumentMediaCache::GetUsedCastFiles(itemDict, usedCastFiles);
             items.push_back(std::move(itemDict));
+            nodes.push_back(node);
         }
     }
+    std::vector<std::pair<const ZTTreeNode*, const Dict*>> taken;
+    for (size_t i = 0; i < items.size(); ++i)
+        taken.emplace_back(nodes[i], &items[i].dict());
+    std::optional<Dict> origins = SpriteLinkOrigins::Describe(taken);
     // Set, not listed in an initializer: a list's entries are copied, and the items are the archive.
     Dict archiveDict;
     archiveDict.set("itemDictArray", Value(std::move(items)));
+    if (origins)
+        archiveDict.set(SpriteLinkOrigins::kKey, std::move(*origins));
     archiveDict.set("spriteVersion", kSpriteVersion);
     if (!usedCastFiles.isEmpty())
         archiveDict.set("usedCastFiles", usedCastFiles);
@@ -119,7 +132,7 @@ bool SpriteArchive::SaveSpriteToFileIncludeTextures(const ZTSprite* sprite, cons
         TextAsImageOverride textAsImage(includeTextures);
         itemDict = node->GetDict();
     }
-    const QByteArray data = Archive::archive(SpriteFileDict(itemDict, includeTextures), error);
+    const QByteArray data = Archive::archive(SpriteFileDict(itemDict, includeTextures, node), error);
     return !data.isEmpty() && AtomicSaveFile::writeWhole(path, data, error);
 }
 

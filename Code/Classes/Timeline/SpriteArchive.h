@@ -10,6 +10,7 @@
 #include <vector>
 
 class ZTSprite;
+class ZTTreeNode;
 
 // The one form in which sprites leave and enter the program: an archived dictionary that is the content of
 // a sprite file (".ovxobj") and the data of the sprite pasteboard type. A sprite file holds "itemDict" (the
@@ -37,9 +38,11 @@ public:
     // or the file cannot be written, with the reason in `error` when given.
     static bool SaveSpriteToFileIncludeTextures(const ZTSprite* sprite, const QString& path,
                                                 bool includeTextures, QString* error = nullptr);
-    // The archive of one node's item dictionary.
-    static Dict SpriteFileDict(const Dict& itemDict, bool includeTextures);
-    // The pasteboard's archive of the sprites' nodes, each with its subtree, in order.
+    // The archive of one node's item dictionary; with the node it was taken from, the origins of its links
+    // (SpriteLinkOrigins) when it holds any.
+    static Dict SpriteFileDict(const Dict& itemDict, bool includeTextures, const ZTTreeNode* node = nullptr);
+    // The pasteboard's archive of the sprites' nodes, each with its subtree, in order, and the origins of
+    // their links when they hold any.
     static Dict PasteboardDict(const std::vector<ZTSprite*>& sprites);
 
     // One {"fileName", "contentsData"} per path naming a readable regular file of a media kind; none when
