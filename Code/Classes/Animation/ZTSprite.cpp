@@ -1143,8 +1143,12 @@ void ZTSprite::AddOwner(ObjectSprite* owner)
 
 void ZTSprite::RemoveOwner(ObjectSprite* owner)
 {
+    // One entry per link: an object that follows this sprite by two links (a camera's eye and target) is
+    // still an owner while one of them holds, and must still hear of this sprite going away.
     const bool hadOwners = !mOwnerSprites.empty();
-    std::erase(mOwnerSprites, owner);
+    if (const auto found = std::find(mOwnerSprites.begin(), mOwnerSprites.end(), owner);
+        found != mOwnerSprites.end())
+        mOwnerSprites.erase(found);
     if (hadOwners)
         ResetSpriteTime();
 }
