@@ -355,10 +355,11 @@ void OVUndo::RegisterUndoFollowersOfSprites(const std::vector<ZTSprite*>& leavin
     if (followers.empty())
         return;
     // Taken aside of the pending snapshot, which may still belong to an edit under way.
-    static const QStringList keys =
-        GetUndoKeys(InspectorTag::kLinkedPosSprite) + GetUndoKeys(InspectorTag::kCameraEyeLink) +
-        GetUndoKeys(InspectorTag::kCameraTargetLink) +
-        QStringList{"parameterSpriteHierarchicalIndex", "gLinkedSpriteToGoHierarchicalIndex"};
+    static const QStringList keys = GetUndoKeys(InspectorTag::kLinkedPosSprite) +
+                                    GetUndoKeys(InspectorTag::kCameraEyeLink) +
+                                    GetUndoKeys(InspectorTag::kCameraTargetLink) +
+                                    QStringList{"parameterSpriteHierarchicalIndex",
+                                                "gLinkedSpriteToGoHierarchicalIndex", "scriptCastDict"};
     Dict snapshot = snapshotOf(followers, SnapshotKind::Casts, keys);
     // The deletion's undo chooses the selection itself.
     snapshot.remove(kMultiSelection);

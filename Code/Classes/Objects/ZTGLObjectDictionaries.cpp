@@ -246,6 +246,8 @@ void ZTGLObject::SetUndoCastDictWithDict(const Dict& undoDict)
         mUnbuiltScriptDict.reset();
         if (undoDict.value("scriptCastDict").isDict())
             attachScriptFromDict(undoDict.getDict("scriptCastDict"));
+        if (mCastScript)
+            mCastScript->LinkMeToSpritesWithDict(nullptr);
     }
 }
 

@@ -38,12 +38,17 @@ void ZTGLObject::LinkMeToSpritesWithDict(const HierarchicalIndex* index)
     }
     mPositionLink.follow(sprite, mSprite);
     mSpriteTime = -1;
+    // An attached script goes to a sprite of its own choosing, named in the object's data.
+    if (mCastScript)
+        mCastScript->LinkMeToSpritesWithDict(nullptr);
 }
 
 void ZTGLObject::RemoveAllLinksToMe(ObjectSprite* sprite)
 {
     mPositionLink.dropFor(sprite, mSprite);
     mSpriteTime = -1;
+    if (mCastScript)
+        mCastScript->RemoveAllLinksToMe(sprite);
 }
 
 bool ZTGLObject::IsCircularLinkedSprite(ObjectSprite* sprite) const
