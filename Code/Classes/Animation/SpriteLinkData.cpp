@@ -9,7 +9,7 @@
 
 namespace {
 
-// The process id and the sprite's identity, each as 64 bits, big-endian.
+// The process id and the sprite's serial, each as 64 bits, big-endian.
 constexpr qsizetype kDataSize = 16;
 
 } // namespace
@@ -24,7 +24,7 @@ QByteArray SpriteLinkData::encode(const ZTSprite& sprite)
 {
     QByteArray data;
     QDataStream stream(&data, QIODevice::WriteOnly);
-    stream << qint64(QCoreApplication::applicationPid()) << quint64(reinterpret_cast<quintptr>(&sprite));
+    stream << qint64(QCoreApplication::applicationPid()) << sprite.serial();
     return data;
 }
 
@@ -38,9 +38,10 @@ ZTSprite* SpriteLinkData::resolve(const QByteArray& data, const ZTTreeNode* root
     stream >> process >> identity;
     if (stream.status() != QDataStream::Ok || process != QCoreApplication::applicationPid())
         return nullptr;
-    // The identity is only compared, never followed: a sprite that went away is simply not found.
+    // A serial is never given twice, so a sprite that went away is not found even when a new one took its
+    // memory.
     for (ZTSprite* sprite : root->SpritesDescendentOfItem()) {
-        if (quint64(reinterpret_cast<quintptr>(sprite)) == identity)
+        if (sprite->serial() == identity)
             return sprite;
     }
     return nullptr;

@@ -7,7 +7,7 @@ class ZTSprite;
 class ZTTreeNode;
 
 // The data of a sprite-link drag (a sprite dragged from the timeline outline onto a link field): a handle
-// naming a live sprite of this process. The handle is the process id and the sprite's identity; a
+// naming a live sprite of this process. The handle is the process id and the sprite's serial; a
 // receiver finds the sprite by looking it up among the sprites of the document tree, so a handle from
 // another process, a malformed one, or one of a sprite that no longer exists resolves to nothing.
 class SpriteLinkData
