@@ -131,4 +131,31 @@ TEST_F(SpriteArchiveLinksTest, ArchivesWithoutLinksOrOriginsStayAsTheyWere)
     EXPECT_EQ(followedBy({3}), sprite({2}));
 }
 
+// The origins come with the archive from anywhere: whatever they say, a link names a pasted copy or a sprite
+// of this document that the archive identifies, or nothing.
+TEST_F(SpriteArchiveLinksTest, OriginsThatSayNonsenseLinkToNothingElse)
+{
+    load({leaf("A"), leaf("T")});
+    ASSERT_TRUE(sprite({0})->gCastOfSprite()->LinkPositionsToSprite(sprite({1})));
+    const Dict archive = SpriteArchive::PasteboardDict({sprite({0})});
+    const Value cases[] = {
+        Value(42),
+        Dict{{"itemIndexes", "none"}, {"linkedSprites", 7}},
+        Dict{{"itemIndexes", ValueArray{Value(ValueArray{Value(-1)})}},
+             {"linkedSprites",
+              ValueArray{Value(Dict{{"index", ValueArray{Value(1)}}, {"sprite", 12}}), Value("junk")}}},
+        Dict{{"itemIndexes", ValueArray{}},
+             {"linkedSprites", ValueArray{Value(Dict{{"index", ValueArray{Value(1)}}, {"sprite", "0-1"}})}}},
+    };
+    for (const Value& origins : cases) {
+        Dict told = archive;
+        told.set(SpriteLinkOrigins::kKey, origins);
+        load({leaf("X"), leaf("Y")});
+        pasteAfter({1}, SpriteArchive::archive(told));
+        ASSERT_EQ(outline(), "X Y A");
+        // Not a dictionary: an archive that says nothing, read as always; otherwise nothing is followed.
+        EXPECT_EQ(followedBy({2}), origins.isDict() ? nullptr : sprite({1}));
+    }
+}
+
 } // namespace

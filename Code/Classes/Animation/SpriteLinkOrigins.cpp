@@ -43,30 +43,27 @@ const ZTTreeNode* nodeAt(const ZTTreeNode* from, const std::vector<int>& positio
     return from;
 }
 
-bool lies(const HierarchicalIndex& address, const HierarchicalIndex& within)
-{
-    const std::vector<int>& positions = address.positions();
-    const std::vector<int>& prefix = within.positions();
-    return !prefix.empty() && positions.size() >= prefix.size() &&
-           std::equal(prefix.begin(), prefix.end(), positions.begin());
-}
-
-bool liesInAny(const HierarchicalIndex& address, const std::vector<HierarchicalIndex>& origins)
-{
-    return std::any_of(origins.begin(), origins.end(),
-                       [&address](const HierarchicalIndex& origin) { return lies(address, origin); });
-}
-
 } // namespace
+
+std::optional<SpriteLinkOrigins::Holder> SpriteLinkOrigins::itemHolding(const HierarchicalIndex& address,
+                                                                        const Origins& origins)
+{
+    for (std::vector<int> prefix = address.positions(); !prefix.empty(); prefix.pop_back()) {
+        if (const auto found = origins.find(prefix); found != origins.end())
+            return Holder{found->second, prefix.size()};
+    }
+    return std::nullopt;
+}
 
 std::optional<Dict>
 SpriteLinkOrigins::Describe(const std::vector<std::pair<const ZTTreeNode*, const Dict*>>& items)
 {
-    std::vector<HierarchicalIndex> origins;
+    Origins origins;
     ValueArray itemIndexes;
     for (const auto& [node, item] : items) {
-        origins.push_back(addressOf(node));
-        itemIndexes.push_back(origins.back().toValue());
+        const HierarchicalIndex origin = addressOf(node);
+        origins.emplace(origin.positions(), itemIndexes.size());
+        itemIndexes.push_back(origin.toValue());
     }
     bool linked = false;
     std::set<std::vector<int>> described;
@@ -74,7 +71,7 @@ SpriteLinkOrigins::Describe(const std::vector<std::pair<const ZTTreeNode*, const
     for (const auto& [node, item] : items) {
         for (const HierarchicalIndex& address : SpriteLinkAddresses::LinkAddressesOf(*item)) {
             linked = true;
-            if (liesInAny(address, origins) || !described.insert(address.positions()).second)
+            if (itemHolding(address, origins) || !described.insert(address.positions()).second)
                 continue;
             const ZTTreeNode* target = nodeAt(rootOf(node), address.positions(), 0);
             if (target && target->sprite())
@@ -96,12 +93,13 @@ std::optional<SpriteLinkOrigins> SpriteLinkOrigins::Read(const Value& value, siz
     if (!value.isDict())
         return std::nullopt;
     SpriteLinkOrigins origins;
-    // An item without a readable address of its own has no links within it: they are all dropped.
+    // An item without a readable address of its own has no links within it: they are all dropped. Copied
+    // items never hold one another; when an archive says two had one address, the first is taken.
     const ValueArray& indexes = value.dict().getArray("itemIndexes");
-    for (size_t i = 0; i < itemCount; ++i) {
-        const std::optional<HierarchicalIndex> index =
-            i < indexes.size() ? HierarchicalIndex::fromValue(indexes[i]) : std::nullopt;
-        origins.mItemIndexes.push_back(index.value_or(HierarchicalIndex()));
+    for (size_t i = 0; i < std::min(itemCount, indexes.size()); ++i) {
+        const std::optional<HierarchicalIndex> index = HierarchicalIndex::fromValue(indexes[i]);
+        if (index && !index->isEmpty())
+            origins.mItemOrigins.emplace(index->positions(), i);
     }
     const ValueArray& linked = value.dict().getArray("linkedSprites");
     if (linked.empty() || linked.size() > size_t(kMaxLinkedSprites) || !root)
@@ -117,7 +115,7 @@ std::optional<SpriteLinkOrigins> SpriteLinkOrigins::Read(const Value& value, siz
         const Value& identity = entry.dict().value("sprite");
         ZTSprite* sprite = identity.isString() ? sprites.value(identity.toString()) : nullptr;
         if (index && sprite)
-            origins.mOutside.emplace_back(*index, sprite);
+            origins.mOutside.emplace(index->positions(), sprite);
     }
     return origins;
 }
@@ -125,22 +123,12 @@ std::optional<SpriteLinkOrigins> SpriteLinkOrigins::Read(const Value& value, siz
 ZTSprite* SpriteLinkOrigins::SpriteOf(const HierarchicalIndex& address,
                                       const std::vector<ZTTreeNode*>& arrived) const
 {
-    // The deepest origin holding the address: copied items never hold one another, but an archive may say so.
-    int item = -1;
-    for (size_t i = 0; i < mItemIndexes.size(); ++i) {
-        if (lies(address, mItemIndexes[i]) &&
-            (item < 0 || mItemIndexes[i].positions().size() > mItemIndexes[size_t(item)].positions().size()))
-            item = int(i);
-    }
-    if (item >= 0) {
-        const ZTTreeNode* copy = size_t(item) < arrived.size() ? arrived[size_t(item)] : nullptr;
-        const ZTTreeNode* node =
-            nodeAt(copy, address.positions(), mItemIndexes[size_t(item)].positions().size());
+    if (const std::optional<Holder> holder = itemHolding(address, mItemOrigins)) {
+        const ZTTreeNode* copy = holder->item < arrived.size() ? arrived[holder->item] : nullptr;
+        // The rest of the address past the item's origin leads inside the copy.
+        const ZTTreeNode* node = nodeAt(copy, address.positions(), holder->originLength);
         return node ? node->sprite() : nullptr;
     }
-    for (const auto& [index, sprite] : mOutside) {
-        if (index == address)
-            return sprite;
-    }
-    return nullptr;
+    const auto outside = mOutside.find(address.positions());
+    return outside == mOutside.end() ? nullptr : outside->second;
 }

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <map>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -40,7 +41,17 @@ public:
     // that could not be built); null when it means none.
     ZTSprite* SpriteOf(const HierarchicalIndex& address, const std::vector<ZTTreeNode*>& arrived) const;
 
+    // The item (its index) whose origin holds the address, the deepest when several do, and the length of
+    // that origin; by prefixes, so a lookup costs the address's depth whatever the number of items.
+    using Origins = std::map<std::vector<int>, size_t>;
+    struct Holder
+    {
+        size_t item = 0;
+        size_t originLength = 0;
+    };
+    static std::optional<Holder> itemHolding(const HierarchicalIndex& address, const Origins& origins);
+
 private:
-    std::vector<HierarchicalIndex> mItemIndexes;
-    std::vector<std::pair<HierarchicalIndex, ZTSprite*>> mOutside;
+    Origins mItemOrigins;
+    std::map<std::vector<int>, ZTSprite*> mOutside;
 };
