@@ -154,6 +154,22 @@ TEST_F(FramesEditTest, OneUndoStepRestoresEverythingAndRedoEditsAgain)
     EXPECT_EQ(xml(), before);
 }
 
+// The end frame of a document may be the largest one a frame number holds: frames inserted there leave it
+// at that frame (the sum wrapped round) and the sprites take the insertion as anywhere else.
+TEST_F(FramesEditTest, AnEndFrameAtTheLargestStaysThereWhenFramesGoIn)
+{
+    clock.SetEndTime(float(PlaybackClock::kMaxEndTime));
+    endEvent();
+    FramesEdit(*tree, clock, &undoManager).InsertFrames(10, everySprite(40, true));
+    endEvent();
+
+    EXPECT_EQ(gEndTime, PlaybackClock::kMaxEndTime);
+    EXPECT_EQ(timings(), "0+110 60+30 130+20");
+    ASSERT_TRUE(undoManager.undo());
+    EXPECT_EQ(gEndTime, PlaybackClock::kMaxEndTime);
+    EXPECT_EQ(timings(), "0+100 50+30 120+20");
+}
+
 TEST_F(FramesEditTest, TheSelectedSpriteIsSelectedAgain)
 {
     tree->SelectSprite(sprite({1}));

@@ -30,8 +30,16 @@ void FramesEdit::DeleteFrames(int count, const FramesEditRequest& request)
 void FramesEdit::DeleteInsertFrames(int count, const FramesEditRequest& request)
 {
     if (request.changeDuration)
-        mClock.SetEndTime(float(gEndTime + count));
+        mClock.SetEndTime(endTimeAfter(count));
     editSprites(count, request);
+}
+
+// An end frame near the largest one a document may hold stops there rather than wrapping round.
+float FramesEdit::endTimeAfter(int count)
+{
+    const long long end = std::clamp(static_cast<long long>(gEndTime) + count, 0LL,
+                                     static_cast<long long>(PlaybackClock::kMaxEndTime));
+    return float(end);
 }
 
 // The end frame is the clock's own undo record; the sprites are this edit's, in the same step.
@@ -43,7 +51,7 @@ void FramesEdit::recordedEdit(int count, const FramesEditRequest& request, const
     }
     mUndoManager->beginUndoGrouping();
     if (request.changeDuration)
-        mClock.SetEndTime(float(gEndTime + count));
+        mClock.SetEndTime(endTimeAfter(count));
     editSpritesRecorded(count, request, actionName);
     mUndoManager->setActionName(actionName);
     mUndoManager->endUndoGrouping();

@@ -44,6 +44,7 @@ private:
     std::vector<SpriteSnapshot> snapshot(const FramesEditRequest& request) const;
     void editSprites(int count, const FramesEditRequest& request);
     static void editSprite(ZTSprite& sprite, int count, int frame);
+    static float endTimeAfter(int count);
     static void setTiming(ZTSprite& sprite, int start, int duration);
 
     ZTSprites& mSprites;
