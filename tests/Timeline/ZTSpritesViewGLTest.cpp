@@ -5,6 +5,7 @@
 #include "Timeline/SpriteSnapLines.h"
 #include "Timeline/TimelineImages.h"
 #include "Timeline/ZTRulerMarker.h"
+#include "Timeline/ZTSpritesDarkView.h"
 #include "Timeline/ZTSpritesRulerView.h"
 #include "Timeline/ZTSpritesScrollView.h"
 #include "Timeline/ZTSpritesView.h"
@@ -230,6 +231,23 @@ TEST_F(ZTSpritesViewTest, DraggingPastTheVisiblePartScrollsUntilThePointerComesB
     EXPECT_FALSE(bars()->isAutoscrolling());
     send(bars(), QEvent::MouseButtonRelease, QPoint(scrolled + 100, at(sprite({2}), 200).y()), Qt::NoButton);
     EXPECT_GT(sprite({2})->start(), 0.0f);
+}
+
+// A document may end at the largest frame: its bars and the dark part after the end stay within the widest
+// view at every zoom, and the playback scroll goes no further than the end of the view.
+TEST_F(ZTSpritesViewTest, AnEndFrameAtTheLargestKeepsTheBarsWithinTheirWidestAtEveryZoom)
+{
+    clock.SetEndTime(float(PlaybackClock::kMaxEndTime));
+    for (const double step : {20.0, 19.0, 22.0}) {
+        zoomTo(step);
+        EXPECT_EQ(bars()->width(), int(ZTSpritesView::kMaxWidth)) << step;
+        EXPECT_LE(bars()->darkView()->geometry().right(), bars()->width()) << step;
+    }
+    zoomTo(19.0);
+    gPlayBackTime = PlaybackClock::kMaxEndTime;
+    window->views().ScrollSpriteViewDuringAnimation();
+    QScrollBar* scroll = window->spritesScrollView()->horizontalScrollBar();
+    EXPECT_EQ(scroll->value(), scroll->maximum());
 }
 
 // Keys reach the program while the mouse is held on a bar. A sprite taken away then ends the press and the

@@ -462,7 +462,7 @@ PlaybackClockDisplays::FrameRange TimelineViews::visibleFrameRange() const
 void TimelineViews::ScrollSpriteViewDuringAnimation()
 {
     mWindow.spritesScrollView()->horizontalScrollBar()->setValue(
-        int(mWindow.spritesView()->xOfFrame(gPlayBackTime)));
+        int(std::min(mWindow.spritesView()->xOfFrame(gPlayBackTime), ZTSpritesView::kMaxWidth)));
     gPlaybackVisibleMinX = visibleFrameRange().minX;
     gPlaybackVisibleMaxX = visibleFrameRange().maxX;
 }
@@ -739,7 +739,7 @@ double TimelineViews::rulerViewWillMoveMarkerToLocation(ZTSpritesRulerView&, ZTR
     // The bars widen ahead of an end marker dragged past them.
     ZTSpritesView* bars = mWindow.spritesView();
     if (bars->xOfFrame(frame) >= bars->width())
-        bars->resize(int(std::min(bars->xOfFrame(frame + 1000.0), 1.0e7)), bars->height());
+        bars->resize(int(std::min(bars->xOfFrame(frame + 1000.0), ZTSpritesView::kMaxWidth)), bars->height());
     return frame;
 }
 

@@ -80,22 +80,23 @@ QRectF ZTSpritesView::barRect(const ZTSprite& sprite) const
     return row < 0 ? QRectF() : SpriteBarPainter(framesPerPoint()).barRect(sprite, row);
 }
 
-int ZTSpritesView::neededWidthInFrames(int visibleWidth) const
+// In frames, which may be more than an int holds: the end frame may be the largest one.
+double ZTSpritesView::neededWidthInFrames(int visibleWidth) const
 {
     double needed = double(gEndTime) + kRoomAfterEnd;
     for (const ZTTreeNode* node : mTree.ChildrenOfRootNode()) {
         if (const ZTSprite* sprite = node->sprite())
             needed = std::max(needed, std::trunc(double(sprite->start()) + sprite->duration() + 1.0));
     }
-    return int(std::max(needed, std::trunc(visibleWidth * framesPerPoint())));
+    return std::max(needed, std::trunc(visibleWidth * framesPerPoint()));
 }
 
 void ZTSpritesView::relayout(int visibleWidth)
 {
     mRows = mTree.outlineRows();
-    const int width = int(std::min(neededWidthInFrames(visibleWidth) / framesPerPoint(), 1.0e7));
+    const int width = int(std::min(neededWidthInFrames(visibleWidth) / framesPerPoint(), kMaxWidth));
     resize(std::max(width, 1), int(mRows.size()) * kRowHeight);
-    const int darkStart = int(xOfFrame(gEndTime));
+    const int darkStart = int(std::min(xOfFrame(gEndTime), double(width)));
     mDarkView->setGeometry(darkStart, 0, std::max(0, width - darkStart), std::max(0, height() - 2));
     mDarkView->raise();
     update();

@@ -65,6 +65,10 @@ public:
         Inside
     };
 
+    // The widest the view is made, in points: far inside what a widget and its pixel positions hold, at any
+    // zoom and end frame.
+    static constexpr double kMaxWidth = 1.0e7;
+
     ZTSpritesView(ZTSprites& tree, Actions actions, QWidget* parent = nullptr);
     ~ZTSpritesView() override;
 
@@ -121,7 +125,7 @@ private:
 
     void paintRows(QPainter& painter, const QRect& dirty) const;
     void paintBars(QPainter& painter, const QRect& dirty) const;
-    int neededWidthInFrames(int visibleWidth) const;
+    double neededWidthInFrames(int visibleWidth) const;
     ZTSprite* spriteOfRowAt(QPointF point) const;
     ZTSprite* barAt(QPointF point) const;
     static QStringList droppedPaths(const QMimeData& data);
