@@ -3,6 +3,7 @@
 #include "Animation/InspectorHooks.h"
 #include "Animation/PlaybackClock.h"
 #include "Animation/PlaybackClockGlobals.h"
+#include "Animation/SpriteRulerUnits.h"
 #include "Animation/SpriteSelection.h"
 #include "DocumentTreeFixture.h"
 #include "ImageComparison.h"
@@ -626,6 +627,18 @@ protected:
     PlaybackClock clock;
     std::unique_ptr<ZTSpritesWindow> timeline;
 };
+
+// Both time rulers count in the unit chosen, the curve window's as soon as the timeline's.
+TEST_F(CurveWindowWithTimelineTest, BothTimeRulersTakeANewUnitAtOnce)
+{
+    ZTSpritesRulerView& curveRuler = beziers->beziersWindow().timeRuler();
+    for (const int units : {SpriteRulerUnits::kSeconds, SpriteRulerUnits::kTicks, SpriteRulerUnits::kSeconds}) {
+        timeline->views().SetSpriteRulerUnits(units);
+        const QString name = units == SpriteRulerUnits::kSeconds ? "Seconds" : "Ticks";
+        EXPECT_EQ(timeline->rulerView()->unit().name, name);
+        EXPECT_EQ(curveRuler.unit().name, name);
+    }
+}
 
 TEST_F(CurveWindowWithTimelineTest, TheRulersMarkersFollowTheClockAndEachOther)
 {

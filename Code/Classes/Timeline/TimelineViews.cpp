@@ -22,6 +22,7 @@
 #include "Stage/StageKeyTargets.h"
 #include "Stage/StageKeys.h"
 #include "Stage/TransportBar.h"
+#include "Timeline/CurveRulers.h"
 #include "Timeline/SpriteBarToolTip.h"
 #include "Timeline/SpriteOutlineModel.h"
 #include "Timeline/ZTBeziers.h"
@@ -415,6 +416,9 @@ void TimelineViews::SetSpriteRulerUnits(int units)
     if (!SpriteRulerUnits::SetSpriteRulerUnits(units))
         return;
     mWindow.rulerView()->setMeasurementUnits(SpriteRulerUnits::rulerUnitName());
+    // The curve window's time ruler counts in the same unit, whether or not its view moves.
+    if (gBeziersObj)
+        gBeziersObj->rulers().RefreshRulers();
     mClock.InitCounterDisplay();
 }
 
