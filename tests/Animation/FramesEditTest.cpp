@@ -170,6 +170,38 @@ TEST_F(FramesEditTest, AnEndFrameAtTheLargestStaysThereWhenFramesGoIn)
     EXPECT_EQ(timings(), "0+100 50+30 120+20");
 }
 
+// A sprite near the longest span or the latest start takes no more frames than fit: the insertion shrinks to
+// what every sprite can take, so all of them move alike and no key leaves its span. None fit: no change.
+TEST_F(FramesEditTest, AnInsertionTakesNoMoreFramesThanEverySpriteCanHold)
+{
+    const int longest = ZTSprite::kMaxDuration;
+    Dict keys{{AnimatableParameterTable::TimeKeyFromIndex(0),
+               AxisEntry(curveThrough({{10, 0}, {double(longest - 10), 1}})).toValue()}};
+    load({leaf("Span", 0, longest - 5, keys), leaf("Late", ZTSprite::kMaxStart - 8, 20)});
+    gEndTime = 2 * ZTSprite::kMaxStart;
+    FramesEditRequest request;
+    request.spritesIndexes = {HierarchicalIndex({0}), HierarchicalIndex({1})};
+    request.atFrame = 40;
+    FramesEdit edit(*tree, clock, &undoManager);
+    EXPECT_EQ(edit.InsertableFrames(request), 5);
+
+    edit.InsertFrames(10, request);
+    endEvent();
+    EXPECT_EQ(sprite({0})->durationFrames(), longest);
+    EXPECT_EQ(keyFrames(), (std::vector<int>{10, longest - 5}));
+    EXPECT_EQ(sprite({1})->startFrame(), ZTSprite::kMaxStart - 3);
+
+    EXPECT_EQ(edit.InsertableFrames(request), 0);
+    const QByteArray full = xml();
+    edit.InsertFrames(10, request);
+    endEvent();
+    EXPECT_EQ(xml(), full);
+    EXPECT_EQ(undoManager.undoActionName(), "Insert Frames");
+    ASSERT_TRUE(undoManager.undo());
+    EXPECT_EQ(sprite({1})->startFrame(), ZTSprite::kMaxStart - 8);
+    EXPECT_FALSE(undoManager.canUndo());
+}
+
 TEST_F(FramesEditTest, TheSelectedSpriteIsSelectedAgain)
 {
     tree->SelectSprite(sprite({1}));

@@ -3,7 +3,9 @@
 #include "Animation/FramesEdit.h"
 #include "Animation/PlaybackClock.h"
 #include "Animation/PlaybackClockGlobals.h"
+#include "Animation/ZTSprite.h"
 #include "Animation/ZTSprites.h"
+#include "Animation/ZTTreeNode.h"
 #include "Application/EditRouting.h"
 #include "Application/EditTargets.h"
 #include "Application/OVRemoteControl.h"
@@ -15,6 +17,7 @@
 #include "QtTestEnvironment.h"
 #include "ScopedAlertService.h"
 #include "ScriptedAlertService.h"
+#include "SpriteFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -127,6 +130,30 @@ TEST_F(TransportCommandsTest, FramesDialogRefusesBadCountsAndKeepsItselfOpen)
     EXPECT_EQ(alerts.alerts().back().text, "You can delete max 20 frames from this time point.");
     EXPECT_EQ(dialog.countText(), "20");
     EXPECT_TRUE(dialog.Apply(sprites, edit));
+}
+
+// Frames that a sprite near the latest start could not take are refused like a deletion past the end: the
+// count offered is what fits, and that goes in.
+TEST_F(TransportCommandsTest, FramesDialogRefusesAnInsertionPastWhatASpriteCanHold)
+{
+    ScriptedAlertService alerts;
+    ScopedAlertService scoped(alerts);
+    ZTSprites sprites;
+    ASSERT_TRUE(sprites.LoadSpritesDict(SpriteFixtures::rootItem(
+        {SpriteFixtures::groupItem("Late", SpriteFixtures::groupSpriteDict(ZTSprite::kMaxStart - 8, 20))})));
+    FramesEdit edit(sprites, clock, nullptr);
+    InsertDeleteFrames& dialog = main.framesDialog();
+
+    ASSERT_TRUE(dialog.Open(InsertDeleteFrames::kInsertFramesTag));
+    dialog.setCountText("50");
+    alerts.answerAlert(0);
+    EXPECT_FALSE(dialog.Apply(sprites, edit));
+    ASSERT_EQ(alerts.alerts().size(), 1u);
+    EXPECT_EQ(alerts.alerts().back().text, "You can insert max 8 frames at this time point.");
+    EXPECT_EQ(dialog.countText(), "8");
+    EXPECT_EQ(sprites.ChildrenOfRootNode().front()->sprite()->startFrame(), ZTSprite::kMaxStart - 8);
+    EXPECT_TRUE(dialog.Apply(sprites, edit));
+    EXPECT_EQ(sprites.ChildrenOfRootNode().front()->sprite()->startFrame(), ZTSprite::kMaxStart);
 }
 
 // Edit targets that record what the routing asks of them.

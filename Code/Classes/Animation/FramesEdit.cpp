@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <limits>
 
 FramesEdit::FramesEdit(ZTSprites& sprites, PlaybackClock& clock, UndoManager* undoManager)
     : mSprites(sprites), mClock(clock), mUndoManager(undoManager)
@@ -19,7 +20,25 @@ FramesEdit::FramesEdit(ZTSprites& sprites, PlaybackClock& clock, UndoManager* un
 
 void FramesEdit::InsertFrames(int count, const FramesEditRequest& request)
 {
-    recordedEdit(count, request, QCoreApplication::translate("FramesEdit", "Insert Frames"));
+    count = std::min(count, InsertableFrames(request));
+    if (count > 0)
+        recordedEdit(count, request, QCoreApplication::translate("FramesEdit", "Insert Frames"));
+}
+
+// A sprite holds a start and a duration up to their limits only: past them it would take fewer frames than
+// the others, and its later keys would leave its span.
+int FramesEdit::InsertableFrames(const FramesEditRequest& request) const
+{
+    int room = std::numeric_limits<int>::max();
+    for (const ZTSprite* sprite : spritesOf(request)) {
+        const int start = sprite->startFrame();
+        const int duration = sprite->durationFrames();
+        if (request.atFrame <= start)
+            room = std::min(room, ZTSprite::kMaxStart - start);
+        else if (request.atFrame < start + duration)
+            room = std::min(room, ZTSprite::kMaxDuration - duration);
+    }
+    return std::max(room, 0);
 }
 
 void FramesEdit::DeleteFrames(int count, const FramesEditRequest& request)
@@ -92,7 +111,7 @@ std::vector<FramesEdit::SpriteSnapshot> FramesEdit::snapshot(const FramesEditReq
     return snapshots;
 }
 
-void FramesEdit::editSprites(int count, const FramesEditRequest& request)
+std::vector<ZTSprite*> FramesEdit::spritesOf(const FramesEditRequest& request) const
 {
     std::vector<ZTSprite*> sprites;
     for (const HierarchicalIndex& index : request.spritesIndexes) {
@@ -100,6 +119,12 @@ void FramesEdit::editSprites(int count, const FramesEditRequest& request)
         if (sprite && std::find(sprites.begin(), sprites.end(), sprite) == sprites.end())
             sprites.push_back(sprite);
     }
+    return sprites;
+}
+
+void FramesEdit::editSprites(int count, const FramesEditRequest& request)
+{
+    const std::vector<ZTSprite*> sprites = spritesOf(request);
     ZTSprite* reselected =
         request.selSpriteIndexes ? mSprites.SpriteOfHierarchicalIndex(*request.selSpriteIndexes) : nullptr;
     mSprites.SelectSprite(nullptr);

@@ -25,7 +25,10 @@ public:
     // `undoManager` may be null: nothing is recorded.
     FramesEdit(ZTSprites& sprites, PlaybackClock& clock, UndoManager* undoManager);
 
+    // Inserts at most InsertableFrames(request); nothing, and nothing recorded, when none fit.
     void InsertFrames(int count, const FramesEditRequest& request);
+    // The most frames an insertion may take so that every sprite it moves or lengthens moves by all of them.
+    int InsertableFrames(const FramesEditRequest& request) const;
     void DeleteFrames(int count, const FramesEditRequest& request);
     // count > 0 inserts, count < 0 deletes; nothing recorded.
     void DeleteInsertFrames(int count, const FramesEditRequest& request);
@@ -42,6 +45,8 @@ private:
     void restoreRecorded(const std::vector<SpriteSnapshot>& snapshots, int count,
                          const FramesEditRequest& request, const QString& actionName);
     std::vector<SpriteSnapshot> snapshot(const FramesEditRequest& request) const;
+    // The sprites the request names that exist, each once.
+    std::vector<ZTSprite*> spritesOf(const FramesEditRequest& request) const;
     void editSprites(int count, const FramesEditRequest& request);
     static void editSprite(ZTSprite& sprite, int count, int frame);
     static float endTimeAfter(int count);

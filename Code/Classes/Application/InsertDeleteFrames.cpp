@@ -47,9 +47,17 @@ bool InsertDeleteFrames::Apply(ZTSprites& sprites, FramesEdit& edit)
             QCoreApplication::translate("ZTMain", "You can delete max %1 frames from this time point.")
                 .arg(room));
     }
-    // An insertion never pushes a frame past what a frame number can hold.
+    // An insertion never pushes a frame past what a frame number can hold, nor a sprite past the timing it
+    // can hold.
     const int frames = int(std::min<long long>(count, ZTSprite::kMaxDuration));
     const FramesEditRequest edited = request(sprites);
+    const int insertable = edit.InsertableFrames(edited);
+    if (isInsert() && frames > insertable) {
+        mCountText = QString::number(insertable);
+        return refuse(
+            QCoreApplication::translate("ZTMain", "You can insert max %1 frames at this time point.")
+                .arg(insertable));
+    }
     if (isInsert())
         edit.InsertFrames(frames, edited);
     else

@@ -11,8 +11,8 @@ class ZTSprites;
 
 // The insert/delete-frames dialog without its widgets: the mode and title chosen by the opening command,
 // the count the field shows (100 at first, then the last one typed), the two check boxes, and OK, which
-// refuses a count that is not positive or a deletion past the end frame with an alert and keeps the
-// dialog open, or else hands the request to the frame edit.
+// refuses a count that is not positive, a deletion past the end frame or an insertion past what a sprite can
+// hold with an alert and keeps the dialog open, or else hands the request to the frame edit.
 class InsertDeleteFrames
 {
 public:
