@@ -1,5 +1,6 @@
 #include "Stage/StageDropTarget.h"
 
+#include "Animation/SpriteLinkData.h"
 #include "Objects/AnimationGlobals.h"
 #include "Stage/SmallServices.h"
 #include "StageDropFixture.h"
@@ -127,6 +128,17 @@ TEST_F(StageDropTargetTest, NothingIsTakenWhileExportingOrWithoutKnownData)
     text.setText("words");
     EXPECT_FALSE(target.performDragOperation(text, QPointF(), 0, false));
     EXPECT_FALSE(target.performDragOperation(*filesData({}), QPointF(), 0, false));
+}
+
+// Rows dragged out of the timeline outline offer their sprite as a file for places outside the program: let
+// go on the stage, that file brings in no copy of the sprite.
+TEST_F(StageDropTargetTest, TimelineRowsLetGoOnTheStageBringInNoCopy)
+{
+    const std::unique_ptr<QMimeData> rows = filesData({"/tmp/drag/Cube.ovxobj"});
+    rows->setData(SpriteLinkData::mimeType(), SpriteLinkData::encode(*sprite({0})));
+    EXPECT_FALSE(drop(*rows, false));
+    EXPECT_FALSE(drop(*rows, false, StageDropTarget::kLayersDrop));
+    EXPECT_TRUE(drops.imported.isEmpty());
 }
 
 TEST_F(StageDropTargetTest, TheFaceIsTrackedOnlyOverASelectedObjectWithFaces)

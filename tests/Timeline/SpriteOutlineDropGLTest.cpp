@@ -4,6 +4,7 @@
 #include "Timeline/SpriteArchive.h"
 #include "Timeline/SpriteOutlineModel.h"
 #include "Timeline/ZTSpriteOutlineView.h"
+#include "Timeline/ZTSpritesView.h"
 #include "TimelineWindowFixture.h"
 #include "WidgetTestEnvironment.h"
 
@@ -48,24 +49,25 @@ protected:
     }
     QPoint onto(const ZTTreeNode* node) const { return rowRect(node).center(); }
 
-    // A drop as the window system delivers it; answers whether the outline took it.
-    bool drop(QMimeData& data, const QPoint& point)
+    // A drop as the window system delivers it; answers whether the outline (or the widget given) took it.
+    bool drop(QMimeData& data, const QPoint& point, QWidget* target = nullptr)
     {
+        QWidget* receiver = target ? target : view()->viewport();
         QDragEnterEvent enter(point, Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, &data, Qt::LeftButton,
                               {});
-        QApplication::sendEvent(view()->viewport(), &enter);
+        QApplication::sendEvent(receiver, &enter);
         QDragMoveEvent move(point, Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, &data, Qt::LeftButton,
                             {});
-        QApplication::sendEvent(view()->viewport(), &move);
+        QApplication::sendEvent(receiver, &move);
         QDropEvent dropped(QPointF(point), Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, &data,
                            Qt::LeftButton, {});
-        QApplication::sendEvent(view()->viewport(), &dropped);
+        QApplication::sendEvent(receiver, &dropped);
         return dropped.isAccepted();
     }
 
-    // Drags the row with the mouse and lets go at the point while the drag runs; answers whether the outline
-    // took the drop.
-    bool dragRow(const ZTTreeNode* row, const QPoint& target)
+    // Drags the row with the mouse and lets go at the point (of the outline, or of the widget given) while the
+    // drag runs; answers whether the drop was taken.
+    bool dragRow(const ZTTreeNode* row, const QPoint& target, QWidget* receiver = nullptr)
     {
         const QPoint start = onto(row);
         QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, start);
@@ -76,7 +78,7 @@ protected:
             const QList<QDrag*> drags = view()->findChildren<QDrag*>();
             if (!drags.isEmpty()) {
                 QMimeData* carried = drags.front()->mimeData();
-                dropped = drop(*carried, target);
+                dropped = drop(*carried, target, receiver);
             }
             QDrag::cancel();
         });
@@ -142,6 +144,18 @@ public:
     int index = -1;
 };
 
+// Files dropped in the program are recorded here, not imported.
+class FileDropServices : public StageDropServices
+{
+public:
+    bool ImportDraggedFilesToStagePoint(const QStringList& paths, const QPointF&) override
+    {
+        imported << paths;
+        return true;
+    }
+    QStringList imported;
+};
+
 TEST_F(SpriteOutlineDropTest, DraggedSurfacesBecomeANewModelWhereTheyAreDropped)
 {
     SurfaceDropServices drops;
@@ -155,6 +169,20 @@ TEST_F(SpriteOutlineDropTest, DraggedSurfacesBecomeANewModelWhereTheyAreDropped)
     EXPECT_EQ(drops.parent, node({0, 0}));
     EXPECT_EQ(drops.index, 1);
     EXPECT_EQ(tree->gDropParentItem(), nullptr);
+}
+
+// Rows dragged out of the outline offer their sprite as a file for places outside the program; let go over
+// the bars they are no file drop: no copy of the sprite comes in.
+TEST_F(SpriteOutlineDropTest, RowsLetGoOverTheBarsBringInNoCopy)
+{
+    FileDropServices drops;
+    StageDropServices::install(&drops);
+    ZTSpritesView* bars = window->spritesView();
+    const bool taken = dragRow(node({1}), QPoint(bars->width() / 2, 5), bars);
+    StageDropServices::install(nullptr);
+    EXPECT_FALSE(taken);
+    EXPECT_TRUE(drops.imported.isEmpty());
+    EXPECT_EQ(outline(), "Scene[Props[Chair Lamp]] Wall Sky");
 }
 
 TEST_F(SpriteOutlineDropTest, RowsOfAnotherDragNeverMove)

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDataStream>
 #include <QIODevice>
+#include <QMimeData>
 
 namespace {
 
@@ -45,4 +46,9 @@ ZTSprite* SpriteLinkData::resolve(const QByteArray& data, const ZTTreeNode* root
             return sprite;
     }
     return nullptr;
+}
+
+bool SpriteLinkData::carriesRows(const QMimeData& data)
+{
+    return data.hasFormat(mimeType());
 }

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+class QMimeData;
 class ZTSprite;
 class ZTTreeNode;
 
@@ -17,4 +18,7 @@ public:
     static QByteArray encode(const ZTSprite& sprite);
     // The live sprite below `root` that the data names, else null.
     static ZTSprite* resolve(const QByteArray& data, const ZTTreeNode* root);
+    // Whether a drag carries outline rows: the sprite file they offer beside the link is for places outside
+    // the program, so the program's own file drops leave it alone.
+    static bool carriesRows(const QMimeData& data);
 };

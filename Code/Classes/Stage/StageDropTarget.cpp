@@ -1,5 +1,6 @@
 #include "Stage/StageDropTarget.h"
 
+#include "Animation/SpriteLinkData.h"
 #include "Animation/ZTSprite.h"
 #include "Objects/AnimationGlobals.h"
 #include "Objects/FrameDrawingGlobals.h"
@@ -85,6 +86,8 @@ bool StageDropTarget::performDragOperation(const QMimeData& data, const QPointF&
                                            bool shiftKeyDown)
 {
     mHighlightView = false;
+    if (SpriteLinkData::carriesRows(data))
+        return false;
     if (data.hasFormat(SmallServices::kiTunesTracksFormat)) {
         const QStringList paths = SmallServices::GetiTunesFilePaths(&data);
         return !paths.isEmpty() && importFiles(paths, location, dropMode);

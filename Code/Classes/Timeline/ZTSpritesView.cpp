@@ -2,6 +2,7 @@
 
 #include "Animation/PlaybackClockGlobals.h"
 #include "Animation/SpriteBarDrag.h"
+#include "Animation/SpriteLinkData.h"
 #include "Animation/TimelineZoom.h"
 #include "Animation/ZTSprite.h"
 #include "Animation/ZTSprites.h"
@@ -46,6 +47,11 @@ int truncatedInt(double value)
 bool canTakeDrops()
 {
     return !gIsExporting && !QApplication::activeModalWidget();
+}
+
+bool offersFiles(const QMimeData& data)
+{
+    return data.hasUrls() && !SpriteLinkData::carriesRows(data);
 }
 
 } // namespace
@@ -450,7 +456,7 @@ void ZTSpritesView::keyReleaseEvent(QKeyEvent* event)
 void ZTSpritesView::dragEnterEvent(QDragEnterEvent* event)
 {
     // Taken whenever files come, so that every move is seen: each move says whether that spot takes them.
-    if (canTakeDrops() && event->mimeData()->hasUrls())
+    if (canTakeDrops() && offersFiles(*event->mimeData()))
         event->acceptProposedAction();
 }
 
@@ -458,7 +464,7 @@ void ZTSpritesView::dragEnterEvent(QDragEnterEvent* event)
 void ZTSpritesView::dragMoveEvent(QDragMoveEvent* event)
 {
     const ZTSprite* bar = barAt(event->position());
-    const bool takes = canTakeDrops() && event->mimeData()->hasUrls() &&
+    const bool takes = canTakeDrops() && offersFiles(*event->mimeData()) &&
                        (!bar || SongBarDrop::accepts(*bar, droppedPaths(*event->mimeData())));
     showDropTarget(takes && !bar, takes ? bar : nullptr);
     if (takes)
@@ -475,7 +481,7 @@ void ZTSpritesView::dragLeaveEvent(QDragLeaveEvent*)
 void ZTSpritesView::dropEvent(QDropEvent* event)
 {
     showDropTarget(false, nullptr);
-    if (!canTakeDrops())
+    if (!canTakeDrops() || !offersFiles(*event->mimeData()))
         return;
     const QStringList paths = droppedPaths(*event->mimeData());
     if (paths.isEmpty())
