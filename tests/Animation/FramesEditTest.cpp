@@ -170,6 +170,20 @@ TEST_F(FramesEditTest, AnEndFrameAtTheLargestStaysThereWhenFramesGoIn)
     EXPECT_EQ(timings(), "0+100 50+30 120+20");
 }
 
+// End frames past the whole numbers a float holds move by exactly the frames inserted, and undo gives back
+// the very frame the document had.
+TEST_F(FramesEditTest, AHugeEndFrameMovesByExactlyTheFramesInserted)
+{
+    clock.SetEndTime(1000000001.0);
+    endEvent();
+    ASSERT_EQ(gEndTime, 1000000001);
+    FramesEdit(*tree, clock, &undoManager).InsertFrames(10, everySprite(40, true));
+    endEvent();
+    EXPECT_EQ(gEndTime, 1000000011);
+    ASSERT_TRUE(undoManager.undo());
+    EXPECT_EQ(gEndTime, 1000000001);
+}
+
 // A sprite near the longest span or the latest start takes no more frames than fit: the insertion shrinks to
 // what every sprite can take, so all of them move alike and no key leaves its span. None fit: no change.
 TEST_F(FramesEditTest, AnInsertionTakesNoMoreFramesThanEverySpriteCanHold)

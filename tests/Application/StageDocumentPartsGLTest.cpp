@@ -278,6 +278,9 @@ TEST_F(StageDocumentPartsTest, ReadingADocumentSetsTheEndFrameWithoutAnUndoRecor
     stage.SetEndTime(240);
     EXPECT_EQ(gEndTime, 240);
     EXPECT_EQ(stage.endTime(), 240);
+    // A frame past the whole numbers a float holds is read as it is, so the document saves it back unchanged.
+    stage.SetEndTime(1000000001);
+    EXPECT_EQ(stage.endTime(), 1000000001);
     EXPECT_FALSE(gUndoManager->canUndo());
     stage.SetPlayInLoop(true);
     EXPECT_TRUE(gPlayInLoop);

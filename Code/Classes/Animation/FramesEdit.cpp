@@ -54,11 +54,11 @@ void FramesEdit::DeleteInsertFrames(int count, const FramesEditRequest& request)
 }
 
 // An end frame near the largest one a document may hold stops there rather than wrapping round.
-float FramesEdit::endTimeAfter(int count)
+double FramesEdit::endTimeAfter(int count)
 {
     const long long end = std::clamp(static_cast<long long>(gEndTime) + count, 0LL,
                                      static_cast<long long>(PlaybackClock::kMaxEndTime));
-    return float(end);
+    return double(end);
 }
 
 // The end frame is the clock's own undo record; the sprites are this edit's, in the same step.

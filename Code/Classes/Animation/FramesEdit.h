@@ -49,7 +49,7 @@ private:
     std::vector<ZTSprite*> spritesOf(const FramesEditRequest& request) const;
     void editSprites(int count, const FramesEditRequest& request);
     static void editSprite(ZTSprite& sprite, int count, int frame);
-    static float endTimeAfter(int count);
+    static double endTimeAfter(int count);
     static void setTiming(ZTSprite& sprite, int start, int duration);
 
     ZTSprites& mSprites;

@@ -171,10 +171,10 @@ void PlaybackClock::clearPlaybackEvents()
 
 // ---- End frame ----
 
-void PlaybackClock::SetEndTime(float frames)
+void PlaybackClock::SetEndTime(double frames)
 {
     if (mUndoManager) {
-        const float previous = float(gEndTime);
+        const double previous = gEndTime;
         mUndoManager->registerUndo([this, previous] { SetEndTime(previous); });
         mUndoManager->setActionName(
             QCoreApplication::translate("PlaybackClock", "Modify Animation Duration"));

@@ -39,7 +39,8 @@ public:
     void UpdateAnimation();
     // Play or stop; Option held in the starting event also goes full screen.
     void PlayStopMovie(bool optionKeyDown = false);
-    void SetEndTime(float frames);
+    // In frames, whole numbers past a float's included.
+    void SetEndTime(double frames);
     // Left and right arrows: one frame; Option ten frames; Control to the next multiple of ten. Wraps.
     void MovePlayBackTime(int qtKey, bool controlKeyDown, bool optionKeyDown);
     int GetNextKeyFrameTime() const;

@@ -161,7 +161,7 @@ int StageDocumentParts::endTime() const
 void StageDocumentParts::SetEndTime(int frame)
 {
     mClock.setUndoManager(nullptr);
-    mClock.SetEndTime(float(frame));
+    mClock.SetEndTime(frame);
     mClock.setUndoManager(gUndoManager);
 }
 

@@ -750,7 +750,7 @@ double TimelineViews::rulerViewWillMoveMarkerToLocation(ZTSpritesRulerView&, ZTR
 void TimelineViews::rulerViewDidMoveMarker(ZTSpritesRulerView&, ZTRulerMarker& marker)
 {
     if (marker.kind() == ZTRulerMarker::Kind::End)
-        mClock.SetEndTime(float(marker.markerLocation()));
+        mClock.SetEndTime(marker.markerLocation());
     else if (marker.kind() == ZTRulerMarker::Kind::KeyFrame)
         finishKeyFrameDrag();
 }
