@@ -112,6 +112,24 @@ TEST_F(ZTSpritesWindowTest, ANameWithControlCharactersIsShownEscapedAndEditedAsI
     EXPECT_EQ(model.data(index, Qt::EditRole).toString(), raw);
 }
 
+// Rows a collapse hides leave the selection, in the outline as in the program: what is done next to the rows
+// in sight (a drag, a delete) takes no hidden row along. Reopening a folder keeps its selected rows.
+TEST_F(ZTSpritesWindowTest, RowsACollapseHidesLeaveTheSelection)
+{
+    click(node({0, 0, 0}));
+    click(node({1}), SpriteOutlineModel::kColumnName, Qt::ControlModifier);
+    ASSERT_EQ(selectedNames(), (QStringList{"Chair", "Wall"}));
+    window->views().ReopenItem(*node({0, 0}));
+    EXPECT_EQ(selectedNames(), (QStringList{"Chair", "Wall"}));
+
+    outline()->collapse(outline()->outlineModel().indexOf(node({0})));
+    QApplication::processEvents();
+    EXPECT_EQ(selectedNames(), QStringList{"Wall"});
+    ASSERT_EQ(outline()->selectionModel()->selectedRows().size(), 1);
+    EXPECT_EQ(outline()->outlineModel().nodeOf(outline()->selectionModel()->selectedRows().front()),
+              node({1}));
+}
+
 TEST_F(ZTSpritesWindowTest, AClickBelowTheRowsClearsTheSelection)
 {
     click(node({1}));

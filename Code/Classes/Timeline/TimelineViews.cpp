@@ -44,6 +44,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <unordered_map>
 
 bool gResumePlaybackAfterRulerDrag = false;
@@ -124,7 +125,8 @@ void TimelineViews::connectViews()
     QObject::connect(outline->selectionModel(), &QItemSelectionModel::selectionChanged, outline,
                      [this] { outlineSelectionChanged(); });
     QObject::connect(outline, &QTreeView::expanded, outline, [this] { relayout(); });
-    QObject::connect(outline, &QTreeView::collapsed, outline, [this] { relayout(); });
+    QObject::connect(outline, &QTreeView::collapsed, outline,
+                     [this](const QModelIndex& index) { itemCollapsed(index); });
     QObject::connect(outline->verticalScrollBar(), &QScrollBar::valueChanged, outline,
                      [this](int value) { scrollBarsToOutline(value); });
     ZTSpritesScrollView* scroll = mWindow.spritesScrollView();
@@ -156,6 +158,23 @@ void TimelineViews::outlineSelectionChanged()
     std::sort(nodes.begin(), nodes.end(),
               [&order](const ZTTreeNode* a, const ZTTreeNode* b) { return order.at(a) < order.at(b); });
     mTree.selection().SelectNodes(nodes, model.nodeOf(outline->currentIndex()));
+}
+
+// Rows a collapse hides leave the selection, as rows the outline no longer shows: a drag or a delete of the
+// rows in sight must not take them along. A folder reopened at once keeps them.
+void TimelineViews::itemCollapsed(const QModelIndex& index)
+{
+    relayout();
+    const ZTTreeNode* folder = mWindow.outlineView()->outlineModel().nodeOf(index);
+    if (mReopening || !folder)
+        return;
+    const std::vector<ZTTreeNode*>& selected = mTree.selection().selectedNodes();
+    std::vector<ZTTreeNode*> shown;
+    std::copy_if(
+        selected.begin(), selected.end(), std::back_inserter(shown),
+        [folder](const ZTTreeNode* node) { return node == folder || !node->isDescendantOfNode(folder); });
+    if (shown.size() != selected.size())
+        mTree.selection().SelectNodes(shown, mTree.selection().currentNode());
 }
 
 void TimelineViews::SelectionChanged()
@@ -567,7 +586,9 @@ void TimelineViews::ExpandItem(ZTTreeNode& node)
 void TimelineViews::ReopenItem(ZTTreeNode& node)
 {
     const QModelIndex index = mWindow.outlineView()->outlineModel().indexOf(&node);
+    mReopening = true;
     mWindow.outlineView()->collapse(index);
+    mReopening = false;
     mWindow.outlineView()->expand(index);
 }
 

@@ -135,6 +135,7 @@ public:
 private:
     void connectViews();
     void outlineSelectionChanged();
+    void itemCollapsed(const QModelIndex& index);
     void showModelSelection();
     void scrollBarsToOutline(int value);
     void scrollOutlineToBars(int value);
@@ -156,5 +157,7 @@ private:
     // The outline is being brought to the model's selection, or the two scroll views to each other.
     bool mShowingModelSelection = false;
     bool mScrollSyncInProgress = false;
+    // A folder is closed only to be opened again at once (ReopenItem).
+    bool mReopening = false;
     std::function<void()> mDelete;
 };
