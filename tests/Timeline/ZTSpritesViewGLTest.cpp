@@ -250,6 +250,17 @@ TEST_F(ZTSpritesViewTest, AnEndFrameAtTheLargestKeepsTheBarsWithinTheirWidestAtE
     EXPECT_EQ(scroll->value(), scroll->maximum());
 }
 
+// The zoom has no bound: zoomed in far enough, a long bar is wider than an int counts, and it still draws.
+TEST_F(ZTSpritesViewTest, ALongBarZoomedInFarStillDraws)
+{
+    sprite({2})->SetTimingTo(ZTSprite::kTagDuration, float(ZTSprite::kMaxDuration));
+    tree->SelectSprite(sprite({2}));
+    zoomTo(-10000.0);
+    bars()->repaint();
+    EXPECT_GT(bars()->barRect(*sprite({2})).width(), 2.0e9);
+    EXPECT_EQ(bars()->width(), int(ZTSpritesView::kMaxWidth));
+}
+
 // Keys reach the program while the mouse is held on a bar. A sprite taken away then ends the press and the
 // drag: neither the next move nor the release follows the sprites they held, the tips, lines and scrolling
 // stop, and the undo steps stay whole.

@@ -19,6 +19,8 @@ constexpr double kSelectedTextureOpacity = 0.7;
 constexpr double kInsertCapWidth = 5.0;
 constexpr double kInsertMarkInset = 2.0;
 constexpr double kDropHighlightWidth = 2.0;
+// Far wider than any name: a bar zoomed in without end is wider than an int counts.
+constexpr double kMaxLabelWidth = 1.0e6;
 
 bool onOf(const ZTSprite& sprite)
 {
@@ -81,8 +83,9 @@ void SpriteBarPainter::paintLabel(QPainter& painter, const ZTSprite& sprite, con
                             : SpriteKindIcons::NameColorForSpriteKind(sprite.mSpriteKind()));
     const QRectF label(bar.x() + kLabelLeft, bar.y(), labelWidth, bar.height());
     const QString name = sprite.mItem() ? VisibleText::name(sprite.mItem()->name()) : QString();
+    const int elideWidth = int(std::min(labelWidth, kMaxLabelWidth));
     painter.drawText(label, Qt::AlignVCenter | Qt::AlignLeft,
-                     painter.fontMetrics().elidedText(name, Qt::ElideRight, int(labelWidth)));
+                     painter.fontMetrics().elidedText(name, Qt::ElideRight, elideWidth));
 }
 
 void SpriteBarPainter::paintInsertion(QPainter& painter, const ZTSprite& sprite, int row, int from,
