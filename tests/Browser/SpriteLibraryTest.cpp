@@ -107,17 +107,24 @@ TEST_F(SpriteLibraryTest, ATimelineSpriteStoredTwiceGetsTwoPackagesOfThreeFiles)
     EXPECT_EQ(library.preview(1).pixelColor(5, 78), QColor(Qt::white));
 }
 
-TEST_F(SpriteLibraryTest, ASpriteThatCannotBeWrittenAddsNothing)
+TEST_F(SpriteLibraryTest, ASpriteThatCannotBeWrittenAddsNothingAndSaysWhy)
 {
-    SpriteLibrarySprite sprite = ball();
-    sprite.writeSpriteFile = [](const QString&, QString* error) {
-        *error = "disk full";
-        return false;
-    };
-    QString error;
-    EXPECT_EQ(library.addSprite(sprite, &error), "");
-    EXPECT_EQ(error, "disk full");
-    EXPECT_EQ(library.count(), 0);
+    // The reason the writer gives, or one naming the sprite when it gives none.
+    for (const QString& reason : {QStringLiteral("disk full"), QString()}) {
+        SpriteLibrarySprite sprite = ball();
+        sprite.writeSpriteFile = [reason](const QString&, QString* error) {
+            *error = reason;
+            return false;
+        };
+        QString error;
+        EXPECT_EQ(library.addSprite(sprite, &error), "");
+        EXPECT_EQ(error, reason.isEmpty() ? "The sprite file of “Ball” could not be written." : reason);
+        EXPECT_EQ(library.count(), 0);
+        // Nothing is left that the next start would list, nor holding the name.
+        EXPECT_FALSE(QFileInfo::exists(library.path() + "/Ball.ovxslo"));
+        ASSERT_TRUE(library.open(library.path()));
+        EXPECT_EQ(library.count(), 0);
+    }
 }
 
 TEST_F(SpriteLibraryTest, DroppedPackagesKeepTheirNameAndSpriteFilesAreMadeUnique)

@@ -139,8 +139,16 @@ QString SpriteLibraryFolder::addSprite(const SpriteLibrarySprite& sprite, QStrin
             *error = QObject::tr("No package can be made for “%1” in the library folder.").arg(sprite.name);
         return QString();
     }
-    if (!sprite.writeSpriteFile || !sprite.writeSpriteFile(package + '/' + kSpriteFileName, error))
+    QString reason;
+    if (!sprite.writeSpriteFile || !sprite.writeSpriteFile(package + '/' + kSpriteFileName, &reason)) {
+        // A package without its sprite file would be listed at the next start and hold the name.
+        FileOperations::removeFolder(package);
+        if (error)
+            *error = reason.isEmpty()
+                         ? QObject::tr("The sprite file of “%1” could not be written.").arg(sprite.name)
+                         : reason;
         return QString();
+    }
     SpriteLibraryItem item;
     item.filePackagePath = package;
     item.spriteName = QFileInfo(package).completeBaseName();
