@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 void write(const QString& path, const QByteArray& bytes)
@@ -125,6 +127,43 @@ TEST_F(SpriteLibraryTest, ASpriteThatCannotBeWrittenAddsNothingAndSaysWhy)
         ASSERT_TRUE(library.open(library.path()));
         EXPECT_EQ(library.count(), 0);
     }
+}
+
+TEST_F(SpriteLibraryTest, DroppedPackagesHoldingLinksSpecialFilesOrTooManyFilesAreRefusedWhole)
+{
+    write(outside.filePath("secret.txt"), "the user's own file");
+    const QString absoluteLink = makePackage(outside.path(), "Absolute.ovxslo");
+    ASSERT_TRUE(QFile::link(outside.filePath("secret.txt"), absoluteLink + "/texture.png"));
+    const QString relativeLink = makePackage(outside.path(), "Relative.ovxslo");
+    ASSERT_TRUE(QFile::remove(relativeLink + "/sprite.ovxobj"));
+    ASSERT_TRUE(QFile::link("../secret.txt", relativeLink + "/sprite.ovxobj"));
+    // The copy meets the FIFO after the sprite file: the part copied must not stay behind.
+    const QString withFifo = makePackage(outside.path(), "Fifo.ovxslo");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(withFifo + "/zz.fifo").constData(), 0600), 0);
+    const QString crowded = makePackage(outside.path(), "Crowded.ovxslo");
+    for (int index = 0; index < 4096; ++index)
+        write(crowded + QStringLiteral("/%1.png").arg(index), "");
+
+    for (const QString& package : {absoluteLink, relativeLink, withFifo, crowded}) {
+        SCOPED_TRACE(package.toStdString());
+        EXPECT_EQ(library.addPackage(package), "");
+        EXPECT_FALSE(QFileInfo::exists(library.path() + '/' + QFileInfo(package).fileName()));
+    }
+    EXPECT_EQ(library.count(), 0);
+    ASSERT_TRUE(library.open(library.path()));
+    EXPECT_EQ(library.count(), 0);
+    EXPECT_EQ(contents(outside.filePath("secret.txt")), "the user's own file");
+}
+
+TEST_F(SpriteLibraryTest, APackageHoldingTheLibraryIsNotCopiedIntoItself)
+{
+    const QString holder = makePackage(outside.path(), "Holder.ovxslo");
+    SpriteLibraryFolder inner;
+    ASSERT_TRUE(inner.open(holder + "/Library"));
+
+    EXPECT_EQ(inner.addPackage(holder), "");
+    EXPECT_EQ(QDir(holder + "/Library").entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    EXPECT_EQ(inner.count(), 0);
 }
 
 TEST_F(SpriteLibraryTest, DroppedPackagesKeepTheirNameAndSpriteFilesAreMadeUnique)

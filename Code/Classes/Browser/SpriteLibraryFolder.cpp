@@ -6,6 +6,7 @@
 #include "Platform/System/RegularFile.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -18,6 +19,10 @@ namespace {
 constexpr qint64 kMaximumKindBytes = 32;
 // File names are at most 255 bytes, and the package's extension takes 7.
 constexpr qsizetype kMaximumNameBytes = 255 - 7;
+// A package of ours holds three files; a sprite whose movies and pictures went with it stays far below these.
+// Copying more would hold the window for minutes.
+constexpr int kMaximumPackageEntries = 4096;
+constexpr qint64 kMaximumPackageBytes = qint64(4) << 30;
 
 QString lowerExtension(const QString& path)
 {
@@ -111,8 +116,13 @@ QString SpriteLibraryFolder::addPackage(const QString& package)
     const QFileInfo source(package);
     const QString target = mPath + '/' + source.fileName();
     if (!source.isDir() || !isPlainName(source.completeBaseName()) || exists(target) ||
-        !FileOperations::copyFolder(source.absoluteFilePath(), target))
+        FileOperations::isSameOrInside(mPath, source.absoluteFilePath()) || !isStorable(package))
         return QString();
+    if (!FileOperations::copyFolder(source.absoluteFilePath(), target)) {
+        // Half a package would be listed at the next start and hold the name.
+        FileOperations::removeFolder(target);
+        return QString();
+    }
     mItems.push_back(itemOfPackage(target));
     return target;
 }
@@ -121,7 +131,8 @@ QString SpriteLibraryFolder::addSpriteFile(const QString& spriteFile)
 {
     const QFileInfo source(spriteFile);
     const QString package = newPackagePath(source.completeBaseName());
-    if (!RegularFile::exists(spriteFile) || package.isEmpty() || !QDir().mkdir(package))
+    if (!RegularFile::exists(spriteFile) || source.size() > kMaximumPackageBytes || package.isEmpty() ||
+        !QDir().mkdir(package))
         return QString();
     if (!FileOperations::copyFile(source.absoluteFilePath(), package + '/' + kSpriteFileName)) {
         FileOperations::removeFolder(package);
@@ -203,6 +214,24 @@ int SpriteLibraryFolder::parseKind(const QByteArray& text)
     while (end < text.size() && end - digits < 9 && text[end] >= '0' && text[end] <= '9')
         ++end;
     return text.mid(at, end - at).toInt();
+}
+
+bool SpriteLibraryFolder::isStorable(const QString& package)
+{
+    // A link would lead out of the package once it is in the library (a relative one then starts from the
+    // library folder), and a FIFO or device cannot be copied.
+    int entries = 0;
+    qint64 bytes = 0;
+    QDirIterator it(package, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo entry = it.nextFileInfo();
+        if (++entries > kMaximumPackageEntries || entry.isSymLink() || !(entry.isDir() || entry.isFile()))
+            return false;
+        if (entry.isFile() && (bytes += entry.size()) > kMaximumPackageBytes)
+            return false;
+    }
+    return true;
 }
 
 SpriteLibraryItem SpriteLibraryFolder::itemOfPackage(const QString& package) const

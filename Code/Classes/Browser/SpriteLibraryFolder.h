@@ -46,7 +46,8 @@ public:
     bool remove(int row);
 
     // Each answers the new package's path, empty when the item is skipped.
-    // A package copied in under its own name (skipped when that name is taken).
+    // A package copied in under its own name (skipped when that name is taken, or when it holds links,
+    // special files, or more than a sprite's worth of files or bytes).
     QString addPackage(const QString& package);
     // A sprite file copied into a new package named after the file, made unique.
     QString addSpriteFile(const QString& spriteFile);
@@ -67,6 +68,8 @@ public:
     static int parseKind(const QByteArray& text);
 
 private:
+    // Folders and regular files only, within bounds of count and size.
+    static bool isStorable(const QString& package);
     SpriteLibraryItem itemOfPackage(const QString& package) const;
     QString newPackagePath(const QString& name) const;
     static bool writeSmallFile(const QString& path, const QByteArray& bytes, QString* error);
