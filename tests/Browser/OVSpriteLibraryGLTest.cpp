@@ -37,13 +37,18 @@ public:
         sprite.kind = 2;
         sprite.preview = QImage(252, 156, QImage::Format_RGB32);
         sprite.preview.fill(Qt::red);
-        sprite.writeSpriteFile = [](const QString& path, QString*) {
+        sprite.writeSpriteFile = [this](const QString& path, QString*) {
+            // A folder where the preview goes makes its writing fail.
+            if (blockPreview)
+                QDir(QFileInfo(path).path()).mkdir("preview.tiff");
             QFile file(path);
             return file.open(QIODevice::WriteOnly) && file.write("ball") == 4;
         };
         return sprite;
     }
     QIcon iconForSpriteKind(int) const override { return QIcon(); }
+
+    bool blockPreview = false;
 };
 
 class OVSpriteLibraryTest : public testing::Test
@@ -165,6 +170,22 @@ TEST_F(OVSpriteLibraryTest, ANameWithControlCharactersIsShownEscaped)
         library->list().itemDelegateForColumn(OVSpriteLibraryTableView::kNameColumn));
     ASSERT_NE(delegate, nullptr);
     EXPECT_EQ(delegate->displayText(item->text(), QLocale()), "Walk\\x1b[31m\\n");
+}
+
+TEST_F(OVSpriteLibraryTest, ASpriteKeptWithoutItsPreviewIsSaidToBeKept)
+{
+    services.blockPreview = true;
+    ScriptedAlertService alerts;
+    ScopedAlertService scoped(alerts);
+    alerts.answerAlert(0);
+
+    EXPECT_TRUE(dropSprite("Ball"));
+    EXPECT_EQ(library->list().rowCount(), 1);
+    EXPECT_EQ(QFileInfo(library->folder().path() + "/Ball.ovxslo/sprite.ovxobj").size(), 4);
+    ASSERT_EQ(alerts.alerts().size(), 1u);
+    EXPECT_EQ(alerts.alerts()[0].title,
+              "The sprite “Ball” was stored in the library without all of its files.");
+    EXPECT_TRUE(alerts.alerts()[0].text.contains("preview.tiff"));
 }
 
 TEST_F(OVSpriteLibraryTest, DeletingAsksFirst)

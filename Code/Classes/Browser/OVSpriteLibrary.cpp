@@ -175,9 +175,13 @@ bool OVSpriteLibrary::acceptDrop(const QMimeData& data)
             return false;
         QString error;
         const QString added = mFolder.addSprite(*sprite, &error);
+        // A package whose preview or kind could not be written is kept: the alert says so.
         if (!error.isEmpty())
             AlertService::instance().runAlert(
-                tr("The sprite “%1” could not be stored in the library.").arg(sprite->name), error, {});
+                added.isEmpty() ? tr("The sprite “%1” could not be stored in the library.").arg(sprite->name)
+                                : tr("The sprite “%1” was stored in the library without all of its files.")
+                                      .arg(sprite->name),
+                error, {});
         if (added.isEmpty())
             return false;
         endDrop(added);
