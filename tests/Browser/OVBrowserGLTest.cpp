@@ -91,6 +91,37 @@ TEST_F(OVBrowserTest, AFolderListsAtOnceAndItsThumbnailsFillIn)
     EXPECT_EQ(browser->thumbnailCache().find(browser->entryPath(1))->drawSize(), QSizeF(64, 32));
 }
 
+TEST_F(OVBrowserTest, AFileReplacedUnderItsNameGetsANewThumbnailWhenShownAgain)
+{
+    const QString picture = folder.filePath("picture.png");
+    savePicture(picture, QSize(64, 32));
+    const QString other = folder.filePath("other.png");
+    savePicture(other, QSize(10, 10));
+    scan(folder.path());
+    ASSERT_TRUE(EventLoopWait::until([&] { return browser->thumbnailCache().find(picture) != nullptr; }));
+    ASSERT_EQ(browser->thumbnailCache().find(picture)->drawSize(), QSizeF(64, 32));
+    ASSERT_TRUE(EventLoopWait::until([&] { return browser->thumbnailCache().find(other) != nullptr; }));
+    const std::shared_ptr<const OVThumbnail> unchanged = browser->thumbnailCache().find(other);
+
+    // Saved elsewhere and moved over the old one, as editors do; then rewritten in place.
+    savePicture(folder.filePath("new.png"), QSize(20, 40));
+    ASSERT_TRUE(QFile::remove(picture));
+    ASSERT_TRUE(QFile::rename(folder.filePath("new.png"), picture));
+    scan(folder.path());
+    EXPECT_TRUE(EventLoopWait::until([&] {
+        const auto thumbnail = browser->thumbnailCache().find(picture);
+        return thumbnail && thumbnail->drawSize() == QSizeF(20, 40);
+    }));
+    savePicture(picture, QSize(30, 15));
+    scan(folder.path());
+    EXPECT_TRUE(EventLoopWait::until([&] {
+        const auto thumbnail = browser->thumbnailCache().find(picture);
+        return thumbnail && thumbnail->drawSize() == QSizeF(30, 15);
+    }));
+    // A file left as it was keeps its thumbnail without being read again.
+    EXPECT_EQ(browser->thumbnailCache().find(other), unchanged);
+}
+
 TEST_F(OVBrowserTest, ANewerScanAbandonsTheOneBefore)
 {
     // A folder large enough that its scan is still going when the user opens the next one.

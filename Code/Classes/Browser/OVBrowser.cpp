@@ -138,6 +138,8 @@ void OVBrowser::addEntries(const QStringList& entries)
     const int atOnce = std::min<int>(thumbnailsMadeAtOnce(), int(mEntries.size()));
     for (int index = first; index < int(mEntries.size()); ++index) {
         mIndexOfPath.insert(mEntries.at(index), index);
+        // The cache outlives the scans: a file replaced since its thumbnail was made gets a new one.
+        mCache.forgetIfChanged(mEntries.at(index));
         if (index < atOnce && !mCache.find(mEntries.at(index)))
             mMaker->request(mEntries.at(index));
     }
