@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 auto* const gGLTexturesEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetTestEnvironment);
@@ -113,7 +115,13 @@ TEST_F(ZTGLTexturesTest, RebuildingKeepsMediaOfTheirKindAndNumbersOnFromTheLarge
     missing.set("castID", 12);
     missing.set("filePath", folder.filePath("gone.png"));
     missing.set("castKind", 1);
-    window.SetCastArray({Value(red), Value(wrongKind), Value(missing)});
+    // Identifiers a document should not hold: one taken before, a negative one, and one with no next.
+    Dict twice = red, negative = red, last = red;
+    twice.set("filePath", picture("green.png", Qt::green));
+    negative.set("castID", -3);
+    last.set("castID", std::numeric_limits<int>::max());
+    window.SetCastArray(
+        {Value(red), Value(wrongKind), Value(missing), Value(twice), Value(negative), Value(last)});
 
     ASSERT_EQ(window.members().count(), 1);
     EXPECT_EQ(window.members().GetCastWithID(7), window.members().GetCastObjAtIndex(0));

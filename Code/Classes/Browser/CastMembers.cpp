@@ -5,6 +5,7 @@
 #include "Objects/ZTGLTexMovie.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -47,6 +48,9 @@ void CastMembers::SetCastArray(const ValueArray& records)
         const QString path = record.getString("filePath");
         const int kind = record.getInt("castKind");
         const int id = record.getInt("castID");
+        // Identifiers stay unique, and the largest must leave room for the next one.
+        if (id < 0 || id == std::numeric_limits<int>::max() || GetCastDictOfID(id))
+            continue;
         if (kind == ObjectServices::current().WhichFileKind(path) &&
             AddCastWithFilePath(path, kind, id, count()))
             largest = std::max(largest, id);
@@ -82,6 +86,8 @@ int CastMembers::addFiles(const QStringList& paths, int index)
     int added = 0;
     index = index < 0 ? 0 : index;
     for (const QString& path : paths) {
+        if (mMaxId == std::numeric_limits<int>::max())
+            break;
         if (AddCastWithFilePath(path, ObjectServices::current().WhichFileKind(path), mMaxId, index + added)) {
             ++mMaxId;
             ++added;
@@ -92,9 +98,15 @@ int CastMembers::addFiles(const QStringList& paths, int index)
 
 ZTGLTexture* CastMembers::GetCastWithID(int castID) const
 {
+    const Record* member = GetCastDictOfID(castID);
+    return member ? member->castObj.get() : nullptr;
+}
+
+const CastMembers::Record* CastMembers::GetCastDictOfID(int castID) const
+{
     const auto found = std::find_if(mMembers.begin(), mMembers.end(),
                                     [&](const Record& member) { return member.castID == castID; });
-    return found == mMembers.end() ? nullptr : found->castObj.get();
+    return found == mMembers.end() ? nullptr : &*found;
 }
 
 const CastMembers::Record* CastMembers::GetCastDictAtIndex(int index) const

@@ -32,17 +32,20 @@ public:
     // 256 placeholders numbered 0 to 255; the next identifier is 256.
     void InitCastArray();
     // Rebuilt from records of {"castID", "filePath", "castKind"}, keeping those whose kind is the file's
-    // kind and whose texture can be made; the next identifier follows the largest kept.
+    // kind and whose texture can be made, and whose identifier is neither negative, the largest an int holds,
+    // nor taken by a record before; the next identifier follows the largest kept.
     void SetCastArray(const ValueArray& records);
     // {"castID", "filePath", "castKind"} of every member.
     ValueArray GetCastArray() const;
     // A texture of the file made and inserted at the index (clamped); false for a kind that is no image or
     // movie, or a texture that cannot be made. Needs a current OpenGL context.
     bool AddCastWithFilePath(const QString& path, int kind, int castID, int index);
-    // Files dropped in: each becomes a member with its kind and the next identifier. Answers how many.
+    // Files dropped in: each becomes a member with its kind and the next identifier, while identifiers last.
+    // Answers how many.
     int addFiles(const QStringList& paths, int index);
 
     ZTGLTexture* GetCastWithID(int castID) const;
+    const Record* GetCastDictOfID(int castID) const;
     const Record* GetCastDictAtIndex(int index) const;
     ZTGLTexture* GetCastObjAtIndex(int index) const;
     QImage GetCastThumbnailAtIndex(int index) const;
