@@ -1,6 +1,7 @@
 #include "Animation/ZTTreeNode.h"
 #include "DocumentTreeFixture.h"
 #include "Objects/CastKind.h"
+#include "Objects/StyledTextObject.h"
 #include "Platform/Text/RichTextAttributes.h"
 #include "Platform/Text/RtfWriter.h"
 #include "ScopedAlertService.h"
@@ -183,6 +184,66 @@ TEST_F(TextEditorCommandsGLTest, NewTextsAreMadeFromTheEditorsText)
     EXPECT_EQ(commands->Open2DTextEditorWindowWithCast(nullptr, kCastKindCounter), nullptr);
     EXPECT_EQ(commands->Open2DTextEditorWindowWithCast(nullptr, kCastKindCube), nullptr);
     EXPECT_EQ(alerts.beepCount(), 1);
+}
+
+// A sprite deleted while its editor is open (by a script or a window that still runs) cancels the editor: OK
+// pressed at that moment reaches no sprite, and undoing the deletion brings the text back as it was.
+TEST_F(TextEditorCommandsGLTest, ASpriteDeletedWhileItsEditorIsOpenIsLeftAlone)
+{
+    for (const int kind : {kCastKind2DText, kCastKindCounter, kCastKind3DText}) {
+        SCOPED_TRACE(kind);
+        const QByteArray rtf = rtfOf("Old [00]");
+        load({kind == kCastKind2DText
+                  ? TextItemDicts::newTextItem(rtf, QStringLiteral("Old"), QRectF(0, 0, 200, 80), 0, 100)
+              : kind == kCastKindCounter ? TextItemDicts::newCounterItem(rtf, 0, 100)
+                                         : TextItemDicts::new3DTextItem(rtf, QStringLiteral("Old"), 0, 100)});
+        ZTSprite* edited = sprite({0});
+        ASSERT_TRUE(edited);
+        runEditorsWith([&](OVTextEditorWindow& window) {
+            typeText(window, QStringLiteral("New [00]"));
+            tree->DeleteItem(node({0}));
+            window.ChooseApply();
+            return window.result();
+        });
+        EXPECT_EQ(commands->EditSprite(edited), true);
+        EXPECT_EQ(tree->rootNode()->numberOfChildren(), 0);
+        endEvent();
+        undoManager.undo();
+        ZTSprite* back = sprite({0});
+        ASSERT_TRUE(back);
+        auto* object = dynamic_cast<StyledTextObject*>(back->gCastOfSprite());
+        ASSERT_TRUE(object);
+        EXPECT_EQ(object->GetString()->toPlainText(), QStringLiteral("Old [00]"));
+        EXPECT_FALSE(undoManager.canUndo());
+    }
+}
+
+// A locked sprite keeps its text: its editor does not open, with a beep.
+TEST_F(TextEditorCommandsGLTest, ALockedSpriteOpensNoEditor)
+{
+    const QByteArray rtf = rtfOf("Kept [00]");
+    load({TextItemDicts::newTextItem(rtf, QStringLiteral("Kept"), QRectF(0, 0, 200, 80), 0, 100),
+          TextItemDicts::newCounterItem(rtf, 0, 100),
+          TextItemDicts::new3DTextItem(rtf, QStringLiteral("Kept"), 0, 100)});
+    int opened = 0;
+    runEditorsWith([&opened](OVTextEditorWindow& window) {
+        ++opened;
+        typeText(window, QStringLiteral("Changed [00]"));
+        window.ChooseApply();
+        return window.result();
+    });
+    for (int position = 0; position < 3; ++position) {
+        ZTSprite* locked = sprite({position});
+        ASSERT_TRUE(locked);
+        locked->SetLocked(true);
+        EXPECT_EQ(commands->EditSprite(locked), true);
+        EXPECT_EQ(dynamic_cast<StyledTextObject*>(locked->gCastOfSprite())->GetString()->toPlainText(),
+                  QStringLiteral("Kept [00]"));
+        EXPECT_TRUE(locked->gCastOfSprite()->canDraw());
+    }
+    EXPECT_EQ(opened, 0);
+    EXPECT_EQ(alerts.beepCount(), 3);
+    EXPECT_FALSE(undoManager.canUndo());
 }
 
 // Blanks have no outlines: a 3D text of them would be an object that draws nothing.

@@ -12,6 +12,7 @@
 #include "Platform/Text/RtfReader.h"
 #include "Platform/Text/RtfWriter.h"
 #include "Platform/Text/VisibleText.h"
+#include "TextEditors/EditedSpriteWatch.h"
 #include "TextEditors/OVTextEditorTextView.h"
 #include "TextEditors/OVTextEditorWindow.h"
 #include "TextEditors/StageBackdrop.h"
@@ -89,13 +90,18 @@ QWidget* TextEditorCommands::dialogParent() const
     return mDialogParent ? mDialogParent : QApplication::activeWindow();
 }
 
-int TextEditorCommands::runModal(OVTextEditorWindow& window)
+int TextEditorCommands::runModal(OVTextEditorWindow& window, ZTSprite*& sprite)
 {
     mOpenWindow = &window;
     mDocumentClosed = false;
+    // The edited sprite may go while the window is open (a script, a timer, its document closing): the
+    // editor is then cancelled and forgets it.
+    const EditedSpriteWatch watch(sprite, [&window] { window.done(0); });
     const int result = modalRunner() ? modalRunner()(window) : window.exec();
     mOpenWindow = nullptr;
-    return mDocumentClosed ? 0 : result;
+    if (watch.isGone())
+        sprite = nullptr;
+    return mDocumentClosed || watch.isGone() ? 0 : result;
 }
 
 QString TextEditorCommands::CounterTextProblem(const QString& text)
@@ -133,6 +139,8 @@ ZTTreeNode* TextEditorCommands::Open2DTextEditorWindowWithCast(ZTSprite* sprite,
     StyledTextObject* object = styledTextOf(sprite);
     if (sprite && !object)
         return nullptr;
+    if (refusesEdits(sprite))
+        return nullptr;
     const QString title = EditorTitle(kind, sprite);
     const StageBackdrop stage;
     OVTextEditorWindow window(title, true, dialogParent());
@@ -145,7 +153,7 @@ ZTTreeNode* TextEditorCommands::Open2DTextEditorWindowWithCast(ZTSprite* sprite,
         window.setTextCheck(textEditorCommandsText("Counter:"),
                             [](const QTextDocument& text) { return CounterTextProblem(text.toPlainText()); });
     window.setRulerShown(mRulerShown);
-    const int result = runModal(window);
+    const int result = runModal(window, sprite);
     mRulerShown = window.isRulerShown();
     // The sprite went with its document.
     if (mDocumentClosed)
@@ -160,6 +168,15 @@ ZTTreeNode* TextEditorCommands::Open2DTextEditorWindowWithCast(ZTSprite* sprite,
     if (sprite)
         sprite->SetCanDraw(true);
     return created;
+}
+
+// A locked sprite keeps its text as every other value: its editor does not open.
+bool TextEditorCommands::refusesEdits(const ZTSprite* sprite)
+{
+    if (!sprite || !sprite->GetLocked())
+        return false;
+    AlertService::instance().beep();
+    return true;
 }
 
 ZTTreeNode* TextEditorCommands::createText(int kind, const OVTextEditorWindow& window)
@@ -200,6 +217,8 @@ ZTTreeNode* TextEditorCommands::New3DText(ZTSprite* sprite)
     StyledTextObject* object = styledTextOf(sprite);
     if (sprite && !dynamic_cast<ZTGL3DText*>(sprite->gCastOfSprite()))
         return nullptr;
+    if (refusesEdits(sprite))
+        return nullptr;
     OVTextEditorWindow window(textEditorCommandsText("3D Text"), false, dialogParent());
     // A 3D text is one line.
     window.textView().setLineWrapMode(QTextEdit::NoWrap);
@@ -212,7 +231,7 @@ ZTTreeNode* TextEditorCommands::New3DText(ZTSprite* sprite)
                                           "shorter, or split it into several texts.");
         return QString();
     });
-    if (runModal(window) != 1)
+    if (runModal(window, sprite) != 1)
         return nullptr;
     if (sprite) {
         applyEdit(*sprite, QStringLiteral("g3DStringData"), textEditorCommandsText("Edit 3DText"),

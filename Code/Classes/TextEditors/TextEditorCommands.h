@@ -28,7 +28,7 @@ public:
     TextEditorCommands(ZTSprites& tree, QWidget* dialogParent, std::function<QRectF()> stageBounds);
 
     // Runs the rich-text editor for the sprite's object, or for a new object of `kind` without a sprite.
-    // Kinds other than 2D text, counter, lettering and 3D text beep.
+    // Kinds other than 2D text, counter, lettering and 3D text beep, and so does a locked sprite.
     ZTTreeNode* Open2DTextEditorWindowWithCast(ZTSprite* sprite, int kind);
     // Runs the 3D text editor for the sprite's 3D text, or for a new one without a sprite.
     ZTTreeNode* New3DText(ZTSprite* sprite);
@@ -51,7 +51,9 @@ public:
 
 private:
     QWidget* dialogParent() const;
-    int runModal(OVTextEditorWindow& window);
+    // Answers 0 (Cancel) when the document closed or the sprite went meanwhile; `sprite` is then null.
+    int runModal(OVTextEditorWindow& window, ZTSprite*& sprite);
+    static bool refusesEdits(const ZTSprite* sprite);
     ZTTreeNode* createText(int kind, const OVTextEditorWindow& window);
     void applyEdit(ZTSprite& sprite, const QString& key, const QString& actionName,
                    const QTextDocument& text);
