@@ -91,4 +91,35 @@ TEST_F(TextStyleCommandsGLTest, ColourAndFontReachEveryKindOfText)
     EXPECT_EQ(undoManager.undoActionName(), QStringLiteral("Set Font DejaVu Serif - 48 pt."));
 }
 
+TEST_F(TextStyleCommandsGLTest, LockedSpritesKeepTheirText)
+{
+    sprite({0})->SetLocked(true);
+    select({0, 1});
+    TextStyleCommands commands(*tree);
+    EXPECT_FALSE(commands.ChangeTextAlignment(StyledTextObject::kAlignJustified));
+    endEvent();
+    EXPECT_FALSE(flatAlignment() & Qt::AlignJustify);
+    EXPECT_FALSE(undoManager.canUndo());
+
+    const auto colourOf = [this](int position) {
+        const std::unique_ptr<QTextDocument> text =
+            dynamic_cast<StyledTextObject*>(sprite({position})->gCastOfSprite())->GetString();
+        QTextCursor cursor(text.get());
+        cursor.setPosition(1);
+        return cursor.charFormat().foreground().color();
+    };
+    EXPECT_TRUE(commands.ChangeTextForeColor(Qt::red));
+    endEvent();
+    EXPECT_NE(colourOf(0), QColor(Qt::red));
+    EXPECT_EQ(colourOf(1), QColor(Qt::red));
+    undoManager.undo();
+    EXPECT_NE(colourOf(1), QColor(Qt::red));
+
+    sprite({1})->SetLocked(true);
+    QFont serif(QStringLiteral("DejaVu Serif"));
+    EXPECT_FALSE(commands.changeFont([&serif](const QFont&) { return serif; }, serif));
+    endEvent();
+    EXPECT_FALSE(undoManager.canUndo());
+}
+
 } // namespace

@@ -25,7 +25,9 @@ template <class Apply> bool TextStyleCommands::applyToSelection(const QString& a
 {
     if (!gSpritesSelectedSprite)
         return false;
-    const std::vector<ZTSprite*> sprites = mTree.GetMultiSelectionSpritesWithUniqueSprite();
+    // Locked sprites keep their text, as they keep every other value.
+    std::vector<ZTSprite*> sprites = mTree.GetMultiSelectionSpritesWithUniqueSprite();
+    std::erase_if(sprites, [](const ZTSprite* sprite) { return sprite->GetLocked(); });
     if (gUndoObj)
         gUndoObj->MemorizeValuesForUndoWithCastsKeys(sprites, kTextKeys);
     int changed = 0;
