@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <vector>
 
 TEST(TextTileLayoutTest, TilesOfARenderedText)
@@ -127,4 +129,54 @@ TEST(TextTileLayoutTest, VisibleTilesAreClippedToTheFrame)
     EXPECT_EQ(sideways.back().tile, 3);
     EXPECT_FLOAT_EQ(sideways.back().to, 300);
     EXPECT_FLOAT_EQ(sideways.back().texTo, 16);
+}
+
+// Speeds, offsets, frames and saved tile sizes come from documents and the inspector: numbers that are huge
+// or not numbers at all leave the text standing or undrawn, and never become integers out of range.
+TEST(TextTileLayoutTest, NumbersThatAreHugeOrNotNumbersNeverBreakTheScroll)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const TextTileLayout rows = TextTileLayout::forView(1, 200, 300, 200, 200);
+    struct Case
+    {
+        const char* what;
+        int direction;
+        float frame, speed, offset, sizeX, sizeY;
+    };
+    const std::vector<Case> cases{
+        {"speed not a number", 1, 10, nan, 0, 200, 200},
+        {"infinite speed at frame 0", 3, 0, inf, 0, 200, 200},
+        {"infinite offset", 2, 5, 2, -inf, 200, 200},
+        {"huge speed", 4, 1000, 3e38f, 0, 200, 200},
+        {"infinite frame", 1, 10, 2, 0, 200, inf},
+        {"huge frame", 2, 10, 2, 0, 3e38f, 200},
+    };
+    for (const Case& test : cases) {
+        float x = 0, y = 0;
+        ASSERT_TRUE(
+            rows.originAt(test.direction, test.frame, test.speed, test.offset, test.sizeX, test.sizeY, x, y))
+            << test.what;
+        EXPECT_TRUE(std::isfinite(x) && std::isfinite(y)) << test.what;
+        for (const TextTileLayout::TileQuad& quad : rows.visibleTiles(y, 200)) {
+            EXPECT_TRUE(quad.tile >= 0 && quad.tile < rows.tileCount) << test.what;
+            EXPECT_TRUE(quad.from >= 0 && quad.to <= 200) << test.what;
+        }
+    }
+    for (const float origin : {nan, inf, -inf, -3e38f, 3e38f})
+        EXPECT_LE(rows.visibleTiles(origin, 200).size(), 1u);
+    EXPECT_TRUE(rows.visibleTiles(0, nan).empty());
+
+    TextTileLayout saved = rows;
+    for (const float side : {nan, inf, 3e38f, 1e-30f}) {
+        saved.tileHeight = side;
+        for (const TextTileLayout::TileQuad& quad : saved.visibleTiles(-100, 200))
+            EXPECT_TRUE(quad.tile >= 0 && quad.tile < saved.tileCount);
+    }
+    for (const float size : {nan, inf, -inf, 3e38f}) {
+        const TextTileLayout huge = TextTileLayout::forView(1, 200, 300, size, size);
+        EXPECT_TRUE(huge.bufferCount >= 1 && huge.bufferCount <= huge.tileCount);
+        const TextTileLayout picture = TextTileLayout::forPicture(2, 1000, 50, size, size);
+        EXPECT_TRUE(picture.bufferCount >= 1 && picture.bufferCount <= picture.tileCount);
+    }
 }

@@ -17,6 +17,7 @@
 
 #include <GL/gl.h>
 
+#include <limits>
 #include <memory>
 
 namespace {
@@ -217,6 +218,49 @@ TEST_F(ZTGLTextGLTest, SavedTilesAreUsedAsTheyAre)
                                                  original->tiles()[i].convertToFormat(QImage::Format_ARGB32),
                                                  0));
     EXPECT_EQ(reopened->tileLayout().textHeight, original->tileLayout().textHeight);
+}
+
+// A document or an inspector field may hold numbers that are not finite: the scroll keeps its defaults, saved
+// tiles without a usable size give way to the text laid out again, and the text still shows.
+TEST_F(ZTGLTextGLTest, NumbersThatAreNotFiniteKeepTheTextScrolling)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    Dict cast =
+        textCastDict(textOfLines({QStringLiteral("Rolling"), QStringLiteral("credits")}, 30), 200, 100, 1);
+    cast.set("mScrollingSpeed", nan);
+    cast.set("mScrollingOffset", -inf);
+    const std::unique_ptr<ZTGLText> text = makeText(cast);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->scrollingSpeed(), ZTGLText::kDefaultSpeed);
+    EXPECT_EQ(text->scrollingOffset(), 0.0f);
+    text->SetTimeParameterTo(ZTGLText::kTagScrollSpeed, inf);
+    text->SetTimeParameterTo(ZTGLText::kTagScrollOffset, nan);
+    text->incrementScrollingInitialPositionY(inf);
+    EXPECT_EQ(text->scrollingSpeed(), ZTGLText::kDefaultSpeed);
+    EXPECT_EQ(text->scrollingOffset(), 0.0f);
+    const QImage shown = draw(*text, 200, 100, 40);
+    const QColor clear = shown.pixelColor(0, 0);
+    int pixels = 0;
+    for (int yy = 0; yy < shown.height(); ++yy)
+        for (int xx = 0; xx < shown.width(); ++xx)
+            pixels += shown.pixelColor(xx, yy) != clear ? 1 : 0;
+    EXPECT_GT(pixels, 100);
+
+    ZTGLText::setSaveTilesAsImages([] { return true; });
+    Dict saved = text->GetCastDict();
+    ZTGLText::setSaveTilesAsImages({});
+    ASSERT_TRUE(saved.contains("gImagesArray"));
+    for (const char* key : {"mAltezzaMultiMap", "mLarghezzaTesto"}) {
+        for (const float size : {nan, inf, 0.0f}) {
+            Dict damaged = saved;
+            damaged.set(key, size);
+            const std::unique_ptr<ZTGLText> reopened = makeText(damaged);
+            ASSERT_TRUE(reopened);
+            EXPECT_EQ(reopened->tileLayout().tileHeight, text->tileLayout().tileHeight) << key << size;
+            EXPECT_EQ(reopened->tileLayout().textWidth, text->tileLayout().textWidth) << key << size;
+        }
+    }
 }
 
 TEST_F(ZTGLTextGLTest, DirectionsKeepOrRenderTheCut)

@@ -18,14 +18,29 @@ Split split(double value)
     return {whole, fraction};
 }
 
+// Lengths that outside data (a document, the inspector) may make huge or not numbers at all, bounded before
+// they become integers.
+constexpr double kLongestLength = 9.0e15;
+// Tile counts stay well inside an int.
+constexpr long long kLongestCut = static_cast<long long>(TextTileLayout::kTileSide) << 20;
+
+long long wholeLength(double length)
+{
+    return std::isfinite(length) ? static_cast<long long>(std::clamp(length, -kLongestLength, kLongestLength))
+                                 : 0;
+}
+
 // The remainder truncated towards zero, as the scroll has always been computed; a period under one pixel
-// leaves the distance as it is rather than dividing by zero.
+// leaves the distance as it is rather than dividing by zero. A distance or period that is not a finite
+// number stands still at 0.
 double scrolled(double distance, double period)
 {
+    if (!std::isfinite(distance) || !std::isfinite(period) || std::abs(period) > kLongestLength)
+        return 0.0;
     const Split d = split(distance);
     const Split p = split(period);
     const long long wholePeriod = static_cast<long long>(p.whole);
-    const long long wholeDistance = static_cast<long long>(std::clamp(d.whole, -9.0e15, 9.0e15));
+    const long long wholeDistance = wholeLength(d.whole);
     const long long remainder = wholePeriod == 0 ? 0 : wholeDistance % wholePeriod;
     return static_cast<double>(remainder) + d.fraction + p.fraction;
 }
@@ -34,13 +49,13 @@ double scrolled(double distance, double period)
 
 int TextTileLayout::tilesFor(float length)
 {
-    const long long whole = static_cast<long long>(length);
+    const long long whole = std::clamp(wholeLength(length), 0LL, kLongestCut);
     return static_cast<int>(whole / kTileSide + (whole % kTileSide != 0 ? 1 : 0));
 }
 
 int TextTileLayout::buffersFor(float frameLength)
 {
-    const long long whole = std::max(0LL, static_cast<long long>(frameLength));
+    const long long whole = std::clamp(wholeLength(frameLength), 0LL, kLongestCut);
     return static_cast<int>(whole / kTileSide + 1 + (whole % kTileSide != 0 ? 1 : 0));
 }
 
@@ -130,12 +145,16 @@ std::vector<TextTileLayout::TileQuad> TextTileLayout::visibleTiles(float origin,
 {
     const float side = columns ? tileWidth : tileHeight;
     std::vector<TileQuad> quads;
-    if (side <= 0 || tileCount <= 0)
+    if (!(side > 0) || !std::isfinite(side) || tileCount <= 0 || !std::isfinite(origin) ||
+        !std::isfinite(frameLength))
         return quads;
+    // Counted in doubles and bounded by the tiles there are: the origin may lie very far from the frame.
+    const double tiles = static_cast<double>(tileCount);
     const int first =
-        origin < 0 ? static_cast<int>(static_cast<long long>(-origin) / static_cast<long long>(side)) : 0;
-    const float overflow = static_cast<float>(tileCount) * side + origin - frameLength;
-    const int last = overflow > 0 ? tileCount - 1 - static_cast<int>(overflow / side) : tileCount - 1;
+        origin < 0 ? static_cast<int>(std::min(std::floor(-static_cast<double>(origin) / side), tiles)) : 0;
+    const double overflow = tiles * side + origin - frameLength;
+    const int last =
+        overflow > 0 ? tileCount - 1 - static_cast<int>(std::min(overflow / side, tiles)) : tileCount - 1;
     for (int tile = std::max(first, 0); tile <= std::min(last, tileCount - 1); ++tile) {
         const float start = origin + static_cast<float>(tile) * side;
         TileQuad quad{tile, start, start + side, 0, side};

@@ -20,6 +20,7 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -42,6 +43,13 @@ QImage decodeBounded(const QByteArray& data, int maxSide)
     if (!size.isValid() || size.width() > maxSide || size.height() > maxSide)
         return {};
     return reader.read();
+}
+
+// A number of the document that is not finite is left out, as if missing: it would stop the scroll for good.
+float finiteFloat(const Dict& dict, const QString& key, float missing)
+{
+    const float value = dict.getFloat(key, missing);
+    return std::isfinite(value) ? value : missing;
 }
 
 QByteArray tiffOf(const QImage& tile)
@@ -80,9 +88,9 @@ bool ZTGLText::initWithSpriteCastDict(ObjectSprite* sprite, const Dict& castDict
         return false;
     mShowInternalFaces = castDict.getBool("mShowInternalFaces", true);
     mReceiveLights = castDict.getBool("mReceiveLights", false);
-    mScrollingSpeed = castDict.getFloat("mScrollingSpeed", kDefaultSpeed);
+    mScrollingSpeed = finiteFloat(castDict, "mScrollingSpeed", kDefaultSpeed);
     mScrollingDirection = castDict.getInt("mScrollingDirection", 0);
-    mScrollingOffset = castDict.getFloat("mScrollingOffset", 0.0f);
+    mScrollingOffset = finiteFloat(castDict, "mScrollingOffset", 0.0f);
     QSizeF frame = castDict.contains("mScrollingFrameString")
                        ? GeometryStrings::rectFromString(castDict.getString("mScrollingFrameString")).size()
                        : QSizeF();
@@ -174,6 +182,10 @@ bool ZTGLText::readSavedTiles(const Dict& castDict)
     layout.textHeight = castDict.getFloat("mAltezzaTesto");
     layout.tileWidth = castDict.getFloat("mBaseMultiMap");
     layout.tileHeight = castDict.getFloat("mAltezzaMultiMap");
+    // Sizes that place no tile anywhere: the text is laid out again instead.
+    for (const float size : {layout.textWidth, layout.textHeight, layout.tileWidth, layout.tileHeight})
+        if (!(size > 0) || !std::isfinite(size))
+            return false;
     takeTiles(std::move(tiles));
     return true;
 }
@@ -237,9 +249,9 @@ void ZTGLText::SetUndoCastDictWithDict(const Dict& undoDict)
     if (undoDict.contains("mScrollingDirection"))
         SetScrollingTextDirection(undoDict.getInt("mScrollingDirection"));
     if (undoDict.contains("mScrollingSpeed"))
-        mScrollingSpeed = undoDict.getFloat("mScrollingSpeed");
+        mScrollingSpeed = finiteFloat(undoDict, "mScrollingSpeed", mScrollingSpeed);
     if (undoDict.contains("mScrollingOffset"))
-        mScrollingOffset = undoDict.getFloat("mScrollingOffset");
+        mScrollingOffset = finiteFloat(undoDict, "mScrollingOffset", mScrollingOffset);
     if (const Value* data = undoDict.find("textData"); data && data->isData()) {
         QTextDocument text;
         if (RtfReader().read(data->toData(), text))
@@ -277,6 +289,8 @@ void ZTGLText::SetTimeParameterTo(int index, float value)
 {
     if (index >= 0 && index < kParameterCount)
         ZTGLObject::SetTimeParameterTo(index, value);
+    else if (!std::isfinite(value))
+        return;
     else if (index == kTagScrollSpeed)
         mScrollingSpeed = value;
     else if (index == kTagScrollOffset)
@@ -364,7 +378,8 @@ void ZTGLText::SetScrollingTextDirection(int direction)
 
 float ZTGLText::incrementScrollingInitialPositionY(float delta)
 {
-    mScrollingOffset += delta;
+    if (std::isfinite(mScrollingOffset + delta))
+        mScrollingOffset += delta;
     return mScrollingOffset;
 }
 
