@@ -17,6 +17,9 @@
 
 #include <GL/gl.h>
 
+#include <cmath>
+#include <limits>
+
 using namespace SpriteFixtures;
 
 namespace {
@@ -148,6 +151,37 @@ TEST_F(ZTGL2DCounterGLTest, ScaleAndOffsetApplyBeforePrinting)
     counter->SetTimeParameterTo(1499, 5.0f);
     EXPECT_EQ(counter->GetTimeParameter(1499), 0.0f);
     EXPECT_EQ(counter->GetTimeParameter(ZTGL2DCounter::kTagScale), 2.0f);
+}
+
+// A document or a field may hold a scale, an offset or a source that is not a finite number: the
+// counter keeps the value it had (or its default) and goes on printing.
+TEST_F(ZTGL2DCounterGLTest, NumbersThatAreNotFiniteKeepTheCounterPrinting)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    Dict item = counterItem(QStringLiteral("[00]"), 0);
+    Dict& castDict = item["spriteDict"].dict()["castDict"].dict();
+    castDict.set("gParameter", 64);
+    castDict.set("gParameterScale", nan);
+    castDict.set("gParameterOffset", -inf);
+    load({item});
+    ZTGL2DCounter* counter = counterAt({0});
+    ASSERT_TRUE(counter);
+    counter->SetTimeParameterTo(64, 7.0f);
+    counter->CalculateParameterValue();
+    EXPECT_EQ(counter->valueString(), "07");
+    for (const int tag : {ZTGL2DCounter::kTagSource, ZTGL2DCounter::kTagScale, ZTGL2DCounter::kTagOffset})
+        for (const float value : {nan, inf, -inf})
+            counter->SetTimeParameterTo(tag, value);
+    counter->CalculateParameterValue();
+    EXPECT_EQ(counter->valueString(), "07");
+    const Dict undo = counter->GetUndoCastDictWithKeys({"gParameterScale", "gParameterOffset"});
+    Dict damaged = undo;
+    damaged.set("gParameterScale", inf);
+    damaged.set("gParameterOffset", nan);
+    counter->SetUndoCastDictWithDict(damaged);
+    counter->CalculateParameterValue();
+    EXPECT_EQ(counter->valueString(), "07");
 }
 
 // Linked to a sprite, the local-time sources read the linked sprite's span, and its parameters are taken at

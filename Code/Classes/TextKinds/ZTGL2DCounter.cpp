@@ -22,6 +22,7 @@
 #include <QTransform>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -35,6 +36,13 @@ int layoutOfAlignment(Qt::Alignment alignment)
     if (alignment & (Qt::AlignHCenter | Qt::AlignJustify))
         return ZTGL2DCounter::kFromCenter;
     return ZTGL2DCounter::kLeftToRight;
+}
+
+// A scale or an offset that is not a finite number would print nothing for good: it reads as missing.
+float finiteFloat(const Dict& dict, const QString& key, float missing)
+{
+    const float value = dict.getFloat(key, missing);
+    return std::isfinite(value) ? value : missing;
 }
 
 } // namespace
@@ -60,8 +68,8 @@ bool ZTGL2DCounter::initWithSpriteCastDict(ObjectSprite* sprite, const Dict& cas
     mShowInternalFaces = castDict.getBool("mShowInternalFaces", true);
     mReceiveLights = castDict.getBool("mReceiveLights", false);
     gParameter = castDict.getInt("gParameter", kDefaultSource);
-    gParameterScale = castDict.getFloat("gParameterScale", 1.0f);
-    gParameterOffset = castDict.getFloat("gParameterOffset", 0.0f);
+    gParameterScale = finiteFloat(castDict, "gParameterScale", 1.0f);
+    gParameterOffset = finiteFloat(castDict, "gParameterOffset", 0.0f);
     if (const Value* index = castDict.find("parameterSpriteHierarchicalIndex"))
         parameterSpriteHierarchicalIndex = HierarchicalIndex::fromValue(*index);
     QSizeF frame = castDict.contains("mScrollingFrameString")
@@ -170,9 +178,9 @@ void ZTGL2DCounter::SetUndoCastDictWithDict(const Dict& undoDict)
     if (undoDict.contains("gParameter"))
         gParameter = undoDict.getInt("gParameter");
     if (undoDict.contains("gParameterScale"))
-        gParameterScale = undoDict.getFloat("gParameterScale");
+        gParameterScale = finiteFloat(undoDict, "gParameterScale", gParameterScale);
     if (undoDict.contains("gParameterOffset"))
-        gParameterOffset = undoDict.getFloat("gParameterOffset");
+        gParameterOffset = finiteFloat(undoDict, "gParameterOffset", gParameterOffset);
     if (const Value* data = undoDict.find("textData"); data && data->isData()) {
         QTextDocument text;
         if (RtfReader().read(data->toData(), text))
@@ -208,6 +216,8 @@ void ZTGL2DCounter::SetTimeParameterTo(int index, float value)
 {
     if (index >= 0 && index < kParameterCount)
         ZTGLObject::SetTimeParameterTo(index, value);
+    else if (!std::isfinite(value))
+        return;
     else if (index == kTagSource)
         gParameter = static_cast<int>(std::clamp(value, -1.0e6f, 1.0e6f));
     else if (index == kTagScale)
