@@ -16,6 +16,7 @@
 #include <QTextDocument>
 
 #include <GL/gl.h>
+#include <GL/glext.h>
 
 #include <limits>
 #include <memory>
@@ -261,6 +262,27 @@ TEST_F(ZTGLTextGLTest, NumbersThatAreNotFiniteKeepTheTextScrolling)
             EXPECT_EQ(reopened->tileLayout().textWidth, text->tileLayout().textWidth) << key << size;
         }
     }
+}
+
+// A frame wider than the largest texture the GL takes: the tiles go up at a lower resolution and the text
+// shows.
+TEST_F(ZTGLTextGLTest, ATextWiderThanTheLargestTextureStillShows)
+{
+    GLint largest = 0;
+    glGetIntegerv(GL_MAX_RECTANGLE_TEXTURE_SIZE, &largest);
+    ASSERT_GT(largest, 0);
+    const float width = static_cast<float>(largest) + 3000.0f;
+    const std::unique_ptr<ZTGLText> text =
+        makeText(textCastDict(textOfLines({QStringLiteral("Wide")}, 40, Qt::AlignHCenter), width, 100));
+    ASSERT_TRUE(text);
+    ASSERT_GT(text->tiles().front().width(), largest);
+    const QImage shown = draw(*text, width, 100, 0);
+    const QColor clear = shown.pixelColor(0, 0);
+    int pixels = 0;
+    for (int yy = 0; yy < shown.height(); ++yy)
+        for (int xx = 0; xx < shown.width(); ++xx)
+            pixels += shown.pixelColor(xx, yy) != clear ? 1 : 0;
+    EXPECT_GT(pixels, 100);
 }
 
 TEST_F(ZTGLTextGLTest, DirectionsKeepOrRenderTheCut)

@@ -99,6 +99,7 @@ private:
     float frameWidth() const { return 2.0f * mSizeW2; }
     float frameHeight() const { return 2.0f * mSizeH2; }
     bool makeTexture();
+    std::vector<QImage> fittedTiles();
     void drawTile(const TextTileLayout::TileQuad& quad);
     int slotOfTile(int tile);
 
@@ -113,5 +114,7 @@ private:
     // GL textures are made at the first draw, when a context is current.
     std::unique_ptr<ZTGLTexImage> mTexBindObj;
     bool mTexturePending = false;
+    // Texture pixels per tile pixel: below 1 when the tiles are longer than the GL's largest texture.
+    float mTileScale = 1.0f;
     std::vector<int> mTexIndexes;
 };

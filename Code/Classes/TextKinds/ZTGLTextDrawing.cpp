@@ -9,7 +9,48 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <algorithm>
+#include <cmath>
 #include <numeric>
+
+namespace {
+
+int largestRectangleSide()
+{
+    GLint side = 0;
+    glGetIntegerv(GL_MAX_RECTANGLE_TEXTURE_SIZE, &side);
+    return std::max(side, 1);
+}
+
+} // namespace
+
+// A tile longer than the largest texture the GL takes would be refused, and the text would stay invisible
+// without a word: such tiles are uploaded at a lower resolution, and the log says so.
+std::vector<QImage> ZTGLText::fittedTiles()
+{
+    mTileScale = 1.0f;
+    int longest = 0;
+    for (const QImage& tile : mTiles)
+        longest = std::max({longest, tile.width(), tile.height()});
+    const int largest = largestRectangleSide();
+    if (longest <= largest)
+        return mTiles;
+    mTileScale = static_cast<float>(largest) / static_cast<float>(longest);
+    Log::write(
+        QStringLiteral("The text of sprite %1 is %2 pixels long, more than the %3 of the largest texture: "
+                       "it is shown at a lower resolution")
+            .arg(mSprite ? mSprite->spriteName() : QString())
+            .arg(longest)
+            .arg(largest));
+    std::vector<QImage> fitted;
+    fitted.reserve(mTiles.size());
+    for (const QImage& tile : mTiles) {
+        const QSize size(std::clamp(static_cast<int>(std::floor(tile.width() * mTileScale)), 1, largest),
+                         std::clamp(static_cast<int>(std::floor(tile.height() * mTileScale)), 1, largest));
+        fitted.push_back(tile.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    }
+    return fitted;
+}
 
 bool ZTGLText::makeTexture()
 {
@@ -17,7 +58,7 @@ bool ZTGLText::makeTexture()
         return mTexBindObj != nullptr;
     mTexturePending = false;
     mTexBindObj = std::make_unique<ZTGLTexImage>();
-    if (!mTexBindObj->initTextureRectWithTileImages(mTiles, mLayout.bufferCount)) {
+    if (!mTexBindObj->initTextureRectWithTileImages(fittedTiles(), mLayout.bufferCount)) {
         Log::write(QStringLiteral("CreateTextureFromImagesArray: mTexBindObj == nil in sprite %1")
                        .arg(mSprite ? mSprite->spriteName() : QString()));
         mTexBindObj.reset();
@@ -80,31 +121,32 @@ void ZTGLText::drawTile(const TextTileLayout::TileQuad& quad)
     glBindTexture(GL_TEXTURE_RECTANGLE, mTexBindObj->getTexture()[static_cast<size_t>(slot)]);
     glTexParameteri(GL_TEXTURE_RECTANGLE, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_RECTANGLE, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    const float k = mTileScale;
     glBegin(GL_QUADS);
     if (mLayout.columns) {
         const float left = quad.from - mSizeW2;
         const float right = quad.to - mSizeW2;
         // Rows below the frame's height are left out, as the frame shows the text from its top.
         const float bottom = frameHeight();
-        glTexCoord2f(quad.texFrom, bottom);
+        glTexCoord2f(k * quad.texFrom, k * bottom);
         glVertex3f(left, -mSizeH2, 0.0f);
-        glTexCoord2f(quad.texTo, bottom);
+        glTexCoord2f(k * quad.texTo, k * bottom);
         glVertex3f(right, -mSizeH2, 0.0f);
-        glTexCoord2f(quad.texTo, 0.0f);
+        glTexCoord2f(k * quad.texTo, 0.0f);
         glVertex3f(right, mSizeH2, 0.0f);
-        glTexCoord2f(quad.texFrom, 0.0f);
+        glTexCoord2f(k * quad.texFrom, 0.0f);
         glVertex3f(left, mSizeH2, 0.0f);
     } else {
         const float bottom = quad.from - mSizeH2;
         const float top = quad.to - mSizeH2;
-        const float width = mLayout.tileWidth;
-        glTexCoord2f(0.0f, quad.texFrom);
+        const float width = k * mLayout.tileWidth;
+        glTexCoord2f(0.0f, k * quad.texFrom);
         glVertex3f(-mSizeW2, bottom, 0.0f);
-        glTexCoord2f(width, quad.texFrom);
+        glTexCoord2f(width, k * quad.texFrom);
         glVertex3f(mSizeW2, bottom, 0.0f);
-        glTexCoord2f(width, quad.texTo);
+        glTexCoord2f(width, k * quad.texTo);
         glVertex3f(mSizeW2, top, 0.0f);
-        glTexCoord2f(0.0f, quad.texTo);
+        glTexCoord2f(0.0f, k * quad.texTo);
         glVertex3f(-mSizeW2, top, 0.0f);
     }
     glEnd();
