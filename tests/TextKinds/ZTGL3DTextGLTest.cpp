@@ -275,4 +275,18 @@ TEST_F(ZTGL3DTextGLTest, OnlySpacesClearTheShapes)
     EXPECT_TRUE(text->GetCastDict().getArray("mVertexArray").empty());
 }
 
+// Control and format characters (codes pasted from elsewhere, soft hyphens, joiners, byte-order marks) have
+// no form of their own: they leave no box of a missing glyph and no hyphen in the solid.
+TEST_F(ZTGL3DTextGLTest, ControlAndFormatCharactersAddNoShapes)
+{
+    const size_t plain = GlyphContours::contoursOfLine(*lineOf(QStringLiteral("AB"))).size();
+    const QString texts[] = {
+        QStringLiteral("A\u0001B"), QStringLiteral("A\u001fB"), QStringLiteral("A\u007fB"),
+        QStringLiteral("A\u0085B"), QStringLiteral("A\u00adB"), QStringLiteral("A\u200bB"),
+        QStringLiteral("A\u200dB"), QStringLiteral("\ufeffAB"), QStringLiteral("A\tB")};
+    for (const QString& text : texts)
+        EXPECT_EQ(GlyphContours::contoursOfLine(*lineOf(text)).size(), plain)
+            << text.toUtf8().toHex().toStdString();
+}
+
 } // namespace

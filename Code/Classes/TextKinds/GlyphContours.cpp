@@ -59,6 +59,14 @@ void appendContours(const QPainterPath& glyph, double x, std::vector<BezierPath>
     finish();
 }
 
+// Control and format characters (codes pasted from elsewhere, soft hyphens, joiners) are not drawn: the font
+// would give most of them its box of a missing glyph. A tab keeps the advance its font gives it.
+bool hasNoForm(QChar character)
+{
+    const QChar::Category category = character.category();
+    return character != u'\t' && (category == QChar::Other_Control || category == QChar::Other_Format);
+}
+
 } // namespace
 
 std::vector<BezierPath> GlyphContours::contoursOfLine(const QTextDocument& text)
@@ -72,8 +80,9 @@ std::vector<BezierPath> GlyphContours::contoursOfLine(const QTextDocument& text)
             const QTextFragment fragment = it.fragment();
             if (fragment.charFormat().isImageFormat())
                 continue;
-            const QString characterRun = fragment.text().left(kMaxCharacters - characters);
+            QString characterRun = fragment.text().left(kMaxCharacters - characters);
             characters += static_cast<int>(characterRun.size());
+            characterRun.removeIf(hasNoForm);
             const QFont font = fontOfCharacters(fragment.charFormat(), text);
             QRawFont raw = QRawFont::fromFont(font);
             if (!raw.isValid())
