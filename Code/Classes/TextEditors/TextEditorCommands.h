@@ -30,7 +30,8 @@ public:
     // Runs the rich-text editor for the sprite's object, or for a new object of `kind` without a sprite.
     // Kinds other than 2D text, counter, lettering and 3D text beep, and so does a locked sprite.
     ZTTreeNode* Open2DTextEditorWindowWithCast(ZTSprite* sprite, int kind);
-    // Runs the 3D text editor for the sprite's 3D text, or for a new one without a sprite.
+    // Runs the 3D text editor for the sprite's 3D text, or for a new one without a sprite. A locked sprite
+    // beeps.
     ZTTreeNode* New3DText(ZTSprite* sprite);
     // The editor of the sprite's kind: what Edit Sprite and a double click on the stage open for text
     // objects. False (nothing opened) for other kinds.
