@@ -736,12 +736,101 @@ TEST_F(SceneObjectTest, MoviesStartOnceAndFollowTheirSlotWhilePlaying)
     EXPECT_EQ(movie->stops, 2);
 
     services.playing = true;
+    object.StartMedia(0);
     object.SetSpriteTime(120);
     object.SetTextureParameterOfFaceOfTextureToValue(ZTGLObject::kTagTexOn, 0, 1, 0);
     EXPECT_EQ(movie->stops, 3);
     object.SetTextureParameterOfFaceOfTextureToValue(ZTGLObject::kTagTexOn, 0, 1, 1);
-    EXPECT_EQ(movie->starts, 3);
+    EXPECT_EQ(movie->starts, 5);
     EXPECT_FLOAT_EQ(movie->mediaTime, 2.0f);
+    object.StopMedia();
+    EXPECT_EQ(movie->stops, movie->starts);
+}
+
+// A movie shared by faces and sprites plays while any of them counts a start: every start the object makes
+// must be stopped once, whatever happens to the slot in between.
+TEST_F(SceneObjectTest, EveryMovieStartIsStoppedOnceWhateverTheSlotGoesThrough)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(ZTGLObject&)> edit;
+    };
+    const Case cases[] = {
+        {"switched on again", [](ZTGLObject& o) { o.SetTextureParameterOfFaceOfTextureToValue(2009, 0, 1, 1); }},
+        {"switched off twice",
+         [](ZTGLObject& o) {
+             o.SetTextureParameterOfFaceOfTextureToValue(2009, 0, 1, 0);
+             o.SetTextureParameterOfFaceOfTextureToValue(2009, 0, 1, 0);
+         }},
+        {"switched off and on",
+         [](ZTGLObject& o) {
+             o.SetTextureParameterOfFaceOfTextureToValue(2009, 0, 1, 0);
+             o.SetTextureParameterOfFaceOfTextureToValue(2009, 0, 1, 1);
+         }},
+        {"emptied", [](ZTGLObject& o) { o.SetTexPathFaceIndexTexIndex(QString(), 0, 1); }},
+        {"given another movie", [](ZTGLObject& o) { o.SetTexPathFaceIndexTexIndex("other.mov", 0, 1); }},
+        {"read off from a dictionary",
+         [](ZTGLObject& o) {
+             Dict slot = o.GetTexFromFaceTexIndex(0, 1).dict();
+             slot.set("mapOn", false);
+             o.SetTexDictFaceIndexTexIndex(slot, 0, 1);
+         }},
+        {"its face removed", [](ZTGLObject& o) { o.RemoveSurfaceAtIndexes({0}); }},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        FakeMediaCache perCase;
+        FakeServices playing;
+        playing.playing = true;
+        FakeSprite other("other");
+        ZTGLObject& sharing = make(other, facesDict(1));
+        sharing.SetTexPathFaceIndexTexIndex("clip.mov", 0, 1);
+        sharing.StartMedia(0);
+        {
+            FakeSprite sprite("a");
+            ZTGLObject& object = make(sprite, facesDict(2));
+            object.SetTexPathFaceIndexTexIndex("clip.mov", 0, 1);
+            object.StartMedia(0);
+            test.edit(object);
+            object.StopMedia();
+        }
+        sharing.StopMedia();
+        for (const auto& [path, movie] : perCase.textures)
+            EXPECT_EQ(movie->stops, movie->starts) << path.toStdString();
+    }
+}
+
+TEST_F(SceneObjectTest, AMovieSwitchedOnWhileItsSpriteDoesNotPlayItDoesNotStart)
+{
+    FakeSprite sprite("a");
+    ZTGLObject& object = make(sprite, facesDict(1));
+    object.SetTexPathFaceIndexTexIndex("clip.mov", 0, 1);
+    services.playing = true;
+    object.SetTextureParameterOfFaceOfTextureToValue(ZTGLObject::kTagTexOn, 0, 1, 0);
+    object.SetTextureParameterOfFaceOfTextureToValue(ZTGLObject::kTagTexOn, 0, 1, 1);
+    EXPECT_EQ(cache.texture("clip.mov")->starts, 0);
+    EXPECT_EQ(cache.texture("clip.mov")->stops, 0);
+}
+
+TEST_F(SceneObjectTest, AnObjectLetGoOfWhileItsMoviesPlayStopsThem)
+{
+    FakeSprite other("other");
+    ZTGLObject& sharing = make(other, facesDict(1));
+    sharing.SetTexPathFaceIndexTexIndex("clip.mov", 0, 1);
+    sharing.StartMedia(0);
+    {
+        FakeSprite sprite("a");
+        ZTGLObject& object = make(sprite, facesDict(3));
+        for (int f = 0; f < 3; ++f)
+            object.SetTexPathFaceIndexTexIndex("clip.mov", f, 1);
+        object.StartMedia(0);
+    }
+    FakeTexture* movie = cache.texture("clip.mov");
+    EXPECT_EQ(movie->starts, 4);
+    EXPECT_EQ(movie->stops, 3);
+    sharing.StopMedia();
+    EXPECT_EQ(movie->stops, 4);
 }
 
 TEST_F(SceneObjectTest, HighResolutionSwapSkipsTheSameFileInAnotherCase)

@@ -485,6 +485,10 @@ protected:
     bool mSelectedMulti = false;
     ZTGLGroup* mBoundingBoxFolder = nullptr;
     bool mCastMediaIsAnimating = false;
+    // The movies this object started, once per start. Each is stopped exactly once, by StopMedia, by its slot
+    // switched off, or before its slot lets go of it: a movie shared with other faces and sprites plays
+    // while any of them counts a start, so a start never stopped would keep it playing for good.
+    std::vector<MediaTexture*> mStartedMovies;
     // Placement for followers and for the stage.
     double mCurrModelMatrix[16] = {};
     double mObjectMatrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
@@ -540,6 +544,8 @@ private:
     void applyMovieSettingsToTexture(TextureSlot& slot);
     void replaceMedia(int face, int unit, const QString& path, int kind);
     void returnTexture(TextureSlot& slot);
+    // One start of a movie this object started is stopped, when it holds one.
+    void stopStartedMovie(MediaTexture* texture);
     void replaceHRMoviePath(TextureSlot& slot, const QString& path);
     void setSlotOn(int face, int unit, float value);
     void swapMovies(bool toHighResolution);

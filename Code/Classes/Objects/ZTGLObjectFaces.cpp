@@ -11,6 +11,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -375,7 +376,10 @@ void ZTGLObject::StartMedia(int mode)
     if (mCastMediaIsAnimating)
         return;
     mCastMediaIsAnimating = true;
-    mFaces.forEachMovieSlot([](TextureSlot& texSlot) { texSlot.texture->StartMedia(); });
+    mFaces.forEachMovieSlot([this](TextureSlot& texSlot) {
+        texSlot.texture->StartMedia();
+        mStartedMovies.push_back(texSlot.texture);
+    });
     if (mCastScript)
         mCastScript->StartMedia(mode);
 }
@@ -385,7 +389,8 @@ void ZTGLObject::StopMedia()
     if (!mCastMediaIsAnimating)
         return;
     mCastMediaIsAnimating = false;
-    mFaces.forEachMovieSlot([](TextureSlot& texSlot) { texSlot.texture->StopMedia(); });
+    for (MediaTexture* movie : std::exchange(mStartedMovies, {}))
+        movie->StopMedia();
 }
 
 void ZTGLObject::ChangeLRMoviesToHRMovies()

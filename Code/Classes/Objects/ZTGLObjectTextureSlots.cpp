@@ -73,8 +73,18 @@ void ZTGLObject::applyMovieSettingsToTexture(TextureSlot& texSlot)
 
 void ZTGLObject::returnTexture(TextureSlot& texSlot)
 {
+    stopStartedMovie(texSlot.texture);
     releaseUse(texSlot.texture);
     texSlot.texture = nullptr;
+}
+
+void ZTGLObject::stopStartedMovie(MediaTexture* texture)
+{
+    const auto started = std::find(mStartedMovies.begin(), mStartedMovies.end(), texture);
+    if (!texture || started == mStartedMovies.end())
+        return;
+    mStartedMovies.erase(started);
+    texture->StopMedia();
 }
 
 void ZTGLObject::releaseUse(MediaTexture* texture)
@@ -152,15 +162,19 @@ void ZTGLObject::SetMinFilterTexIndex(TextureSlot& texSlot, int k)
 void ZTGLObject::setSlotOn(int f, int k, float value)
 {
     TextureSlot& texSlot = mFaces[f].slots.edit(k);
+    const bool wasOn = texSlot.on != 0;
     texSlot.on = truncatedByte(value);
-    const ObjectServices& services = ObjectServices::current();
-    if (services.isPlaying() && texSlot.textureKind() == MediaTexture::kMovie) {
-        if (texSlot.on) {
+    const bool isOn = texSlot.on != 0;
+    if (texSlot.textureKind() == MediaTexture::kMovie && wasOn != isOn) {
+        // Only a movie this object plays starts: one whose sprite is not playing it would never be stopped.
+        const ObjectServices& services = ObjectServices::current();
+        if (isOn && mCastMediaIsAnimating && services.isPlaying() && mFaces[f].on) {
             texSlot.texture->SetMediaTime(static_cast<float>(std::max(mSpriteTime, 0)) /
                                           services.ticksPerSecond());
             texSlot.texture->StartMedia();
-        } else {
-            texSlot.texture->StopMedia();
+            mStartedMovies.push_back(texSlot.texture);
+        } else if (!isOn) {
+            stopStartedMovie(texSlot.texture);
         }
     }
     MakeTexUnitMappedIndexesOfFace(f);
