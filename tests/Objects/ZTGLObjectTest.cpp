@@ -719,6 +719,43 @@ TEST_F(SceneObjectTest, UnknownMediaLeavesTheSlotAndUnreadableMediaEmptiesIt)
     EXPECT_EQ(cache.users("a.png"), 0);
 }
 
+// Undo reads a slot's dictionary back into the live object: a slot that named a path which cannot show
+// (leading out of the document folder, or naming no picture or movie) shows nothing again, not the media
+// put on it since.
+TEST_F(SceneObjectTest, ASlotReadBackToAPathThatCannotShowLetsGoOfItsMedia)
+{
+    class RefusingServices : public FakeServices
+    {
+    public:
+        QString GetAbsolutePathName(const QString& path) const override
+        {
+            return path.startsWith("../") ? QString() : path;
+        }
+    } refusing;
+    for (const QString& named : {QString("../outside.png"), QString("notes.txt")}) {
+        SCOPED_TRACE(named.toStdString());
+        FakeSprite sprite("a");
+        ZTGLObject& object = make(sprite, facesDict(1));
+        ASSERT_TRUE(object.SetTexDictFaceIndexTexIndex(Dict{{"mapPath", named}}, 0, 0));
+        const Dict before = object.GetTexFromFaceTexIndex(0, 0).dict();
+        ASSERT_EQ(object.GetImageObj(0), nullptr);
+
+        object.SetTexPathFaceIndexTexIndex("b.png", 0, 0);
+        object.SetTexPathFaceIndexTexIndex("clip.mov", 0, 1);
+        ASSERT_EQ(cache.users("b.png"), 1);
+        const Dict movieBefore = Dict{{"mapPath", named}};
+        object.SetTexDictFaceIndexTexIndex(before, 0, 0);
+        object.SetTexDictFaceIndexTexIndex(movieBefore, 0, 1);
+        EXPECT_EQ(object.GetImageObj(0), nullptr);
+        EXPECT_EQ(object.GetMovieObj(0), nullptr);
+        EXPECT_EQ(cache.users("b.png"), 0);
+        EXPECT_EQ(cache.users("clip.mov"), 0);
+        EXPECT_EQ(object.GetTexFromFaceTexIndex(0, 0).dict(), before);
+        EXPECT_EQ(object.face(0)->mappedUnits, std::vector<int>{TextureSlot::kReflectionUnit})
+            << "only the reflection is drawn";
+    }
+}
+
 TEST_F(SceneObjectTest, MoviesStartOnceAndFollowTheirSlotWhilePlaying)
 {
     FakeSprite sprite("a");

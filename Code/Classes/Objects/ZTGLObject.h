@@ -542,6 +542,9 @@ private:
     void loadStoredMedia();
     void applyStoredMovieSettings(int face, int unit);
     void applyMovieSettingsToTexture(TextureSlot& slot);
+    // SetTexPathFaceIndexTexIndex, answering false when the path was left alone: it leads out of the
+    // document folder or names no picture or movie.
+    bool assignMedia(const QString& path, int face, int unit);
     void replaceMedia(int face, int unit, const QString& path, int kind);
     void returnTexture(TextureSlot& slot);
     // One start of a movie this object started is stopped, when it holds one.

@@ -12,10 +12,15 @@
 
 #include <algorithm>
 
-void ZTGLObject::SetTexPathFaceIndexTexIndex(const QString& requestedPath, int f, int k)
+void ZTGLObject::SetTexPathFaceIndexTexIndex(const QString& path, int f, int k)
+{
+    assignMedia(path, f, k);
+}
+
+bool ZTGLObject::assignMedia(const QString& requestedPath, int f, int k)
 {
     if (!isSlotInRange(f, k))
-        return;
+        return false;
     // The path may be the slot's own, which emptying the slot clears.
     const QString path = requestedPath;
     if (!path.isEmpty()) {
@@ -27,11 +32,11 @@ void ZTGLObject::SetTexPathFaceIndexTexIndex(const QString& requestedPath, int f
             if (MediaCache::current().noteMissingMedia(path))
                 Log::write(QStringLiteral("SetTexPathFaceIndexTexIndex: %1 is outside the document folder")
                                .arg(path));
-            return;
+            return false;
         }
         const int kind = services.WhichFileKind(absolutePath);
         if (kind != ObjectServices::kImageFile && kind != ObjectServices::kMovieFile)
-            return;
+            return false;
         mQuartzComposition = services.isFileQuartz(absolutePath);
         replaceMedia(f, k, path, kind);
     } else {
@@ -40,6 +45,7 @@ void ZTGLObject::SetTexPathFaceIndexTexIndex(const QString& requestedPath, int f
     SetTexUVOfFace(k, f);
     MakeTexUnitMappedIndexesOfFace(f);
     CreateLists();
+    return true;
 }
 
 void ZTGLObject::replaceMedia(int f, int k, const QString& path, int kind)
@@ -354,7 +360,13 @@ bool ZTGLObject::SetTexDictFaceIndexTexIndex(const Dict& textureDict, int f, int
         texSlot->restart = restart->toBool();
     // The high-resolution movie is named after the slot took its media, which would empty it again when
     // the slot already showed some (an undo step read into a live object).
-    SetTexPathFaceIndexTexIndex(texSlot->path, f, k);
+    // A slot read from a dictionary shows what the dictionary names or nothing: an undo step back to a path
+    // that cannot show must not leave the media put on the slot since.
+    if (!assignMedia(texSlot->path, f, k) && texSlot->texture) {
+        returnTexture(*texSlot);
+        MakeTexUnitMappedIndexesOfFace(f);
+        CreateLists();
+    }
     if (const Value* movieHRPath = textureDict.find(QStringLiteral("movieHRPath")))
         SetHRMoviePathNameToFaceToTexture(movieHRPath->toString(), f, k);
     applyStoredMovieSettings(f, k);
