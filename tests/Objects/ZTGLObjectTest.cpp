@@ -870,6 +870,25 @@ TEST_F(SceneObjectTest, AnObjectLetGoOfWhileItsMoviesPlayStopsThem)
     EXPECT_EQ(movie->stops, 4);
 }
 
+// A high-resolution movie that cannot be opened leaves the export the movie the face shows, and the face
+// keeps it after the export: an emptied slot's movie would be no longer in use, and a save would delete it.
+TEST_F(SceneObjectTest, AHighResolutionMovieThatCannotOpenKeepsTheMovieShown)
+{
+    FakeSprite sprite("a");
+    ZTGLObject& object = make(sprite, facesDict(1));
+    object.SetTexPathFaceIndexTexIndex("clip.mov", 0, 1);
+    object.SetMoviePathHRToFace("gone-hd.mov", 0);
+    cache.unreadable.push_back("gone-hd.mov");
+    FakeTexture* movie = cache.texture("clip.mov");
+
+    object.ChangeLRMoviesToHRMovies();
+    EXPECT_EQ(object.GetMovieObj(0), movie);
+    object.ChangeHRMoviesToLRMovies();
+    EXPECT_EQ(object.GetMovieObj(0), movie);
+    EXPECT_EQ(cache.users("clip.mov"), 1);
+    EXPECT_EQ(object.face(0)->mappedUnits, (std::vector<int>{1, 2}));
+}
+
 TEST_F(SceneObjectTest, HighResolutionSwapSkipsTheSameFileInAnotherCase)
 {
     FakeSprite sprite("a");

@@ -429,12 +429,15 @@ void ZTGLObject::SetMovieHRLRToFaceToTextureIndex(const QString& path, int f, in
     TextureSlot* texSlot = mutableSlot(f, k);
     if (!texSlot)
         return;
+    // A movie that cannot be had keeps the one shown: the slot would otherwise stay empty after the export,
+    // its movie no longer in use and so deleted by the next save's clean-up.
+    MediaTexture* swapped = MediaCache::current().AllMoviesArrayGetMovieObjectForPath(path);
+    if (!swapped)
+        return;
     returnTexture(*texSlot);
-    texSlot->texture = MediaCache::current().AllMoviesArrayGetMovieObjectForPath(path);
-    if (texSlot->texture) {
-        applyStoredMovieSettings(f, k);
-        SetTexUVOfFace(k, f);
-    }
+    texSlot->texture = swapped;
+    applyStoredMovieSettings(f, k);
+    SetTexUVOfFace(k, f);
     MakeTexUnitMappedIndexesOfFace(f);
 }
 
