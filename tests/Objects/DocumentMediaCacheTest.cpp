@@ -1,4 +1,5 @@
 #include "Objects/DocumentMediaCache.h"
+#include "Objects/ObjectServices.h"
 #include "Objects/ZTGLTexture.h"
 #include "SceneObjectFakes.h"
 
@@ -222,6 +223,39 @@ TEST_F(DocumentMediaCacheTest, HighResolutionMoviesAndSongsCountTheirUsers)
     cache.DiscardDocumentFiles();
     EXPECT_FALSE(cache.IsSongFileInUse("song.mp3"));
     EXPECT_EQ(gImportedFiles, QStringList({"big.mov", "song.mp3"}));
+}
+
+// A high-resolution movie chosen with "copy into the document" is named by its bare file name, as every
+// file copied in is: the save's clean-up must see it in use, or it deletes the file the face still names.
+TEST_F(DocumentMediaCacheTest, AHighResolutionMovieNamedByItsBareNameIsInUse)
+{
+    class DocumentFolderServices : public ObjectServices
+    {
+    public:
+        DocumentFolderServices() { install(this); }
+        ~DocumentFolderServices() override { install(nullptr); }
+        QString GetAbsolutePathName(const QString& path) const override
+        {
+            if (path.contains(".."))
+                return QString();
+            return path.startsWith('/') ? path : "/docs/Film/" + path;
+        }
+    } services;
+    cache.AddHRMoviePath("big.mov");
+    cache.AddHRMoviePath("/docs/Film/big.mov");
+    cache.AddSongPath("song.mp3");
+    cache.AddHRMoviePath("sub/other.mov");
+    cache.AddHRMoviePath("../Film/escape.mov");
+    EXPECT_TRUE(cache.IsMovieHRFileInUse("big.mov"));
+    EXPECT_TRUE(cache.IsSongFileInUse("song.mp3"));
+    EXPECT_FALSE(cache.IsMediaFileInUse("other.mov")) << "not directly in the folder";
+    EXPECT_FALSE(cache.IsMediaFileInUse("escape.mov")) << "a path leading out names no file of it";
+    cache.DeleteHRMoviePath("/docs/Film/big.mov");
+    EXPECT_TRUE(cache.IsMediaFileInUse("big.mov")) << "one user left";
+    cache.DeleteHRMoviePath("big.mov");
+    EXPECT_FALSE(cache.IsMediaFileInUse("big.mov"));
+    cache.DeleteSongPath("song.mp3");
+    EXPECT_FALSE(cache.IsMediaFileInUse("song.mp3"));
 }
 
 TEST_F(DocumentMediaCacheTest, AbsolutePathsIntoTheFolderKeepTheFileInUse)

@@ -206,12 +206,14 @@ int DocumentMediaCache::retainCount(const MediaTexture* texture) const
 
 // ---- Files of the document folder ----
 
+// A file copied into the folder is named by its bare name, which names the same file as its absolute path.
 QString DocumentMediaCache::fileNameInDocumentFolder(const QString& path) const
 {
     if (path.isEmpty() || mDocumentFolder.isEmpty())
         return QString();
-    const QString name = QFileInfo(path).fileName();
-    return path == mDocumentFolder + QLatin1Char('/') + name ? name : QString();
+    const QString absolute = ObjectServices::current().GetAbsolutePathName(path);
+    const QString name = QFileInfo(absolute).fileName();
+    return absolute == mDocumentFolder + QLatin1Char('/') + name ? name : QString();
 }
 
 void DocumentMediaCache::AddHRMoviePath(const QString& path)

@@ -45,7 +45,7 @@ public:
     void setReflectionTexturePath(const QString& path);
     QString reflectionMapPath() const override { return mReflectionTexturePath; }
     // The open document's folder ("" without a document); high-resolution movies and sounds are counted
-    // only when they lie directly in it.
+    // only when they lie directly in it, named by their bare name or their absolute path.
     void setDocumentFolder(const QString& folder) { mDocumentFolder = folder; }
 
     // ---- Shared textures ----
