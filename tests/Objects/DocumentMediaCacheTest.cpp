@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <functional>
 #include <map>
 
 #include <GL/gl.h>
@@ -128,6 +132,61 @@ TEST_F(DocumentMediaCacheTest, AFileThatCannotShowIsTriedOnceAndNotedOnceUntilTh
     cache.forgetMissingMedia();
     EXPECT_FALSE(cache.isMissingMedia("unreadable.png")) << "another document may have such a file";
     EXPECT_TRUE(cache.takeMissingMedia().isEmpty());
+}
+
+// A file missing when the document opened may come later, copied in under its name by an import that finds
+// the name free (and so sees no texture to reload): the face it is put on shows it. One that comes damaged is
+// tried once more, and again once it is written anew.
+TEST_F(DocumentMediaCacheTest, AMissingFileThatComesOrChangesIsTriedAgain)
+{
+    QTemporaryDir folder;
+    const QString picture = folder.filePath("photo.png");
+    const QString movie = folder.filePath("clip.mov");
+    std::map<QString, int> attempts;
+    auto madeWhenWhole = [&](const QString& path, int kind) -> std::unique_ptr<ZTGLTexture> {
+        ++attempts[path];
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly) || file.readAll() != "whole")
+            return nullptr;
+        return std::make_unique<CountingTexture>(path, kind, &alive);
+    };
+    cache.setImageTextureMaker(
+        [&](unsigned, const QString& path) { return madeWhenWhole(path, MediaTexture::kImage); });
+    cache.setMovieTextureMaker([&](const QString& path, bool) { return madeWhenWhole(path, MediaTexture::kMovie); });
+    const auto write = [](const QString& path, const QByteArray& bytes) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    };
+    struct Case
+    {
+        QString path;
+        std::function<MediaTexture*()> get;
+    };
+    const Case cases[] = {
+        {picture, [&] { return cache.AllImagesArrayGetImageObjectForPath(GL_TEXTURE_2D, picture); }},
+        {movie, [&] { return cache.AllMoviesArrayGetMovieObjectForPath(movie); }},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.path.toStdString());
+        EXPECT_EQ(test.get(), nullptr);
+        EXPECT_EQ(test.get(), nullptr);
+        EXPECT_EQ(attempts[test.path], 1) << "missing and unchanged: not tried again";
+        EXPECT_EQ(cache.takeMissingMedia(), QStringList{test.path});
+
+        write(test.path, "damaged");
+        EXPECT_EQ(test.get(), nullptr);
+        EXPECT_EQ(test.get(), nullptr);
+        EXPECT_EQ(attempts[test.path], 2) << "tried once as it came";
+
+        write(test.path, "whole");
+        MediaTexture* shown = test.get();
+        ASSERT_NE(shown, nullptr) << "written anew";
+        EXPECT_FALSE(cache.isMissingMedia(test.path));
+        EXPECT_TRUE(cache.takeMissingMedia().isEmpty()) << "what shows is not reported";
+        (test.path == picture ? cache.AllImagesArrayDeleteImage(shown) : cache.AllMoviesArrayDeleteMovie(shown));
+    }
+    EXPECT_EQ(alive, 0);
 }
 
 TEST_F(DocumentMediaCacheTest, DocumentsNameTheReflectionMapByItsFileName)

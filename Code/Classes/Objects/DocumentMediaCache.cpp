@@ -6,6 +6,7 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <utility>
 
 #include <GL/gl.h>
@@ -129,7 +130,7 @@ MediaTexture* DocumentMediaCache::AllImagesArrayGetImageObjectForPath(unsigned t
 
 MediaTexture* DocumentMediaCache::AllImagesArrayAddImagesWithPath(unsigned target, const QString& path)
 {
-    if (isMissingMedia(path))
+    if (stillMissing(path))
         return nullptr;
     std::unique_ptr<ZTGLTexture> texture = mImageMaker ? mImageMaker(target, path) : nullptr;
     if (!texture) {
@@ -165,7 +166,7 @@ MediaTexture* DocumentMediaCache::AllMoviesArrayAddMovieWithPath(const QString& 
         Log::write(QStringLiteral("AllMoviesArrayAddMovieWithPath: no movie textures for %1").arg(path));
         return nullptr;
     }
-    if (isMissingMedia(path))
+    if (stillMissing(path))
         return nullptr;
     std::unique_ptr<ZTGLTexture> texture = mMovieMaker(path, ObjectServices::current().isFileQuartz(path));
     if (!texture) {
@@ -295,8 +296,7 @@ void DocumentMediaCache::GetUsedCastFiles(const Dict& itemDict, QStringList& use
 void DocumentMediaCache::ReloadTexture(const QString& fileName)
 {
     // A replaced file may show now: its next user tries it again.
-    mMissingMedia.removeAll(fileName);
-    mUnreportedMissingMedia.removeAll(fileName);
+    forgetMissingFile(fileName);
     for (auto entry = mImages.rbegin(); entry != mImages.rend(); ++entry) {
         if (!entry->texture || entry->path != fileName)
             continue;
@@ -346,14 +346,50 @@ bool DocumentMediaCache::noteMissingMedia(const QString& path)
         return false;
     // A path leading out of the folder was never looked at: the user hears it was refused, not missing.
     const bool refused = ObjectServices::current().GetAbsolutePathName(path).isEmpty();
-    (refused ? mRefusedMedia : mMissingMedia).push_back(path);
+    if (refused)
+        mRefusedMedia.push_back(path);
+    else
+        mMissingMedia.push_back(missingFileNow(path));
     (refused ? mUnreportedRefusedMedia : mUnreportedMissingMedia).push_back(path);
     return true;
 }
 
 bool DocumentMediaCache::isMissingMedia(const QString& path) const
 {
-    return mMissingMedia.contains(path) || mRefusedMedia.contains(path);
+    return mRefusedMedia.contains(path) ||
+           std::any_of(mMissingMedia.begin(), mMissingMedia.end(),
+                       [&path](const MissingFile& missing) { return missing.path == path; });
+}
+
+// Only paths the document folder holds are noted missing, so asking after the file answers nothing about
+// the files outside it.
+DocumentMediaCache::MissingFile DocumentMediaCache::missingFileNow(const QString& path)
+{
+    const QFileInfo file(ObjectServices::current().GetAbsolutePathName(path));
+    if (!file.exists())
+        return MissingFile{path, -1, QDateTime()};
+    return MissingFile{path, file.size(), file.lastModified()};
+}
+
+bool DocumentMediaCache::stillMissing(const QString& path)
+{
+    if (mRefusedMedia.contains(path))
+        return true;
+    const auto missing = std::find_if(mMissingMedia.begin(), mMissingMedia.end(),
+                                      [&path](const MissingFile& noted) { return noted.path == path; });
+    if (missing == mMissingMedia.end())
+        return false;
+    const MissingFile now = missingFileNow(path);
+    if (now.size == missing->size && now.modified == missing->modified)
+        return true;
+    forgetMissingFile(path);
+    return false;
+}
+
+void DocumentMediaCache::forgetMissingFile(const QString& path)
+{
+    std::erase_if(mMissingMedia, [&path](const MissingFile& missing) { return missing.path == path; });
+    mUnreportedMissingMedia.removeAll(path);
 }
 
 QStringList DocumentMediaCache::takeMissingMedia()

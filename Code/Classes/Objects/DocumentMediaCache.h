@@ -3,6 +3,7 @@
 #include "Objects/MediaCache.h"
 #include "Platform/PropertyList/Value.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -21,7 +22,7 @@ class ZTGLTexture;
 // Paths are keys exactly as requested (Linux paths are case-sensitive): a bare file name names a file of
 // the document folder, and a relative name and an absolute path of one file are different keys. A path
 // whose texture could not be made is noted as missing and not tried again until the document goes or the
-// file is replaced.
+// file changes (it comes, goes, or is written again).
 // Textures are made with the current context current (the stage's shared context).
 class DocumentMediaCache : public MediaCache
 {
@@ -100,6 +101,19 @@ private:
         int retainCount = 1;
     };
 
+    // The state of a missing file when it was noted: the size (-1 without a file) and the time written.
+    struct MissingFile
+    {
+        QString path;
+        qint64 size = -1;
+        QDateTime modified;
+    };
+    static MissingFile missingFileNow(const QString& path);
+    // Whether a texture of the path is not to be tried: refused, or noted missing and unchanged since. A
+    // missing file that changed is forgotten, so that the file that came in its place is tried.
+    bool stillMissing(const QString& path);
+    void forgetMissingFile(const QString& path);
+
     QString requestedImagePath(const QString& path) const;
     QString fileNameInDocumentFolder(const QString& path) const;
     static void release(std::vector<Entry>& entries, MediaTexture* texture);
@@ -111,7 +125,7 @@ private:
     // Users per file name; a name leaves when its last user lets go.
     std::map<QString, int> mHRMovieUsers;
     std::map<QString, int> mSongUsers;
-    QStringList mMissingMedia;
+    std::vector<MissingFile> mMissingMedia;
     QStringList mUnreportedMissingMedia;
     QStringList mRefusedMedia;
     QStringList mUnreportedRefusedMedia;
