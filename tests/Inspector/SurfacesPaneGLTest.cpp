@@ -384,6 +384,35 @@ TEST_F(SurfacesPaneGLTest, WellsTakeOneMediaFileAndSlotsOfOtherWells)
     EXPECT_TRUE(pathOf(0, 1, 0).isEmpty());
 }
 
+// A sprite locked among the selected keeps its faces: files and slots dropped on a well, pasted into it or
+// deleted from it change only the others.
+TEST_F(SurfacesPaneGLTest, WellsLeaveTheFacesOfLockedSpritesAsTheyAre)
+{
+    select({{0}, {1}});
+    sprite({1})->SetLocked(true);
+    ASSERT_TRUE(dropFiles(well(0, 0), {picturePath}));
+    EXPECT_EQ(pathOf(0, 0, 0), picturePath);
+    EXPECT_TRUE(pathOf(1, 0, 0).isEmpty()) << "a file dropped";
+
+    object(0)->SetTextureParameterOfFaceOfTextureToValue(Tag::kTexAngle, 0, 0, 30.0f);
+    std::unique_ptr<QMimeData> slot(well(0, 0)->textureMimeData());
+    ASSERT_TRUE(slot);
+    ASSERT_TRUE(drop(well(3, 1), *slot));
+    EXPECT_EQ(pathOf(0, 3, 1), picturePath);
+    EXPECT_TRUE(pathOf(1, 3, 1).isEmpty()) << "a slot dropped";
+    EXPECT_EQ(object(1)->GetTextureParameterOfFaceOfTexture(Tag::kTexAngle, 3, 1), 0.0f);
+    ASSERT_TRUE(well(5, 0)->pasteTexture(slot.get()));
+    EXPECT_TRUE(pathOf(1, 5, 0).isEmpty()) << "a slot pasted";
+
+    sprite({1})->SetLocked(false);
+    object(1)->SetTexPathFaceIndexTexIndex(picturePath, 0, 0);
+    sprite({1})->SetLocked(true);
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QCoreApplication::sendEvent(well(0, 0), &del);
+    EXPECT_TRUE(pathOf(0, 0, 0).isEmpty());
+    EXPECT_EQ(pathOf(1, 0, 0), picturePath) << "a texture deleted";
+}
+
 // Where no file manager is at hand to drag from, the well's context menu chooses the file in a panel; what
 // comes of it is what a drop of that file gives.
 TEST_F(SurfacesPaneGLTest, ChooseFileInTheWellsMenuTakesTheFileAsADropWould)

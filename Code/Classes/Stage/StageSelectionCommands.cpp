@@ -32,6 +32,12 @@ ZTGLObject* objectOf(const ZTSprite* sprite)
     return sprite ? sprite->gCastOfSprite() : nullptr;
 }
 
+// The object of a sprite the commands may change: a locked sprite keeps its faces whatever else is selected.
+ZTGLObject* editableObjectOf(const ZTSprite* sprite)
+{
+    return sprite && !sprite->GetLocked() ? sprite->gCastOfSprite() : nullptr;
+}
+
 // The selected sprite's object when it can map the face; the commands start from it.
 ZTGLObject* selectedObjectMapping(int face)
 {
@@ -72,7 +78,7 @@ bool StageSelectionCommands::SetTexDictFaceIndexTexIndex(const Dict& textureDict
     const QList<int> rows = selectedSurfaceRows();
     bool taken = false;
     for (ZTSprite* sprite : gMultiSelectedSprites) {
-        ZTGLObject* object = objectOf(sprite);
+        ZTGLObject* object = editableObjectOf(sprite);
         if (!object || !object->CanMapFace(face))
             continue;
         if (shiftKeyDown) {
@@ -95,7 +101,7 @@ void StageSelectionCommands::SetTexRectFaceIndexTexIndex(const QRectF& rect, int
     if (!objectOf(gSpritesSelectedSprite))
         return;
     for (ZTSprite* sprite : gMultiSelectedSprites)
-        if (ZTGLObject* object = objectOf(sprite); object && object->CanMapFace(face))
+        if (ZTGLObject* object = editableObjectOf(sprite); object && object->CanMapFace(face))
             object->SetTexRectFaceIndexTexIndex(rect, face, unit);
 }
 
@@ -104,7 +110,7 @@ void StageSelectionCommands::SetTexFillModeFaceIndexTexIndex(int mode, int face,
     if (!objectOf(gSpritesSelectedSprite))
         return;
     for (ZTSprite* sprite : gMultiSelectedSprites)
-        if (ZTGLObject* object = objectOf(sprite); object && object->CanMapFace(face))
+        if (ZTGLObject* object = editableObjectOf(sprite); object && object->CanMapFace(face))
             object->SetTexFillModeFaceIndexTexIndex(mode, face, unit);
 }
 
@@ -117,7 +123,7 @@ void StageSelectionCommands::SetColorToFace(const RGBAColor& color, int face, bo
     if (gUndoObj)
         gUndoObj->MemorizeValuesForUndoWithCastsKeys(sprites, surfacesKeys());
     for (ZTSprite* sprite : sprites) {
-        ZTGLObject* object = objectOf(sprite);
+        ZTGLObject* object = editableObjectOf(sprite);
         if (!object || !object->CanMapFace(face))
             continue;
         if (shiftKeyDown)
@@ -146,7 +152,7 @@ void StageSelectionCommands::SetTexPathFaceIndexTexIndex(const QString& path, in
             applyMovieRule(object, f, unit);
     };
     for (ZTSprite* sprite : sprites) {
-        ZTGLObject* object = objectOf(sprite);
+        ZTGLObject* object = editableObjectOf(sprite);
         if (!object || !object->CanMapFace(face))
             continue;
         if (shiftKeyDown) {
