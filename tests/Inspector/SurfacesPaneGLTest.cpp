@@ -472,6 +472,23 @@ TEST_F(SurfacesPaneGLTest, DeleteEmptiesTheWellsUnitOnTheSelectedRowsInOneStep)
     EXPECT_FALSE(undoManager.canUndo()) << "an empty unit: nothing to record";
 }
 
+// A document may name a picture that is missing: its well shows nothing, and Delete still empties the slot,
+// so that the document stops naming the file.
+TEST_F(SurfacesPaneGLTest, DeleteEmptiesASlotNamingAMissingFile)
+{
+    select({{0}});
+    const QString gone = folder.filePath("gone.png");
+    ASSERT_TRUE(object(0)->SetTexDictFaceIndexTexIndex(Dict{{"mapPath", gone}}, 2, 0));
+    ASSERT_EQ(object(0)->slot(2, 0)->path, gone);
+    ASSERT_EQ(object(0)->GetTexObjOfFaceOfTexture(2, 0), nullptr);
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QCoreApplication::sendEvent(well(2, 0), &del);
+    EXPECT_TRUE(object(0)->slot(2, 0)->path.isEmpty());
+    EXPECT_EQ(undoName(), "Delete Texture");
+    ASSERT_TRUE(undoManager.undo());
+    EXPECT_EQ(object(0)->slot(2, 0)->path, gone) << "undone, it names the file again";
+}
+
 TEST_F(SurfacesPaneGLTest, RowsOfACubeAreNotDraggedOut)
 {
     select({{0}});

@@ -230,6 +230,14 @@ TEST_F(TextureOptionsGLTest, DeletingAUnitLeavesItOnAndEmptyInOneStep)
         EXPECT_EQ(object(index)->GetTextureParameterOfFaceOfTexture(Tag::kTexOn, 1, 1), 1);
     }
     EXPECT_EQ(undoName(), "Delete Texture");
+
+    // A unit naming a file that is missing shows nothing, and is emptied all the same.
+    const QString gone = QDir(temporary.path()).filePath("gone.png");
+    ASSERT_TRUE(object(0)->SetTexDictFaceIndexTexIndex(Dict{{"mapPath", gone}}, 2, 1));
+    window().OpenTexturesOptionsWindowAndSelectFace(2, 1);
+    window().deleteTexture(*window().rowController(2)->well(1));
+    EXPECT_TRUE(object(0)->slot(2, 1)->path.isEmpty());
+    EXPECT_EQ(undoName(), "Delete Texture");
 }
 
 TEST_F(TextureOptionsGLTest, PastedDataOnAWellIsNamedAfterItsKindAndEditsThatUnit)

@@ -630,8 +630,10 @@ void OVTexturesOptions::applyMediaFile(OVSurfaceTextureImageView& well, const QS
 
 void OVTexturesOptions::deleteTexture(OVSurfaceTextureImageView& well)
 {
+    // A slot naming a file that is missing shows nothing, and is emptied all the same.
     const ZTGLObject* shown = object();
-    if (shown && shown->GetPathNameOfFaceOfTexture(well.faceIndex(), well.texIndex()).isEmpty())
+    const TextureSlot* slot = shown ? shown->slot(well.faceIndex(), well.texIndex()) : nullptr;
+    if (shown && (!slot || slot->path.isEmpty()))
         return;
     const std::vector<ZTSprite*> sprites = TextureOptionsEdits::targets();
     OVUndoBracket bracket(gUndoObj, sprites, Tag::kAllFaces);

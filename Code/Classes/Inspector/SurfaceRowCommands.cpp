@@ -121,7 +121,9 @@ void SurfaceRowCommands::DeleteTexture(int face, int unit, const std::vector<int
         if (!object)
             continue;
         for (int f : faces) {
-            if (!object->CanMapFace(f) || object->GetPathNameOfFaceOfTexture(f, unit).isEmpty())
+            // A slot naming a file that is missing shows nothing, and is emptied all the same.
+            const TextureSlot* slot = object->slot(f, unit);
+            if (!object->CanMapFace(f) || !slot || slot->path.isEmpty())
                 continue;
             object->SetTexPathFaceIndexTexIndex(QString(), f, unit);
             bracket.count();
