@@ -152,7 +152,8 @@ TEST_F(DocumentMediaCacheTest, AMissingFileThatComesOrChangesIsTriedAgain)
     };
     cache.setImageTextureMaker(
         [&](unsigned, const QString& path) { return madeWhenWhole(path, MediaTexture::kImage); });
-    cache.setMovieTextureMaker([&](const QString& path, bool) { return madeWhenWhole(path, MediaTexture::kMovie); });
+    cache.setMovieTextureMaker(
+        [&](const QString& path, bool) { return madeWhenWhole(path, MediaTexture::kMovie); });
     const auto write = [](const QString& path, const QByteArray& bytes) {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -184,7 +185,8 @@ TEST_F(DocumentMediaCacheTest, AMissingFileThatComesOrChangesIsTriedAgain)
         ASSERT_NE(shown, nullptr) << "written anew";
         EXPECT_FALSE(cache.isMissingMedia(test.path));
         EXPECT_TRUE(cache.takeMissingMedia().isEmpty()) << "what shows is not reported";
-        (test.path == picture ? cache.AllImagesArrayDeleteImage(shown) : cache.AllMoviesArrayDeleteMovie(shown));
+        (test.path == picture ? cache.AllImagesArrayDeleteImage(shown)
+                              : cache.AllMoviesArrayDeleteMovie(shown));
     }
     EXPECT_EQ(alive, 0);
 }

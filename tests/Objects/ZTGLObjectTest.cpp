@@ -794,16 +794,17 @@ TEST_F(SceneObjectTest, EveryMovieStartIsStoppedOnceWhateverTheSlotGoesThrough)
         std::function<void(ZTGLObject&)> edit;
     };
     const Case cases[] = {
-        {"switched on again", [](ZTGLObject& o) { o.SetTextureParameterOfFaceOfTextureToValue(2009, 0, 1, 1); }},
+        {"switched on again",
+         [](ZTGLObject& o) { o.SetTextureParameterOfFaceOfTextureToValue(ZTGLObject::kTagTexOn, 0, 1, 1); }},
         {"switched off twice",
          [](ZTGLObject& o) {
-             o.SetTextureParameterOfFaceOfTextureToValue(2009, 0, 1, 0);
-             o.SetTextureParameterOfFaceOfTextureToValue(2009, 0, 1, 0);
+             o.SetTextureParameterOfFaceOfTextureToValue(ZTGLObject::kTagTexOn, 0, 1, 0);
+             o.SetTextureParameterOfFaceOfTextureToValue(ZTGLObject::kTagTexOn, 0, 1, 0);
          }},
         {"switched off and on",
          [](ZTGLObject& o) {
-             o.SetTextureParameterOfFaceOfTextureToValue(2009, 0, 1, 0);
-             o.SetTextureParameterOfFaceOfTextureToValue(2009, 0, 1, 1);
+             o.SetTextureParameterOfFaceOfTextureToValue(ZTGLObject::kTagTexOn, 0, 1, 0);
+             o.SetTextureParameterOfFaceOfTextureToValue(ZTGLObject::kTagTexOn, 0, 1, 1);
          }},
         {"emptied", [](ZTGLObject& o) { o.SetTexPathFaceIndexTexIndex(QString(), 0, 1); }},
         {"given another movie", [](ZTGLObject& o) { o.SetTexPathFaceIndexTexIndex("other.mov", 0, 1); }},
