@@ -29,6 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QSet>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTemporaryDir>
@@ -238,6 +239,77 @@ TEST_F(TextureOptionsGLTest, DeletingAUnitLeavesItOnAndEmptyInOneStep)
     window().deleteTexture(*window().rowController(2)->well(1));
     EXPECT_TRUE(object(0)->slot(2, 1)->path.isEmpty());
     EXPECT_EQ(undoName(), "Delete Texture");
+}
+
+// A document's path leading out of its folder is refused; a path the user types from the root is a file the
+// user chose, as in the media options, and the export swaps that movie in.
+TEST_F(TextureOptionsGLTest, AHighResolutionMovieTypedFromTheRootIsUsedByTheExport)
+{
+    struct Chosen
+    {
+        QSet<QString> paths;
+    } chosen;
+    class GuardedFolder : public FolderObjectServices
+    {
+    public:
+        GuardedFolder(ZTSprites& tree, const QString& folder, const Chosen& chosen)
+            : FolderObjectServices(tree, folder), mFolder(folder), mChosen(chosen)
+        {
+        }
+        QString GetAbsolutePathName(const QString& path) const override
+        {
+            const QString absolute = FolderObjectServices::GetAbsolutePathName(path);
+            return absolute.startsWith(mFolder + "/") || mChosen.paths.contains(absolute) ? absolute
+                                                                                          : QString();
+        }
+        bool isFileMovie(const QString& path) const override { return WhichFileKind(path) == kMovieFile; }
+
+    private:
+        QString mFolder;
+        const Chosen& mChosen;
+    } guarded(*tree, temporary.path(), chosen);
+    class ChoosingDrops : public KeepingDropServices
+    {
+    public:
+        ChoosingDrops(const FolderObjectServices& files, Chosen& chosen)
+            : KeepingDropServices(files), mChosen(chosen)
+        {
+        }
+        QString GetChosenAbsolutePathName(const QString& path) const override
+        {
+            mChosen.paths.insert(path);
+            return path;
+        }
+
+    private:
+        Chosen& mChosen;
+    } choosing(guarded, chosen);
+    ObjectServices::install(&guarded);
+    StageDropServices::install(&choosing);
+
+    QTemporaryDir elsewhere;
+    MediaFixtures::makeMovie(temporary.path(), "clip.mov", QSize(64, 48), 5, 1.0, 5, false);
+    const QString hd =
+        MediaFixtures::makeMovie(elsewhere.path(), "clip-hd.mov", QSize(128, 96), 5, 1.0, 5, false);
+    select({{0}});
+    object(0)->SetTexPathFaceIndexTexIndex("clip.mov", 2, 1);
+    ASSERT_NE(object(0)->GetMovieObj(2), nullptr);
+    window().OpenTexturesOptionsWindowAndSelectFace(2, 1);
+    QLineEdit* field = window().movieHRPath();
+    ASSERT_TRUE(field->isEnabled());
+    field->setFocus();
+    QTest::keyClicks(field, hd);
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(object(0)->GetHRMoviePathNameOfFaceOfTexture(2, 1), hd);
+    EXPECT_EQ(undoName(), "Set Texture Parameters");
+
+    object(0)->ChangeLRMoviesToHRMovies();
+    ASSERT_NE(object(0)->GetMovieObj(2), nullptr);
+    EXPECT_EQ(object(0)->GetMovieObj(2)->texMediaPath(), hd);
+    object(0)->ChangeHRMoviesToLRMovies();
+    EXPECT_EQ(object(0)->GetMovieObj(2)->texMediaPath(), "clip.mov");
+    StageDropServices::install(drops.get());
+    ObjectServices::install(files.get());
 }
 
 TEST_F(TextureOptionsGLTest, PastedDataOnAWellIsNamedAfterItsKindAndEditsThatUnit)

@@ -15,6 +15,7 @@
 #include "Objects/ZTGLObject.h"
 #include "Platform/Text/VisibleText.h"
 #include "Platform/Undo/UndoManager.h"
+#include "Stage/StageDropServices.h"
 #include "Stage/StaticLightColorWell.h"
 
 #include <QCheckBox>
@@ -565,8 +566,13 @@ void OVTexturesOptions::commitHRMoviePath()
     mHRPathAtEditStart = QString();
     const std::vector<ZTSprite*> sprites = TextureOptionsEdits::targets();
     OVUndoBracket bracket(gUndoObj, sprites, Tag::kAllFaces);
-    const int changedFaces = TextureOptionsEdits::SetValueToSprite(TextureOptionsEdits::kHRMoviePath, 0.0f,
-                                                                   mMovieHRPath->text(), choice());
+    // A path typed from the root is the user's choice of a file, as in the media options: the export may
+    // then open it though it lies outside the document folder, where a path the document gave is refused.
+    QString path = mMovieHRPath->text();
+    if (path.startsWith(QLatin1Char('/')))
+        path = StageDropServices::current().GetChosenAbsolutePathName(path);
+    const int changedFaces =
+        TextureOptionsEdits::SetValueToSprite(TextureOptionsEdits::kHRMoviePath, 0.0f, path, choice());
     bracket.commit(changedFaces > 0 ? tr("Set Texture Parameters") : QString());
     changed();
 }
