@@ -871,6 +871,24 @@ TEST_F(SceneObjectTest, AnObjectLetGoOfWhileItsMoviesPlayStopsThem)
     EXPECT_EQ(movie->stops, 4);
 }
 
+// A composition's frames stand upright and a picture's are read top row first: each slot keeps its own way
+// up when its map changes, whatever medium another face of the object took last.
+TEST_F(SceneObjectTest, EachSlotKeepsItsOwnWayUpWhateverOtherSlotsShow)
+{
+    FakeSprite sprite("a");
+    ZTGLObject& object = make(sprite, facesDict(2));
+    object.SetTexPathFaceIndexTexIndex("a.png", 0, 0);
+    object.SetTexPathFaceIndexTexIndex("anim.qtz", 1, 1);
+    const QRectF quarter(0.25, 0.25, 0.5, 0.5);
+    object.SetTexRectFaceIndexTexIndex(quarter, 0, 0);
+    EXPECT_FLOAT_EQ(object.slot(0, 0)->textureScale[1], -2.0f) << "a picture";
+    EXPECT_FLOAT_EQ(object.slot(0, 0)->textureOffset[1], -0.75f);
+    object.SetTexPathFaceIndexTexIndex("b.png", 1, 0);
+    object.SetTexRectFaceIndexTexIndex(quarter, 1, 1);
+    EXPECT_FLOAT_EQ(object.slot(1, 1)->textureScale[1], 2.0f) << "a composition";
+    EXPECT_FLOAT_EQ(object.slot(1, 1)->textureOffset[1], -0.25f);
+}
+
 // A high-resolution movie that cannot be opened leaves the export the movie the face shows, and the face
 // keeps it after the export: an emptied slot's movie would be no longer in use, and a save would delete it.
 TEST_F(SceneObjectTest, AHighResolutionMovieThatCannotOpenKeepsTheMovieShown)

@@ -73,6 +73,7 @@ public:
     void StopMedia() override { ++stops; }
     void SetStartAt(float seconds) override { startAt = seconds; }
     float mStartAt() const override { return startAt; }
+    bool isComposition() const override { return mPath.endsWith(".qtz"); }
     void SetAutoRepeat(bool repeat) override { autoRepeat = repeat; }
     void SetDontRestartWhenLoop(bool dontRestart) override { dontRestartWhenLoop = dontRestart; }
 

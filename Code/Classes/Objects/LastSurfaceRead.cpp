@@ -3,14 +3,13 @@
 #include "Objects/MediaTexture.h"
 #include "Objects/SameFloatBits.h"
 
-LastSurfaceRead::LastSurfaceRead(const Dict& surface, int face, const FaceRecord& start, bool quartz)
-    : mSurface(&surface), mFace(face), mStart(start), mQuartzBefore(quartz)
+LastSurfaceRead::LastSurfaceRead(const Dict& surface, int face, const FaceRecord& start)
+    : mSurface(&surface), mFace(face), mStart(start)
 {
 }
 
-void LastSurfaceRead::finish(const FaceRecord& result, bool quartzAfter)
+void LastSurfaceRead::finish(const FaceRecord& result)
 {
-    mQuartzAfter = quartzAfter;
     mTakeable = showsMediaOfItsPaths(result);
 }
 
@@ -39,9 +38,9 @@ bool LastSurfaceRead::showsMediaOfItsPaths(const FaceRecord& result) const
 
 // The start is compared whole but for the name, which the read leaves: the slots field for field (the
 // faces of one object mostly hold one copy of them), the rest bit for bit.
-bool LastSurfaceRead::repeats(const Dict& surface, const FaceRecord& start, bool quartz) const
+bool LastSurfaceRead::repeats(const Dict& surface, const FaceRecord& start) const
 {
-    return mTakeable && &surface == mSurface && quartz == mQuartzBefore &&
+    return mTakeable && &surface == mSurface &&
            (start.slots.sharesWith(mStart.slots) || start.slots.holdsAlike(mStart.slots)) &&
            start.savesAlike(mStart) && sameFloatBits(&start.glEmission.r, &mStart.glEmission.r, 4) &&
            start.mappedUnits == mStart.mappedUnits;

@@ -11,19 +11,17 @@
 class LastSurfaceRead
 {
 public:
-    // Before `face` reads `surface`; `quartz` is whether the object takes its last medium as a composition.
-    LastSurfaceRead(const Dict& surface, int face, const FaceRecord& start, bool quartz);
+    // Before `face` reads `surface`.
+    LastSurfaceRead(const Dict& surface, int face, const FaceRecord& start);
     // Once the face is read: `result` is the face.
-    void finish(const FaceRecord& result, bool quartzAfter);
+    void finish(const FaceRecord& result);
 
-    // Whether a face that now is `start`, the object's composition state `quartz`, would read `surface` as
-    // the last face did, and its result may be taken: the media it shows are plain images that its paths
-    // give, and no high-resolution movie is named.
-    bool repeats(const Dict& surface, const FaceRecord& start, bool quartz) const;
+    // Whether a face that now is `start` would read `surface` as the last face did, and its result may be
+    // taken: the media it shows are plain images that its paths give, and no high-resolution movie is named.
+    bool repeats(const Dict& surface, const FaceRecord& start) const;
     // Whether its result may be taken at all: repeats() answers false for every face when not.
     bool takeable() const { return mTakeable; }
     int face() const { return mFace; }
-    bool quartzAfter() const { return mQuartzAfter; }
 
 private:
     bool showsMediaOfItsPaths(const FaceRecord& result) const;
@@ -31,7 +29,5 @@ private:
     const Dict* mSurface;
     int mFace;
     FaceRecord mStart;
-    bool mQuartzBefore;
-    bool mQuartzAfter = false;
     bool mTakeable = false;
 };

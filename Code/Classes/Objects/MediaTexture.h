@@ -35,6 +35,8 @@ public:
     virtual float texRatioWidth() const = 0;
     virtual float texRatioHeight() const = 0;
     virtual QImage thumbnail() const { return QImage(); }
+    // Whether its frames are drawn upright (a composition's); pictures and movies are read top row first.
+    virtual bool isComposition() const { return false; }
     // Whether the texture shows a picture once drawn (a sound-only movie has none).
     virtual bool hasPicture() const { return texBind() != 0; }
     // Whether every texel drawn has alpha 1, so a face showing it need not blend. False for anything that

@@ -24,14 +24,13 @@ SharedSurfaceReads::~SharedSurfaceReads()
 }
 
 // The dictionary is compared by address: the read it remembers holds it, so no other one stands there.
-const SharedSurfaceReads::Answer* SharedSurfaceReads::find(const Dict& surface, const FaceRecord& start,
-                                                           bool quartz)
+const SharedSurfaceReads::Answer* SharedSurfaceReads::find(const Dict& surface, const FaceRecord& start)
 {
     SharedSurfaceReads* scope = gSharedSurfaceReads;
     if (!scope)
         return nullptr;
     for (Answer& answer : scope->mAnswers) {
-        if (answer.version == gCurrentObjectVersion && answer.read.repeats(surface, start, quartz)) {
+        if (answer.version == gCurrentObjectVersion && answer.read.repeats(surface, start)) {
             answer.lastUse = ++scope->mUses;
             return &answer;
         }

@@ -33,9 +33,9 @@ public:
         uint64_t lastUse;
     };
 
-    // The read of `surface` at the current object version by a face that started as `start` does, with
-    // the object's composition state `quartz`; null without a scope in force or such a read.
-    static const Answer* find(const Dict& surface, const FaceRecord& start, bool quartz);
+    // The read of `surface` at the current object version by a face that started as `start` does; null
+    // without a scope in force or such a read.
+    static const Answer* find(const Dict& surface, const FaceRecord& start);
     // Remembers `read` of the dictionary `surface` holds, which ended as `result`, when it may be taken.
     static void remember(const Value& surface, const LastSurfaceRead& read, const FaceRecord& result);
 

@@ -61,10 +61,11 @@ int TextureSlot::textureKind() const
     return texture ? texture->texKind() : 0;
 }
 
-void TextureSlot::computeTextureCoordinates(bool quartzComposition)
+void TextureSlot::computeTextureCoordinates()
 {
     if (!texture)
         return;
+    const bool quartzComposition = texture->isComposition();
     const QRectF wholeFace(0.0, 0.0, 1.0, 1.0);
     // Outside a partial map the face colour shows, which is the border colour.
     if (fillMode != 2 && mapRect != wholeFace && wrap == GL_CLAMP_TO_EDGE)

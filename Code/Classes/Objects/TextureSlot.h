@@ -56,7 +56,7 @@ struct TextureSlot
     int textureKind() const;
     // Texture offset, scale and wrap from the map rect and the texture (nothing without a texture).
     // A composition's frames stand upright, so its y axis is not flipped.
-    void computeTextureCoordinates(bool quartzComposition);
+    void computeTextureCoordinates();
     // The start a TextureDict records: the texture's own when the slot holds one.
     float effectiveMovieStart() const;
     // The keys of a TextureDict in their sorted order, the order its values are written in (textureDict(),

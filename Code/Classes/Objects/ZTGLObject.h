@@ -469,7 +469,6 @@ protected:
     unsigned mShadeModel = 0;
     QList<int> m3DParametersArray;
     double mBoundingBoxModelViewMatrix[16] = {};
-    bool mQuartzComposition = false;
     int mDetectClickedFaceFlag = 0;
     int mSelectedFace = -1;
     int mSelectedTexture = -1;
@@ -530,7 +529,7 @@ private:
     bool repeatSharedSurfaceRead(const Dict& surface, int face);
     // Makes the face `result` but for its name, with its own uses of the images `result` shows; false when
     // their paths no longer give them, and nothing is changed.
-    bool takeSurfaceRead(const FaceRecord& result, bool quartzAfter, int face);
+    bool takeSurfaceRead(const FaceRecord& result, int face);
     // One more use of each medium the face shows, taken again by its path; false, with none taken, when a
     // medium is not a plain image that its path gives.
     bool takeUsesOfShownImages(const FaceRecord& record);

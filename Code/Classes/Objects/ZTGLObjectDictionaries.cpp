@@ -267,11 +267,11 @@ bool ZTGLObject::SetSurfacesArray(const ValueArray& surfaces)
         if (last && repeatSurfaceRead(*last, surface, f))
             continue;
         // A read another object made is the last read too: the faces after it take it from this object.
-        last.emplace(surface, f, mFaces[f], mQuartzComposition);
+        last.emplace(surface, f, mFaces[f]);
         const bool readBefore = repeatSharedSurfaceRead(surface, f);
         if (!readBefore)
             readSurfaceDict(surface, f);
-        last->finish(mFaces[f], mQuartzComposition);
+        last->finish(mFaces[f]);
         if (!readBefore)
             SharedSurfaceReads::remember(entry, *last, mFaces[f]);
     }
@@ -362,31 +362,19 @@ void ZTGLObject::SetSurfacesWithOldDict(const Dict& castDict)
 }
 
 // The media named by the old keys are loaded once all keys are read. A slot that shows what its face started
-// with (the reflection map) keeps it: taking the same picture again would change nothing but the kind of the
-// last medium set, which is then set as taking it would.
+// with (the reflection map) keeps it: taking the same picture again would change nothing.
 void ZTGLObject::loadStoredMedia()
 {
-    int keptFace = -1;
-    int keptUnit = -1;
     for (int f = 0; f < mTotSurfaces; ++f) {
         for (int k = 0; k < mFaces[f].slots.heldCount(); ++k) {
             const TextureSlot& texSlot = std::as_const(mFaces[f].slots)[k];
-            if (texSlot.path.isEmpty())
-                continue;
-            keptFace = showsStartingMedia(texSlot, k) ? f : -1;
-            keptUnit = k;
-            if (keptFace >= 0)
+            if (texSlot.path.isEmpty() || showsStartingMedia(texSlot, k))
                 continue;
             const QString path = texSlot.path;
             SetTexPathFaceIndexTexIndex(path, f, k);
             applyStoredMovieSettings(f, k);
         }
         MakeTexUnitMappedIndexesOfFace(f);
-    }
-    if (keptFace >= 0) {
-        const ObjectServices& services = ObjectServices::current();
-        const QString& path = std::as_const(mFaces[keptFace].slots)[keptUnit].path;
-        mQuartzComposition = services.isFileQuartz(services.GetAbsolutePathName(path));
     }
 }
 

@@ -86,11 +86,10 @@ void ZTGLObject::makeFace(int f, const ValueArray& faceNames)
         makeDefaultSlot(f, k);
 }
 
-// Every face after the first starts as the first did: a face is made from nothing the object holds (its
-// reflection map sets the media kind its texture coordinates follow before they are computed), so an object
-// of many faces, or a document of thousands of objects, makes one of them. Lists are not built while the
-// object is made, the copies share the starting slots until one of them changes its own, and each face still
-// takes its own use of the media they show (the reflection map).
+// Every face after the first starts as the first did: a face is made from nothing the object holds, so an
+// object of many faces, or a document of thousands of objects, makes one of them. Lists are not built while
+// the object is made, the copies share the starting slots until one of them changes its own, and each face
+// still takes its own use of the media they show (the reflection map).
 bool ZTGLObject::copyStartingFace(int f, int from, const ValueArray& faceNames)
 {
     if (gEndMakeObject || !takeUsesOfShownImages(mFaces[from]))
@@ -133,26 +132,23 @@ bool ZTGLObject::takeUsesOfImagesAtTheirPaths(const FaceRecord& source)
     return taken;
 }
 
-// The lists are not built while the object is made, so the read changes nothing else the face does not
-// hold but the media kind the object's texture coordinates follow.
+// The lists are not built while the object is made, so the read changes nothing the face does not hold.
 bool ZTGLObject::repeatSurfaceRead(const LastSurfaceRead& last, const Dict& surface, int f)
 {
-    return !gEndMakeObject && last.repeats(surface, mFaces[f], mQuartzComposition) &&
-           takeSurfaceRead(mFaces[last.face()], last.quartzAfter(), f);
+    return !gEndMakeObject && last.repeats(surface, mFaces[f]) && takeSurfaceRead(mFaces[last.face()], f);
 }
 
 bool ZTGLObject::repeatSharedSurfaceRead(const Dict& surface, int f)
 {
     if (gEndMakeObject)
         return false;
-    const SharedSurfaceReads::Answer* answer =
-        SharedSurfaceReads::find(surface, mFaces[f], mQuartzComposition);
-    return answer && takeSurfaceRead(answer->result, answer->read.quartzAfter(), f);
+    const SharedSurfaceReads::Answer* answer = SharedSurfaceReads::find(surface, mFaces[f]);
+    return answer && takeSurfaceRead(answer->result, f);
 }
 
 // The new uses are taken before the face lets go of the ones it started with, so that no shared medium is
 // dropped and loaded again.
-bool ZTGLObject::takeSurfaceRead(const FaceRecord& result, bool quartzAfter, int f)
+bool ZTGLObject::takeSurfaceRead(const FaceRecord& result, int f)
 {
     if (!takeUsesOfImagesAtTheirPaths(result))
         return false;
@@ -162,7 +158,6 @@ bool ZTGLObject::takeSurfaceRead(const FaceRecord& result, bool quartzAfter, int
     QString name = std::move(record.name);
     record = result;
     record.name = std::move(name);
-    mQuartzComposition = quartzAfter;
     return true;
 }
 

@@ -37,7 +37,6 @@ bool ZTGLObject::assignMedia(const QString& requestedPath, int f, int k)
         const int kind = services.WhichFileKind(absolutePath);
         if (kind != ObjectServices::kImageFile && kind != ObjectServices::kMovieFile)
             return false;
-        mQuartzComposition = services.isFileQuartz(absolutePath);
         replaceMedia(f, k, path, kind);
     } else {
         EmptyTextureOfFace(k, f);
@@ -127,7 +126,7 @@ void ZTGLObject::replaceHRMoviePath(TextureSlot& texSlot, const QString& path)
 void ZTGLObject::SetTexUVOfFace(int k, int f)
 {
     if (TextureSlot* texSlot = mutableSlot(f, k))
-        texSlot->computeTextureCoordinates(mQuartzComposition);
+        texSlot->computeTextureCoordinates();
 }
 
 void ZTGLObject::MakeTexUnitMappedIndexesOfFace(int f)

@@ -24,6 +24,7 @@ public:
     // False for an empty path, a file that is no composition, no current context, or no renderer (logged).
     bool initWithCompositionPath(const QString& path);
     void updateMovieTexture() override;
+    bool isComposition() const override { return true; }
     // Compositions have no length of their own.
     float mMediaDuration() const { return 800.0f; }
     void MakeThumbnail();
