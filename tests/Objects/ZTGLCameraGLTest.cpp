@@ -122,6 +122,63 @@ TEST_F(ZTGLCameraGLTest, ASceneSeenThroughACameraSprite)
     EXPECT_EQ(image.pixel(3 * kSize / 4, kSize / 2), qRgb(0, 0, 0));
 }
 
+// A large red square seen through the camera at values where the look-at or the perspective has no
+// direction, no side or no opening: the square still fills the view (the right half for a square on the
+// positive x side), neither flattened to a line, lost nor mirrored.
+TEST_F(ZTGLCameraGLTest, DegenerateEyeTargetUpAndLensStillShowTheScene)
+{
+    struct Case
+    {
+        const char* name;
+        float eye[3];
+        float target[3];
+        float lens;
+        bool squareOnFloor; // in the plane y = 0, else in z = 0
+        bool rightHalfOnly;
+    };
+    const Case cases[] = {
+        {"looking straight down", {0, 500, 0}, {0, 0, 0}, 45, true, false},
+        {"looking straight up", {0, -500, 0}, {0, 0, 0}, 45, true, false},
+        {"eye on the target", {0, 0, 500}, {0, 0, 500}, 45, false, false},
+        {"lens 0", {0, 0, 500}, {0, 0, 0}, 0, false, false},
+        {"lens 180", {0, 0, 500}, {0, 0, 0}, 180, false, false},
+        {"negative lens", {0, 0, 500}, {0, 0, 0}, -45, false, true},
+        {"lens beyond 180", {0, 0, 500}, {0, 0, 0}, 270, false, true},
+    };
+    const float big = 1e5f;
+    for (const Case& c : cases) {
+        for (int i = 0; i < 3; ++i) {
+            sprite.setConstant(17 + i, c.eye[i]);
+            sprite.setConstant(20 + i, c.target[i]);
+        }
+        sprite.setConstant(23, c.lens);
+        const auto camera = makeCamera(Dict{});
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        camera->PlaceObjectWithSpriteCodeAndTime(&sprite.mParametersCode(), 0);
+        glDisable(GL_LIGHTING);
+        glDisable(GL_CULL_FACE);
+        glColor3f(1, 0, 0);
+        const float left = c.rightHalfOnly ? 0.0f : -big;
+        glBegin(GL_QUADS);
+        const float corners[4][2] = {{left, -big}, {big, -big}, {big, big}, {left, big}};
+        for (const auto& [a, b] : corners)
+            c.squareOnFloor ? glVertex3f(a, 0, b) : glVertex3f(a, b, 0);
+        glEnd();
+        glFinish();
+        const QImage image = gl.readPixels();
+        EXPECT_EQ(image.pixel(3 * kSize / 4, kSize / 4), qRgb(255, 0, 0)) << c.name;
+        EXPECT_EQ(image.pixel(3 * kSize / 4, 3 * kSize / 4), qRgb(255, 0, 0)) << c.name;
+        const QRgb leftHalf = c.rightHalfOnly ? qRgb(0, 0, 0) : qRgb(255, 0, 0);
+        EXPECT_EQ(image.pixel(kSize / 4, kSize / 4), leftHalf) << c.name;
+        EXPECT_EQ(image.pixel(kSize / 4, 3 * kSize / 4), leftHalf) << c.name;
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << c.name;
+        glMatrixMode(GL_MODELVIEW);
+        glPushMatrix();
+        gActiveCameraObjectID = 0;
+    }
+}
+
 TEST_F(ZTGLCameraGLTest, APlacedLightObjectSetsItsOwnOpenGLLight)
 {
     OpenGLLightAllocator::shared().SetStaticLightCount(2);

@@ -1,5 +1,6 @@
 #include "Objects/CameraRecord.h"
 
+#include <algorithm>
 #include <cmath>
 
 void CameraRecord::direction(float* out) const
@@ -41,4 +42,9 @@ void CameraRecord::updateAnglesFromPoints()
     di = std::sqrt(dx * dx + dy * dy + dz * dz);
     th = std::atan2(dz, dx);
     ph = std::atan2(dy, std::sqrt(dx * dx + dz * dz));
+}
+
+float CameraRecord::perspectiveLens() const
+{
+    return std::isfinite(fo) ? std::clamp(fo, kMinimumLens, kMaximumLens) : CameraRecord().fo;
 }

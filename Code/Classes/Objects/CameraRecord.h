@@ -12,6 +12,10 @@ struct CameraRecord
     // The orthographic zoom never reaches 0: 0 would be absorbing and divides the projection by zero.
     static constexpr float kMinimumZoom = 0.0001f;
     static constexpr float kMinimumDistance = 0.0001f;
+    // The widest and narrowest lenses a perspective projection can use: gluPerspective shows nothing at 0 and
+    // 180 degrees and mirrors the picture beyond them.
+    static constexpr float kMinimumLens = 0.1f;
+    static constexpr float kMaximumLens = 179.0f;
 
     float ex = 0, ey = 0, ez = 0;
     float tx = 0, ty = 0, tz = 0;
@@ -38,4 +42,6 @@ struct CameraRecord
     void setUpFromUpAngle();
     // di, th and ph from the eye and target.
     void updateAnglesFromPoints();
+    // fo as a perspective projection can take it: a lens curve may pass 0 or 180 degrees between its keys.
+    float perspectiveLens() const;
 };

@@ -48,6 +48,29 @@ float fractionOf(int pixels, double extent)
     return extent > 0 ? static_cast<float>(pixels / extent) : 0.0f;
 }
 
+// An eye on its target gives the look-at no direction, and an up vector along the view no side: either
+// flattens the whole picture. The eye then looks down the z axis, and an up vector along the view is laid
+// into the view's vertical plane (towards -z looking down, +z looking up), rolled as asked.
+void lookAt(const float* eye, const float* target, float roll)
+{
+    double center[3] = {target[0], target[1], target[2]};
+    double forward[3] = {center[0] - eye[0], center[1] - eye[1], center[2] - eye[2]};
+    double length = std::hypot(forward[0], forward[1], forward[2]);
+    if (length == 0.0 || !std::isfinite(length)) {
+        // A step the eye's own precision can tell.
+        length = std::max(1.0, std::hypot(double(eye[0]), double(eye[1]), double(eye[2])));
+        forward[0] = forward[1] = 0.0, forward[2] = -length;
+        center[0] = eye[0], center[1] = eye[1], center[2] = eye[2] - length;
+    }
+    const double up[3] = {std::sin(roll), std::cos(roll), 0.0};
+    const double side[3] = {forward[1] * up[2] - forward[2] * up[1], forward[2] * up[0] - forward[0] * up[2],
+                            forward[0] * up[1] - forward[1] * up[0]};
+    const bool upAlongView = std::hypot(side[0], side[1], side[2]) < 1e-5 * length;
+    const double upZ = forward[1] < 0.0 ? -std::cos(roll) : std::cos(roll);
+    gluLookAt(eye[0], eye[1], eye[2], center[0], center[1], center[2], up[0], upAlongView ? 0.0 : up[1],
+              upAlongView ? upZ : 0.0);
+}
+
 } // namespace
 
 ZTGLCamera::ZTGLCamera()
@@ -413,8 +436,8 @@ void ZTGLCamera::CameraTranslateXYZ(float x, float y, float)
 {
     const float s = mCamera.ho ? kNewCameraDistance * mCamera.zo : mCamera.di;
     if (s != 0.0f) {
-        const float f =
-            gMainStageViewHeight / (2.0f * std::tan(mCamera.fo / 2.0f * CameraRecord::kDegreesToRadians));
+        const float f = gMainStageViewHeight /
+                        (2.0f * std::tan(mCamera.perspectiveLens() / 2.0f * CameraRecord::kDegreesToRadians));
         // A view of no height, or a lens of 0, gives no scale: nothing can be panned.
         if (!std::isfinite(f) || f == 0.0f)
             return;
@@ -546,7 +569,8 @@ void ZTGLCamera::loadProjection()
             gluPickMatrix(gPickPoint.x(), gPickPoint.y(), 5, 5, viewport);
     }
     if (!mCamera.ho) {
-        gluPerspective(mCamera.fo, static_cast<double>(nWidth) / nHeight, gNearPlane, gFarPlane);
+        gluPerspective(mCamera.perspectiveLens(), static_cast<double>(nWidth) / nHeight, gNearPlane,
+                       gFarPlane);
         return;
     }
     const double zoom = std::max(mCamera.zo, CameraRecord::kMinimumZoom);
@@ -584,8 +608,7 @@ void ZTGLCamera::PlaceObjectAtSpriteTime(const SpriteValueTables* tables, int fr
         const float roll = mTimeParameters[kRoll] * CameraRecord::kDegreesToRadians;
         mCamera.ux = std::sin(roll);
         mCamera.uy = std::cos(roll);
-        gluLookAt(mEyePoint[0], mEyePoint[1], mEyePoint[2], mTargetPoint[0], mTargetPoint[1], mTargetPoint[2],
-                  mCamera.ux, mCamera.uy, 0);
+        lookAt(mEyePoint, mTargetPoint, roll);
         if (gActiveCameraObjectID == 0 && !isPicking() && gDrawGridOfCurrentView)
             gDrawGridOfCurrentView();
         if (gStaticLightsObj)
