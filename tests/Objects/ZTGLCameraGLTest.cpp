@@ -9,6 +9,8 @@
 
 #include <GL/gl.h>
 
+#include <limits>
+
 namespace {
 
 constexpr int kSize = 64;
@@ -177,6 +179,20 @@ TEST_F(ZTGLCameraGLTest, DegenerateEyeTargetUpAndLensStillShowTheScene)
         glPushMatrix();
         gActiveCameraObjectID = 0;
     }
+}
+
+// A document's viewport and border far beyond the view still take over the view, without an undefined
+// truncation or an OpenGL error.
+TEST_F(ZTGLCameraGLTest, AHugeViewportAndBorderFromADocumentAreDrawnBounded)
+{
+    gCurrDocStageSize = QSizeF(1, 1);
+    const auto camera = makeCamera(Dict{{"width", std::numeric_limits<int>::max()},
+                                        {"height", std::numeric_limits<int>::max()},
+                                        {"originX", std::numeric_limits<int>::min()},
+                                        {"border", 1e30}});
+    camera->PlaceObjectWithSpriteCodeAndTime(&sprite.mParametersCode(), 0);
+    EXPECT_EQ(gActiveCameraObjectID, camera->mCameraObjectID());
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 TEST_F(ZTGLCameraGLTest, APlacedLightObjectSetsItsOwnOpenGLLight)

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace {
@@ -133,6 +134,28 @@ TEST_F(ZTGLCameraTest, ViewportSettingsAreTruncatedAndKeptAsStageFractions)
     camera->GetViewPortOyWiHe(&ox, &oy, &wi, &he);
     EXPECT_EQ(wi, 1022);
     EXPECT_EQ(he, 768);
+}
+
+// Values typed or read beyond the int range are held at its ends, and the viewport of the view being drawn
+// at bounded pixels, instead of truncations that are undefined.
+TEST_F(ZTGLCameraTest, ViewportValuesBeyondTheIntRangeAreBounded)
+{
+    const auto camera = makeCamera();
+    camera->SetTimeParameterTo(ZTGLCamera::kTagOriginX, -1e30f);
+    camera->SetTimeParameterTo(ZTGLCamera::kTagWidth, 1e30f);
+    camera->SetTimeParameterTo(ZTGLCamera::kTagHeight, 3e9f);
+    EXPECT_EQ(camera->mCameraRecord().ox, std::numeric_limits<int>::min());
+    EXPECT_EQ(camera->mCameraRecord().wi, std::numeric_limits<int>::max());
+    EXPECT_EQ(camera->mCameraRecord().he, std::numeric_limits<int>::max());
+    gCurrDocStageSize = QSizeF(1, 1);
+    camera->SetTimeParameterTo(ZTGLCamera::kTagWidth, 2e9f);
+    gViewportWidth = 4096;
+    gViewportHeight = 4096;
+    int ox, oy, wi, he;
+    camera->GetViewPortOyWiHe(&ox, &oy, &wi, &he);
+    EXPECT_EQ(wi, 100000000);
+    EXPECT_GT(he, 0);
+    EXPECT_LT(ox, 0);
 }
 
 TEST_F(ZTGLCameraTest, AStageOfSizeZeroGivesNoFractionInsteadOfInfinity)

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 int gCameraObjectCounter = 0;
@@ -46,6 +47,23 @@ bool shiftKeyIsDown()
 float fractionOf(int pixels, double extent)
 {
     return extent > 0 ? static_cast<float>(pixels / extent) : 0.0f;
+}
+
+// A typed viewport value of any size as whole pixels: truncating beyond the int range is undefined.
+int truncatedToInt(float value)
+{
+    constexpr double kLowest = std::numeric_limits<int>::min();
+    constexpr double kHighest = std::numeric_limits<int>::max();
+    return std::isfinite(value) ? static_cast<int>(std::clamp(std::trunc(double(value)), kLowest, kHighest))
+                                : 0;
+}
+
+// Pixels of the view being drawn, from a stage fraction or a border of any size: far beyond any screen, yet
+// small enough that the viewport's origin plus its size or border stays an int.
+float boundedPixels(double pixels)
+{
+    constexpr double kLimit = 1e8;
+    return static_cast<float>(std::isfinite(pixels) ? std::clamp(pixels, -kLimit, kLimit) : 0.0);
 }
 
 // An eye on its target gives the look-at no direction, and an up vector along the view no side: either
@@ -295,19 +313,19 @@ void ZTGLCamera::SetTimeParameterTo(int tag, float value)
             CameraSetDistance(value);
         break;
     case kTagOriginX:
-        mCamera.ox = static_cast<int>(value);
+        mCamera.ox = truncatedToInt(value);
         pox = fractionOf(mCamera.ox, stageWidth);
         break;
     case kTagOriginY:
-        mCamera.oy = static_cast<int>(value);
+        mCamera.oy = truncatedToInt(value);
         poy = fractionOf(mCamera.oy, stageHeight);
         break;
     case kTagWidth:
-        mCamera.wi = static_cast<int>(value);
+        mCamera.wi = truncatedToInt(value);
         pwi = fractionOf(mCamera.wi, stageWidth);
         break;
     case kTagHeight:
-        mCamera.he = static_cast<int>(value);
+        mCamera.he = truncatedToInt(value);
         phe = fractionOf(mCamera.he, stageHeight);
         break;
     case kTagBorder:
@@ -371,10 +389,10 @@ void ZTGLCamera::GetViewPort(int* viewport) const
 
 void ZTGLCamera::GetViewPortOyWiHe(int* ox, int* oy, int* wi, int* he) const
 {
-    *ox = static_cast<int>(gViewportWidth * pox);
-    *oy = static_cast<int>(gViewportHeight * poy);
-    *wi = static_cast<int>(gViewportWidth * pwi);
-    *he = static_cast<int>(gViewportHeight * phe);
+    *ox = static_cast<int>(boundedPixels(double(gViewportWidth) * pox));
+    *oy = static_cast<int>(boundedPixels(double(gViewportHeight) * poy));
+    *wi = static_cast<int>(boundedPixels(double(gViewportWidth) * pwi));
+    *he = static_cast<int>(boundedPixels(double(gViewportHeight) * phe));
 }
 
 bool ZTGLCamera::IsMouseWithinViewPort(QPointF stagePoint) const
@@ -584,10 +602,10 @@ void ZTGLCamera::PlaceObjectAtSpriteTime(const SpriteValueTables* tables, int fr
 {
     if (!mCanDraw || !tables || (*tables)[kCamFade].valueAtFrame(frame) <= 0.0f)
         return;
-    nOriginX = gViewportWidth * pox;
-    nOriginY = gViewportHeight * poy;
-    nWidth = static_cast<int>(gViewportWidth * pwi);
-    nHeight = static_cast<int>(gViewportHeight * phe);
+    nOriginX = boundedPixels(double(gViewportWidth) * pox);
+    nOriginY = boundedPixels(double(gViewportHeight) * poy);
+    nWidth = static_cast<int>(boundedPixels(double(gViewportWidth) * pwi));
+    nHeight = static_cast<int>(boundedPixels(double(gViewportHeight) * phe));
     // A viewport without area has no aspect ratio and shows nothing: the camera leaves the view as it is,
     // but its script still runs.
     const bool hasArea = nWidth > 0 && nHeight > 0;
@@ -661,7 +679,7 @@ void ZTGLCamera::DrawBorder()
 {
     glDisable(GL_LIGHTING);
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-    const float b = std::max(0.0f, mBorderWidth);
+    const float b = boundedPixels(std::max(0.0f, mBorderWidth));
     const int bi = static_cast<int>(b);
     glViewport(gViewportX + static_cast<int>(nOriginX) - bi, gViewportY + static_cast<int>(nOriginY) - bi,
                nWidth + 2 * bi, nHeight + 2 * bi);
