@@ -216,6 +216,33 @@ TEST_F(StageMouseGLTest, ACameraIconDragEndsOnAReleaseOutsideTheView)
     EXPECT_FLOAT_EQ(camera->GetTimeParameter(17), movedX) << "nothing follows the mouse after the release";
 }
 
+// Away from its sprite's span a camera shows no icons, and where its eye icon was a press is the stage's:
+// the invisible icon neither takes the click nor moves the camera.
+TEST_F(StageMouseGLTest, ACameraAwayFromItsSpanTakesNoClickOnItsHiddenIcon)
+{
+    load({});
+    ASSERT_NE(tree->AddNewDataToSelection(NewObjectDefaults::ItemDictOfKind(kCastKindCamera, 0, 50)),
+              nullptr);
+    undoManager.removeAllActions();
+    ZTSprite* camera = sprite({0});
+    selectOnly({camera});
+    useCamera(4, 0.1f);
+    gPlayBackTime = 0;
+    ASSERT_TRUE(view()->SetSelfContextAndViewport());
+    view()->DrawGLView();
+    gPlayBackTime = 60;
+    view()->DrawGLView();
+    const QPointF eye = front(0, -928, 0.1f);
+    send(QEvent::MouseButtonPress, eye, Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseMove, eye + QPointF(20, 0), Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, eye + QPointF(20, 0), Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(undoRecord.memorized, 0);
+    EXPECT_TRUE(undoRecord.registered.isEmpty());
+    gPlayBackTime = 10;
+    EXPECT_FLOAT_EQ(camera->GetTimeParameter(17), 0.0f);
+    EXPECT_FLOAT_EQ(camera->GetTimeParameter(19), 928.0f);
+}
+
 // The camera whose icon is dragged taken away (Delete) ends the drag: the rest of it and the release read
 // nothing of the camera, and its snapshot closes unrecorded.
 TEST_F(StageMouseGLTest, ACameraTakenAwayWhileItsIconIsDraggedEndsTheDrag)

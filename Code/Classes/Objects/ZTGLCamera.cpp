@@ -714,9 +714,9 @@ void ZTGLCamera::DrawBorder()
 
 // ---- Icons ----
 
-bool ZTGLCamera::isInSpriteSpan() const
+bool ZTGLCamera::IconsShown() const
 {
-    if (!mSprite)
+    if (gCurrentCamera == 8 || !mSprite)
         return false;
     const int start = static_cast<int>(mSprite->start());
     return start <= gPlayBackTime &&
@@ -759,7 +759,7 @@ void ZTGLCamera::drawIcon(const StageIcon& icon, const double* window, float z, 
 
 void ZTGLCamera::DrawIcons()
 {
-    if (gCurrentCamera == 8 || !isInSpriteSpan())
+    if (!IconsShown())
         return;
     ProjectToWindow(mEyePoint, mEyeScreenCoords);
     ProjectToWindow(mTargetPoint, mTarScreenCoords);

@@ -128,6 +128,9 @@ public:
     // ---- Stage icons (the drags are StageIconDrag gestures) ----
 
     void DrawIcons();
+    // Whether the view shows the icons: not while it looks through the camera sprites, nor away from the
+    // sprite's span. Icons not shown take no clicks.
+    bool IconsShown() const;
     // Whether the stage point lies on the icon, with the working view's matrices of its last frame.
     bool ClickedOnEyeIcon(QPointF point, const double* modelview, const double* projection,
                           const int* viewport) const;
@@ -145,7 +148,6 @@ private:
     void aimedLinkChanged(AimedLinkPair::End end, ObjectSprite* sprite);
     bool isPicking() const;
     void loadProjection();
-    bool isInSpriteSpan() const;
     void drawIcon(const StageIcon& icon, const double* window, float z, int markParameter);
 
     AimedLinkPair mAimedLinks;

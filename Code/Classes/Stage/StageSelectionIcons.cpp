@@ -103,7 +103,7 @@ std::optional<StageSelectionIcons::IconHit> StageSelectionIcons::HitIcon(ZTGLVie
     };
     std::vector<Candidate> candidates;
     if (auto* camera = dynamic_cast<ZTGLCamera*>(object)) {
-        if (gCurrentCamera == 8)
+        if (!camera->IconsShown())
             return std::nullopt;
         candidates = {{StageIconDrag::Handle::CameraEye, camera->mEye(), &gCameraStageIcons[0], m.modelview,
                        m.projection, m.viewport},
