@@ -86,6 +86,33 @@ TEST_F(CameraLightPaneGLTest, CameraSwitchesNameOneCameraAndDoNothingForALight)
     EXPECT_EQ(cameraAt(0)->GetBorderColor(), (RGBAColor{1, 0, 0, 1}));
 }
 
+// A locked camera selected with others keeps its settings, as it keeps its values and links.
+TEST_F(CameraLightPaneGLTest, ALockedCameraOfTheSelectionKeepsItsSettings)
+{
+    load({camera("cam"), camera("locked")});
+    node({1})->sprite()->SetLocked(true);
+    select({{0}, {1}});
+    ASSERT_EQ(gSpritesSelectedSprite, node({0})->sprite());
+    commands().ChooseCameraSwitch(Tag::kCameraOrtho, true);
+    EXPECT_EQ(undoName(), "Set Camera Ortho");
+    commands().ChooseCameraSwitch(Tag::kCameraDepth, false);
+    commands().ChooseCameraSwitch(Tag::kCameraClearDepthBuffer, true);
+    commands().ChooseCameraBorderColor({1, 0, 0, 1});
+    EXPECT_EQ(undoName(), "Set Camera Border Color");
+    EXPECT_TRUE(cameraAt(0)->GetOrtho());
+    EXPECT_FALSE(cameraAt(0)->GetDepth());
+    EXPECT_EQ(cameraAt(0)->GetBorderColor(), (RGBAColor{1, 0, 0, 1}));
+    EXPECT_FALSE(cameraAt(1)->GetOrtho());
+    EXPECT_TRUE(cameraAt(1)->GetDepth());
+    EXPECT_FALSE(cameraAt(1)->GetClearDepthBuffer());
+    EXPECT_EQ(cameraAt(1)->GetBorderColor(), (RGBAColor{1, 1, 1, 1}));
+
+    node({0})->sprite()->SetLocked(true);
+    commands().ChooseCameraSwitch(Tag::kCameraOrtho, false);
+    EXPECT_TRUE(cameraAt(0)->GetOrtho());
+    EXPECT_EQ(undoName(), "Set Camera Border Color") << "nothing changed, no undo step";
+}
+
 TEST_F(CameraLightPaneGLTest, ALightColourWritesFourPercentagesAndShowsInItsWell)
 {
     load({light("lamp"), camera("cam")});

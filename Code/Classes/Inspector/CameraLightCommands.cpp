@@ -21,10 +21,13 @@ QString cameraLightCommandsText(const char* text)
     return QCoreApplication::translate("ZTInspector", text);
 }
 
+// The camera whose settings the switches change: a locked camera keeps them as it keeps its values and
+// links, also when it is selected with others.
 ZTGLCamera* cameraOfSprite(ZTSprite* sprite)
 {
-    return sprite->mSpriteKind() == kCastKindCamera ? dynamic_cast<ZTGLCamera*>(sprite->gCastOfSprite())
-                                                    : nullptr;
+    return sprite->mSpriteKind() == kCastKindCamera && !sprite->GetLocked()
+               ? dynamic_cast<ZTGLCamera*>(sprite->gCastOfSprite())
+               : nullptr;
 }
 
 bool isLight(ZTSprite* sprite)
