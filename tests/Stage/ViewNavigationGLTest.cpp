@@ -4,6 +4,7 @@
 #include "Objects/AnimationGlobals.h"
 #include "Objects/CastKind.h"
 #include "Objects/FrameDrawingGlobals.h"
+#include "Objects/InspectorTag.h"
 #include "Stage/ViewCameras.h"
 #include "Stage/ZTGLView.h"
 
@@ -145,6 +146,31 @@ TEST_F(ViewNavigationTest, DragOnTheSpriteSlotIsOneUndoStepForTheWholeGesture)
     ASSERT_TRUE(undoManager.undo());
     EXPECT_NEAR(sprite({0})->GetTimeParameter(17), eyeX, 1e-3f);
     EXPECT_FALSE(undoManager.canUndo());
+}
+
+// A locked camera sprite keeps its eye, target and viewport when the view looks through it: the wheel and a
+// drag move nothing and leave no undo step.
+TEST_F(ViewNavigationTest, ALockedCameraSpriteIsNotMovedThroughTheView)
+{
+    Dict item = cameraItem("Camera");
+    item.set("locked", true);
+    load({item});
+    ZTSprite* camera = sprite({0});
+    ASSERT_TRUE(camera->GetLocked());
+    gPlayBackTime = 0;
+    view->CameraIncreaseZoom(1);
+    endEvent();
+    startDrag('3', {200, 150});
+    send(QEvent::MouseMove, {190, 140}, Qt::NoButton, Qt::RightButton, Qt::ControlModifier);
+    send(QEvent::MouseMove, {180, 150}, Qt::NoButton, Qt::RightButton);
+    send(QEvent::MouseButtonRelease, {180, 150}, Qt::RightButton, Qt::NoButton);
+    endEvent();
+    EXPECT_NEAR(camera->GetTimeParameter(19), 928, 1e-2f);
+    EXPECT_EQ(camera->GetTimeParameter(17), 0.0f);
+    EXPECT_EQ(camera->GetTimeParameter(InspectorTag::kCameraOriginX), 0.0f);
+    EXPECT_EQ(camera->GetTimeParameter(InspectorTag::kCameraOriginY), 0.0f);
+    EXPECT_FALSE(undoManager.canUndo());
+    EXPECT_EQ(view->mCurrentCamera(), 8);
 }
 
 TEST_F(ViewNavigationTest, WheelWithoutACameraSpriteLeavesTheViewOnCamera7)

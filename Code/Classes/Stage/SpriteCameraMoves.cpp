@@ -35,8 +35,9 @@ SpriteCameraMoves::Choice SpriteCameraMoves::chooseCameraSprite()
             return {Choice::Kind::Stop, nullptr, nullptr};
         sprite = found.sprite;
     }
+    // A locked camera keeps its eye, target and viewport: the view looking through it stays as it is.
     auto* camera = dynamic_cast<ZTGLCamera*>(sprite->gCastOfSprite());
-    if (!camera || !camera->updateValuesFromCurves())
+    if (!camera || sprite->GetLocked() || !camera->updateValuesFromCurves())
         return {Choice::Kind::Stop, nullptr, nullptr};
     return {Choice::Kind::Camera, sprite, camera};
 }

@@ -23,7 +23,8 @@ public:
         {
             // No camera sprite plays now: the view camera 7 takes the move.
             NoCameraSprite,
-            // Several cameras (the user was asked) or a camera that cannot take values now: nothing moves.
+            // Several cameras (the user was asked), a locked camera or one that cannot take values now:
+            // nothing moves.
             Stop,
             Camera,
         };
