@@ -248,6 +248,60 @@ TEST_F(DroppedFilesImportTest, DocumentsOpenSpriteFilesPasteAndUnknownFilesAreRe
     EXPECT_EQ(itemCount(), 0);
 }
 
+// A package is read only through its own sprite file: one that would lead elsewhere (a link), or holds
+// pipes or more files than a sprite has, is refused by name with the reason and nothing of it is read.
+TEST_F(DroppedFilesImportTest, PackagesThatLeadOutsideThemselvesOrHoldNoSpriteFileAreRefusedByName)
+{
+    const QString outsideSprite = write("Elsewhere/secret.ovxobj");
+    const auto package = [this](const QString& name) {
+        const QString path = folder.filePath(name);
+        EXPECT_TRUE(QDir().mkpath(path));
+        return path;
+    };
+    const QString linkedSprite = package("Linked.ovxslo");
+    EXPECT_TRUE(QFile::link(outsideSprite, linkedSprite + "/sprite.ovxobj"));
+    const QString linkedMedia = package("LinkedMedia.ovxslo");
+    write("LinkedMedia.ovxslo/sprite.ovxobj");
+    EXPECT_TRUE(QFile::link("../Elsewhere/secret.ovxobj", linkedMedia + "/texture.png"));
+    const QString withPipe = package("Pipe.ovxslo");
+    write("Pipe.ovxslo/sprite.ovxobj");
+    EXPECT_TRUE(FifoFixture::make(withPipe + "/movie.mov"));
+    const QString crowded = package("Crowded.ovxslo");
+    write("Crowded.ovxslo/sprite.ovxobj");
+    for (int index = 0; index < 4096; ++index)
+        write(QStringLiteral("Crowded.ovxslo/%1.png").arg(index), "");
+    const QString empty = package("Empty.ovxslo");
+    const QString folderAsSprite = package("Folder.ovxslo/sprite.ovxobj");
+    const QString fileAsPackage = write("Flat.ovxslo");
+    const QString folderAsSpriteFile = package("Walk.ovxobj");
+    const struct
+    {
+        QString path;
+        const char* reason;
+    } cases[] = {
+        {linkedSprite, "links"},
+        {linkedMedia, "links"},
+        {withPipe, "pipes"},
+        {crowded, "more files"},
+        {empty, "no sprite file"},
+        {QFileInfo(folderAsSprite).path(), "no sprite file"},
+        {fileAsPackage, "not a sprite library package"},
+        {folderAsSpriteFile, "not a sprite file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        const size_t before = alerts.alerts().size();
+        alerts.answerAlert(0);
+        EXPECT_FALSE(importer->ImportDraggedFilesToStagePoint({c.path}, QPointF()).imported());
+        ASSERT_EQ(alerts.alerts().size(), before + 1);
+        EXPECT_EQ(alerts.alerts().back().title,
+                  QString("The file \u201c%1\u201d cannot be imported.").arg(QFileInfo(c.path).fileName()));
+        EXPECT_TRUE(alerts.alerts().back().text.contains(c.reason)) << alerts.alerts().back().text.toStdString();
+    }
+    EXPECT_TRUE(pasted.isEmpty()) << pasted.join(' ').toStdString();
+    EXPECT_EQ(itemCount(), 0);
+}
+
 // A picture file whose header declares `size`, without its pixels: a size check reads no further.
 QByteArray pngHeaderOfSize(QSize size)
 {

@@ -14,6 +14,7 @@
 #include "Application/ZTMain.h"
 #include "Application/ZTPreferences.h"
 #include "Application/ZTUtilities.h"
+#include "Browser/SpriteLibraryFolder.h"
 #include "ObjectKinds/ChartTable.h"
 #include "ObjectKinds/ImageFaceArrangement.h"
 #include "ObjectKinds/NewObjectDefaults.h"
@@ -202,9 +203,9 @@ ZTTreeNode* DroppedFilesImport::importByKind(const QString& path, const QString&
         return modeCode < 0 ? mOutlines->ImportSVGRevolveFile(resolved, 0.0f)
                             : mOutlines->ImportSVGExtrudeFile(resolved);
     if (extension == "ovxobj")
-        return importSpriteFile(resolved);
+        return importSpriteFile(path, resolved);
     if (extension == "ovxslo")
-        return importSpriteFile(QDir(resolved).filePath("sprite.ovxobj"));
+        return importPackage(path, resolved);
     if (extension == "obj")
         return mModels->ImportObjFile(resolved);
     if (extension == "3ds")
@@ -245,9 +246,35 @@ ZTTreeNode* DroppedFilesImport::importSound(const QString& path)
     return stored.isEmpty() ? nullptr : build(Builder::Song, stored, 0);
 }
 
-ZTTreeNode* DroppedFilesImport::importSpriteFile(const QString& path)
+// Only the package's sprite file is read; a package from elsewhere that holds links, pipes or devices, or
+// more than a sprite's worth of files, is refused whole, as the sprite library refuses it: a link would
+// have the sprite file, or the media it names, read from outside the package.
+ZTTreeNode* DroppedFilesImport::importPackage(const QString& path, const QString& resolved)
 {
-    if (!QFileInfo(path).isFile() || !mServices.pasteSpriteFile || !mServices.pasteSpriteFile(path))
+    if (!QFileInfo(resolved).isDir()) {
+        refuse(path, droppedFilesImportText("It is not a sprite library package but a single file."));
+        return nullptr;
+    }
+    if (!SpriteLibraryFolder::isStorable(resolved)) {
+        refuse(path, droppedFilesImportText("It holds links, pipes or devices, or more files or bytes than a "
+                                            "sprite has."));
+        return nullptr;
+    }
+    const QString spriteFile = QDir(resolved).filePath("sprite.ovxobj");
+    if (!RegularFile::exists(spriteFile)) {
+        refuse(path, droppedFilesImportText("It holds no sprite file."));
+        return nullptr;
+    }
+    return importSpriteFile(path, spriteFile);
+}
+
+ZTTreeNode* DroppedFilesImport::importSpriteFile(const QString& path, const QString& spriteFile)
+{
+    if (!RegularFile::exists(spriteFile)) {
+        refuse(path, droppedFilesImportText("It is not a sprite file but a folder, or it cannot be found."));
+        return nullptr;
+    }
+    if (!mServices.pasteSpriteFile || !mServices.pasteSpriteFile(spriteFile))
         return nullptr;
     return gSpritesSelectedSprite ? gSpritesSelectedSprite->mItem() : nullptr;
 }

@@ -101,7 +101,9 @@ private:
     ZTTreeNode* importByKind(const QString& path, const QString& resolved, double modeCode,
                              QString& openedDocument);
     ZTTreeNode* importSound(const QString& path);
-    ZTTreeNode* importSpriteFile(const QString& path);
+    ZTTreeNode* importPackage(const QString& path, const QString& resolved);
+    // `path` is the file dropped, named in an alert; `spriteFile` the sprite file read.
+    ZTTreeNode* importSpriteFile(const QString& path, const QString& spriteFile);
     ZTTreeNode* build(Builder builder, const QString& path, double modeCode);
     ZTTreeNode* newObjectWithImageFiles(int kind, const QStringList& paths);
     ZTTreeNode* newObjectWithStoredPictures(int kind, const QString& name, QStringList images,

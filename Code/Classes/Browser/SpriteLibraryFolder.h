@@ -66,10 +66,11 @@ public:
     static std::optional<int> readKind(const QString& package);
     // The leading decimal integer of the text, 0 when there is none.
     static int parseKind(const QByteArray& text);
+    // Folders and regular files only, within bounds of count and size: a package that may be taken in,
+    // copied or read from.
+    static bool isStorable(const QString& package);
 
 private:
-    // Folders and regular files only, within bounds of count and size.
-    static bool isStorable(const QString& package);
     SpriteLibraryItem itemOfPackage(const QString& package) const;
     QString newPackagePath(const QString& name) const;
     static bool writeSmallFile(const QString& path, const QByteArray& bytes, QString* error);
