@@ -16,9 +16,16 @@
 #include "Objects/AnimationGlobals.h"
 #include "Objects/CastKind.h"
 #include "Objects/InspectorTag.h"
+#include "ScopedAlertService.h"
+#include "ScriptedAlertService.h"
 #include "SpriteFixtures.h"
 #include "TextKinds/TextItemDicts.h"
 #include "TextKinds/TextKindRegistration.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -230,4 +237,37 @@ TEST_F(SpriteMenuCommandsTest, GoToTheSelectedSpritesEndsAndUnlinkItsPosition)
     EXPECT_FALSE(commands.validateCommand(kUnlinkPosition).enabled);
     gPlaybackClock = nullptr;
     gEndTime = savedEnd;
+}
+
+// The alert names what the user dropped: a loose sprite file by its name, a library package's sprite file
+// by its package.
+TEST_F(SpriteMenuCommandsTest, ASpriteFileThatCannotBePastedIsNamedAsTheUserKnowsIt)
+{
+    QTemporaryDir folder;
+    ScriptedAlertService alerts;
+    ScopedAlertService scopedAlerts{alerts};
+    const struct
+    {
+        QString path;
+        QString named;
+    } cases[] = {
+        {folder.filePath("Walk.ovxslo/sprite.ovxobj"), "Walk.ovxslo"},
+        {folder.filePath("Run.ovxobj"), "Run.ovxobj"},
+        {folder.filePath("Other/sprite.ovxobj"), "sprite.ovxobj"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(c.path).path()));
+        QFile file(c.path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("damaged");
+        file.close();
+        const size_t before = alerts.alerts().size();
+        alerts.answerAlert(0);
+        EXPECT_FALSE(SpriteMenuCommands::ImportSpriteFile(tree, c.path, folder.path()));
+        ASSERT_EQ(alerts.alerts().size(), before + 1);
+        EXPECT_EQ(alerts.alerts().back().title,
+                  QString("Cannot import the sprite file \u201c%1\u201d:").arg(c.named));
+        EXPECT_FALSE(alerts.alerts().back().text.isEmpty());
+    }
 }

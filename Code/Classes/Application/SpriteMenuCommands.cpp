@@ -482,7 +482,11 @@ bool SpriteMenuCommands::ImportSpriteFile(ZTSprites& tree, const QString& path, 
     if (gIsExporting)
         return false;
     const SpritePaste::Result result = SpritePaste::PasteSpriteFile(tree, path, documentFolder);
-    const QString name = QFileInfo(path).fileName();
+    // The sprite file of a library package is one the user never sees: the package is what was dropped.
+    const QFileInfo file(path);
+    const QFileInfo holder(file.path());
+    const bool inPackage = file.fileName() == "sprite.ovxobj" && holder.suffix().toLower() == "ovxslo";
+    const QString name = inPackage ? holder.fileName() : file.fileName();
     if (!result.refusal.isEmpty())
         AlertService::instance().runAlert(spriteMenuCommandsText("Cannot import the sprite file “%1”:").arg(name),
                                           result.refusal, {"OK"});
