@@ -164,6 +164,40 @@ TEST_F(SpriteArchiveTest, ASpriteFileNeverCarriesFilesFromOutsideTheDocumentFold
               Value(ValueArray{Dict{{"fileName", "inside.png"}, {"contentsData", QByteArray("inside")}}}));
 }
 
+// A package's sprite file copies media only from inside its package, whatever path leads elsewhere.
+TEST_F(SpriteArchiveTest, APackagesSpriteFileBringsInNoMediaFromOutsideThePackage)
+{
+    const QString package = dir.filePath("Walk.ovxslo");
+    const QString document = dir.filePath("Document");
+    QDir().mkpath(package);
+    QDir().mkpath(document);
+    for (const char* name : {"outside.png", "parent.png", "linked.png"})
+        TestFiles::write(dir.filePath(name), "the user's own picture");
+    TestFiles::write(package + "/own.png", "the package's picture");
+    ASSERT_TRUE(QFile::link(dir.filePath("linked.png"), package + "/link.png"));
+    const QStringList used{dir.filePath("outside.png"), package + "/../parent.png", package + "/link.png",
+                           package + "/own.png"};
+    const Dict archive{{"itemDict", NewObjectDefaults::ItemDictOfKind(kCastKindRectangle, 0, 100)},
+                       {"spriteVersion", SpriteArchive::kSpriteVersion},
+                       {"usedCastFiles", used}};
+    TestFiles::write(package + "/sprite.ovxobj", SpriteArchive::archive(archive));
+    TestFiles::write(dir.filePath("Loose.ovxobj"), SpriteArchive::archive(archive));
+
+    ZTSprites other;
+    ASSERT_TRUE(other.LoadSpritesDict(Dict{{"kind", -2}, {"subItems", ValueArray()}}));
+    SpritePaste::Result result = SpritePaste::PasteSpriteFile(other, package + "/sprite.ovxobj", document);
+    ASSERT_EQ(result.nodes.size(), 1u) << result.refusal.toStdString();
+    EXPECT_EQ(QDir(document).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"own.png"});
+    ASSERT_EQ(result.problems.size(), 3) << result.problems.join('\n').toStdString();
+    for (const QString& problem : result.problems)
+        EXPECT_TRUE(problem.contains("outside the package")) << problem.toStdString();
+
+    // A loose sprite file names the media of the document it was saved from, wherever that lies.
+    result = SpritePaste::PasteSpriteFile(other, dir.filePath("Loose.ovxobj"), document);
+    ASSERT_EQ(result.nodes.size(), 1u) << result.refusal.toStdString();
+    EXPECT_EQ(TestFiles::contents(document + "/outside.png"), "the user's own picture");
+}
+
 TEST_F(SpriteArchiveTest, SavingLeavesTheTextAsImagePreferenceAsItWas)
 {
     ZTSprite* sprite = rectangleShowing(QString());

@@ -116,6 +116,11 @@ void SpriteMediaImport::WriteCarriedFiles(const std::vector<SpriteArchiveContent
     }
 }
 
+void SpriteMediaImport::LimitCopiesTo(QString folder)
+{
+    mCopiesFrom = std::move(folder);
+}
+
 void SpriteMediaImport::CopyUsedCastFiles(const QStringList& paths)
 {
     const QString canonicalFolder = FileOperations::canonicalPath(mFolder);
@@ -123,6 +128,11 @@ void SpriteMediaImport::CopyUsedCastFiles(const QStringList& paths)
         const QString name = QFileInfo(path).fileName();
         if (mByPath.count(path) || !SpriteArchiveReader::isPlainFileName(name) || !isMediaFile(path))
             continue;
+        if (!mCopiesFrom.isEmpty() && !FileOperations::isSameOrInside(path, mCopiesFrom)) {
+            mProblems.push_back(
+                spriteMediaImportText("%1 was left out: it lies outside the package.").arg(quoted(path)));
+            continue;
+        }
         if (FileOperations::canonicalPath(QFileInfo(path).path()) == canonicalFolder) {
             mByPath[path] = name;
             continue;

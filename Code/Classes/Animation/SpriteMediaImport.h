@@ -18,6 +18,9 @@ class SpriteMediaImport
 public:
     explicit SpriteMediaImport(QString documentFolder);
 
+    // Only files inside `folder` (by their real paths, so neither "..", another absolute path nor a link
+    // leads out) are copied from then on: a package's sprite file names no media elsewhere.
+    void LimitCopiesTo(QString folder);
     void WriteCarriedFiles(const std::vector<SpriteArchiveContents::CarriedFile>& files);
     // Only existing regular files of a media kind are copied; a file that lies in the folder already
     // stays where it is.
@@ -39,6 +42,7 @@ private:
     void rewriteItem(Dict& itemDict, int depth) const;
 
     QString mFolder;
+    QString mCopiesFrom;
     // Stored paths and file names of the archive, and what the files are called in the folder.
     std::map<QString, QString> mByPath;
     std::map<QString, QString> mByName;

@@ -16,6 +16,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <climits>
@@ -58,6 +59,12 @@ void startAtCurrentFrame(const std::vector<ZTTreeNode*>& nodes)
 SpritePaste::Result SpritePaste::PasteSprite(ZTSprites& tree, const QByteArray& archive,
                                              const QString& documentFolder)
 {
+    return paste(tree, archive, documentFolder, QString());
+}
+
+SpritePaste::Result SpritePaste::paste(ZTSprites& tree, const QByteArray& archive, const QString& documentFolder,
+                                       const QString& mediaSource)
+{
     Result result;
     if (!tree.rootNode()) {
         result.refusal = spritePasteText("No document is open.");
@@ -68,6 +75,8 @@ SpritePaste::Result SpritePaste::PasteSprite(ZTSprites& tree, const QByteArray& 
         return result;
 
     SpriteMediaImport media(documentFolder);
+    if (!mediaSource.isEmpty())
+        media.LimitCopiesTo(mediaSource);
     if (!documentFolder.isEmpty()) {
         if (!contents->carriedFiles.empty())
             media.WriteCarriedFiles(contents->carriedFiles);
@@ -141,5 +150,9 @@ SpritePaste::Result SpritePaste::PasteSpriteFile(ZTSprites& tree, const QString&
         result.refusal = spritePasteText("It cannot be read: %1.").arg(file->errorString());
         return result;
     }
-    return PasteSprite(tree, data, documentFolder);
+    // A package travels whole, so media of its own lie inside it; a path its sprite file names elsewhere
+    // would bring a file of this machine into the document.
+    const QFileInfo package(QFileInfo(path).path());
+    const bool inPackage = package.suffix().toLower() == QStringLiteral("ovxslo");
+    return paste(tree, data, documentFolder, inPackage ? package.absoluteFilePath() : QString());
 }

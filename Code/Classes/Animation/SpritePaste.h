@@ -30,6 +30,12 @@ public:
 
     // An empty folder brings no media in (the items keep naming the files as they were).
     static Result PasteSprite(ZTSprites& tree, const QByteArray& archive, const QString& documentFolder);
-    // A sprite file: a regular file no larger than any archive the program reads.
+    // A sprite file: a regular file no larger than any archive the program reads. The sprite file of a
+    // library package brings in only media that lie inside its package.
     static Result PasteSpriteFile(ZTSprites& tree, const QString& path, const QString& documentFolder);
+
+private:
+    // `mediaSource`, when not empty, is the only folder media files are copied from.
+    static Result paste(ZTSprites& tree, const QByteArray& archive, const QString& documentFolder,
+                        const QString& mediaSource);
 };
