@@ -1,3 +1,4 @@
+#include "Animation/SpriteCommands.h"
 #include "DocumentTreeFixture.h"
 #include "GLTestContext.h"
 #include "Objects/AnimatableParameterTable.h"
@@ -71,6 +72,29 @@ TEST_F(FolderLinkLoopsGLTest, AFolderFollowingASpriteInsideItDoesNotDrift)
         EXPECT_FLOAT_EQ(drawnX({sprite({0})}, frame), 10.0f) << frame;
         EXPECT_FLOAT_EQ(drawnX({sprite({0}), sprite({0, 0})}, frame), 15.0f) << frame;
     }
+}
+
+// The stage draws the same frame again once rows have moved: a folder whose followed sprite was dropped inside
+// it must stand where its own values put it at once, not where the point it took before the move put it, and
+// follow again as soon as undo takes the sprite out.
+TEST_F(FolderLinkLoopsGLTest, RowsMovedIntoTheirFollowersFolderHoldItsLinkInTheFrameShown)
+{
+    load({positionedAt("F", 10.0f, {positionedAt("D", 0.0f)}), positionedAt("C", 5.0f)});
+    ZTSprite* folder = sprite({0});
+    ZTSprite* followed = sprite({1});
+    ASSERT_TRUE(folder->gCastOfSprite()->LinkPositionsToSprite(followed));
+    ASSERT_FLOAT_EQ(drawnX({folder}, 1), 15.0f);
+
+    SpriteCommands commands(*tree);
+    ASSERT_TRUE(commands.MoveNodesToParentIndex({node({1})}, folder->mItem(), 0));
+    endEvent();
+    ASSERT_EQ(outline(), "F[C D]");
+    EXPECT_FLOAT_EQ(drawnX({folder}, 1), 10.0f);
+    EXPECT_FLOAT_EQ(drawnX({folder, followed}, 1), 15.0f);
+
+    undoManager.undo();
+    ASSERT_EQ(outline(), "F[D] C");
+    EXPECT_FLOAT_EQ(drawnX({sprite({0})}, 1), 15.0f);
 }
 
 } // namespace

@@ -203,6 +203,10 @@ std::vector<ZTTreeNode*> SpriteCommands::moveNodes(const std::vector<ZTTreeNode*
         taken.push_back(node->parent()->RemoveChild(node));
     }
     parent->InsertChildrenAtIndex(std::move(taken), index);
+    // The followers of the moved rows took their points where the rows stood, and a link the move made loop
+    // through a folder is held only from the next placement: the frame on show is placed again.
+    for (ZTSprite* sprite : movedSprites)
+        sprite->ResetSpriteTime();
     if (gUndoObj) {
         for (ZTTreeNode* node : moved)
             gUndoObj->RegisterUndoAddItemActionName(*node);
