@@ -302,6 +302,23 @@ TEST_F(SpriteCommandsTest, DroppedRowsMoveWithTheirFolderAndUndoAsAHierarchicalC
     EXPECT_EQ(outline(), "A G[G1 G2] F[Inner]");
 }
 
+// The row a drag moved is the one selected once the move is undone, not the row that took its place.
+TEST_F(SpriteCommandsTest, AnUndoneMoveLeavesTheMovedRowSelected)
+{
+    load({folder("F", {leaf("Inner")}), leaf("A"), leaf("B")});
+    select({{1}});
+    ZTSprite* moved = sprite({1});
+    ASSERT_TRUE(commands->MoveNodesToParentIndex({node({1})}, node({0}), 0));
+    endEvent();
+    ASSERT_EQ(outline(), "F[A Inner] B");
+    EXPECT_EQ(gSpritesSelectedSprite, moved);
+    undoManager.undo();
+    ASSERT_EQ(outline(), "F[Inner] A B");
+    EXPECT_EQ(gSpritesSelectedSprite, sprite({1}));
+    undoManager.redo();
+    EXPECT_EQ(outline(), "F[A Inner] B");
+}
+
 TEST_F(SpriteCommandsTest, InvertingMirrorsEveryCurveUnderTheItemsTitle)
 {
     load({leaf("A", 0, 100, Dict{{"kTimeGenPosX", curveThrough({{10, 1}, {40, 7}}).toValue()}})});

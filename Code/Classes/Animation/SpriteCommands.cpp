@@ -190,15 +190,16 @@ std::vector<ZTTreeNode*> SpriteCommands::moveNodes(const std::vector<ZTTreeNode*
     for (ZTTreeNode* node : nodes) {
         if (node->parent() == parent && parent->indexOfChild(node) < index)
             --index;
-        mTree.selection().RemoveSubtree(node);
         const std::vector<ZTSprite*> sprites = node->SpritesDescendentOfItem();
         movedSprites.insert(movedSprites.end(), sprites.begin(), sprites.end());
         // Undo takes the rows out of their new place and builds them again where they were, which cuts
-        // the links of the sprites that follow them: the records give those links back.
+        // the links of the sprites that follow them: the records give those links back. They are taken
+        // while the row is still selected, so that undo selects it again where it was.
         if (gUndoObj) {
             gUndoObj->RegisterUndoFollowersOfSprites(sprites);
             gUndoObj->RegisterUndoDeleteItemActionName(*node);
         }
+        mTree.selection().RemoveSubtree(node);
         moved.push_back(node);
         taken.push_back(node->parent()->RemoveChild(node));
     }
