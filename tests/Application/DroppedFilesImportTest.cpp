@@ -63,6 +63,20 @@ protected:
     }
 
     QString undoName() const { return undoManager.undoActionName(); }
+
+    // The dropped file is refused with one alert naming it, whose text gives the reason.
+    void expectRefusedByName(const QString& path, const char* reason)
+    {
+        SCOPED_TRACE(path.toStdString());
+        const size_t before = alerts.alerts().size();
+        alerts.answerAlert(0);
+        EXPECT_FALSE(importer->ImportDraggedFilesToStagePoint({path}, QPointF()).imported());
+        ASSERT_EQ(alerts.alerts().size(), before + 1);
+        EXPECT_EQ(alerts.alerts().back().title,
+                  QString("The file \u201c%1\u201d cannot be imported.").arg(QFileInfo(path).fileName()));
+        EXPECT_TRUE(alerts.alerts().back().text.contains(reason)) << alerts.alerts().back().text.toStdString();
+    }
+
     ZTUtilities utilities;
     MediaFileKinds kinds{utilities};
     std::unique_ptr<DroppedFilesImport> importer;
@@ -289,14 +303,7 @@ TEST_F(DroppedFilesImportTest, PackagesThatLeadOutsideThemselvesOrHoldNoSpriteFi
         {folderAsSpriteFile, "not a sprite file"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.path.toStdString());
-        const size_t before = alerts.alerts().size();
-        alerts.answerAlert(0);
-        EXPECT_FALSE(importer->ImportDraggedFilesToStagePoint({c.path}, QPointF()).imported());
-        ASSERT_EQ(alerts.alerts().size(), before + 1);
-        EXPECT_EQ(alerts.alerts().back().title,
-                  QString("The file \u201c%1\u201d cannot be imported.").arg(QFileInfo(c.path).fileName()));
-        EXPECT_TRUE(alerts.alerts().back().text.contains(c.reason)) << alerts.alerts().back().text.toStdString();
+        expectRefusedByName(c.path, c.reason);
     }
     EXPECT_TRUE(pasted.isEmpty()) << pasted.join(' ').toStdString();
     EXPECT_EQ(itemCount(), 0);
@@ -349,14 +356,7 @@ TEST_F(DroppedFilesImportTest, FilesThatCannotBeUsedAreRefusedByNameWithTheReaso
         {write("notes.tsv", "no tabs, no table"), "this file is none of these"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.path.toStdString());
-        const size_t before = alerts.alerts().size();
-        alerts.answerAlert(0);
-        EXPECT_FALSE(importer->ImportDraggedFilesToStagePoint({c.path}, QPointF()).imported());
-        ASSERT_EQ(alerts.alerts().size(), before + 1);
-        EXPECT_EQ(alerts.alerts().back().title,
-                  QString("The file \u201c%1\u201d cannot be imported.").arg(QFileInfo(c.path).fileName()));
-        EXPECT_TRUE(alerts.alerts().back().text.contains(c.reason)) << alerts.alerts().back().text.toStdString();
+        expectRefusedByName(c.path, c.reason);
     }
     // A pipe among pictures is refused by name and the pictures go on.
     alerts.answerAlert(0);

@@ -23,6 +23,16 @@
 
 namespace {
 
+// The pixels of the picture that are not of the colour `clear`: how much of a text shows.
+int pixelsOtherThan(const QImage& picture, const QColor& clear)
+{
+    int pixels = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            pixels += picture.pixelColor(x, y) != clear ? 1 : 0;
+    return pixels;
+}
+
 // Lines of DejaVu Sans in one paragraph each, `pointSize` points, white.
 QByteArray textOfLines(const QStringList& lines, double pointSize, Qt::Alignment alignment = Qt::AlignLeft)
 {
@@ -176,17 +186,9 @@ TEST_F(ZTGLTextGLTest, ScrollingUpStartsBelowTheFrame)
     const QImage empty = draw(*text, 240, 140, 0);
     const QImage background = empty.copy();
     const QColor clear = background.pixelColor(128, 80);
-    int textPixels = 0;
-    for (int yy = 0; yy < empty.height(); ++yy)
-        for (int xx = 0; xx < empty.width(); ++xx)
-            textPixels += empty.pixelColor(xx, yy) != clear ? 1 : 0;
-    EXPECT_EQ(textPixels, 0);
+    EXPECT_EQ(pixelsOtherThan(empty, clear), 0);
     const QImage later = draw(*text, 240, 140, 40);
-    int laterPixels = 0;
-    for (int yy = 0; yy < later.height(); ++yy)
-        for (int xx = 0; xx < later.width(); ++xx)
-            laterPixels += later.pixelColor(xx, yy) != clear ? 1 : 0;
-    EXPECT_GT(laterPixels, 100);
+    EXPECT_GT(pixelsOtherThan(later, clear), 100);
 }
 
 // The document keeps the text, the scroll and the frame; with the preference on, the tiles too, and a
@@ -242,11 +244,7 @@ TEST_F(ZTGLTextGLTest, NumbersThatAreNotFiniteKeepTheTextScrolling)
     EXPECT_EQ(text->scrollingOffset(), 0.0f);
     const QImage shown = draw(*text, 200, 100, 40);
     const QColor clear = shown.pixelColor(0, 0);
-    int pixels = 0;
-    for (int yy = 0; yy < shown.height(); ++yy)
-        for (int xx = 0; xx < shown.width(); ++xx)
-            pixels += shown.pixelColor(xx, yy) != clear ? 1 : 0;
-    EXPECT_GT(pixels, 100);
+    EXPECT_GT(pixelsOtherThan(shown, clear), 100);
 
     ZTGLText::setSaveTilesAsImages([] { return true; });
     Dict saved = text->GetCastDict();
@@ -278,11 +276,7 @@ TEST_F(ZTGLTextGLTest, ATextWiderThanTheLargestTextureStillShows)
     ASSERT_GT(text->tiles().front().width(), largest);
     const QImage shown = draw(*text, width, 100, 0);
     const QColor clear = shown.pixelColor(0, 0);
-    int pixels = 0;
-    for (int yy = 0; yy < shown.height(); ++yy)
-        for (int xx = 0; xx < shown.width(); ++xx)
-            pixels += shown.pixelColor(xx, yy) != clear ? 1 : 0;
-    EXPECT_GT(pixels, 100);
+    EXPECT_GT(pixelsOtherThan(shown, clear), 100);
 }
 
 TEST_F(ZTGLTextGLTest, DirectionsKeepOrRenderTheCut)
