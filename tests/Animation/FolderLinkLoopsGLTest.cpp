@@ -60,13 +60,7 @@ protected:
 // frame; the sprite inside stays where the folder and its own values put it.
 TEST_F(FolderLinkLoopsGLTest, AFolderFollowingASpriteInsideItDoesNotDrift)
 {
-    Dict folderItem = positionedAt("F", 10.0f, {positionedAt("C", 5.0f)});
-    Dict spriteDict = folderItem.getDict("spriteDict");
-    Dict cast = spriteDict.getDict("castDict");
-    cast.set("linkedPosSpriteHierarchicalIndex", HierarchicalIndex({0, 0}).toValue());
-    spriteDict.set("castDict", cast);
-    folderItem.set("spriteDict", spriteDict);
-    load({folderItem});
+    load({followingPosition(positionedAt("F", 10.0f, {positionedAt("C", 5.0f)}), {0, 0})});
     ASSERT_EQ(sprite({0})->gCastOfSprite()->linkedSprite(), sprite({0, 0}));
     for (int frame = 1; frame <= 4; ++frame) {
         EXPECT_FLOAT_EQ(drawnX({sprite({0})}, frame), 10.0f) << frame;

@@ -25,15 +25,6 @@ protected:
         return sprite(positions)->gCastOfSprite();
     }
 
-    static Dict following(Dict item, std::vector<int> followed)
-    {
-        Dict spriteDict = item.getDict("spriteDict");
-        Dict cast = spriteDict.getDict("castDict");
-        cast.set("linkedPosSpriteHierarchicalIndex", HierarchicalIndex(std::move(followed)).toValue());
-        spriteDict.set("castDict", cast);
-        item.set("spriteDict", spriteDict);
-        return item;
-    }
 
     std::unique_ptr<SpriteCommands> commands;
 };
@@ -70,7 +61,7 @@ TEST_F(FolderLinkLoopsTest, NoObjectFollowsASpriteWhosePlaceDependsOnItThroughFo
 // where its own values put it.
 TEST_F(FolderLinkLoopsTest, ALoopReadFromADocumentIsKeptButHeld)
 {
-    load({following(folder("F", {leaf("C")}), {0, 0}), following(leaf("X"), {0})});
+    load({followingPosition(folder("F", {leaf("C")}), {0, 0}), followingPosition(leaf("X"), {0})});
     ZTGLObject* folderObject = object({0});
     ASSERT_EQ(folderObject->linkedSprite(), sprite({0, 0}));
     EXPECT_TRUE(folderObject->positionLinkHeld());

@@ -297,13 +297,7 @@ TEST_F(ZTSpritesTest, ReleasingTheTreeClearsTheSelectionAndTheRoot)
 
 Dict following(const QString& name, std::vector<int> target)
 {
-    Dict item = groupItem(name, groupSpriteDict(0, 100));
-    Dict spriteDict = item.getDict("spriteDict");
-    Dict castDict = spriteDict.getDict("castDict");
-    castDict.set("linkedPosSpriteHierarchicalIndex", HierarchicalIndex(std::move(target)).toValue());
-    spriteDict.set("castDict", castDict);
-    item.set("spriteDict", spriteDict);
-    return item;
+    return followingPosition(groupItem(name, groupSpriteDict(0, 100)), std::move(target));
 }
 
 TEST_F(ZTSpritesTest, LinksAreResolvedAfterTheWholeTreeAndLoopsAreRefused)

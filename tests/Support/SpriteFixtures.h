@@ -3,11 +3,13 @@
 #include "Animation/KeyFrameCurve.h"
 #include "Objects/AnimatableParameterTable.h"
 #include "Objects/AnimationGlobals.h"
+#include "Objects/HierarchicalIndex.h"
 #include "Platform/PropertyList/Value.h"
 
 #include <QPointF>
 
 #include <initializer_list>
+#include <vector>
 
 // Dictionaries of small sprite trees made by the tests. Group sprites ("ZTGLGroup") animate axes 0-16 and 75.
 namespace SpriteFixtures {
@@ -64,6 +66,17 @@ inline Dict groupItem(const QString& name, Dict spriteDict, std::initializer_lis
                       bool withSubItems = false)
 {
     return spriteItem(name, 0, std::move(spriteDict), children, withSubItems);
+}
+
+// The item, its object following the position of the sprite at `followed` in the tree it is read into.
+inline Dict followingPosition(Dict item, std::vector<int> followed)
+{
+    Dict sprite = item.getDict("spriteDict");
+    Dict cast = sprite.getDict("castDict");
+    cast.set("linkedPosSpriteHierarchicalIndex", HierarchicalIndex(std::move(followed)).toValue());
+    sprite.set("castDict", cast);
+    item.set("spriteDict", sprite);
+    return item;
 }
 
 inline Dict rootItem(std::initializer_list<Dict> children)
