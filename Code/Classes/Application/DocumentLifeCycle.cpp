@@ -36,7 +36,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <new>
 #include <utility>
@@ -114,18 +113,6 @@ std::optional<QStringList> usedCastFilesOf(const Dict& archiveDict)
         paths.append(path.toString());
     }
     return paths;
-}
-
-// Never over a file of the new name (a media file named as the document would be).
-bool renameFile(const QString& from, const QString& to, QString* reason)
-{
-    const QFileInfo target(to);
-    errno = target.exists() || target.isSymLink() ? EEXIST : 0;
-    if (errno == 0 &&
-        std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
-        return true;
-    *reason = QString::fromLocal8Bit(std::strerror(errno));
-    return false;
 }
 
 // Every document's window reads "name - Stage", with the unsaved-changes mark after the name.
@@ -537,7 +524,9 @@ bool DocumentLifeCycle::moveUntitledTo(const QString& folder, const QString& new
         return false;
     }
     const QString movedFile = folder + "/" + QFileInfo(pathDocumentFile).fileName();
-    if (!renameFile(movedFile, newFile, &reason) || !FolderSync::syncFolderOf(newFile, &reason)) {
+    // Never over a file of the new name (a media file named as the document would be).
+    if (!FileOperations::renameWithoutReplacing(movedFile, newFile, &reason) ||
+        !FolderSync::syncFolderOf(newFile, &reason)) {
         saveAsAlert(documentLifeCycleText("Cannot rename the file: %1\rto: %2").arg(movedFile, newFile),
                     reason);
         // The untitled document goes back where it was, so that its path stays true.

@@ -12,9 +12,6 @@
 #include <QRegularExpression>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 
 namespace {
 
@@ -24,15 +21,6 @@ QString replacedFolderText(const char* text)
 }
 
 const char kSetAsideMark[] = ".orvanti-replaced";
-
-bool renamePath(const QString& from, const QString& to, QString* reason)
-{
-    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
-        return true;
-    if (reason)
-        *reason = QString::fromLocal8Bit(std::strerror(errno));
-    return false;
-}
 
 bool isNamed(const QString& path)
 {
@@ -99,7 +87,8 @@ int ReplacedAnimationFolder::recoverLeftovers(const QString& chosen)
     const QString folder = QDir::cleanPath(chosen);
     QFileInfoList asides = setAsideFoldersOf(folder);
     int settled = 0;
-    if (!asides.isEmpty() && !isNamed(folder) && renamePath(asides.takeFirst().filePath(), folder, nullptr)) {
+    if (!asides.isEmpty() && !isNamed(folder) &&
+        FileOperations::renameWithoutReplacing(asides.takeFirst().filePath(), folder, nullptr)) {
         FolderSync::syncFolderOf(folder);
         ++settled;
     }
@@ -119,7 +108,8 @@ ReplacedAnimationFolder::ReplacedAnimationFolder(const QString& folder) : mFolde
 
 ReplacedAnimationFolder::~ReplacedAnimationFolder()
 {
-    if (!mAside.isEmpty() && !isNamed(mFolder) && renamePath(mAside, mFolder, nullptr))
+    if (!mAside.isEmpty() && !isNamed(mFolder) &&
+        FileOperations::renameWithoutReplacing(mAside, mFolder, nullptr))
         FolderSync::syncFolderOf(mFolder);
 }
 
@@ -150,7 +140,7 @@ bool ReplacedAnimationFolder::setAside(QString* reason)
         *reason = replacedFolderText("There is no free name to set it aside.");
         return false;
     }
-    if (!renamePath(mFolder, aside, reason))
+    if (!FileOperations::renameWithoutReplacing(mFolder, aside, reason))
         return false;
     // Flushed before the new folder takes the name, which a power loss must not leave to both; a failure
     // gives the folder back, at the latest when this object goes.

@@ -132,6 +132,15 @@ QString FileOperations::uniquePathInFolder(const QString& path)
     return QString();
 }
 
+bool FileOperations::renameWithoutReplacing(const QString& source, const QString& target, QString* reason)
+{
+    if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
+        return failWith(reason, systemReason(EEXIST));
+    if (std::rename(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) == 0)
+        return true;
+    return failWith(reason, systemReason(errno));
+}
+
 bool FileOperations::moveFolder(const QString& source, const QString& target, QString* reason)
 {
     if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())

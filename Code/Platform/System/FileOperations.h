@@ -17,6 +17,10 @@ public:
     // `path` when nothing is there, else "<base>_<n>.<extension>" for the first free n; empty when none.
     static QString uniquePathInFolder(const QString& path);
 
+    // Renames a file or folder within its file system, never over an existing name or a link; on failure
+    // `reason` gives the system's reason. Nothing is flushed.
+    static bool renameWithoutReplacing(const QString& source, const QString& target,
+                                       QString* reason = nullptr);
     // Moves a folder, renaming it when it can and otherwise copying it whole before deleting the source; the
     // folders whose names changed are flushed to the disk before it answers. A failed copy deletes only the
     // partial copy, never the source. On failure `reason` says why.
