@@ -2,6 +2,7 @@
 
 #include "ObjectKinds/MeshWriter.h"
 
+#include <algorithm>
 #include <cmath>
 
 FaceMesh CubeMeshBuilder::buildFace(int face, const PrimitiveInputs& inputs) const
@@ -44,9 +45,16 @@ void CubeMeshBuilder::turnToFace(MeshWriter& writer, int face)
     }
 }
 
+// A bevel beyond the half size would turn the sides and the edges inside out: it rounds the cube fully.
+float CubeMeshBuilder::bevelOf(const PrimitiveInputs& inputs)
+{
+    const float b = inputs.radius / 100.0f;
+    return b > 0.0f ? std::min(b, 1.0f) : 0.0f;
+}
+
 FaceMesh CubeMeshBuilder::buildSide(int face, const PrimitiveInputs& inputs)
 {
-    const float e = 1.0f - inputs.radius / 100.0f;
+    const float e = 1.0f - bevelOf(inputs);
     FaceMesh mesh;
     MeshWriter w(mesh);
     turnToFace(w, face);
@@ -67,7 +75,7 @@ FaceMesh CubeMeshBuilder::buildSide(int face, const PrimitiveInputs& inputs)
 void CubeMeshBuilder::buildBevel(const PrimitiveInputs& inputs, FaceMesh& mesh)
 {
     mesh.clear();
-    const float b = inputs.radius / 100.0f;
+    const float b = bevelOf(inputs);
     if (b == 0.0f)
         return;
     const float e = 1.0f - b;

@@ -29,6 +29,8 @@ public:
 
     // The turn that brings side f to z = +1 (none for the front and the bevel).
     static void turnToFace(MeshWriter& writer, int face);
+    // The bevel as a share of the half size, 0 to 1.
+    static float bevelOf(const PrimitiveInputs& inputs);
 
 private:
     static FaceMesh buildSide(int face, const PrimitiveInputs& inputs);

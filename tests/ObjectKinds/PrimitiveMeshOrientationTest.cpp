@@ -1,0 +1,141 @@
+#include "ObjectKinds/CubeMeshBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+// Values at the ends of what the inspector, curves and documents can give a primitive must still build
+// faces that look outward: with back faces culled, a face turned inside out shows the solid's inside.
+namespace {
+
+struct Triangle
+{
+    uint32_t corners[3];
+    MeshWinding winding;
+};
+
+std::vector<Triangle> trianglesOf(const FaceMesh& mesh)
+{
+    std::vector<Triangle> triangles;
+    for (const MeshRun& run : mesh.runs) {
+        const auto at = [&](uint32_t k) { return mesh.indexes[run.first + k]; };
+        switch (run.primitive) {
+        case MeshPrimitive::Triangles:
+            for (uint32_t k = 0; k + 2 < run.count; k += 3)
+                triangles.push_back({{at(k), at(k + 1), at(k + 2)}, run.winding});
+            break;
+        case MeshPrimitive::TriangleStrip:
+            for (uint32_t k = 0; k + 2 < run.count; ++k) {
+                if (k % 2 == 0)
+                    triangles.push_back({{at(k), at(k + 1), at(k + 2)}, run.winding});
+                else
+                    triangles.push_back({{at(k + 1), at(k), at(k + 2)}, run.winding});
+            }
+            break;
+        case MeshPrimitive::Quads:
+            for (uint32_t k = 0; k + 3 < run.count; k += 4) {
+                triangles.push_back({{at(k), at(k + 1), at(k + 2)}, run.winding});
+                triangles.push_back({{at(k), at(k + 2), at(k + 3)}, run.winding});
+            }
+            break;
+        case MeshPrimitive::QuadStrip:
+            for (uint32_t k = 0; k + 3 < run.count; k += 2) {
+                triangles.push_back({{at(k), at(k + 1), at(k + 3)}, run.winding});
+                triangles.push_back({{at(k), at(k + 3), at(k + 2)}, run.winding});
+            }
+            break;
+        }
+    }
+    return triangles;
+}
+
+std::array<float, 3> cross(const std::array<float, 3>& a, const std::array<float, 3>& b)
+{
+    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+}
+
+float dot(const std::array<float, 3>& a, const std::array<float, 3>& b)
+{
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
+
+// How many triangles with area have a winding that disagrees with their normals (their front, by the
+// run's winding, facing away from where the normals point); non-finite values fail at once.
+::testing::AssertionResult facesOutward(const FaceMesh& mesh)
+{
+    for (float value : mesh.positions)
+        if (!std::isfinite(value))
+            return ::testing::AssertionFailure() << "a position is not finite";
+    for (float value : mesh.normals)
+        if (!std::isfinite(value))
+            return ::testing::AssertionFailure() << "a normal is not finite";
+    for (float value : mesh.texCoords)
+        if (!std::isfinite(value))
+            return ::testing::AssertionFailure() << "a texture coordinate is not finite";
+    int inward = 0;
+    int total = 0;
+    for (const Triangle& triangle : trianglesOf(mesh)) {
+        const auto p0 = mesh.position(triangle.corners[0]);
+        const auto p1 = mesh.position(triangle.corners[1]);
+        const auto p2 = mesh.position(triangle.corners[2]);
+        const auto facing = cross({p1[0] - p0[0], p1[1] - p0[1], p1[2] - p0[2]},
+                                  {p2[0] - p0[0], p2[1] - p0[1], p2[2] - p0[2]});
+        if (std::sqrt(dot(facing, facing)) < 1.0e-6f)
+            continue;
+        std::array<float, 3> normal{};
+        for (uint32_t corner : triangle.corners)
+            for (size_t a = 0; a < 3; ++a)
+                normal[a] += mesh.normal(corner)[a];
+        const float agreement = dot(facing, normal) * (triangle.winding == MeshWinding::Back ? -1.0f : 1.0f);
+        ++total;
+        if (agreement < 0.0f)
+            ++inward;
+    }
+    if (inward == 0)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << inward << " of " << total << " triangles face inward";
+}
+
+struct ExtremeCase
+{
+    std::string name;
+    std::shared_ptr<PrimitiveMeshBuilder> builder;
+    std::array<float, 5> parameters;
+    float radius;
+};
+
+PrimitiveInputs inputsOf(const ExtremeCase& c, int slices, bool smooth)
+{
+    PrimitiveInputs inputs;
+    inputs.slices = slices;
+    inputs.smoothSurface = smooth;
+    inputs.parameters = c.parameters;
+    inputs.radius = c.radius;
+    inputs.halfWidth = 150.0f;
+    inputs.halfHeight = 100.0f;
+    return inputs;
+}
+
+} // namespace
+
+TEST(PrimitiveMeshOrientation, ExtremeValuesKeepEveryFaceLookingOutward)
+{
+    const auto cube = std::make_shared<CubeMeshBuilder>();
+    const std::vector<ExtremeCase> cases = {
+        {"cube with its default radius", cube, {}, 0.0f},
+        {"cube rounded fully", cube, {}, 100.0f},
+        {"cube rounded beyond its half size", cube, {}, 150.0f},
+        {"cube rounded far beyond its half size", cube, {}, 1000.0f},
+    };
+    for (const ExtremeCase& c : cases)
+        for (int slices : {3, 64, 128})
+            for (bool smooth : {true, false})
+                for (int face = 0; face < c.builder->faceCount(); ++face)
+                    EXPECT_TRUE(facesOutward(c.builder->buildFace(face, inputsOf(c, slices, smooth))))
+                        << c.name << ", face " << face << ", " << slices << " slices"
+                        << (smooth ? ", smooth" : ", flat");
+}
