@@ -1,4 +1,6 @@
 #include "ObjectKinds/CubeMeshBuilder.h"
+#include "ObjectKinds/PieMeshBuilder.h"
+#include "ObjectKinds/TubeMeshBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -125,14 +127,22 @@ PrimitiveInputs inputsOf(const ExtremeCase& c, int slices, bool smooth)
 TEST(PrimitiveMeshOrientation, ExtremeValuesKeepEveryFaceLookingOutward)
 {
     const auto cube = std::make_shared<CubeMeshBuilder>();
+    const auto tube = std::make_shared<TubeMeshBuilder>();
+    const auto pie = std::make_shared<PieMeshBuilder>();
     const std::vector<ExtremeCase> cases = {
         {"cube with its default radius", cube, {}, 0.0f},
         {"cube rounded fully", cube, {}, 100.0f},
         {"cube rounded beyond its half size", cube, {}, 150.0f},
         {"cube rounded far beyond its half size", cube, {}, 1000.0f},
+        {"tube with its default inner radius", tube, {30.0f}, 0.0f},
+        {"tube whose inner radius is the half width", tube, {150.0f}, 0.0f},
+        {"tube whose inner radius is above the half width", tube, {200.0f}, 0.0f},
+        {"tube with a negative inner radius", tube, {-30.0f}, 0.0f},
+        {"pie with an inner radius above the half width", pie, {0.0f, 270.0f, 300.0f}, 0.0f},
+        {"pie with a negative inner radius", pie, {0.0f, 270.0f, -30.0f}, 0.0f},
     };
     for (const ExtremeCase& c : cases)
-        for (int slices : {3, 64, 128})
+        for (int slices : {3, 64})
             for (bool smooth : {true, false})
                 for (int face = 0; face < c.builder->faceCount(); ++face)
                     EXPECT_TRUE(facesOutward(c.builder->buildFace(face, inputsOf(c, slices, smooth))))

@@ -26,7 +26,7 @@ FaceMesh PieMeshBuilder::buildFace(int face, const PrimitiveInputs& inputs) cons
 
 float PieMeshBuilder::relativeInnerRadius(const PrimitiveInputs& inputs)
 {
-    return inputs.halfWidth != 0.0f ? inputs.parameters[2] / inputs.halfWidth : 0.0f;
+    return innerShareOf(inputs.parameters[2], inputs.halfWidth);
 }
 
 FaceMesh PieMeshBuilder::buildCap(const PrimitiveInputs& inputs, bool front)

@@ -1,5 +1,6 @@
 #include "ObjectKinds/PrimitiveMeshBuilder.h"
 
+#include <algorithm>
 #include <cmath>
 
 std::vector<FaceMesh> PrimitiveMeshBuilder::buildAllFaces(const PrimitiveInputs& inputs) const
@@ -31,6 +32,13 @@ float PrimitiveMeshBuilder::foldAngle(float degrees)
     if (folded > 360.0)
         folded -= 360.0;
     return static_cast<float>(folded);
+}
+
+float PrimitiveMeshBuilder::innerShareOf(float innerRadius, float halfWidth)
+{
+    // A negative width mirrors the whole object; its walls keep their radii.
+    const float share = halfWidth != 0.0f ? innerRadius / std::fabs(halfWidth) : 0.0f;
+    return share > 0.0f ? std::min(share, 1.0f) : 0.0f;
 }
 
 float PrimitiveMeshBuilder::sideTextureU(float angle, unsigned projection)

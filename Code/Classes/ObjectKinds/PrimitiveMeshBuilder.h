@@ -81,6 +81,9 @@ protected:
         return samples;
     }
 
+    // An inner radius in stage units as a share of the outer radius `halfWidth`, kept within 0 .. 1: a wall
+    // whose inner side stood outside the outer one, or beyond the axis, would face inward.
+    static float innerShareOf(float innerRadius, float halfWidth);
     // Texture u of a side vertex at angle a around the axis by the face's projection.
     static float sideTextureU(float angle, unsigned projection);
     // The unit normal of (p1 - p0) x (p2 - p0); the zero vector for a triangle without area.

@@ -28,7 +28,7 @@ FaceMesh TubeMeshBuilder::buildFace(int face, const PrimitiveInputs& inputs) con
 
 float TubeMeshBuilder::relativeInnerRadius(const PrimitiveInputs& inputs)
 {
-    return inputs.halfWidth != 0.0f ? inputs.parameters[0] / inputs.halfWidth : 0.0f;
+    return innerShareOf(inputs.parameters[0], inputs.halfWidth);
 }
 
 FaceMesh TubeMeshBuilder::buildRing(const PrimitiveInputs& inputs, bool front)
