@@ -1,5 +1,7 @@
+#include "ObjectKinds/ConeMeshBuilder.h"
 #include "ObjectKinds/CubeMeshBuilder.h"
 #include "ObjectKinds/PieMeshBuilder.h"
+#include "ObjectKinds/TorusMeshBuilder.h"
 #include "ObjectKinds/TubeMeshBuilder.h"
 
 #include <gtest/gtest.h>
@@ -129,6 +131,7 @@ TEST(PrimitiveMeshOrientation, ExtremeValuesKeepEveryFaceLookingOutward)
     const auto cube = std::make_shared<CubeMeshBuilder>();
     const auto tube = std::make_shared<TubeMeshBuilder>();
     const auto pie = std::make_shared<PieMeshBuilder>();
+    const auto cone = std::make_shared<ConeMeshBuilder>();
     const std::vector<ExtremeCase> cases = {
         {"cube with its default radius", cube, {}, 0.0f},
         {"cube rounded fully", cube, {}, 100.0f},
@@ -140,6 +143,10 @@ TEST(PrimitiveMeshOrientation, ExtremeValuesKeepEveryFaceLookingOutward)
         {"tube with a negative inner radius", tube, {-30.0f}, 0.0f},
         {"pie with an inner radius above the half width", pie, {0.0f, 270.0f, 300.0f}, 0.0f},
         {"pie with a negative inner radius", pie, {0.0f, 270.0f, -30.0f}, 0.0f},
+        {"hollow pie swept forward", pie, {30.0f, 120.0f, 50.0f}, 0.0f},
+        {"hollow pie swept backward", pie, {30.0f, -120.0f, 50.0f}, 0.0f},
+        {"cone swept forward", cone, {90.0f, 270.0f, 50.0f}, 0.0f},
+        {"cone swept backward", cone, {90.0f, -270.0f, 50.0f}, 0.0f},
     };
     for (const ExtremeCase& c : cases)
         for (int slices : {3, 64})
@@ -148,4 +155,43 @@ TEST(PrimitiveMeshOrientation, ExtremeValuesKeepEveryFaceLookingOutward)
                     EXPECT_TRUE(facesOutward(c.builder->buildFace(face, inputsOf(c, slices, smooth))))
                         << c.name << ", face " << face << ", " << slices << " slices"
                         << (smooth ? ", smooth" : ", flat");
+}
+
+// The torus's one strip joins its columns by thin quads that face where they may; what counts is that a sweep
+// turned backward gives the very surface of the same wedge swept forward, as the pie's and cone's curved
+// faces do.
+TEST(PrimitiveMeshOrientation, BackwardSweepBuildsTheWedgeSweptForward)
+{
+    struct Case
+    {
+        std::shared_ptr<PrimitiveMeshBuilder> builder;
+        std::vector<int> faces;
+        float third;
+    };
+    const std::vector<Case> cases = {
+        {std::make_shared<PieMeshBuilder>(),
+         {PieMeshBuilder::Front, PieMeshBuilder::Back, PieMeshBuilder::External, PieMeshBuilder::Internal},
+         50.0f},
+        {std::make_shared<ConeMeshBuilder>(),
+         {ConeMeshBuilder::Top, ConeMeshBuilder::Base, ConeMeshBuilder::External},
+         50.0f},
+        {std::make_shared<TorusMeshBuilder>(), {TorusMeshBuilder::External}, 30.0f},
+    };
+    for (const Case& c : cases)
+        for (float sweep : {90.0f, 270.0f, 360.0f})
+            for (bool smooth : {true, false}) {
+                PrimitiveInputs backward;
+                backward.smoothSurface = smooth;
+                backward.parameters = {40.0f, -sweep, c.third, 0.0f, 0.0f};
+                PrimitiveInputs forward = backward;
+                forward.parameters[0] = 40.0f - sweep;
+                forward.parameters[1] = sweep;
+                for (int face : c.faces) {
+                    const FaceMesh built = c.builder->buildFace(face, backward);
+                    const FaceMesh expected = c.builder->buildFace(face, forward);
+                    EXPECT_EQ(built.positions, expected.positions) << "face " << face << ", sweep -" << sweep;
+                    EXPECT_EQ(built.normals, expected.normals) << "face " << face << ", sweep -" << sweep;
+                    EXPECT_EQ(built.texCoords, expected.texCoords) << "face " << face << ", sweep -" << sweep;
+                }
+            }
 }

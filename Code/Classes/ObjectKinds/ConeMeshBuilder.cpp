@@ -32,8 +32,9 @@ FaceMesh ConeMeshBuilder::buildCap(const PrimitiveInputs& inputs, bool top)
 {
     const int slices = clampSlices(inputs.slices);
     const float radius = top ? topRadius(inputs) : 1.0f;
-    const float a0 = radians(inputs.parameters[0]);
-    const float step = radians(inputs.parameters[1]) / static_cast<float>(slices);
+    const Wedge wedge = forwardWedge(inputs.parameters[0], inputs.parameters[1]);
+    const float a0 = radians(wedge.start);
+    const float step = radians(wedge.sweep) / static_cast<float>(slices);
     FaceMesh mesh;
     MeshWriter w(mesh);
     w.translate(0.0f, 0.0f, top ? 1.0f : -1.0f);
@@ -60,8 +61,10 @@ FaceMesh ConeMeshBuilder::buildCut(const PrimitiveInputs& inputs, bool atStart)
     FaceMesh mesh;
     MeshWriter w(mesh);
     w.begin(MeshPrimitive::Quads);
-    if (atStart) {
-        w.rotate(inputs.parameters[0], 0.0f, 0.0f, 1.0f);
+    w.rotate(atStart ? inputs.parameters[0] : inputs.parameters[0] + inputs.parameters[1], 0.0f, 0.0f, 1.0f);
+    // Each cut stays at its own angle and looks away from the wedge, which a sweep turned the other way
+    // puts on its other side.
+    if (atStart != (inputs.parameters[1] < 0.0f)) {
         w.normal(0.0f, -1.0f, 0.0f);
         w.texCoord(1.0f, 0.0f);
         w.vertex(0.0f, 0.0f, -1.0f);
@@ -72,7 +75,6 @@ FaceMesh ConeMeshBuilder::buildCut(const PrimitiveInputs& inputs, bool atStart)
         w.texCoord(0.0f, 0.0f);
         w.vertex(0.0f, 0.0f, 1.0f);
     } else {
-        w.rotate(inputs.parameters[0] + inputs.parameters[1], 0.0f, 0.0f, 1.0f);
         w.normal(0.0f, 1.0f, 0.0f);
         w.texCoord(0.0f, 0.0f);
         w.vertex(0.0f, 0.0f, 1.0f);
@@ -93,8 +95,9 @@ FaceMesh ConeMeshBuilder::buildSide(const PrimitiveInputs& inputs)
     const int slices = clampSlices(inputs.slices);
     const float s = topRadius(inputs);
     const float k = s * 0.5f + 0.5f;
-    const float a0 = radians(inputs.parameters[0]);
-    const float step = radians(inputs.parameters[1]) / static_cast<float>(slices);
+    const Wedge wedge = forwardWedge(inputs.parameters[0], inputs.parameters[1]);
+    const float a0 = radians(wedge.start);
+    const float step = radians(wedge.sweep) / static_cast<float>(slices);
     FaceMesh mesh;
     MeshWriter w(mesh);
     w.begin(MeshPrimitive::QuadStrip);

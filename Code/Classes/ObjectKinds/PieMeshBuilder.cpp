@@ -33,8 +33,9 @@ FaceMesh PieMeshBuilder::buildCap(const PrimitiveInputs& inputs, bool front)
 {
     const int slices = clampSlices(inputs.slices);
     const float r = relativeInnerRadius(inputs);
-    const float a0 = radians(inputs.parameters[0]);
-    const float step = radians(inputs.parameters[1]) / static_cast<float>(slices);
+    const Wedge wedge = forwardWedge(inputs.parameters[0], inputs.parameters[1]);
+    const float a0 = radians(wedge.start);
+    const float step = radians(wedge.sweep) / static_cast<float>(slices);
     FaceMesh mesh;
     MeshWriter w(mesh);
     w.translate(0.0f, 0.0f, front ? 1.0f : -1.0f);
@@ -58,8 +59,10 @@ FaceMesh PieMeshBuilder::buildCut(const PrimitiveInputs& inputs, bool atStart)
     FaceMesh mesh;
     MeshWriter w(mesh);
     w.begin(MeshPrimitive::Quads);
-    if (atStart) {
-        w.rotate(inputs.parameters[0], 0.0f, 0.0f, 1.0f);
+    w.rotate(atStart ? inputs.parameters[0] : inputs.parameters[0] + inputs.parameters[1], 0.0f, 0.0f, 1.0f);
+    // Each cut stays at its own angle and looks away from the wedge, which a sweep turned the other way
+    // puts on its other side.
+    if (atStart != (inputs.parameters[1] < 0.0f)) {
         w.normal(0.0f, -1.0f, 0.0f);
         w.texCoord(1.0f, 0.0f);
         w.vertex(r, 0.0f, -1.0f);
@@ -70,7 +73,6 @@ FaceMesh PieMeshBuilder::buildCut(const PrimitiveInputs& inputs, bool atStart)
         w.texCoord(0.0f, 0.0f);
         w.vertex(r, 0.0f, 1.0f);
     } else {
-        w.rotate(inputs.parameters[0] + inputs.parameters[1], 0.0f, 0.0f, 1.0f);
         w.normal(0.0f, 1.0f, 0.0f);
         w.texCoord(0.0f, 1.0f);
         w.vertex(r, 0.0f, 1.0f);
@@ -91,8 +93,9 @@ FaceMesh PieMeshBuilder::buildSide(const PrimitiveInputs& inputs, bool outer)
     const int slices = clampSlices(inputs.slices);
     const float radius = outer ? 1.0f : relativeInnerRadius(inputs);
     const float facing = outer ? 1.0f : -1.0f;
-    const float a0 = radians(inputs.parameters[0]);
-    const float step = radians(inputs.parameters[1]) / static_cast<float>(slices);
+    const Wedge wedge = forwardWedge(inputs.parameters[0], inputs.parameters[1]);
+    const float a0 = radians(wedge.start);
+    const float step = radians(wedge.sweep) / static_cast<float>(slices);
     FaceMesh mesh;
     MeshWriter w(mesh);
     w.begin(MeshPrimitive::QuadStrip);

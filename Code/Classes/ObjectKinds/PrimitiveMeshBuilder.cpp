@@ -34,6 +34,13 @@ float PrimitiveMeshBuilder::foldAngle(float degrees)
     return static_cast<float>(folded);
 }
 
+PrimitiveMeshBuilder::Wedge PrimitiveMeshBuilder::forwardWedge(float startDegrees, float sweepDegrees)
+{
+    if (sweepDegrees < 0.0f)
+        return {startDegrees + sweepDegrees, -sweepDegrees};
+    return {startDegrees, sweepDegrees};
+}
+
 float PrimitiveMeshBuilder::innerShareOf(float innerRadius, float halfWidth)
 {
     // A negative width mirrors the whole object; its walls keep their radii.

@@ -81,6 +81,15 @@ protected:
         return samples;
     }
 
+    // A start and a sweep angle in degrees. A sweep turned the other way covers the same wedge as the one
+    // from its end back to its start: built that way its faces look outward, and every point keeps the
+    // texture of its own angle.
+    struct Wedge
+    {
+        float start;
+        float sweep;
+    };
+    static Wedge forwardWedge(float startDegrees, float sweepDegrees);
     // An inner radius in stage units as a share of the outer radius `halfWidth`, kept within 0 .. 1: a wall
     // whose inner side stood outside the outer one, or beyond the axis, would face inward.
     static float innerShareOf(float innerRadius, float halfWidth);

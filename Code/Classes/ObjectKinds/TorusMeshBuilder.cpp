@@ -23,9 +23,10 @@ FaceMesh TorusMeshBuilder::buildSurface(const PrimitiveInputs& inputs)
     const float t = inputs.parameters[2] / 200.0f;
     const int columns = clampSlices(inputs.slices);
     const int rings = ringCount(columns);
-    const float dA = radians(inputs.parameters[1]) / static_cast<float>(columns);
+    const Wedge wedge = forwardWedge(inputs.parameters[0], inputs.parameters[1]);
+    const float dA = radians(wedge.sweep) / static_cast<float>(columns);
     const float db = kTwoPi / static_cast<float>(rings);
-    const float start = radians(inputs.parameters[0]);
+    const float start = radians(wedge.start);
     FaceMesh mesh;
     MeshWriter w(mesh);
     w.begin(MeshPrimitive::QuadStrip);
