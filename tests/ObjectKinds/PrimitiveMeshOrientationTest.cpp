@@ -1,6 +1,7 @@
 #include "ObjectKinds/ConeMeshBuilder.h"
 #include "ObjectKinds/CubeMeshBuilder.h"
 #include "ObjectKinds/PieMeshBuilder.h"
+#include "ObjectKinds/SphereMeshBuilder.h"
 #include "ObjectKinds/TorusMeshBuilder.h"
 #include "ObjectKinds/TubeMeshBuilder.h"
 
@@ -132,6 +133,7 @@ TEST(PrimitiveMeshOrientation, ExtremeValuesKeepEveryFaceLookingOutward)
     const auto tube = std::make_shared<TubeMeshBuilder>();
     const auto pie = std::make_shared<PieMeshBuilder>();
     const auto cone = std::make_shared<ConeMeshBuilder>();
+    const auto sphere = std::make_shared<SphereMeshBuilder>();
     const std::vector<ExtremeCase> cases = {
         {"cube with its default radius", cube, {}, 0.0f},
         {"cube rounded fully", cube, {}, 100.0f},
@@ -147,6 +149,8 @@ TEST(PrimitiveMeshOrientation, ExtremeValuesKeepEveryFaceLookingOutward)
         {"hollow pie swept backward", pie, {30.0f, -120.0f, 50.0f}, 0.0f},
         {"cone swept forward", cone, {90.0f, 270.0f, 50.0f}, 0.0f},
         {"cone swept backward", cone, {90.0f, -270.0f, 50.0f}, 0.0f},
+        {"hollow sphere swept forward", sphere, {90.0f, 270.0f, 0.0f, 180.0f, 50.0f}, 0.0f},
+        {"hollow sphere swept backward", sphere, {90.0f, -270.0f, 0.0f, 180.0f, 50.0f}, 0.0f},
     };
     for (const ExtremeCase& c : cases)
         for (int slices : {3, 64})

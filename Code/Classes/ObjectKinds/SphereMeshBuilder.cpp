@@ -53,8 +53,9 @@ SphereMeshBuilder::Frame SphereMeshBuilder::frameOf(const PrimitiveInputs& input
     Frame f;
     f.columns = clampSlices(inputs.slices);
     f.rows = rowCount(f.columns);
-    f.h0 = radians(inputs.parameters[0]);
-    f.dH = radians(inputs.parameters[1]) / static_cast<float>(f.columns);
+    const Wedge wedge = forwardWedge(inputs.parameters[0], inputs.parameters[1]);
+    f.h0 = radians(wedge.start);
+    f.dH = radians(wedge.sweep) / static_cast<float>(f.columns);
     f.v0 = radians(inputs.parameters[2]);
     f.dV = -radians(inputs.parameters[3]) / static_cast<float>(f.rows);
     f.k = clampedInnerRadius(inputs.parameters[4]) / 100.0f;
@@ -168,8 +169,11 @@ FaceMesh SphereMeshBuilder::buildMeridianCut(const PrimitiveInputs& inputs, bool
     MeshWriter w(mesh);
     const float turn = atStart ? inputs.parameters[0] : inputs.parameters[0] - 180.0f + inputs.parameters[1];
     w.rotate(turn, 0.0f, 1.0f, 0.0f);
-    w.normal(0.0f, 0.0f, inputs.frontNormal());
-    w.begin(MeshPrimitive::TriangleStrip, atStart ? MeshWinding::Back : MeshWinding::Front);
+    // Each cut stays at its own longitude and looks away from the sphere, which a sweep turned the other way
+    // puts on its other side.
+    const bool backward = inputs.parameters[1] < 0.0f;
+    w.normal(0.0f, 0.0f, backward ? -inputs.frontNormal() : inputs.frontNormal());
+    w.begin(MeshPrimitive::TriangleStrip, atStart != backward ? MeshWinding::Back : MeshWinding::Front);
     const float endStep = radians(inputs.parameters[3]) / static_cast<float>(f.rows);
     for (int j = 0; j <= f.rows; ++j) {
         const float a = atStart ? static_cast<float>(j) * f.dV - f.v0 + kHalfPi
