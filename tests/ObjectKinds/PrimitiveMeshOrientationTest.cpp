@@ -199,3 +199,47 @@ TEST(PrimitiveMeshOrientation, BackwardSweepBuildsTheWedgeSweptForward)
                 }
             }
 }
+
+// A cut closes the solid at its start or end angle, so it looks away from the middle of the sweep, whichever
+// way the sweep turns.
+TEST(PrimitiveMeshOrientation, CutsLookAwayFromTheMiddleOfTheSweep)
+{
+    struct Case
+    {
+        std::shared_ptr<PrimitiveMeshBuilder> builder;
+        std::vector<int> cuts;
+        std::array<float, 5> parameters;
+        // Longitudes turn about z for the pie and the cone, about y for the sphere.
+        bool aboutY;
+    };
+    const std::vector<Case> cases = {
+        {std::make_shared<PieMeshBuilder>(),
+         {PieMeshBuilder::Right, PieMeshBuilder::Left},
+         {40.0f, 0, 50.0f}},
+        {std::make_shared<ConeMeshBuilder>(),
+         {ConeMeshBuilder::Left, ConeMeshBuilder::Right},
+         {40.0f, 0, 50.0f}},
+        {std::make_shared<SphereMeshBuilder>(),
+         {SphereMeshBuilder::Left, SphereMeshBuilder::Right},
+         {40.0f, 0, 0.0f, 180.0f, 50.0f},
+         true},
+    };
+    for (const Case& c : cases)
+        for (float sweep : {120.0f, -120.0f, 270.0f, -270.0f}) {
+            PrimitiveInputs inputs;
+            inputs.parameters = c.parameters;
+            inputs.parameters[1] = sweep;
+            const float middle = PrimitiveMeshBuilder::radians(c.parameters[0] + sweep / 2.0f);
+            const std::array<float, 3> inside =
+                c.aboutY ? std::array<float, 3>{std::cos(middle), 0.0f, -std::sin(middle)}
+                         : std::array<float, 3>{std::cos(middle), std::sin(middle), 0.0f};
+            for (int face : c.cuts) {
+                const FaceMesh cut = c.builder->buildFace(face, inputs);
+                ASSERT_GT(cut.vertexCount(), 0u);
+                EXPECT_TRUE(facesOutward(cut))
+                    << (c.aboutY ? "sphere " : "") << "face " << face << ", sweep " << sweep;
+                EXPECT_LT(dot(cut.normal(0), inside), 0.0f)
+                    << (c.aboutY ? "sphere " : "") << "face " << face << ", sweep " << sweep;
+            }
+        }
+}
