@@ -118,6 +118,35 @@ TEST_F(ZTGLChartTest, AChartReadFromADocumentFindsItsElements)
               (std::vector<QPointF>{{0, 12}, {100, 12}, {200, 20}, {300, 20}}));
 }
 
+// The stored table separates cells by tabs and rows by line ends: a cell typed or pasted with either, or a
+// caption retyped on two lines in its editor, must not give the chart read back more rows or columns, which
+// would set every later bar on another bar's row.
+TEST_F(ZTGLChartTest, CellsTypedWithSeparatorsReadBackInTheirPlace)
+{
+    ZTGLChart* chart = makeChart(kSales);
+    ASSERT_TRUE(chart);
+    OVChartData data;
+    data.SelectChart(true);
+    ASSERT_TRUE(data.setData(data.index(1, 0), "North\tAmerica"));
+    ASSERT_TRUE(data.setData(data.index(0, 0), "Sales\r\nby region"));
+    ASSERT_TRUE(data.setData(data.index(2, 2), "41\r"));
+    chart->LinkParameterToSprite(sprite({0, 2}), QStringLiteral("label_1"));
+    chart->UpdateDataChartSprite(sprite({0, 2}), QStringLiteral("Second\nquarter"));
+    const QString stored = chart->GetCastDict().getString("gChartString");
+    EXPECT_EQ(stored, "Sales by region\tQ1\tSecond quarter\rNorth America\t10\t20\rB\t30\t41 ");
+
+    const Dict saved = tree->GetSpritesDict();
+    ASSERT_TRUE(tree->LoadSpritesDict(saved));
+    auto* reread = dynamic_cast<ZTGLChart*>(sprite({0})->gCastOfSprite());
+    ASSERT_TRUE(reread);
+    reread->LinkMeToSpritesWithDict(nullptr);
+    EXPECT_EQ(reread->GetChartData().rowCount(), 3);
+    EXPECT_EQ(reread->GetChartData().columnCount(), 3);
+    EXPECT_EQ(reread->GetChartData().text(), stored);
+    reread->ModifyBarValue(reread->barOfRow(2), 1, "33");
+    EXPECT_EQ(keys(sprite({0, 1, 1}), ZTGLChart::kCubeValueAxis).front(), QPointF(0, 33));
+}
+
 TEST_F(ZTGLChartTest, UndoingABarDeletionBringsItsRowBack)
 {
     ZTGLChart* chart = makeChart(kSales + "\rC\t50\t60");

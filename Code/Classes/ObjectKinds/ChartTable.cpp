@@ -78,11 +78,18 @@ QString ChartTable::cell(int row, int column) const
     return contains(row, column) ? mRows[static_cast<std::size_t>(row)].cells.at(column) : QString();
 }
 
+QString ChartTable::cellTextOf(const QString& text)
+{
+    static const QRegularExpression separators(QStringLiteral("\r\n|[\t\r\n]"));
+    QString cell = text.left(kMaxCellLength);
+    return cell.replace(separators, QStringLiteral(" "));
+}
+
 bool ChartTable::setCell(int row, int column, const QString& text)
 {
     if (!contains(row, column))
         return false;
-    mRows[static_cast<std::size_t>(row)].cells[column] = text.left(kMaxCellLength);
+    mRows[static_cast<std::size_t>(row)].cells[column] = cellTextOf(text);
     return true;
 }
 

@@ -47,7 +47,10 @@ public:
     // The cell's text; empty outside the table.
     QString cell(int row, int column) const;
     bool contains(int row, int column) const;
-    // Changes a cell inside the table; answers false outside it.
+    // A text as a cell holds it: the tabs and line ends that would split it in the stored table become
+    // spaces, a line end of CR LF one space; cut to the longest cell.
+    static QString cellTextOf(const QString& text);
+    // Changes a cell inside the table to cellTextOf(text); answers false outside it.
     bool setCell(int row, int column, const QString& text);
     // The position of the row with the id now, or -1.
     int rowOfId(int id) const;

@@ -261,7 +261,7 @@ void ZTGLChart::linkBarLabels(const std::vector<ObjectSprite*>& labels)
         const auto* text = dynamic_cast<const StyledTextObject*>(label ? label->castObject() : nullptr);
         if (!text)
             continue;
-        const QString shown = text->GetString()->toPlainText();
+        const QString shown = ChartTable::cellTextOf(text->GetString()->toPlainText());
         for (int bar = nextBar; bar < mTable.barCount(); ++bar) {
             const QString cell = mTable.cell(bar + 1, 0);
             if (!cell.isEmpty() && cell == shown) {
