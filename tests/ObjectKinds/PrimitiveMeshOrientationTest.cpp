@@ -243,3 +243,24 @@ TEST(PrimitiveMeshOrientation, CutsLookAwayFromTheMiddleOfTheSweep)
             }
         }
 }
+
+// A negative thickness would turn the tube inside out around a centre line beyond the outer edge; one above
+// 200 would carry the centre line across the axis. Each is drawn as the end of the range it passed.
+TEST(PrimitiveMeshOrientation, TorusThicknessBeyondItsRangeIsDrawnAtItsEnd)
+{
+    const struct
+    {
+        float thickness;
+        float drawnAs;
+    } cases[] = {{-60.0f, 0.0f}, {-1.0e6f, 0.0f}, {260.0f, 200.0f}, {1.0e6f, 200.0f}};
+    for (const auto& c : cases) {
+        PrimitiveInputs given;
+        given.slices = 16;
+        given.parameters = {0.0f, 360.0f, c.thickness, 0.0f, 0.0f};
+        PrimitiveInputs drawn = given;
+        drawn.parameters[2] = c.drawnAs;
+        const FaceMesh built = TorusMeshBuilder().buildFace(TorusMeshBuilder::External, given);
+        EXPECT_EQ(built.positions, TorusMeshBuilder().buildFace(TorusMeshBuilder::External, drawn).positions)
+            << "thickness " << c.thickness;
+    }
+}

@@ -2,11 +2,20 @@
 
 #include "ObjectKinds/MeshWriter.h"
 
+#include <algorithm>
 #include <cmath>
 
 FaceMesh TorusMeshBuilder::buildFace(int face, const PrimitiveInputs& inputs) const
 {
     return face == External ? buildSurface(inputs) : FaceMesh{};
+}
+
+// Below 0 the tube would be turned inside out around a centre line beyond the outer edge; above 200 its
+// centre line would cross the axis.
+float TorusMeshBuilder::tubeRadiusOf(const PrimitiveInputs& inputs)
+{
+    const float t = inputs.parameters[2] / 200.0f;
+    return t > 0.0f ? std::min(t, 1.0f) : 0.0f;
 }
 
 int TorusMeshBuilder::ringCount(int slices)
@@ -20,7 +29,7 @@ int TorusMeshBuilder::ringCount(int slices)
 FaceMesh TorusMeshBuilder::buildSurface(const PrimitiveInputs& inputs)
 {
     const unsigned projection = inputs.projection(External);
-    const float t = inputs.parameters[2] / 200.0f;
+    const float t = tubeRadiusOf(inputs);
     const int columns = clampSlices(inputs.slices);
     const int rings = ringCount(columns);
     const Wedge wedge = forwardWedge(inputs.parameters[0], inputs.parameters[1]);

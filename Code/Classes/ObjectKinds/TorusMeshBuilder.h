@@ -19,6 +19,8 @@ public:
 
     // Rings around the tube per column for a slice count: half of it, at least 6.
     static int ringCount(int slices);
+    // The tube radius, thickness / 200 kept within 0 .. 1.
+    static float tubeRadiusOf(const PrimitiveInputs& inputs);
 
 private:
     static FaceMesh buildSurface(const PrimitiveInputs& inputs);
