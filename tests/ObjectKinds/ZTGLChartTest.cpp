@@ -130,6 +130,8 @@ TEST_F(ZTGLChartTest, CellsTypedWithSeparatorsReadBackInTheirPlace)
     ASSERT_TRUE(data.setData(data.index(1, 0), "North\tAmerica"));
     ASSERT_TRUE(data.setData(data.index(0, 0), "Sales\r\nby region"));
     ASSERT_TRUE(data.setData(data.index(2, 2), "41\r"));
+    // What reads the same once flattened changes nothing, and so makes no step to undo.
+    EXPECT_FALSE(data.setData(data.index(1, 0), "North\nAmerica"));
     chart->LinkParameterToSprite(sprite({0, 2}), QStringLiteral("label_1"));
     chart->UpdateDataChartSprite(sprite({0, 2}), QStringLiteral("Second\nquarter"));
     const QString stored = chart->GetCastDict().getString("gChartString");

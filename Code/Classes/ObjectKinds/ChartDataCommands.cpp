@@ -39,7 +39,7 @@ bool ChartDataCommands::SetCell(ZTSprite& chartSprite, int row, int column, cons
 {
     ZTGLChart* chart = chartOf(&chartSprite);
     if (!chart || !chart->GetChartData().contains(row, column) ||
-        chart->GetChartData().cell(row, column) == text)
+        chart->GetChartData().cell(row, column) == ChartTable::cellTextOf(text))
         return false;
     const int bar = chart->barOfRow(row);
     auto* barSprite = dynamic_cast<ZTSprite*>(chart->element(QStringLiteral("bar_%1").arg(bar)));
