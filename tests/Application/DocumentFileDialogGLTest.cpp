@@ -1,5 +1,6 @@
 #include "Application/DocumentFileDialog.h"
 #include "Application/WidgetAlertService.h"
+#include "Platform/System/NameOnlyFileIconProvider.h"
 #include "WidgetTestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -155,4 +159,31 @@ TEST(WidgetAlertTest, ImportPanelsStartAtHomeThenWhereTheLastOneWasLeft)
     QDir::setCurrent(previousCurrent);
     const QStringList expected{QDir::homePath(), pictures.path(), startedIn.path()};
     EXPECT_EQ(openedIn.join(" | ").toStdString(), expected.join(" | ").toStdString());
+}
+
+// Listing a folder never opens its files: every panel tells icons and types from the names, so that a tree
+// whose reads wait (as /proc's do for root) cannot hang it.
+TEST(WidgetAlertTest, EveryPanelTellsFileTypesFromTheirNames)
+{
+    QTemporaryDir dir;
+    WidgetAlertService alerts;
+    const PanelDocumentType documents{"Orvanti Documents", {"ovx"}};
+    const std::vector<std::function<void()>> panels = {
+        [&] { alerts.runOpenPanel("Import", {}, dir.path()); },
+        [&] { alerts.runSavePanel("Export", "walk.png", dir.path()); },
+        [&] { alerts.runChooseFolderPanel("Folder", dir.path()); },
+        [&] { alerts.runOpenDocumentPanel("Open", documents, dir.path()); },
+        [&] { alerts.runSaveDocumentPanel("Save As", "walk", documents, dir.path()); },
+    };
+    for (std::size_t index = 0; index < panels.size(); ++index) {
+        bool nameOnly = false;
+        QTimer::singleShot(0, [&nameOnly] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            nameOnly = dialog->iconProvider() == NameOnlyFileIconProvider::shared();
+            dialog->reject();
+        });
+        panels[index]();
+        EXPECT_TRUE(nameOnly) << "panel " << index;
+    }
 }

@@ -1,5 +1,7 @@
 #include "Application/DocumentFileDialog.h"
 
+#include "Platform/System/NameOnlyFileIconProvider.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -8,6 +10,7 @@ DocumentFileDialog::DocumentFileDialog(QWidget* parent, const QString& title, co
     : QFileDialog(parent, title, directory), mExtensions(extensions)
 {
     setOption(QFileDialog::DontUseNativeDialog);
+    setIconProvider(NameOnlyFileIconProvider::shared());
     setFileMode(QFileDialog::ExistingFile);
     setAcceptMode(QFileDialog::AcceptOpen);
 }

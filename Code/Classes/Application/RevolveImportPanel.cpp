@@ -1,5 +1,7 @@
 #include "Application/RevolveImportPanel.h"
 
+#include "Platform/System/NameOnlyFileIconProvider.h"
+
 #include <QApplication>
 #include <QDoubleSpinBox>
 #include <QFileDialog>
@@ -13,6 +15,7 @@ QString RevolveImportPanel::run(QWidget* parent, const QString& title, float& ra
     dialog.setNameFilter(QApplication::translate("RevolveImportPanel", "SVG drawings (*.svg *.SVG)"));
     // The platform's own panel takes no extra field.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setIconProvider(NameOnlyFileIconProvider::shared());
     auto* field = new QDoubleSpinBox(&dialog);
     field->setRange(0.0, 100000.0);
     field->setDecimals(2);

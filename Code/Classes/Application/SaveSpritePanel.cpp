@@ -1,5 +1,6 @@
 #include "Application/SaveSpritePanel.h"
 
+#include "Platform/System/NameOnlyFileIconProvider.h"
 #include "Timeline/SpriteArchive.h"
 
 #include <QCheckBox>
@@ -23,6 +24,7 @@ std::optional<SpriteSaveChoice> SaveSpritePanel::run(const QString& suggestedNam
     panel.setObjectName("saveSpritePanel");
     // The check box lives inside the panel, which the platform's own dialogs do not allow.
     panel.setOption(QFileDialog::DontUseNativeDialog);
+    panel.setIconProvider(NameOnlyFileIconProvider::shared());
     panel.setAcceptMode(QFileDialog::AcceptSave);
     panel.setFileMode(QFileDialog::AnyFile);
     panel.setNameFilter(saveSpritePanelText("Sprite files (*.%1)").arg(SpriteArchive::kExtension));

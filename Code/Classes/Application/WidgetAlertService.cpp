@@ -1,6 +1,7 @@
 #include "Application/WidgetAlertService.h"
 
 #include "Application/DocumentFileDialog.h"
+#include "Platform/System/NameOnlyFileIconProvider.h"
 #include "Platform/Text/VisibleText.h"
 
 #include <QApplication>
@@ -21,6 +22,20 @@ namespace {
 // out narrower than the window manager's title bar (its title clipped). Alerts keep at least the width of
 // a desktop's standard alert.
 constexpr int kMinimumAlertWidth = 420;
+
+// The static dialogs of QFileDialog take no icon provider; this runs one as they do, with the name-only
+// provider. Answers the chosen path, or the null string when the dialog was cancelled.
+QString runFileDialog(QFileDialog::FileMode mode, QFileDialog::AcceptMode accept, const QString& title,
+                      const QString& directory, const QString& filter = QString())
+{
+    QFileDialog dialog(QApplication::activeWindow(), title, directory, filter);
+    dialog.setIconProvider(NameOnlyFileIconProvider::shared());
+    dialog.setFileMode(mode);
+    dialog.setAcceptMode(accept);
+    if (mode == QFileDialog::Directory)
+        dialog.setOption(QFileDialog::ShowDirsOnly);
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+}
 
 void keepReadableWidth(QMessageBox& box)
 {
@@ -75,22 +90,22 @@ void WidgetAlertService::beep()
 QString WidgetAlertService::runOpenPanel(const QString& title, const QStringList& extensions,
                                          const QString& directory)
 {
-    return rememberFolderOf(QFileDialog::getOpenFileName(
-        QApplication::activeWindow(), title, startingFolder(directory),
-        nameFilter(QApplication::translate("AlertService", "Files"), extensions)));
+    return rememberFolderOf(
+        runFileDialog(QFileDialog::ExistingFile, QFileDialog::AcceptOpen, title, startingFolder(directory),
+                      nameFilter(QApplication::translate("AlertService", "Files"), extensions)));
 }
 
 QString WidgetAlertService::runSavePanel(const QString& title, const QString& suggestedName,
                                          const QString& directory)
 {
     const QString proposal = directory.isEmpty() ? suggestedName : QDir(directory).filePath(suggestedName);
-    return QFileDialog::getSaveFileName(QApplication::activeWindow(), title, proposal);
+    return runFileDialog(QFileDialog::AnyFile, QFileDialog::AcceptSave, title, proposal);
 }
 
 QString WidgetAlertService::runChooseFolderPanel(const QString& title, const QString& directory)
 {
     const QString folder =
-        QFileDialog::getExistingDirectory(QApplication::activeWindow(), title, startingFolder(directory));
+        runFileDialog(QFileDialog::Directory, QFileDialog::AcceptOpen, title, startingFolder(directory));
     if (!folder.isEmpty())
         mLastOpenFolder = folder;
     return folder;
@@ -108,8 +123,8 @@ QString WidgetAlertService::runSaveDocumentPanel(const QString& title, const QSt
                                                  const PanelDocumentType& type, const QString& directory)
 {
     const QString proposal = directory.isEmpty() ? suggestedName : QDir(directory).filePath(suggestedName);
-    return QFileDialog::getSaveFileName(QApplication::activeWindow(), title, proposal,
-                                        nameFilter(type.name, type.extensions));
+    return runFileDialog(QFileDialog::AnyFile, QFileDialog::AcceptSave, title, proposal,
+                         nameFilter(type.name, type.extensions));
 }
 
 QString WidgetAlertService::nameFilter(const QString& name, const QStringList& extensions)

@@ -1,6 +1,7 @@
 #include "ExportMovie/ExportPathField.h"
 
 #include "Platform/System/AlertService.h"
+#include "Platform/System/NameOnlyFileIconProvider.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -46,7 +47,10 @@ bool ExportPathField::confirmReplacing(const QString& existing, const QString& q
 
 void ExportPathField::choose()
 {
-    const QString chosen = QFileDialog::getSaveFileName(this, mPanelTitle, path(), mFilter);
+    QFileDialog dialog(this, mPanelTitle, path(), mFilter);
+    dialog.setIconProvider(NameOnlyFileIconProvider::shared());
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    const QString chosen = dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
     if (chosen.isEmpty())
         return;
     mPath->setText(chosen);

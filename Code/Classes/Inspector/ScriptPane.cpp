@@ -9,6 +9,7 @@
 #include "Objects/AnimationGlobals.h"
 #include "Objects/InspectorTag.h"
 #include "Objects/ObjectServices.h"
+#include "Platform/System/NameOnlyFileIconProvider.h"
 #include "Platform/Text/VisibleText.h"
 
 #include <QCheckBox>
@@ -385,8 +386,11 @@ void ScriptPane::chooseAnimationFileToPlay()
 {
     if (!ScriptPaneCommands::canChoose())
         return;
-    const QString path = QFileDialog::getOpenFileName(this, tr("Choose an Orvanti animation file"), QString(),
-                                                      tr("Orvanti animations (*.ovx *.ovxx)"));
+    QFileDialog dialog(this, tr("Choose an Orvanti animation file"), QString(),
+                       tr("Orvanti animations (*.ovx *.ovxx)"));
+    dialog.setIconProvider(NameOnlyFileIconProvider::shared());
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    const QString path = dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
     if (path.isEmpty() || !gSpritesSelectedSprite)
         return;
     ChooseAnimationFile(path);
