@@ -127,4 +127,27 @@ TEST(FileOperationsTest, AFolderMovedAcrossFileSystemsIsOnTheDiskBeforeTheSource
     EXPECT_EQ(TestFiles::contents(target + "/Media/sky.png"), "sky");
 }
 
+// A new folder never takes a name something already has (a file, a folder, a dangling link), and its name is
+// flushed with the folder that holds it before anything goes in.
+TEST(FileOperationsTest, ANewFolderTakesOnlyAFreeNameAndIsFlushedWithItsParent)
+{
+    QTemporaryDir dir;
+    const QString base = QFileInfo(dir.path()).canonicalFilePath();
+    TestFiles::write(base + "/file", "bytes");
+    QDir().mkpath(base + "/folder");
+    ASSERT_TRUE(QFile::link(base + "/nowhere", base + "/dangling"));
+    for (const QString name : {"file", "folder", "dangling"}) {
+        QString reason;
+        EXPECT_FALSE(FileOperations::makeNewFolder(base + "/" + name, &reason)) << name.toStdString();
+        EXPECT_TRUE(reason.contains(base + "/" + name)) << reason.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(base + "/nowhere"));
+
+    const FolderSyncRecorder recorder;
+    QString reason;
+    ASSERT_TRUE(FileOperations::makeNewFolder(base + "/Saved/Anim", &reason)) << reason.toStdString();
+    EXPECT_TRUE(QFileInfo(base + "/Saved/Anim").isDir());
+    EXPECT_TRUE(recorder.flushedFolders().contains(base + "/Saved")) << recorder.flushedFolders().join(", ").toStdString();
+}
+
 } // namespace

@@ -35,8 +35,6 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <new>
 #include <utility>
 
@@ -545,7 +543,7 @@ bool DocumentLifeCycle::copySavedTo(const QString& folder, const QString& newFil
     // A folder deleted or moved behind the program's back took its media along, but the document is still
     // here: it is saved without them rather than nowhere, the open report naming them when it is reopened.
     const bool folderGone = !QFileInfo(DocumentFolder()).isDir() || QDir(DocumentFolder()).isEmpty();
-    const bool made = folderGone ? makeNewFolder(folder, &reason)
+    const bool made = folderGone ? FileOperations::makeNewFolder(folder, &reason)
                                  : CopyAnimationFolderFromTo(DocumentFolder(), folder, &reason);
     if (!made) {
         saveAsAlert(documentLifeCycleText("Cannot save the file within the folder: %1").arg(folder), reason);
@@ -584,7 +582,7 @@ bool DocumentLifeCycle::CopyAnimationFolderFromTo(const QString& source, const Q
         return fail(documentLifeCycleText("No document is open."));
     if (!QFileInfo(source).isDir() || QDir(source).isEmpty())
         return fail(documentLifeCycleText("The document's folder %1 is gone.").arg(source));
-    if (!makeNewFolder(target, reason))
+    if (!FileOperations::makeNewFolder(target, reason))
         return false;
     const QFileInfoList entries =
         QDir(source).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
@@ -600,24 +598,6 @@ bool DocumentLifeCycle::CopyAnimationFolderFromTo(const QString& source, const Q
         }
     }
     return true;
-}
-
-// The new folder's own name is an entry of the folder that holds it: flushed with it before anything goes
-// in, so that the folder is there after a power loss whenever its files are.
-bool DocumentLifeCycle::makeNewFolder(const QString& folder, QString* reason)
-{
-    QString why;
-    if (QFileInfo::exists(folder) || QFileInfo(folder).isSymLink())
-        why = documentLifeCycleText("Something named %1 is already there.").arg(folder);
-    else if (errno = 0; !QDir().mkpath(folder))
-        why = QString::fromLocal8Bit(std::strerror(errno != 0 ? errno : EIO));
-    else if (!FolderSync::syncFolderOf(folder, &why))
-        FileOperations::removeFolder(folder);
-    if (why.isEmpty())
-        return true;
-    if (reason)
-        *reason = why;
-    return false;
 }
 
 // ---- Metadata dialog, Save Sprite, pasteboard rescue, documents opened by scripts ----

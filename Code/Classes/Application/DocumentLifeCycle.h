@@ -93,7 +93,6 @@ private:
     bool saveInPlace(const QString& failureFormat, LeftAs left = LeftAs::Saved);
     bool moveUntitledTo(const QString& folder, const QString& newFile);
     bool copySavedTo(const QString& folder, const QString& newFile);
-    static bool makeNewFolder(const QString& folder, QString* reason);
     bool refuseSaveAsTarget(const QString& folder, const QString& currentFolder);
     bool refuseWhileExporting(const QString& path);
     bool confirmReplacing(const QString& chosen, const QString& folder);

@@ -41,14 +41,6 @@ bool failWith(QString* reason, const QString& text)
     return false;
 }
 
-bool makeFolder(const QString& path, QString* reason)
-{
-    errno = 0;
-    if (QDir().mkpath(path))
-        return true;
-    return failWith(reason, systemReason(errno != 0 ? errno : EIO));
-}
-
 // A renamed folder's old and new names are entries of the folders that hold them.
 bool syncParents(const QString& source, const QString& target, QString* reason)
 {
@@ -161,11 +153,25 @@ bool FileOperations::moveFolder(const QString& source, const QString& target, QS
     return FolderSync::syncFolderOf(source, reason);
 }
 
+bool FileOperations::makeNewFolder(const QString& path, QString* reason)
+{
+    if (QFileInfo::exists(path) || QFileInfo(path).isSymLink())
+        return failWith(reason, QStringLiteral("Something named %1 is already there.").arg(path));
+    errno = 0;
+    if (!QDir().mkpath(path))
+        return failWith(reason, systemReason(errno != 0 ? errno : EIO));
+    if (!FolderSync::syncFolderOf(path, reason)) {
+        removeFolder(path);
+        return false;
+    }
+    return true;
+}
+
 bool FileOperations::copyFolder(const QString& source, const QString& target, QString* reason)
 {
     if (!QFileInfo(source).isDir())
         return failWith(reason, systemReason(ENOTDIR));
-    if (!makeFolder(target, reason))
+    if (!makeNewFolder(target, reason))
         return false;
     const QDir sourceDir(source);
     QDirIterator it(source, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
@@ -177,7 +183,7 @@ bool FileOperations::copyFolder(const QString& source, const QString& target, QS
             if (!QFile::link(entry.symLinkTarget(), destination))
                 return failWith(reason, QStringLiteral("Cannot copy the link %1.").arg(entry.filePath()));
         } else if (entry.isDir()) {
-            if (!makeFolder(destination, reason))
+            if (!makeNewFolder(destination, reason))
                 return false;
         } else if (!entry.isFile()) {
             return failWith(reason, QStringLiteral("%1 is not a regular file.").arg(entry.filePath()));

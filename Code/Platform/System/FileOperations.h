@@ -25,6 +25,10 @@ public:
     // folders whose names changed are flushed to the disk before it answers. A failed copy deletes only the
     // partial copy, never the source. On failure `reason` says why.
     static bool moveFolder(const QString& source, const QString& target, QString* reason = nullptr);
+    // Makes a folder, with any missing parents, where nothing (not even a link) has the name yet, and flushes
+    // the folder that holds it, so that the new name is on the disk before anything goes in. On failure
+    // `reason` says why and no new folder is left.
+    static bool makeNewFolder(const QString& path, QString* reason = nullptr);
     // Copies a folder tree (regular files, folders and symbolic links as links); on failure `reason` says
     // why.
     static bool copyFolder(const QString& source, const QString& target, QString* reason = nullptr);
