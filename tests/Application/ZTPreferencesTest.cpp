@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <limits>
+
 namespace {
 
 PreferencesDefaults::Environment testEnvironment()
@@ -86,6 +88,39 @@ TEST_F(ZTPreferencesTest, StoredValuesWinAndGridGainsOnlyGridKeys)
     EXPECT_EQ(dict.getDict("gridDict").getInt("gridXSteps"), 3);
     EXPECT_EQ(dict.getDict("gridDict").size(), 15u);
     EXPECT_FLOAT_EQ(gWireframeLineWidth, 2.5f);
+}
+
+// A value of the wrong kind, or a number that is not finite, is not read as whatever it converts to (a word
+// as a zero line width, a number as a transparent selection colour): its key takes the default.
+TEST_F(ZTPreferencesTest, ValuesOfTheWrongKindOrNotFiniteTakeTheirDefaults)
+{
+    const double infinity = std::numeric_limits<double>::infinity();
+    writeFile(
+        Dict{{"OrvantiPreferences", Dict{{"genWireframeLineWidth", "wide"},
+                                         {"masterVolume", std::numeric_limits<double>::quiet_NaN()},
+                                         {"spritesSplitViewHeight", -infinity},
+                                         {"genSelectionColorStr", 5},
+                                         {"LockSizeX", Dict()},
+                                         {"exportFrameFormat", ValueArray{"PNG"}},
+                                         {"metadata", "Ada"},
+                                         {"gridDict", Dict{{"gridXSteps", infinity}, {"gridYOn", "yes"}}},
+                                         {"inspectorSelectedTabViewTag", 3},
+                                         {"antialiasOn", 0}}}});
+    ZTPreferences preferences(filePath(), testEnvironment());
+    const Dict& dict = preferences.gPrefDict();
+
+    EXPECT_DOUBLE_EQ(dict.getReal("genWireframeLineWidth"), 0.5);
+    EXPECT_FLOAT_EQ(gWireframeLineWidth, 0.5f);
+    EXPECT_DOUBLE_EQ(dict.getReal("masterVolume"), 255.0);
+    EXPECT_DOUBLE_EQ(dict.getReal("spritesSplitViewHeight"), 240.0);
+    EXPECT_EQ(dict.getString("genSelectionColorStr"), "{{1, 0.5}, {0, 1}}");
+    EXPECT_TRUE(dict.getBool("LockSizeX"));
+    EXPECT_EQ(dict.getString("exportFrameFormat"), "JPG");
+    EXPECT_EQ(dict.getDict("metadata").getString("authors"), "Ada Tester");
+    EXPECT_EQ(dict.getDict("gridDict").getInt("gridXSteps"), 25);
+    EXPECT_FALSE(dict.getDict("gridDict").getBool("gridYOn"));
+    EXPECT_EQ(dict.getInt("inspectorSelectedTabViewTag"), 3) << "values of the right kind are kept";
+    EXPECT_FALSE(dict.getBool("antialiasOn"));
 }
 
 TEST_F(ZTPreferencesTest, IgnoringTheFileStartsFromDefaultsAndSavingOverwritesIt)

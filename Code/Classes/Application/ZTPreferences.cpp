@@ -17,9 +17,37 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <cmath>
+
 namespace {
 
 const QString kTopLevelKey = QStringLiteral("OrvantiPreferences");
+
+// Whether a stored value can stand for a key whose default is `def`: the same kind of value (a flag and a
+// number stand for each other), and a number only when it is finite.
+bool fitsDefault(const Value& stored, const Value& def)
+{
+    const bool numeric = stored.isNumber() || stored.isBool();
+    if (numeric && stored.isReal() && !std::isfinite(stored.toReal()))
+        return false;
+    if (def.isNumber() || def.isBool())
+        return numeric;
+    return stored.type() == def.type();
+}
+
+// A stored value of another kind than its key's default would be read as some arbitrary value (a word as
+// 0, a number as a colour, infinity as a width): the key takes its default, and the log names it.
+void replaceMisfits(Dict& dict, const std::vector<PreferencesDefaults::Entry>& entries)
+{
+    for (const auto& [key, value] : entries) {
+        const Value* stored = dict.find(key);
+        if (stored && !fitsDefault(*stored, value)) {
+            Log::write("ReadPreferences: \"" + key +
+                       "\" holds a value of the wrong kind; the default is used");
+            dict.set(key, value);
+        }
+    }
+}
 
 void fillMissing(Dict& dict, const std::vector<PreferencesDefaults::Entry>& entries)
 {
@@ -86,6 +114,8 @@ void ZTPreferences::ReadPreferences(bool ignoreFile)
 
 void ZTPreferences::fillMissingDefaults()
 {
+    replaceMisfits(mPrefDict, PreferencesDefaults::table(mEnvironment));
+    replaceMisfits(mPrefDict["gridDict"].dict(), PreferencesDefaults::gridTable());
     fillMissing(mPrefDict, PreferencesDefaults::table(mEnvironment));
     fillMissing(mPrefDict["gridDict"].dict(), PreferencesDefaults::gridTable());
 }
