@@ -5,8 +5,8 @@
 #include "Application/ApplicationMenus.h"
 #include "Application/CommandRouter.h"
 #include "Application/DocumentFormat.h"
-#include "Application/MenuItemTag.h"
 #include "Application/FullScreenEventRouter.h"
+#include "Application/MenuItemTag.h"
 #include "Application/OVBackStageView.h"
 #include "Application/OVStageAndSpritesSplitView.h"
 #include "Application/OVStageSplitView.h"
@@ -18,7 +18,6 @@
 #include "Platform/Geometry/GeometryStrings.h"
 #include "Platform/PropertyList/PropertyListCodec.h"
 #include "Stage/FullScreenStageSurface.h"
-#include "Timeline/ZTSpritesView.h"
 #include "Stage/RenderTickSource.h"
 #include "Stage/StageCommands.h"
 #include "Stage/StageKeyTargets.h"
@@ -28,13 +27,19 @@
 #include "Stage/ZTGLManager.h"
 #include "Stage/ZTGLView.h"
 #include "Stage/ZTStageArea.h"
+#include "Timeline/OVSpritesSplitView.h"
+#include "Timeline/ZTSpritesView.h"
+#include "Timeline/ZTSpritesWindow.h"
 #include "WidgetTestEnvironment.h"
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <QApplication>
 #include <QDir>
 #include <QMouseEvent>
+#include <QScreen>
 
 namespace {
 
@@ -313,6 +318,62 @@ TEST_F(WindowLayoutsTest, PaneSizesAndBackStageColourGoToThePreferences)
     EXPECT_NEAR(colour.r, 1.0f, 1e-3);
     EXPECT_NEAR(colour.g, 0.5f, 1e-3);
     EXPECT_NEAR(colour.b, 0.0f, 1e-3);
+}
+
+// A stage larger than the screen (from a document or the preferences) does not take the window past the
+// screen's edges, where it could be neither moved nor resized.
+TEST_F(WindowLayoutsTest, TheStageWindowStaysWithinTheScreen)
+{
+    const QSize room = window.screen()->availableGeometry().size();
+    for (const bool oneWindow : {true, false}) {
+        layouts.ChooseOneWindow(oneWindow ? 1 : 0);
+        window.setContentSize(QSize(16000, 12000));
+        EXPECT_LE(window.width(), room.width()) << oneWindow;
+        EXPECT_LE(window.height(), room.height()) << oneWindow;
+        EXPECT_GT(window.contentSize().height(), 0) << oneWindow;
+    }
+}
+
+// The timeline's outline takes the width the preferences keep, and a width the user leaves is kept.
+TEST_F(WindowLayoutsTest, TheTimelineOutlineWidthIsRestoredAndKept)
+{
+    window.setContentSize(QSize(900, 700));
+    auto* outline = stage.timeline()->findChild<OVSpritesSplitView*>();
+    ASSERT_NE(outline, nullptr);
+    layouts.SetSplitViews(Dict{{"spritesLeftSplitViewWidth", 150.0}});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(outline->sizes().value(0), 150);
+    Dict written;
+    layouts.writePreferences(written);
+    EXPECT_EQ(written.getInt("spritesLeftSplitViewWidth"), 150);
+
+    layouts.SetSplitViews(Dict{{"spritesLeftSplitViewWidth", 1e300}});
+    layouts.writePreferences(written);
+    EXPECT_LE(written.getInt("spritesLeftSplitViewWidth"), 16384);
+}
+
+// Pane sizes come from a file anyone may edit: sizes no screen has, or no number at all, leave a usable
+// layout, and leaving the one window in four views still gives the stage a real size.
+TEST_F(WindowLayoutsTest, AbsurdPaneSizesFromThePreferencesLeaveAUsableLayout)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (const double extent : {1e300, -1e300, -2147483000.0, 2147483000.0, nan}) {
+        window.setContentSize(QSize(900, 700));
+        layouts.Choose4Views(1);
+        layouts.SetSplitViews(Dict{{"spritesSplitViewHeight", extent}, {"inspectorSplitViewWidth", extent}});
+        Dict written;
+        layouts.writePreferences(written);
+        EXPECT_GE(written.getInt("spritesSplitViewHeight"), 0) << extent;
+        EXPECT_LE(written.getInt("spritesSplitViewHeight"), 16384) << extent;
+        EXPECT_GE(written.getInt("inspectorSplitViewWidth"), 0) << extent;
+        EXPECT_LE(written.getInt("inspectorSplitViewWidth"), OVStageSplitView::kInspectorWidth) << extent;
+
+        layouts.ChooseOneWindow(0);
+        EXPECT_GT(window.contentSize().height(), 0) << extent;
+        EXPECT_LE(window.contentSize().height(), 700) << extent;
+        layouts.ChooseOneWindow(1);
+        layouts.Choose4Views(0);
+    }
 }
 
 TEST_F(WindowLayoutsTest, DocumentWithFourViewsReopensInThemAndWritesTheSameSettingsBack)

@@ -10,6 +10,7 @@
 
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QScreen>
 #include <QVBoxLayout>
 
 StageWindow::StageWindow() : mContentHost(new QWidget)
@@ -61,9 +62,15 @@ QSize StageWindow::contentSize() const
 
 void StageWindow::setContentSize(const QSize& size)
 {
-    resize(this->size() - mContentHost->size() + size);
+    const QSize around = this->size() - mContentHost->size();
+    QSize window = around + size;
+    // A stage size from a document or the preferences may be larger than the screen: the window would reach
+    // past it, its edges out of reach. It is held to the room the screen it is on offers.
+    if (const QScreen* shownOn = screen())
+        window = window.boundedTo(shownOn->availableGeometry().size());
+    resize(window);
     // Layouts settle at once, so that panes sized right after this see the new size.
-    mContentHost->resize(size);
+    mContentHost->resize(window - around);
 }
 
 void StageWindow::SetLastAspectRatio()

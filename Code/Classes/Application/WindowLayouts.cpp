@@ -14,6 +14,7 @@
 #include "Stage/ZTGLManager.h"
 #include "Stage/ZTGLView.h"
 #include "Stage/ZTStageArea.h"
+#include "Timeline/OVSpritesSplitView.h"
 #include "Timeline/ZTBeziers.h"
 
 #include <QVBoxLayout>
@@ -29,6 +30,18 @@ QWidget* makePane(QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     return pane;
+}
+
+// The tallest timeline pane and the widest timeline outline kept: more than any screen shows, and far from
+// the integer limits of the window sizes computed from them.
+constexpr int kLargestTimelineHeight = 16384;
+constexpr int kLargestOutlineWidth = 16384;
+
+// A pane size from the preferences, which anyone may have edited: a number of any size, or none at all,
+// becomes a size the layout can take.
+int paneExtent(const Dict& preferences, const QString& key, int largest)
+{
+    return std::clamp(preferences.getInt(key), 0, largest);
 }
 
 } // namespace
@@ -60,6 +73,9 @@ void WindowLayouts::attachStage(ZTGLManager& manager, QWidget& timelineContent)
 {
     mManager = &manager;
     mTimelineContent = &timelineContent;
+    if (QSplitter* outline = outlineSplit())
+        QObject::connect(outline, &QSplitter::splitterMoved,
+                         [this, outline] { mOutlineWidth = outline->sizes().value(0); });
     mWindow.setContent(stageArea());
     putIntoPane(mTimelineWindow, mTimelineContent);
     if (glView) {
@@ -138,15 +154,26 @@ void WindowLayouts::ApplyLaunchLayout(const Dict& preferences)
     SetSplitViews(preferences);
 }
 
+QSplitter* WindowLayouts::outlineSplit() const
+{
+    return mTimelineContent ? mTimelineContent->findChild<OVSpritesSplitView*>() : nullptr;
+}
+
 void WindowLayouts::SetSplitViews(const Dict& preferences)
 {
+    QSplitter* outline = outlineSplit();
+    if (outline && preferences.contains("spritesLeftSplitViewWidth")) {
+        mOutlineWidth = paneExtent(preferences, "spritesLeftSplitViewWidth", kLargestOutlineWidth);
+        const QList<int> sizes = outline->sizes();
+        outline->setSizes({mOutlineWidth, std::max(sizes.value(0) + sizes.value(1) - mOutlineWidth, 1)});
+    }
     if (preferences.contains("spritesSplitViewHeight")) {
-        mTimelineHeight = int(preferences.getReal("spritesSplitViewHeight"));
+        mTimelineHeight = paneExtent(preferences, "spritesSplitViewHeight", kLargestTimelineHeight);
         mStageSprites->setTimelineHeight(mTimelineHeight);
     }
     if (preferences.contains("inspectorSplitViewWidth")) {
-        mInspectorWidth = std::clamp(int(preferences.getReal("inspectorSplitViewWidth")), 0,
-                                     OVStageSplitView::kInspectorWidth);
+        mInspectorWidth =
+            paneExtent(preferences, "inspectorSplitViewWidth", OVStageSplitView::kInspectorWidth);
         mSplitMain->setInspectorWidth(shownInspectorWidth());
     }
     if (ZTStageArea* area = stageArea())
@@ -158,6 +185,8 @@ void WindowLayouts::writePreferences(Dict& preferences) const
     preferences.set("stageWindowOneWindow", gStageWindowOneWindow);
     preferences.set("spritesSplitViewHeight", double(mTimelineHeight));
     preferences.set("inspectorSplitViewWidth", double(mInspectorWidth));
+    if (mOutlineWidth >= 0)
+        preferences.set("spritesLeftSplitViewWidth", double(mOutlineWidth));
     const QColor fill = mBackStage->mFillColor();
     preferences.set("backStageColor",
                     GeometryStrings::colorString(RGBAColor{float(fill.redF()), float(fill.greenF()),

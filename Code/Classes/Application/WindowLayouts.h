@@ -10,6 +10,7 @@ class Dict;
 class OVBackStageView;
 class OVStageAndSpritesSplitView;
 class OVStageSplitView;
+class QSplitter;
 class QWidget;
 class StageWindow;
 class ZTGLManager;
@@ -93,6 +94,7 @@ private:
     QSize documentStageSize() const;
     void putIntoPane(QWidget* pane, QWidget* widget);
     void applyDictsToShownViews();
+    QSplitter* outlineSplit() const;
 
     StageWindow& mWindow;
     ZTGLManager* mManager = nullptr;
@@ -108,5 +110,7 @@ private:
     QSize mOldGroupedSize{-1, -1};
     int mTimelineHeight = kDefaultTimelineHeight;
     int mInspectorWidth = 0;
+    // The width of the timeline's outline, as the preferences gave it or the user left it; -1 until known.
+    int mOutlineWidth = -1;
     ValueArray m4ViewsDicts;
 };
