@@ -706,6 +706,8 @@ TEST_F(StageDocumentPartsTest, ARichTextFileDroppedOnTheStageBecomesAText)
 // faded out on this frame, as its fade keys say.
 TEST_F(StageDocumentPartsTest, AChartOnItsLastFrameMatchesItsReviewedImage)
 {
+    // The reviewed image shows the camera icon, which the preferences hide by default.
+    world.preferences.gPrefDict().set("gShowCameraIcon", true);
     ASSERT_TRUE(launchWithWindowShown(1200, 900));
     QTemporaryDir folder;
     const QString path = folder.filePath("Sales.txt");

@@ -145,6 +145,19 @@ TEST_F(ZTMainTest, QuitSavesPreferencesClosesAndDeletesTheTemporaryFolders)
     EXPECT_FALSE(QFileInfo::exists(world.temporaryFolders.docFolder()));
 }
 
+// The stage's camera icon is shown or hidden as the preferences say, and the choice made meanwhile is what
+// the next launch finds.
+TEST_F(ZTMainTest, TheCameraIconFollowsThePreferencesAndIsKeptAtQuit)
+{
+    world.preferences.gPrefDict().set("gShowCameraIcon", true);
+    gShowCameraIcon = false;
+    start();
+    EXPECT_TRUE(gShowCameraIcon);
+    gShowCameraIcon = false;
+    ASSERT_TRUE(main->applicationShouldTerminate());
+    EXPECT_FALSE(world.preferences.gPrefDict().getBool("gShowCameraIcon"));
+}
+
 TEST_F(ZTMainTest, QuitBeforeLaunchEndsAtOnceWithoutSaving)
 {
     main->awakeFromNib();

@@ -44,6 +44,7 @@ ZTMain::ZTMain(ZTPreferences& preferences, const DocumentParts& parts, Temporary
     mPreferences.addCollector([this](Dict& dict) {
         dict.set("gCurrDocStageSize", GeometryStrings::stringFromSize(gCurrDocStageSize));
         dict.set("stageWindow4Views", g4Views);
+        dict.set("gShowCameraIcon", gShowCameraIcon);
         dict.set("m2DTextEditorWindowTransparent", m2DTextEditorWindowTransparent);
     });
 }
@@ -102,6 +103,7 @@ void ZTMain::InitVariables()
     gCurrDocStageSize =
         DocumentFormat::isUsableStageSize(stageSize) ? stageSize : DocumentFormat::defaultStageSize();
     runHooks(LaunchPoint::StageWindowAspect);
+    gShowCameraIcon = preferences.getBool("gShowCameraIcon", false);
     m2DTextEditorWindowTransparent = preferences.getBool("m2DTextEditorWindowTransparent", true);
 
     mMediaFileKinds = std::make_unique<MediaFileKinds>(*ztManager);
