@@ -19,8 +19,8 @@
 #include "Application/MenuItemTag.h"
 #include "Application/OVWindowAbout.h"
 #include "Application/OpenRequestQueue.h"
-#include "Application/RecentDocumentsMenu.h"
 #include "Application/PreferencesWindowSettings.h"
+#include "Application/RecentDocumentsMenu.h"
 #include "Application/SaveSpritePanel.h"
 #include "Application/StageDocumentParts.h"
 #include "Application/StageWindow.h"
@@ -39,12 +39,14 @@
 #include "Inspector/ZTInspector.h"
 #include "ObjectKinds/ObjectKindRegistration.h"
 #include "ObjectKinds/ZTGLSong.h"
+#include "Objects/AnimationGlobals.h"
 #include "Objects/ZTStaticLights.h"
 #include "PathsAndText/PathKindRegistration.h"
 #include "Platform/System/AlertService.h"
 #include "Platform/System/BackgroundWork.h"
-#include "Platform/System/ParallelWork.h"
 #include "Platform/System/Log.h"
+#include "Platform/System/ParallelWork.h"
+#include "Platform/System/QuitSignals.h"
 #include "Platform/Undo/UndoManager.h"
 #include "Stage/StageCommands.h"
 #include "Stage/StageViewGlobals.h"
@@ -67,12 +69,15 @@
 #include <QMenuBar>
 #include <QProcessEnvironment>
 #include <QTextStream>
+#include <QTimer>
 
 #include <unistd.h>
 
 namespace {
 
 constexpr int kHandOverTimeoutMs = 1000;
+// How often a quit asked for by a signal looks again whether the modal window has closed.
+constexpr int kModalWindowPollMs = 250;
 
 QString sessionServerName()
 {
@@ -208,6 +213,7 @@ int OVApp::run(const QStringList& documentPaths)
         new OpenRequestQueue([this](const QString& path) { mMain->documents().ApplicationOpenFile(path); },
                              [] { return QApplication::activeModalWidget() != nullptr; }, this);
 
+    mQuitSignals = new QuitSignals([this] { quitWhenNoModalWindow(); }, this);
     mMain->awakeFromNib();
     openDocuments(documentPaths);
     listenForOtherLaunches();
@@ -361,6 +367,15 @@ void OVApp::closeStageWindow()
     // document is closed the program quits.
     if (mTerminated || !mMain->windowShouldClose())
         return;
+    quitInOrder();
+}
+
+void OVApp::quitWhenNoModalWindow()
+{
+    if (QApplication::activeModalWidget() || gIsExporting) {
+        QTimer::singleShot(kModalWindowPollMs, this, &OVApp::quitWhenNoModalWindow);
+        return;
+    }
     quitInOrder();
 }
 

@@ -19,6 +19,7 @@ class OVWindowAbout;
 class PreferencesWindowSettings;
 class ProgramScriptActionServices;
 class QLocalServer;
+class QuitSignals;
 class QProcessEnvironment;
 class StageDocumentParts;
 class StaticLightIcons;
@@ -61,6 +62,10 @@ private:
     void openDocuments(const QStringList& paths);
     void closeStageWindow();
     void quitInOrder();
+    // A signal that ends the session quits in order too, once no modal window runs and no export: the quit
+    // releases the managers that a modal window's own loop still uses, and a document being exported
+    // cannot close.
+    void quitWhenNoModalWindow();
     void openPreferencesWindow();
     void installLayoutAndCommands();
     void installInspector();
@@ -91,6 +96,7 @@ private:
     ZTPreferencesWindow* mPreferencesWindow = nullptr;
     DownloadProgressWindow* mDownloadProgressWindow = nullptr;
     QLocalServer* mServer = nullptr;
+    QuitSignals* mQuitSignals = nullptr;
     OpenRequestQueue* mOpenRequests = nullptr;
     bool mTerminated = false;
 };
