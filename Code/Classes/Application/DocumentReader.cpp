@@ -8,6 +8,7 @@
 #include "Platform/PropertyList/PropertyListCodec.h"
 #include "Platform/System/AlertService.h"
 #include "Platform/System/Log.h"
+#include "Platform/System/RegularFile.h"
 #include "Platform/Text/VisibleText.h"
 
 #include <QCoreApplication>
@@ -66,10 +67,11 @@ enum class FileStart
 
 FileStart fileStart(const QString& path)
 {
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+    QString unreadable;
+    const std::unique_ptr<QFile> file = RegularFile::openForReading(path, &unreadable);
+    if (!file)
         return FileStart::Unreadable;
-    QByteArray start = file.read(256);
+    QByteArray start = file->read(256);
     if (start.startsWith("bplist"))
         return FileStart::PropertyList;
     if (start.startsWith("\xEF\xBB\xBF"))
