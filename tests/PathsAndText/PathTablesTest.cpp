@@ -154,6 +154,38 @@ TEST(PathTablesTest, DegeneratePathsGiveFiniteTables)
                 1.0f, 1e-5f);
 }
 
+// The ribbon lies along the binormal: wherever the path has a direction, the frame must be whole and across
+// it, also after a zero-length first segment and after a corner that turns the path onto its binormal.
+TEST(PathTablesTest, FramesStayAcrossThePathAfterCoincidentNodesAndCorners)
+{
+    const PathEntry coincidentStart{{node({0, 0, 0}, {0, 0, 0}, {0, 0, 0}),
+                                     node({0, 0, 0}, {0, 0, 0}, {100, 0, 0}),
+                                     node({100, 0, 0}, {100, 0, 0}, {100, 0, 0})},
+                                    0.0};
+    const PathEntry cornerOntoBinormal{{node({0, 0, 0}, {0, 0, 0}, {100, 0, 0}),
+                                        node({100, 0, 0}, {100, 0, 0}, {100, 0, 100}),
+                                        node({100, 0, 100}, {100, 0, 100}, {100, 0, 100})},
+                                       0.0};
+    const auto unit = [](const PathVector& v) {
+        return std::abs(std::hypot(v[0], v[1], v[2]) - 1.0f) < 1e-4f;
+    };
+    for (const PathEntry& path : {coincidentStart, cornerOntoBinormal}) {
+        const Built built = build({path}, 40.0f);
+        int framed = 0, firstWrong = -1;
+        for (int k = 0; k < built.tables.timeCodeCount() && firstWrong < 0; ++k) {
+            const PathSample& entry = built.tables.link()[k];
+            const PathVector &t = entry.frameTangent, &n = entry.frameNormal, &b = entry.frameBinormal;
+            if (!unit(t))
+                continue;
+            ++framed;
+            if (!unit(n) || !unit(b) || std::abs(t[0] * b[0] + t[1] * b[1] + t[2] * b[2]) > 1e-4f)
+                firstWrong = k;
+        }
+        EXPECT_EQ(firstWrong, -1) << "the first record whose frame is not whole and across the path";
+        EXPECT_GT(framed, 30);
+    }
+}
+
 TEST(PathTablesTest, EmptyPolylineZeroesTheTables)
 {
     Built built = build({line({0, 0, 0}, {10, 0, 0})}, 10.0f);

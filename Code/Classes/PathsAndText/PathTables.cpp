@@ -25,10 +25,15 @@ float deviationFromChord(const PathVector& p0, const PathVector& p3, const PathV
     return d2 > c * c ? std::sqrt(d2 - c * c) : 0.0f;
 }
 
+// The unit cross product of two unit vectors; zero when they are parallel within rounding, where the
+// direction of the product would be noise.
 PathVector crossProduct(const PathVector& a, const PathVector& b)
 {
+    constexpr float kParallel = 1e-5f;
     PathVector result;
     Vec3Cross(result.data(), a.data(), b.data());
+    if (Vec3Dot(result.data(), result.data()) < kParallel * kParallel)
+        return {};
     Vec3Normalize(result.data());
     return result;
 }
@@ -284,23 +289,29 @@ void PathTables::fillEnds(const std::vector<PathEntry>& paths)
 }
 
 // Parallel transport of a frame along the time-code records, started from the binormal of the first
-// tangent and the Y axis (the X axis when the path starts along Y). A record without a direction keeps the
-// frame before it. Answers the twist angle of each record in radians.
+// tangent and the Y axis (the X axis when the path starts along Y). Records before the first direction (a
+// first segment of zero length) take the frame of that first direction; a later record without a direction
+// keeps the frame before it. A corner that turns the path onto the binormal keeps the normal, which lies
+// across both directions there. Answers the twist angle of each record in radians.
 std::vector<float> PathTables::fillFrames()
 {
     const int n = timeCodeCount();
     std::vector<float> turns(n);
-    PathVector binormal = crossProduct(mTimeCode[0].tangent, {0.0f, 1.0f, 0.0f});
+    const auto directed = std::find_if(mTimeCode.begin(), mTimeCode.end(),
+                                       [](const PathSample& record) { return !isZero(record.tangent); });
+    const PathVector first = directed == mTimeCode.end() ? PathVector{} : directed->tangent;
+    PathVector binormal = crossProduct(first, {0.0f, 1.0f, 0.0f});
     if (isZero(binormal))
-        binormal = crossProduct(mTimeCode[0].tangent, {1.0f, 0.0f, 0.0f});
-    PathVector normal{};
+        binormal = crossProduct(first, {1.0f, 0.0f, 0.0f});
+    PathVector normal = crossProduct(binormal, first);
     for (int k = 0; k < n; ++k) {
         const PathVector& tangent = mTimeCode[k].tangent;
         const PathVector nextNormal = crossProduct(binormal, tangent);
-        if (!isZero(nextNormal)) {
+        if (!isZero(nextNormal))
             normal = nextNormal;
-            binormal = crossProduct(tangent, normal);
-        }
+        const PathVector nextBinormal = crossProduct(tangent, normal);
+        if (!isZero(nextBinormal))
+            binormal = nextBinormal;
         turns[k] = float(-mTimeCode[k].twist * std::numbers::pi / 180.0);
         PathSample& entry = mLink[k];
         entry.frameTangent = tangent;
