@@ -1,4 +1,5 @@
 #include "PathsAndText/PathTables.h"
+#include "PathsAndText/PathArchive.h"
 #include "PathsAndText/PathFollowing.h"
 
 #include <gtest/gtest.h>
@@ -184,6 +185,38 @@ TEST(PathTablesTest, FramesStayAcrossThePathAfterCoincidentNodesAndCorners)
         EXPECT_EQ(firstWrong, -1) << "the first record whose frame is not whole and across the path";
         EXPECT_GT(framed, 30);
     }
+}
+
+// A document may hold any float: coordinates and twists near the largest ones must neither overflow the
+// lengths and frames nor send a follower outside the tables.
+TEST(PathTablesTest, HugeStoredValuesGiveFiniteTablesAndFollowers)
+{
+    const float big = 3e38f;
+    const auto stored = [](float x, float twist) {
+        const Dict point{{"x", x}, {"y", 0.0f}, {"z", 0.0f}};
+        return Dict{{"po", point}, {"c1", point}, {"c2", point}, {"le", 0.0f}, {"an", twist}};
+    };
+    const Built built =
+        build(PathArchive::readPaths(ValueArray{Value(ValueArray{stored(-big, -big), stored(big, big)})}),
+              20.0f, {0.0f, 50.0f, 100.0f});
+    EXPECT_TRUE(std::isfinite(built.tables.polylineLength()));
+    for (const std::vector<PathSample>* table :
+         {&built.tables.timeCode(), &built.tables.link(), &built.tables.fine()})
+        for (const PathSample& record : *table) {
+            ASSERT_TRUE(std::isfinite(record.length));
+            for (const PathVector* v : {&record.point, &record.frameNormal, &record.frameBinormal})
+                for (float component : *v)
+                    ASSERT_TRUE(std::isfinite(component));
+        }
+    for (int mode = 0; mode <= 2; ++mode)
+        for (int frame = 0; frame <= 20; ++frame)
+            for (int offset : {0, 5, -5})
+                if (const std::optional<double> target =
+                        PathFollowing::targetLength(frame, 20, offset, mode, built.tables)) {
+                    const int j = PathFollowing::fineIndex(*target, built.tables);
+                    EXPECT_GE(j, 0);
+                    EXPECT_LT(j, built.tables.fineCount());
+                }
 }
 
 TEST(PathTablesTest, EmptyPolylineZeroesTheTables)

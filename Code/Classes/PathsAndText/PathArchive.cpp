@@ -1,11 +1,12 @@
 #include "PathsAndText/PathArchive.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
-float finiteOrZero(float value)
+float boundedOrZero(float value)
 {
-    return std::isfinite(value) ? value : 0.0f;
+    return std::isfinite(value) ? std::clamp(value, -kMaxPathCoordinate, kMaxPathCoordinate) : 0.0f;
 }
 } // namespace
 
@@ -37,15 +38,15 @@ PathNode PathArchive::readNode(const Dict& nodeDict)
     node.point = readVector(nodeDict.getDict("po"));
     node.control1 = readVector(nodeDict.getDict("c1"));
     node.control2 = readVector(nodeDict.getDict("c2"));
-    node.length = finiteOrZero(nodeDict.getFloat("le"));
-    node.twist = finiteOrZero(nodeDict.getFloat("an"));
+    node.length = boundedOrZero(nodeDict.getFloat("le"));
+    node.twist = boundedOrZero(nodeDict.getFloat("an"));
     return node;
 }
 
 PathVector PathArchive::readVector(const Dict& vectorDict)
 {
-    return {finiteOrZero(vectorDict.getFloat("x")), finiteOrZero(vectorDict.getFloat("y")),
-            finiteOrZero(vectorDict.getFloat("z"))};
+    return {boundedOrZero(vectorDict.getFloat("x")), boundedOrZero(vectorDict.getFloat("y")),
+            boundedOrZero(vectorDict.getFloat("z"))};
 }
 
 ValueArray PathArchive::writePaths(const std::vector<PathEntry>& paths)

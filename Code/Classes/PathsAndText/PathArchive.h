@@ -7,7 +7,8 @@
 
 // The paths of a path object in its dictionaries ("mPathsArray"): an array per path of node dictionaries
 // {"po", "c1", "c2": {"x", "y", "z"}, "le": length, "an": twist}. The dictionaries come from documents and
-// the pasteboard, so counts are bounded and a coordinate that is no finite number reads as 0.
+// the pasteboard, so counts are bounded, a coordinate that is no finite number reads as 0 and the others
+// are kept within kMaxPathCoordinate.
 class PathArchive
 {
 public:

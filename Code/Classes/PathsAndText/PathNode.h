@@ -5,6 +5,10 @@
 
 using PathVector = std::array<float, 3>;
 
+// Node coordinates and twists stay within this: lengths, curve derivatives and squared distances of larger
+// ones overflow single precision, and the tables and frames derived from them would go non-finite.
+inline constexpr float kMaxPathCoordinate = 1e12f;
+
 // One node of a path. Segment i of a path runs from node i to node i + 1 through node i's two controls, so
 // a node's incoming control is control 2 of its predecessor. Length, tangent and reached record are derived
 // by each rebuild and never stored.
