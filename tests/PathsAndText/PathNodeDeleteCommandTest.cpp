@@ -49,6 +49,18 @@ TEST_F(PathNodeDeleteCommandTest, DeleteTakesTheSelectedNodeAsOneUndoStep)
     EXPECT_EQ(nodeCount(), 3u);
 }
 
+// A node selected before the path was locked stays: a locked sprite is neither edited nor deleted.
+TEST_F(PathNodeDeleteCommandTest, ALockedPathKeepsItsSelectedNode)
+{
+    path->SelectNode(1, 0, 0);
+    sprite({0})->SetLocked(true);
+    tree->DeleteSelectedItems();
+    endEvent();
+    EXPECT_EQ(outline(), "Path B");
+    EXPECT_EQ(nodeCount(), 3u);
+    EXPECT_FALSE(undoManager.canUndo());
+}
+
 TEST_F(PathNodeDeleteCommandTest, WithoutASelectedNodeTheSpriteGoes)
 {
     tree->DeleteSelectedItems();

@@ -66,11 +66,12 @@ bool isCameraSpanningCurrentFrame(const ZTSprite& sprite)
 }
 
 // A path with a selected node loses that node instead of the whole sprite. The undo step keeps the
-// path's nodes, as the node controls' edits do: the sprite's own values would not bring the node back.
+// path's nodes, as the node controls' edits do: the sprite's own values would not bring the node back. A
+// locked path keeps its nodes, as a locked sprite is kept.
 bool deleteSelectedPathNode(ZTSprite& selected)
 {
     auto* path = dynamic_cast<SpriteObjectHooks*>(selected.gCastOfSprite());
-    if (selected.mSpriteKind() != kCastKindPath || !path || !path->HasSelectedNode())
+    if (selected.mSpriteKind() != kCastKindPath || selected.GetLocked() || !path || !path->HasSelectedNode())
         return false;
     if (gUndoObj) {
         gUndoObj->MemorizeValuesForUndoWithSpritesOrCastsTag({&selected}, InspectorTag::kPathNodeFirst);
