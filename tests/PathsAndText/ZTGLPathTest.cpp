@@ -124,6 +124,23 @@ TEST(ZTGLPathTest, ImportedOutlinesReplaceThePaths)
     EXPECT_NEAR(path->tables().polylineLength(), 20.0 + std::sqrt(200.0), 1e-3);
 }
 
+// Every subpath the SVG reader accepts becomes a path: an import must not keep only the first ones and
+// report success.
+TEST(ZTGLPathTest, AnImportKeepsEverySubpathOfTheFile)
+{
+    LengthSprite sprite(10.0f);
+    const std::unique_ptr<ZTGLPath> path = makePath(&sprite, castDict({}));
+    BezierPath strokes;
+    constexpr int kSubpaths = 12000;
+    for (int i = 0; i < kSubpaths; ++i) {
+        strokes.appendMoveTo({double(i), 0});
+        strokes.appendLineTo({double(i), 1});
+    }
+    ASSERT_TRUE(path->ImportPaths({SVGPathDict{strokes, std::nullopt, std::nullopt}}));
+    ASSERT_EQ(path->paths().size(), size_t(kSubpaths));
+    EXPECT_EQ(path->paths().back().nodes[0].point[0], float(kSubpaths - 1) / 2.0f);
+}
+
 TEST(ZTGLPathTest, ParametersAndFlags)
 {
     CastParameterFlags flags;

@@ -12,8 +12,9 @@
 class PathArchive
 {
 public:
-    static constexpr int kMaxPaths = 10000;
-    static constexpr int kMaxNodes = 1000000;
+    // Every node may start a path of its own (a lone move of an SVG outline does).
+    static constexpr int kMaxNodes = 1 << 20;
+    static constexpr int kMaxPaths = kMaxNodes;
 
     // SetPathsArray's reading: one entry per inner array (an empty one stays an empty path), the first
     // node's length forced to 0 and each path's length the sum of its nodes' stored lengths. What lies

@@ -7,6 +7,7 @@
 #include "Objects/InspectorTag.h"
 #include "Objects/ObjectSprite.h"
 #include "Objects/VectorMath.h"
+#include "PathsAndText/OVImportFromSVG.h"
 #include "PathsAndText/PathArchive.h"
 #include "PathsAndText/PathFollowing.h"
 #include "PathsAndText/PathOutlineImport.h"
@@ -155,6 +156,11 @@ void ZTGLPath::ReleaseBezierPath()
     mNodes.releasePaths();
     mEmptyPolyline = true;
 }
+
+// The outlines go in through the dictionaries' reader: its bounds must take whatever the SVG reader
+// accepts, or an import would keep only the first paths and report success.
+static_assert(PathArchive::kMaxNodes >= OVImportFromSVG::kMaxElements &&
+              PathArchive::kMaxPaths >= OVImportFromSVG::kMaxElements);
 
 bool ZTGLPath::ImportPaths(const std::vector<SVGPathDict>& outlines)
 {
