@@ -1,10 +1,16 @@
 #include "Export/ExportProgress.h"
 
-#include <cmath>
+#include <algorithm>
 
 ExportProgress::ExportProgress(const ExportFramePlan& plan)
-    : mPlan(plan), mFrameText(FrameText(0, plan.firstFrame, plan.lastFrame))
+    : mPlan(plan), mFrameText(FrameText(plan.firstFrame, plan.firstFrame, plan.lastFrame)),
+      mRemainingText(EstimatingText())
 {
+}
+
+QString ExportProgress::EstimatingText()
+{
+    return QStringLiteral("Estimating the time left…");
 }
 
 QString ExportProgress::FrameText(int frame, int first, int last)
@@ -32,10 +38,11 @@ void ExportProgress::frameFinished(int outputFrame, double elapsedSeconds)
     if (elapsed <= mLastShownSeconds)
         return;
     mLastShownSeconds = elapsed;
-    const double rate = double(frame - mPlan.firstFrame) / elapsed;
-    if (!(rate > 0.0)) {
-        mRemainingText.clear();
-        return;
-    }
-    mRemainingText = RemainingText(static_cast<int>((mPlan.lastFrame - frame) / rate), rate);
+    // The frames finished so far, the one just finished included, tell the rate; the frames still to make
+    // the time left.
+    const int finished = outputFrame + 1;
+    const double rate = finished * ExportFramePlan::kTicksPerSecond / mPlan.framesPerSecond / elapsedSeconds;
+    const double secondsPerFrame = elapsedSeconds / finished;
+    const int framesLeft = std::max(0, mPlan.outputFrames - finished);
+    mRemainingText = RemainingText(static_cast<int>(framesLeft * secondsPerFrame), rate);
 }
