@@ -278,6 +278,53 @@ TEST(ExportSettingsTest, TheDestinationFolderMustExist)
     }
 }
 
+// The place asked for must name a file that can be made: not a folder (the export would run to its end and
+// then find it cannot put its file there), not a folder's path with no name, and not a name longer than a
+// file system takes (every image of a sequence would fail).
+TEST(ExportSettingsTest, TheDestinationMustNameAFile)
+{
+    QTemporaryDir dir;
+    QDir(dir.path()).mkdir("Takes.mov");
+    QDir(dir.path()).mkdir("Frames");
+    const QString longName(250, QLatin1Char('w'));
+    FrameExportSettings frames;
+    frames.range = FrameExportSettings::kAllFrames;
+    struct Case
+    {
+        const char* what;
+        ExportInputCheck::Request request;
+        const char* told;
+    };
+    const Case cases[] = {
+        {"a movie", {ExportInputCheck::kMovie, 64, 40, 0, 10, 800, 30.0, dir.filePath("Spin.mov")}, nullptr},
+        {"a movie named as a folder",
+         {ExportInputCheck::kMovie, 64, 40, 0, 10, 800, 30.0, dir.filePath("Takes.mov")},
+         "is a folder"},
+        {"a folder's path with no name",
+         {ExportInputCheck::kMovie, 64, 40, 0, 10, 800, 30.0, dir.path() + "/"},
+         "Please type a name for the movie."},
+        {"files named as a folder", frames.request(0, 800, dir.filePath("Frames")), "is a folder"},
+        {"files in a folder with no name", frames.request(0, 800, dir.path() + "/"),
+         "Please type a name for the files."},
+        {"a movie of a long name",
+         {ExportInputCheck::kMovie, 64, 40, 0, 10, 800, 30.0, dir.filePath(longName + ".mov")},
+         nullptr},
+        {"a movie of a name too long",
+         {ExportInputCheck::kMovie, 64, 40, 0, 10, 800, 30.0, dir.filePath(longName + "wwwwww.mov")},
+         "too long"},
+        {"files whose numbered names are too long", frames.request(0, 800, dir.filePath(longName)),
+         "too long"},
+    };
+    for (const Case& c : cases) {
+        const auto problem = ExportInputCheck::check(c.request);
+        ASSERT_EQ(problem.has_value(), c.told != nullptr) << c.what;
+        if (!problem)
+            continue;
+        EXPECT_EQ(problem->failure, ExportInputCheck::kNotAFile) << c.what;
+        EXPECT_TRUE(problem->message.contains(c.told)) << c.what << ": " << problem->message.toStdString();
+    }
+}
+
 // The count the image dialog shows is what it exports: a range that makes no file is refused with the count's
 // own words, before the place to write to is asked for.
 TEST(ExportSettingsTest, AnImageSequenceOfNoFileIsRefused)

@@ -13,6 +13,7 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -113,6 +114,25 @@ TEST(ExportDialogsTest, APathTypedWithoutAFolderStaysInTheFolderShown)
         EXPECT_EQ(movie.path().toStdString(), c.movie.toStdString());
         EXPECT_EQ(picture.basePath().toStdString(), c.picture.toStdString());
     }
+}
+
+// A folder typed with its separator is not made a hidden movie named by the extension alone: the dialog
+// asks for a name and stays open.
+TEST(ExportDialogsTest, AFolderTypedAsTheMovieAsksForAName)
+{
+    QTemporaryDir dir;
+    ScriptedAlertService alerts;
+    ScopedAlertService scope(alerts);
+    ExportMovieDialog dialog(movieSettings(), dir.filePath("Spin Movie.mov"), 100, QSize(64, 40), nullptr);
+    auto* field = dialog.findChild<QLineEdit*>("exportPathField");
+    ASSERT_TRUE(field);
+    field->setText(dir.path() + "/");
+    alerts.answerAlert(0);
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    ASSERT_EQ(alerts.alerts().size(), 1u);
+    EXPECT_EQ(alerts.alerts()[0].text, "Please type a name for the movie.");
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(".mov")));
 }
 
 // An image sequence asks when a file it would write is there already, and only then: files of other

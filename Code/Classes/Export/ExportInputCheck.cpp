@@ -4,9 +4,15 @@
 #include "Platform/System/AlertService.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
+#include <cmath>
+
 namespace {
+
+// Bytes in a file name, as the file systems in use take them.
+constexpr qsizetype kLongestFileName = 255;
 
 QString dialogTitle(ExportInputCheck::Kind kind)
 {
@@ -53,21 +59,37 @@ std::optional<ExportInputCheck::Problem> ExportInputCheck::check(const Request& 
         return Problem{kNoPath, dialogTitle(request.kind),
                        request.kind == kMovie ? QStringLiteral("Please choose where to save the movie.")
                                               : QStringLiteral("Please choose the name of the files.")};
-    return checkDestination(request.kind, request.path);
+    return checkDestination(request);
 }
 
-std::optional<ExportInputCheck::Problem> ExportInputCheck::checkDestination(Kind kind, const QString& path)
+std::optional<ExportInputCheck::Problem> ExportInputCheck::checkDestination(const Request& request)
 {
-    const QFileInfo folder(QFileInfo(path).absolutePath());
+    const QString title = dialogTitle(request.kind);
+    const QFileInfo file(request.path);
+    const QFileInfo folder(file.absolutePath());
     const QString shown = QDir::toNativeSeparators(folder.absoluteFilePath());
     if (!folder.isDir())
         return Problem{
-            kNoFolder, dialogTitle(kind),
+            kNoFolder, title,
             QStringLiteral("The folder “%1” does not exist. Please choose another folder.").arg(shown)};
     if (!folder.isWritable())
         return Problem{
-            kNoFolder, dialogTitle(kind),
+            kNoFolder, title,
             QStringLiteral("The folder “%1” cannot be written to. Please choose another folder.").arg(shown)};
+    if (file.fileName().isEmpty())
+        return Problem{kNotAFile, title,
+                       request.kind == kMovie ? QStringLiteral("Please type a name for the movie.")
+                                              : QStringLiteral("Please type a name for the files.")};
+    if (file.isDir())
+        return Problem{kNotAFile, title,
+                       QStringLiteral("“%1” is a folder. Please choose a name that no folder has.")
+                           .arg(QDir::toNativeSeparators(file.absoluteFilePath()))};
+    const QString longest =
+        QFileInfo(request.longestFile.isEmpty() ? request.path : request.longestFile).fileName();
+    if (QFile::encodeName(longest).size() > kLongestFileName)
+        return Problem{kNotAFile, title,
+                       QStringLiteral("The name “%1” is too long for a file. Please choose a shorter name.")
+                           .arg(longest)};
     return std::nullopt;
 }
 

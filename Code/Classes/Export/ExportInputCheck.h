@@ -18,7 +18,8 @@ struct ExportInputCheck
         kFrameRate,
         kNoFiles,
         kNoPath,
-        kNoFolder
+        kNoFolder,
+        kNotAFile
     };
 
     enum Kind
@@ -45,6 +46,9 @@ struct ExportInputCheck
         int endTime = 0;
         double framesPerSecond = 0.0;
         QString path;
+        // The file of the export with the longest name, when that is not `path` (an image sequence's files
+        // add their counter and extension to it).
+        QString longestFile = {};
     };
 
     // A valid range at a rate of 1 or more always has a frame to export.
@@ -52,9 +56,10 @@ struct ExportInputCheck
                                         double framesPerSecond);
     // The checks above; for an image sequence, a file to write at the rate; then a place to write to.
     static std::optional<Problem> check(const Request& request);
-    // The folder of `path` exists and takes new files. Asked again as a run starts, since the folder may go
-    // between the dialog and the run, and every frame would then fail.
-    static std::optional<Problem> checkDestination(Kind kind, const QString& path);
+    // The folder of the request's path exists and takes new files, and the path names a file that can be
+    // made there: a name, not a folder, and not longer than a file name may be. Asked again as a run starts,
+    // since the folder may go between the dialog and the run, and every frame would then fail.
+    static std::optional<Problem> checkDestination(const Request& request);
     // What a dialog's Export button does before the dialog closes: the first problem is told to the user
     // (a beep and an alert) and answered; nothing when the export can go.
     static std::optional<Failure> tellProblem(const Request& request);

@@ -59,8 +59,18 @@ void FrameExportSettings::storeInto(Dict& preferences) const
 ExportInputCheck::Request FrameExportSettings::request(int currentFrame, int endTime,
                                                        const QString& path) const
 {
-    return {ExportInputCheck::kImageSequence, width,   height,          firstFrame(currentFrame),
-            lastFrame(currentFrame, endTime), endTime, framesPerSecond, path};
+    const int last = lastFrame(currentFrame, endTime);
+    const QString lastFile = ExportFileNames::ExportPictureComposeFileName(
+        path, last, ExportFileNames::DigitsOfCounter(counterDigitsTag, last), format.extension);
+    return {ExportInputCheck::kImageSequence,
+            width,
+            height,
+            firstFrame(currentFrame),
+            last,
+            endTime,
+            framesPerSecond,
+            path,
+            lastFile};
 }
 
 int FrameExportSettings::firstFrame(int currentFrame) const

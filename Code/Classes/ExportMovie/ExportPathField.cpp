@@ -33,7 +33,9 @@ QString ExportPathField::path() const
     // Files go where the field showed they would, never into the folder the program happens to run in.
     if (QDir::isRelativePath(typed))
         typed = QDir(mFolder).filePath(typed);
-    if (mSuffix.isEmpty() || typed.endsWith(mSuffix, Qt::CaseInsensitive))
+    // A folder typed with its separator names no file: the suffix alone would make a hidden file of it.
+    if (mSuffix.isEmpty() || typed.endsWith(mSuffix, Qt::CaseInsensitive) ||
+        QFileInfo(typed).fileName().isEmpty())
         return typed;
     return typed + mSuffix;
 }

@@ -227,7 +227,8 @@ bool OVExportMovie::runImages(const FrameExportSettings& settings, const QString
     const ExportFramePlan plan(settings.firstFrame(gPlayBackTime),
                                settings.lastFrame(gPlayBackTime, gEndTime), settings.framesPerSecond,
                                settings.usedSubFrames());
-    if (!checkPlan(plan, kImageErrorTitle) || refuseDestination(basePath))
+    if (!checkPlan(plan, kImageErrorTitle) ||
+        refuseDestination(settings.request(gPlayBackTime, gEndTime, basePath)))
         return false;
     const QSize size(settings.width, settings.height);
     auto renderer = std::make_unique<ExportFrameRenderer>(*glView);
@@ -243,13 +244,12 @@ bool OVExportMovie::runImages(const FrameExportSettings& settings, const QString
                     size, kImageErrorTitle);
 }
 
-bool OVExportMovie::refuseDestination(const QString& basePath) const
+bool OVExportMovie::refuseDestination(const ExportInputCheck::Request& request) const
 {
-    const std::optional<ExportInputCheck::Problem> problem =
-        ExportInputCheck::checkDestination(ExportInputCheck::kImageSequence, basePath);
+    const std::optional<ExportInputCheck::Problem> problem = ExportInputCheck::checkDestination(request);
     if (!problem)
         return false;
-    Log::write(QStringLiteral("ExportPicture cannot export to %1: %2").arg(basePath, problem->message));
+    Log::write(QStringLiteral("ExportPicture cannot export to %1: %2").arg(request.path, problem->message));
     alert(problem->message, kImageErrorTitle);
     return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Export/ExportInputCheck.h"
 #include "Export/ExportSoundSource.h"
 
 #include <QObject>
@@ -72,7 +73,7 @@ private:
     bool startRun(std::unique_ptr<ExportRun> run, QSize monitorSize, const QString& errorTitle);
     // Tells the user, and the log once, why an image sequence cannot be written where it was asked to, before
     // anything is drawn (a movie learns it as its file is made); false when it can.
-    bool refuseDestination(const QString& basePath) const;
+    bool refuseDestination(const ExportInputCheck::Request& request) const;
     void TimerFired();
     void endRun(bool completed);
     bool refuseToStart() const;
