@@ -12,6 +12,9 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <cmath>
+#include <limits>
+
 namespace {
 
 using MovieCodecTable::FourCharCode;
@@ -124,6 +127,51 @@ TEST(ExportSettingsTest, StoredCompressionSettingsWinOverTheMovieKeys)
     EXPECT_EQ(settings.writtenSize(), QSize(64, 40));
 }
 
+// Compression values read back are what the compression dialog can show and the movie can run at: a rate
+// that is no number, infinite or beyond the dialog falls back to 60, and the key-frame interval and the
+// data rate stay within the dialog's limits, whether they come from the movie keys or the stored settings.
+TEST(ExportSettingsTest, StrangeCompressionValuesAreReadWithinTheDialogsLimits)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case
+    {
+        const char* what;
+        Value rate;
+        std::int64_t keyFrames;
+        std::int64_t dataRate;
+        float expectedRate;
+        int expectedKeyFrames;
+        long expectedDataRate;
+    };
+    const Case cases[] = {
+        {"kept", 29.97, 30, 716800, 29.97f, 30, 716800},
+        {"infinite", inf, 0, -5, 60.0f, 1, 0},
+        {"no number", std::nan(""), 1LL << 40, 1LL << 62, 60.0f, 10000, MovieExportSettings::kMaxDataRate},
+        {"too large for a float", 1e300, 30, 0, 60.0f, 30, 0},
+        {"beyond the dialog", 100000.0, 30, 0, 60.0f, 30, 0},
+        {"below one", 0.5, 30, 0, 60.0f, 30, 0},
+        {"negative", -24.0, 30, 0, 60.0f, 30, 0},
+        {"infinite text", "inf", 30, 0, 60.0f, 30, 0},
+    };
+    for (const Case& c : cases) {
+        const Dict keys{{"exportMovieFPS", c.rate},
+                        {"exportMovieKeyFrameRate", Value(qint64(c.keyFrames))},
+                        {"exportMovieDataRate", Value(qint64(c.dataRate))}};
+        Dict stored;
+        stored.set(MovieExportSettings::kCompressionDialogSettings,
+                   Dict{{"framesPerSecond", c.rate},
+                        {"keyFrameRate", Value(qint64(c.keyFrames))},
+                        {"dataRate", Value(qint64(c.dataRate))}});
+        for (const Dict& preferences : {keys, stored}) {
+            const MovieExportSettings settings =
+                MovieExportSettings::fromPreferences(preferences, 0, 100, QSize(64, 40));
+            EXPECT_FLOAT_EQ(settings.framesPerSecond, c.expectedRate) << c.what;
+            EXPECT_EQ(settings.keyFrameRate, c.expectedKeyFrames) << c.what;
+            EXPECT_EQ(settings.dataRate, c.expectedDataRate) << c.what;
+        }
+    }
+}
+
 TEST(ExportSettingsTest, FrameSettingsRangesAndBlurAtSixty)
 {
     Dict preferences{{"exportFrameWichFrames", 0},
@@ -181,6 +229,8 @@ TEST(ExportSettingsTest, DialogChecksInTheirOrder)
         {512, 320, 0, 900, 0.0, ExportInputCheck::kToPastTheEnd},
         {512, 320, 10, 5, 0.0, ExportInputCheck::kFromPastTo},
         {512, 320, 0, 800, 0.5, ExportInputCheck::kFrameRate},
+        {512, 320, 0, 800, std::numeric_limits<double>::infinity(), ExportInputCheck::kFrameRate},
+        {512, 320, 0, 800, std::nan(""), ExportInputCheck::kFrameRate},
         {512, 320, 7, 7, 60.0, std::nullopt},
     };
     for (const Case& c : cases) {

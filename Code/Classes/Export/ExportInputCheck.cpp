@@ -40,7 +40,7 @@ std::optional<ExportInputCheck::Problem> ExportInputCheck::check(int width, int 
             QStringLiteral("Frame range exceeds the total time. Please insert a valid frame range.")};
     if (from > to)
         return Problem{kFromPastTo, range, QStringLiteral("Please insert a valid frame range.")};
-    if (!(framesPerSecond >= 1.0))
+    if (!(framesPerSecond >= 1.0) || !std::isfinite(framesPerSecond))
         return Problem{kFrameRate, QStringLiteral("Frames per second:"),
                        QStringLiteral("Please insert a valid FPS value.")};
     return std::nullopt;

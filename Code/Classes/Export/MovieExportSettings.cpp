@@ -25,6 +25,27 @@ int even(int side)
     return side + (side & 1);
 }
 
+// A rate the dialog cannot show or the movie cannot run at (not a number, infinite, beyond the dialog's
+// limits) falls back to the animation's own rate rather than stopping the export later with a reason that
+// names another value.
+float boundedFrameRate(float stored, float fallback)
+{
+    if (stored >= MovieExportSettings::kMinFramesPerSecond &&
+        stored <= MovieExportSettings::kMaxFramesPerSecond)
+        return stored;
+    return fallback;
+}
+
+int boundedKeyFrameRate(std::int64_t stored)
+{
+    return int(std::clamp<std::int64_t>(stored, 1, MovieExportSettings::kMaxKeyFrameRate));
+}
+
+long boundedDataRate(std::int64_t stored)
+{
+    return long(std::clamp<std::int64_t>(stored, 0, MovieExportSettings::kMaxDataRate));
+}
+
 } // namespace
 
 MovieExportSettings MovieExportSettings::fromPreferences(const Dict& preferences, int currentFrame,
@@ -34,10 +55,10 @@ MovieExportSettings MovieExportSettings::fromPreferences(const Dict& preferences
     settings.codec = static_cast<std::uint32_t>(
         preferences.getInt64(kCodec, static_cast<std::int64_t>(MovieCodecTable::kDefaultCode)));
     settings.quality = std::clamp(preferences.getInt(kQuality, 1023), 0, 1023);
-    settings.keyFrameRate = std::max(1, preferences.getInt(kKeyFrameRate, 30));
-    settings.dataRate = std::max<long>(0, preferences.getInt64(kDataRate, 0));
+    settings.keyFrameRate = boundedKeyFrameRate(preferences.getInt64(kKeyFrameRate, 30));
+    settings.dataRate = boundedDataRate(preferences.getInt64(kDataRate, 0));
     settings.range = preferences.getInt(kMovieRangeKey, kAllFrames) == kFrameRange ? kFrameRange : kAllFrames;
-    settings.framesPerSecond = preferences.getFloat(kMovieFPSKey, 60.0f);
+    settings.framesPerSecond = boundedFrameRate(preferences.getFloat(kMovieFPSKey, 60.0f), 60.0f);
     settings.motionBlurFrames = std::max(1, preferences.getInt(kMovieBlurKey, 8));
     settings.width = preferences.getInt(kMovieWidthKey, stageSize.width());
     settings.height = preferences.getInt(kMovieHeightKey, stageSize.height());
@@ -82,9 +103,10 @@ void MovieExportSettings::takeCompressionDictionary(const Dict& compression)
 {
     codec = static_cast<std::uint32_t>(compression.getInt64("codec", static_cast<std::int64_t>(codec)));
     quality = std::clamp(compression.getInt("quality", quality), 0, 1023);
-    framesPerSecond = compression.getFloat("framesPerSecond", framesPerSecond);
-    keyFrameRate = std::max(1, compression.getInt("keyFrameRate", keyFrameRate));
-    dataRate = std::max<long>(0, compression.getInt64("dataRate", dataRate));
+    framesPerSecond =
+        boundedFrameRate(compression.getFloat("framesPerSecond", framesPerSecond), framesPerSecond);
+    keyFrameRate = boundedKeyFrameRate(compression.getInt64("keyFrameRate", keyFrameRate));
+    dataRate = boundedDataRate(compression.getInt64("dataRate", dataRate));
 }
 
 ExportInputCheck::Request MovieExportSettings::request(int endTime, const QString& path) const

@@ -21,6 +21,11 @@ struct MovieExportSettings
     };
 
     static inline const QString kCompressionDialogSettings = QStringLiteral("CompressionDialogSettings");
+    // What the compression settings dialog offers; values read from outside are kept within it.
+    static constexpr float kMinFramesPerSecond = 1.0f;
+    static constexpr float kMaxFramesPerSecond = 120.0f;
+    static constexpr int kMaxKeyFrameRate = 10000;
+    static constexpr long kMaxDataRate = 1000000L * 1024L;
 
     // From the preferences, for a document of `endTime` frames shown at `currentFrame` on a stage of
     // `stageSize`; the range made valid.

@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr int kMaxFramesPerSecond = 120;
 constexpr int kBytesPerKilobyte = 1024;
 
 } // namespace
@@ -35,12 +34,13 @@ CompressionSettingsDialog::CompressionSettingsDialog(const MovieExportSettings& 
     mQuality->setValue(settings.quality);
     showQuality(settings.quality);
     connect(mQuality, &QSlider::valueChanged, this, &CompressionSettingsDialog::showQuality);
-    mFramesPerSecond->setRange(1.0, kMaxFramesPerSecond);
+    mFramesPerSecond->setRange(MovieExportSettings::kMinFramesPerSecond,
+                               MovieExportSettings::kMaxFramesPerSecond);
     mFramesPerSecond->setDecimals(2);
     mFramesPerSecond->setValue(settings.framesPerSecond);
-    mKeyFrameRate->setRange(1, 10000);
+    mKeyFrameRate->setRange(1, MovieExportSettings::kMaxKeyFrameRate);
     mKeyFrameRate->setValue(settings.keyFrameRate);
-    mDataRate->setRange(0, 1000000);
+    mDataRate->setRange(0, int(MovieExportSettings::kMaxDataRate / kBytesPerKilobyte));
     mDataRate->setSpecialValueText(tr("Automatic"));
     mDataRate->setSuffix(tr(" KB/s"));
     mDataRate->setValue(int(settings.dataRate / kBytesPerKilobyte));
