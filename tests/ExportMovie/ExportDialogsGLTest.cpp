@@ -60,6 +60,28 @@ TEST(ExportDialogsTest, StoredSettingsAreShownAsTheyAre)
     EXPECT_EQ(picture.settings().motionBlurFrames, 16);
 }
 
+// However long the animation, the range fields hold its frames: a range near its end is shown and exported
+// as stored.
+TEST(ExportDialogsTest, TheRangeFieldsHoldTheFramesOfAVeryLongAnimation)
+{
+    const int endTime = 300000000;
+    MovieExportSettings movieRange = movieSettings();
+    movieRange.range = MovieExportSettings::kFrameRange;
+    movieRange.fromFrame = 1000;
+    movieRange.toFrame = 299999999;
+    ExportMovieDialog movie(movieRange, "/tmp/Spin.mov", endTime, QSize(64, 40), nullptr);
+    EXPECT_EQ(movie.settings().fromFrame, 1000);
+    EXPECT_EQ(movie.settings().toFrame, 299999999);
+
+    FrameExportSettings frameRange;
+    frameRange.range = FrameExportSettings::kFrameRange;
+    frameRange.fromFrame = 1000;
+    frameRange.toFrame = 299999999;
+    ExportPictureDialog picture(frameRange, "/tmp/Walk", 250000000, endTime, QSize(64, 40), nullptr);
+    EXPECT_EQ(picture.settings().fromFrame, 1000);
+    EXPECT_EQ(picture.settings().toFrame, 299999999);
+}
+
 // A movie path typed without its extension gets it; a file already there is replaced only when the user says
 // so.
 TEST(ExportDialogsTest, ATypedMoviePathGetsItsExtensionAndAsksBeforeReplacing)

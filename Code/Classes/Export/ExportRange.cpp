@@ -1,5 +1,8 @@
 #include "Export/ExportRange.h"
 
+#include <algorithm>
+#include <limits>
+
 ExportRange ExportRange::madeValid(int first, int last, int endTime)
 {
     if (first < 0)
@@ -9,4 +12,10 @@ ExportRange ExportRange::madeValid(int first, int last, int endTime)
     if (first > last || first > endTime)
         return {0, endTime};
     return {first, last};
+}
+
+int ExportRange::FieldMaximum(int endTime)
+{
+    constexpr long long kRoomPastTheEnd = 10;
+    return int(std::min<long long>(kRoomPastTheEnd * std::max(endTime, 1), std::numeric_limits<int>::max()));
 }

@@ -6,6 +6,9 @@
 struct ExportRange
 {
     static ExportRange madeValid(int first, int last, int endTime);
+    // The largest frame a range field of the dialogs takes: well past the end, so that a range typed past it
+    // is told and not cut short, and never past what a field can hold however long the animation.
+    static int FieldMaximum(int endTime);
 
     int first;
     int last;

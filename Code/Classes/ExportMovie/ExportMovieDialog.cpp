@@ -1,6 +1,7 @@
 #include "ExportMovie/ExportMovieDialog.h"
 
 #include "Export/ExportInputCheck.h"
+#include "Export/ExportRange.h"
 #include "ExportMovie/CompressionSettingsDialog.h"
 #include "ExportMovie/ExportPathField.h"
 #include "ExportMovie/ExportSizeFields.h"
@@ -30,7 +31,7 @@ ExportMovieDialog::ExportMovieDialog(const MovieExportSettings& settings, const 
 {
     setWindowTitle(tr("Export Movie"));
     for (QSpinBox* field : {mFrom, mTo})
-        field->setRange(-1, 10 * std::max(endTime, 1));
+        field->setRange(-1, ExportRange::FieldMaximum(endTime));
     mFrom->setValue(settings.fromFrame);
     mTo->setValue(settings.toFrame);
     (settings.range == MovieExportSettings::kFrameRange ? mRange : mAllFrames)->setChecked(true);

@@ -3,6 +3,7 @@
 #include "Export/ExportFileNames.h"
 #include "Export/ExportFramePlan.h"
 #include "Export/ExportInputCheck.h"
+#include "Export/ExportRange.h"
 #include "ExportMovie/ExportPathField.h"
 #include "ExportMovie/ExportSizeFields.h"
 #include "ExportMovie/MotionBlurChoice.h"
@@ -36,7 +37,7 @@ ExportPictureDialog::ExportPictureDialog(const FrameExportSettings& settings, co
 {
     setWindowTitle(tr("Export Frame"));
     for (QSpinBox* field : {mFrom, mTo})
-        field->setRange(-1, 10 * std::max(endTime, 1));
+        field->setRange(-1, ExportRange::FieldMaximum(endTime));
     mFrom->setValue(settings.fromFrame);
     mTo->setValue(settings.toFrame);
     (settings.range == FrameExportSettings::kCurrentFrame ? mCurrent
