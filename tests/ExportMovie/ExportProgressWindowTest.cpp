@@ -17,6 +17,9 @@ TEST(ExportProgressWindowTest, MonitorFitsFramesLargerThanTheScreenAtHalfItsSize
         {{512, 320}, {1440, 900}, {512, 320}},
         {{4000, 3000}, {1440, 900}, {720, 540}},
         {{800, 2000}, {1440, 900}, {180, 450}},
+        // Too wide and, at half the screen's width, still too tall: half the screen's height.
+        {{4000, 8000}, {1440, 900}, {225, 450}},
+        {{2000, 8192}, {1600, 800}, {97, 400}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ExportProgressWindow::MonitorSize(c.output, c.available), c.monitor) << c.output.width();

@@ -41,7 +41,11 @@ QSize ExportProgressWindow::MonitorSize(QSize outputSize, QSize available)
     const int h = outputSize.height();
     if (w > available.width()) {
         const int width = available.width() / 2;
-        return QSize(width, int(double(h) / w * width));
+        const QSize halfWide(width, int(double(h) / w * width));
+        // A frame much taller than wide is still too tall at half the width: the window, and its Stop
+        // button, would reach past the screen.
+        if (halfWide.height() <= available.height())
+            return halfWide;
     }
     if (h > available.height()) {
         const int height = available.height() / 2;

@@ -19,7 +19,8 @@ public:
     explicit ExportProgressWindow(QWidget* parent);
 
     // The monitor's size for frames of `outputSize` on a screen whose free area is `available`: the frame's
-    // own size, or half the free width (or height) at the frame's aspect when the frame does not fit.
+    // own size, or half the free width (or height) at the frame's aspect when the frame does not fit; never
+    // taller or wider than the free area.
     static QSize MonitorSize(QSize outputSize, QSize available);
     // Where a window of `size` opens: centred on the window it belongs to (`over`, empty when none, then
     // on the free area), kept inside the free area `available` with its top-left corner on it.
