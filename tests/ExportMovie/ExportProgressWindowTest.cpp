@@ -1,9 +1,15 @@
 // Where the export's window opens and how large its monitor is, on screens of given free areas.
 #include "ExportMovie/ExportProgressWindow.h"
+#include "Export/ExportProgress.h"
+#include "WidgetTestEnvironment.h"
 
 #include <gtest/gtest.h>
 
+#include <QSignalSpy>
+
 namespace {
+
+auto* const gProgressWindowEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetTestEnvironment);
 
 TEST(ExportProgressWindowTest, MonitorFitsFramesLargerThanTheScreenAtHalfItsSize)
 {
@@ -43,6 +49,21 @@ TEST(ExportProgressWindowTest, OpensCentredOnItsWindowAndInsideTheFreeArea)
     for (const Case& c : cases)
         EXPECT_EQ(ExportProgressWindow::CentredPosition(QSize(400, 400), c.over, screen), c.topLeft)
             << c.what;
+}
+
+// The window's close button stops the run as Stop does, and the window stays open until the run has ended:
+// a closed window would leave the export running, the program refusing every command, with no Stop.
+TEST(ExportProgressWindowTest, ClosingTheWindowStopsTheExport)
+{
+    ExportProgressWindow window(nullptr);
+    QSignalSpy stops(&window, &ExportProgressWindow::stopRequested);
+    window.OpenExportSheet(ExportProgress(ExportFramePlan(0, 100, 30.0, 1)), QSize(64, 40));
+    ASSERT_TRUE(window.isVisible());
+    EXPECT_FALSE(window.close());
+    EXPECT_EQ(stops.count(), 1);
+    EXPECT_TRUE(window.isVisible());
+    window.CloseExportSheet();
+    EXPECT_FALSE(window.isVisible());
 }
 
 } // namespace

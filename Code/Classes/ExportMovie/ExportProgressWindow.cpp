@@ -3,6 +3,7 @@
 #include "Export/ExportProgress.h"
 #include "ExportMovie/ExportRun.h"
 
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QProgressBar>
@@ -109,4 +110,10 @@ void ExportProgressWindow::UpdateExportSheet(const ExportRun& run)
 void ExportProgressWindow::CloseExportSheet()
 {
     hide();
+}
+
+void ExportProgressWindow::closeEvent(QCloseEvent* event)
+{
+    event->ignore();
+    Q_EMIT stopRequested();
 }

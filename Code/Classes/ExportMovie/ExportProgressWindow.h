@@ -34,6 +34,11 @@ public:
 Q_SIGNALS:
     void stopRequested();
 
+protected:
+    // Closing the window of a running export is the user's stop: the window stays until the run has ended,
+    // so that an export is never left running with no way to stop it.
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void showProgress(const ExportProgress& progress);
     void placeOverParent(const QRect& available);
