@@ -16,6 +16,8 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 
 namespace {
@@ -80,6 +82,41 @@ TEST(ExportDialogsTest, TheRangeFieldsHoldTheFramesOfAVeryLongAnimation)
     ExportPictureDialog picture(frameRange, "/tmp/Walk", 250000000, endTime, QSize(64, 40), nullptr);
     EXPECT_EQ(picture.settings().fromFrame, 1000);
     EXPECT_EQ(picture.settings().toFrame, 299999999);
+}
+
+// Choosing all frames (or the current one) shows their frames in the range fields; choosing the range again
+// shows the range stored or typed before, not the frames of the other choice.
+TEST(ExportDialogsTest, TheRangeComesBackWhenItIsChosenAgain)
+{
+    MovieExportSettings movieRange = movieSettings();
+    movieRange.range = MovieExportSettings::kFrameRange;
+    movieRange.fromFrame = 20;
+    movieRange.toFrame = 30;
+    ExportMovieDialog movie(movieRange, "/tmp/Spin.mov", 100, QSize(64, 40), nullptr);
+    auto movieRadios = movie.findChildren<QRadioButton*>();
+    ASSERT_EQ(movieRadios.size(), 2);
+    auto* movieFields = movie.findChildren<QSpinBox*>().first();
+    movieFields->setValue(25);
+    movieRadios[0]->setChecked(true);
+    EXPECT_EQ(movie.settings().fromFrame, 0);
+    EXPECT_EQ(movie.settings().toFrame, 100);
+    movieRadios[1]->setChecked(true);
+    EXPECT_EQ(movie.settings().fromFrame, 25);
+    EXPECT_EQ(movie.settings().toFrame, 30);
+
+    FrameExportSettings frameRange;
+    frameRange.range = FrameExportSettings::kFrameRange;
+    frameRange.fromFrame = 20;
+    frameRange.toFrame = 30;
+    ExportPictureDialog picture(frameRange, "/tmp/Walk", 42, 100, QSize(64, 40), nullptr);
+    auto pictureRadios = picture.findChildren<QRadioButton*>();
+    ASSERT_EQ(pictureRadios.size(), 3);
+    for (QRadioButton* other : {pictureRadios[0], pictureRadios[1]}) {
+        other->setChecked(true);
+        pictureRadios[2]->setChecked(true);
+        EXPECT_EQ(picture.settings().fromFrame, 20) << other->text().toStdString();
+        EXPECT_EQ(picture.settings().toFrame, 30) << other->text().toStdString();
+    }
 }
 
 // A movie path typed without its extension gets it; a file already there is replaced only when the user says

@@ -20,7 +20,8 @@
 
 ExportMovieDialog::ExportMovieDialog(const MovieExportSettings& settings, const QString& path, int endTime,
                                      QSize stageSize, QWidget* parent)
-    : QDialog(parent), mSettings(settings), mEndTime(endTime),
+    : QDialog(parent), mSettings(settings), mEndTime(endTime), mRangeFrom(settings.fromFrame),
+      mRangeTo(settings.toFrame),
       mPath(new ExportPathField(path, tr("Export Movie"), tr("Movies (*.mov)"), ".mov", this)),
       mCompression(new QLabel(this)), mFramesPerSecond(new QLabel(this)),
       mAllFrames(new QRadioButton(tr("All frames"), this)), mRange(new QRadioButton(tr("From:"), this)),
@@ -61,6 +62,8 @@ ExportMovieDialog::ExportMovieDialog(const MovieExportSettings& settings, const 
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     form->addRow(buttons);
     connect(mAllFrames, &QRadioButton::toggled, this, &ExportMovieDialog::showRange);
+    for (QSpinBox* field : {mFrom, mTo})
+        connect(field, &QSpinBox::valueChanged, this, &ExportMovieDialog::keepRange);
     connect(mSize, &ExportSizeFields::sizeChanged, this, &ExportMovieDialog::showSizeNote);
     showCompression();
     showRange();
@@ -81,10 +84,19 @@ void ExportMovieDialog::showRange()
     const bool range = mRange->isChecked();
     mFrom->setEnabled(range);
     mTo->setEnabled(range);
-    if (!range) {
-        mFrom->setValue(0);
-        mTo->setValue(mEndTime);
-    }
+    // Each field's change keeps both, so the range is taken before either is shown.
+    const int from = range ? mRangeFrom : 0;
+    const int to = range ? mRangeTo : mEndTime;
+    mFrom->setValue(from);
+    mTo->setValue(to);
+}
+
+void ExportMovieDialog::keepRange()
+{
+    if (!mRange->isChecked())
+        return;
+    mRangeFrom = mFrom->value();
+    mRangeTo = mTo->value();
 }
 
 void ExportMovieDialog::showSizeNote()

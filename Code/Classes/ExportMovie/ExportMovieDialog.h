@@ -29,11 +29,15 @@ public:
 private:
     void showCompression();
     void showRange();
+    void keepRange();
     void showSizeNote();
     void openCompressionSettings();
 
     MovieExportSettings mSettings;
     int mEndTime;
+    // The range typed or stored, shown again when the range is chosen again after all frames.
+    int mRangeFrom;
+    int mRangeTo;
     ExportPathField* mPath;
     QLabel* mCompression;
     QLabel* mFramesPerSecond;

@@ -27,6 +27,7 @@ const char* const kRates[] = {"10", "12", "15", "24", "25", "29.97", "30", "50",
 ExportPictureDialog::ExportPictureDialog(const FrameExportSettings& settings, const QString& basePath,
                                          int currentFrame, int endTime, QSize stageSize, QWidget* parent)
     : QDialog(parent), mSettings(settings), mCurrentFrame(currentFrame), mEndTime(endTime),
+      mRangeFrom(settings.fromFrame), mRangeTo(settings.toFrame),
       mPath(new ExportPathField(basePath, tr("Export Frame"), QString(), QString(), this)),
       mCurrent(new QRadioButton(tr("Current frame"), this)), mAll(new QRadioButton(tr("All frames"), this)),
       mRange(new QRadioButton(tr("From:"), this)), mFrom(new QSpinBox(this)), mTo(new QSpinBox(this)),
@@ -84,8 +85,10 @@ ExportPictureDialog::ExportPictureDialog(const FrameExportSettings& settings, co
     form->addRow(buttons);
     for (QRadioButton* radio : {mCurrent, mAll, mRange})
         connect(radio, &QRadioButton::toggled, this, &ExportPictureDialog::ExportPictureChooseRadio);
-    for (QSpinBox* field : {mFrom, mTo})
+    for (QSpinBox* field : {mFrom, mTo}) {
+        connect(field, &QSpinBox::valueChanged, this, &ExportPictureDialog::keepRange);
         connect(field, &QSpinBox::valueChanged, this, &ExportPictureDialog::ExportPictureSetTotFramesField);
+    }
     connect(mFramesPerSecond, &QComboBox::currentIndexChanged, this,
             &ExportPictureDialog::ExportPictureChooseFramesPerSecondPopUp);
     ExportPictureChooseRadio();
@@ -99,16 +102,22 @@ double ExportPictureDialog::framesPerSecond() const
 
 void ExportPictureDialog::ExportPictureChooseRadio()
 {
-    if (mCurrent->isChecked()) {
-        mFrom->setValue(mCurrentFrame);
-        mTo->setValue(mCurrentFrame);
-    } else if (mAll->isChecked()) {
-        mFrom->setValue(0);
-        mTo->setValue(mEndTime);
-    }
+    // Each field's change keeps both, so the range is taken before either is shown.
+    const int from = mCurrent->isChecked() ? mCurrentFrame : mAll->isChecked() ? 0 : mRangeFrom;
+    const int to = mCurrent->isChecked() ? mCurrentFrame : mAll->isChecked() ? mEndTime : mRangeTo;
+    mFrom->setValue(from);
+    mTo->setValue(to);
     mFrom->setEnabled(mRange->isChecked());
     mTo->setEnabled(mRange->isChecked());
     ExportPictureSetTotFramesField();
+}
+
+void ExportPictureDialog::keepRange()
+{
+    if (!mRange->isChecked())
+        return;
+    mRangeFrom = mFrom->value();
+    mRangeTo = mTo->value();
 }
 
 void ExportPictureDialog::ExportPictureChooseFramesPerSecondPopUp()

@@ -29,6 +29,7 @@ public:
 
 private:
     void ExportPictureChooseRadio();
+    void keepRange();
     void ExportPictureChooseFramesPerSecondPopUp();
     void ExportPictureSetTotFramesField();
     double framesPerSecond() const;
@@ -36,6 +37,9 @@ private:
     FrameExportSettings mSettings;
     int mCurrentFrame;
     int mEndTime;
+    // The range typed or stored, shown again when the range is chosen again after another choice.
+    int mRangeFrom;
+    int mRangeTo;
     ExportPathField* mPath;
     QRadioButton* mCurrent;
     QRadioButton* mAll;
