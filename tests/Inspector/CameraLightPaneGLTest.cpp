@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QTest>
 
 namespace Tag = InspectorTag;
 
@@ -164,4 +165,36 @@ TEST_F(CameraLightPaneGLTest, TheLightKindSetsTheSpotAngleInASecondStep)
 
     commands().ChooseSpriteLightKind(1);
     EXPECT_EQ(value(0, Tag::kLightSpotAngle), 360.0f);
+}
+
+// The orthographic zoom lives in the camera, not in the sprite's curves; its edit is still one undo step
+// that puts every camera's zoom back, and redo sets it again.
+TEST_F(CameraLightPaneGLTest, ATypedOrthographicZoomIsOneStepThatUndoAndRedoRestore)
+{
+    load({camera("cam A"), camera("cam B"), cube("box")});
+    select({{0}, {1}, {2}});
+    inspector->geometryPane().cameraSwitch(Tag::kCameraOrtho)->click();
+    endEvent();
+    const float zoomA = cameraAt(0)->CameraGetDistance();
+    const float zoomB = cameraAt(1)->CameraGetDistance();
+    OVSlider* zoom = control(Tag::kCameraDistance);
+    ASSERT_EQ(zoom->title(), "Zoom");
+    ASSERT_TRUE(zoom->isEnabled());
+
+    zoom->field()->selectAll();
+    QTest::keyClicks(zoom->field(), "2.5");
+    QTest::keyClick(zoom->field(), Qt::Key_Return);
+    endEvent();
+    EXPECT_EQ(cameraAt(0)->CameraGetDistance(), 2.5f);
+    EXPECT_EQ(cameraAt(1)->CameraGetDistance(), 2.5f);
+    EXPECT_EQ(undoName(), "Set Zoom");
+
+    ASSERT_TRUE(undoManager.undo());
+    EXPECT_EQ(cameraAt(0)->CameraGetDistance(), zoomA);
+    EXPECT_EQ(cameraAt(1)->CameraGetDistance(), zoomB);
+    EXPECT_EQ(zoom->floatValue(), zoomA) << "the field shows the zoom put back";
+    EXPECT_EQ(undoName(), "Set Cameras Ortho");
+    ASSERT_TRUE(undoManager.redo());
+    EXPECT_EQ(cameraAt(0)->CameraGetDistance(), 2.5f);
+    EXPECT_EQ(cameraAt(1)->CameraGetDistance(), 2.5f);
 }

@@ -6,6 +6,7 @@
 #include "Animation/ZTSprite.h"
 #include "Animation/ZTSprites.h"
 #include "Inspector/OVSlider.h"
+#include "Inspector/OrthographicZoomUndo.h"
 #include "Objects/AnimatableParameterTable.h"
 #include "Objects/AnimationGlobals.h"
 #include "Objects/InspectorTag.h"
@@ -114,6 +115,8 @@ void InspectorValueControls::beginEdit(OVSlider& control)
             sprite->SetLatestSize();
     }
     mBracket = std::make_unique<OVUndoBracket>(gUndoObj, mEditSprites, tag);
+    if (tag == Tag::kCameraDistance)
+        mZooms = std::make_unique<OrthographicZoomUndo>(mEditSprites);
     mEditControl = &control;
 }
 
@@ -156,9 +159,13 @@ void InspectorValueControls::endEdit(OVSlider& control)
     }
     // A stale snapshot records nothing; the event group then belongs to the edit that made it stale.
     const bool recording = mBracket->holdsPendingSnapshot();
-    mBracket->commit(changed && (sameSprites || !OVUndo::takesSpriteSnapshot(tag)) ? actionNameOf(control)
-                                                                                   : QString());
+    const QString name =
+        changed && (sameSprites || !OVUndo::takesSpriteSnapshot(tag)) ? actionNameOf(control) : QString();
+    mBracket->commit(name);
+    if (mZooms && recording && !name.isNull())
+        mZooms->registerChanges();
     mBracket.reset();
+    mZooms.reset();
     mEditSprites.clear();
     mEditControl = nullptr;
     if (recording && gUndoManager)
@@ -170,6 +177,7 @@ void InspectorValueControls::abandonEdit()
     if (!mBracket)
         return;
     mBracket.reset();
+    mZooms.reset();
     mEditSprites.clear();
     // With the bracket gone, the control's release finds nothing left to end.
     if (OVSlider* control = std::exchange(mEditControl, nullptr))
