@@ -250,3 +250,28 @@ TEST_F(InspectorPanesGLTest, KindParametersShowForTheirKindAndEditTheSelectionIn
     EXPECT_TRUE(angle->row()->isHidden());
     EXPECT_TRUE(options.parameterCaption(47)->isHidden());
 }
+
+// Slices and radius reach the sprites inside a selected folder: undo puts theirs back too.
+TEST_F(InspectorPanesGLTest, ARadiusTypedWithAFolderSelectedIsUndoneInsideTheFolder)
+{
+    load({SpriteFixtures::groupItem("folder", SpriteFixtures::groupSpriteDict(0, 100), {cube("inside")}),
+          cube("box")});
+    select({{1}, {0}});
+    ASSERT_EQ(gSpritesSelectedSprite, sprite({1}));
+    const float inside = sprite({0, 0})->gCastOfSprite()->GetRadius();
+    const float box = sprite({1})->gCastOfSprite()->GetRadius();
+    OVSlider* radius = inspector->objectOptionsPane().control(Tag::kRadius);
+    ASSERT_TRUE(radius->isEnabled());
+    radius->field()->selectAll();
+    QTest::keyClicks(radius->field(), "7");
+    QTest::keyClick(radius->field(), Qt::Key_Return);
+    endEvent();
+    ASSERT_EQ(sprite({1})->gCastOfSprite()->GetRadius(), 7.0f);
+    ASSERT_EQ(sprite({0, 0})->gCastOfSprite()->GetRadius(), 7.0f);
+
+    ASSERT_TRUE(undoManager.undo());
+    EXPECT_EQ(sprite({1})->gCastOfSprite()->GetRadius(), box);
+    EXPECT_EQ(sprite({0, 0})->gCastOfSprite()->GetRadius(), inside);
+    ASSERT_TRUE(undoManager.redo());
+    EXPECT_EQ(sprite({0, 0})->gCastOfSprite()->GetRadius(), 7.0f);
+}

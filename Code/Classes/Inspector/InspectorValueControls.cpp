@@ -52,7 +52,9 @@ bool InspectorValueControls::acceptsEdits(const OVSlider& control) const
 
 std::vector<ZTSprite*> InspectorValueControls::spritesOfEdit(int tag) const
 {
-    if (Tag::isTiming(tag) && gSpritesObj)
+    // Timing, slices and radius reach the sprites inside selected folders too: their snapshot must hold them.
+    const bool reachesFolders = Tag::isTiming(tag) || tag == Tag::kSlices || tag == Tag::kRadius;
+    if (reachesFolders && gSpritesObj)
         return gSpritesObj->GetMultiSelectionSpritesWithUniqueSprite();
     return gMultiSelectedSprites;
 }
