@@ -38,6 +38,8 @@
 #include <QTest>
 #include <QUrl>
 
+#include <cmath>
+
 namespace Tag = InspectorTag;
 
 namespace {
@@ -440,4 +442,26 @@ TEST_F(BackgroundImageWellGLTest, APastedPictureIsKeptInTheDocumentFolderUnderAF
     EXPECT_FALSE(well()->pastePicture(QByteArray("not a picture at all")));
     ASSERT_EQ(alerts.alerts().size(), 1u);
     EXPECT_EQ(alerts.alerts().front().title, "Cannot paste the picture:");
+}
+
+// The master volume and the sample count come from the preferences file: what it holds is taken within
+// what the slider and the pop-up offer, and the globals agree with what the controls show.
+TEST_F(StagePaneGLTest, StoredVolumeAndSamplesOutsideTheirRangesAreBroughtIn)
+{
+    const struct
+    {
+        float stored;
+        float taken;
+    } volumes[] = {{std::nanf(""), 255}, {-5, 0}, {1e30f, 255}, {-INFINITY, 0}, {128.5f, 128.5f}};
+    for (const auto& volume : volumes) {
+        pane().SetMasterVolumeSlider(volume.stored);
+        EXPECT_EQ(gMasterVolume, volume.taken) << volume.stored;
+        EXPECT_EQ(pane().masterVolumeSlider()->value(), int(volume.taken)) << volume.stored;
+    }
+    for (const int stored : {64, -3, 0, 3}) {
+        pane().SetAntialiasPopUp(stored);
+        EXPECT_EQ(gAntialiasSamples, pane().antialiasPopUp()->currentData().toInt()) << stored;
+    }
+    pane().SetAntialiasPopUp(4);
+    EXPECT_EQ(gAntialiasSamples, 4);
 }

@@ -24,6 +24,9 @@
 #include <QStandardItemModel>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
+
 namespace Tag = InspectorTag;
 
 namespace {
@@ -272,7 +275,8 @@ void StagePane::EnableAntialiasPopUpMenuItems(int maxSamples)
 void StagePane::SetAntialiasPopUp(int samples)
 {
     mSamples->setCurrentIndex(std::max(0, mSamples->findData(samples)));
-    gAntialiasSamples = samples;
+    // A stored count the pop-up does not offer is not used behind its back: the count shown is.
+    gAntialiasSamples = mSamples->currentData().toInt();
 }
 
 bool StagePane::GetAntialiasCheck() const
@@ -282,8 +286,12 @@ bool StagePane::GetAntialiasCheck() const
 
 void StagePane::SetMasterVolumeSlider(float volume)
 {
-    mVolume->setValue(int(volume));
-    gMasterVolume = volume;
+    // The stored factor is taken within the slider's range; one that is not a number is the full volume.
+    const float taken = std::isnan(volume)
+                            ? 255.0f
+                            : std::clamp(volume, float(mVolume->minimum()), float(mVolume->maximum()));
+    mVolume->setValue(int(taken));
+    gMasterVolume = taken;
 }
 
 // ---- Commands ----
