@@ -1,4 +1,5 @@
 #include "Animation/ValueControlArithmetic.h"
+#include "Animation/PlaybackClock.h"
 #include "Objects/InspectorTag.h"
 
 #include <gtest/gtest.h>
@@ -92,7 +93,10 @@ TEST(ValueControlArithmeticTest, LimitsAtLoadAndAtPress)
         {Tag::kDuration, {4, 1e9f, false}, {4, 1e9f, false}},
         {Tag::kSlices, {3, 128, false}, {3, 128, false}},
         // The clock keeps no end before 0: the field would show a typed -5 over an animation of 0 frames.
-        {Tag::kAnimationDuration, {0, 1e9f, false}, {0, 1e9f, false}},
+        // Its largest end is what a document may hold, which the field must show.
+        {Tag::kAnimationDuration,
+         {0, float(PlaybackClock::kMaxEndTime), false},
+         {0, float(PlaybackClock::kMaxEndTime), false}},
         // A stage of no side, or of more than a document keeps, would not open again once saved.
         {Tag::kStageWidth, {1, 16384, false}, {1, 16384, false}},
         {Tag::kStageHeight, {1, 16384, false}, {1, 16384, false}},

@@ -1,6 +1,7 @@
 #include "Animation/PlaybackClock.h"
 #include "Animation/SpriteRulerUnits.h"
 #include "Inspector/OVColorWell.h"
+#include "Inspector/OVStepper.h"
 #include "Inspector/OVWindowBackgroundOptions.h"
 #include "Inspector/StagePane.h"
 #include "Inspector/ZTBackgroundImageView.h"
@@ -39,6 +40,7 @@
 #include <QUrl>
 
 #include <cmath>
+#include <utility>
 
 namespace Tag = InspectorTag;
 
@@ -442,6 +444,47 @@ TEST_F(BackgroundImageWellGLTest, APastedPictureIsKeptInTheDocumentFolderUnderAF
     EXPECT_FALSE(well()->pastePicture(QByteArray("not a picture at all")));
     ASSERT_EQ(alerts.alerts().size(), 1u);
     EXPECT_EQ(alerts.alerts().front().title, "Cannot paste the picture:");
+}
+
+// An end frame past what a float holds exactly (2^24) is typed, stepped and shown to the frame, in both
+// time units.
+TEST_F(StagePaneGLTest, ALongDurationKeepsEveryFrame)
+{
+    PlaybackClock clock;
+    clock.setUndoManager(&undoManager);
+    PlaybackClock* const savedClock = std::exchange(gPlaybackClock, &clock);
+    inspector->SelectTabViewWithTag(ZTInspector::kStagePane);
+    OVSlider* duration = pane().field(Tag::kAnimationDuration);
+    ZTInspectorField* field = duration->field();
+    const auto type = [this, field](const char* text) {
+        field->selectAll();
+        QTest::keyClicks(field, text);
+        QTest::keyClick(field, Qt::Key_Return);
+        endEvent();
+    };
+
+    type("20000001");
+    EXPECT_EQ(gEndTime, 20000001);
+    EXPECT_EQ(field->text(), "20000001");
+    clock.SetEndTime(33554431);
+    endEvent();
+    EXPECT_EQ(field->text(), "33554431");
+    duration->mouseDownNoDoubleClick();
+    duration->arrow()->step(+1, Qt::NoModifier);
+    duration->EndMouseDown();
+    endEvent();
+    EXPECT_EQ(gEndTime, 33554432) << "one arrow step is one frame";
+    ASSERT_TRUE(undoManager.undo());
+    EXPECT_EQ(gEndTime, 33554431);
+    clock.SetEndTime(PlaybackClock::kMaxEndTime);
+    EXPECT_EQ(field->text(), QString::number(PlaybackClock::kMaxEndTime))
+        << "every end frame a document keeps";
+
+    ASSERT_TRUE(SpriteRulerUnits::SetSpriteRulerUnits(SpriteRulerUnits::kSeconds));
+    type("333333.35");
+    EXPECT_EQ(gEndTime, 20000001);
+    EXPECT_EQ(field->text(), "333333.35");
+    gPlaybackClock = savedClock;
 }
 
 // The master volume and the sample count come from the preferences file: what it holds is taken within

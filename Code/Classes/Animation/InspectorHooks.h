@@ -51,7 +51,7 @@ public:
     // The stage pane: the animation duration (frames) and the time unit's name ("Ticks" or "Seconds"), which
     // the duration and timing fields then follow; and everything it shows of a document's stage once a
     // document was opened, made or closed.
-    virtual void SetAnimationDurationField(float /*frames*/) {}
+    virtual void SetAnimationDurationField(int /*frames*/) {}
     virtual void SetMeasurementUnits(const QString& /*unit*/) {}
     virtual void ShowStageSettings() {}
     // The media options dialog of the selected sprite's song.

@@ -70,7 +70,7 @@ NodeRefresh nodeRefreshOf(int tag)
 
 float InspectorValueWriter::framesOfTimingValue(float value, bool secondsUnit)
 {
-    return secondsUnit ? ValueControlArithmetic::wholeFramesOfSeconds(value) : value;
+    return secondsUnit ? static_cast<float>(ValueControlArithmetic::wholeFramesOfSeconds(value)) : value;
 }
 
 bool InspectorValueWriter::isLocked(SizeLocks locks, int sizeTag)

@@ -27,7 +27,7 @@ public:
     virtual void SetCurveCanvasWidth(float /*frames*/) {}
     virtual void SetAnimationDurationField(int frames)
     {
-        InspectorHooks::current().SetAnimationDurationField(float(frames));
+        InspectorHooks::current().SetAnimationDurationField(frames);
     }
     // The inspector's controls of the selected sprite follow the current frame.
     virtual void ActiveParameterOutlets_UpdateToCurrentTime()

@@ -1,5 +1,6 @@
 #include "Animation/ValueControlArithmetic.h"
 
+#include "Animation/PlaybackClock.h"
 #include "Objects/InspectorTag.h"
 
 #include <algorithm>
@@ -22,11 +23,11 @@ bool inRange(int tag, int first, int last)
 
 } // namespace
 
-float wholeFramesOfSeconds(float seconds)
+double wholeFramesOfSeconds(double seconds)
 {
-    // A float that shows whole frames (151 / 60) may multiply back to just below them.
-    constexpr float kFloatSlack = 1e-3f;
-    const float frames = seconds * 60.0f;
+    // A value that shows whole frames (151 / 60, often held in a float) may multiply back to just below them.
+    constexpr double kFloatSlack = 1e-3;
+    const double frames = seconds * 60.0;
     return std::trunc(frames + (frames < 0.0f ? -kFloatSlack : kFloatSlack));
 }
 
@@ -44,8 +45,9 @@ Limits limitsAtLoad(int tag)
         return {0, 255, false};
     case Tag::kStart:
     case Tag::kRadius:
-    case Tag::kAnimationDuration:
         return {0, kValueControlHuge, false};
+    case Tag::kAnimationDuration:
+        return {0, static_cast<float>(PlaybackClock::kMaxEndTime), false};
     case Tag::kEnd:
     case Tag::kDuration:
         return {4, kValueControlHuge, false};
@@ -116,13 +118,13 @@ Steps dragSteps(int tag)
     return {0.1f, 10.0f};
 }
 
-float draggedValue(int tag, float base, float d, Qt::KeyboardModifiers modifiers)
+double draggedValue(int tag, double base, float d, Qt::KeyboardModifiers modifiers)
 {
     const Steps steps = dragSteps(tag);
     if (modifiers.testFlag(Qt::ControlModifier)) {
         const long long whole = static_cast<long long>(std::trunc(base + d));
         const long long snap = static_cast<long long>(steps.snap);
-        return static_cast<float>(whole / snap * snap);
+        return static_cast<double>(whole / snap * snap);
     }
     if (modifiers.testFlag(Qt::AltModifier))
         return base + d * steps.fine;
@@ -159,30 +161,33 @@ float stepperIncrement(int tag, Qt::KeyboardModifiers modifiers, bool secondsUni
     return seconds ? steps.fine : 1.0f;
 }
 
-float clampedValue(int tag, float value, const Limits& limits, bool secondsUnit)
+double clampedValue(int tag, double value, const Limits& limits, bool secondsUnit)
 {
     if (isTimingInSeconds(tag, secondsUnit)) {
-        if (value * 60.0f < limits.minValue)
-            return limits.minValue / 60.0f;
-        if (value * 60.0f > limits.maxValue)
-            return limits.maxValue / 60.0f;
+        if (value * 60.0 < limits.minValue)
+            return limits.minValue / 60.0;
+        if (value * 60.0 > limits.maxValue)
+            return limits.maxValue / 60.0;
         return value;
     }
-    return std::clamp(value, limits.minValue, limits.maxValue);
+    return std::clamp(value, double(limits.minValue), double(limits.maxValue));
 }
 
-QString fieldText(int tag, float value, bool secondsUnit)
+QString fieldText(int tag, double value, bool secondsUnit)
 {
-    if (Tag::isTiming(tag))
-        return QString::asprintf(secondsUnit ? "%.2f" : "%.0f", static_cast<double>(value));
+    if (Tag::isTiming(tag) || tag == Tag::kAnimationDuration)
+        return QString::asprintf(secondsUnit ? "%.2f" : "%.0f", value);
+    // Whole numbers in full (a long document's end frame); others as precise as the model's floats.
+    if (value == std::trunc(value) && std::abs(value) < 1e15)
+        return QString::number(value, 'f', 0);
     return QString::number(value, 'g', 7);
 }
 
-float typedTimingValue(int tag, float value, bool secondsUnit)
+double typedTimingValue(int tag, double value, bool secondsUnit)
 {
     if (!secondsUnit || !(Tag::isTiming(tag) || tag == Tag::kAnimationDuration))
         return value;
-    return wholeFramesOfSeconds(value) / 60.0f;
+    return wholeFramesOfSeconds(value) / 60.0;
 }
 
 float levelFraction(float value, const Limits& limits)

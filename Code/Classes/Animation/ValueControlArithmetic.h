@@ -33,7 +33,7 @@ struct Steps
 };
 
 // Seconds in whole frames: × 60 truncated towards zero.
-float wholeFramesOfSeconds(float seconds);
+double wholeFramesOfSeconds(double seconds);
 // Whether the control edits a timing tag shown in seconds.
 bool isTimingInSeconds(int tag, bool secondsUnit);
 
@@ -44,8 +44,9 @@ Limits limitsAtPress(int tag, const PressContext& context, const Limits& loaded)
 
 Steps dragSteps(int tag);
 // The value a drag of d points (rightwards positive) gives from `base`, before clamping; `base` is in
-// frames for a timing control working in seconds.
-float draggedValue(int tag, float base, float d, Qt::KeyboardModifiers modifiers);
+// frames for a timing control working in seconds. In double: a value past 2^24 (a long document's end
+// frame) would lose whole units in a float.
+double draggedValue(int tag, double base, float d, Qt::KeyboardModifiers modifiers);
 
 // A window control's step under the modifiers: ten steps with Command, a tenth of one with Option.
 float modifiedStep(float step, Qt::KeyboardModifiers modifiers);
@@ -55,13 +56,13 @@ float stepperIncrement(int tag, Qt::KeyboardModifiers modifiers, bool secondsUni
 
 // The value a control keeps of `value`: a timing control in seconds compares value × 60 with its limits
 // (which are always frames), every other control the value itself.
-float clampedValue(int tag, float value, const Limits& limits, bool secondsUnit);
+double clampedValue(int tag, double value, const Limits& limits, bool secondsUnit);
 
-// The text of the number field: timing values with two decimals in seconds, whole frames otherwise;
-// every other value in its shortest form.
-QString fieldText(int tag, float value, bool secondsUnit);
+// The text of the number field: timing values and the animation's duration with two decimals in seconds,
+// whole frames otherwise; every other value in its shortest form.
+QString fieldText(int tag, double value, bool secondsUnit);
 // A timing value typed in seconds holds whole frames only: × 60 truncated, ÷ 60.
-float typedTimingValue(int tag, float value, bool secondsUnit);
+double typedTimingValue(int tag, double value, bool secondsUnit);
 
 // The fraction of the level bar a value fills: (value - minimum) / (maximum - minimum), within 0 and 1.
 float levelFraction(float value, const Limits& limits);

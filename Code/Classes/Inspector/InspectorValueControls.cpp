@@ -59,19 +59,19 @@ std::vector<ZTSprite*> InspectorValueControls::spritesOfEdit(int tag) const
     return gMultiSelectedSprites;
 }
 
-float InspectorValueControls::startingValue(const OVSlider& control) const
+double InspectorValueControls::startingValue(const OVSlider& control) const
 {
     const int tag = control.tag();
     ZTSprite* sprite = gSpritesSelectedSprite;
     if (!sprite)
-        return control.floatValue();
+        return control.value();
     ZTGLObject* object = sprite->gCastOfSprite();
     if (auto* hooks = dynamic_cast<SpriteObjectHooks*>(object))
         hooks->CameraUpdateValues();
     if (Tag::isParameter(tag))
         return sprite->GetTimeParameter(tag);
     if (!object)
-        return control.floatValue();
+        return control.value();
     if (Tag::isSurfaceSlider(tag))
         return object->GetSurfaceParameterOfFace(tag, control.faceRow());
     if (tag == Tag::kSlices)
@@ -84,7 +84,7 @@ float InspectorValueControls::startingValue(const OVSlider& control) const
         if (auto* camera = dynamic_cast<ZTGLCamera*>(object))
             return camera->CameraGetDistance();
     }
-    return control.floatValue();
+    return control.value();
 }
 
 ValueControlArithmetic::Limits InspectorValueControls::limitsAtPress(const OVSlider& control) const
@@ -125,14 +125,14 @@ void InspectorValueControls::beginEdit(OVSlider& control)
 void InspectorValueControls::valueChanged(OVSlider& control)
 {
     const bool shift = QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
-    SetValueToSprite(control.tag(), control.floatValue(), control.faceRow(), shift);
+    SetValueToSprite(control.tag(), control.value(), control.faceRow(), shift);
 }
 
-void InspectorValueControls::SetValueToSprite(int tag, float value, int row, bool shift)
+void InspectorValueControls::SetValueToSprite(int tag, double value, int row, bool shift)
 {
     if (mOwnTags && mOwnTags(tag, value))
         return;
-    InspectorValueWriter(mLocks(), mSeconds()).SetValueToSprite({tag, value, row, shift});
+    InspectorValueWriter(mLocks(), mSeconds()).SetValueToSprite({tag, static_cast<float>(value), row, shift});
 }
 
 QString InspectorValueControls::actionNameOf(const OVSlider& control)
@@ -148,7 +148,7 @@ void InspectorValueControls::endEdit(OVSlider& control)
     if (!mBracket)
         return;
     const int tag = control.tag();
-    const bool changed = gSpritesSelectedSprite && control.oldValue() != control.floatValue();
+    const bool changed = gSpritesSelectedSprite && control.oldValue() != control.value();
     // A selection changed during the edit no longer matches the snapshot: nothing is recorded.
     const bool sameSprites = gUndoObj && gUndoObj->UndoDictsCount() == static_cast<int>(mEditSprites.size());
     if (Tag::isSize(tag)) {
@@ -199,5 +199,5 @@ void InspectorValueControls::doubleClicked(OVSlider& control, bool shift)
     for (OVSlider* member : group)
         member->setFloatValue(0.0f);
     for (OVSlider* member : group)
-        SetValueToSprite(member->tag(), member->floatValue(), member->faceRow(), false);
+        SetValueToSprite(member->tag(), member->value(), member->faceRow(), false);
 }

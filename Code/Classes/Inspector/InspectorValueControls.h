@@ -25,7 +25,7 @@ public:
     ~InspectorValueControls() override;
 
     // Other windows' tags sent through the inspector (the stage fields, the text editor): handled first.
-    void setOwnTagHandler(std::function<bool(int tag, float value)> handler)
+    void setOwnTagHandler(std::function<bool(int tag, double value)> handler)
     {
         mOwnTags = std::move(handler);
     }
@@ -37,7 +37,7 @@ public:
 
     bool acceptsEdits(const OVSlider& control) const override;
     bool secondsUnit() const override { return mSeconds(); }
-    float startingValue(const OVSlider& control) const override;
+    double startingValue(const OVSlider& control) const override;
     ValueControlArithmetic::Limits limitsAtPress(const OVSlider& control) const override;
     void beginEdit(OVSlider& control) override;
     void valueChanged(OVSlider& control) override;
@@ -49,7 +49,8 @@ public:
     void abandonEdit();
 
     // The write path of one value (the controller's SetValueToSprite).
-    void SetValueToSprite(int tag, float value, int row, bool shift);
+    // In double: the stage's duration is a whole frame count that a float would round past 2^24.
+    void SetValueToSprite(int tag, double value, int row, bool shift);
     static QString actionNameOf(const OVSlider& control);
 
 private:
@@ -57,7 +58,7 @@ private:
 
     std::function<SizeLocks()> mLocks;
     std::function<bool()> mSeconds;
-    std::function<bool(int, float)> mOwnTags;
+    std::function<bool(int, double)> mOwnTags;
     std::function<std::vector<OVSlider*>(int)> mGroupControls;
     std::unique_ptr<OVUndoBracket> mBracket;
     // An edit of the camera distance: the zooms of its orthographic cameras, which the snapshot misses.

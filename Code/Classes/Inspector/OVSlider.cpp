@@ -84,7 +84,7 @@ bool OVSlider::secondsUnit() const
 
 // ---- Showing ----
 
-void OVSlider::setFloatValue(float value)
+void OVSlider::setValue(double value)
 {
     gNewValue = SliderArithmetic::clampedValue(tag(), value, mLimits, secondsUnit());
     showValue();
@@ -94,7 +94,7 @@ void OVSlider::showValue()
 {
     mField->setText(SliderArithmetic::fieldText(tag(), gNewValue, secondsUnit()));
     if (mSecondsField)
-        mSecondsField->setText(secondsUnit() ? QString() : QString::number(gNewValue / 60.0f, 'f', 2));
+        mSecondsField->setText(secondsUnit() ? QString() : QString::number(gNewValue / 60.0, 'f', 2));
     update();
 }
 
@@ -167,7 +167,7 @@ void OVSlider::paintEvent(QPaintEvent*)
         return;
     QRectF bar = QRectF(rect()).adjusted(2, 2, -2, -2);
     bar.setTop(bar.top() + 2);
-    bar.setWidth(bar.width() * SliderArithmetic::levelFraction(gNewValue, mLimits));
+    bar.setWidth(bar.width() * SliderArithmetic::levelFraction(floatValue(), mLimits));
     painter.fillRect(bar, QColor(0, 0, 0, 51));
 }
 
@@ -224,13 +224,13 @@ void OVSlider::dragTo(Qt::KeyboardModifiers modifiers)
 {
     const float d = static_cast<float>(mCurrentX - mPressX);
     const bool seconds = SliderArithmetic::isTimingInSeconds(tag(), secondsUnit());
-    const float base = seconds ? gOldValue * 60.0f : gOldValue;
-    float value = mConfig.owner->draggedValue(tag(), base, d, modifiers);
+    const double base = seconds ? gOldValue * 60.0 : gOldValue;
+    double value = mConfig.owner->draggedValue(tag(), base, d, modifiers);
     if (seconds)
-        value /= 60.0f;
+        value /= 60.0;
     // A pointer back where the drag began gives the starting value again; an unchanged value is not sent.
-    const float shown = gNewValue;
-    setFloatValue(value);
+    const double shown = gNewValue;
+    setValue(value);
     if (gNewValue != shown)
         mConfig.owner->valueChanged(*this);
 }
@@ -276,14 +276,14 @@ void OVSlider::EndMouseDown()
 
 // ---- Arrows and reset ----
 
-void OVSlider::ArrowChangedValue(float value)
+void OVSlider::ArrowChangedValue(double value)
 {
-    setFloatValue(value);
+    setValue(value);
     mConfig.owner->valueChanged(*this);
 }
 
 void OVSlider::resetToZeroAndSend()
 {
-    setFloatValue(0.0f);
+    setValue(0.0);
     mConfig.owner->valueChanged(*this);
 }

@@ -51,10 +51,13 @@ public:
     // A row of the control and its companions, for a pane's layout.
     QWidget* row() const { return mRow; }
 
-    // Shows a value without sending it (clamped to the limits; timing in the time unit).
-    void setFloatValue(float value);
-    float floatValue() const { return gNewValue; }
-    float oldValue() const { return gOldValue; }
+    // Shows a value without sending it (clamped to the limits; timing in the time unit). The value is kept
+    // in double, so that a whole number past 2^24 (a long document's end frame) keeps every unit.
+    void setValue(double value);
+    void setFloatValue(float value) { setValue(value); }
+    double value() const { return gNewValue; }
+    float floatValue() const { return static_cast<float>(gNewValue); }
+    double oldValue() const { return gOldValue; }
     const ValueControlArithmetic::Limits& limits() const { return mLimits; }
     void SetMinMax();
 
@@ -71,7 +74,7 @@ public:
     void mouseDownNoDoubleClick();
     // The release of any press: the edit closes (at most once).
     void EndMouseDown();
-    void ArrowChangedValue(float value);
+    void ArrowChangedValue(double value);
     // Sets 0 and sends it, as a double click does.
     void resetToZeroAndSend();
     bool isEditing() const { return mEditing; }
@@ -103,8 +106,8 @@ private:
     QToolButton* mKeyFrame = nullptr;
     QLabel* mSecondsField = nullptr;
     ValueControlArithmetic::Limits mLimits;
-    float gOldValue = 0.0f;
-    float gNewValue = 0.0f;
+    double gOldValue = 0.0;
+    double gNewValue = 0.0;
     bool mKeyFrameState = false;
     int mFaceRow = 0;
     bool mEditing = false;

@@ -47,8 +47,8 @@ void OVStepper::step(int direction, Qt::KeyboardModifiers modifiers)
     const bool seconds = mSlider.owner().secondsUnit();
     const float increment = mSlider.owner().stepperIncrement(mSlider.tag(), modifiers, seconds);
     const Arithmetic::Limits& limits = mSlider.limits();
-    const float scale = Arithmetic::isTimingInSeconds(mSlider.tag(), seconds) ? 60.0f : 1.0f;
-    float next = mSlider.floatValue() + direction * increment;
+    const double scale = Arithmetic::isTimingInSeconds(mSlider.tag(), seconds) ? 60.0 : 1.0;
+    double next = mSlider.value() + direction * double(increment);
     if (limits.wraps) {
         if (next * scale > limits.maxValue)
             next = limits.minValue / scale;

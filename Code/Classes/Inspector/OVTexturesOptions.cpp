@@ -701,7 +701,7 @@ bool OVTexturesOptions::acceptsEdits(const OVSlider& control) const
     return editable() && mFace >= 0 && (isSurfaceTag(control.tag()) || mUnit >= 0);
 }
 
-float OVTexturesOptions::startingValue(const OVSlider& control) const
+double OVTexturesOptions::startingValue(const OVSlider& control) const
 {
     const ZTGLObject* shown = object();
     const int tag = control.tag();
@@ -719,9 +719,9 @@ ValueControlArithmetic::Limits OVTexturesOptions::limitsAtPress(const OVSlider& 
     return TextureArithmetic::limits(control.tag());
 }
 
-float OVTexturesOptions::draggedValue(int tag, float base, float d, Qt::KeyboardModifiers modifiers) const
+double OVTexturesOptions::draggedValue(int tag, double base, float d, Qt::KeyboardModifiers modifiers) const
 {
-    return TextureArithmetic::draggedValue(tag, base, d, modifiers);
+    return TextureArithmetic::draggedValue(tag, static_cast<float>(base), d, modifiers);
 }
 
 float OVTexturesOptions::stepperIncrement(int tag, Qt::KeyboardModifiers modifiers, bool) const

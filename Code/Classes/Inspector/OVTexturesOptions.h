@@ -91,9 +91,9 @@ public:
 
     // ---- The value controls' owner ----
     bool acceptsEdits(const OVSlider& control) const override;
-    float startingValue(const OVSlider& control) const override;
+    double startingValue(const OVSlider& control) const override;
     ValueControlArithmetic::Limits limitsAtPress(const OVSlider& control) const override;
-    float draggedValue(int tag, float base, float d, Qt::KeyboardModifiers modifiers) const override;
+    double draggedValue(int tag, double base, float d, Qt::KeyboardModifiers modifiers) const override;
     float stepperIncrement(int tag, Qt::KeyboardModifiers modifiers, bool secondsUnit) const override;
     void beginEdit(OVSlider& control) override;
     void valueChanged(OVSlider& control) override;

@@ -301,7 +301,7 @@ bool OVWindowBackgroundOptions::acceptsEdits(const OVSlider&) const
     return !gIsExporting && mBackground.textureSlot();
 }
 
-float OVWindowBackgroundOptions::startingValue(const OVSlider& control) const
+double OVWindowBackgroundOptions::startingValue(const OVSlider& control) const
 {
     return mBackground.GetTextureParameter(control.tag());
 }
@@ -311,10 +311,10 @@ ValueControlArithmetic::Limits OVWindowBackgroundOptions::limitsAtPress(const OV
     return BackgroundArithmetic::limits(control.tag());
 }
 
-float OVWindowBackgroundOptions::draggedValue(int tag, float base, float d,
-                                              Qt::KeyboardModifiers modifiers) const
+double OVWindowBackgroundOptions::draggedValue(int tag, double base, float d,
+                                               Qt::KeyboardModifiers modifiers) const
 {
-    return BackgroundArithmetic::draggedValue(tag, base, d, modifiers);
+    return BackgroundArithmetic::draggedValue(tag, static_cast<float>(base), d, modifiers);
 }
 
 float OVWindowBackgroundOptions::stepperIncrement(int tag, Qt::KeyboardModifiers modifiers, bool) const

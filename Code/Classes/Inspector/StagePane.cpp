@@ -208,9 +208,9 @@ void StagePane::SetStageHeightField(float pixels)
     field(Tag::kStageHeight)->setFloatValue(pixels);
 }
 
-void StagePane::SetAnimationDurationField(float frames)
+void StagePane::SetAnimationDurationField(int frames)
 {
-    field(Tag::kAnimationDuration)->setFloatValue(mOwner.secondsUnit() ? frames / 60.0f : frames);
+    field(Tag::kAnimationDuration)->setValue(mOwner.secondsUnit() ? frames / 60.0 : double(frames));
 }
 
 void StagePane::SetMeasurementUnits(const QString& unit)

@@ -51,7 +51,7 @@ public:
     void SetStageWidthField(float pixels);
     void SetStageHeightField(float pixels);
     // Frames; shown in seconds when the time unit is seconds.
-    void SetAnimationDurationField(float frames);
+    void SetAnimationDurationField(int frames);
     void SetMeasurementUnits(const QString& unit);
     // The background controls from the program's background; without an image its options window closes.
     void SetStageBackgroundOutlets();

@@ -17,11 +17,11 @@ public:
     virtual bool acceptsEdits(const OVSlider& control) const = 0;
     // Whether timing controls show seconds (else frames).
     virtual bool secondsUnit() const { return false; }
-    virtual float startingValue(const OVSlider& control) const = 0;
+    virtual double startingValue(const OVSlider& control) const = 0;
     virtual ValueControlArithmetic::Limits limitsAtPress(const OVSlider& control) const = 0;
     // The value a drag of d points gives from `base`, and the step of one arrow click; a window whose
     // controls step by other units than the inspector's answers its own.
-    virtual float draggedValue(int tag, float base, float d, Qt::KeyboardModifiers modifiers) const
+    virtual double draggedValue(int tag, double base, float d, Qt::KeyboardModifiers modifiers) const
     {
         return ValueControlArithmetic::draggedValue(tag, base, d, modifiers);
     }

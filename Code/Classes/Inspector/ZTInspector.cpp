@@ -133,7 +133,7 @@ ZTInspector::ZTInspector(Dict* preferences, QObject* parent)
     mWindow->setPane(kAlignmentPane, mAlignment);
     mWindow->setPane(kScriptPane, mScript);
     mValueControls.setGroupControls([this](int firstAxis) { return groupControls(firstAxis); });
-    mValueControls.setOwnTagHandler([this](int tag, float value) { return handleStageTag(tag, value); });
+    mValueControls.setOwnTagHandler([this](int tag, double value) { return handleStageTag(tag, value); });
     connect(mWindow, &InspectorWindow::paneChosen, this, &ZTInspector::SelectTabViewWithTag);
     connect(mGeometry, &GeometryPane::keyFrameClicked, this, &ZTInspector::AddKeyFrame);
     connect(mOptions, &ObjectOptionsPane::keyFrameClicked, this, &ZTInspector::AddKeyFrame);
@@ -190,7 +190,7 @@ SizeLocks ZTInspector::sizeLocks() const
             preference("LockSizeCamera", false)};
 }
 
-bool ZTInspector::handleStageTag(int tag, float value)
+bool ZTInspector::handleStageTag(int tag, double value)
 {
     switch (tag) {
     case Tag::kStageWidth:
@@ -204,7 +204,7 @@ bool ZTInspector::handleStageTag(int tag, float value)
         return true;
     case Tag::kBackgroundAngle:
         if (gBackgroundObj)
-            gBackgroundObj->SetColorAngle(value);
+            gBackgroundObj->SetColorAngle(static_cast<float>(value));
         return true;
     default:
         return false;
@@ -226,11 +226,11 @@ void ZTInspector::ShowStageSettings()
 {
     mStage->SetStageWidthField(float(gCurrDocStageSize.width()));
     mStage->SetStageHeightField(float(gCurrDocStageSize.height()));
-    SetAnimationDurationField(float(gEndTime));
+    SetAnimationDurationField(gEndTime);
     mStage->SetStageBackgroundOutlets();
 }
 
-void ZTInspector::SetAnimationDurationField(float frames)
+void ZTInspector::SetAnimationDurationField(int frames)
 {
     if (!mStage->field(Tag::kAnimationDuration)->isEditing())
         mStage->SetAnimationDurationField(frames);
@@ -239,7 +239,7 @@ void ZTInspector::SetAnimationDurationField(float frames)
 void ZTInspector::SetMeasurementUnits(const QString& unit)
 {
     mStage->SetMeasurementUnits(unit);
-    SetAnimationDurationField(float(gEndTime));
+    SetAnimationDurationField(gEndTime);
     UpdateTimingFields();
 }
 
@@ -474,7 +474,7 @@ void ZTInspector::EnableOutlets()
     mPath->showSelection();
     mSurfaces->showSelection();
     mTextureOptions->EnableOutlets();
-    SetAnimationDurationField(float(gEndTime));
+    SetAnimationDurationField(gEndTime);
     // A half-typed number is committed before the controls show another sprite.
     if (QWidget* focus = QApplication::focusWidget(); focus && mWindow->isAncestorOf(focus))
         focus->clearFocus();

@@ -126,7 +126,7 @@ public:
     // ---- The stage pane, from elsewhere ----
 
     // Not while the user types into the duration field.
-    void SetAnimationDurationField(float frames) override;
+    void SetAnimationDurationField(int frames) override;
     void SetMeasurementUnits(const QString& unit) override;
     void ShowStageSettings() override;
     void MediaOptionsOpenWindow() override;
@@ -163,7 +163,7 @@ private:
     void showCameraSettings();
     void showLightSettings();
     void showLinks();
-    bool handleStageTag(int tag, float value);
+    bool handleStageTag(int tag, double value);
     void initStageSettings(const Dict& preferences);
     void showCameraDistance(float value, bool ortho);
     void enableParameter(int parameter, bool enabled);

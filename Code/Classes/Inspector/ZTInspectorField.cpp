@@ -31,13 +31,13 @@ void ZTInspectorField::textDidEndEditing()
     changed = false;
     const bool seconds = gSlider.owner().secondsUnit();
     bool ok = false;
-    const float typed = text().toFloat(&ok);
+    const double typed = text().toDouble(&ok);
     // "nan" reads as a number, and would pass every limit into the model and the saved document.
     if (ok && !std::isnan(typed) && gSlider.isEditing()) {
-        gSlider.setFloatValue(ValueControlArithmetic::typedTimingValue(gSlider.tag(), typed, seconds));
+        gSlider.setValue(ValueControlArithmetic::typedTimingValue(gSlider.tag(), typed, seconds));
         gSlider.owner().valueChanged(gSlider);
     } else {
-        gSlider.setFloatValue(gSlider.floatValue());
+        gSlider.setValue(gSlider.value());
     }
     gSlider.EndMouseDown();
 }
@@ -64,7 +64,7 @@ void ZTInspectorField::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Escape:
         // The typed text is dropped; the control shows its value again and the edit closes unrecorded.
         changed = false;
-        gSlider.setFloatValue(gSlider.isEditing() ? gSlider.oldValue() : gSlider.floatValue());
+        gSlider.setValue(gSlider.isEditing() ? gSlider.oldValue() : gSlider.value());
         gSlider.EndMouseDown();
         clearFocus();
         return;
