@@ -339,3 +339,30 @@ TEST_F(ValueControlsGLTest, UndoAndRedoWaitForTheReleaseOfAHeldControl)
     ASSERT_TRUE(undoManager.redo());
     EXPECT_EQ(sprite({1})->duration(), 112);
 }
+
+// Where the decimal separator is a comma, a number typed with it is taken; the point the field shows stays
+// good, and a comma is never read as a thousands separator.
+TEST_F(ValueControlsGLTest, ADecimalCommaIsTakenWhereTheLocaleWritesOne)
+{
+    const QLocale saved;
+    const struct
+    {
+        QLocale::Language language;
+        const char* typed;
+        float taken;
+    } cases[] = {{QLocale::German, "12,5", 12.5f},   {QLocale::German, "12.5", 12.5f},
+                 {QLocale::French, "-0,25", -0.25f}, {QLocale::German, "1.234,5", 37},
+                 {QLocale::English, "1,5", 37},      {QLocale::English, "1,000", 37}};
+    for (const auto& c : cases) {
+        QLocale::setDefault(QLocale(c.language));
+        loadCubeAt37();
+        ZTInspectorField* field = control(Tag::kPosX)->field();
+        field->selectAll();
+        QTest::keyClicks(field, c.typed);
+        QTest::keyClick(field, Qt::Key_Return);
+        endEvent();
+        EXPECT_EQ(x(), c.taken) << c.typed << " " << QLocale::languageToString(c.language).toStdString();
+        undoManager.removeAllActions();
+    }
+    QLocale::setDefault(saved);
+}

@@ -3,6 +3,8 @@
 #include "Animation/PlaybackClock.h"
 #include "Objects/InspectorTag.h"
 
+#include <QLocale>
+
 #include <algorithm>
 #include <cmath>
 
@@ -188,6 +190,21 @@ double typedTimingValue(int tag, double value, bool secondsUnit)
     if (!secondsUnit || !(Tag::isTiming(tag) || tag == Tag::kAnimationDuration))
         return value;
     return wholeFramesOfSeconds(value) / 60.0;
+}
+
+std::optional<double> typedNumber(const QString& text)
+{
+    bool ok = false;
+    double number = 0.0;
+    for (QLocale locale : {QLocale::c(), QLocale()}) {
+        locale.setNumberOptions(QLocale::RejectGroupSeparator);
+        number = locale.toDouble(text.trimmed(), &ok);
+        if (ok)
+            break;
+    }
+    if (!ok || std::isnan(number))
+        return std::nullopt;
+    return number;
 }
 
 float levelFraction(float value, const Limits& limits)

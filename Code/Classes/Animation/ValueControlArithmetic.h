@@ -3,6 +3,8 @@
 #include <QString>
 #include <Qt>
 
+#include <optional>
+
 // The numbers of the inspector's value controls, apart from their widgets: the limits of each tag, the
 // step constants of drags and arrows, the value a drag gives, the clamping and the text a control shows.
 // Modifiers follow the program's table: Command is Ctrl, Option is Alt, Control is Meta.
@@ -63,6 +65,10 @@ double clampedValue(int tag, double value, const Limits& limits, bool secondsUni
 QString fieldText(int tag, double value, bool secondsUnit);
 // A timing value typed in seconds holds whole frames only: × 60 truncated, ÷ 60.
 double typedTimingValue(int tag, double value, bool secondsUnit);
+// The number typed into a field: written as the field shows numbers (a decimal point), or with the
+// decimal separator of the user's locale; never with thousands separators, which a comma or a point could
+// be mistaken for. None for text that is not a number, and for "nan", which passes every limit.
+std::optional<double> typedNumber(const QString& text);
 
 // The fraction of the level bar a value fills: (value - minimum) / (maximum - minimum), within 0 and 1.
 float levelFraction(float value, const Limits& limits);

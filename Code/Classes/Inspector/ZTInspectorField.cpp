@@ -5,7 +5,7 @@
 
 #include <QKeyEvent>
 
-#include <cmath>
+#include <optional>
 
 ZTInspectorField::ZTInspectorField(OVSlider& slider, QWidget* parent) : QLineEdit(parent), gSlider(slider)
 {
@@ -30,11 +30,9 @@ void ZTInspectorField::textDidEndEditing()
         return;
     changed = false;
     const bool seconds = gSlider.owner().secondsUnit();
-    bool ok = false;
-    const double typed = text().toDouble(&ok);
-    // "nan" reads as a number, and would pass every limit into the model and the saved document.
-    if (ok && !std::isnan(typed) && gSlider.isEditing()) {
-        gSlider.setValue(ValueControlArithmetic::typedTimingValue(gSlider.tag(), typed, seconds));
+    const std::optional<double> typed = ValueControlArithmetic::typedNumber(text());
+    if (typed && gSlider.isEditing()) {
+        gSlider.setValue(ValueControlArithmetic::typedTimingValue(gSlider.tag(), *typed, seconds));
         gSlider.owner().valueChanged(gSlider);
     } else {
         gSlider.setValue(gSlider.value());
