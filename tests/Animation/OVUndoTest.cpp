@@ -47,6 +47,8 @@ TEST(OVUndoTagTest, TagsChooseTheSnapshotAndItsKeys)
         {5002, false, {"eyeSpriteHierarchicalIndex"}},
         {7012, false, {"targetSpriteHierarchicalIndex"}},
         {7007, false, {"borderColorStr"}},
+        {7004, false, {"width", "height"}},
+        {7005, false, {"width", "height"}},
         {8000, false, {"mPathsArray"}},
         {8011, false, {"mPathsArray"}},
         {8012, false, {}},

@@ -198,3 +198,32 @@ TEST_F(CameraLightPaneGLTest, ATypedOrthographicZoomIsOneStepThatUndoAndRedoRest
     EXPECT_EQ(cameraAt(0)->CameraGetDistance(), 2.5f);
     EXPECT_EQ(cameraAt(1)->CameraGetDistance(), 2.5f);
 }
+
+// With the viewport's proportions locked, a width typed for the cameras also moves their heights; undo puts
+// both sides back.
+TEST_F(CameraLightPaneGLTest, AViewportSideTypedWithTheLockIsUndoneOnBothSides)
+{
+    load({camera("cam A"), camera("cam B")});
+    select({{0}, {1}});
+    for (int index : {0, 1}) {
+        node({index})->sprite()->SetTimeParameterTo(Tag::kCameraWidth, 640);
+        node({index})->sprite()->SetTimeParameterTo(Tag::kCameraHeight, 480);
+    }
+    inspector->EnableOutlets();
+    OVSlider* width = control(Tag::kCameraWidth);
+    ASSERT_TRUE(width->isEnabled());
+    width->field()->selectAll();
+    QTest::keyClicks(width->field(), "320");
+    QTest::keyClick(width->field(), Qt::Key_Return);
+    endEvent();
+    ASSERT_EQ(value(1, Tag::kCameraWidth), 320.0f);
+    ASSERT_EQ(value(1, Tag::kCameraHeight), 240.0f);
+
+    ASSERT_TRUE(undoManager.undo());
+    for (int index : {0, 1}) {
+        EXPECT_EQ(value(index, Tag::kCameraWidth), 640.0f) << index;
+        EXPECT_EQ(value(index, Tag::kCameraHeight), 480.0f) << index;
+    }
+    ASSERT_TRUE(undoManager.redo());
+    EXPECT_EQ(value(0, Tag::kCameraHeight), 240.0f);
+}

@@ -64,8 +64,9 @@ constexpr TagKey kUndoKeys[] = {
     {Tag::kAllFaces, Tag::kAllFaces, "mSurfacesArray"},
     {Tag::kCameraOriginX, Tag::kCameraOriginX, "originX"},
     {Tag::kCameraOriginY, Tag::kCameraOriginY, "originY"},
-    {Tag::kCameraWidth, Tag::kCameraWidth, "width"},
-    {Tag::kCameraHeight, Tag::kCameraHeight, "height"},
+    // With the viewport's proportions locked either side moves the other: each snapshot keeps both.
+    {Tag::kCameraWidth, Tag::kCameraHeight, "width"},
+    {Tag::kCameraWidth, Tag::kCameraHeight, "height"},
     {Tag::kCameraBorder, Tag::kCameraBorder, "border"},
     {Tag::kCameraBorderColor, Tag::kCameraBorderColor, "borderColorStr"},
     {Tag::kCameraOrtho, Tag::kCameraOrtho, "ortho"},
@@ -108,11 +109,12 @@ bool OVUndo::takesSpriteSnapshot(int tag)
 
 QStringList OVUndo::GetUndoKeys(int tag)
 {
+    QStringList keys;
     for (const TagKey& entry : kUndoKeys) {
         if (tag >= entry.first && tag <= entry.last)
-            return {QString::fromLatin1(entry.key)};
+            keys.append(QString::fromLatin1(entry.key));
     }
-    return {};
+    return keys;
 }
 
 Dict OVUndo::GetUndoSpriteDicts(const std::vector<ZTSprite*>& sprites) const
