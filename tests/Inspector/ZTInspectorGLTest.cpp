@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
+#include <QScreen>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QTest>
@@ -381,4 +382,22 @@ TEST_F(ZTInspectorGLTest, AClickOnThePaneBackgroundCommitsAHalfTypedNumber)
     EXPECT_EQ(sprite({0})->GetTimeParameter(Tag::kPosX), 40.0f);
     EXPECT_EQ(panes->currentIndex(), shown) << "a click on the background never switches panes";
     window.hide();
+}
+
+// The stored frame of a torn-off pane comes from the preferences: one left on a screen that is gone, or
+// beyond what a window can take, puts the pane on the screen, no taller than it.
+TEST_F(ZTInspectorGLTest, ATornOffPaneStoredOffTheScreensComesBackOnOne)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const char* stored : {"{{1e30, 1e30}, {252, 1e30}}", "{{-40000, -40000}, {252, 300}}",
+                               "{{30, 40}, {252, 900000}}", "{{-1e300, 5}, {-1e300, 300}}"}) {
+        preferences.set(InspectorWindow::frameKey(4), QString::fromLatin1(stored));
+        auto later = std::make_unique<ZTInspector>(&preferences);
+        later->window().PutTabViewInAWindow(4);
+        const QWidget* torn = later->window().detachedWindow(4);
+        ASSERT_NE(torn, nullptr);
+        EXPECT_TRUE(screen.contains(torn->pos())) << stored;
+        EXPECT_LE(torn->height(), screen.height()) << stored;
+        EXPECT_GT(torn->height(), 0) << stored;
+    }
 }

@@ -16,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMimeData>
+#include <QScreen>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -23,6 +24,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
 namespace {
 
@@ -256,15 +259,38 @@ QString InspectorWindow::frameKey(int index)
     return QString("Inspector_DetachedWindow_%1").arg(paneTitle(index));
 }
 
+// The frame a torn-off pane was left at, as the preferences keep it: used only while its title strip lies on
+// a screen (one may have gone since), and no taller than that screen.
+std::optional<QRect> InspectorWindow::storedFrame(int index) const
+{
+    const QString stored = mFramePreferences ? mFramePreferences->getString(frameKey(index)) : QString();
+    if (stored.isEmpty())
+        return std::nullopt;
+    const QRectF frame = GeometryStrings::rectFromString(stored);
+    constexpr double kFarthest = 1e6;
+    for (const double number : {frame.x(), frame.y(), frame.height()}) {
+        if (!std::isfinite(number) || std::abs(number) > kFarthest)
+            return std::nullopt;
+    }
+    if (frame.height() < 1)
+        return std::nullopt;
+    const QRect titleStrip(frame.topLeft().toPoint(), QSize(kDetachedWidth, 24));
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QRect area = screen->availableGeometry();
+        if (area.intersects(titleStrip))
+            return QRect(titleStrip.topLeft(),
+                         QSize(kDetachedWidth, std::min(int(frame.height()), area.height())));
+    }
+    return std::nullopt;
+}
+
 // Below the pane's button the first time; where the user left it afterwards. Only the height is the user's:
 // the width is the panes' own.
 void InspectorWindow::placeDetachedWindow(int index, QWidget& window, const QWidget& content) const
 {
-    const QString stored = mFramePreferences ? mFramePreferences->getString(frameKey(index)) : QString();
-    const QRect frame = GeometryStrings::rectFromString(stored).toRect();
-    if (!stored.isEmpty() && frame.height() > 0) {
-        window.resize(kDetachedWidth, frame.height());
-        window.move(frame.topLeft());
+    if (const std::optional<QRect> frame = storedFrame(index)) {
+        window.resize(kDetachedWidth, frame->height());
+        window.move(frame->topLeft());
         return;
     }
     window.resize(kDetachedWidth, std::max(content.sizeHint().height(), 200));

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 class Dict;
 class QButtonGroup;
@@ -74,6 +75,7 @@ private:
     QWidget* makeDetachedWindow(int index);
     void endEditing();
     void saveFrame(int index, Dict& preferences) const;
+    std::optional<QRect> storedFrame(int index) const;
     void placeDetachedWindow(int index, QWidget& window, const QWidget& content) const;
     void showPaneIcons();
 
