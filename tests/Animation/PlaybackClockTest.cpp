@@ -167,6 +167,36 @@ TEST_F(PlaybackClockTest, ArrowKeysMoveAndWrap)
     }
 }
 
+// The longest animation a document may hold: a step past its end wraps to 0 like any other.
+TEST_F(PlaybackClockTest, ArrowKeysWrapAtTheEndOfTheLongestAnimation)
+{
+    const int end = PlaybackClock::kMaxEndTime;
+    gEndTime = end;
+    struct Case
+    {
+        int from;
+        int key;
+        bool control;
+        bool option;
+        int expected;
+    };
+    const Case cases[] = {
+        {end, Qt::Key_Right, false, false, 0},
+        {end - 3, Qt::Key_Right, false, true, 0},
+        {end, Qt::Key_Right, true, false, 0},
+        {end - 10, Qt::Key_Right, true, false, 2147483640},
+        {end - 20, Qt::Key_Right, false, true, end - 10},
+        {0, Qt::Key_Left, false, true, end},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "from " << c.from << " control " << c.control << " option " << c.option);
+        gPlayBackTime = c.from;
+        clock.MovePlayBackTime(c.key, c.control, c.option);
+        EXPECT_EQ(gPlayBackTime, c.expected);
+    }
+}
+
 TEST_F(PlaybackClockTest, KeyFrameSeeksWrapForwardButNotBackFromBeforeTheFirst)
 {
     EXPECT_EQ(clock.GetNextKeyFrameTime(), -1);

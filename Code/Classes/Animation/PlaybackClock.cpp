@@ -17,17 +17,18 @@ namespace {
 
 PlaybackClockDisplays gNoDisplays;
 
-int wrapIntoAnimation(int frame)
+// Targets are worked out past the int range: a step beyond the longest animation's end still wraps to 0.
+int wrapIntoAnimation(long long frame)
 {
     if (frame < 0)
         return gEndTime;
     if (frame > gEndTime)
         return 0;
-    return frame;
+    return int(frame);
 }
 
 // Control moves to the next multiple of ten in the direction; a frame on a multiple moves a full ten.
-int nextMultipleOfTen(int frame, int direction)
+long long nextMultipleOfTen(long long frame, int direction)
 {
     if (direction > 0)
         return (frame / 10 + 1) * 10;
@@ -201,8 +202,8 @@ void PlaybackClock::MovePlayBackTime(int qtKey, bool controlKeyDown, bool option
         direction = 1;
     else
         return;
-    const int marker = gPlayBackTime;
-    int target = marker + direction;
+    const long long marker = gPlayBackTime;
+    long long target = marker + direction;
     if (controlKeyDown)
         target = nextMultipleOfTen(marker, direction);
     else if (optionKeyDown)
