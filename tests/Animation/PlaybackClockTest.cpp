@@ -279,6 +279,29 @@ TEST_F(PlaybackClockTest, ScrubbingStepsOncePerTickAndResumesPlayback)
     EXPECT_EQ(gPlayBackTime, 100) << "in a loop a rewind wraps to the end frame";
 }
 
+// Play pressed while a wind button is held or the counter is dragged: the clock stays paused for the scrub
+// and the press decides whether it plays when the scrub ends, as the play button shows meanwhile.
+TEST_F(PlaybackClockTest, PlayPressedWhileScrubbingDecidesWhetherPlaybackResumes)
+{
+    for (const bool playingBefore : {false, true}) {
+        SCOPED_TRACE(playingBefore);
+        gIsPlaying = false;
+        if (playingBefore)
+            clock.PlayStopMovie();
+        clock.BeginScrub();
+        clock.PlayStopMovie();
+        EXPECT_FALSE(gIsPlaying) << "the scrub holds the clock";
+        EXPECT_EQ(displays.playButton.back(), !playingBefore);
+        clock.SetScrubSpeed(PlaybackClock::kWindStep);
+        const int before = gPlayBackTime;
+        tick(1);
+        EXPECT_EQ(gPlayBackTime, before + PlaybackClock::kWindStep);
+        clock.EndScrub();
+        EXPECT_EQ(gIsPlaying, !playingBefore);
+        EXPECT_EQ(displays.playButton.back(), gIsPlaying);
+    }
+}
+
 // The transport's steps: clamped without loop, wrapping with it, the end frame itself being frame 0 again.
 TEST_F(PlaybackClockTest, TransportStepsClampOrWrapAtTheEnds)
 {

@@ -126,6 +126,12 @@ void PlaybackClock::updateTimelineDisplays()
 
 void PlaybackClock::PlayStopMovie(bool optionKeyDown)
 {
+    // A scrub holds the clock until it ends; a press meanwhile decides whether it plays then.
+    if (mScrubbing) {
+        mPlayAfterScrub = !mPlayAfterScrub;
+        mDisplays->ShowPlayButton(mPlayAfterScrub);
+        return;
+    }
     gIsPlaying = !gIsPlaying;
     if (gIsPlaying)
         startPlaying(optionKeyDown);
@@ -325,6 +331,7 @@ void PlaybackClock::BeginScrub()
         return;
     mScrubbing = true;
     mWasPlayingBeforeScrub = gIsPlaying;
+    mPlayAfterScrub = gIsPlaying;
     gIsPlaying = false;
     mScrubSpeed = 0;
     noteVisibleRange();
@@ -347,6 +354,8 @@ void PlaybackClock::EndScrub()
     noteVisibleRange();
     updateInspectorWhenSpriteSelected();
     gIsPlaying = mWasPlayingBeforeScrub;
+    if (mPlayAfterScrub != gIsPlaying)
+        PlayStopMovie();
 }
 
 // ---- Helpers ----

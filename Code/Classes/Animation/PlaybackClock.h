@@ -60,7 +60,8 @@ public:
     void ChoosePlayInLoop();
 
     // Scrubbing (a held wind button, a drag on the counter): the clock pauses, and each render tick moves
-    // the current frame by the speed; the end resumes playback when it was playing.
+    // the current frame by the speed; the end resumes playback when it was playing, or as play and stop
+    // pressed during the scrub last chose.
     void BeginScrub();
     void SetScrubSpeed(int framesPerTick) { mScrubSpeed = framesPerTick; }
     void EndScrub();
@@ -94,6 +95,7 @@ private:
     bool scrollSpriteDuringPlayback = false;
     bool mScrubbing = false;
     bool mWasPlayingBeforeScrub = false;
+    bool mPlayAfterScrub = false;
     int mScrubSpeed = 0;
 };
 
