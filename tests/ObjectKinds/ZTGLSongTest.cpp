@@ -179,6 +179,31 @@ TEST_F(ZTGLSongTest, TheVolumeIsTheParameterTimesTheTreeVolume)
     }
 }
 
+// A document's volume keys may hold any number: past full volume the sound plays at full volume, below
+// silence it is silent.
+TEST_F(ZTGLSongTest, AVolumeOutsideTheScaleStopsAtItsEnds)
+{
+    struct Case
+    {
+        float parameter;
+        int expected;
+    };
+    const Case cases[] = {{1.0e30f, SongVoice::kFullVolume},
+                          {3.0e9f, SongVoice::kFullVolume},
+                          {300.0f, SongVoice::kFullVolume},
+                          {-3.0e9f, 0},
+                          {-1.0e30f, 0}};
+    const auto song = makeSong();
+    ASSERT_TRUE(song);
+    gIsPlaying = true;
+    gVolumeFactor = 255.0f;
+    for (const Case& c : cases) {
+        const SpriteValueTables tables = volumeTables(c.parameter);
+        song->PlaceObjectWithSpriteCodeAndTime(&tables, 0);
+        EXPECT_EQ(song->voice()->volume(), c.expected) << c.parameter;
+    }
+}
+
 TEST_F(ZTGLSongTest, ExportingNeitherPlaysNorTouchesTheVolume)
 {
     const auto song = makeSong();

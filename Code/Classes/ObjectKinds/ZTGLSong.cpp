@@ -246,8 +246,9 @@ void ZTGLSong::PlaceObjectWithSpriteCodeAndTime(const SpriteValueTables* tables,
     mOldVolume = volume;
     if (volume != mVolume) {
         mVolume = volume;
+        // Keys may hold any number; the voice's scale ends at silence and at full volume.
         if (mVoice)
-            mVoice->setVolume(static_cast<int>(volume));
+            mVoice->setVolume(static_cast<int>(std::clamp(volume, 0.0f, float(SongVoice::kFullVolume))));
     }
     if (mVoice) {
         mVoice->setRepeatFrom(mAutoRepeat ? std::optional<double>(mStartAt) : std::nullopt);
