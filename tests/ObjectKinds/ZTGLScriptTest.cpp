@@ -398,6 +398,35 @@ TEST_F(ZTGLScriptTest, GoToSpriteUsesTheLinkedSpriteOnlyForActionsFourAndFive)
     EXPECT_EQ(gPendingPlayBackTime, 10) << "without a go-to sprite, the script's own";
 }
 
+// An undo snapshot is the script's whole dictionary: one without a go-to sprite restores none, even when a
+// sprite was linked since.
+TEST_F(ZTGLScriptTest, UndoRestoresTheGoToSpriteOrItsAbsence)
+{
+    FakeServices tree;
+    TimedSprite own("own", 10, 50);
+    TimedSprite first("first", 200, 100);
+    TimedSprite second("second", 400, 100);
+    tree.tree = {{{0}, &own}, {{1}, &first}, {{2}, &second}};
+    auto script = makeScript({{"gEvent", 3}, {"gAction", 4}}, &own);
+    ASSERT_TRUE(script);
+    struct Case
+    {
+        ObjectSprite* before;
+        ObjectSprite* after;
+    };
+    for (const Case& c : {Case{nullptr, &first}, Case{&first, &second}, Case{&first, nullptr}}) {
+        script->LinkSpriteToGoToSprite(c.before);
+        const Dict snapshot = script->GetUndoCastDictWithKeys({"scriptCastDict"});
+        script->LinkSpriteToGoToSprite(c.after);
+        script->SetUndoCastDictWithDict(snapshot);
+        EXPECT_EQ(script->GetSpriteToGoStartOrEnd(), c.before);
+        EXPECT_EQ(first.owners.size() + second.owners.size(), c.before ? 1u : 0u);
+        script->StartMedia(0);
+        script->PlaceObjectWithSpriteCodeAndTime(nullptr, 50);
+        EXPECT_EQ(gPendingPlayBackTime, c.before ? 200 : 10);
+    }
+}
+
 TEST_F(ZTGLScriptTest, TheOldScriptLanguageNeverRunsAndOnlyVisibleOvxDocumentsOpen)
 {
     LogCapture log;

@@ -157,6 +157,8 @@ void ZTGLScript::SetUndoCastDictWithDict(const Dict& undoDict)
                    .arg(mSprite ? mSprite->spriteName() : QString())
                    .arg(gEvent));
     readCastDict(undoDict);
+    // The snapshot is the whole dictionary, which names a go-to sprite only when there is one.
+    linkedSpriteToGoHierarchicalIndex.reset();
     if (undoDict.contains("gLinkedSpriteToGoHierarchicalIndex"))
         linkedSpriteToGoHierarchicalIndex =
             HierarchicalIndex::fromValue(undoDict.value("gLinkedSpriteToGoHierarchicalIndex"));
