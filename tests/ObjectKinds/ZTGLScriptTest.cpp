@@ -1,4 +1,5 @@
 #include "ObjectKinds/ZTGLScript.h"
+#include "Animation/PlaybackClock.h"
 #include "Animation/PlaybackClockGlobals.h"
 #include "Animation/ScriptKeyRelease.h"
 #include "ObjectKinds/InteractiveObjectDefaults.h"
@@ -464,6 +465,46 @@ TEST_F(ZTGLScriptTest, TheOldScriptLanguageNeverRunsAndOnlyVisibleOvxDocumentsOp
     opener->PlaceObjectWithSpriteCodeAndTime(nullptr, 0);
     EXPECT_EQ(services.documents, QStringList{good});
     EXPECT_FALSE(gIsPlaying);
+}
+
+namespace {
+
+// The play button as the clock last showed it.
+class PlayButtonDisplays : public PlaybackClockDisplays
+{
+public:
+    void ShowPlayButton(bool playing) override { shownPlaying = playing; }
+    bool shownPlaying = false;
+};
+
+} // namespace
+
+// Opening another document stops playback the way the play button does, whether the document then opens
+// or is refused: the button shows the clock stopped, and no jump is left for the next start.
+TEST_F(ZTGLScriptTest, OpeningADocumentStopsPlaybackAndThePlayButtonShowsIt)
+{
+    QTemporaryDir folder;
+    const QString good = folder.filePath("other.ovx");
+    QFile(good).open(QIODevice::WriteOnly);
+    PlayButtonDisplays displays;
+    PlaybackClock clock;
+    clock.setDisplays(&displays);
+    gPlaybackClock = &clock;
+    for (const QString& link : {good, folder.filePath("missing.ovx")}) {
+        SCOPED_TRACE(link.toStdString());
+        gIsPlaying = false;
+        clock.PlayStopMovie();
+        ASSERT_TRUE(displays.shownPlaying);
+        gPendingPlayBackTime = 40;
+        auto opener = makeScript({{"gEvent", 2}, {"gAction", 12}, {"gLink", link}});
+        opener->StartMedia(0);
+        opener->PlaceObjectWithSpriteCodeAndTime(nullptr, 0);
+        EXPECT_FALSE(gIsPlaying);
+        EXPECT_FALSE(displays.shownPlaying);
+        EXPECT_EQ(gPendingPlayBackTime, -1);
+    }
+    gPlaybackClock = nullptr;
+    EXPECT_EQ(services.documents, QStringList{good});
 }
 
 // The click preset's action, a refused address and a refused document each tell the user once what did

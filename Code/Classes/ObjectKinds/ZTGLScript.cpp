@@ -1,5 +1,6 @@
 #include "ObjectKinds/ZTGLScript.h"
 
+#include "Animation/PlaybackClock.h"
 #include "Animation/PlaybackClockGlobals.h"
 #include "Animation/ScriptKeyRelease.h"
 #include "Animation/ZTSprite.h"
@@ -474,7 +475,7 @@ void ZTGLScript::runAction()
         services.FullScreenOrNormalSize();
         break;
     case kActionOpenDocument:
-        gIsPlaying = false;
+        stopPlayback();
         openDocument();
         break;
     default:
@@ -522,6 +523,14 @@ void ZTGLScript::goToSpriteFrame(bool end)
         return;
     const float frame = end ? target->start() + target->duration() + 1.0f : target->start();
     gPendingPlayBackTime = std::isfinite(frame) ? static_cast<int>(std::clamp(frame, 0.0f, 2.0e9f)) : 0;
+}
+
+// As the play button stops it, so that the button shows the clock stopped whether or not the document opens.
+void ZTGLScript::stopPlayback()
+{
+    if (gIsPlaying && gPlaybackClock)
+        gPlaybackClock->PlayStopMovie();
+    gIsPlaying = false;
 }
 
 void ZTGLScript::openDocument()

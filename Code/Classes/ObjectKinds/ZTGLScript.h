@@ -140,6 +140,7 @@ private:
     void runAction();
     void runWebAction();
     void goToSpriteFrame(bool end);
+    void stopPlayback();
     void openDocument();
     void setStageSizeFromLink();
     bool keyWasReleased() const;
