@@ -54,7 +54,8 @@ void playSound(const QString& path)
         FuzzEnvironment::require(!error.isEmpty());
         return;
     }
-    FuzzEnvironment::require(sound.sourceSampleRate() > 0 && sound.sourceSampleRate() <= MediaLimits::kMaxSampleRate);
+    FuzzEnvironment::require(sound.sourceSampleRate() >= MediaLimits::kMinSampleRate &&
+                             sound.sourceSampleRate() <= MediaLimits::kMaxSampleRate);
     FuzzEnvironment::require(sound.sourceChannelCount() > 0 && sound.sourceChannelCount() <= MediaLimits::kMaxChannels);
     if (!sound.setOutputFormat(44100, 2))
         return;

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -51,6 +52,37 @@ protected:
     static inline QTemporaryDir* folder = nullptr;
     static inline QString moviePath;
 };
+
+// A mono 16-bit PCM WAV of `samples` samples of silence at `rate` Hz.
+QString writeSilentWav(const QString& path, std::uint32_t rate, std::uint32_t samples)
+{
+    QByteArray bytes;
+    const auto put32 = [&bytes](std::uint32_t value) {
+        for (int shift = 0; shift < 32; shift += 8)
+            bytes.append(char((value >> shift) & 0xFF));
+    };
+    const auto put16 = [&bytes](std::uint16_t value) {
+        bytes.append(char(value & 0xFF));
+        bytes.append(char(value >> 8));
+    };
+    bytes.append("RIFF");
+    put32(36 + samples * 2);
+    bytes.append("WAVEfmt ");
+    put32(16);
+    put16(1);
+    put16(1);
+    put32(rate);
+    put32(rate * 2);
+    put16(2);
+    put16(16);
+    bytes.append("data");
+    put32(samples * 2);
+    bytes.append(QByteArray(int(samples * 2), '\0'));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return QString();
+    return path;
+}
 
 TEST(AudioSampleQueueTest, KeepsOrderAcrossTheWrapAndRefusesWhatDoesNotFit)
 {
@@ -163,6 +195,37 @@ TEST(AudioSampleQueueTest, ConsumerThreadSeesEverySampleInOrder)
     }
     consumer.join();
     EXPECT_TRUE(orderKept);
+}
+
+// A header may claim a rate far below any sound's: resampled to the output's rate, each of its frames would
+// grow by the ratio of the two rates (a frame of a thousand samples at 1 Hz into tens of millions). Such a
+// file is refused with its rate; sound at the lowest rates in use still plays.
+TEST_F(MediaDecodingTest, SoundAtARateBelowAnySoundsIsRefusedWithTheRate)
+{
+    struct Case
+    {
+        std::uint32_t rate;
+        bool opens;
+    };
+    for (const Case& c : {Case{1, false}, Case{999, false}, Case{4000, true}, Case{8000, true}}) {
+        SCOPED_TRACE(c.rate);
+        const QString path =
+            writeSilentWav(folder->path() + QStringLiteral("/rate%1.wav").arg(c.rate), c.rate, 20000);
+        ASSERT_FALSE(path.isEmpty());
+        AudioTrackDecoder decoder;
+        QString error;
+        ASSERT_EQ(decoder.open(path, &error), c.opens) << error.toStdString();
+        if (!c.opens) {
+            EXPECT_TRUE(error.contains(path)) << error.toStdString();
+            EXPECT_TRUE(error.contains(QStringLiteral("%1 Hz").arg(c.rate))) << error.toStdString();
+            continue;
+        }
+        ASSERT_TRUE(decoder.setOutputFormat(48000, 2));
+        std::vector<std::int16_t> samples;
+        while (decoder.decodeInto(samples)) {
+        }
+        EXPECT_NEAR(samples.size() / 2.0 / 48000.0, 20000.0 / c.rate, 0.05);
+    }
 }
 
 TEST_F(MediaDecodingTest, SizeDurationAndTimeScaleAgreeWithFfprobe)

@@ -27,8 +27,8 @@ bool AudioTrackDecoder::open(const QString& path, QString* error, int streamInde
         return false;
     const AVStream* stream = mDecoder.stream();
     const AVCodecParameters* parameters = stream->codecpar;
-    if (parameters->sample_rate <= 0 || parameters->sample_rate > MediaLimits::kMaxSampleRate ||
-        parameters->ch_layout.nb_channels <= 0 ||
+    if (parameters->sample_rate < MediaLimits::kMinSampleRate ||
+        parameters->sample_rate > MediaLimits::kMaxSampleRate || parameters->ch_layout.nb_channels <= 0 ||
         parameters->ch_layout.nb_channels > MediaLimits::kMaxChannels) {
         if (error)
             *error = QStringLiteral("\"%1\" claims sound of %2 Hz with %3 channels")
@@ -95,8 +95,9 @@ bool AudioTrackDecoder::resamplerTakesFrame()
     if (mFrame->format == mInputFormat && mFrame->sample_rate == mInputRate &&
         mFrame->ch_layout.nb_channels == mInputChannels)
         return mResampler != nullptr;
-    if (mFrame->sample_rate <= 0 || mFrame->sample_rate > MediaLimits::kMaxSampleRate ||
-        mFrame->ch_layout.nb_channels <= 0 || mFrame->ch_layout.nb_channels > MediaLimits::kMaxChannels)
+    if (mFrame->sample_rate < MediaLimits::kMinSampleRate ||
+        mFrame->sample_rate > MediaLimits::kMaxSampleRate || mFrame->ch_layout.nb_channels <= 0 ||
+        mFrame->ch_layout.nb_channels > MediaLimits::kMaxChannels)
         return false;
     return configureResampler(mFrame->ch_layout, mFrame->format, mFrame->sample_rate);
 }

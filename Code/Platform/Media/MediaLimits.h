@@ -7,6 +7,9 @@ namespace MediaLimits {
 constexpr int kMaxFrameSide = 8192;
 // Longest duration believed, in seconds (one day); longer claims are treated as unknown.
 constexpr double kMaxDurationSeconds = 86400.0;
+// Below the lowest rate any sound is recorded at, a resampled frame would grow by the ratio of the rates
+// (a packet of a thousand samples at 1 Hz becomes tens of millions at the output's rate).
+constexpr int kMinSampleRate = 1000;
 constexpr int kMaxSampleRate = 768000;
 constexpr int kMaxChannels = 64;
 // Streams of one file looked at when its tracks are listed (each sound track becomes a stream of an export).
