@@ -375,6 +375,36 @@ TEST_F(ZTGLScriptTest, ClicksRunAndDisarmAndAttachedScriptsTakeOnlyClicksOnTheir
     EXPECT_EQ(gPendingPlayBackTime, -1) << "a click elsewhere";
 }
 
+// A sprite's span ends at the whole frame its start plus its duration reaches, whatever fractions a document
+// gives them: a last-frame script runs on that frame, while playing and while exporting alike.
+TEST_F(ZTGLScriptTest, TheLastFrameEventRunsOnTheSpritesLastFrameWhenItsTimingHasFractions)
+{
+    struct Case
+    {
+        float start;
+        float duration;
+        int lastLocalFrame;
+    };
+    for (const Case& c : {Case{0, 100, 100}, Case{0, 100.5f, 100}, Case{10.5f, 99.7f, 100},
+                          Case{10.2f, 99.9f, 100}, Case{3.9f, 0.05f, 0}}) {
+        for (const bool exporting : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.start << " + " << c.duration << " exporting " << exporting);
+            TimedSprite sprite("last", c.start, c.duration);
+            auto script = makeScript({{"gEvent", 3}, {"gAction", 3}, {"gLink", "7"}}, &sprite);
+            ASSERT_TRUE(script);
+            gIsPlaying = !exporting;
+            gIsExporting = exporting;
+            script->StartMedia(0);
+            for (int frame = 0; frame <= c.lastLocalFrame; ++frame) {
+                gPendingPlayBackTime = -1;
+                script->PlaceObjectWithSpriteCodeAndTime(nullptr, frame);
+                EXPECT_EQ(gPendingPlayBackTime, frame == c.lastLocalFrame ? 7 : -1) << frame;
+            }
+        }
+    }
+    gIsExporting = false;
+}
+
 TEST_F(ZTGLScriptTest, GoToSpriteUsesTheLinkedSpriteOnlyForActionsFourAndFive)
 {
     TimedSprite own("own", 10, 50);

@@ -319,9 +319,17 @@ void ZTGLScript::StartMedia(int)
     gRepetitionsToDo = gExitAfterRepetitionsValue;
 }
 
-float ZTGLScript::spriteDuration() const
+// As the sprite's span ends: at the whole frame its start plus its duration reaches, counted from the whole
+// frame of its start, so that a duration or start with a fraction still has a last frame.
+int ZTGLScript::lastLocalFrame() const
 {
-    return mSprite ? mSprite->duration() : 0.0f;
+    if (!mSprite)
+        return 0;
+    const double start = std::trunc(double(mSprite->start()));
+    const double end = std::trunc(double(mSprite->start()) + double(mSprite->duration()));
+    if (!std::isfinite(start) || !std::isfinite(end))
+        return -1;
+    return int(std::clamp(end - start, -1.0, double(std::numeric_limits<int>::max())));
 }
 
 bool ZTGLScript::keyWasReleased() const
@@ -344,7 +352,7 @@ void ZTGLScript::placeWhilePlaying(int frame)
     ObjectSprite* clicked = gClickedSprite;
     if (gEvent == kEventFirstFrame && frame == 0) {
         ExecuteAction(0);
-    } else if (gEvent == kEventLastFrame && static_cast<float>(frame) == spriteDuration()) {
+    } else if (gEvent == kEventLastFrame && frame == lastLocalFrame()) {
         ExecuteAction(frame);
     } else if (gEvent == kEventKey && keyWasReleased()) {
         ManageEventKeyDown(frame);
@@ -388,7 +396,7 @@ bool ZTGLScript::clickExit()
 void ZTGLScript::placeWhileExporting(int frame)
 {
     if ((gEvent == kEventFirstFrame && frame == 0) ||
-        (gEvent == kEventLastFrame && frame == static_cast<int>(spriteDuration())))
+        (gEvent == kEventLastFrame && frame == lastLocalFrame()))
         ExecuteAction(frame);
     if (gExitAfterSecondsOn && !gFirstEvent &&
         static_cast<double>(gFramesDone) >= static_cast<double>(gExitAfterSecondsValue) * gTicksPerSecond)

@@ -148,7 +148,7 @@ private:
     QString scriptName() const;
     // The user hears once of an action that cannot run here, until the action or its link changes.
     void tellCannotRun(const QString& what, const QString& why);
-    float spriteDuration() const;
+    int lastLocalFrame() const;
 
     bool gScriptAttachedToObject = false;
     ObjectSprite* gLinkedSpriteToGo = nullptr;
