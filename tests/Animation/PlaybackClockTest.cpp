@@ -1,6 +1,7 @@
 #include "Animation/PlaybackClock.h"
 #include "Animation/FrameCounter.h"
 #include "Animation/PlaybackClockGlobals.h"
+#include "DocumentTreeFixture.h"
 #include "Objects/AnimationGlobals.h"
 #include "Objects/FrameDrawingGlobals.h"
 #include "Platform/Undo/UndoManager.h"
@@ -356,6 +357,45 @@ TEST_F(PlaybackClockTest, PlayingIsPreparedWhenItStartsBeforeAnyTick)
     clock.PlayStopMovie();
     EXPECT_EQ(preparedAtFrame.size(), 1u) << "neither ticks nor stopping prepare";
     clock.setPlayingPreparation(nullptr);
+}
+
+using PlaybackClockMediaTest = DocumentTreeFixture;
+
+// Sprites stop their sound and movies as soon as playback stops, by the stop button or at the end: the
+// next frame drawn would stop them too, but no frame is drawn while the stage cannot be seen (its window
+// minimized), and a song would play on, repeating, with the animation stopped.
+TEST_F(PlaybackClockMediaTest, StoppingStopsTheMediaOfEverySpriteWithoutAFrameDrawn)
+{
+    load({leaf("sound", 0, 50), folder("folder", {leaf("movie", 10, 20)})});
+    PlaybackClock clock;
+    gEndTime = 100;
+    gPlayInLoop = false;
+    const auto startMedia = [this] {
+        for (ZTSprite* each : {sprite({0}), sprite({1}), sprite({1, 0})})
+            each->gCastOfSprite()->StartMedia(0);
+    };
+    const auto anyAnimating = [this] {
+        for (ZTSprite* each : {sprite({0}), sprite({1}), sprite({1, 0})})
+            if (each->gCastOfSprite()->castMediaIsAnimating())
+                return true;
+        return false;
+    };
+
+    gPlayBackTime = 0;
+    clock.PlayStopMovie();
+    startMedia();
+    ASSERT_TRUE(anyAnimating());
+    clock.PlayStopMovie();
+    EXPECT_FALSE(anyAnimating()) << "stopped by the play button";
+
+    gPlayBackTime = 99;
+    clock.PlayStopMovie();
+    startMedia();
+    clock.UpdateAnimation();
+    EXPECT_TRUE(anyAnimating()) << "still playing on the end frame";
+    clock.UpdateAnimation();
+    ASSERT_FALSE(gIsPlaying);
+    EXPECT_FALSE(anyAnimating()) << "stopped at the end without loop";
 }
 
 TEST(FrameCounterTest, FormatsFramesAndSeconds)

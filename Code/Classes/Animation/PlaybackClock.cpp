@@ -2,6 +2,8 @@
 
 #include "Animation/PlaybackClockGlobals.h"
 #include "Animation/ScriptKeyRelease.h"
+#include "Animation/ZTSprite.h"
+#include "Animation/ZTTreeNode.h"
 #include "Objects/AnimationGlobals.h"
 #include "Objects/FrameDrawingGlobals.h"
 #include "Platform/Undo/UndoManager.h"
@@ -161,11 +163,26 @@ void PlaybackClock::startPlaying(bool optionKeyDown)
 
 void PlaybackClock::stopPlaying()
 {
+    stopSpriteMedia();
     mDisplays->ShowPlayButton(false);
     SetTimeMarkerTo(float(gPlayBackTime));
     updateInspectorWhenSpriteSelected();
     clearPlaybackEvents();
     gPendingPlayBackTime = -1;
+}
+
+// The next frame drawn while stopped would stop them too, but none is drawn while the stage cannot be seen
+// (its window minimized), and sound would play on with the animation stopped. A light's media is its
+// switch, which stays on while stopped.
+void PlaybackClock::stopSpriteMedia()
+{
+    if (!gRootNode)
+        return;
+    for (ZTSprite* sprite : gRootNode->SpritesDescendentOfItem()) {
+        ZTGLObject* object = sprite->gCastOfSprite();
+        if (object && sprite->spriteKind() != kCastKindLight && object->castMediaIsAnimating())
+            object->StopMedia();
+    }
 }
 
 void PlaybackClock::clearPlaybackEvents()

@@ -78,6 +78,7 @@ private:
     void updateTimelineDisplays();
     void startPlaying(bool optionKeyDown);
     void stopPlaying();
+    void stopSpriteMedia();
     void clearPlaybackEvents();
     void noteVisibleRange();
     bool frameOutsideVisibleRange() const;
