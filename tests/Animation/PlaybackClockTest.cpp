@@ -82,6 +82,38 @@ TEST_F(PlaybackClockTest, TicksAdvanceOneFrameAndLoopAfterTheEndFrame)
     EXPECT_EQ(clock.counter().counter_str(), "0000019");
 }
 
+// A tick due several frames (the stage draws slower than the clock runs) passes over the frames between,
+// but never over a frame a script jumped to, the end frame or the loop's first frame: scripts staying on a
+// frame, last-frame and first-frame events, and songs that restart with the loop need them drawn.
+TEST_F(PlaybackClockTest, ATickDueSeveralFramesStopsOnAJumpTheEndFrameAndTheLoopStart)
+{
+    struct Case
+    {
+        int from;
+        int pending;
+        bool loop;
+        std::vector<int> framesAfterTicks;
+    };
+    const Case cases[] = {
+        {10, -1, false, {13, 16}},    {10, 40, false, {40, 43}},   {10, 10, false, {10, 13}},
+        {98, -1, false, {100, 100}},  {98, -1, true, {100, 0, 3}}, {50, 500, true, {0, 3}},
+        {50, 500, false, {100, 100}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "from " << c.from << " jump " << c.pending << " loop " << c.loop);
+        gIsPlaying = false;
+        gPlayBackTime = c.from;
+        gPlayInLoop = c.loop;
+        clock.PlayStopMovie();
+        gPendingPlayBackTime = c.pending;
+        for (int frame : c.framesAfterTicks) {
+            clock.UpdateAnimation(3);
+            EXPECT_EQ(gPlayBackTime, frame);
+        }
+        EXPECT_EQ(gIsPlaying, c.loop || c.framesAfterTicks.back() < gEndTime);
+    }
+}
+
 TEST_F(PlaybackClockTest, StoppingAtTheEndRunsTheStopActions)
 {
     gPlayBackTime = 98;

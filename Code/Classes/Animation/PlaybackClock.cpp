@@ -87,6 +87,19 @@ void PlaybackClock::UpdateAnimation()
         updateTimelineDisplays();
 }
 
+void PlaybackClock::UpdateAnimation(int framesDue)
+{
+    for (int frame = 0; frame < framesDue; ++frame) {
+        const bool jumps = gPendingPlayBackTime >= 0;
+        const int before = gPlayBackTime;
+        UpdateAnimation();
+        if (mScrubbing)
+            continue;
+        if (!gIsPlaying || jumps || gPlayBackTime == gEndTime || gPlayBackTime < before)
+            return;
+    }
+}
+
 void PlaybackClock::advanceOneFrame()
 {
     if (gPendingPlayBackTime >= 0) {

@@ -37,6 +37,11 @@ public:
     // One tick of the render timer: the next frame while playing (a pending jump first), loop or stop at
     // the end; one scrub step while a scrub runs.
     void UpdateAnimation();
+    // A tick due several frames, the stage drawing slower than the clock runs: the frames between are
+    // passed over, but the tick ends on a frame a script jumped to, on the end frame and on the loop's first
+    // frame, which scripts staying on a frame, first- and last-frame events and songs restarting with the
+    // loop need drawn.
+    void UpdateAnimation(int framesDue);
     // Play or stop; Option held in the starting event also goes full screen.
     void PlayStopMovie(bool optionKeyDown = false);
     // In frames, whole numbers past a float's included.

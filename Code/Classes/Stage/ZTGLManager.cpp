@@ -382,8 +382,7 @@ void ZTGLManager::stepClock(int framesDue)
 {
     if (!gPlaybackClock)
         return;
-    for (int frame = 0; frame < framesDue; ++frame)
-        gPlaybackClock->UpdateAnimation();
+    gPlaybackClock->UpdateAnimation(framesDue);
 }
 
 void ZTGLManager::UpdateWindowedScreen(int framesDue)
