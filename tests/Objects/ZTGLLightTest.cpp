@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -71,6 +72,26 @@ TEST(ZTGLLight, MaximumSpotAngleDependsOnTheKind)
     EXPECT_EQ(makeLight(&sprite, Dict{{"kind", 2}})->GetMax(31), 180.0f);
     EXPECT_EQ(makeLight(&sprite, Dict{{"kind", 1}})->GetMax(31), 360.0f);
     EXPECT_EQ(makeLight(&sprite)->GetMax(25), 0.0f);
+}
+
+TEST(ZTGLLight, KindOutsideTheThreeKindsIsOneSpotEverywhereAndKeepsItsStoredValue)
+{
+    CameraLightTestSprite sprite;
+    for (int stored : {-1, 3, 99, std::numeric_limits<int>::min()}) {
+        const auto light = makeLight(&sprite, Dict{{"kind", stored}});
+        light->SetTimeParameterTo(ZTGLLight::kSpotAngle, 60);
+        // Lit as a spot, so shown, limited and drawn as one: icon, inspector and cone all read the record.
+        EXPECT_EQ(light->gLight().kind, ZTGLLight::kSpot) << stored;
+        EXPECT_EQ(light->GetTimeParameter(ZTGLLight::kTagKind), float(ZTGLLight::kSpot)) << stored;
+        EXPECT_EQ(light->GetMax(ZTGLLight::kSpotAngle), 180.0f) << stored;
+        EXPECT_FLOAT_EQ(light->spotCutoff(), 30.0f) << stored;
+        EXPECT_FLOAT_EQ(light->sourcePos()[3], 1.0f) << stored;
+        // An unchanged document saves the value it was read with.
+        EXPECT_EQ(light->GetCastDict().getInt("kind"), stored);
+        EXPECT_EQ(light->GetUndoCastDictWithKeys({"kind"}).getInt("kind"), stored);
+        light->SetTimeParameterTo(ZTGLLight::kTagKind, ZTGLLight::kPoint);
+        EXPECT_EQ(light->GetCastDict().getInt("kind"), ZTGLLight::kPoint);
+    }
 }
 
 TEST(ZTGLLight, LightObjectsHoldDistinctNumbersAndFreeThemWhenDestroyed)

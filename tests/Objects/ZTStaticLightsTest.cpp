@@ -146,6 +146,21 @@ TEST(ZTStaticLights, WrittenAndReadBackTheSame)
     EXPECT_DOUBLE_EQ(reread.GetTimeParameter(ZTStaticLights::kTagDecayLinear), 1000);
 }
 
+TEST(ZTStaticLights, AKindOutsideTheThreeIsASpotInTheRecordAndTheTableAndKeepsItsStoredValue)
+{
+    for (int stored : {-1, 3, 1000}) {
+        Dict light = ZTStaticLights::BuiltInLight1();
+        light.set("kind", stored);
+        ZTStaticLights lights;
+        ASSERT_TRUE(lights.SetStaticLights({Value(light)}, Dict{}));
+        EXPECT_EQ(ZTStaticLights::KindOf(light), ZTStaticLights::kSpot) << stored;
+        EXPECT_EQ(lights.record(0).kind, ZTStaticLights::kSpot) << stored;
+        EXPECT_EQ(lights.tableViewObjectValueForTableColumnRow("icon", 0), Value(QString("icn_light_spot")))
+            << stored;
+        EXPECT_EQ(lights.GetStaticLights()[0].dict().getInt("kind"), stored);
+    }
+}
+
 TEST(ZTStaticLights, AddingANinthLightBeeps)
 {
     ScriptedAlertService alerts;

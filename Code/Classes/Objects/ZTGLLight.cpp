@@ -95,7 +95,7 @@ Dict ZTGLLight::GetCastDict() const
 {
     Dict dict = ZTGLObject::GetCastDict();
     dict.set("className", "ZTGLLight");
-    dict.set("kind", mRecord.kind);
+    dict.set("kind", mStoredKind);
     mAimedLinks.writeCastKeys(dict);
     return dict;
 }
@@ -105,7 +105,7 @@ Dict ZTGLLight::GetUndoCastDictWithKeys(const QStringList& keys) const
     Dict dict = ZTGLObject::GetUndoCastDictWithKeys(keys);
     dict.set("className", "ZTGLLight");
     if (keys.contains("kind"))
-        dict.set("kind", mRecord.kind);
+        dict.set("kind", mStoredKind);
     mAimedLinks.writeUndoKeys(dict, keys);
     return dict;
 }
@@ -158,8 +158,10 @@ void ZTGLLight::RemoveAllLinksToMe(ObjectSprite* sprite)
 
 void ZTGLLight::setKind(int kind)
 {
-    mRecord.kind = kind;
-    const float w = kind != kDirectional ? 1.0f : 0.0f;
+    // OpenGL gets a spot for every kind but the first two, so the light is a spot everywhere else too.
+    mStoredKind = kind;
+    mRecord.kind = kind == kDirectional || kind == kPoint ? kind : kSpot;
+    const float w = mRecord.kind != kDirectional ? 1.0f : 0.0f;
     mSourcePos[3] = mRecord.direction[3] = mRecord.position[3] = w;
 }
 

@@ -135,6 +135,8 @@ private:
     AimedLinkPair mAimedLinks;
     bool mSwitchedOn = false;
     LightRecord mRecord;
+    // The kind as the document has it, written back unchanged; mRecord holds the one it is lit and shown as.
+    int mStoredKind = kDirectional;
     float mSourcePos[4] = {};
     float mTargetPos[3] = {};
     double mSourceScreenCoords[3] = {};

@@ -129,7 +129,7 @@ void ZTStaticLights::SetStaticLightToOpenGL(int index)
     const Dict& light = gTableArray[index].dict();
     StaticLightRecord& r = mGLLights[index];
     r.on = light.getBool("on");
-    r.kind = light.getInt("kind");
+    r.kind = KindOf(light);
     readFour(light, "position", r.position);
     float target[4];
     readFour(light, "target", target);
@@ -594,6 +594,12 @@ void ZTStaticLights::ChooseColorGlobalAmbient(const RGBAColor& colour)
     lightsEdited();
 }
 
+int ZTStaticLights::KindOf(const Dict& light)
+{
+    const int kind = light.getInt("kind");
+    return kind == kSun || kind == kBulb ? kind : kSpot;
+}
+
 bool ZTStaticLights::IsTagEnabledForKind(int tag, int kind)
 {
     if (pointComponentOf(tag) && tag >= kTagTargetX)
@@ -622,8 +628,7 @@ Value ZTStaticLights::tableViewObjectValueForTableColumnRow(const QString& colum
         return Value(QString::number(row + 1));
     if (column == "icon") {
         static const QString images[] = {"icn_light_sun", "icn_light_bulb_big", "icn_light_spot"};
-        const int kind = light.getInt("kind");
-        return kind >= 0 && kind <= 2 ? Value(images[kind]) : Value();
+        return Value(images[KindOf(light)]);
     }
     return light.contains(column) ? light.value(column) : Value(QString());
 }

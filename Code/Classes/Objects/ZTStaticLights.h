@@ -131,6 +131,8 @@ public:
     // Which controls a light of this kind uses: the target for sun and spot, spot angle and focus for a
     // spot, the attenuations for all but the sun; position and colours always.
     static bool IsTagEnabledForKind(int tag, int kind);
+    // The kind a light is lit, drawn and shown as: OpenGL gets a spot for every stored kind but sun and bulb.
+    static int KindOf(const Dict& light);
 
     // ---- The window's table ----
 

@@ -47,7 +47,7 @@ std::optional<QRectF> StaticLightIcons::hitIconRect(QPointF point, const StaticL
     float position[4];
     float target[4];
     readEnds(*light, position, target);
-    const QRectF source = StaticLightOverlay::sourceIconRect(position, light->getInt("kind"), view);
+    const QRectF source = StaticLightOverlay::sourceIconRect(position, ZTStaticLights::KindOf(*light), view);
     *onSource = source.contains(point);
     if (*onSource)
         return source;

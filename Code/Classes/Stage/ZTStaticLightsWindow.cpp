@@ -280,7 +280,7 @@ void ZTStaticLightsWindow::SetAllFields()
         DisableAllFields();
         return;
     }
-    const int kind = light->getInt("kind");
+    const int kind = ZTStaticLights::KindOf(*light);
     onCheck->setEnabled(true);
     onCheck->setChecked(light->getBool("on"));
     kindPopUp->setEnabled(true);
