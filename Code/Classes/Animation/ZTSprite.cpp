@@ -27,6 +27,7 @@
 #include <cmath>
 #include <map>
 #include <mutex>
+#include <unordered_set>
 
 namespace {
 
@@ -1127,11 +1128,19 @@ float ZTSprite::GetRealPos(int tag) const
 
 void ZTSprite::ResetSpriteTime()
 {
-    if (mCast)
-        mCast->SetSpriteTime(-1);
-    for (ObjectSprite* owner : mOwnerSprites) {
-        if (ZTSprite* sprite = dynamic_cast<ZTSprite*>(owner); sprite && sprite != this)
-            sprite->ResetSpriteTime();
+    // Followers may follow one another round a loop (a document's links, kept but not followed), and a
+    // chain may be long: each sprite is reset once, without recursion.
+    std::vector<ZTSprite*> pending{this};
+    std::unordered_set<const ZTSprite*> reached{this};
+    while (!pending.empty()) {
+        ZTSprite* sprite = pending.back();
+        pending.pop_back();
+        if (sprite->mCast)
+            sprite->mCast->SetSpriteTime(-1);
+        for (ObjectSprite* owner : sprite->mOwnerSprites) {
+            if (auto* follower = dynamic_cast<ZTSprite*>(owner); follower && reached.insert(follower).second)
+                pending.push_back(follower);
+        }
     }
 }
 

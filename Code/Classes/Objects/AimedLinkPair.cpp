@@ -5,11 +5,14 @@
 #include "Objects/ObjectSprite.h"
 #include "Objects/VectorMath.h"
 #include "Objects/ZTGLObject.h"
+#include "Platform/System/Log.h"
 
 #include <utility>
 
-AimedLinkPair::AimedLinkPair(std::function<ObjectSprite*()> ownerSprite, LinkChanged linkChanged)
-    : mOwnerSprite(std::move(ownerSprite)), mLinkChanged(std::move(linkChanged))
+AimedLinkPair::AimedLinkPair(std::function<ObjectSprite*()> ownerSprite, LinkChanged linkChanged,
+                             ClosesLoop closesLoop)
+    : mOwnerSprite(std::move(ownerSprite)), mLinkChanged(std::move(linkChanged)),
+      mClosesLoop(std::move(closesLoop))
 {
 }
 
@@ -44,6 +47,23 @@ void AimedLinkPair::link(End end, ObjectSprite* sprite)
         mStoredIndexes[end].reset();
     }
     mLinkChanged(end, current);
+}
+
+bool AimedLinkPair::linkUnlessLoop(End end, ObjectSprite* sprite)
+{
+    if (sprite && mClosesLoop(sprite)) {
+        ObjectSprite* owner = mOwnerSprite();
+        Log::write(QStringLiteral("AimedLinkPair - link of %1 to %2 refused, it would close a loop")
+                       .arg(owner ? owner->spriteName() : QString(), sprite->spriteName()));
+        return false;
+    }
+    link(end, sprite);
+    return true;
+}
+
+bool AimedLinkPair::held(End end) const
+{
+    return mLinks[end] && mClosesLoop(mLinks[end]);
 }
 
 void AimedLinkPair::readStoredIndexes(const Dict& dict)
@@ -117,6 +137,8 @@ void AimedLinkPair::unlinkAll()
 bool AimedLinkPair::addLinkedPoint(End end, int globalFrame, int offset, float* point) const
 {
     ObjectSprite* linked = mLinks[end];
+    if (held(end))
+        return false;
     auto* provider = linked ? dynamic_cast<LinkedPointProvider*>(linked->castObject()) : nullptr;
     float linkedPoint[3] = {};
     if (!provider || !provider->GetLinkedPointAtGlobalTimeOffsetLoopMode(linkedPoint, globalFrame, offset, 0))

@@ -15,7 +15,9 @@ class ObjectSprite;
 // The two sprite links by which a camera (eye, target) or a light (source, target) aims: the sprites they
 // follow, the indexes read from a document until its tree is loaded, their dictionary keys and the point
 // a followed sprite adds to an end. The owner marks each followed sprite as owned by its own sprite, so
-// that the followed sprite drops the link before it goes away.
+// that the followed sprite drops the link before it goes away. An end whose sprite's place depends on the
+// owner would close a loop: a new link of that kind is refused, and one read from a document or an undo
+// record is kept but held (it adds no point) for as long as the loop lasts.
 class AimedLinkPair
 {
 public:
@@ -27,8 +29,10 @@ public:
     };
     // Called after an end changed; receives the end and the sprite it follows now (or null).
     using LinkChanged = std::function<void(End end, ObjectSprite* sprite)>;
+    // Whether following the sprite would close a loop through the owner.
+    using ClosesLoop = std::function<bool(ObjectSprite* sprite)>;
 
-    AimedLinkPair(std::function<ObjectSprite*()> ownerSprite, LinkChanged linkChanged);
+    AimedLinkPair(std::function<ObjectSprite*()> ownerSprite, LinkChanged linkChanged, ClosesLoop closesLoop);
     ~AimedLinkPair();
     AimedLinkPair(const AimedLinkPair&) = delete;
     AimedLinkPair& operator=(const AimedLinkPair&) = delete;
@@ -36,6 +40,9 @@ public:
     ObjectSprite* sprite(End end) const { return mLinks[end]; }
     QString spriteName(End end) const;
     void link(End end, ObjectSprite* sprite);
+    // A link asked for by the user: refused (false, logged) when it would close a loop.
+    bool linkUnlessLoop(End end, ObjectSprite* sprite);
+    bool held(End end) const;
 
     // The stored indexes of a cast dictionary, linked later by relinkStored.
     void readStoredIndexes(const Dict& dict);
@@ -60,6 +67,7 @@ private:
 
     std::function<ObjectSprite*()> mOwnerSprite;
     LinkChanged mLinkChanged;
+    ClosesLoop mClosesLoop;
     std::array<ObjectSprite*, 2> mLinks{};
     std::array<std::optional<HierarchicalIndex>, 2> mStoredIndexes;
 };

@@ -93,7 +93,8 @@ void lookAt(const float* eye, const float* target, float roll)
 
 ZTGLCamera::ZTGLCamera()
     : mAimedLinks([this] { return mSprite; },
-                  [this](AimedLinkPair::End end, ObjectSprite* sprite) { aimedLinkChanged(end, sprite); })
+                  [this](AimedLinkPair::End end, ObjectSprite* sprite) { aimedLinkChanged(end, sprite); },
+                  [this](ObjectSprite* sprite) { return followingClosesLoop(sprite); })
 {
 }
 
@@ -212,14 +213,14 @@ void ZTGLCamera::aimedLinkChanged(AimedLinkPair::End end, ObjectSprite* sprite)
     mSpriteTime = -1;
 }
 
-void ZTGLCamera::LinkEyeToSprite(ObjectSprite* sprite)
+bool ZTGLCamera::LinkEyeToSprite(ObjectSprite* sprite)
 {
-    mAimedLinks.link(AimedLinkPair::kAimEnd, sprite);
+    return mAimedLinks.linkUnlessLoop(AimedLinkPair::kAimEnd, sprite);
 }
 
-void ZTGLCamera::LinkTargetToSprite(ObjectSprite* sprite)
+bool ZTGLCamera::LinkTargetToSprite(ObjectSprite* sprite)
 {
-    mAimedLinks.link(AimedLinkPair::kTargetEnd, sprite);
+    return mAimedLinks.linkUnlessLoop(AimedLinkPair::kTargetEnd, sprite);
 }
 
 QString ZTGLCamera::GetEyeLinkedSpriteName() const

@@ -48,7 +48,8 @@ ZTGLLight::ZTGLLight()
                       const int field =
                           end == AimedLinkPair::kAimEnd ? kTagSourceLinkField : kTagTargetLinkField;
                       CameraLightServices::current().SetLightSpriteLinkOutletsToField(sprite, field);
-                  })
+                  },
+                  [this](ObjectSprite* sprite) { return followingClosesLoop(sprite); })
 {
 }
 
@@ -122,14 +123,14 @@ void ZTGLLight::SetUndoCastDictWithDict(const Dict& undoDict)
 
 // ---- Links ----
 
-void ZTGLLight::LinkSourceToSprite(ObjectSprite* sprite)
+bool ZTGLLight::LinkSourceToSprite(ObjectSprite* sprite)
 {
-    mAimedLinks.link(AimedLinkPair::kAimEnd, sprite);
+    return mAimedLinks.linkUnlessLoop(AimedLinkPair::kAimEnd, sprite);
 }
 
-void ZTGLLight::LinkTargetToSprite(ObjectSprite* sprite)
+bool ZTGLLight::LinkTargetToSprite(ObjectSprite* sprite)
 {
-    mAimedLinks.link(AimedLinkPair::kTargetEnd, sprite);
+    return mAimedLinks.linkUnlessLoop(AimedLinkPair::kTargetEnd, sprite);
 }
 
 QString ZTGLLight::GetSourceLinkedSpriteName() const

@@ -423,6 +423,8 @@ public:
     const double* boundingBoxModelViewMatrix() const { return mBoundingBoxModelViewMatrix; }
 
 protected:
+    // Following `sprite` would close a loop: its place depends on this object, through links or folders.
+    bool followingClosesLoop(ObjectSprite* sprite) const;
     bool isFaceInRange(int face) const;
     bool isSlotInRange(int face, int unit) const;
     TextureSlot* mutableSlot(int face, int unit);

@@ -90,6 +90,11 @@ bool ZTGLObject::dependsOnSprite(ObjectSprite* sprite, bool throughFolders,
     return false;
 }
 
+bool ZTGLObject::followingClosesLoop(ObjectSprite* sprite) const
+{
+    return sprite && mSprite && wouldCloseLoop(sprite, true);
+}
+
 bool ZTGLObject::wouldCloseLoop(ObjectSprite* sprite, bool throughFolders) const
 {
     if (mSprite && sprite == mSprite)
