@@ -303,7 +303,9 @@ void OVUndo::UndoAddItem(const HierarchicalIndex& index)
         return;
     endMemorizing();
     const Dict record = child->GetDict();
-    mUndoManager.registerUndo([this, record, index] { UndoDeleteItemWithNestedIndexes(record, index); });
+    mUndoManager.registerUndo([this, record, index, serials = serialsOf(*child)] {
+        UndoDeleteItemWithNestedIndexes(record, index, serials);
+    });
     std::vector<int> selectedRows;
     // Selected rows outside the removed one stay selected: an undo that takes several rows out one by one
     // (ungroup, paste) must not hand the selection to whichever row moves up into its place.
@@ -335,9 +337,10 @@ void OVUndo::RegisterUndoDeleteItemActionName(const ZTTreeNode& node, const QStr
     // deletion's inverse.
     endMemorizing();
     const Dict record = withSelectSprite(node.GetDict(), node.sprite());
-    mUndoManager.registerUndo([this, record, index = mTree.NestedIndexesOfItem(&node)] {
-        UndoDeleteItemWithNestedIndexes(record, index);
-    });
+    mUndoManager.registerUndo(
+        [this, record, index = mTree.NestedIndexesOfItem(&node), serials = serialsOf(node)] {
+            UndoDeleteItemWithNestedIndexes(record, index, serials);
+        });
     mUndoManager.setActionName(actionName.isNull() ? undoText("Delete %1").arg(node.name()) : actionName);
 }
 
@@ -370,11 +373,25 @@ void OVUndo::RegisterUndoFollowersOfSprites(const std::vector<ZTSprite*>& leavin
     mUndoManager.registerUndo([this, snapshot] { applySnapshot(snapshot, SnapshotKind::Casts, keys); });
 }
 
-void OVUndo::UndoDeleteItemWithNestedIndexes(const Dict& record, const HierarchicalIndex& index)
+std::vector<quint64> OVUndo::serialsOf(const ZTTreeNode& node)
+{
+    std::vector<quint64> serials;
+    for (const ZTSprite* sprite : node.SpritesDescendentOfItem())
+        serials.push_back(sprite->serial());
+    return serials;
+}
+
+void OVUndo::UndoDeleteItemWithNestedIndexes(const Dict& record, const HierarchicalIndex& index,
+                                             const std::vector<quint64>& serials)
 {
     ZTTreeNode* node = mTree.InsertItemDictAtIndexes(record, index);
     if (!node)
         return;
+    // The record rebuilds the same rows in the same order; a count that differs leaves the new serials.
+    const std::vector<ZTSprite*> rebuilt = node->SpritesDescendentOfItem();
+    if (rebuilt.size() == serials.size())
+        for (size_t i = 0; i < rebuilt.size(); ++i)
+            rebuilt[i]->restoreSerial(serials[i]);
     SpriteTreeViews& views = SpriteTreeViews::current();
     mTree.RefreshRowsFromRow(std::max(mTree.rowForItem(node), 0));
     if (node->parent() && !node->parent()->IsRoot()) {

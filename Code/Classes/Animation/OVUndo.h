@@ -107,7 +107,10 @@ private:
     void selectRestoredSprite(ZTSprite* sprite);
 
     void UndoAddItem(const HierarchicalIndex& index);
-    void UndoDeleteItemWithNestedIndexes(const Dict& record, const HierarchicalIndex& index);
+    // `serials` are those of the deleted sprites, given back to the rebuilt ones in the same order.
+    void UndoDeleteItemWithNestedIndexes(const Dict& record, const HierarchicalIndex& index,
+                                         const std::vector<quint64>& serials);
+    static std::vector<quint64> serialsOf(const ZTTreeNode& node);
     void UndoItemWithNestedIndexes(const Dict& record, const HierarchicalIndex& index);
     void UndoMoveItem(const HierarchicalIndex& from, const HierarchicalIndex& to);
     void UndoSprite2ToSpriteIndex(const Dict& record, const HierarchicalIndex& index);

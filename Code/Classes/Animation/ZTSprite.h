@@ -174,8 +174,11 @@ public:
 
     ZTTreeNode* mItem() const { return mNode; }
     // Names this sprite among all the sprites this process makes: no other is ever given it, also once this
-    // one is gone.
+    // one is gone, but for the sprite that undo rebuilds in its place.
     quint64 serial() const { return mSerial; }
+    // Undo rebuilds a deleted sprite as a new object: it takes back the deleted one's serial, so that what
+    // named that sprite in this run (an archive's link origins, a dragged link) names it again.
+    void restoreSerial(quint64 serial) { mSerial = serial; }
     int mSpriteKind() const { return mKind; }
     ZTGLObject* gCastOfSprite() const { return mCast.get(); }
     const CastParameterFlags& GetParametersFlags() const { return mParametersFlags; }
