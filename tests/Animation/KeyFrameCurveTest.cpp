@@ -1,4 +1,5 @@
 #include "Animation/KeyFrameCurve.h"
+#include "Animation/AxisEntry.h"
 
 #include <gtest/gtest.h>
 
@@ -196,6 +197,65 @@ TEST(KeyFrameCurveRaise, RaisesTheKeyWithBothHandles)
     EXPECT_EQ(curve.elementAt(1).points[2].y(), 14);
     EXPECT_EQ(curve.elementAt(2).points[0].y(), 14);
     EXPECT_EQ(curve.elementAt(1).points[0].y(), 0);
+}
+
+// Keys of a stranger's curve that share a frame settle into one: the frame's key is the last of them, reached
+// as the first was.
+TEST(KeyFrameCurveSettle, KeysSharingAFrameBecomeOneAtTheLastOfThem)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<Key> keys;
+        std::vector<Key> settled;
+    };
+    const std::vector<Case> cases = {
+        {"middle run", {{0, 1}, {5, 2}, {5, 8}, {5.5, 3}, {10, 0}}, {{0, 1}, {5.5, 3}, {10, 0}}},
+        {"first keys", {{2, 1}, {2, 4}, {8, 0}}, {{2, 4}, {8, 0}}},
+        {"last keys", {{0, 0}, {9, 1}, {9.9, 7}}, {{0, 0}, {9.9, 7}}},
+        {"all on one frame", {{3, 1}, {3, 2}, {3, 3}}, {{3, 3}}},
+        {"none shared", {{0, 0}, {1, 1}, {2, 0}}, {{0, 0}, {1, 1}, {2, 0}}},
+    };
+    for (const Case& c : cases) {
+        BezierPath curve = straightCurve(c.keys);
+        EXPECT_EQ(KeyFrameCurve::settleKeysSharingFrames(curve), c.keys.size() != c.settled.size()) << c.name;
+        ASSERT_EQ(curve.elementCount(), int(c.settled.size())) << c.name;
+        for (size_t i = 0; i < c.settled.size(); ++i)
+            EXPECT_EQ(KeyFrameCurve::keyPoint(curve, int(i)), QPointF(c.settled[i].x, c.settled[i].y))
+                << c.name << " key " << i;
+        EXPECT_EQ(curve.elementAt(0).type, BezierPath::ElementType::MoveTo) << c.name;
+        EXPECT_TRUE(KeyFrameCurve::keepsWithinKeys(curve)) << c.name;
+        EXPECT_FALSE(KeyFrameCurve::settleKeysSharingFrames(curve)) << c.name << ": settled once for all";
+    }
+}
+
+TEST(KeyFrameCurveSettle, ACurvedSegmentKeepsItsHandlesAtTheSettledKey)
+{
+    BezierPath curve = keysAt({{0, 0}, {40, 4}});
+    curve.appendCurveTo({40.2, 4}, {40.5, 9}, {40.6, 10});
+    curve.appendCurveTo({50, 10}, {70, 0}, {80, 0});
+    const BezierPath::Element outgoing = curve.elementAt(3);
+    ASSERT_TRUE(KeyFrameCurve::settleKeysSharingFrames(curve));
+    ASSERT_EQ(curve.elementCount(), 3);
+    const BezierPath::Element incoming = curve.elementAt(1);
+    EXPECT_EQ(incoming.points[2], QPointF(40.6, 10));
+    EXPECT_EQ(incoming.points[1] - incoming.points[2], QPointF(-10, 0));
+    EXPECT_EQ(curve.elementAt(2), outgoing);
+    // One key at the frame: removing it leaves none there, and the table is filled everywhere.
+    ASSERT_TRUE(KeyFrameCurve::RemovePoint({40, 0}, curve));
+    EXPECT_EQ(KeyFrameCurve::keyElementAtFrame(curve, 40), -1);
+    for (float value : sampled(curve, 100))
+        EXPECT_TRUE(std::isfinite(value) && value != -12345.0f);
+}
+
+// A document's curve is settled as it is read, the same way every time.
+TEST(KeyFrameCurveSettle, ReadingACurveSettlesItsKeys)
+{
+    const BezierPath stored = straightCurve({{0, 1}, {5, 2}, {5, 8}, {10, 0}});
+    const std::optional<AxisEntry> read = AxisEntry::fromValue(stored.toValue(), nullptr);
+    ASSERT_TRUE(read && read->curve());
+    EXPECT_EQ(*read->curve(), straightCurve({{0, 1}, {5, 8}, {10, 0}}));
+    EXPECT_EQ(sampled(*read->curve(), 10)[5], 8.0f);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "Animation/AxisEntry.h"
 
+#include "Animation/KeyFrameCurve.h"
+
 #include <cmath>
 #include <cstring>
 #include <utility>
@@ -107,8 +109,10 @@ std::optional<AxisEntry> AxisEntry::fromValue(const Value& value, QString* error
     }
     if (value.isDict()) {
         std::optional<BezierPath> path = BezierPath::fromValue(value, error);
-        if (path)
+        if (path) {
+            KeyFrameCurve::settleKeysSharingFrames(*path);
             return AxisEntry(std::move(*path));
+        }
         return std::nullopt;
     }
     if (error)

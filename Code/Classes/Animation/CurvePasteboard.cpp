@@ -64,6 +64,7 @@ std::optional<BezierPboardItem> CurvePasteboard::itemFromValue(const Value& valu
     std::optional<BezierPath> curve = BezierPath::fromValue(*path, error);
     if (!curve || !isKeyFrameCurve(*curve, error))
         return std::nullopt;
+    KeyFrameCurve::settleKeysSharingFrames(*curve);
     return BezierPboardItem{std::move(*curve), index->toInt()};
 }
 

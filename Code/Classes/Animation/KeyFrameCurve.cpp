@@ -260,6 +260,47 @@ int KeyFrameCurve::followSegments(std::span<const QPointF> points, int from, std
     return i;
 }
 
+bool KeyFrameCurve::settleKeysSharingFrames(BezierPath& curve)
+{
+    if (!isKeyFrameForm(curve))
+        return false;
+    std::vector<Element> settled;
+    settled.reserve(curve.elementCount());
+    bool changed = false;
+    for (int i = 0; i < curve.elementCount(); ++i) {
+        const Element& element = curve.elementAt(i);
+        const QPointF key = keyOf(element);
+        if (settled.empty() || curveFrameOf(keyOf(settled.back()).x()) != curveFrameOf(key.x())) {
+            settled.push_back(element);
+            continue;
+        }
+        // The kept element now ends at this key; its incoming handle moves with its end.
+        Element& kept = settled.back();
+        if (kept.type == ElementType::CurveTo) {
+            kept.points[1] += key - kept.points[2];
+            kept.points[2] = key;
+        } else {
+            kept.points[0] = key;
+        }
+        changed = true;
+    }
+    if (changed)
+        rebuild(curve, settled);
+    return changed;
+}
+
+bool KeyFrameCurve::isKeyFrameForm(const BezierPath& curve)
+{
+    if (curve.isEmpty() || curve.elementAt(0).type != ElementType::MoveTo)
+        return false;
+    for (int i = 1; i < curve.elementCount(); ++i) {
+        const ElementType type = curve.elementAt(i).type;
+        if (type != ElementType::CurveTo && type != ElementType::LineTo)
+            return false;
+    }
+    return true;
+}
+
 void KeyFrameCurve::InsertPoint(const QPointF& point, BezierPath& curve, SegmentKind kind)
 {
     std::vector<Element> elements = elementsOf(curve);

@@ -49,6 +49,13 @@ public:
     // A fingerprint of the curve's elements, exact to the bit: tells the curve a table was sampled from.
     static std::uint32_t fingerprint(const BezierPath& curve);
 
+    // Keys of a curve read from outside may follow one another on one integer frame, which no edit makes and
+    // the key operations cannot tell apart (each finds the first). Each such run settles into one key: at
+    // the last one's point, the value that frame shows, reached by the first one's incoming segment and left
+    // by the last one's outgoing segment. Answers whether the curve changed; curves not in key-frame form
+    // are left alone.
+    static bool settleKeysSharingFrames(BezierPath& curve);
+
     // Inserts a key, or replaces the key at the same frame; the curve keeps its identity.
     static void InsertPoint(const QPointF& point, BezierPath& curve, SegmentKind kind = SegmentKind::Curve);
     // Removes the key at the frame of the point's x (truncated). Answers false when there is none.
@@ -77,5 +84,7 @@ private:
     static void flattenElements(const BezierPath& curve, int fromKey, int toKey,
                                 std::vector<QPointF>& points);
     static double handleLength(double fromX, double toX);
+    // A move to the first key, then lines and curves only.
+    static bool isKeyFrameForm(const BezierPath& curve);
     static void setElement(BezierPath& curve, int index, const BezierPath::Element& element);
 };

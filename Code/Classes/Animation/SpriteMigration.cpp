@@ -242,6 +242,7 @@ std::array<AxisEntry, 76> SpriteMigration::UpdateBezierPaths(const ValueArray& b
         std::optional<BezierPath> curve = BezierPath::fromValue(curves[position], nullptr);
         if (!curve || curve->elementCount() == 0)
             continue;
+        KeyFrameCurve::settleKeysSharingFrames(*curve);
         const int axis = UpdateParamameterTag(static_cast<int>(position), spriteKind);
         if (axis >= 0 && axis < 76)
             entries[axis] = AxisEntry(std::move(*curve));
