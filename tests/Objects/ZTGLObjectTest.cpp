@@ -662,6 +662,36 @@ TEST_F(SceneObjectTest, PartialMapClampsToTheBorderUnlessRepeated)
     EXPECT_EQ(cache.texture("a.png")->wrap, GL_REPEAT);
 }
 
+// A map of no width or height (a document's, or a control taken to 0) is drawn as one of size 1, the size
+// old documents' empty maps were always given: the texture is never scaled without bound.
+TEST_F(SceneObjectTest, AnEmptyMapIsDrawnAsOneOfSizeOneAndKeptAsStored)
+{
+    struct Case
+    {
+        QRectF map;
+        float scale[2];
+        float offset[2];
+    };
+    const Case cases[] = {
+        {QRectF(0.25, 0.5, 0, 0), {1, -1}, {-0.25f, -1.5f}},
+        {QRectF(0, 0, 0.5, 0), {2, -1}, {0, -1}},
+        {QRectF(0, 0, -0.0, 0.25), {1, -4}, {0, -0.25f}},
+        {QRectF(0, 0, 1e-40, 1e-40), {1, -1}, {0, -1}},
+    };
+    FakeSprite sprite("a");
+    ZTGLObject& object = make(sprite, facesDict(1));
+    object.SetTexPathFaceIndexTexIndex("a.png", 0, 0);
+    for (const Case& c : cases) {
+        object.SetMapRectToTextureOfFace(c.map, 0, 0);
+        const TextureSlot& slot = *object.slot(0, 0);
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_FLOAT_EQ(slot.textureScale[i], c.scale[i]) << c.map.width() << " " << c.map.height();
+            EXPECT_FLOAT_EQ(slot.textureOffset[i], c.offset[i]) << c.map.width() << " " << c.map.height();
+        }
+        EXPECT_EQ(object.GetRectFromTexIndexOfFace(0, 0), c.map);
+    }
+}
+
 TEST_F(SceneObjectTest, TextureParameterTagsSetAndGet)
 {
     FakeSprite sprite("a");

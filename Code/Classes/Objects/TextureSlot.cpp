@@ -6,6 +6,8 @@
 
 #include <GL/gl.h>
 
+#include <cmath>
+
 int gMaxTextureUnits = 8;
 
 TextureSlot::TextureSlot() : wrap(GL_CLAMP_TO_EDGE), environment(GL_DECAL) {}
@@ -61,6 +63,18 @@ int TextureSlot::textureKind() const
     return texture ? texture->texKind() : 0;
 }
 
+namespace {
+
+// A map of no extent would scale the texture without bound: it is drawn with an extent of 1, as the empty
+// maps of old documents were always given. Only the drawing takes it; the stored map stays as it was.
+float drawnExtent(double extent, float numerator)
+{
+    const float drawn = static_cast<float>(extent);
+    return std::isfinite(numerator / drawn) ? drawn : 1.0f;
+}
+
+} // namespace
+
 void TextureSlot::computeTextureCoordinates()
 {
     if (!texture)
@@ -72,9 +86,12 @@ void TextureSlot::computeTextureCoordinates()
         wrap = GL_CLAMP_TO_BORDER;
     const float x = static_cast<float>(mapRect.x());
     const float y = static_cast<float>(mapRect.y());
-    const float width = static_cast<float>(mapRect.width());
-    const float height = static_cast<float>(mapRect.height());
-    if (texture->texTarget() == GL_TEXTURE_RECTANGLE) {
+    const bool rectangle = texture->texTarget() == GL_TEXTURE_RECTANGLE;
+    const float width =
+        drawnExtent(mapRect.width(), rectangle ? float(texture->texWidth()) : texture->texRatioWidth());
+    const float height =
+        drawnExtent(mapRect.height(), rectangle ? float(texture->texHeight()) : texture->texRatioHeight());
+    if (rectangle) {
         textureScale[0] = static_cast<float>(texture->texWidth()) / width;
         textureScale[1] = -static_cast<float>(texture->texHeight()) / height;
         textureOffset[0] = -x;
