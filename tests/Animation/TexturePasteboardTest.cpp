@@ -1,5 +1,6 @@
 #include "Animation/TexturePasteboard.h"
 #include "Platform/PropertyList/Archive.h"
+#include "SceneObjectFakes.h"
 
 #include <gtest/gtest.h>
 
@@ -61,6 +62,57 @@ TEST(TexturePasteboardTest, RefusesWhatNoWellWrites)
     EXPECT_FALSE(TexturePasteboard::decode(QByteArray("not a property list")));
     EXPECT_FALSE(TexturePasteboard::decode(Archive::archive(Value(ValueArray{Value(1)}))));
     EXPECT_FALSE(TexturePasteboard::decode(QByteArray(TexturePasteboard::kMaxBytes + 1, 'x')));
+}
+
+// Documents whose folders are /docs/<name>: a bare name is a file of the open one's folder.
+class FolderServices : public FakeServices
+{
+public:
+    QString GetAbsolutePathName(const QString& path) const override
+    {
+        return path.isEmpty() || path.startsWith('/') ? path : folder + "/" + path;
+    }
+    QString folder = "/docs/A";
+};
+
+// A slot copied in one document names its files there; pasted into another, a bare name would name a file
+// of that folder (or none), so the slot travels with absolute paths and comes in as a dropped file does.
+TEST(TexturePasteboardTest, ASlotNamesItsFilesAsTheDocumentPastedIntoStoresThem)
+{
+    FakeMediaCache cache;
+    FolderServices services;
+    FakeSprite sprite("a");
+    sprite.object = std::make_unique<ZTGLObject>();
+    ASSERT_TRUE(sprite.object->initWithSpriteCastDict(
+        &sprite, Dict{{"mTotSurfaces", 1}, {"faceNames", Value(ValueArray{Value("face 0")})}}));
+    sprite.object->SetTexPathFaceIndexTexIndex("wood.png", 0, 0);
+    const std::optional<TexturePasteboard::Slot> copied =
+        TexturePasteboard::decode(TexturePasteboard::encode(*sprite.object, 0, 0));
+    ASSERT_TRUE(copied);
+    EXPECT_EQ(copied->textureDict.getString("mapPath"), "/docs/A/wood.png");
+
+    std::vector<QString> broughtIn;
+    const auto bringIn = [&broughtIn](const QString& file) {
+        broughtIn.push_back(file);
+        return file.endsWith("missing.png") ? QString() : QString("wood_1.png");
+    };
+    Dict sameDocument = copied->textureDict;
+    EXPECT_EQ(TexturePasteboard::NameMediaInDocument(sameDocument, bringIn), QString());
+    EXPECT_EQ(sameDocument.getString("mapPath"), "wood.png");
+    EXPECT_TRUE(broughtIn.empty());
+
+    services.folder = "/docs/B";
+    Dict otherDocument = copied->textureDict;
+    EXPECT_EQ(TexturePasteboard::NameMediaInDocument(otherDocument, bringIn), QString());
+    EXPECT_EQ(otherDocument.getString("mapPath"), "wood_1.png");
+    EXPECT_EQ(broughtIn, std::vector<QString>{"/docs/A/wood.png"});
+
+    Dict refused{{"mapPath", "/elsewhere/missing.png"}};
+    EXPECT_EQ(TexturePasteboard::NameMediaInDocument(refused, bringIn), "/elsewhere/missing.png");
+    // A bare name, as slots were copied before, names a file of the folder pasted into.
+    Dict bare{{"mapPath", "wood.png"}, {"movieHRPath", ""}};
+    EXPECT_EQ(TexturePasteboard::NameMediaInDocument(bare, bringIn), QString());
+    EXPECT_EQ(bare.getString("mapPath"), "wood.png");
 }
 
 } // namespace

@@ -1,8 +1,12 @@
 #include "Animation/TexturePasteboard.h"
 
+#include "Objects/ObjectServices.h"
 #include "Objects/TextureSlot.h"
 #include "Objects/ZTGLObject.h"
 #include "Platform/PropertyList/Archive.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 #include <cmath>
 
@@ -12,6 +16,7 @@ constexpr const char* kFaceKey = "mFaceIndex";
 constexpr const char* kUnitKey = "mTexIndex";
 
 constexpr const char* kStringKeys[] = {"mapPath", "mapRect", "movieHRPath"};
+constexpr const char* kPathKeys[] = {"mapPath", "movieHRPath"};
 constexpr const char* kNumberKeys[] = {
     "mapOn",        "mapFillMode",     "mapAngle",     "mapProjMode", "mapSourceChannels",
     "mapBlendMode", "mapBlendOpacity", "movieStartAt", "movieLoop",   "movieRestart"};
@@ -30,6 +35,10 @@ QByteArray TexturePasteboard::encode(const ZTGLObject& object, int face, int uni
     if (!slot.isDict())
         return QByteArray();
     Dict dict = slot.dict();
+    for (const char* key : kPathKeys) {
+        if (const QString path = dict.getString(key); !path.isEmpty())
+            dict.set(key, ObjectServices::current().GetAbsolutePathName(path));
+    }
     dict.set(kFaceKey, face);
     dict.set(kUnitKey, unit);
     return Archive::archive(Value(std::move(dict)));
@@ -70,4 +79,24 @@ std::optional<TexturePasteboard::Slot> TexturePasteboard::decode(const QByteArra
         }
     }
     return slot;
+}
+
+QString TexturePasteboard::NameMediaInDocument(Dict& textureDict,
+                                               const std::function<QString(const QString&)>& bringIn)
+{
+    for (const char* key : kPathKeys) {
+        const QString path = textureDict.getString(key);
+        if (!path.startsWith(QLatin1Char('/')))
+            continue;
+        const QString name = QFileInfo(path).fileName();
+        if (ObjectServices::current().GetAbsolutePathName(name) == QDir::cleanPath(path)) {
+            textureDict.set(key, name);
+            continue;
+        }
+        const QString stored = bringIn(path);
+        if (stored.isEmpty())
+            return path;
+        textureDict.set(key, stored);
+    }
+    return QString();
 }

@@ -107,9 +107,10 @@ bool OVSurfaceTextureImageView::receive(const QMimeData* data, TextureWellHost::
     if (!data)
         return false;
     if (data->hasFormat(TexturePasteboard::kType)) {
-        const std::optional<TexturePasteboard::Slot> slot =
+        std::optional<TexturePasteboard::Slot> slot =
             TexturePasteboard::decode(data->data(TexturePasteboard::kType));
-        if (!slot)
+        const auto bringIn = [this](const QString& file) { return storedPathOfSlotFile(file); };
+        if (!slot || !TexturePasteboard::NameMediaInDocument(slot->textureDict, bringIn).isEmpty())
             return false;
         mHost.applyTextureSlot(*this, slot->textureDict, arrival);
         return true;
@@ -135,6 +136,20 @@ bool OVSurfaceTextureImageView::receiveFile(const QString& file, TextureWellHost
         return false;
     }
     return receiveWrittenFile(file, isSurfaceMovieFile(file), arrival);
+}
+
+// A slot's file from another document's folder comes in as a dropped file does: a media file only, copied
+// into this document's folder.
+QString OVSurfaceTextureImageView::storedPathOfSlotFile(const QString& file) const
+{
+    const QFileInfo info(file);
+    if (!info.isFile() || !isMediaFile(file)) {
+        const QString reason = info.exists() ? tr("%1 is not an image or a movie file.").arg(file)
+                                             : tr("%1 cannot be found.").arg(file);
+        AlertService::instance().runAlert(tr("Cannot put this file on the face:"), reason, {tr("OK")});
+        return QString();
+    }
+    return StageDropServices::current().GetFinalPathName(file);
 }
 
 bool OVSurfaceTextureImageView::receivePicture(const QByteArray& picture, TextureWellHost::Arrival arrival)

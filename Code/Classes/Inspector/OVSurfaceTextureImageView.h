@@ -52,6 +52,7 @@ private:
     bool isOwnSlot(const QMimeData* data) const;
     bool receive(const QMimeData* data, TextureWellHost::Arrival arrival);
     bool receiveFile(const QString& file, TextureWellHost::Arrival arrival);
+    QString storedPathOfSlotFile(const QString& file) const;
     bool receivePicture(const QByteArray& picture, TextureWellHost::Arrival arrival);
     bool receiveMovie(const QByteArray& movie, TextureWellHost::Arrival arrival);
     bool receiveWrittenFile(const QString& path, bool movie, TextureWellHost::Arrival arrival);
