@@ -321,4 +321,32 @@ TEST_F(SpritePasteTest, ASpriteFileIsReadOnlyWhenItIsARegularFileOfBoundedSize)
     }
 }
 
+// A loose sprite file brings in the media beside it, as a package brings in its own: a path it names
+// elsewhere, written by anyone, would copy any picture of this machine into the document.
+TEST_F(SpritePasteTest, ALooseSpriteFileBringsInOnlyTheMediaBesideIt)
+{
+    const QString beside = top.filePath("Shared");
+    const QString elsewhere = top.filePath("Private");
+    ASSERT_TRUE(QDir().mkpath(beside + "/pictures") && QDir().mkpath(elsewhere));
+    TestFiles::write(beside + "/near.png", "near");
+    TestFiles::write(beside + "/pictures/deeper.png", "deeper");
+    TestFiles::write(elsewhere + "/secret.png", "the user's own picture");
+    const QStringList used{beside + "/near.png", beside + "/pictures/deeper.png", elsewhere + "/secret.png",
+                           beside + "/../Private/secret.png"};
+    const QString file = beside + "/Loose.ovxobj";
+    const Dict item = itemNaming("L", {"near.png", "deeper.png", "secret.png"});
+    const Dict archive{{"itemDict", item}, {"spriteVersion", 160000}, {"usedCastFiles", used}};
+    TestFiles::write(file, archiveOf(archive));
+
+    const SpritePaste::Result result = SpritePaste::PasteSpriteFile(*tree, file, documentFolder());
+    ASSERT_EQ(result.nodes.size(), 1u) << result.refusal.toStdString();
+    EXPECT_EQ(QDir(documentFolder()).entryList(QDir::Files), (QStringList{"deeper.png", "near.png"}));
+    ASSERT_EQ(result.problems.size(), 2) << result.problems.join('\n').toStdString();
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_TRUE(result.problems[i].contains(used[i + 2])) << result.problems[i].toStdString();
+        EXPECT_TRUE(result.problems[i].contains("outside the folder of the sprite file"))
+            << result.problems[i].toStdString();
+    }
+}
+
 } // namespace

@@ -192,7 +192,7 @@ TEST_F(SpriteArchiveTest, APackagesSpriteFileBringsInNoMediaFromOutsideThePackag
     for (const QString& problem : result.problems)
         EXPECT_TRUE(problem.contains("outside the package")) << problem.toStdString();
 
-    // A loose sprite file names the media of the document it was saved from, wherever that lies.
+    // A loose sprite file brings in the media that lie beside it.
     result = SpritePaste::PasteSpriteFile(other, dir.filePath("Loose.ovxobj"), document);
     ASSERT_EQ(result.nodes.size(), 1u) << result.refusal.toStdString();
     EXPECT_EQ(TestFiles::contents(document + "/outside.png"), "the user's own picture");

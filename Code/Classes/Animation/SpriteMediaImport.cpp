@@ -116,9 +116,10 @@ void SpriteMediaImport::WriteCarriedFiles(const std::vector<SpriteArchiveContent
     }
 }
 
-void SpriteMediaImport::LimitCopiesTo(QString folder)
+void SpriteMediaImport::LimitCopiesTo(QString folder, bool package)
 {
     mCopiesFrom = std::move(folder);
+    mCopiesFromPackage = package;
 }
 
 void SpriteMediaImport::CopyUsedCastFiles(const QStringList& paths)
@@ -129,8 +130,11 @@ void SpriteMediaImport::CopyUsedCastFiles(const QStringList& paths)
         if (mByPath.count(path) || !SpriteArchiveReader::isPlainFileName(name) || !isMediaFile(path))
             continue;
         if (!mCopiesFrom.isEmpty() && !FileOperations::isSameOrInside(path, mCopiesFrom)) {
-            mProblems.push_back(
-                spriteMediaImportText("%1 was left out: it lies outside the package.").arg(quoted(path)));
+            const QString outside = mCopiesFromPackage
+                                        ? spriteMediaImportText("%1 was left out: it lies outside the package.")
+                                        : spriteMediaImportText("%1 was left out: it lies outside the folder "
+                                                                "of the sprite file.");
+            mProblems.push_back(outside.arg(quoted(path)));
             continue;
         }
         if (FileOperations::canonicalPath(QFileInfo(path).path()) == canonicalFolder) {

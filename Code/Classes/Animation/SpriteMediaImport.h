@@ -19,8 +19,9 @@ public:
     explicit SpriteMediaImport(QString documentFolder);
 
     // Only files inside `folder` (by their real paths, so neither "..", another absolute path nor a link
-    // leads out) are copied from then on: a package's sprite file names no media elsewhere.
-    void LimitCopiesTo(QString folder);
+    // leads out) are copied from then on: a sprite file names no media outside its own folder, a package
+    // (`package`) or the folder a loose file lies in.
+    void LimitCopiesTo(QString folder, bool package);
     void WriteCarriedFiles(const std::vector<SpriteArchiveContents::CarriedFile>& files);
     // Only existing regular files of a media kind are copied; a file that lies in the folder already
     // stays where it is.
@@ -43,6 +44,7 @@ private:
 
     QString mFolder;
     QString mCopiesFrom;
+    bool mCopiesFromPackage = false;
     // Stored paths and file names of the archive, and what the files are called in the folder.
     std::map<QString, QString> mByPath;
     std::map<QString, QString> mByName;

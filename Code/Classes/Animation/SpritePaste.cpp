@@ -59,11 +59,11 @@ void startAtCurrentFrame(const std::vector<ZTTreeNode*>& nodes)
 SpritePaste::Result SpritePaste::PasteSprite(ZTSprites& tree, const QByteArray& archive,
                                              const QString& documentFolder)
 {
-    return paste(tree, archive, documentFolder, QString());
+    return paste(tree, archive, documentFolder, QString(), false);
 }
 
 SpritePaste::Result SpritePaste::paste(ZTSprites& tree, const QByteArray& archive, const QString& documentFolder,
-                                       const QString& mediaSource)
+                                       const QString& mediaSource, bool fromPackage)
 {
     Result result;
     if (!tree.rootNode()) {
@@ -76,7 +76,7 @@ SpritePaste::Result SpritePaste::paste(ZTSprites& tree, const QByteArray& archiv
 
     SpriteMediaImport media(documentFolder);
     if (!mediaSource.isEmpty())
-        media.LimitCopiesTo(mediaSource);
+        media.LimitCopiesTo(mediaSource, fromPackage);
     if (!documentFolder.isEmpty()) {
         if (!contents->carriedFiles.empty())
             media.WriteCarriedFiles(contents->carriedFiles);
@@ -150,9 +150,9 @@ SpritePaste::Result SpritePaste::PasteSpriteFile(ZTSprites& tree, const QString&
         result.refusal = spritePasteText("It cannot be read: %1.").arg(file->errorString());
         return result;
     }
-    // A package travels whole, so media of its own lie inside it; a path its sprite file names elsewhere
-    // would bring a file of this machine into the document.
-    const QFileInfo package(QFileInfo(path).path());
-    const bool inPackage = package.suffix().toLower() == QStringLiteral("ovxslo");
-    return paste(tree, data, documentFolder, inPackage ? package.absoluteFilePath() : QString());
+    // A package travels whole, so media of its own lie inside it, and a loose file's lie beside it: a path
+    // a sprite file names elsewhere would bring any file of this machine into the document.
+    const QFileInfo folder(QFileInfo(path).absolutePath());
+    const bool inPackage = folder.suffix().toLower() == QStringLiteral("ovxslo");
+    return paste(tree, data, documentFolder, folder.absoluteFilePath(), inPackage);
 }

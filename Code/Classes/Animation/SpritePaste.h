@@ -30,12 +30,14 @@ public:
 
     // An empty folder brings no media in (the items keep naming the files as they were).
     static Result PasteSprite(ZTSprites& tree, const QByteArray& archive, const QString& documentFolder);
-    // A sprite file: a regular file no larger than any archive the program reads. The sprite file of a
-    // library package brings in only media that lie inside its package.
+    // A sprite file: a regular file no larger than any archive the program reads. It brings in only media
+    // that lie inside its own folder: its package for a library package's, the folder beside it for a
+    // loose one.
     static Result PasteSpriteFile(ZTSprites& tree, const QString& path, const QString& documentFolder);
 
 private:
-    // `mediaSource`, when not empty, is the only folder media files are copied from.
+    // `mediaSource`, when not empty, is the only folder media files are copied from; `fromPackage` tells
+    // whether it is a library package.
     static Result paste(ZTSprites& tree, const QByteArray& archive, const QString& documentFolder,
-                        const QString& mediaSource);
+                        const QString& mediaSource, bool fromPackage);
 };
