@@ -3,6 +3,7 @@
 #include "Objects/AnimatableParameterTable.h"
 #include "Objects/SceneObjectRegistry.h"
 #include "Platform/Geometry/GeometryStrings.h"
+#include "Platform/System/LogCapture.h"
 #include "Platform/Text/RtfWriter.h"
 #include "TextKinds/TextItemDicts.h"
 #include "TextKinds/TextTileRenderer.h"
@@ -277,6 +278,31 @@ TEST_F(ZTGLTextGLTest, ATextWiderThanTheLargestTextureStillShows)
     const QImage shown = draw(*text, width, 100, 0);
     const QColor clear = shown.pixelColor(0, 0);
     EXPECT_GT(pixelsOtherThan(shown, clear), 100);
+}
+
+// A text of many lines would take its whole picture, and every tile of it, at full resolution: past the
+// bound it is drawn at a lower resolution, the log says so, and the text shows.
+TEST_F(ZTGLTextGLTest, ATextTooLargeForTheBoundIsDrawnAtALowerResolution)
+{
+    QStringList lines;
+    for (int i = 0; i < 300; ++i)
+        lines << QStringLiteral("Line %1 of a long text").arg(i);
+    LogCapture log;
+    const std::unique_ptr<ZTGLText> text =
+        makeText(textCastDict(textOfLines(lines, 40, Qt::AlignHCenter), 3000, 200));
+    ASSERT_TRUE(text);
+    long long pixels = 0;
+    for (const QImage& tile : text->tiles())
+        pixels += static_cast<long long>(tile.width()) * tile.height();
+    EXPECT_LE(pixels, TextTileRenderer::kMaxPixels);
+    ASSERT_GT(text->tileLayout().tileCount, 100);
+    const int side = text->tiles().front().height();
+    EXPECT_LT(side, TextTileLayout::kTileSide);
+    for (const QImage& tile : text->tiles())
+        EXPECT_EQ(tile.height(), side);
+    EXPECT_TRUE(log.contains("drawn at")) << log.lines().join(QLatin1Char(10)).toStdString();
+    const QImage shown = draw(*text, 3000, 200, 0);
+    EXPECT_GT(pixelsOtherThan(shown, shown.pixelColor(0, 0)), 100);
 }
 
 TEST_F(ZTGLTextGLTest, DirectionsKeepOrRenderTheCut)

@@ -74,7 +74,7 @@ bool TextShadows::hasShadow(const QTextDocument& text)
     return false;
 }
 
-void TextShadows::paint(QPainter& painter, const QTextDocument& drawable, const QSize& size)
+void TextShadows::paint(QPainter& painter, const QTextDocument& drawable, const QSize& size, double scale)
 {
     std::unique_ptr<QTextDocument> shadow(drawable.clone());
     QPointF offset;
@@ -112,7 +112,9 @@ void TextShadows::paint(QPainter& painter, const QTextDocument& drawable, const 
         cursor.setPosition(change.position + change.length, QTextCursor::KeepAnchor);
         cursor.setCharFormat(change.format);
     }
-    QImage picture(size, QImage::Format_ARGB32_Premultiplied);
+    const QSize pixels(static_cast<int>(std::ceil(size.width() * scale)),
+                       static_cast<int>(std::ceil(size.height() * scale)));
+    QImage picture(pixels.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
     picture.setDotsPerMeterX(kImageDotsPerMeter);
     picture.setDotsPerMeterY(kImageDotsPerMeter);
     picture.fill(Qt::transparent);
@@ -123,12 +125,18 @@ void TextShadows::paint(QPainter& painter, const QTextDocument& drawable, const 
     shadow->setTextWidth(drawable.textWidth());
     {
         QPainter shadowPainter(&picture);
+        shadowPainter.scale(scale, scale);
         shadowPainter.setRenderHint(QPainter::Antialiasing);
         shadowPainter.setRenderHint(QPainter::TextAntialiasing);
         shadow->drawContents(&shadowPainter, QRectF(QPointF(0, 0), QSizeF(size)));
     }
-    const int radius = static_cast<int>(std::clamp(std::round(blur / 2.0), 0.0, double(kMaxBlur)));
-    painter.drawImage(QPointF(offset.x(), -offset.y()), radius > 0 ? blurred(picture, radius) : picture);
+    const int radius = static_cast<int>(std::clamp(std::round(blur * scale / 2.0), 0.0, double(kMaxBlur)));
+    // The picture is in pixels of the painter's device.
+    painter.save();
+    painter.scale(1.0 / scale, 1.0 / scale);
+    painter.drawImage(QPointF(offset.x() * scale, -offset.y() * scale),
+                      radius > 0 ? blurred(picture, radius) : picture);
+    painter.restore();
 }
 
 QImage TextShadows::blurred(const QImage& picture, int radius)

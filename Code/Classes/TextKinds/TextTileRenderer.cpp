@@ -57,19 +57,34 @@ TextTileRenderer::Tiles TextTileRenderer::CreateMapsFromTextView(const QTextDocu
     tiles.layout = TextTileLayout::forView(direction, static_cast<float>(width), static_cast<float>(height),
                                            sizeX, sizeY);
     const bool cut = tiles.layout.tileCount > 1;
-    QImage picture =
-        transparentPicture(cut && columns ? tiles.layout.tileCount * TextTileLayout::kTileSide : width,
-                           cut && !columns ? tiles.layout.tileCount * TextTileLayout::kTileSide : height);
+    const int pictureWidth = cut && columns ? tiles.layout.tileCount * TextTileLayout::kTileSide : width;
+    const int pictureHeight = cut && !columns ? tiles.layout.tileCount * TextTileLayout::kTileSide : height;
+    const int side = tileSideFor(pictureWidth, pictureHeight);
+    tiles.scale = static_cast<float>(side) / TextTileLayout::kTileSide;
+    const auto scaled = [&tiles](int length) {
+        return static_cast<int>(std::ceil(length * double(tiles.scale)));
+    };
+    QImage picture = transparentPicture(scaled(pictureWidth), scaled(pictureHeight));
     {
         QPainter painter(&picture);
+        painter.scale(tiles.scale, tiles.scale);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setRenderHint(QPainter::TextAntialiasing);
         if (TextShadows::hasShadow(*drawable))
-            TextShadows::paint(painter, *drawable, QSize(width, height));
+            TextShadows::paint(painter, *drawable, QSize(width, height), tiles.scale);
         drawable->drawContents(&painter, QRectF(0, 0, width, height));
     }
-    tiles.images = TextTileRenderer::cut(picture, tiles.layout);
+    tiles.images = TextTileRenderer::cut(picture, tiles.layout, side);
     return tiles;
+}
+
+int TextTileRenderer::tileSideFor(long long width, long long height)
+{
+    const long long pixels = width * height;
+    if (pixels <= kMaxPixels)
+        return TextTileLayout::kTileSide;
+    const double scale = std::sqrt(static_cast<double>(kMaxPixels) / static_cast<double>(pixels));
+    return std::max(1, static_cast<int>(std::floor(scale * TextTileLayout::kTileSide)));
 }
 
 TextTileRenderer::Tiles TextTileRenderer::DivideImage(const QImage& picture, int direction, float sizeX,
@@ -92,18 +107,17 @@ TextTileRenderer::Tiles TextTileRenderer::DivideImage(const QImage& picture, int
         painter.end();
         padded = full;
     }
-    tiles.images = cut(padded, tiles.layout);
+    tiles.images = cut(padded, tiles.layout, TextTileLayout::kTileSide);
     return tiles;
 }
 
-std::vector<QImage> TextTileRenderer::cut(const QImage& picture, const TextTileLayout& layout)
+std::vector<QImage> TextTileRenderer::cut(const QImage& picture, const TextTileLayout& layout, int side)
 {
     std::vector<QImage> images;
     if (layout.tileCount <= 1) {
         images.push_back(picture);
         return images;
     }
-    const int side = TextTileLayout::kTileSide;
     for (int tile = 0; tile < layout.tileCount; ++tile) {
         if (layout.columns)
             images.push_back(picture.copy(tile * side, 0, side, picture.height()));

@@ -212,7 +212,8 @@ Dict ZTGLText::GetCastDict() const
         dict.set("textData", RtfWriter().write(*mTextMutableString));
     for (const auto& [key, value] : mKeptOlderText)
         dict.set(key, value);
-    if (saveTilesQuery() && saveTilesQuery()() && !mTiles.empty()) {
+    // Saved tiles are read back at full resolution: those of a text drawn lower are made again instead.
+    if (saveTilesQuery() && saveTilesQuery()() && !mTiles.empty() && mTilesResolution == 1.0f) {
         ValueArray images;
         for (const QImage& tile : mTiles)
             images.emplace_back(tiffOf(tile));
@@ -359,6 +360,13 @@ void ZTGLText::takeTiles(TextTileRenderer::Tiles tiles)
 {
     mLayout = tiles.layout;
     mTiles = std::move(tiles.images);
+    mTilesResolution = tiles.scale;
+    if (tiles.scale < 1.0f)
+        Log::write(QStringLiteral("The text of sprite %1 takes more than %2 pixels at full resolution: it is "
+                                  "drawn at %3 of it")
+                       .arg(mSprite ? mSprite->spriteName() : QString())
+                       .arg(TextTileRenderer::kMaxPixels)
+                       .arg(double(tiles.scale)));
     mTexIndexes.assign(static_cast<size_t>(std::max(mLayout.bufferCount, 0)), -1);
     mTexturePending = !mTiles.empty();
     mCanDraw = !mTiles.empty();

@@ -111,10 +111,13 @@ private:
     float mScrollingOffset = 0.0f;
     TextTileLayout mLayout;
     std::vector<QImage> mTiles;
+    // Tile pixels per pixel of the layout: below 1 for a text too large to draw at full resolution.
+    float mTilesResolution = 1.0f;
     // GL textures are made at the first draw, when a context is current.
     std::unique_ptr<ZTGLTexImage> mTexBindObj;
     bool mTexturePending = false;
-    // Texture pixels per tile pixel: below 1 when the tiles are longer than the GL's largest texture.
+    // Texture pixels per pixel of the layout: below 1 for tiles drawn at a lower resolution or longer than the
+    // GL's largest texture.
     float mTileScale = 1.0f;
     std::vector<int> mTexIndexes;
 };

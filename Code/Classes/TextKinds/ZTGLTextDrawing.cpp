@@ -28,14 +28,15 @@ int largestRectangleSide()
 // without a word: such tiles are uploaded at a lower resolution, and the log says so.
 std::vector<QImage> ZTGLText::fittedTiles()
 {
-    mTileScale = 1.0f;
+    mTileScale = mTilesResolution;
     int longest = 0;
     for (const QImage& tile : mTiles)
         longest = std::max({longest, tile.width(), tile.height()});
     const int largest = largestRectangleSide();
     if (longest <= largest)
         return mTiles;
-    mTileScale = static_cast<float>(largest) / static_cast<float>(longest);
+    const float fit = static_cast<float>(largest) / static_cast<float>(longest);
+    mTileScale *= fit;
     Log::write(
         QStringLiteral("The text of sprite %1 is %2 pixels long, more than the %3 of the largest texture: "
                        "it is shown at a lower resolution")
@@ -45,8 +46,8 @@ std::vector<QImage> ZTGLText::fittedTiles()
     std::vector<QImage> fitted;
     fitted.reserve(mTiles.size());
     for (const QImage& tile : mTiles) {
-        const QSize size(std::clamp(static_cast<int>(std::floor(tile.width() * mTileScale)), 1, largest),
-                         std::clamp(static_cast<int>(std::floor(tile.height() * mTileScale)), 1, largest));
+        const QSize size(std::clamp(static_cast<int>(std::floor(tile.width() * fit)), 1, largest),
+                         std::clamp(static_cast<int>(std::floor(tile.height() * fit)), 1, largest));
         fitted.push_back(tile.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     }
     return fitted;
