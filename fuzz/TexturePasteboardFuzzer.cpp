@@ -9,6 +9,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::optional<TexturePasteboard::Slot> slot =
         TexturePasteboard::decode(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
     if (slot)
-        TexturePasteboard::NameMediaInDocument(slot->textureDict, [](const QString& file) { return file; });
+        TexturePasteboard::NameMediaInDocument(*slot, [](const QString& file) { return file; });
     return 0;
 }

@@ -76,7 +76,7 @@ public:
 };
 
 // A slot copied in one document names its files there; pasted into another, a bare name would name a file
-// of that folder (or none), so the slot travels with absolute paths and comes in as a dropped file does.
+// of that folder (or none), so the slot says which files it meant and they come in as a dropped file does.
 TEST(TexturePasteboardTest, ASlotNamesItsFilesAsTheDocumentPastedIntoStoresThem)
 {
     FakeMediaCache cache;
@@ -89,30 +89,36 @@ TEST(TexturePasteboardTest, ASlotNamesItsFilesAsTheDocumentPastedIntoStoresThem)
     const std::optional<TexturePasteboard::Slot> copied =
         TexturePasteboard::decode(TexturePasteboard::encode(*sprite.object, 0, 0));
     ASSERT_TRUE(copied);
-    EXPECT_EQ(copied->textureDict.getString("mapPath"), "/docs/A/wood.png");
+    EXPECT_EQ(copied->textureDict.getString("mapPath"), "wood.png");
+    EXPECT_EQ(copied->files.getString("mapPath"), "/docs/A/wood.png");
 
     std::vector<QString> broughtIn;
     const auto bringIn = [&broughtIn](const QString& file) {
         broughtIn.push_back(file);
         return file.endsWith("missing.png") ? QString() : QString("wood_1.png");
     };
-    Dict sameDocument = copied->textureDict;
+    TexturePasteboard::Slot sameDocument = *copied;
     EXPECT_EQ(TexturePasteboard::NameMediaInDocument(sameDocument, bringIn), QString());
-    EXPECT_EQ(sameDocument.getString("mapPath"), "wood.png");
+    EXPECT_EQ(sameDocument.textureDict, copied->textureDict);
     EXPECT_TRUE(broughtIn.empty());
 
     services.folder = "/docs/B";
-    Dict otherDocument = copied->textureDict;
+    TexturePasteboard::Slot otherDocument = *copied;
     EXPECT_EQ(TexturePasteboard::NameMediaInDocument(otherDocument, bringIn), QString());
-    EXPECT_EQ(otherDocument.getString("mapPath"), "wood_1.png");
+    EXPECT_EQ(otherDocument.textureDict.getString("mapPath"), "wood_1.png");
     EXPECT_EQ(broughtIn, std::vector<QString>{"/docs/A/wood.png"});
 
-    Dict refused{{"mapPath", "/elsewhere/missing.png"}};
+    TexturePasteboard::Slot refused;
+    refused.textureDict.set("mapPath", "missing.png");
+    refused.files.set("mapPath", "/elsewhere/missing.png");
     EXPECT_EQ(TexturePasteboard::NameMediaInDocument(refused, bringIn), "/elsewhere/missing.png");
-    // A bare name, as slots were copied before, names a file of the folder pasted into.
-    Dict bare{{"mapPath", "wood.png"}, {"movieHRPath", ""}};
-    EXPECT_EQ(TexturePasteboard::NameMediaInDocument(bare, bringIn), QString());
-    EXPECT_EQ(bare.getString("mapPath"), "wood.png");
+    // A slot that does not say which files it meant, as slots were copied before, keeps its names.
+    TexturePasteboard::Slot older;
+    older.textureDict.set("mapPath", "wood.png");
+    EXPECT_EQ(TexturePasteboard::NameMediaInDocument(older, bringIn), QString());
+    EXPECT_EQ(older.textureDict.getString("mapPath"), "wood.png");
+    EXPECT_FALSE(TexturePasteboard::decode(Archive::archive(Value(Dict{
+        {"mapPath", "a.png"}, {"mediaFiles", Dict{{"mapPath", 7}}}, {"mFaceIndex", 0}, {"mTexIndex", 0}}))));
 }
 
 } // namespace

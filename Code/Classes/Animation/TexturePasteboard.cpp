@@ -5,9 +5,6 @@
 #include "Objects/ZTGLObject.h"
 #include "Platform/PropertyList/Archive.h"
 
-#include <QDir>
-#include <QFileInfo>
-
 #include <cmath>
 
 namespace {
@@ -17,6 +14,7 @@ constexpr const char* kUnitKey = "mTexIndex";
 
 constexpr const char* kStringKeys[] = {"mapPath", "mapRect", "movieHRPath"};
 constexpr const char* kPathKeys[] = {"mapPath", "movieHRPath"};
+constexpr const char* kFilesKey = "mediaFiles";
 constexpr const char* kNumberKeys[] = {
     "mapOn",        "mapFillMode",     "mapAngle",     "mapProjMode", "mapSourceChannels",
     "mapBlendMode", "mapBlendOpacity", "movieStartAt", "movieLoop",   "movieRestart"};
@@ -35,10 +33,15 @@ QByteArray TexturePasteboard::encode(const ZTGLObject& object, int face, int uni
     if (!slot.isDict())
         return QByteArray();
     Dict dict = slot.dict();
+    Dict files;
     for (const char* key : kPathKeys) {
-        if (const QString path = dict.getString(key); !path.isEmpty())
-            dict.set(key, ObjectServices::current().GetAbsolutePathName(path));
+        const QString path = dict.getString(key);
+        const QString file = path.isEmpty() ? QString() : ObjectServices::current().GetAbsolutePathName(path);
+        if (!file.isEmpty())
+            files.set(key, file);
     }
+    if (!files.empty())
+        dict.set(kFilesKey, std::move(files));
     dict.set(kFaceKey, face);
     dict.set(kUnitKey, unit);
     return Archive::archive(Value(std::move(dict)));
@@ -71,6 +74,18 @@ std::optional<TexturePasteboard::Slot> TexturePasteboard::decode(const QByteArra
             return std::nullopt;
         slot.textureDict.set(key, *entry);
     }
+    if (const Value* files = dict.find(kFilesKey)) {
+        if (!files->isDict())
+            return std::nullopt;
+        for (const char* key : kPathKeys) {
+            const Value* file = files->dict().find(key);
+            if (!file)
+                continue;
+            if (!file->isString() || file->toString().size() > kMaxPathLength)
+                return std::nullopt;
+            slot.files.set(key, *file);
+        }
+    }
     for (const char* key : kNumberKeys) {
         if (const Value* entry = dict.find(key)) {
             if (!isNumber(*entry))
@@ -81,22 +96,18 @@ std::optional<TexturePasteboard::Slot> TexturePasteboard::decode(const QByteArra
     return slot;
 }
 
-QString TexturePasteboard::NameMediaInDocument(Dict& textureDict,
+QString TexturePasteboard::NameMediaInDocument(Slot& slot,
                                                const std::function<QString(const QString&)>& bringIn)
 {
     for (const char* key : kPathKeys) {
-        const QString path = textureDict.getString(key);
-        if (!path.startsWith(QLatin1Char('/')))
+        const QString path = slot.textureDict.getString(key);
+        const QString file = slot.files.getString(key);
+        if (path.isEmpty() || file.isEmpty() || ObjectServices::current().GetAbsolutePathName(path) == file)
             continue;
-        const QString name = QFileInfo(path).fileName();
-        if (ObjectServices::current().GetAbsolutePathName(name) == QDir::cleanPath(path)) {
-            textureDict.set(key, name);
-            continue;
-        }
-        const QString stored = bringIn(path);
+        const QString stored = bringIn(file);
         if (stored.isEmpty())
-            return path;
-        textureDict.set(key, stored);
+            return file;
+        slot.textureDict.set(key, stored);
     }
     return QString();
 }

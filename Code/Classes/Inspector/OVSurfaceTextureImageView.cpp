@@ -110,7 +110,7 @@ bool OVSurfaceTextureImageView::receive(const QMimeData* data, TextureWellHost::
         std::optional<TexturePasteboard::Slot> slot =
             TexturePasteboard::decode(data->data(TexturePasteboard::kType));
         const auto bringIn = [this](const QString& file) { return storedPathOfSlotFile(file); };
-        if (!slot || !TexturePasteboard::NameMediaInDocument(slot->textureDict, bringIn).isEmpty())
+        if (!slot || !TexturePasteboard::NameMediaInDocument(*slot, bringIn).isEmpty())
             return false;
         mHost.applyTextureSlot(*this, slot->textureDict, arrival);
         return true;
