@@ -302,8 +302,9 @@ TEST_F(SpriteCommandsTest, DroppedRowsMoveWithTheirFolderAndUndoAsAHierarchicalC
     EXPECT_EQ(outline(), "A G[G1 G2] F[Inner]");
 }
 
-// The row a drag moved is the one selected once the move is undone, not the row that took its place.
-TEST_F(SpriteCommandsTest, AnUndoneMoveLeavesTheMovedRowSelected)
+// The row a drag moved is the one selected once the move is undone or redone, not the row that took its
+// place.
+TEST_F(SpriteCommandsTest, AnUndoneOrRedoneMoveLeavesTheMovedRowSelected)
 {
     load({folder("F", {leaf("Inner")}), leaf("A"), leaf("B")});
     select({{1}});
@@ -316,7 +317,8 @@ TEST_F(SpriteCommandsTest, AnUndoneMoveLeavesTheMovedRowSelected)
     ASSERT_EQ(outline(), "F[Inner] A B");
     EXPECT_EQ(gSpritesSelectedSprite, sprite({1}));
     undoManager.redo();
-    EXPECT_EQ(outline(), "F[A Inner] B");
+    ASSERT_EQ(outline(), "F[A Inner] B");
+    EXPECT_EQ(gSpritesSelectedSprite, sprite({0, 0}));
 }
 
 TEST_F(SpriteCommandsTest, InvertingMirrorsEveryCurveUnderTheItemsTitle)
