@@ -226,4 +226,43 @@ TEST_F(FramesEditTest, TheSelectedSpriteIsSelectedAgain)
     EXPECT_EQ(gSpritesSelectedSprite, sprite({1}));
 }
 
+// Frames put into or taken from a sprite inside a folder, the folder not chosen, leave the sprite within its
+// folder: the folder grows to hold where the sprite now ends, and a sprite drawn back stops at the folder's
+// start. One undo step gives both back.
+TEST_F(FramesEditTest, ASpriteEditedAloneStaysWithinItsFolder)
+{
+    struct Case
+    {
+        int childStart, childDuration, frame, count;
+        QString after;
+    };
+    const Case cases[] = {
+        {40, 60, 50, 30, "20+110 40+90"}, // lengthened past the folder's end
+        {60, 40, 30, 30, "20+110 90+40"}, // moved past it
+        {40, 20, 50, 10, "20+80 40+30"},  // still inside
+        {30, 40, 10, -20, "20+80 20+40"}, // drawn back to the folder's start, not before it
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.after.toStdString());
+        load({SpriteFixtures::groupItem("F", SpriteFixtures::groupSpriteDict(20, 80),
+                                        {leaf("C", c.childStart, c.childDuration)}, true)});
+        const QByteArray before = xml();
+        FramesEditRequest request;
+        request.spritesIndexes = {HierarchicalIndex({0, 0})};
+        request.atFrame = c.frame;
+        FramesEdit edit(*tree, clock, &undoManager);
+        if (c.count > 0)
+            edit.InsertFrames(c.count, request);
+        else
+            edit.DeleteFrames(-c.count, request);
+        endEvent();
+        const auto timing = [](const ZTSprite* s) {
+            return QString("%1+%2").arg(s->startFrame()).arg(s->durationFrames());
+        };
+        EXPECT_EQ(timing(sprite({0})) + " " + timing(sprite({0, 0})), c.after);
+        ASSERT_TRUE(undoManager.undo());
+        EXPECT_EQ(xml(), before);
+    }
+}
+
 } // namespace

@@ -5,6 +5,7 @@
 #include "Animation/PlaybackClockGlobals.h"
 #include "Animation/ZTSprite.h"
 #include "Animation/ZTSprites.h"
+#include "Animation/ZTTreeNode.h"
 #include "Objects/AnimationGlobals.h"
 #include "Platform/Undo/UndoManager.h"
 
@@ -12,6 +13,28 @@
 
 #include <algorithm>
 #include <limits>
+
+namespace {
+
+int endFrame(const ZTSprite& sprite)
+{
+    return sprite.startFrame() + sprite.durationFrames();
+}
+
+// The sprite of the folder holding `sprite`; null at the top of the tree.
+ZTSprite* folderOf(const ZTSprite& sprite)
+{
+    const ZTTreeNode* node = sprite.mItem();
+    return node && node->parent() ? node->parent()->sprite() : nullptr;
+}
+
+bool withinFolder(const ZTSprite& sprite)
+{
+    const ZTSprite* folder = folderOf(sprite);
+    return folder && sprite.startFrame() >= folder->startFrame() && endFrame(sprite) <= endFrame(*folder);
+}
+
+} // namespace
 
 FramesEdit::FramesEdit(ZTSprites& sprites, PlaybackClock& clock, UndoManager* undoManager)
     : mSprites(sprites), mClock(clock), mUndoManager(undoManager)
@@ -38,6 +61,9 @@ int FramesEdit::InsertableFrames(const FramesEditRequest& request) const
         else if (request.atFrame < start + duration)
             room = std::min(room, ZTSprite::kMaxDuration - duration);
     }
+    // A folder grows by at most the frames inserted to hold what it holds.
+    for (const ZTSprite* folder : foldersOf(spritesOf(request)))
+        room = std::min(room, ZTSprite::kMaxDuration - folder->durationFrames());
     return std::max(room, 0);
 }
 
@@ -108,6 +134,10 @@ std::vector<FramesEdit::SpriteSnapshot> FramesEdit::snapshot(const FramesEditReq
         if (const ZTSprite* sprite = mSprites.SpriteOfHierarchicalIndex(index))
             snapshots.push_back({index, sprite->GetUndoSpriteDict()});
     }
+    for (const ZTSprite* folder : foldersOf(spritesOf(request))) {
+        if (const auto index = mSprites.HierarchicalIndexOfSprite(folder))
+            snapshots.push_back({*index, folder->GetUndoSpriteDict()});
+    }
     return snapshots;
 }
 
@@ -122,14 +152,56 @@ std::vector<ZTSprite*> FramesEdit::spritesOf(const FramesEditRequest& request) c
     return sprites;
 }
 
+std::vector<ZTSprite*> FramesEdit::foldersOf(const std::vector<ZTSprite*>& sprites)
+{
+    std::vector<ZTSprite*> folders;
+    for (const ZTSprite* sprite : sprites) {
+        for (ZTSprite* folder = folderOf(*sprite); folder; folder = folderOf(*folder)) {
+            if (std::find(sprites.begin(), sprites.end(), folder) == sprites.end() &&
+                std::find(folders.begin(), folders.end(), folder) == folders.end())
+                folders.push_back(folder);
+        }
+    }
+    return folders;
+}
+
+// A sprite that lay within its folder still does after the edit: the folders that no longer reach its end
+// grow to it, up the tree as far as each one lay within its own.
+void FramesEdit::growFoldersHolding(const std::vector<ZTSprite*>& held)
+{
+    const auto isHeld = [&](const ZTSprite* sprite) {
+        return std::find(held.begin(), held.end(), sprite) != held.end();
+    };
+    for (const ZTSprite* sprite : held) {
+        const ZTSprite* inner = sprite;
+        for (ZTSprite* folder = folderOf(*inner); folder && isHeld(inner); folder = folderOf(*folder)) {
+            if (endFrame(*folder) < endFrame(*inner))
+                setTiming(*folder, folder->startFrame(), endFrame(*inner) - folder->startFrame());
+            inner = folder;
+        }
+    }
+}
+
 void FramesEdit::editSprites(int count, const FramesEditRequest& request)
 {
     const std::vector<ZTSprite*> sprites = spritesOf(request);
     ZTSprite* reselected =
         request.selSpriteIndexes ? mSprites.SpriteOfHierarchicalIndex(*request.selSpriteIndexes) : nullptr;
+    std::vector<ZTSprite*> held;
+    for (ZTSprite* sprite : sprites) {
+        if (withinFolder(*sprite))
+            held.push_back(sprite);
+    }
+    for (ZTSprite* folder : foldersOf(sprites)) {
+        if (withinFolder(*folder))
+            held.push_back(folder);
+    }
     mSprites.SelectSprite(nullptr);
-    for (ZTSprite* sprite : sprites)
-        editSprite(*sprite, count, request.atFrame);
+    for (ZTSprite* sprite : sprites) {
+        const bool inside = std::find(held.begin(), held.end(), sprite) != held.end();
+        editSprite(*sprite, count, request.atFrame, inside ? folderOf(*sprite)->startFrame() : 0);
+    }
+    growFoldersHolding(held);
     if (reselected)
         mSprites.SelectSprite(reselected);
     gPlayBackTime = std::clamp(request.atFrame, 0, gEndTime);
@@ -138,14 +210,14 @@ void FramesEdit::editSprites(int count, const FramesEditRequest& request)
 
 // A deletion takes from a spanning sprite only the frames it has after the edit frame, and never leaves it
 // shorter than the shortest bar; a sprite after the frame moves back no further than the frame, so no start
-// lands inside the frames that went.
-void FramesEdit::editSprite(ZTSprite& sprite, int count, int frame)
+// lands inside the frames that went, nor before `earliest`, the start of the folder that holds it.
+void FramesEdit::editSprite(ZTSprite& sprite, int count, int frame, int earliest)
 {
     const int start = sprite.startFrame();
     const int duration = sprite.durationFrames();
     const int end = start + duration;
     if (frame <= start) {
-        const int moved = count < 0 ? std::max(start + count, frame) : start + count;
+        const int moved = count < 0 ? std::max({start + count, frame, earliest}) : start + count;
         setTiming(sprite, std::max(0, moved), duration);
         return;
     }

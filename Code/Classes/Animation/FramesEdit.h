@@ -14,8 +14,9 @@ class ZTSprites;
 
 // Inserting and deleting frames across the timeline: sprites that start at or after the frame move, sprites
 // that span it grow or shrink with their later key frames moved along, and the end frame may follow (the
-// clock records that change itself). One undo step per edit: undoing restores every changed sprite exactly
-// as it was, keys that a deletion removed included; redoing makes the edit again.
+// clock records that change itself). A sprite within its folder stays within it, the folder growing to hold
+// it, so none of its frames is hidden by the folder's end. One undo step per edit: undoing restores every
+// changed sprite exactly as it was, keys that a deletion removed included; redoing makes the edit again.
 class FramesEdit
 {
 public:
@@ -47,8 +48,11 @@ private:
     std::vector<SpriteSnapshot> snapshot(const FramesEditRequest& request) const;
     // The sprites the request names that exist, each once.
     std::vector<ZTSprite*> spritesOf(const FramesEditRequest& request) const;
+    // The folders above `sprites` that are not among them, each once.
+    static std::vector<ZTSprite*> foldersOf(const std::vector<ZTSprite*>& sprites);
     void editSprites(int count, const FramesEditRequest& request);
-    static void editSprite(ZTSprite& sprite, int count, int frame);
+    static void editSprite(ZTSprite& sprite, int count, int frame, int earliest);
+    static void growFoldersHolding(const std::vector<ZTSprite*>& held);
     static double endTimeAfter(int count);
     static void setTiming(ZTSprite& sprite, int start, int duration);
 
