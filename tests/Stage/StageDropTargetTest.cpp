@@ -153,3 +153,35 @@ TEST_F(StageDropTargetTest, TheFaceIsTrackedOnlyOverASelectedObjectWithFaces)
     target.draggingExited();
     EXPECT_EQ(target.importDraggedFileOntoSurface(), -1);
 }
+
+// A locked sprite keeps its faces: a texture or colour over one of them is refused while the drag moves and
+// when it is let go, so the drag never shows a drop that changes nothing. Option's background drop still
+// goes through.
+TEST_F(StageDropTargetTest, ALockedSpritesFaceRefusesTexturesAndColours)
+{
+    select({node({0})});
+    sprite({0})->SetLocked(true);
+    undoManager.removeAllActions();
+    const std::unique_ptr<QMimeData> picture = filesData({"/media/picture.png"});
+    const std::unique_ptr<QMimeData> red = colorData(Qt::red);
+    StageDropTarget target([](ZTSprite&, const QPointF&) { return kFaceUnderCursor; });
+    target.draggingEntered(false);
+    target.draggingUpdated(QPointF(1, 2));
+    EXPECT_FALSE(target.acceptsDrop(*picture, 0));
+    EXPECT_FALSE(target.acceptsDrop(*red, 0));
+    EXPECT_TRUE(target.acceptsDrop(*picture, StageDropTarget::kBackgroundDrop));
+    EXPECT_TRUE(target.acceptsDrop(*filesData({"/media/model.obj"}), 0));
+
+    EXPECT_FALSE(drop(*picture, true));
+    EXPECT_FALSE(drop(*red, true));
+    EXPECT_TRUE(objectOf({0}).GetPathNameOfFaceOfTexture(kFaceUnderCursor, 0).isEmpty());
+    EXPECT_NE(objectOf({0}).GetColorFromFace(kFaceUnderCursor), (RGBAColor{1, 0, 0, 1}));
+    EXPECT_TRUE(drops.imported.isEmpty());
+    EXPECT_FALSE(undoManager.canUndo());
+    ASSERT_TRUE(drop(*picture, true, StageDropTarget::kBackgroundDrop));
+    EXPECT_EQ(drops.backgroundPaths, QStringList{"/media/picture.png"});
+
+    sprite({0})->SetLocked(false);
+    target.draggingUpdated(QPointF(1, 2));
+    EXPECT_TRUE(target.acceptsDrop(*picture, 0));
+}

@@ -1,6 +1,7 @@
 #include "Stage/StageDropTarget.h"
 
 #include "Animation/SpriteLinkData.h"
+#include "Animation/SpriteSelection.h"
 #include "Animation/ZTSprite.h"
 #include "Objects/AnimationGlobals.h"
 #include "Objects/FrameDrawingGlobals.h"
@@ -13,6 +14,8 @@
 #include <QColor>
 #include <QMimeData>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace {
 
@@ -34,6 +37,18 @@ RGBAColor rgbaOf(const QColor& color)
 bool isTextureFile(int kind)
 {
     return kind == StageDropServices::kImageFile || kind == StageDropServices::kMovieFile;
+}
+
+bool isTextureDrop(const QMimeData& data, int dropMode)
+{
+    if (dropMode == StageDropTarget::kBackgroundDrop || SpriteLinkData::carriesRows(data) ||
+        data.hasFormat(SmallServices::kiTunesTracksFormat))
+        return false;
+    if (data.hasUrls()) {
+        const QStringList paths = localFilesOf(data);
+        return !paths.isEmpty() && isTextureFile(StageDropServices::current().WhichFileKind(paths.first()));
+    }
+    return data.hasColor();
 }
 
 } // namespace
@@ -74,6 +89,26 @@ void StageDropTarget::draggingExited()
     mImportDraggedFileOntoSurface = -1;
 }
 
+bool StageDropTarget::ontoFace() const
+{
+    return mImportDraggedFileOntoSurface >= 0 && gSpritesSelectedSprite;
+}
+
+// The selection's faces take a drop through its unlocked sprites only.
+bool StageDropTarget::ontoFaceOfLockedSelection() const
+{
+    if (!ontoFace())
+        return false;
+    const auto unlocked = [](const ZTSprite* sprite) { return sprite && !sprite->GetLocked(); };
+    return !unlocked(gSpritesSelectedSprite) &&
+           std::none_of(gMultiSelectedSprites.begin(), gMultiSelectedSprites.end(), unlocked);
+}
+
+bool StageDropTarget::acceptsDrop(const QMimeData& data, int dropMode) const
+{
+    return !(ontoFaceOfLockedSelection() && isTextureDrop(data, dropMode));
+}
+
 bool StageDropTarget::prepareForDragOperation(bool refused)
 {
     if (refused || gIsExporting)
@@ -86,7 +121,7 @@ bool StageDropTarget::performDragOperation(const QMimeData& data, const QPointF&
                                            bool shiftKeyDown)
 {
     mHighlightView = false;
-    if (SpriteLinkData::carriesRows(data))
+    if (SpriteLinkData::carriesRows(data) || !acceptsDrop(data, dropMode))
         return false;
     if (data.hasFormat(SmallServices::kiTunesTracksFormat)) {
         const QStringList paths = SmallServices::GetiTunesFilePaths(&data);
@@ -109,8 +144,7 @@ bool StageDropTarget::dropFiles(const QStringList& paths, const QPointF& locatio
     StageDropServices& services = StageDropServices::current();
     // The first file decides; an image or movie then goes alone onto the background or the face.
     const int kind = services.WhichFileKind(paths.first());
-    const bool ontoFace = mImportDraggedFileOntoSurface >= 0 && gSpritesSelectedSprite;
-    if (isTextureFile(kind) && (dropMode == kBackgroundDrop || ontoFace)) {
+    if (isTextureFile(kind) && (dropMode == kBackgroundDrop || ontoFace())) {
         const QString path = services.GetFinalPathName(paths.first());
         if (path.isEmpty())
             return false;
@@ -132,7 +166,7 @@ bool StageDropTarget::dropColor(const QMimeData& data, bool shiftKeyDown)
     const QColor color = data.colorData().value<QColor>();
     if (!color.isValid())
         return false;
-    if (mImportDraggedFileOntoSurface >= 0 && gSpritesSelectedSprite)
+    if (ontoFace())
         StageSelectionCommands::SetColorToFace(rgbaOf(color), mImportDraggedFileOntoSurface, shiftKeyDown);
     else
         StageDropServices::current().SetBackgroundColor(rgbaOf(color));

@@ -35,6 +35,9 @@ public:
     bool draggingEntered(bool refused);
     void draggingUpdated(const QPointF& location);
     void draggingExited();
+    // Whether the data may be let go where the drag was last seen: a texture or colour over a face of a
+    // locked selection would change nothing, and is refused.
+    bool acceptsDrop(const QMimeData& data, int dropMode) const;
     bool prepareForDragOperation(bool refused);
     // Answers whether the drop was taken. Location: device pixels, y up.
     bool performDragOperation(const QMimeData& data, const QPointF& location, int dropMode,
@@ -47,6 +50,8 @@ private:
     bool dropFiles(const QStringList& paths, const QPointF& location, int dropMode, bool shiftKeyDown);
     bool dropColor(const QMimeData& data, bool shiftKeyDown);
     bool importFiles(const QStringList& paths, const QPointF& location, int dropMode);
+    bool ontoFace() const;
+    bool ontoFaceOfLockedSelection() const;
 
     FacePick mFacePick;
     bool mHighlightView = false;

@@ -1324,6 +1324,12 @@ void ZTGLView::dragEnterEvent(QDragEnterEvent* event)
 void ZTGLView::dragMoveEvent(QDragMoveEvent* event)
 {
     mDropTarget.draggingUpdated(stageLocationOf(*this, event->position()));
+    // A drop refused where the cursor is shows as refused there, not as taken.
+    if (event->mimeData() &&
+        !mDropTarget.acceptsDrop(*event->mimeData(), StageDropTarget::dropModeOf(event->modifiers()))) {
+        event->ignore();
+        return;
+    }
     event->acceptProposedAction();
 }
 
