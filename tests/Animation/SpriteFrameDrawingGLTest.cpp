@@ -223,3 +223,62 @@ TEST_F(SpriteFrameDrawingGLTest, ACameraWithABorderShowsTheRestOfItsFolderOnly)
     expectBalancedStacks();
     EXPECT_EQ(gActiveCameraObjectID, 0);
 }
+
+// The view's own camera, as a document or a typed value may leave it, at values where the look-at or the
+// perspective has no direction, no side or no opening: a large red square still fills the view (the right
+// half for a square on the positive x side), neither flattened to a line, lost nor mirrored.
+TEST_F(SpriteFrameDrawingGLTest, AViewCameraWithDegenerateValuesStillShowsTheScene)
+{
+    struct Case
+    {
+        const char* name;
+        float eye[3];
+        float target[3];
+        float up[3];
+        float lens;
+        bool squareOnFloor; // in the plane y = 0, else in z = 0
+        bool rightHalfOnly;
+    };
+    const Case cases[] = {
+        {"looking straight down", {0, 500, 0}, {0, 0, 0}, {0, 1, 0}, 45, true, false},
+        {"looking straight up", {0, -500, 0}, {0, 0, 0}, {0, 1, 0}, 45, true, false},
+        {"eye on the target", {0, 0, 500}, {0, 0, 500}, {0, 1, 0}, 45, false, false},
+        {"no up vector", {0, 0, 500}, {0, 0, 0}, {0, 0, 0}, 45, false, false},
+        {"lens 0", {0, 0, 500}, {0, 0, 0}, {0, 1, 0}, 0, false, false},
+        {"lens 180", {0, 0, 500}, {0, 0, 0}, {0, 1, 0}, 180, false, false},
+        {"negative lens", {0, 0, 500}, {0, 0, 0}, {0, 1, 0}, -45, false, true},
+        {"lens beyond 180", {0, 0, 500}, {0, 0, 0}, {0, 1, 0}, 270, false, true},
+    };
+    const float big = 1e5f;
+    const int size = 128;
+    for (const Case& c : cases) {
+        CameraRecord& camera = cameras[0];
+        camera.ho = 0;
+        camera.ex = c.eye[0], camera.ey = c.eye[1], camera.ez = c.eye[2];
+        camera.tx = c.target[0], camera.ty = c.target[1], camera.tz = c.target[2];
+        camera.ux = c.up[0], camera.uy = c.up[1], camera.uz = c.up[2];
+        camera.fo = c.lens;
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        StageFrameDrawing::current().DrawFrame();
+        glDisable(GL_LIGHTING);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_BLEND);
+        glDisable(GL_TEXTURE_2D);
+        glColor3f(1, 0, 0);
+        const float left = c.rightHalfOnly ? 0.0f : -big;
+        glBegin(GL_QUADS);
+        const float corners[4][2] = {{left, -big}, {big, -big}, {big, big}, {left, big}};
+        for (const auto& [a, b] : corners)
+            c.squareOnFloor ? glVertex3f(a, 0, b) : glVertex3f(a, b, 0);
+        glEnd();
+        glFinish();
+        const QImage image = gl.readPixels();
+        EXPECT_EQ(image.pixel(3 * size / 4, size / 4), qRgb(255, 0, 0)) << c.name;
+        EXPECT_EQ(image.pixel(3 * size / 4, 3 * size / 4), qRgb(255, 0, 0)) << c.name;
+        const QRgb leftHalf = c.rightHalfOnly ? qRgb(0, 0, 0) : qRgb(255, 0, 0);
+        EXPECT_EQ(image.pixel(size / 4, size / 4), leftHalf) << c.name;
+        EXPECT_EQ(image.pixel(size / 4, 3 * size / 4), leftHalf) << c.name;
+        expectBalancedStacks();
+    }
+}

@@ -5,6 +5,7 @@
 #include "Animation/ZTSprite.h"
 #include "Animation/ZTTreeNode.h"
 #include "Objects/AnimationGlobals.h"
+#include "Objects/CameraLookAt.h"
 #include "Objects/CameraModelView.h"
 #include "Objects/CameraRecord.h"
 #include "Objects/FrameDrawingGlobals.h"
@@ -88,12 +89,11 @@ void SpriteFrameDrawing::loadPickProjectionAndLookAt()
         glOrtho(-halfWidth, halfWidth, -halfHeight, halfHeight, -gFarPlane, gFarPlane);
     } else {
         const double aspect = viewport[3] > 0 ? double(viewport[2]) / viewport[3] : 1.0;
-        gluPerspective(camera.fo, aspect, gNearPlane, gFarPlane);
+        gluPerspective(camera.perspectiveLens(), aspect, gNearPlane, gFarPlane);
     }
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
-    gluLookAt(camera.ex, camera.ey, camera.ez, camera.tx, camera.ty, camera.tz, camera.ux, camera.uy,
-              camera.uz);
+    CameraLookAt::load(camera);
 }
 
 void SpriteFrameDrawing::PlaySpriteItemAtGlobalTime(ZTTreeNode* node, int frame)

@@ -2,6 +2,7 @@
 
 #include "Animation/PlaybackClockGlobals.h"
 #include "Animation/ScriptKeyRelease.h"
+#include "Objects/CameraLookAt.h"
 #include "Objects/CameraModelView.h"
 #include "Objects/CameraRecord.h"
 #include "Objects/FrameDrawingGlobals.h"
@@ -58,12 +59,11 @@ void StageFrameDrawing::loadProjectionAndLookAt()
         const float halfHeight = float(gViewportHeight) / (2.0f * zoom);
         glOrtho(-halfWidth, halfWidth, -halfHeight, halfHeight, -gFarPlane, gFarPlane);
     } else {
-        gluPerspective(camera.fo, gViewportAspect, gNearPlane, gFarPlane);
+        gluPerspective(camera.perspectiveLens(), gViewportAspect, gNearPlane, gFarPlane);
     }
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
-    gluLookAt(camera.ex, camera.ey, camera.ez, camera.tx, camera.ty, camera.tz, camera.ux, camera.uy,
-              camera.uz);
+    CameraLookAt::load(camera);
 }
 
 void StageFrameDrawing::restoreOverlayState()

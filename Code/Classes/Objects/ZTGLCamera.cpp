@@ -2,6 +2,7 @@
 
 #include "Objects/AnimationGlobals.h"
 #include "Objects/CameraLightServices.h"
+#include "Objects/CameraLookAt.h"
 #include "Objects/CameraModelView.h"
 #include "Objects/FloatValue.h"
 #include "Objects/FrameDrawingGlobals.h"
@@ -64,29 +65,6 @@ float boundedPixels(double pixels)
 {
     constexpr double kLimit = 1e8;
     return static_cast<float>(std::isfinite(pixels) ? std::clamp(pixels, -kLimit, kLimit) : 0.0);
-}
-
-// An eye on its target gives the look-at no direction, and an up vector along the view no side: either
-// flattens the whole picture. The eye then looks down the z axis, and an up vector along the view is laid
-// into the view's vertical plane (towards -z looking down, +z looking up), rolled as asked.
-void lookAt(const float* eye, const float* target, float roll)
-{
-    double center[3] = {target[0], target[1], target[2]};
-    double forward[3] = {center[0] - eye[0], center[1] - eye[1], center[2] - eye[2]};
-    double length = std::hypot(forward[0], forward[1], forward[2]);
-    if (length == 0.0 || !std::isfinite(length)) {
-        // A step the eye's own precision can tell.
-        length = std::max(1.0, std::hypot(double(eye[0]), double(eye[1]), double(eye[2])));
-        forward[0] = forward[1] = 0.0, forward[2] = -length;
-        center[0] = eye[0], center[1] = eye[1], center[2] = eye[2] - length;
-    }
-    const double up[3] = {std::sin(roll), std::cos(roll), 0.0};
-    const double side[3] = {forward[1] * up[2] - forward[2] * up[1], forward[2] * up[0] - forward[0] * up[2],
-                            forward[0] * up[1] - forward[1] * up[0]};
-    const bool upAlongView = std::hypot(side[0], side[1], side[2]) < 1e-5 * length;
-    const double upZ = forward[1] < 0.0 ? -std::cos(roll) : std::cos(roll);
-    gluLookAt(eye[0], eye[1], eye[2], center[0], center[1], center[2], up[0], upAlongView ? 0.0 : up[1],
-              upAlongView ? upZ : 0.0);
 }
 
 } // namespace
@@ -627,7 +605,8 @@ void ZTGLCamera::PlaceObjectAtSpriteTime(const SpriteValueTables* tables, int fr
         const float roll = mTimeParameters[kRoll] * CameraRecord::kDegreesToRadians;
         mCamera.ux = std::sin(roll);
         mCamera.uy = std::cos(roll);
-        lookAt(mEyePoint, mTargetPoint, roll);
+        const double up[3] = {std::sin(roll), std::cos(roll), 0.0};
+        CameraLookAt::load(mEyePoint, mTargetPoint, up);
         if (gActiveCameraObjectID == 0 && !isPicking() && gDrawGridOfCurrentView)
             gDrawGridOfCurrentView();
         if (gStaticLightsObj)

@@ -356,7 +356,7 @@ void ZTGLView::ResetProjection()
         const float halfHeight = float(gViewportHeight) / (2.0f * zoom);
         glOrtho(-halfWidth, halfWidth, -halfHeight, halfHeight, -gFarPlane, gFarPlane);
     } else {
-        gluPerspective(camera.fo, gViewportAspect, gNearPlane, gFarPlane);
+        gluPerspective(camera.perspectiveLens(), gViewportAspect, gNearPlane, gFarPlane);
     }
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
