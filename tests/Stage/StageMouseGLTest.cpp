@@ -172,6 +172,45 @@ TEST_F(StageMouseGLTest, ASpriteTakenAwayWhileItIsDraggedEndsTheDrag)
     }
 }
 
+// Keys pressed while the selection is dragged run no command: an arrow does not nudge what the drag moves,
+// and the program's shortcuts (undo among them) wait for the release, so the drag stays one whole undo step.
+// A key held for an axis still reaches the drag.
+TEST_F(StageMouseGLTest, KeysPressedDuringADragRunNoCommand)
+{
+    load({rectangle("dragged", 0, 0, 0, 60)});
+    const QPointF at = front(0, 0);
+    click(at);
+    ASSERT_EQ(gSpritesSelectedSprite, sprite({0}));
+    undoManager.removeAllActions();
+    const auto key = [this](QEvent::Type type, int code, Qt::KeyboardModifiers modifiers,
+                            const QString& text) {
+        QKeyEvent event(type, code, modifiers, text);
+        QCoreApplication::sendEvent(view(), &event);
+        undoManager.closeEventGroup();
+        return event.isAccepted();
+    };
+    EXPECT_FALSE(key(QEvent::ShortcutOverride, Qt::Key_Z, Qt::ControlModifier, "z"))
+        << "the shortcuts work while nothing is dragged";
+    send(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseMove, at + QPointF(5, 0), Qt::NoButton, Qt::LeftButton);
+    ASSERT_TRUE(view()->mouseHandler().isDragging());
+    for (const int arrow : {Qt::Key_Left, Qt::Key_Up}) {
+        key(QEvent::KeyPress, arrow, Qt::NoModifier, {});
+        key(QEvent::KeyRelease, arrow, Qt::NoModifier, {});
+    }
+    EXPECT_TRUE(key(QEvent::ShortcutOverride, Qt::Key_Z, Qt::ControlModifier, "z"));
+    key(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, "x");
+    EXPECT_EQ(gPressedKey, 'x');
+    key(QEvent::KeyRelease, Qt::Key_X, Qt::NoModifier, "x");
+    send(QEvent::MouseMove, at + QPointF(20, 0), Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, at + QPointF(20, 0), Qt::LeftButton, Qt::NoButton);
+    EXPECT_FLOAT_EQ(sprite({0})->GetTimeParameter(0), 20);
+    EXPECT_FLOAT_EQ(sprite({0})->GetTimeParameter(1), 0);
+    ASSERT_TRUE(undoManager.undo());
+    EXPECT_FLOAT_EQ(sprite({0})->GetTimeParameter(0), 0);
+    EXPECT_FALSE(undoManager.canUndo()) << "one step for the whole drag";
+}
+
 TEST_F(StageMouseGLTest, AFacePickNeverTakesAFaceOfAnObjectInFront)
 {
     load({item("cube", kCastKindCube, "ZTGLCube",

@@ -10,6 +10,7 @@
 #include "Objects/ZTStaticLights.h"
 #include "Platform/System/ModifierKeys.h"
 #include "Stage/StageClickSelection.h"
+#include "Stage/StageKeyEvent.h"
 #include "Stage/StageMouseServices.h"
 #include "Stage/StagePathGesture.h"
 #include "Stage/StagePicker.h"
@@ -310,20 +311,32 @@ void StageMouseHandler::feedDrag(QPointF point, Qt::MouseButtons buttons, Qt::Ke
     mView.redrawSoon();
 }
 
+// While a drag runs, a key only tells the drag of its modifiers and of the key held for an axis: a command
+// (an arrow's nudge, Delete, a view key) or a shortcut (undo) run mid-drag would change what the drag holds
+// under its open undo step. A shortcut is taken here so that it reaches the view as a key, which goes no
+// further.
 bool StageMouseHandler::eventFilter(QObject* watched, QEvent* event)
 {
-    const bool keyEvent = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
-    if (watched == &mView && keyEvent && isDragging()) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (!key->isAutoRepeat()) {
-            const Qt::KeyboardModifiers modifiers = ModifierKeys::afterKeyEvent(*key);
-            if (mSelectionDrag)
-                mSelectionDrag->modifiersChanged(modifiersOf(modifiers, mLastButtons));
-            else
-                feedDrag(mLastPoint, mLastButtons, modifiers);
-        }
+    const QEvent::Type type = event->type();
+    if (watched != &mView || !isDragging())
+        return QObject::eventFilter(watched, event);
+    if (type == QEvent::ShortcutOverride) {
+        event->accept();
+        return true;
     }
-    return QObject::eventFilter(watched, event);
+    if (type != QEvent::KeyPress && type != QEvent::KeyRelease)
+        return QObject::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (!key->isAutoRepeat()) {
+        gPressedKey =
+            type == QEvent::KeyPress ? StageKeyEvent::fromQKeyEvent(*key).character : StageKeyEvent::kNoKey;
+        const Qt::KeyboardModifiers modifiers = ModifierKeys::afterKeyEvent(*key);
+        if (mSelectionDrag)
+            mSelectionDrag->modifiersChanged(modifiersOf(modifiers, mLastButtons));
+        else
+            feedDrag(mLastPoint, mLastButtons, modifiers);
+    }
+    return true;
 }
 
 // ---- Release ----
