@@ -1,6 +1,7 @@
 #include "Browser/OVSpriteLibrary.h"
 #include "Browser/OVSpriteLibraryTableView.h"
 #include "Browser/SpriteLibraryServices.h"
+#include "PinnedFile.h"
 #include "ScopedAlertService.h"
 #include "ScriptedAlertService.h"
 #include "WidgetTestEnvironment.h"
@@ -204,6 +205,28 @@ TEST_F(OVSpriteLibraryTest, DeletingAsksFirst)
     EXPECT_FALSE(QFileInfo::exists(library->folder().path() + "/a.ovxslo"));
     ASSERT_EQ(alerts.alerts().size(), 2u);
     EXPECT_EQ(alerts.alerts()[0].title, "Deletions of Sprite Library Objects");
+}
+
+// A package the system will not let go (a file in it that may not be removed) stays listed, and the alert
+// names it and gives the system's reason.
+TEST_F(OVSpriteLibraryTest, APackageThatCannotBeDeletedIsNamedWithTheReason)
+{
+    dropFiles({spriteFile("a.ovxobj")});
+    const QString pinned = library->folder().path() + "/a.ovxslo/sprite.ovxobj";
+    const PinnedFile pin(pinned);
+    if (!pin.pinned())
+        GTEST_SKIP() << "this system lets every file of the package go";
+    library->list().selectRow(0);
+    ScriptedAlertService alerts;
+    ScopedAlertService scoped(alerts);
+    alerts.answerAlert("Delete");
+    alerts.answerAlert(0);
+    QTest::keyClick(&library->list(), Qt::Key_Delete);
+
+    EXPECT_EQ(library->list().rowCount(), 1);
+    ASSERT_EQ(alerts.alerts().size(), 2u);
+    EXPECT_TRUE(alerts.alerts()[1].title.contains("“a”")) << alerts.alerts()[1].title.toStdString();
+    EXPECT_TRUE(alerts.alerts()[1].text.contains(pin.reason())) << alerts.alerts()[1].text.toStdString();
 }
 
 } // namespace

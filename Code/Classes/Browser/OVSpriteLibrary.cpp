@@ -116,9 +116,15 @@ void OVSpriteLibrary::DeleteSelectedItems()
     if (answer != 0)
         return;
     std::sort(rows.begin(), rows.end(), std::greater<int>());
-    for (int row : rows)
-        if (row < mFolder.count())
-            mFolder.remove(row);
+    for (int row : rows) {
+        if (row >= mFolder.count())
+            continue;
+        const QString name = mFolder.items()[size_t(row)].spriteName;
+        QString reason;
+        if (!mFolder.remove(row, &reason))
+            AlertService::instance().runAlert(tr("“%1” could not be deleted from the library.").arg(name),
+                                              reason, {});
+    }
     mList->clearSelection();
     reload();
     tableViewSelectionDidChange();

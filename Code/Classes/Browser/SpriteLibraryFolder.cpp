@@ -11,6 +11,9 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -23,6 +26,26 @@ constexpr qsizetype kMaximumNameBytes = 255 - 7;
 // Copying more would hold the window for minutes.
 constexpr int kMaximumPackageEntries = 4096;
 constexpr qint64 kMaximumPackageBytes = qint64(4) << 30;
+
+// Why a package could not be deleted whole: the system's answer for the first of what is left that
+// refuses to go, its contents before the folders that hold them.
+QString removalRefusal(const QString& package)
+{
+    QStringList left;
+    QDirIterator it(package, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        left << it.next();
+    std::sort(left.begin(), left.end(),
+              [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    left << package;
+    for (const QString& path : left) {
+        errno = 0;
+        if (::remove(QFile::encodeName(path).constData()) != 0)
+            return QStringLiteral("“%1”: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+    }
+    return QString::fromLocal8Bit(std::strerror(EIO));
+}
 
 QString lowerExtension(const QString& path)
 {
@@ -96,7 +119,7 @@ bool SpriteLibraryFolder::rename(int row, const QString& newName)
     return true;
 }
 
-bool SpriteLibraryFolder::remove(int row)
+bool SpriteLibraryFolder::remove(int row, QString* reason)
 {
     if (row < 0 || row >= count())
         return false;
@@ -105,8 +128,11 @@ bool SpriteLibraryFolder::remove(int row)
     // A link or a file that merely carries the extension goes alone, never what it points to.
     const bool removed =
         info.isDir() && !info.isSymLink() ? FileOperations::removeFolder(package) : QFile::remove(package);
-    if (!removed)
+    if (!removed) {
+        if (reason)
+            *reason = removalRefusal(package);
         return false;
+    }
     mItems.erase(mItems.begin() + row);
     return true;
 }

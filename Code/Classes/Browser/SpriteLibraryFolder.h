@@ -42,8 +42,9 @@ public:
     // Moves the row's package to the new name; false, changing nothing, for a name that is not plain or is
     // taken, or a move that fails.
     bool rename(int row, const QString& newName);
-    // Deletes the row's package from disk and then its entry; false, keeping both, when it cannot.
-    bool remove(int row);
+    // Deletes the row's package from disk and then its entry; false, keeping the entry, when it cannot, with
+    // the system's reason and what refused to go in `reason`.
+    bool remove(int row, QString* reason = nullptr);
 
     // Each answers the new package's path, empty when the item is skipped.
     // A package copied in under its own name (skipped when that name is taken, or when it holds links,
