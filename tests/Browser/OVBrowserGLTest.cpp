@@ -1,16 +1,18 @@
 #include "Browser/OVBrowser.h"
+#include "Browser/OVBrowserImageView.h"
 #include "Browser/OVBrowserMovieView.h"
 #include "Browser/OVBrowserPane.h"
 #include "Browser/OVBrowserSplitView.h"
 #include "Browser/OVBrowserTableView.h"
+#include "Browser/PreviewLoader.h"
 #include "Browser/ThumbnailMaker.h"
 #include "EventLoopWait.h"
 #include "ExtensionBrowserServices.h"
 #include "ImageComparison.h"
 #include "MediaFixtures.h"
 #include "Platform/PropertyList/Value.h"
-#include "WidgetTestEnvironment.h"
 #include "TestDataPaths.h"
+#include "WidgetTestEnvironment.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -58,6 +60,13 @@ protected:
     void waitForScan() const
     {
         ASSERT_TRUE(EventLoopWait::until([&] { return !browser->isScanning(); }));
+    }
+
+    // The picture preview read on its worker thread has arrived.
+    void waitForPreview() const
+    {
+        browser->previewLoader().waitForWorker();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
     }
 
     void press(int key, Qt::KeyboardModifiers modifiers = {})
@@ -166,6 +175,7 @@ TEST_F(OVBrowserTest, KeysMoveTheSelectedCellWithinTheEntries)
     press(Qt::Key_Left, Qt::AltModifier);
     EXPECT_EQ(grid().selectedIndex(), 0);
     // Releasing the arrow previews the selected file.
+    waitForPreview();
     EXPECT_EQ(split().fileNameString(), "a.png");
     press(Qt::Key_Escape);
     EXPECT_EQ(grid().selectedIndex(), -1);
@@ -197,6 +207,7 @@ TEST_F(OVBrowserTest, ClicksPreviewPicturesAndMoviesWithTheirInformation)
 
     QTest::mouseClick(grid().viewport(), Qt::LeftButton, {}, grid().cellRect(0).center());
     EXPECT_EQ(browser->SelectedPreviewTabIndex(), OVBrowserPane::kImagePage);
+    waitForPreview();
     EXPECT_EQ(split().fileNameString(), "a picture.png");
     EXPECT_EQ(split().infoString(), "64 x 32 - 32 bits - 1 KB");
 
@@ -209,6 +220,7 @@ TEST_F(OVBrowserTest, ClicksPreviewPicturesAndMoviesWithTheirInformation)
 
     // A picture that cannot be read previews nothing, and the playing movie stops.
     QTest::mouseClick(grid().viewport(), Qt::LeftButton, {}, grid().cellRect(2).center());
+    waitForPreview();
     EXPECT_FALSE(browser->pane().movieView().hasMovie());
     EXPECT_EQ(split().fileNameString(), "");
     EXPECT_EQ(browser->SelectedPreviewTabIndex(), OVBrowserPane::kImagePage);
@@ -347,6 +359,30 @@ TEST_F(OVBrowserTest, PreferencesComeBackAtTheNextStart)
     gone.set("browserScanFolder", folder.filePath("gone"));
     fresh.InitVariables(gone);
     EXPECT_EQ(fresh.mCurrScanFolder(), QDir::homePath());
+}
+
+// A picture is read off the window's thread, the window going on meanwhile, and no larger than the preview
+// could ever need; its information gives the size in the file. A picture chosen and left before it arrives
+// never shows.
+TEST_F(OVBrowserTest, APreviewIsReadAsideAndBoundedInSize)
+{
+    savePicture(folder.filePath("a wide.png"), QSize(5000, 60));
+    savePicture(folder.filePath("b small.png"), QSize(64, 32));
+    scan(folder.path());
+
+    QTest::mouseClick(grid().viewport(), Qt::LeftButton, {}, grid().cellRect(0).center());
+    EXPECT_TRUE(browser->pane().imageView().image().isNull()) << "read on the window's thread";
+    waitForPreview();
+    const QImage shown = browser->pane().imageView().image();
+    EXPECT_EQ(shown.width(), PreviewLoader::kMaximumSide);
+    EXPECT_EQ(split().fileNameString(), "a wide.png");
+    EXPECT_TRUE(split().infoString().startsWith("5000 x 60 - 32 bits")) << split().infoString().toStdString();
+
+    QTest::mouseClick(grid().viewport(), Qt::LeftButton, {}, grid().cellRect(0).center());
+    QTest::mouseClick(grid().viewport(), Qt::LeftButton, {}, grid().cellRect(1).center());
+    waitForPreview();
+    EXPECT_EQ(browser->pane().imageView().image().size(), QSize(64, 32));
+    EXPECT_EQ(split().fileNameString(), "b small.png");
 }
 
 } // namespace

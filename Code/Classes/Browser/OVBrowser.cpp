@@ -9,6 +9,7 @@
 #include "Browser/OVBrowserPane.h"
 #include "Browser/OVBrowserSplitView.h"
 #include "Browser/OVBrowserTableView.h"
+#include "Browser/PreviewLoader.h"
 #include "Browser/ThumbnailMaker.h"
 #include "Platform/Media/MovieInfo.h"
 #include "Platform/PropertyList/Value.h"
@@ -33,10 +34,11 @@ const QStringList kVolumeFolders = {"/media/", "/run/media/", "/mnt/"};
 
 OVBrowser::OVBrowser(const BrowserServices& services, QObject* parent)
     : QObject(parent), mServices(services), mMaker(std::make_unique<ThumbnailMaker>(services)),
-      mScanner(std::make_unique<BrowserFolderScanner>(services))
+      mPreviews(std::make_unique<PreviewLoader>()), mScanner(std::make_unique<BrowserFolderScanner>(services))
 {
     mPane = new OVBrowserPane(*this);
     connect(mMaker.get(), &ThumbnailMaker::made, this, &OVBrowser::thumbnailMade);
+    connect(mPreviews.get(), &PreviewLoader::loaded, this, &OVBrowser::previewLoaded);
     connect(mScanner.get(), &BrowserFolderScanner::entriesFound, this, &OVBrowser::addEntries);
     connect(mScanner.get(), &BrowserFolderScanner::finished, this, &OVBrowser::endScan);
     connect(&mPane->folderPopUp(), &QComboBox::activated, this,
@@ -341,6 +343,8 @@ void OVBrowser::setNameAndInfo(const QString& name, const QString& info)
 
 void OVBrowser::CleanPreview()
 {
+    mPreviews->cancel();
+    mPendingPreview.clear();
     mPane->imageView().setImage(QImage());
     OVBrowserMovieView& movie = mPane->movieView();
     if (movie.hasMovie()) {
@@ -364,26 +368,42 @@ void OVBrowser::ShowPreviewFromFile(const QString& path)
             shown = ShowPreviewFromMovie(path);
         if (shown)
             return;
-        if (BrowserFolderScan::hasAllowedExtension(path)) {
-            setNameAndInfo(QFileInfo(path).fileName(), QString());
-            return;
-        }
+    }
+    showWithoutPreview(path);
+}
+
+void OVBrowser::showWithoutPreview(const QString& path)
+{
+    if (!path.isEmpty() && BrowserFolderScan::hasAllowedExtension(path)) {
+        setNameAndInfo(QFileInfo(path).fileName(), QString());
+        return;
     }
     setNameAndInfo(QString(), QString());
     mPane->showPage(OVBrowserPane::kImagePage);
 }
 
+// The picture is read on a worker thread: it shows when it arrives, unless another file was chosen meanwhile.
 bool OVBrowser::ShowPreviewFromImage(const QString& path)
 {
     mPane->showPage(OVBrowserPane::kImagePage);
-    int bits = 0;
-    const std::optional<OVThumbnail> preview = OVThumbnail::previewOf(path, &bits);
-    if (!preview)
-        return false;
+    mPendingPreview = path;
+    mPreviews->request(path);
+    return true;
+}
+
+void OVBrowser::previewLoaded(const QString& path, const std::optional<OVThumbnail>& preview, int bits,
+                              const QSize& fullSize)
+{
+    if (path != mPendingPreview)
+        return;
+    mPendingPreview.clear();
+    if (!preview) {
+        showWithoutPreview(path);
+        return;
+    }
     mPane->imageView().setImage(preview->image());
     setNameAndInfo(QFileInfo(path).fileName(),
-                   BrowserInfoLine::forImage(preview->image().size(), bits, mServices.fileSizeString(path)));
-    return true;
+                   BrowserInfoLine::forImage(fullSize, bits, mServices.fileSizeString(path)));
 }
 
 bool OVBrowser::ShowPreviewFromMovie(const QString& path)

@@ -19,6 +19,7 @@ class BrowserServices;
 class Dict;
 class OVBrowserPane;
 class QMenu;
+class PreviewLoader;
 class ThumbnailMaker;
 
 // The media browser: shows a folder of the machine as a grid of thumbnails, keeps the folders shown as a
@@ -82,6 +83,7 @@ public:
     int thumbnailsMadeAtOnce() const;
     ThumbnailCache& thumbnailCache() { return mCache; }
     ThumbnailMaker& thumbnailMaker() const { return *mMaker; }
+    PreviewLoader& previewLoader() const { return *mPreviews; }
 
     // The grid's questions.
     int entryCount() const override;
@@ -105,10 +107,17 @@ private:
     void fillFolderPopUp();
     void thumbnailMade(const QString& path, const std::optional<OVThumbnail>& thumbnail);
     void setNameAndInfo(const QString& name, const QString& info);
+    // The name of a file that has no preview, when the browser lists it for its kind; else nothing.
+    void showWithoutPreview(const QString& path);
+    void previewLoaded(const QString& path, const std::optional<OVThumbnail>& preview, int bits,
+                       const QSize& fullSize);
 
     const BrowserServices& mServices;
     QPointer<OVBrowserPane> mPane;
     std::unique_ptr<ThumbnailMaker> mMaker;
+    std::unique_ptr<PreviewLoader> mPreviews;
+    // The picture asked of mPreviews and not shown yet.
+    QString mPendingPreview;
     std::unique_ptr<BrowserFolderScanner> mScanner;
     ThumbnailCache mCache;
     QSet<QString> mWithoutThumbnail;

@@ -39,13 +39,15 @@ QSizeF OVThumbnail::drawingSize(const QSizeF& size, const QSizeF& preferred)
     return preferred;
 }
 
-QImage OVThumbnail::readPicture(const QString& path, int maximumSide)
+QImage OVThumbnail::readPicture(const QString& path, int maximumSide, QSize* fullSize, int* bitsPerPixel)
 {
     if (!isReadableFile(path))
         return QImage();
     QImageReader reader(path);
     reader.setAutoTransform(true);
-    const QSize full = reader.size();
+    QSize full = reader.size();
+    if (reader.transformation().testFlag(QImageIOHandler::TransformationRotate90))
+        full.transpose();
     const bool shrink =
         maximumSide > 0 && full.isValid() && (full.width() > maximumSide || full.height() > maximumSide);
     const QSize target =
@@ -55,6 +57,10 @@ QImage OVThumbnail::readPicture(const QString& path, int maximumSide)
     if (shrink && reader.format() == "jpeg")
         reader.setScaledSize(target);
     QImage image = reader.read();
+    if (fullSize)
+        *fullSize = shrink ? full : image.size();
+    if (bitsPerPixel)
+        *bitsPerPixel = image.depth();
     if (image.isNull() || !shrink)
         return image;
     image = fullColour(std::move(image));
@@ -133,15 +139,17 @@ std::optional<OVThumbnail> OVThumbnail::fromIcon(const QIcon& icon, const QSizeF
     return OVThumbnail(std::move(image), available, drawSize);
 }
 
-std::optional<OVThumbnail> OVThumbnail::previewOf(const QString& path, int* bitsPerPixel)
+std::optional<OVThumbnail> OVThumbnail::previewOf(const QString& path, int* bitsPerPixel, int maximumSide,
+                                                  QSize* fullSize)
 {
-    QImage image = readPicture(path);
+    QSize full;
+    QImage image = readPicture(path, maximumSide, &full, bitsPerPixel);
     if (image.isNull())
         return std::nullopt;
-    if (bitsPerPixel)
-        *bitsPerPixel = image.depth();
+    if (fullSize)
+        *fullSize = full;
     const QSizeF size = image.size();
-    return OVThumbnail(std::move(image), size, size);
+    return OVThumbnail(std::move(image), full, size);
 }
 
 QImage OVThumbnail::fitted(const QImage& picture, const QSize& size)

@@ -24,12 +24,16 @@ public:
     static std::optional<OVThumbnail> fromMovieFile(const QString& path, const QSizeF& preferred,
                                                     bool* pictureless = nullptr);
     static std::optional<OVThumbnail> fromIcon(const QIcon& icon, const QSizeF& preferred);
-    // The whole picture of an image file for the preview, with the bits per pixel it reports (0 for none).
-    static std::optional<OVThumbnail> previewOf(const QString& path, int* bitsPerPixel = nullptr);
+    // The picture of an image file for the preview, shrunk to at most `maximumSide` pixels on its longer side
+    // (0: whole), with the bits per pixel it reports and its size in the file.
+    static std::optional<OVThumbnail> previewOf(const QString& path, int* bitsPerPixel = nullptr,
+                                                int maximumSide = 0, QSize* fullSize = nullptr);
 
     // The picture of an image file, shrunk to at most `maximumSide` pixels on its longer side in full colour
-    // (0: whole, as stored); null when the path names no readable regular file or it is no picture.
-    static QImage readPicture(const QString& path, int maximumSide = 0);
+    // (0: whole, as stored); null when the path names no readable regular file or it is no picture. The size
+    // the picture has in the file and the bits per pixel read go to `fullSize` and `bitsPerPixel`.
+    static QImage readPicture(const QString& path, int maximumSide = 0, QSize* fullSize = nullptr,
+                              int* bitsPerPixel = nullptr);
     // The picture at `size`, fitted whole and centred, the rest transparent. A null picture gives a null
     // image.
     static QImage fitted(const QImage& picture, const QSize& size);
