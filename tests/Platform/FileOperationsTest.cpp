@@ -9,6 +9,9 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 
 TEST(FileOperationsTest, ContainmentComparesCanonicalComponents)
@@ -148,6 +151,42 @@ TEST(FileOperationsTest, ANewFolderTakesOnlyAFreeNameAndIsFlushedWithItsParent)
     ASSERT_TRUE(FileOperations::makeNewFolder(base + "/Saved/Anim", &reason)) << reason.toStdString();
     EXPECT_TRUE(QFileInfo(base + "/Saved/Anim").isDir());
     EXPECT_TRUE(recorder.flushedFolders().contains(base + "/Saved")) << recorder.flushedFolders().join(", ").toStdString();
+}
+
+// A name whose bytes are not valid UTF-8 has no file name the program can open or copy under: a folder
+// holding one is not copied, nor moved across file systems, and the reason names it, so that nothing is left
+// behind unseen. Moved within its file system it goes whole.
+TEST(FileOperationsTest, ANameThatIsNotValidUtf8StopsACopyAndIsNamed)
+{
+    QTemporaryDir dir;
+    QTemporaryDir other(QStringLiteral("/dev/shm/orvanti-names-XXXXXX"));
+    const QString source = QFileInfo(dir.path()).canonicalFilePath() + "/Untitled";
+    TestFiles::write(source + "/Untitled.ovx", "document");
+    TestFiles::write(source + "/Media/sky.png", "sky");
+    const QByteArray raw = QFile::encodeName(source + "/Media/") + "sky\xff\xfe.png";
+    const int fd = ::open(raw.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, "raw", 3), 3);
+    ::close(fd);
+
+    QString reason;
+    EXPECT_FALSE(FileOperations::copyFolder(source, dir.path() + "/Copy", &reason));
+    EXPECT_TRUE(reason.contains("sky\\xFF\\xFE.png")) << reason.toStdString();
+    EXPECT_TRUE(reason.contains(source + "/Media")) << reason.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(dir.path() + "/Copy"));
+
+    if (other.isValid() && !QFileInfo(dir.path()).canonicalFilePath().startsWith("/dev/shm")) {
+        const QString target = QFileInfo(other.path()).canonicalFilePath() + "/Anim";
+        reason.clear();
+        EXPECT_FALSE(FileOperations::moveFolder(source, target, &reason));
+        EXPECT_TRUE(reason.contains("sky\\xFF\\xFE.png")) << reason.toStdString();
+        EXPECT_EQ(::access(raw.constData(), F_OK), 0) << "the source stays whole";
+        EXPECT_FALSE(QFileInfo::exists(target));
+    }
+    ASSERT_TRUE(FileOperations::moveFolder(source, dir.path() + "/Renamed", &reason)) << reason.toStdString();
+    EXPECT_EQ(
+        ::access((QFile::encodeName(dir.path() + "/Renamed/Media/") + "sky\xff\xfe.png").constData(), F_OK),
+        0);
 }
 
 } // namespace

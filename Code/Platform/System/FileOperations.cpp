@@ -3,6 +3,7 @@
 #include "Platform/System/AtomicSaveFile.h"
 #include "Platform/System/FolderSync.h"
 #include "Platform/System/RegularFile.h"
+#include "Platform/System/UndecodableNames.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -171,6 +172,11 @@ bool FileOperations::copyFolder(const QString& source, const QString& target, QS
 {
     if (!QFileInfo(source).isDir())
         return failWith(reason, systemReason(ENOTDIR));
+    // The listing below would pass over such a name, and the copy would go without that file.
+    if (const QString undecodable = UndecodableNames::firstBelow(source); !undecodable.isEmpty())
+        return failWith(
+            reason,
+            QStringLiteral("The name of %1 is not valid UTF-8: it cannot be copied.").arg(undecodable));
     if (!makeNewFolder(target, reason))
         return false;
     const QDir sourceDir(source);

@@ -30,7 +30,7 @@ public:
     // `reason` says why and no new folder is left.
     static bool makeNewFolder(const QString& path, QString* reason = nullptr);
     // Copies a folder tree (regular files, folders and symbolic links as links); on failure `reason` says
-    // why.
+    // why. A tree holding a name that is not valid UTF-8 is refused before anything is copied.
     static bool copyFolder(const QString& source, const QString& target, QString* reason = nullptr);
     // Deletes a folder tree, refusing "/", the home folder and anything not a folder.
     static bool removeFolder(const QString& path);
