@@ -460,6 +460,31 @@ void OVUndo::RegisterUndoMoveItem(const HierarchicalIndex& from, const Hierarchi
     mUndoManager.setActionName(actionName);
 }
 
+void OVUndo::RegisterRedoSelection(const std::vector<ZTTreeNode*>& nodes)
+{
+    std::vector<HierarchicalIndex> indexes;
+    for (const ZTTreeNode* node : nodes)
+        indexes.push_back(mTree.NestedIndexesOfItem(node));
+    registerRedoSelection(indexes);
+}
+
+// Undone first, this registers the redo that runs last, once the rows stand where the step leaves them.
+void OVUndo::registerRedoSelection(const std::vector<HierarchicalIndex>& indexes)
+{
+    mUndoManager.registerUndo([this, indexes] {
+        mUndoManager.registerUndo([this, indexes] {
+            std::vector<ZTTreeNode*> nodes;
+            for (const HierarchicalIndex& index : indexes) {
+                if (ZTTreeNode* node = mTree.NodeOfHierarchicalIndex(index))
+                    nodes.push_back(node);
+            }
+            mTree.selection().SelectNodes(nodes, nodes.empty() ? nullptr : nodes.back());
+            SpriteTreeViews::current().RedrawBars();
+            registerRedoSelection(indexes);
+        });
+    });
+}
+
 void OVUndo::UndoMoveItem(const HierarchicalIndex& from, const HierarchicalIndex& to)
 {
     ZTTreeNode* node = mTree.NodeOfHierarchicalIndex(from);

@@ -68,6 +68,9 @@ public:
     // Before the node's on/off state, lock or name changes; the caller names the action when no name is
     // given.
     void RegisterUndoItemActionName(const ZTTreeNode& node, const QString& actionName = QString());
+    // Last in a step whose undo puts rows back one by one: its redo ends with the nodes selected as they are
+    // now, not with the rows that came into the places the redo empties.
+    void RegisterRedoSelection(const std::vector<ZTTreeNode*>& nodes);
     // After a node moved from one address to another.
     void RegisterUndoMoveItem(const HierarchicalIndex& from, const HierarchicalIndex& to,
                               const QString& actionName);
@@ -104,6 +107,7 @@ private:
     void applySnapshot(const Dict& snapshot, SnapshotKind kind, const QStringList& keys);
     std::vector<ResolvedEntry> resolveEntries(const Dict& snapshot) const;
     void restoreSelection(const Dict& snapshot);
+    void registerRedoSelection(const std::vector<HierarchicalIndex>& indexes);
     void selectRestoredSprite(ZTSprite* sprite);
 
     void UndoAddItem(const HierarchicalIndex& index);

@@ -313,8 +313,10 @@ bool SpriteCommands::MoveNodesToParentIndex(const std::vector<ZTTreeNode*>& node
         return false;
     const std::vector<ZTTreeNode*> selected = mTree.selection().selectedNodes();
     moveNodes(movable, parent, std::clamp(index, 0, parent->numberOfChildren()));
-    setActionName(spriteCommandsText("Hierarchical Change"));
     selectNodes(selected);
+    if (gUndoObj)
+        gUndoObj->RegisterRedoSelection(selected);
+    setActionName(spriteCommandsText("Hierarchical Change"));
     return true;
 }
 
