@@ -392,6 +392,58 @@ TEST_F(SongOptionsGLTest, RefusalsKeepTheDialogOpenAndChangeNothing)
     EXPECT_FALSE(undoManager.canUndo());
 }
 
+// A file of a sound kind that holds no playable sound would leave the song silent without a word: it is
+// refused with the reason, naming the file, and the song keeps the sound it plays; nothing is recorded and
+// nothing is brought into the document.
+TEST_F(SongOptionsGLTest, ASoundFileThatCannotBePlayedIsRefusedAndTheSongKeepsItsSound)
+{
+    // A header that claims one sample a second: mono, 16 bits, 1 Hz.
+    const QByteArray format = QByteArray::fromHex("1000000001000100010000000200000002001000");
+    const QByteArray lowRate = QByteArray("RIFF") + QByteArray::fromHex("64000000") + "WAVEfmt " + format +
+                               "data" + QByteArray::fromHex("40000000") + QByteArray(64, '\0');
+    const struct
+    {
+        const char* name;
+        QByteArray bytes;
+    } files[] = {
+        {"empty.wav", QByteArray()},
+        {"words.wav", QByteArray("these are words, not sound\n")},
+        {"cut.wav", QByteArray("RIFF") + QByteArray::fromHex("24080000") + "WAVEfmt "},
+        {"one hertz.wav", lowRate},
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.name);
+        const QString path = QDir(media->path()).filePath(f.name);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(f.bytes);
+        file.close();
+        ASSERT_TRUE(dialog.prepareForSong());
+        dialog.mediaPathField()->setText(path);
+        dialog.startAtField()->setText("0.25");
+        alerts.answerAlert(0);
+        EXPECT_FALSE(dialog.MediaOptionsApply()) << "the dialog stays open";
+        ASSERT_FALSE(alerts.alerts().empty());
+        EXPECT_EQ(alerts.alerts().back().title, "Media file not valid:");
+        EXPECT_TRUE(alerts.alerts().back().text.startsWith("The new media cannot be played as a song: "))
+            << alerts.alerts().back().text.toStdString();
+        EXPECT_TRUE(alerts.alerts().back().text.contains(path)) << alerts.alerts().back().text.toStdString();
+        EXPECT_EQ(song()->songPath(), firstTone);
+        EXPECT_TRUE(song()->hasSound());
+        EXPECT_EQ(song()->startAt(), 0.5f);
+        EXPECT_EQ(node({0})->name(), "tune");
+        EXPECT_FALSE(QFileInfo::exists(QDir(document->path()).filePath(f.name)));
+    }
+    EXPECT_FALSE(undoManager.canUndo());
+
+    // A playable file is still taken after the refusals.
+    ASSERT_TRUE(dialog.prepareForSong());
+    dialog.mediaPathField()->setText(secondTone);
+    EXPECT_TRUE(dialog.MediaOptionsApply());
+    EXPECT_EQ(song()->songPath(), "second.wav");
+    EXPECT_TRUE(song()->hasSound());
+}
+
 TEST_F(SongOptionsGLTest, TheSameSongInOtherLettersChangesOnlyTheSettingsAsOneUndoStep)
 {
     ASSERT_TRUE(dialog.prepareForSong());

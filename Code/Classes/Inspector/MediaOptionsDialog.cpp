@@ -13,6 +13,7 @@
 #include "Objects/TextureSlot.h"
 #include "Objects/ZTGLObject.h"
 #include "Platform/System/AlertService.h"
+#include "Platform/Text/VisibleText.h"
 #include "Platform/Undo/UndoManager.h"
 #include "Stage/StageDropServices.h"
 #include "Stage/StageSelectionCommands.h"
@@ -297,6 +298,12 @@ bool MediaOptionsDialog::applySong(float startAt)
     const bool sameSong = samePath(path, absolute(song->songPath()));
     if (!sameSong && !isSoundFile(path))
         return refuse(tr("Media file not valid:"), tr("The new media must be a song."));
+    // A damaged file of a sound kind is refused before anything changes: the song would give up the sound
+    // it plays for silence, and a copy of the file would be left in the document folder.
+    QString reason;
+    if (!sameSong && !ZTGLSong::CanPlaySoundFile(path, &reason))
+        return refuse(tr("Media file not valid:"),
+                      tr("The new media cannot be played as a song: %1.").arg(VisibleText::name(reason)));
     // A new song always lives in the document, whatever the choice says; a failed copy said why.
     const QString stored = sameSong ? song->songPath() : StageDropServices::current().GetFinalPathName(path);
     if (stored.isEmpty())

@@ -159,6 +159,12 @@ bool ZTGLSong::SetSongPath(const QString& songPath)
     return true;
 }
 
+bool ZTGLSong::CanPlaySoundFile(const QString& absolutePath, QString* reason)
+{
+    SongVoice voice(SongMixer::shared());
+    return voice.open(absolutePath, reason);
+}
+
 void ZTGLSong::ReleaseSong()
 {
     mCanDraw = false;

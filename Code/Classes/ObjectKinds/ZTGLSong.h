@@ -49,6 +49,10 @@ public:
     // Opens the sound of a stored path (a bare name lies in the document's folder). False, with a log line,
     // when the path is empty or the sound cannot be decoded; the path is kept either way.
     bool SetSongPath(const QString& songPath);
+    // Whether the file at an absolute path holds sound that a song can play, tried as `SetSongPath` opens
+    // it; when not, the reason, naming the file. Lets a caller refuse a file before the song gives up the
+    // sound it has.
+    static bool CanPlaySoundFile(const QString& absolutePath, QString* reason);
     void ReleaseSong();
 
     void SetMediaTime(float seconds) override;
