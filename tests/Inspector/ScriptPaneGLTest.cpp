@@ -164,6 +164,75 @@ TEST_F(ScriptPaneGLTest, TheStageSizeActionGivesEverySelectedScriptItsDefaultLin
     EXPECT_EQ(undoManager.undoActionName(), "Set Scripts Action");
 }
 
+// A change of event applies the shown action again; the argument the script has for it stays shown, stays
+// in the script and is saved with the document. Scripts attached to an object and script objects alike.
+TEST_F(ScriptPaneGLTest, AChangeOfEventKeepsTheActionsArgument)
+{
+    const struct
+    {
+        int position;
+        int action;
+        QString link;
+    } rows[] = {
+        {0, ZTGLScript::kActionOpenDocument, "/animations/next scene.ovx"},
+        {2, ZTGLScript::kActionOpenDocument, "/animations/next scene.ovx"},
+        {1, ZTGLScript::kActionGoToFrame, "25"},
+        {2, ZTGLScript::kActionStageSize, "800 x 600"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.action);
+        select({{row.position}});
+        inspector->EnableOutlets();
+        choose(pane().eventPopUp(), ZTGLScript::kEventClick);
+        choose(pane().actionPopUp(), row.action);
+        if (row.action == ZTGLScript::kActionOpenDocument)
+            pane().ChooseAnimationFile(row.link);
+        else
+            type(pane().field(Tag::kScriptLink), row.link);
+        ASSERT_EQ(scriptOf({row.position})->GetLink(), row.link);
+
+        choose(pane().eventPopUp(), ZTGLScript::kEventLastFrame);
+        EXPECT_EQ(undoManager.undoActionName(), "Set Script Event");
+        EXPECT_EQ(pane().field(Tag::kScriptLink)->text(), row.link);
+        EXPECT_EQ(scriptOf({row.position})->GetAction(), row.action);
+        EXPECT_EQ(scriptOf({row.position})->GetLink(), row.link);
+    }
+
+    ASSERT_TRUE(tree->LoadSpritesDict(tree->GetSpritesDict()));
+    for (const auto& row : {rows[0], rows[2], rows[3]}) {
+        ASSERT_NE(scriptOf({row.position}), nullptr);
+        EXPECT_EQ(scriptOf({row.position})->GetEvent(), ZTGLScript::kEventLastFrame);
+        EXPECT_EQ(scriptOf({row.position})->GetLink(), row.link) << "saved and opened again";
+        select({{row.position}});
+        inspector->EnableOutlets();
+        EXPECT_EQ(pane().field(Tag::kScriptLink)->text(), row.link);
+    }
+}
+
+// With several sprites selected each script that has the action keeps its own file; one that takes the
+// action anew takes the file shown.
+TEST_F(ScriptPaneGLTest, AChangeOfEventKeepsEachSelectedScriptsFile)
+{
+    select({{0}, {1}, {2}});
+    inspector->EnableOutlets();
+    choose(pane().eventPopUp(), ZTGLScript::kEventClick);
+    for (int position : {0, 1})
+        scriptOf({position})->SetAction(ZTGLScript::kActionOpenDocument);
+    scriptOf({0})->SetLink("/animations/a.ovx");
+    scriptOf({1})->SetLink("/animations/b.ovx");
+    select({{0}, {1}, {2}});
+    inspector->EnableOutlets();
+    ASSERT_EQ(pane().field(Tag::kScriptLink)->text(), "/animations/a.ovx");
+
+    choose(pane().eventPopUp(), ZTGLScript::kEventFirstFrame);
+    EXPECT_EQ(undoManager.undoActionName(), "Set Scripts Event");
+    EXPECT_EQ(scriptOf({0})->GetLink(), "/animations/a.ovx");
+    EXPECT_EQ(scriptOf({1})->GetLink(), "/animations/b.ovx");
+    EXPECT_EQ(scriptOf({2})->GetAction(), ZTGLScript::kActionOpenDocument);
+    EXPECT_EQ(scriptOf({2})->GetLink(), "/animations/a.ovx");
+    EXPECT_EQ(pane().field(Tag::kScriptLink)->text(), "/animations/a.ovx");
+}
+
 TEST_F(ScriptPaneGLTest, FieldsAndBoxesWriteTheSelectedScriptWithUndo)
 {
     select({{2}});

@@ -110,6 +110,7 @@ ScriptPane::ScriptPane(QWidget* parent)
     });
     connect(mAction, &QComboBox::activated, this, [this] {
         EnableScriptActionOutlets();
+        showDefaultLink(chosenAction());
         mCommands.ChooseScriptAction(chosenAction(), mLink->text());
     });
     connect(mHotKeys, &QLineEdit::editingFinished, this, [this] { commitField(mHotKeys); });
@@ -330,19 +331,16 @@ void ScriptPane::layOutAction(int event, int action)
     case ZTGLScript::kActionGoToFrame:
         mLinkView->show();
         mLinkLabel->setText(tr("Frame Number"));
-        mLink->setText(QStringLiteral("0"));
         mExitGap->setVisible(framed);
         mExitView->setVisible(framed);
         break;
     case ZTGLScript::kActionStageSize:
         mLinkView->show();
         mLinkLabel->setText(tr("Stage Size (width x height):"));
-        mLink->setText(QStringLiteral("1000 x 500"));
         break;
     case ZTGLScript::kActionOpenDocument:
         mLinkView->show();
         mLinkLabel->setText(tr("File Path:"));
-        mLink->clear();
         mFileView->show();
         break;
     case ZTGLScript::kActionGoToSpriteStart:
@@ -357,6 +355,18 @@ void ScriptPane::layOutAction(int event, int action)
     default:
         break;
     }
+}
+
+// A new choice of action starts its argument afresh; the layout alone, which a change of event redoes, keeps
+// the argument the script has.
+void ScriptPane::showDefaultLink(int action)
+{
+    if (action == ZTGLScript::kActionGoToFrame)
+        mLink->setText(QStringLiteral("0"));
+    else if (action == ZTGLScript::kActionStageSize)
+        mLink->setText(QStringLiteral("1000 x 500"));
+    else if (action == ZTGLScript::kActionOpenDocument)
+        mLink->clear();
 }
 
 // ---- Commands ----

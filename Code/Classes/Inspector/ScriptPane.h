@@ -53,6 +53,7 @@ private:
     void EnableScriptEventOutlets();
     void EnableScriptActionOutlets();
     void layOutAction(int event, int action);
+    void showDefaultLink(int action);
     void showScriptValues(const ZTGLScript* script);
     void showGoToSprite(const ZTGLScript* script);
     void openGoToMenu();

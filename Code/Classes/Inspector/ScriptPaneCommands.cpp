@@ -75,8 +75,10 @@ void ScriptPaneCommands::ChooseScriptAction(int action, const QString& linkText,
         ZTGLScript* script = scriptOf(sprite);
         if (!script)
             continue;
+        // A change of event applies the action again: a script that had it keeps its argument.
+        const bool newAction = bracketed || script->GetAction() != action;
         script->SetAction(action);
-        if (takesLinkText(action))
+        if (takesLinkText(action) && newAction)
             script->SetLink(linkText);
         if (bracket)
             bracket->count();

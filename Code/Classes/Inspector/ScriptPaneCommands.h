@@ -25,7 +25,8 @@ public:
     static bool canChoose();
 
     void ChooseScriptEvent(int event, int action, const QString& linkText) const;
-    // `bracketed` is false when the event command applies the action inside its own step.
+    // `bracketed` is false when the event command applies the action inside its own step; a script whose
+    // action stays then keeps its link.
     void ChooseScriptAction(int action, const QString& linkText, bool bracketed = true) const;
     void ChooseScriptCheckBox(int tag, bool on) const;
     // A text field (201 hot keys, 203 link, 207 exit keys, 208 seconds, 209 repetitions) was committed.
