@@ -4,15 +4,17 @@
 //   OrvantiExportDriver DOCUMENT (--movie FILE | --images BASE) [--fps R] [--blur N] [--size WxH]
 //                       [--from F --to T] [--codec FOUR] [--quality Q] [--format BMP|GIF|JPG|PNG|TIFF]
 //                       [--digits N] [--stop-after N] [--grid on|off] [--antialias on|off] [--select-all]
-//                       [--play]
+//                       [--play] [--window]
 //
 // --grid shows or hides the stage's grid, --antialias turns the stage's antialiasing (which the export
 // follows) on or off, --select-all selects every sprite and --play starts the animation
-// before the run, as a user editing the scene would have them.
+// before the run, as a user editing the scene would have them. --window shows the run's progress window, as
+// the program does for the user. --stop-after 0 stops the run as soon as it is asked for.
 //
-// As the run starts it prints one line "while exporting: ..." with the program's state: whether the
-// animation plays, the sprites selected, the tool, whether the inspector's panes and the curve window's
-// zoom take the user, and whether the stage window still draws as before the run.
+// Once the run has drawn its first frame it prints one line "while exporting: ..." with the program's state:
+// whether the animation plays, the sprites selected, the tool, whether the inspector's panes and the curve
+// window's zoom take the user, whether the stage window still draws as before the run and whether the
+// progress window is on the screen.
 // It prints one line "exported N frames in S s (R frames/s)", one line "timing restored: yes|no" (every
 // sprite's timing and curves, gEndTime and gPlayBackTime as before the run) and one line "selection restored:
 // yes|no" (as many sprites selected as before), and exits with 0 only when the run completed (or was stopped
@@ -24,6 +26,7 @@
 #include "Application/OVApp.h"
 #include "Export/FrameExportSettings.h"
 #include "Export/MovieExportSettings.h"
+#include "ExportMovie/ExportProgressWindow.h"
 #include "ExportMovie/OVExportMovie.h"
 #include "Inspector/InspectorWindow.h"
 #include "Inspector/ZTInspector.h"
@@ -43,6 +46,7 @@
 #include <QSlider>
 #include <QSurfaceFormat>
 #include <QTimer>
+#include <QWindow>
 
 #include <cstdio>
 
@@ -80,6 +84,7 @@ struct Request
     QString antialias;
     bool selectAll = false;
     bool play = false;
+    bool window = false;
 };
 
 struct TimingState
@@ -103,6 +108,7 @@ std::optional<Request> parse(const QStringList& arguments)
         parser.addOption(QCommandLineOption(option, option, "value"));
     parser.addOption(QCommandLineOption("select-all"));
     parser.addOption(QCommandLineOption("play"));
+    parser.addOption(QCommandLineOption("window"));
     parser.addPositionalArgument("document", "the document");
     if (!parser.parse(arguments) || parser.positionalArguments().size() != 1 ||
         parser.isSet("movie") == parser.isSet("images"))
@@ -134,6 +140,7 @@ std::optional<Request> parse(const QStringList& arguments)
     request.antialias = parser.value("antialias");
     request.selectAll = parser.isSet("select-all");
     request.play = parser.isSet("play");
+    request.window = parser.isSet("window");
     return request;
 }
 
@@ -154,18 +161,28 @@ const char* yesNo(bool value)
     return value ? "yes" : "no";
 }
 
+bool progressWindowOnScreen()
+{
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (qobject_cast<ExportProgressWindow*>(window) && window->isVisible() && window->windowHandle() &&
+            window->windowHandle()->isExposed())
+            return true;
+    return false;
+}
+
 // What the program looks like to the user once the run has started; `stageBefore` is the stage window's
 // picture before the run.
 void printStateWhileExporting(const QImage& stageBefore)
 {
     const bool stageUnchanged = !stageBefore.isNull() && glView->grabFramebuffer() == stageBefore;
     std::printf("while exporting: playing %s, selected %d, arrow tool %s, inspector panes %s, curve zoom %s, "
-                "stage unchanged %s\n",
+                "stage unchanged %s, progress window %s\n",
                 yesNo(gIsPlaying), int(gSpritesObj->selection().selectedNodes().size()),
                 yesNo(gSelector == StageCommands::kArrowTool),
                 yesNo(inspectorManagerObj && inspectorManagerObj->window().panesEnabled()),
                 yesNo(gBeziersObj && gBeziersObj->beziersWindow().zoomSlider().isEnabled()),
-                yesNo(stageUnchanged));
+                yesNo(stageUnchanged), yesNo(progressWindowOnScreen()));
+    std::fflush(stdout);
 }
 
 bool startExport(const Request& request)
@@ -224,13 +241,14 @@ private:
         mBefore = timingState();
         mSelectedBefore = int(gSpritesObj->selection().selectedNodes().size());
         const QImage stageBefore = mRequest.play ? QImage() : glView->grabFramebuffer();
-        gExportMovieObj->setShowsProgressWindow(false);
+        gExportMovieObj->setShowsProgressWindow(mRequest.window);
+        connect(gExportMovieObj, &OVExportMovie::exportStarted, this,
+                [stageBefore] { printStateWhileExporting(stageBefore); });
         connect(gExportMovieObj, &OVExportMovie::exportFinished, this,
                 [this](bool completed, const QString& problems) { finished(completed, problems); });
         mClock.start();
         if (!startExport(mRequest))
             return quit(4, "the export did not start");
-        printStateWhileExporting(stageBefore);
         if (mRequest.stopAfter >= 0)
             watchForStop();
     }

@@ -1,5 +1,6 @@
 #include "Export/MovieSink.h"
 #include "Export/ExportFramePlan.h"
+#include "Export/FrameSinkThread.h"
 #include "MediaFixtures.h"
 #include "Platform/Media/AudioTrackDecoder.h"
 #include "Platform/Media/MovieCodecTable.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -107,6 +109,33 @@ TEST(MovieSinkTest, TheSoundKeepsStepWithTheFramesDrawn)
                                     [](std::int16_t sample) { return std::abs(sample) > 1000; });
     ASSERT_NE(heard, samples.end());
     EXPECT_NEAR(double(heard - samples.begin()) / MovieFileWriter::kSampleRate, (12.0 - 4.8) / 60.0, 0.002);
+}
+
+// A run stopped before its first frame drops the movie its writer had begun, through the sink's thread: the
+// folder is left as it was, a movie already at the path whole, with no temporary beside it.
+TEST(MovieSinkTest, AnAbandonedMovieLeavesTheFolderAsItWas)
+{
+    for (const bool movieThere : {false, true}) {
+        QTemporaryDir folder;
+        const QString path = folder.filePath("Walk.mov");
+        const QByteArray before = "a movie made before";
+        if (movieThere) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(before);
+        }
+        std::unique_ptr<MovieSink> movie = openSink(path);
+        ASSERT_TRUE(movie);
+        FrameSinkThread sink(std::move(movie));
+        sink.abandon();
+        const QStringList left = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        EXPECT_EQ(left, movieThere ? QStringList{"Walk.mov"} : QStringList{}) << movieThere;
+        if (movieThere) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), before);
+        }
+    }
 }
 
 } // namespace

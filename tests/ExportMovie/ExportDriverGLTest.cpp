@@ -247,6 +247,52 @@ TEST_F(ExportDriverTest, AStoppedMovieKeepsTheFramesWrittenAndTheTimeline)
     EXPECT_LT(frames, 334);
 }
 
+// A stop that comes before the run has drawn anything (Stop in the window as it opens, the window closed, the
+// program quit) ends it with nothing to undo and nothing written: a movie already at the path stays whole.
+TEST_F(ExportDriverTest, AStopBeforeTheFirstFrameChangesNothingAndWritesNothing)
+{
+    struct Case
+    {
+        const char* what;
+        QStringList arguments;
+    };
+    const QString folder = out("early");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString movie = folder + "/Early.mov";
+    const Case cases[] = {
+        {"a movie over one made before", {"--movie", movie, "--fps", "25", "--blur", "4"}},
+        {"a movie with its window", {"--movie", movie, "--window"}},
+        {"an image sequence", {"--images", folder + "/Early", "--format", "PNG"}},
+    };
+    const QByteArray before = "a movie made before";
+    for (const Case& c : cases) {
+        QFile file(movie);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(before);
+        file.close();
+        const DriverResult result =
+            drive(c.arguments + QStringList{"--size", "1024x640", "--stop-after", "0", "--select-all"});
+        ASSERT_EQ(result.exitCode, 0) << c.what << result.output.toStdString();
+        EXPECT_TRUE(result.output.contains("exported 0 frames")) << c.what << result.output.toStdString();
+        EXPECT_FALSE(result.output.contains("while exporting")) << c.what << result.output.toStdString();
+        EXPECT_TRUE(result.output.contains("timing restored: yes")) << c.what;
+        EXPECT_TRUE(result.output.contains("selection restored: yes")) << c.what;
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"Early.mov"})
+            << c.what;
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), before) << c.what;
+    }
+}
+
+// The first frames of a large export take long to draw: its window, with the Stop, is on the screen first.
+TEST_F(ExportDriverTest, TheProgressWindowIsOnTheScreenBeforeTheFirstFrame)
+{
+    const DriverResult result =
+        drive({"--movie", out("Shown.mov"), "--window", "--size", "64x40", "--from", "0", "--to", "2"});
+    ASSERT_EQ(result.exitCode, 0) << result.output.toStdString();
+    EXPECT_TRUE(result.output.contains(", progress window yes\n")) << result.output.toStdString();
+}
+
 TEST_F(ExportDriverTest, AMovieThatCannotBeWrittenIsAnAlertAndNoRun)
 {
     const DriverResult result = drive({"--movie", out("missing/folder/x.mov"), "--size", "64x40"});

@@ -66,4 +66,21 @@ TEST(ExportProgressWindowTest, ClosingTheWindowStopsTheExport)
     EXPECT_FALSE(window.isVisible());
 }
 
+// The run waits for the window's first picture before drawing its own first frame: the window says so once
+// per opening, not on every repaint of its progress.
+TEST(ExportProgressWindowTest, TellsOncePerOpeningThatItIsOnTheScreen)
+{
+    ExportProgressWindow window(nullptr);
+    QSignalSpy shown(&window, &ExportProgressWindow::shownToUser);
+    const ExportProgress progress(ExportFramePlan(0, 100, 30.0, 1));
+    for (int opening = 1; opening <= 2; ++opening) {
+        window.OpenExportSheet(progress, QSize(64, 40));
+        ASSERT_TRUE(shown.wait(5000)) << opening;
+        window.repaint();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(shown.count(), opening);
+        window.CloseExportSheet();
+    }
+}
+
 } // namespace

@@ -19,4 +19,7 @@ public:
     // The run ended after `framesDone` output frames, with the timeline back as it was. Answers what went
     // wrong for the user to read, empty when everything was written.
     virtual QString finish(int framesDone) = 0;
+    // The run was stopped before its first frame was drawn: the disk is left as it was found. A sink that
+    // writes nothing before its first frame has nothing to take back.
+    virtual void abandon() {}
 };

@@ -66,3 +66,9 @@ QString FrameSinkThread::finish(int framesDone)
     stop();
     return mSink->finish(framesDone);
 }
+
+void FrameSinkThread::abandon()
+{
+    stop();
+    mSink->abandon();
+}

@@ -24,6 +24,7 @@ public:
 
     void takeFrame(int index, std::span<const std::uint8_t> pixels, QSize renderSize) override;
     QString finish(int framesDone) override;
+    void abandon() override;
 
 private:
     struct Frame

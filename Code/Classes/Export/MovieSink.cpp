@@ -24,6 +24,11 @@ void MovieSink::takeFrame(int index, std::span<const std::uint8_t> pixels, QSize
     mFirstLoss = QStringLiteral("frame %1: %2").arg(index).arg(error);
 }
 
+void MovieSink::abandon()
+{
+    mWriter->abandon();
+}
+
 QString MovieSink::finish(int framesDone)
 {
     const double reached = mFirstFrameShown + framesDone * ExportFramePlan::kTicksPerSecond / mFramesPerSecond;

@@ -20,6 +20,8 @@ public:
 
     void takeFrame(int index, std::span<const std::uint8_t> pixels, QSize renderSize) override;
     QString finish(int framesDone) override;
+    // The movie begun when the writer was opened goes; one that was at the path stays.
+    void abandon() override;
 
 private:
     std::unique_ptr<MovieFileWriter> mWriter;

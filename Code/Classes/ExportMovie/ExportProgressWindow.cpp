@@ -76,6 +76,7 @@ void ExportProgressWindow::OpenExportSheet(const ExportProgress& progress, QSize
     showProgress(progress);
     mSinceMonitorShown.invalidate();
     placeOverParent(available);
+    mAwaitingFirstPaint = true;
     show();
     raise();
 }
@@ -110,6 +111,15 @@ void ExportProgressWindow::UpdateExportSheet(const ExportRun& run)
 void ExportProgressWindow::CloseExportSheet()
 {
     hide();
+}
+
+void ExportProgressWindow::paintEvent(QPaintEvent* event)
+{
+    QWidget::paintEvent(event);
+    if (!mAwaitingFirstPaint)
+        return;
+    mAwaitingFirstPaint = false;
+    Q_EMIT shownToUser();
 }
 
 void ExportProgressWindow::closeEvent(QCloseEvent* event)

@@ -33,11 +33,14 @@ public:
 
 Q_SIGNALS:
     void stopRequested();
+    // The window OpenExportSheet opened has been drawn on the screen, its Stop included.
+    void shownToUser();
 
 protected:
     // Closing the window of a running export is the user's stop: the window stays until the run has ended,
     // so that an export is never left running with no way to stop it.
     void closeEvent(QCloseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void showProgress(const ExportProgress& progress);
@@ -49,4 +52,5 @@ private:
     QLabel* mRemainingTime;
     QSize mMonitorSize;
     QElapsedTimer mSinceMonitorShown;
+    bool mAwaitingFirstPaint = false;
 };

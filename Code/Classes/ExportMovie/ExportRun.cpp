@@ -31,7 +31,7 @@ ExportRun::ExportRun(const ExportFramePlan& plan, ZTSprites& sprites,
 
 ExportRun::~ExportRun()
 {
-    if (!mFinished && mSnapshot)
+    if (!mFinished)
         finish();
 }
 
@@ -121,6 +121,10 @@ QString ExportRun::finish()
     if (mFinished)
         return {};
     mFinished = true;
+    if (!started()) {
+        mSink->abandon();
+        return {};
+    }
     while (!mStepsInFlight.empty())
         takeOldestFrame();
     mSnapshot->restore();

@@ -35,7 +35,10 @@ public:
     // Renders the next step; false when every step was rendered.
     bool step();
     // Ends the run (complete or stopped); answers what went wrong for the user, empty when all went well.
+    // A run stopped before start() took no snapshot and drew nothing: it changes nothing and leaves nothing
+    // written.
     QString finish();
+    bool started() const { return mSnapshot.has_value(); }
 
     const ExportFramePlan& plan() const { return mPlan; }
     const ExportProgress& progress() const { return mProgress; }

@@ -38,6 +38,7 @@ namespace {
 constexpr double kMovieSupersampling = 1.5;
 constexpr double kStretchedMovieSupersampling = 1.3;
 constexpr int kBackgroundMovieVolumeTag = 2022;
+constexpr int kLatestStartMs = 500;
 
 void alert(const QString& text, const QString& title = OVExportMovie::kErrorTitle)
 {
@@ -97,6 +98,9 @@ OVExportMovie::OVExportMovie(QWidget* windowParent) : mWindowParent(windowParent
     gExportResampleFactor = 1.0;
     mTimer.setInterval(0);
     connect(&mTimer, &QTimer::timeout, this, &OVExportMovie::TimerFired);
+    mStartAtLatest.setSingleShot(true);
+    mStartAtLatest.setInterval(kLatestStartMs);
+    connect(&mStartAtLatest, &QTimer::timeout, this, &OVExportMovie::startStepping);
 }
 
 OVExportMovie::~OVExportMovie()
@@ -176,7 +180,10 @@ void OVExportMovie::SetStatusExportMovie(bool exporting)
         mRenderTimerWasRunning = glManager && glManager->windowedTimerRuns();
         if (glManager)
             glManager->ReleaseRenderTimerWindowedScreen();
+        // The program refuses the user from the moment the window shows, before the run takes the clock.
+        gIsExporting = true;
     } else {
+        gIsExporting = false;
         mStageHold.reset();
         if (glManager && mRenderTimerWasRunning)
             glManager->InitRenderTimerWindowedScreen();
@@ -260,17 +267,33 @@ bool OVExportMovie::startRun(std::unique_ptr<ExportRun> run, QSize monitorSize, 
     SetStatusExportMovie(true);
     mRun = std::move(run);
     mUserHasStoppedExport = false;
-    mRun->start();
-    if (mShowsProgressWindow) {
-        if (!mProgressWindow) {
-            mProgressWindow = new ExportProgressWindow(mWindowParent);
-            connect(mProgressWindow, &ExportProgressWindow::stopRequested, this,
-                    &OVExportMovie::CancelExport);
-        }
-        mProgressWindow->OpenExportSheet(mRun->progress(), monitorSize);
-    }
-    mTimer.start();
+    // The first frames of a large export take seconds to draw: the run starts once its window, and the Stop
+    // in it, are on the screen, so that the program never looks hung.
+    if (openProgressWindow(monitorSize))
+        mStartAtLatest.start();
+    else
+        startStepping();
     return true;
+}
+
+bool OVExportMovie::openProgressWindow(QSize monitorSize)
+{
+    if (!mShowsProgressWindow)
+        return false;
+    if (!mProgressWindow) {
+        mProgressWindow = new ExportProgressWindow(mWindowParent);
+        connect(mProgressWindow, &ExportProgressWindow::stopRequested, this, &OVExportMovie::CancelExport);
+        connect(mProgressWindow, &ExportProgressWindow::shownToUser, this, &OVExportMovie::startStepping);
+    }
+    mProgressWindow->OpenExportSheet(mRun->progress(), monitorSize);
+    return mProgressWindow->isVisible();
+}
+
+void OVExportMovie::startStepping()
+{
+    mStartAtLatest.stop();
+    if (mRun && !mTimer.isActive())
+        mTimer.start();
 }
 
 int OVExportMovie::framesExported() const
@@ -280,8 +303,11 @@ int OVExportMovie::framesExported() const
 
 void OVExportMovie::CancelExport()
 {
-    if (mRun)
-        mUserHasStoppedExport = true;
+    if (!mRun)
+        return;
+    mUserHasStoppedExport = true;
+    // A stop while the window is still coming ends the run at once, not when the window shows.
+    startStepping();
 }
 
 void OVExportMovie::TimerFired()
@@ -290,6 +316,11 @@ void OVExportMovie::TimerFired()
         return;
     if (mUserHasStoppedExport) {
         endRun(false);
+        return;
+    }
+    if (!mRun->started()) {
+        mRun->start();
+        Q_EMIT exportStarted();
         return;
     }
     if (!mRun->step()) {
@@ -303,6 +334,7 @@ void OVExportMovie::TimerFired()
 void OVExportMovie::endRun(bool completed)
 {
     mTimer.stop();
+    mStartAtLatest.stop();
     const QString problems = mRun->finish();
     mFramesOfEndedRun = mRun->framesDone();
     mRun.reset();

@@ -49,7 +49,8 @@ public:
     // the document is then untouched.
     bool runMovie(const MovieExportSettings& settings, const QString& path);
     bool runImages(const FrameExportSettings& settings, const QString& basePath);
-    // The user's stop: the run ends before its next frame and keeps what it wrote.
+    // The user's stop: the run ends before its next frame and keeps what it wrote; stopped before its first
+    // frame, it ends with the document, the clock and the disk as they were.
     void CancelExport();
     bool isRunning() const { return mRun != nullptr; }
     // Output frames finished by the run going on, or by the last one once it has ended.
@@ -66,11 +67,16 @@ public:
     }
 
 Q_SIGNALS:
+    // A run has taken the clock and drawn its first frame; its window, when shown, was on the screen before.
+    void exportStarted();
     // A run ended; `completed` is false after a stop or a failure, `problems` what the user was told.
     void exportFinished(bool completed, const QString& problems);
 
 private:
     bool startRun(std::unique_ptr<ExportRun> run, QSize monitorSize, const QString& errorTitle);
+    // False when the window is not shown, so that nothing waits for it.
+    bool openProgressWindow(QSize monitorSize);
+    void startStepping();
     // Tells the user, and the log once, why an image sequence cannot be written where it was asked to, before
     // anything is drawn (a movie learns it as its file is made); false when it can.
     bool refuseDestination(const ExportInputCheck::Request& request) const;
@@ -93,6 +99,8 @@ private:
     QString mErrorTitle = kErrorTitle;
     ExportProgressWindow* mProgressWindow = nullptr;
     QTimer mTimer;
+    // Starts the steps when the progress window's first picture never comes (a screen that does not show it).
+    QTimer mStartAtLatest;
     bool mUserHasStoppedExport = false;
     int mFramesOfEndedRun = 0;
     bool mRenderTimerWasRunning = false;

@@ -354,6 +354,14 @@ bool MovieFileWriter::closeFile(QString* error)
     return true;
 }
 
+void MovieFileWriter::abandon()
+{
+    mEncodeThread.stop();
+    // With no header left to complete, the file goes with its temporary.
+    mHeaderWritten = false;
+    release();
+}
+
 void MovieFileWriter::release()
 {
     mEncodeThread.stop();

@@ -64,6 +64,8 @@ public:
     // Completes the pending frames and writes the index. False, with the reason, when the file is not
     // complete or a frame given after the last exportFrame() that reported could not be encoded.
     bool finish(QString* error);
+    // Drops the movie begun: nothing takes the path's place, and a movie that was there stays as it was.
+    void abandon();
 
     int framesWritten() const { return mFramesWritten; }
     // The display duration of one frame in units of 1/600 s.
