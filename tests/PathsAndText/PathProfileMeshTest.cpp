@@ -51,6 +51,23 @@ TEST(PathProfileMeshTest, WidthFollowsTheParameterAlongThePath)
     };
     EXPECT_NEAR(width(0), 10.0f, 1e-4f);
     EXPECT_NEAR(width(4), 50.0f, 1e-4f);
+
+    // A sprite longer than the tables: each record takes the width of the frame it stands for, so the
+    // parameter's whole curve still shapes the whole path.
+    constexpr int kLong = 40000;
+    std::vector<float> widths(kLong + 1);
+    for (int f = 0; f <= kLong; ++f)
+        widths[f] = 10.0f + 40.0f * float(f) / float(kLong);
+    const PathTables longTables = tablesFor({profileLine({0, 0, 0}, {100, 0, 0})}, float(kLong));
+    const PathProfileMesh longStrip = PathProfileMesh::strip(longTables, widths);
+    const auto longWidth = [&](int record) {
+        const float* a = &longStrip.positions[6 * record];
+        return std::hypot(a[3] - a[0], a[4] - a[1], a[5] - a[2]);
+    };
+    const int last = longTables.timeCodeCount() - 1;
+    EXPECT_NEAR(longWidth(0), 10.0f, 1e-3f);
+    EXPECT_NEAR(longWidth(last / 2), 30.0f, 1e-2f);
+    EXPECT_NEAR(longWidth(last), 50.0f, 1e-3f);
 }
 
 TEST(PathProfileMeshTest, NoProfileJoinsTwoPaths)

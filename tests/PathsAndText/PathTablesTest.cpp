@@ -53,6 +53,12 @@ TEST(PathTablesTest, RecordCountsFollowTheSpriteLength)
     EXPECT_DOUBLE_EQ(built.tables.polylineLength(), 100.0);
     EXPECT_NEAR(built.tables.timeCode()[50].point[0], 50.0f, 1.0f);
     EXPECT_EQ(built.tables.timeCode()[100].point, (PathVector{100, 0, 0}));
+    // A sprite within the bound has one record a frame and 30 fine records a frame, and none past its end.
+    EXPECT_EQ(built.tables.fineIndexAtFrame(100), 3000);
+    EXPECT_EQ(built.tables.frameAtRecord(100), 100);
+    EXPECT_TRUE(built.tables.coversFrame(100));
+    EXPECT_FALSE(built.tables.coversFrame(101));
+    EXPECT_FALSE(built.tables.coversFrame(-1));
 
     PathTables huge;
     huge.allocate(1e30f);
@@ -240,6 +246,38 @@ TEST(PathTablesTest, GranularityFollowsTheRoughLengthPerFrame)
     float coarse = 10.0f;
     tables.rebuild(paths, {0.0f}, coarse);
     EXPECT_EQ(coarse, 10.0f);
+}
+
+// A sprite longer than the tables: they keep their bound, each record standing for more than a frame, and
+// still every frame has its point, the path's own and its followers', moving on at every frame.
+TEST(PathFollowingTest, ALongSpriteHasAPlaceOnThePathAtEveryFrame)
+{
+    constexpr int kFrames = 40000;
+    std::vector<float> travel(kFrames + 1);
+    for (int f = 0; f <= kFrames; ++f)
+        travel[f] = 100.0f * float(f) / float(kFrames);
+    const Built built = build({line({0, 0, 0}, {400, 0, 0})}, float(kFrames), travel);
+    const PathTables& tables = built.tables;
+    EXPECT_EQ(tables.timeCodeCount(), int(PathTables::kMaxFrames) + 1);
+    EXPECT_EQ(tables.fineCount(), 30 * int(PathTables::kMaxFrames) + 1);
+    EXPECT_TRUE(tables.coversFrame(kFrames));
+    EXPECT_FALSE(tables.coversFrame(kFrames + 1));
+    EXPECT_EQ(tables.fineIndexAtFrame(kFrames), tables.fineCount() - 1);
+    EXPECT_GE(tables.fineIndexAtFrame(kFrames + 1), tables.fineCount());
+    EXPECT_LT(tables.fineIndexAtFrame(-1), 0);
+    EXPECT_EQ(tables.frameAtRecord(tables.timeCodeCount() - 1), kFrames);
+    EXPECT_NEAR(tables.link().back().length, 400.0, 0.05);
+    double previous = -1.0;
+    for (int frame : {0, 18000, 35999, 36000, 36001, 38000, 38001, 39999, kFrames}) {
+        const double expected = 400.0 * frame / kFrames;
+        EXPECT_NEAR(tables.fine()[tables.fineIndexAtFrame(frame)].point[0], expected, 0.05) << frame;
+        const std::optional<double> target = PathFollowing::targetLength(frame, kFrames, 0, 0, tables);
+        ASSERT_TRUE(target) << frame;
+        EXPECT_NEAR(*target, expected, 0.05) << frame;
+        EXPECT_GT(*target, previous) << frame;
+        previous = *target;
+        EXPECT_NEAR(tables.linkAtFrame(frame).point[0], expected, 0.05) << frame;
+    }
 }
 
 TEST(PathFollowingTest, LoopModesAtAndBeyondTheSpan)

@@ -1,4 +1,5 @@
 #include "PathsAndText/ZTGLPath.h"
+#include "Objects/InspectorTag.h"
 #include "Objects/ObjectSprite.h"
 #include "Objects/SceneObjectRegistry.h"
 
@@ -139,6 +140,32 @@ TEST(ZTGLPathTest, AnImportKeepsEverySubpathOfTheFile)
     ASSERT_TRUE(path->ImportPaths({SVGPathDict{strokes, std::nullopt, std::nullopt}}));
     ASSERT_EQ(path->paths().size(), size_t(kSubpaths));
     EXPECT_EQ(path->paths().back().nodes[0].point[0], float(kSubpaths - 1) / 2.0f);
+}
+
+// A sprite longer than the tables reach: the path places its link point, and answers its followers, at its
+// late frames as at its early ones.
+TEST(ZTGLPathTest, ALongSpritePlacesAndAnswersAtEveryFrame)
+{
+    constexpr int kFrames = 40000;
+    LengthSprite sprite{float(kFrames)};
+    std::vector<float> travel(kFrames + 1);
+    for (int f = 0; f <= kFrames; ++f)
+        travel[f] = 100.0f * float(f) / float(kFrames);
+    sprite.tables[ZTGLPath::kTravel] = SpriteValueTable(travel);
+    for (int axis = InspectorTag::kSizeX; axis <= InspectorTag::kSizeZ; ++axis)
+        sprite.tables[axis] = {100.0f};
+    const std::unique_ptr<ZTGLPath> path =
+        makePath(&sprite, castDict(ValueArray{Value(ValueArray{pathNodeDict(0, 0), pathNodeDict(400, 0)})}));
+    ASSERT_TRUE(path);
+    path->SetCanDraw(true);
+    for (int frame : {100, 35999, 38000, 39999, kFrames}) {
+        const float expected = 400.0f * float(frame) / float(kFrames);
+        path->CalculatePositionAtSpriteTime(&sprite.tables, frame);
+        EXPECT_NEAR(path->linkPoint()[0], expected, 0.05f) << frame;
+        float point[3];
+        ASSERT_TRUE(path->GetLinkedPointAtGlobalTimeOffsetLoopMode(point, frame, 0, 0)) << frame;
+        EXPECT_NEAR(path->linkPoint()[0], expected, 0.05f) << frame;
+    }
 }
 
 TEST(ZTGLPathTest, ParametersAndFlags)

@@ -8,7 +8,6 @@ std::optional<double> PathFollowing::targetLength(int localFrame, int spriteFram
 {
     if (tables.link().empty())
         return std::nullopt;
-    const int lastEntry = tables.timeCodeCount() - 1;
     const double total = tables.polylineLength();
     const int mode = std::clamp(loopMode, 0, 2);
     long long t = localFrame;
@@ -19,7 +18,7 @@ std::optional<double> PathFollowing::targetLength(int localFrame, int spriteFram
         t = std::clamp(t, 0LL, d);
     if (mode == 2)
         t = d > 0 ? ((t % d) + d) % d : 0;
-    const double along = offset + tables.link()[std::clamp<long long>(t, 0, lastEntry)].length;
+    const double along = offset + tables.linkAtFrame(t).length;
     if (mode == 0)
         return along < 0.0 || along > total ? std::nullopt : std::optional<double>(along);
     if (mode == 1)

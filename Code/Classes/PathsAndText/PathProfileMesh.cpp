@@ -37,7 +37,7 @@ PathProfileMesh PathProfileMesh::strip(const PathTables& tables, const std::vect
     for (int i = 0; i < n; ++i) {
         const PathSample& record = tables.timeCode()[i];
         const PathSample& frame = tables.link()[i];
-        const float half = widthAt(widths, i) * 0.5f;
+        const float half = widthAt(widths, tables.frameAtRecord(i)) * 0.5f;
         const float along = float(i) / float(n);
         append(mesh.positions, offset(record.point, frame.frameBinormal, -half));
         append(mesh.positions, offset(record.point, frame.frameBinormal, half));
@@ -65,7 +65,7 @@ PathProfileMesh PathProfileMesh::tube(const PathTables& tables, const std::vecto
     for (int i = 0; i < n; ++i) {
         const PathSample& record = tables.timeCode()[i];
         const PathSample& frame = tables.link()[i];
-        const float radius = widthAt(widths, i) * 0.5f;
+        const float radius = widthAt(widths, tables.frameAtRecord(i)) * 0.5f;
         for (int j = 0; j <= s; ++j) {
             const float angle = float(j) * kTwoPi / float(s);
             PathVector normal;

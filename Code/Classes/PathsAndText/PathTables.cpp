@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace {
@@ -49,11 +50,18 @@ PathVector turned(PathVector v, const PathVector& axis, double angle)
     return v;
 }
 
-float valueAtFrame(const std::vector<float>& table, int frame)
+float valueAtFrame(const std::vector<float>& table, long long frame)
 {
     if (table.empty())
         return 0.0f;
-    return table[std::min(static_cast<size_t>(std::max(frame, 0)), table.size() - 1)];
+    return table[static_cast<size_t>(std::clamp<long long>(frame, 0, table.size() - 1))];
+}
+
+// Parameter 69 at a frame as a share of the length: past 100 % it wraps, below 0 it stays at the start.
+double travelShare(const std::vector<float>& travel, long long frame)
+{
+    const double x = valueAtFrame(travel, frame) / 100.0;
+    return x > 1.0 ? std::fmod(x, 1.0) : x;
 }
 
 // Index of the last path that has a segment, or -1.
@@ -69,7 +77,11 @@ int lastPathWithSegments(const std::vector<PathEntry>& paths)
 void PathTables::allocate(float spriteLength)
 {
     release();
-    const float frames = std::clamp(std::isfinite(spriteLength) ? spriteLength : 0.0f, 0.0f, kMaxFrames);
+    const float length = std::isfinite(spriteLength) ? std::max(spriteLength, 0.0f) : 0.0f;
+    const float frames = std::min(length, kMaxFrames);
+    mSpriteLength = length;
+    mTableLength = frames;
+    mLastFrame = static_cast<long long>(std::min(double(length), double(std::numeric_limits<int>::max())));
     mTimeCode.assign(static_cast<size_t>(frames) + 1, PathSample{});
     mLink.assign(mTimeCode.size(), PathSample{});
     mFine.assign(static_cast<size_t>(kTableFineRecordsPerFrame * frames) + 1, PathSample{});
@@ -80,6 +92,41 @@ void PathTables::release()
     mTimeCode.clear();
     mLink.clear();
     mFine.clear();
+    mTravel.clear();
+    mSpriteLength = mTableLength = 0.0;
+    mLastFrame = -1;
+}
+
+long long PathTables::fineIndexAtFrame(long long frame) const
+{
+    if (!sampled())
+        return kTableFineRecordsPerFrame * frame;
+    return static_cast<long long>(
+        std::floor(kTableFineRecordsPerFrame * double(frame) * mTableLength / mSpriteLength));
+}
+
+int PathTables::frameAtRecord(int record) const
+{
+    if (!sampled())
+        return record;
+    return int(std::min(std::floor(record * mSpriteLength / mTableLength), double(mLastFrame)));
+}
+
+PathSample PathTables::linkAtFrame(long long frame) const
+{
+    if (mLink.empty())
+        return {};
+    if (!sampled())
+        return mLink[std::clamp<long long>(frame, 0, mLink.size() - 1)];
+    const double target = travelShare(mTravel, frame) * mPolylineLength;
+    const auto found = std::lower_bound(mFine.begin(), mFine.end(), target,
+                                        [](const PathSample& record, double y) { return record.length < y; });
+    const PathSample& record = found == mFine.end() ? mFine.back() : *found;
+    PathSample link;
+    link.point = record.point;
+    link.tangent = record.tangent;
+    link.length = record.length;
+    return link;
 }
 
 float PathTables::roughLength(const std::vector<PathEntry>& paths)
@@ -123,6 +170,7 @@ void PathTables::rebuild(std::vector<PathEntry>& paths, const std::vector<float>
         if (perFrame < 1.0f)
             granularity = std::max(perFrame, kMinGranularity);
     }
+    mTravel = sampled() ? travel : std::vector<float>{};
     flattenPaths(paths, std::max(granularity, kMinGranularity));
     makeSamples(paths);
     fillLinkPoints(travel);
@@ -218,10 +266,7 @@ int PathTables::firstSampleReaching(double length, int from) const
 void PathTables::fillLinkPoints(const std::vector<float>& travel)
 {
     for (int f = 0; f < int(mLink.size()); ++f) {
-        double x = valueAtFrame(travel, f) / 100.0;
-        if (x > 1.0)
-            x = std::fmod(x, 1.0);
-        const int found = firstSampleReaching(x * mPolylineLength, 0);
+        const int found = firstSampleReaching(travelShare(travel, frameAtRecord(f)) * mPolylineLength, 0);
         if (found < 0)
             continue;
         mLink[f].point = mPolylinePath[found].point;

@@ -12,12 +12,15 @@
 // - the link table, entry f the point at parameter 69's percentage of frame f, with the frame of time-code
 //   record f;
 // - the fine link table for followers, 30 records per frame (c = trunc(30 W) + 1), at length j L / (c - 1).
+// A sprite longer than kMaxFrames gets tables of kMaxFrames steps, so each record stands for more than one
+// frame; the per-frame questions (which fine record a frame places on, which record a frame draws, how far
+// along a frame's link point lies) are asked here, so that every frame of a long sprite has its answer.
 // Plain data and arithmetic, no GL, so the rebuild is tested and measured without a window.
 class PathTables
 {
 public:
-    // Sprites longer than this many frames get the tables of this length: the fine table takes 30 records
-    // a frame, and a document's duration must not allocate without bound.
+    // Sprites longer than this many frames get tables of this many steps, sampled at a coarser step: the
+    // fine table takes 30 records a step, and a document's duration must not allocate without bound.
     static constexpr float kMaxFrames = 36000.0f;
     // Flattening never gets finer than this, so coincident nodes with handles still end.
     static constexpr float kMinGranularity = 0.01f;
@@ -46,6 +49,18 @@ public:
     double polylineStepLength() const { return mPolylineStepLength; }
     double linkStepLength() const { return mLinkStepLength; }
 
+    // The sprite's frames 0 .. lastFrame() have a place on the tables; none when there are no tables.
+    bool coversFrame(long long frame) const { return frame >= 0 && frame <= mLastFrame; }
+    // The fine record whose point a frame places the path's own link point on: 30 records a frame, fewer
+    // for a sprite longer than the tables. May lie outside the table for a frame outside the sprite.
+    long long fineIndexAtFrame(long long frame) const;
+    // The frame whose values a time-code record (and link entry) takes.
+    int frameAtRecord(int record) const;
+    // The link point of a frame (parameter 69 there): its point, tangent and length along the paths. A
+    // sprite longer than the tables takes it from the fine record reaching the frame's own length, so that
+    // a follower moves at every frame and not once a table step.
+    PathSample linkAtFrame(long long frame) const;
+
     // GetRoughLengthOfPaths: the straight distances between consecutive node points.
     static float roughLength(const std::vector<PathEntry>& paths);
     // CheckEmptyPolyline: no path has two nodes.
@@ -73,6 +88,7 @@ private:
     std::vector<float> fillFrames();
     void fillFineBaseFrames(const std::vector<float>& turns);
     void fillFinePositions();
+    bool sampled() const { return mSpriteLength > mTableLength; }
 
     std::vector<PathSample> mTimeCode;
     std::vector<PathSample> mLink;
@@ -80,6 +96,13 @@ private:
     double mPolylineLength = 0.0;
     double mPolylineStepLength = 0.0;
     double mLinkStepLength = 0.0;
+    // The sprite's length and the length the tables are made for (less when the sprite is longer than
+    // kMaxFrames), in frames.
+    double mSpriteLength = 0.0;
+    double mTableLength = 0.0;
+    long long mLastFrame = -1;
+    // Parameter 69 by frame, for the link points of a sprite longer than the tables.
+    std::vector<float> mTravel;
     // Only during a rebuild.
     std::vector<PolylineElement> mPolyline;
     std::vector<PathSample> mPolylinePath;

@@ -242,8 +242,8 @@ void ZTGLPath::CalculatePositionAtSpriteTime(const SpriteValueTables* tables, in
         const float size = table.empty() ? mTimeParameters[kSizeX + axis] : table.valueAtFrame(frame);
         halfSizes[axis] = size / mSizeScaleFactor;
     }
-    const long long index =
-        mRecalculateLinkPoint >= 0 ? mRecalculateLinkPoint : (long long)kFineRecordsPerFrame * frame;
+    const bool asked = mRecalculateLinkPoint >= 0;
+    const long long index = asked ? mRecalculateLinkPoint : mTables.fineIndexAtFrame(frame);
     if (index < 0 || index >= mTables.fineCount())
         return;
     const bool fine = mGranularity <= 1.0f;
@@ -260,7 +260,10 @@ void ZTGLPath::CalculatePositionAtSpriteTime(const SpriteValueTables* tables, in
             for (int r = 0; r < 3; ++r)
                 mLinkFrame[4 * c + r] = columns[c][r];
     mRecalculateLinkPoint = -1;
-    ZTGLObject::CalculatePositionAtSpriteTime(tables, fine ? frame : linkEntry);
+    // A follower's question in coarse mode places the path at the frame of the link entry it reads; a frame
+    // of a sprite longer than the tables keeps its own values, not those of the entry's frame.
+    ZTGLObject::CalculatePositionAtSpriteTime(tables,
+                                              fine || !asked ? frame : mTables.frameAtRecord(linkEntry));
 }
 
 void ZTGLPath::CalculateABSMatrix()

@@ -16,7 +16,7 @@ void ZTGLPath::DrawFaces()
 {
     if (mDetectClickOnPoint)
         CalculateBasicMatrix();
-    if (mNodes.paths().empty() || mSpriteTime < 0 || mSpriteTime >= mTables.timeCodeCount())
+    if (mNodes.paths().empty() || !mTables.coversFrame(mSpriteTime))
         return;
     DrawFace(0);
     if (mSelected || mSelectedMulti) {
@@ -49,8 +49,7 @@ void ZTGLPath::DrawFace(int face)
 
 void ZTGLPath::DrawSelectedFaces(const QList<int>& faces)
 {
-    if (mNodes.paths().empty() || mNodes.paths().front().nodes.empty() || mSpriteTime < 0 ||
-        mSpriteTime >= mTables.timeCodeCount())
+    if (mNodes.paths().empty() || mNodes.paths().front().nodes.empty() || !mTables.coversFrame(mSpriteTime))
         return;
     for (int face : faces)
         if (GetMapOnFromFace(face))
@@ -70,10 +69,10 @@ void ZTGLPath::drawSelectionOverlay() const
         drawPathLine();
     drawNodes();
     drawSelectedNodeHandles();
-    if (gShowPathLinkPoint && !mEmptyPolyline && mSpriteTime >= 0 && mSpriteTime < mTables.timeCodeCount()) {
+    if (gShowPathLinkPoint && !mEmptyPolyline && mTables.coversFrame(mSpriteTime)) {
         glColor4f(1.0f, 0.0f, 1.0f, 1.0f);
         glBegin(GL_POINTS);
-        vertex(mTables.link()[mSpriteTime].point);
+        vertex(mTables.linkAtFrame(mSpriteTime).point);
         glEnd();
     }
     if (gShowAnchorPoint) {
