@@ -248,7 +248,7 @@ TEST_F(ZTGLCameraTest, AViewportWithoutAreaStillRunsTheAttachedScript)
     EXPECT_EQ(services.made->placements, 1);
 }
 
-TEST_F(ZTGLCameraTest, DictionaryKeepsSettingsButNotZoom)
+TEST_F(ZTGLCameraTest, DictionaryKeepsSettingsAndZoom)
 {
     const auto camera = makeCamera(Dict{{"ortho", true},
                                         {"depth", false},
@@ -268,8 +268,51 @@ TEST_F(ZTGLCameraTest, DictionaryKeepsSettingsButNotZoom)
 
     const auto reopened = makeCamera(dict);
     EXPECT_EQ(reopened->GetCastDict(), dict);
-    EXPECT_FLOAT_EQ(reopened->mCameraRecord().zo, 1.0f);
+    EXPECT_FLOAT_EQ(reopened->mCameraRecord().zo, 0.5f);
+    EXPECT_FLOAT_EQ(reopened->GetTimeParameter(ZTGLCamera::kTagDistance), 0.5f);
     EXPECT_EQ(reopened->GetBorderColor(), (RGBAColor{1, 0, 0, 1}));
+}
+
+// A camera that never zoomed writes the dictionary it always wrote, and one written before zooms were kept
+// opens at zoom 1.
+TEST_F(ZTGLCameraTest, ZoomOfOneAddsNothingToTheDictionary)
+{
+    const auto camera = makeCamera(Dict{{"ortho", true}});
+    Dict dict = camera->GetCastDict();
+    EXPECT_FALSE(dict.contains("orthoZoom"));
+    camera->SetTimeParameterTo(ZTGLCamera::kTagDistance, 2.5f);
+    EXPECT_EQ(camera->GetCastDict().getReal("orthoZoom"), 2.5);
+    camera->SetTimeParameterTo(ZTGLCamera::kTagDistance, 1.0f);
+    EXPECT_EQ(camera->GetCastDict(), dict);
+    EXPECT_FLOAT_EQ(makeCamera(dict)->mCameraRecord().zo, 1.0f);
+}
+
+// A stored zoom is read within what the projection takes; a damaged one leaves the zoom at 1.
+TEST_F(ZTGLCameraTest, StoredZoomIsBounded)
+{
+    struct Case
+    {
+        const char* what;
+        Value stored;
+        float expected;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double infinity = std::numeric_limits<double>::infinity();
+    const Case cases[] = {
+        {"a zoom in", Value(2.5), 2.5f},
+        {"a zoom out", Value(0.125), 0.125f},
+        {"a whole number", Value(3), 3.0f},
+        {"zero, which the projection divides by", Value(0.0), CameraRecord::kMinimumZoom},
+        {"beyond the float range", Value(1e300), CameraRecord::kMaximumZoom},
+        {"negative", Value(-2.0), 1.0f},
+        {"not a number", Value(nan), 1.0f},
+        {"infinite", Value(infinity), 1.0f},
+        {"a word", Value("much"), 1.0f},
+    };
+    for (const Case& c : cases) {
+        const auto camera = makeCamera(Dict{{"ortho", true}, {"orthoZoom", c.stored}});
+        EXPECT_EQ(camera->mCameraRecord().zo, c.expected) << c.what;
+    }
 }
 
 TEST_F(ZTGLCameraTest, RemovingTheEyeSpriteDropsOnlyTheEyeLink_RemovingItsOwnSpriteDropsBoth)

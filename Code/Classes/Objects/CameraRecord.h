@@ -11,6 +11,9 @@ struct CameraRecord
     static constexpr float kDegreesToRadians = 0.017453292f;
     // The orthographic zoom never reaches 0: 0 would be absorbing and divides the projection by zero.
     static constexpr float kMinimumZoom = 0.0001f;
+    // The largest zoom a document may set: far beyond any picture worth seeing; a larger stored number is
+    // taken as this.
+    static constexpr float kMaximumZoom = 1.0e6f;
     static constexpr float kMinimumDistance = 0.0001f;
     // The widest and narrowest lenses a perspective projection can use: gluPerspective shows nothing at 0 and
     // 180 degrees and mirrors the picture beyond them.

@@ -39,6 +39,22 @@ const QStringList& cameraKeys()
     return keys;
 }
 
+// The orthographic zoom, kept only when it is not 1: documents of cameras that never zoomed read and write
+// as they always have.
+const QString kOrthoZoomKey = QStringLiteral("orthoZoom");
+
+// A stored zoom as the projection can take it; a damaged one (not a number, negative, infinite) leaves the
+// zoom as it is. A word is not read as 0: the key was only ever written as a number.
+std::optional<float> storedZoom(const Dict& dict)
+{
+    const Value* stored = dict.find(kOrthoZoomKey);
+    const double zoom = stored && stored->isNumber() ? stored->toReal() : -1.0;
+    if (!std::isfinite(zoom) || zoom < 0.0)
+        return std::nullopt;
+    return static_cast<float>(
+        std::clamp(zoom, double(CameraRecord::kMinimumZoom), double(CameraRecord::kMaximumZoom)));
+}
+
 bool shiftKeyIsDown()
 {
     return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) &&
@@ -129,6 +145,8 @@ void ZTGLCamera::readSettings(const Dict& dict)
         SetTimeParameterTo(kTagBorder, dict.getFloat("border"));
     if (dict.contains("borderColorStr"))
         mBorderColor = GeometryStrings::colorFromString(dict.getString("borderColorStr"));
+    if (const std::optional<float> zoom = storedZoom(dict))
+        mCamera.zo = *zoom;
 }
 
 void ZTGLCamera::GetCastParameterFlags(CastParameterFlags& flags)
@@ -157,6 +175,8 @@ Dict ZTGLCamera::GetCastDict() const
     dict.set("depth", mCamera.de != 0);
     dict.set("clearDepthBuffer", mCamera.cd != 0);
     dict.set("borderColorStr", GeometryStrings::colorString(mBorderColor));
+    if (mCamera.zo != 1.0f)
+        dict.set(kOrthoZoomKey, FloatValue::of(mCamera.zo));
     mAimedLinks.writeCastKeys(dict);
     return dict;
 }
