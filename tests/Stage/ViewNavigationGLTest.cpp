@@ -5,6 +5,8 @@
 #include "Objects/CastKind.h"
 #include "Objects/FrameDrawingGlobals.h"
 #include "Objects/InspectorTag.h"
+#include "Objects/ZTGLCamera.h"
+#include "Platform/Undo/UndoManager.h"
 #include "Stage/ViewCameras.h"
 #include "Stage/ZTGLView.h"
 
@@ -23,6 +25,8 @@ protected:
     void SetUp() override
     {
         DocumentTreeFixture::SetUp();
+        // Edits kept outside the undo model's snapshots, an orthographic zoom's, register here.
+        gUndoManager = &undoManager;
         gPressedKey = 0xFF;
         gMainStageViewHeight = 300;
         view = std::make_unique<ZTGLView>();
@@ -35,6 +39,7 @@ protected:
     {
         gPressedKey = 0xFF;
         view.reset();
+        gUndoManager = nullptr;
         DocumentTreeFixture::TearDown();
     }
 
@@ -128,6 +133,33 @@ TEST_F(ViewNavigationTest, WheelOnTheSpriteSlotMovesTheCameraSpriteWithOneUndoSt
     ASSERT_TRUE(undoManager.undo());
     EXPECT_NEAR(sprite({1})->GetTimeParameter(19), eyeZ, 1e-2f);
     EXPECT_FALSE(undoManager.canUndo()) << "one step for the wheel event";
+}
+
+// An orthographic camera zooms instead of moving its eye: the zoom, kept in the camera and not in the
+// sprite's curves, is what the wheel's step puts back and sets again.
+TEST_F(ViewNavigationTest, WheelOnAnOrthographicCameraSpriteZoomsWithOneUndoStep)
+{
+    Dict item = cameraItem("Camera");
+    Dict spriteDict = item.getDict("spriteDict");
+    spriteDict.set("castDict", Dict{{"className", "ZTGLCamera"}, {"ortho", true}});
+    item.set("spriteDict", spriteDict);
+    load({item});
+    auto* camera = dynamic_cast<ZTGLCamera*>(sprite({0})->gCastOfSprite());
+    ASSERT_TRUE(camera && camera->GetOrtho());
+    gPlayBackTime = 10;
+
+    view->CameraIncreaseZoom(-4);
+    endEvent();
+    const float zoomed = camera->CameraGetDistance();
+    EXPECT_FLOAT_EQ(zoomed, 1.1f) << "four notches towards the user zoom in by a tenth";
+    EXPECT_NEAR(sprite({0})->GetTimeParameter(19), 928, 1e-2f) << "the eye stays";
+    EXPECT_EQ(undoManager.undoActionName(), "Camera Change");
+
+    ASSERT_TRUE(undoManager.undo());
+    EXPECT_EQ(camera->CameraGetDistance(), 1.0f);
+    EXPECT_FALSE(undoManager.canUndo()) << "one step for the wheel event";
+    ASSERT_TRUE(undoManager.redo());
+    EXPECT_EQ(camera->CameraGetDistance(), zoomed);
 }
 
 TEST_F(ViewNavigationTest, DragOnTheSpriteSlotIsOneUndoStepForTheWholeGesture)

@@ -2,11 +2,11 @@
 
 #include "Animation/OVUndo.h"
 #include "Animation/OVUndoBracket.h"
+#include "Animation/OrthographicZoomUndo.h"
 #include "Animation/SpriteSelection.h"
 #include "Animation/ZTSprite.h"
 #include "Animation/ZTSprites.h"
 #include "Inspector/OVSlider.h"
-#include "Inspector/OrthographicZoomUndo.h"
 #include "Objects/AnimatableParameterTable.h"
 #include "Objects/AnimationGlobals.h"
 #include "Objects/InspectorTag.h"

@@ -5,6 +5,7 @@
 #include <memory>
 
 class OVUndoBracket;
+class OrthographicZoomUndo;
 
 class ZTGLCamera;
 class ZTSprite;
@@ -13,7 +14,8 @@ class ZTSprite;
 // is a camera sprite that is on and plays at the current frame, else that of the only camera sprite
 // playing now. The object writes each move into its sprite's curves at the current frame; the sprite's
 // snapshot is taken by begin() and registered as one undo step, "Camera Change", by end(), or dropped by
-// abandon() when a sprite was made or went away (perhaps this camera's).
+// abandon() when a sprite was made or went away (perhaps this camera's). An orthographic camera zooms instead
+// of moving its eye, outside the curves: its zoom goes into the same step.
 class SpriteCameraMoves : public CameraMoves
 {
 public:
@@ -57,4 +59,5 @@ private:
     ZTSprite& mSprite;
     ZTGLCamera& mCamera;
     std::unique_ptr<OVUndoBracket> mUndo;
+    std::unique_ptr<OrthographicZoomUndo> mZooms;
 };

@@ -1,4 +1,4 @@
-#include "Inspector/OrthographicZoomUndo.h"
+#include "Animation/OrthographicZoomUndo.h"
 
 #include "Animation/InspectorHooks.h"
 #include "Animation/SpriteSelection.h"
