@@ -63,6 +63,26 @@ protected:
         bool playing;
     };
 
+    struct ArrowKey
+    {
+        int from;
+        int key;
+        bool control;
+        bool option;
+        int expected;
+    };
+
+    void expectArrowKeys(std::initializer_list<ArrowKey> cases)
+    {
+        for (const ArrowKey& c : cases) {
+            SCOPED_TRACE(testing::Message() << "from " << c.from << " key " << c.key << " control "
+                                            << c.control << " option " << c.option);
+            gPlayBackTime = c.from;
+            clock.MovePlayBackTime(c.key, c.control, c.option);
+            EXPECT_EQ(gPlayBackTime, c.expected);
+        }
+    }
+
     RecordingDisplays displays;
     PlaybackClock clock;
     std::vector<RenderTick> renderTicks;
@@ -175,29 +195,20 @@ TEST_F(PlaybackClockTest, FullScreenTicksSkipTheTimelineDisplays)
 
 TEST_F(PlaybackClockTest, ArrowKeysMoveAndWrap)
 {
-    struct Case
-    {
-        int from;
-        int key;
-        bool control;
-        bool option;
-        int expected;
-    };
-    const Case cases[] = {
-        {100, Qt::Key_Right, false, false, 0}, {0, Qt::Key_Left, false, false, 100},
-        {37, Qt::Key_Right, true, false, 40},  {40, Qt::Key_Right, true, false, 50},
-        {37, Qt::Key_Left, true, false, 30},   {30, Qt::Key_Left, true, false, 20},
-        {5, Qt::Key_Left, true, false, 0},     {0, Qt::Key_Left, true, false, 100},
-        {37, Qt::Key_Right, false, true, 47},  {95, Qt::Key_Right, false, true, 0},
-        {5, Qt::Key_Left, false, true, 100},   {37, Qt::Key_Up, false, false, 37},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "from " << c.from << " key " << c.key << " control " << c.control
-                                        << " option " << c.option);
-        gPlayBackTime = c.from;
-        clock.MovePlayBackTime(c.key, c.control, c.option);
-        EXPECT_EQ(gPlayBackTime, c.expected);
-    }
+    expectArrowKeys({
+        {100, Qt::Key_Right, false, false, 0},
+        {0, Qt::Key_Left, false, false, 100},
+        {37, Qt::Key_Right, true, false, 40},
+        {40, Qt::Key_Right, true, false, 50},
+        {37, Qt::Key_Left, true, false, 30},
+        {30, Qt::Key_Left, true, false, 20},
+        {5, Qt::Key_Left, true, false, 0},
+        {0, Qt::Key_Left, true, false, 100},
+        {37, Qt::Key_Right, false, true, 47},
+        {95, Qt::Key_Right, false, true, 0},
+        {5, Qt::Key_Left, false, true, 100},
+        {37, Qt::Key_Up, false, false, 37},
+    });
 }
 
 // The longest animation a document may hold: a step past its end wraps to 0 like any other.
@@ -205,29 +216,14 @@ TEST_F(PlaybackClockTest, ArrowKeysWrapAtTheEndOfTheLongestAnimation)
 {
     const int end = PlaybackClock::kMaxEndTime;
     gEndTime = end;
-    struct Case
-    {
-        int from;
-        int key;
-        bool control;
-        bool option;
-        int expected;
-    };
-    const Case cases[] = {
+    expectArrowKeys({
         {end, Qt::Key_Right, false, false, 0},
         {end - 3, Qt::Key_Right, false, true, 0},
         {end, Qt::Key_Right, true, false, 0},
         {end - 10, Qt::Key_Right, true, false, 2147483640},
         {end - 20, Qt::Key_Right, false, true, end - 10},
         {0, Qt::Key_Left, false, true, end},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message()
-                     << "from " << c.from << " control " << c.control << " option " << c.option);
-        gPlayBackTime = c.from;
-        clock.MovePlayBackTime(c.key, c.control, c.option);
-        EXPECT_EQ(gPlayBackTime, c.expected);
-    }
+    });
 }
 
 TEST_F(PlaybackClockTest, KeyFrameSeeksWrapForwardButNotBackFromBeforeTheFirst)

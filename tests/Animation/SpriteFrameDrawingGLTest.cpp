@@ -8,6 +8,7 @@
 #include "Objects/FrameDrawingGlobals.h"
 #include "Objects/SceneObjectRegistry.h"
 #include "Objects/ZTGLGroup.h"
+#include "RedSquareView.h"
 #include "SpriteFixtures.h"
 #include "TestDataPaths.h"
 
@@ -249,8 +250,6 @@ TEST_F(SpriteFrameDrawingGLTest, AViewCameraWithDegenerateValuesStillShowsTheSce
         {"negative lens", {0, 0, 500}, {0, 0, 0}, {0, 1, 0}, -45, false, true},
         {"lens beyond 180", {0, 0, 500}, {0, 0, 0}, {0, 1, 0}, 270, false, true},
     };
-    const float big = 1e5f;
-    const int size = 128;
     for (const Case& c : cases) {
         CameraRecord& camera = cameras[0];
         camera.ho = 0;
@@ -261,24 +260,8 @@ TEST_F(SpriteFrameDrawingGLTest, AViewCameraWithDegenerateValuesStillShowsTheSce
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         StageFrameDrawing::current().DrawFrame();
-        glDisable(GL_LIGHTING);
-        glDisable(GL_CULL_FACE);
-        glDisable(GL_BLEND);
-        glDisable(GL_TEXTURE_2D);
-        glColor3f(1, 0, 0);
-        const float left = c.rightHalfOnly ? 0.0f : -big;
-        glBegin(GL_QUADS);
-        const float corners[4][2] = {{left, -big}, {big, -big}, {big, big}, {left, big}};
-        for (const auto& [a, b] : corners)
-            c.squareOnFloor ? glVertex3f(a, 0, b) : glVertex3f(a, b, 0);
-        glEnd();
-        glFinish();
-        const QImage image = gl.readPixels();
-        EXPECT_EQ(image.pixel(3 * size / 4, size / 4), qRgb(255, 0, 0)) << c.name;
-        EXPECT_EQ(image.pixel(3 * size / 4, 3 * size / 4), qRgb(255, 0, 0)) << c.name;
-        const QRgb leftHalf = c.rightHalfOnly ? qRgb(0, 0, 0) : qRgb(255, 0, 0);
-        EXPECT_EQ(image.pixel(size / 4, size / 4), leftHalf) << c.name;
-        EXPECT_EQ(image.pixel(size / 4, 3 * size / 4), leftHalf) << c.name;
+        RedSquareView::drawSquare(c.squareOnFloor, c.rightHalfOnly);
+        RedSquareView::expectSquareSeen(gl, c.rightHalfOnly, c.name);
         expectBalancedStacks();
     }
 }

@@ -4,6 +4,7 @@
 #include "Objects/FrameDrawingGlobals.h"
 #include "Objects/ZTGLCamera.h"
 #include "Objects/ZTGLLight.h"
+#include "RedSquareView.h"
 
 #include <gtest/gtest.h>
 
@@ -147,7 +148,6 @@ TEST_F(ZTGLCameraGLTest, DegenerateEyeTargetUpAndLensStillShowTheScene)
         {"negative lens", {0, 0, 500}, {0, 0, 0}, -45, false, true},
         {"lens beyond 180", {0, 0, 500}, {0, 0, 0}, 270, false, true},
     };
-    const float big = 1e5f;
     for (const Case& c : cases) {
         for (int i = 0; i < 3; ++i) {
             sprite.setConstant(17 + i, c.eye[i]);
@@ -158,22 +158,8 @@ TEST_F(ZTGLCameraGLTest, DegenerateEyeTargetUpAndLensStillShowTheScene)
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         camera->PlaceObjectWithSpriteCodeAndTime(&sprite.mParametersCode(), 0);
-        glDisable(GL_LIGHTING);
-        glDisable(GL_CULL_FACE);
-        glColor3f(1, 0, 0);
-        const float left = c.rightHalfOnly ? 0.0f : -big;
-        glBegin(GL_QUADS);
-        const float corners[4][2] = {{left, -big}, {big, -big}, {big, big}, {left, big}};
-        for (const auto& [a, b] : corners)
-            c.squareOnFloor ? glVertex3f(a, 0, b) : glVertex3f(a, b, 0);
-        glEnd();
-        glFinish();
-        const QImage image = gl.readPixels();
-        EXPECT_EQ(image.pixel(3 * kSize / 4, kSize / 4), qRgb(255, 0, 0)) << c.name;
-        EXPECT_EQ(image.pixel(3 * kSize / 4, 3 * kSize / 4), qRgb(255, 0, 0)) << c.name;
-        const QRgb leftHalf = c.rightHalfOnly ? qRgb(0, 0, 0) : qRgb(255, 0, 0);
-        EXPECT_EQ(image.pixel(kSize / 4, kSize / 4), leftHalf) << c.name;
-        EXPECT_EQ(image.pixel(kSize / 4, 3 * kSize / 4), leftHalf) << c.name;
+        RedSquareView::drawSquare(c.squareOnFloor, c.rightHalfOnly);
+        RedSquareView::expectSquareSeen(gl, c.rightHalfOnly, c.name);
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << c.name;
         glMatrixMode(GL_MODELVIEW);
         glPushMatrix();
