@@ -134,10 +134,10 @@ void AimedLinkPair::unlinkAll()
             link(end, nullptr);
 }
 
-bool AimedLinkPair::addLinkedPoint(End end, int globalFrame, int offset, float* point) const
+bool AimedLinkPair::addLinkedPoint(End end, int globalFrame, int offset, float* point, bool held) const
 {
     ObjectSprite* linked = mLinks[end];
-    if (held(end))
+    if (held)
         return false;
     auto* provider = linked ? dynamic_cast<LinkedPointProvider*>(linked->castObject()) : nullptr;
     float linkedPoint[3] = {};

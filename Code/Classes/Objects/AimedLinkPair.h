@@ -58,8 +58,9 @@ public:
     // Drops the ends that follow `sprite`, and both when `sprite` is the owner's.
     void unlinkSprite(ObjectSprite* sprite);
     void unlinkAll();
-    // Adds the point of the sprite an end follows at a global frame; false when it adds none.
-    bool addLinkedPoint(End end, int globalFrame, int offset, float* point) const;
+    // Adds the point of the sprite an end follows at a global frame; false when it adds none. `held` is the
+    // end's held() asked once by the caller: it walks the links, and a path asks at every frame of its span.
+    bool addLinkedPoint(End end, int globalFrame, int offset, float* point, bool held) const;
 
 private:
     static const std::array<QString, 2>& keys();

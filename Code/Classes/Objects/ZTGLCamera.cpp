@@ -561,9 +561,11 @@ void ZTGLCamera::CalculatePositionAtSpriteTime(const SpriteValueTables* tables, 
     const int globalFrame = static_cast<int>(frame + (mSprite ? mSprite->start() : 0.0f));
     std::copy_n(&mTimeParameters[kEyeX], 3, mEyePoint);
     const int offset = static_cast<int>(mTimeParameters[kLinkOffset]);
-    mAimedLinks.addLinkedPoint(AimedLinkPair::kAimEnd, globalFrame, offset, mEyePoint);
+    mAimedLinks.addLinkedPoint(AimedLinkPair::kAimEnd, globalFrame, offset, mEyePoint,
+                               mAimedLinks.held(AimedLinkPair::kAimEnd));
     std::copy_n(&mTimeParameters[kTargetX], 3, mTargetPoint);
-    mAimedLinks.addLinkedPoint(AimedLinkPair::kTargetEnd, globalFrame, offset, mTargetPoint);
+    mAimedLinks.addLinkedPoint(AimedLinkPair::kTargetEnd, globalFrame, offset, mTargetPoint,
+                               mAimedLinks.held(AimedLinkPair::kTargetEnd));
     mCamera.fo = (*tables)[kLens].valueAtFrame(frame);
 }
 
@@ -625,7 +627,7 @@ void ZTGLCamera::PlaceObjectAtSpriteTime(const SpriteValueTables* tables, int fr
         const float roll = mTimeParameters[kRoll] * CameraRecord::kDegreesToRadians;
         mCamera.ux = std::sin(roll);
         mCamera.uy = std::cos(roll);
-        const double up[3] = {std::sin(roll), std::cos(roll), 0.0};
+        const double up[3] = {mCamera.ux, mCamera.uy, 0.0};
         CameraLookAt::load(mEyePoint, mTargetPoint, up);
         if (gActiveCameraObjectID == 0 && !isPicking() && gDrawGridOfCurrentView)
             gDrawGridOfCurrentView();

@@ -270,9 +270,9 @@ void ZTGLLight::PlaceObjectWithSpriteCodeAndTime(const SpriteValueTables* tables
     PlaceObjectAtSpriteTime(tables, frame);
 }
 
-void ZTGLLight::addLinkedPoint(AimedLinkPair::End end, int globalFrame, float* point) const
+void ZTGLLight::addLinkedPoint(AimedLinkPair::End end, int globalFrame, float* point, bool held) const
 {
-    mAimedLinks.addLinkedPoint(end, globalFrame, static_cast<int>(mTimeParameters[kLinkOffset]), point);
+    mAimedLinks.addLinkedPoint(end, globalFrame, static_cast<int>(mTimeParameters[kLinkOffset]), point, held);
 }
 
 void ZTGLLight::CalculatePositionAtSpriteTime(const SpriteValueTables* tables, int frame)
@@ -284,10 +284,12 @@ void ZTGLLight::CalculatePositionAtSpriteTime(const SpriteValueTables* tables, i
     mSpriteTime = frame;
     for (int i = 0; i < 3; ++i)
         mRecord.position[i] = mSourcePos[i] = (*tables)[kSourceX + i].valueAtFrame(frame);
-    addLinkedPoint(AimedLinkPair::kAimEnd, gPlayBackTime, mSourcePos);
+    addLinkedPoint(AimedLinkPair::kAimEnd, gPlayBackTime, mSourcePos,
+                   mAimedLinks.held(AimedLinkPair::kAimEnd));
     for (int i = 0; i < 3; ++i)
         mRecord.target[i] = mTargetPos[i] = (*tables)[kTargetX + i].valueAtFrame(frame);
-    addLinkedPoint(AimedLinkPair::kTargetEnd, gPlayBackTime, mTargetPos);
+    addLinkedPoint(AimedLinkPair::kTargetEnd, gPlayBackTime, mTargetPos,
+                   mAimedLinks.held(AimedLinkPair::kTargetEnd));
 }
 
 void ZTGLLight::PlaceObjectAtSpriteTime(const SpriteValueTables* tables, int frame)
@@ -401,12 +403,13 @@ void ZTGLLight::drawPath(const SpriteValueTables& tables, int firstParameter, Ai
 {
     const int frames = mSprite ? static_cast<int>(mSprite->duration()) : 0;
     const int start = mSprite ? static_cast<int>(mSprite->start()) : 0;
+    const bool held = mAimedLinks.held(end);
     glBegin(GL_LINE_STRIP);
     for (int k = 0; k < frames; ++k) {
         float point[3];
         for (int i = 0; i < 3; ++i)
             point[i] = tables[firstParameter + i].valueAtFrame(k);
-        addLinkedPoint(end, start + k, point);
+        addLinkedPoint(end, start + k, point, held);
         glVertex3fv(point);
     }
     glEnd();

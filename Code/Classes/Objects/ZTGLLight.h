@@ -129,7 +129,7 @@ public:
 private:
     void setKind(int kind);
     void applySwitch();
-    void addLinkedPoint(AimedLinkPair::End end, int globalFrame, float* point) const;
+    void addLinkedPoint(AimedLinkPair::End end, int globalFrame, float* point, bool held) const;
     void sendToOpenGL(int number);
     void drawPath(const SpriteValueTables& tables, int firstParameter, AimedLinkPair::End end);
     void drawCone();

@@ -59,8 +59,7 @@ bool ZTGLObject::IsCircularLinkedSprite(ObjectSprite* sprite) const
 
 bool ZTGLObject::positionLinkHeld() const
 {
-    ObjectSprite* followed = mPositionLink.sprite();
-    return followed && mSprite && wouldCloseLoop(followed, true);
+    return followingClosesLoop(mPositionLink.sprite());
 }
 
 bool ZTGLObject::dependsOnSprite(ObjectSprite* sprite, bool throughFolders,

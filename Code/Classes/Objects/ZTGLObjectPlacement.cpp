@@ -30,7 +30,7 @@ void ZTGLObject::CalculatePositionAtSpriteTime(const SpriteValueTables* tables, 
     }
     updateHalfSizes();
     mPositionLink.takeLinkedPoint(gPlayBackTime, truncatedInt(mTimeParameters[kLinkOffset]),
-                                  mPositionLink.sprite() && positionLinkHeld());
+                                  positionLinkHeld());
     mHasTransformationMatrix = false;
     if (hasFollowers() && QOpenGLContext::currentContext()) {
         glPushMatrix();
