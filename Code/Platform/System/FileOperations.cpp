@@ -189,8 +189,11 @@ bool FileOperations::copyFolder(const QString& source, const QString& target, QS
             if (!QFile::link(entry.symLinkTarget(), destination))
                 return failWith(reason, QStringLiteral("Cannot copy the link %1.").arg(entry.filePath()));
         } else if (entry.isDir()) {
-            if (!makeNewFolder(destination, reason))
-                return false;
+            // Inside the new target nothing else has the name, and moveFolder flushes the whole tree once
+            // the copy is done: one flush per folder here would only repeat it.
+            errno = 0;
+            if (!QDir().mkpath(destination))
+                return failWith(reason, systemReason(errno != 0 ? errno : EIO));
         } else if (!entry.isFile()) {
             return failWith(reason, QStringLiteral("%1 is not a regular file.").arg(entry.filePath()));
         } else if (!copyFile(entry.filePath(), destination, reason)) {
