@@ -5,6 +5,7 @@
 #include "ObjectKinds/MeshSurfaceDictionary.h"
 #include "ObjectKinds/ModelObjectSize.h"
 #include "ObjectKinds/PrimitiveGeometry.h"
+#include "Objects/FloatValue.h"
 #include "Objects/ObjectSprite.h"
 
 #include <QOpenGLContext>
@@ -31,12 +32,6 @@ FaceMesh meshOf(const OV3DSSurface& surface, unsigned drawPrimitive)
         drawPrimitive == kQuadsPrimitive ? MeshPrimitive::Quads : MeshPrimitive::Triangles;
     mesh.runs = {{primitive, MeshWinding::Front, 0, static_cast<uint32_t>(mesh.indexes.size())}};
     return mesh;
-}
-
-float finiteFactor(const Dict& dict, const char* key, float def)
-{
-    const float value = dict.getFloat(key, def);
-    return std::isfinite(value) ? value : def;
 }
 
 } // namespace
@@ -94,8 +89,8 @@ void ZTGL3DS::readFactors(const Dict& castDict)
     float* scale[] = {&gScaleFactorX, &gScaleFactorY, &gScaleFactorZ};
     float* shift[] = {&gShiftFactorX, &gShiftFactorY, &gShiftFactorZ};
     for (size_t axis = 0; axis < 3; ++axis) {
-        *scale[axis] = finiteFactor(castDict, kScaleKeys[axis], 1.0f);
-        *shift[axis] = finiteFactor(castDict, kShiftKeys[axis], 0.0f);
+        *scale[axis] = FloatValue::finite(castDict, kScaleKeys[axis], 1.0f);
+        *shift[axis] = FloatValue::finite(castDict, kShiftKeys[axis], 0.0f);
     }
 }
 
@@ -120,7 +115,7 @@ void ZTGL3DS::applyFactorScale(ObjectSprite* sprite, const Dict& factors)
         *shift[axis] = -centre[size_t(axis)];
         if (!sprite)
             continue;
-        const float factor = finiteFactor(factors, factorKeys[axis], 1.0f);
+        const float factor = FloatValue::finite(factors, factorKeys[axis], 1.0f);
         const auto bounded = [limit](float value) {
             return std::isfinite(value) ? std::clamp(value, -limit, limit) : 0.0f;
         };

@@ -13,3 +13,9 @@ Value FloatValue::of(float value)
     std::from_chars(text, written.ptr, widened);
     return Value(widened);
 }
+
+float FloatValue::finite(const Dict& dict, const QString& key, float missing)
+{
+    const float value = dict.getFloat(key, missing);
+    return std::isfinite(value) ? value : missing;
+}

@@ -9,4 +9,6 @@ class FloatValue
 {
 public:
     static Value of(float value);
+    // A stored field as a float, or `missing` when the key is absent or its value is not finite as a float.
+    static float finite(const Dict& dict, const QString& key, float missing);
 };

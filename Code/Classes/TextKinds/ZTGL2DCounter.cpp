@@ -3,6 +3,7 @@
 #include "Animation/InspectorHooks.h"
 #include "Animation/ZTSprite.h"
 #include "Objects/AnimationGlobals.h"
+#include "Objects/FloatValue.h"
 #include "Objects/FrameDrawingGlobals.h"
 #include "Objects/ObjectServices.h"
 #include "Objects/ObjectSprite.h"
@@ -39,12 +40,6 @@ int layoutOfAlignment(Qt::Alignment alignment)
 }
 
 // A scale or an offset that is not a finite number would print nothing for good: it reads as missing.
-float finiteFloat(const Dict& dict, const QString& key, float missing)
-{
-    const float value = dict.getFloat(key, missing);
-    return std::isfinite(value) ? value : missing;
-}
-
 } // namespace
 
 ZTGL2DCounter::ZTGL2DCounter() = default;
@@ -68,8 +63,8 @@ bool ZTGL2DCounter::initWithSpriteCastDict(ObjectSprite* sprite, const Dict& cas
     mShowInternalFaces = castDict.getBool("mShowInternalFaces", true);
     mReceiveLights = castDict.getBool("mReceiveLights", false);
     gParameter = castDict.getInt("gParameter", kDefaultSource);
-    gParameterScale = finiteFloat(castDict, "gParameterScale", 1.0f);
-    gParameterOffset = finiteFloat(castDict, "gParameterOffset", 0.0f);
+    gParameterScale = FloatValue::finite(castDict, "gParameterScale", 1.0f);
+    gParameterOffset = FloatValue::finite(castDict, "gParameterOffset", 0.0f);
     if (const Value* index = castDict.find("parameterSpriteHierarchicalIndex"))
         parameterSpriteHierarchicalIndex = HierarchicalIndex::fromValue(*index);
     QSizeF frame = castDict.contains("mScrollingFrameString")
@@ -178,9 +173,9 @@ void ZTGL2DCounter::SetUndoCastDictWithDict(const Dict& undoDict)
     if (undoDict.contains("gParameter"))
         gParameter = undoDict.getInt("gParameter");
     if (undoDict.contains("gParameterScale"))
-        gParameterScale = finiteFloat(undoDict, "gParameterScale", gParameterScale);
+        gParameterScale = FloatValue::finite(undoDict, "gParameterScale", gParameterScale);
     if (undoDict.contains("gParameterOffset"))
-        gParameterOffset = finiteFloat(undoDict, "gParameterOffset", gParameterOffset);
+        gParameterOffset = FloatValue::finite(undoDict, "gParameterOffset", gParameterOffset);
     if (const Value* data = undoDict.find("textData"); data && data->isData()) {
         QTextDocument text;
         if (RtfReader().read(data->toData(), text))

@@ -1,6 +1,7 @@
 #include "TextKinds/ZTGLText.h"
 
 #include "Objects/AnimationGlobals.h"
+#include "Objects/FloatValue.h"
 #include "Objects/FrameDrawingGlobals.h"
 #include "Objects/InspectorTag.h"
 #include "Objects/ObjectServices.h"
@@ -46,12 +47,6 @@ QImage decodeBounded(const QByteArray& data, int maxSide)
 }
 
 // A number of the document that is not finite is left out, as if missing: it would stop the scroll for good.
-float finiteFloat(const Dict& dict, const QString& key, float missing)
-{
-    const float value = dict.getFloat(key, missing);
-    return std::isfinite(value) ? value : missing;
-}
-
 QByteArray tiffOf(const QImage& tile)
 {
     QByteArray data;
@@ -88,9 +83,9 @@ bool ZTGLText::initWithSpriteCastDict(ObjectSprite* sprite, const Dict& castDict
         return false;
     mShowInternalFaces = castDict.getBool("mShowInternalFaces", true);
     mReceiveLights = castDict.getBool("mReceiveLights", false);
-    mScrollingSpeed = finiteFloat(castDict, "mScrollingSpeed", kDefaultSpeed);
+    mScrollingSpeed = FloatValue::finite(castDict, "mScrollingSpeed", kDefaultSpeed);
     mScrollingDirection = castDict.getInt("mScrollingDirection", 0);
-    mScrollingOffset = finiteFloat(castDict, "mScrollingOffset", 0.0f);
+    mScrollingOffset = FloatValue::finite(castDict, "mScrollingOffset", 0.0f);
     QSizeF frame = castDict.contains("mScrollingFrameString")
                        ? GeometryStrings::rectFromString(castDict.getString("mScrollingFrameString")).size()
                        : QSizeF();
@@ -250,9 +245,9 @@ void ZTGLText::SetUndoCastDictWithDict(const Dict& undoDict)
     if (undoDict.contains("mScrollingDirection"))
         SetScrollingTextDirection(undoDict.getInt("mScrollingDirection"));
     if (undoDict.contains("mScrollingSpeed"))
-        mScrollingSpeed = finiteFloat(undoDict, "mScrollingSpeed", mScrollingSpeed);
+        mScrollingSpeed = FloatValue::finite(undoDict, "mScrollingSpeed", mScrollingSpeed);
     if (undoDict.contains("mScrollingOffset"))
-        mScrollingOffset = finiteFloat(undoDict, "mScrollingOffset", mScrollingOffset);
+        mScrollingOffset = FloatValue::finite(undoDict, "mScrollingOffset", mScrollingOffset);
     if (const Value* data = undoDict.find("textData"); data && data->isData()) {
         QTextDocument text;
         if (RtfReader().read(data->toData(), text))
