@@ -12,6 +12,17 @@ extern "C" {
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+// A rate and a channel count a sound may have: outside them no buffer is sized from the stream's claims.
+bool isSoundFormat(int sampleRate, int channels)
+{
+    return sampleRate >= MediaLimits::kMinSampleRate && sampleRate <= MediaLimits::kMaxSampleRate &&
+           channels > 0 && channels <= MediaLimits::kMaxChannels;
+}
+
+} // namespace
+
 AudioTrackDecoder::AudioTrackDecoder() : mFrame(av_frame_alloc()) {}
 
 AudioTrackDecoder::~AudioTrackDecoder()
@@ -27,9 +38,7 @@ bool AudioTrackDecoder::open(const QString& path, QString* error, int streamInde
         return false;
     const AVStream* stream = mDecoder.stream();
     const AVCodecParameters* parameters = stream->codecpar;
-    if (parameters->sample_rate < MediaLimits::kMinSampleRate ||
-        parameters->sample_rate > MediaLimits::kMaxSampleRate || parameters->ch_layout.nb_channels <= 0 ||
-        parameters->ch_layout.nb_channels > MediaLimits::kMaxChannels) {
+    if (!isSoundFormat(parameters->sample_rate, parameters->ch_layout.nb_channels)) {
         if (error)
             *error = QStringLiteral("\"%1\" claims sound of %2 Hz with %3 channels")
                          .arg(path)
@@ -95,9 +104,7 @@ bool AudioTrackDecoder::resamplerTakesFrame()
     if (mFrame->format == mInputFormat && mFrame->sample_rate == mInputRate &&
         mFrame->ch_layout.nb_channels == mInputChannels)
         return mResampler != nullptr;
-    if (mFrame->sample_rate < MediaLimits::kMinSampleRate ||
-        mFrame->sample_rate > MediaLimits::kMaxSampleRate || mFrame->ch_layout.nb_channels <= 0 ||
-        mFrame->ch_layout.nb_channels > MediaLimits::kMaxChannels)
+    if (!isSoundFormat(mFrame->sample_rate, mFrame->ch_layout.nb_channels))
         return false;
     return configureResampler(mFrame->ch_layout, mFrame->format, mFrame->sample_rate);
 }
