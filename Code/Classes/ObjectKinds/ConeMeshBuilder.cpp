@@ -32,16 +32,14 @@ FaceMesh ConeMeshBuilder::buildCap(const PrimitiveInputs& inputs, bool top)
 {
     const int slices = clampSlices(inputs.slices);
     const float radius = top ? topRadius(inputs) : 1.0f;
-    const Wedge wedge = forwardWedge(inputs.parameters[0], inputs.parameters[1]);
-    const float a0 = radians(wedge.start);
-    const float step = radians(wedge.sweep) / static_cast<float>(slices);
+    const WedgeSteps wedge = wedgeSteps(inputs.parameters[0], inputs.parameters[1], slices);
     FaceMesh mesh;
     MeshWriter w(mesh);
     w.translate(0.0f, 0.0f, top ? 1.0f : -1.0f);
     w.normal(0.0f, 0.0f, top ? 1.0f : -1.0f);
     w.begin(MeshPrimitive::TriangleStrip, top ? MeshWinding::Front : MeshWinding::Back);
     for (int i = 0; i <= slices; ++i) {
-        const float a = a0 + static_cast<float>(i) * step;
+        const float a = wedge.start + static_cast<float>(i) * wedge.step;
         const float c = std::cos(a), s = std::sin(a);
         w.texCoord(0.5f, 0.5f);
         w.vertex(0.0f, 0.0f, 0.0f);
@@ -61,10 +59,9 @@ FaceMesh ConeMeshBuilder::buildCut(const PrimitiveInputs& inputs, bool atStart)
     FaceMesh mesh;
     MeshWriter w(mesh);
     w.begin(MeshPrimitive::Quads);
-    w.rotate(atStart ? inputs.parameters[0] : inputs.parameters[0] + inputs.parameters[1], 0.0f, 0.0f, 1.0f);
-    // Each cut stays at its own angle and looks away from the wedge, which a sweep turned the other way
-    // puts on its other side.
-    if (atStart != (inputs.parameters[1] < 0.0f)) {
+    w.rotate(cutAngle(atStart, inputs.parameters[0], inputs.parameters[1]), 0.0f, 0.0f, 1.0f);
+    // Each cut stays at its own angle and looks away from the wedge.
+    if (looksAsStartCut(atStart, inputs.parameters[1])) {
         w.normal(0.0f, -1.0f, 0.0f);
         w.texCoord(1.0f, 0.0f);
         w.vertex(0.0f, 0.0f, -1.0f);
@@ -95,13 +92,11 @@ FaceMesh ConeMeshBuilder::buildSide(const PrimitiveInputs& inputs)
     const int slices = clampSlices(inputs.slices);
     const float s = topRadius(inputs);
     const float k = s * 0.5f + 0.5f;
-    const Wedge wedge = forwardWedge(inputs.parameters[0], inputs.parameters[1]);
-    const float a0 = radians(wedge.start);
-    const float step = radians(wedge.sweep) / static_cast<float>(slices);
+    const WedgeSteps wedge = wedgeSteps(inputs.parameters[0], inputs.parameters[1], slices);
     FaceMesh mesh;
     MeshWriter w(mesh);
     w.begin(MeshPrimitive::QuadStrip);
-    sweepPairs(slices, inputs.smoothSurface, a0, step, [&](float a, float normalAngle) {
+    sweepPairs(slices, inputs.smoothSurface, wedge.start, wedge.step, [&](float a, float normalAngle) {
         const float c = std::cos(a), sn = std::sin(a);
         const float u = a / kTwoPi - 0.25f;
         w.normal(k * std::cos(normalAngle), k * std::sin(normalAngle), k);

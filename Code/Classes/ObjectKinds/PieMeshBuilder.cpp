@@ -33,16 +33,14 @@ FaceMesh PieMeshBuilder::buildCap(const PrimitiveInputs& inputs, bool front)
 {
     const int slices = clampSlices(inputs.slices);
     const float r = relativeInnerRadius(inputs);
-    const Wedge wedge = forwardWedge(inputs.parameters[0], inputs.parameters[1]);
-    const float a0 = radians(wedge.start);
-    const float step = radians(wedge.sweep) / static_cast<float>(slices);
+    const WedgeSteps wedge = wedgeSteps(inputs.parameters[0], inputs.parameters[1], slices);
     FaceMesh mesh;
     MeshWriter w(mesh);
     w.translate(0.0f, 0.0f, front ? 1.0f : -1.0f);
     w.normal(0.0f, 0.0f, front ? 1.0f : -1.0f);
     w.begin(MeshPrimitive::TriangleStrip, front ? MeshWinding::Front : MeshWinding::Back);
     for (int i = 0; i <= slices; ++i) {
-        const float a = a0 + static_cast<float>(i) * step;
+        const float a = wedge.start + static_cast<float>(i) * wedge.step;
         const float c = std::cos(a), s = std::sin(a);
         w.texCoord(r * c * 0.5f + 0.5f, r * s * 0.5f + 0.5f);
         w.vertex(r * c, r * s, 0.0f);
@@ -59,10 +57,9 @@ FaceMesh PieMeshBuilder::buildCut(const PrimitiveInputs& inputs, bool atStart)
     FaceMesh mesh;
     MeshWriter w(mesh);
     w.begin(MeshPrimitive::Quads);
-    w.rotate(atStart ? inputs.parameters[0] : inputs.parameters[0] + inputs.parameters[1], 0.0f, 0.0f, 1.0f);
-    // Each cut stays at its own angle and looks away from the wedge, which a sweep turned the other way
-    // puts on its other side.
-    if (atStart != (inputs.parameters[1] < 0.0f)) {
+    w.rotate(cutAngle(atStart, inputs.parameters[0], inputs.parameters[1]), 0.0f, 0.0f, 1.0f);
+    // Each cut stays at its own angle and looks away from the wedge.
+    if (looksAsStartCut(atStart, inputs.parameters[1])) {
         w.normal(0.0f, -1.0f, 0.0f);
         w.texCoord(1.0f, 0.0f);
         w.vertex(r, 0.0f, -1.0f);
@@ -93,13 +90,11 @@ FaceMesh PieMeshBuilder::buildSide(const PrimitiveInputs& inputs, bool outer)
     const int slices = clampSlices(inputs.slices);
     const float radius = outer ? 1.0f : relativeInnerRadius(inputs);
     const float facing = outer ? 1.0f : -1.0f;
-    const Wedge wedge = forwardWedge(inputs.parameters[0], inputs.parameters[1]);
-    const float a0 = radians(wedge.start);
-    const float step = radians(wedge.sweep) / static_cast<float>(slices);
+    const WedgeSteps wedge = wedgeSteps(inputs.parameters[0], inputs.parameters[1], slices);
     FaceMesh mesh;
     MeshWriter w(mesh);
     w.begin(MeshPrimitive::QuadStrip);
-    sweepPairs(slices, inputs.smoothSurface, a0, step, [&](float a, float normalAngle) {
+    sweepPairs(slices, inputs.smoothSurface, wedge.start, wedge.step, [&](float a, float normalAngle) {
         const float c = std::cos(a), s = std::sin(a);
         const float u = a / kTwoPi - 0.25f;
         w.normal(facing * std::cos(normalAngle), facing * std::sin(normalAngle), 0.0f);

@@ -81,15 +81,24 @@ protected:
         return samples;
     }
 
-    // A start and a sweep angle in degrees. A sweep turned the other way covers the same wedge as the one
-    // from its end back to its start: built that way its faces look outward, and every point keeps the
-    // texture of its own angle.
-    struct Wedge
+    // The wedge of a start and a sweep angle in degrees cut into `slices` steps, in radians (the slices'
+    // angles are start + i * step). A sweep turned the other way covers the same wedge as the one from its
+    // end back to its start: built that way its faces look outward, and every point keeps the texture of
+    // its own angle.
+    struct WedgeSteps
     {
         float start;
-        float sweep;
+        float step;
     };
-    static Wedge forwardWedge(float startDegrees, float sweepDegrees);
+    static WedgeSteps wedgeSteps(float startDegrees, float sweepDegrees, int slices);
+    // The angle in degrees of the cut at the start of a wedge or at its end.
+    static float cutAngle(bool atStart, float startDegrees, float sweepDegrees)
+    {
+        return atStart ? startDegrees : startDegrees + sweepDegrees;
+    }
+    // Whether a cut looks as the start cut of a wedge swept forward does: a sweep turned the other way puts
+    // the wedge on the other side of each cut.
+    static bool looksAsStartCut(bool atStart, float sweepDegrees) { return atStart != (sweepDegrees < 0.0f); }
     // An inner radius in stage units as a share of the outer radius `halfWidth`, kept within 0 .. 1: a wall
     // whose inner side stood outside the outer one, or beyond the axis, would face inward.
     static float innerShareOf(float innerRadius, float halfWidth);

@@ -53,9 +53,9 @@ SphereMeshBuilder::Frame SphereMeshBuilder::frameOf(const PrimitiveInputs& input
     Frame f;
     f.columns = clampSlices(inputs.slices);
     f.rows = rowCount(f.columns);
-    const Wedge wedge = forwardWedge(inputs.parameters[0], inputs.parameters[1]);
-    f.h0 = radians(wedge.start);
-    f.dH = radians(wedge.sweep) / static_cast<float>(f.columns);
+    const WedgeSteps wedge = wedgeSteps(inputs.parameters[0], inputs.parameters[1], f.columns);
+    f.h0 = wedge.start;
+    f.dH = wedge.step;
     f.v0 = radians(inputs.parameters[2]);
     f.dV = -radians(inputs.parameters[3]) / static_cast<float>(f.rows);
     f.k = clampedInnerRadius(inputs.parameters[4]) / 100.0f;
@@ -173,7 +173,8 @@ FaceMesh SphereMeshBuilder::buildMeridianCut(const PrimitiveInputs& inputs, bool
     // puts on its other side.
     const bool backward = inputs.parameters[1] < 0.0f;
     w.normal(0.0f, 0.0f, backward ? -inputs.frontNormal() : inputs.frontNormal());
-    w.begin(MeshPrimitive::TriangleStrip, atStart != backward ? MeshWinding::Back : MeshWinding::Front);
+    w.begin(MeshPrimitive::TriangleStrip,
+            looksAsStartCut(atStart, inputs.parameters[1]) ? MeshWinding::Back : MeshWinding::Front);
     const float endStep = radians(inputs.parameters[3]) / static_cast<float>(f.rows);
     for (int j = 0; j <= f.rows; ++j) {
         const float a = atStart ? static_cast<float>(j) * f.dV - f.v0 + kHalfPi

@@ -32,10 +32,10 @@ FaceMesh TorusMeshBuilder::buildSurface(const PrimitiveInputs& inputs)
     const float t = tubeRadiusOf(inputs);
     const int columns = clampSlices(inputs.slices);
     const int rings = ringCount(columns);
-    const Wedge wedge = forwardWedge(inputs.parameters[0], inputs.parameters[1]);
-    const float dA = radians(wedge.sweep) / static_cast<float>(columns);
+    const WedgeSteps wedge = wedgeSteps(inputs.parameters[0], inputs.parameters[1], columns);
+    const float dA = wedge.step;
     const float db = kTwoPi / static_cast<float>(rings);
-    const float start = radians(wedge.start);
+    const float start = wedge.start;
     FaceMesh mesh;
     MeshWriter w(mesh);
     w.begin(MeshPrimitive::QuadStrip);

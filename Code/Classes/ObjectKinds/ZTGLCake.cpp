@@ -25,8 +25,7 @@ void ZTGLCake::CreateLists()
 {
     if (!gEndMakeObject)
         return;
-    mParameter1 = PrimitiveMeshBuilder::foldAngle(mParameter1);
-    mParameter2 = PrimitiveMeshBuilder::foldAngle(mParameter2);
+    foldWedgeAngles();
     mGeometry.rebuildAllFaces(PrimitiveGeometry::inputsOf(*this, {mParameter1, mParameter2, mParameter3}));
 }
 

@@ -25,8 +25,7 @@ void ZTGLCone::CreateLists()
 {
     if (!gEndMakeObject)
         return;
-    mParameter1 = PrimitiveMeshBuilder::foldAngle(mParameter1);
-    mParameter2 = PrimitiveMeshBuilder::foldAngle(mParameter2);
+    foldWedgeAngles();
     if (mParameter3 < 0.0f)
         mParameter3 = 0.0f;
     mGeometry.rebuildAllFaces(PrimitiveGeometry::inputsOf(*this, {mParameter1, mParameter2, mParameter3}));

@@ -63,6 +63,12 @@ void ZTGLPrimitive::SetSlices(int slices)
     CreateLists();
 }
 
+void ZTGLPrimitive::foldWedgeAngles()
+{
+    mParameter1 = PrimitiveMeshBuilder::foldAngle(mParameter1);
+    mParameter2 = PrimitiveMeshBuilder::foldAngle(mParameter2);
+}
+
 void ZTGLPrimitive::drawFacesThatAreOn(std::initializer_list<int> order)
 {
     for (int face : order)

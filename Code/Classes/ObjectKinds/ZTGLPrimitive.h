@@ -43,6 +43,9 @@ protected:
     // The cast dictionary with `surfaces` as the faces' array (castDictHoldingSurfaces()) and the class
     // name; a kind with keys of its own adds them.
     virtual Dict kindCastDictHoldingSurfaces(Value surfaces) const;
+    // Folds the start and sweep angles of a wedge kept in mParameter1 and mParameter2, as each full build of
+    // the pie, cone and torus does (PrimitiveMeshBuilder::foldAngle).
+    void foldWedgeAngles();
     // Draws each face of `order` that is on, with its textures.
     void drawFacesThatAreOn(std::initializer_list<int> order);
     // Draws the faces' outlines for the selection, without textures; with `onlyFacesThatAreOn` a face

@@ -24,8 +24,7 @@ void ZTGLTorus::CreateLists()
 {
     if (!gEndMakeObject)
         return;
-    mParameter1 = PrimitiveMeshBuilder::foldAngle(mParameter1);
-    mParameter2 = PrimitiveMeshBuilder::foldAngle(mParameter2);
+    foldWedgeAngles();
     mGeometry.rebuildAllFaces(inputs());
 }
 
