@@ -1,7 +1,11 @@
 #include "ObjectKinds/ConeMeshBuilder.h"
 #include "ObjectKinds/CubeMeshBuilder.h"
+#include "ObjectKinds/CylinderMeshBuilder.h"
+#include "ObjectKinds/DiskMeshBuilder.h"
 #include "ObjectKinds/PieMeshBuilder.h"
+#include "ObjectKinds/RectangleMeshBuilder.h"
 #include "ObjectKinds/SphereMeshBuilder.h"
+#include "ObjectKinds/StarMeshBuilder.h"
 #include "ObjectKinds/TorusMeshBuilder.h"
 #include "ObjectKinds/TubeMeshBuilder.h"
 
@@ -159,6 +163,52 @@ TEST(PrimitiveMeshOrientation, ExtremeValuesKeepEveryFaceLookingOutward)
                     EXPECT_TRUE(facesOutward(c.builder->buildFace(face, inputsOf(c, slices, smooth))))
                         << c.name << ", face " << face << ", " << slices << " slices"
                         << (smooth ? ", smooth" : ", flat");
+}
+
+// A slice count below what closes a round shape, as a document may hold, builds the fewest that does: with
+// one or two slices a full turn has no area, or lies flat and faces both ways. The cube's edges and the
+// rectangle's corners are sound with a single segment; a star of two points is a diamond.
+TEST(PrimitiveMeshOrientation, SliceCountsTooFewForTheShapeBuildTheFewestThatAre)
+{
+    struct Case
+    {
+        const char* name;
+        std::shared_ptr<PrimitiveMeshBuilder> builder;
+        std::array<float, 5> parameters;
+        float radius;
+        int fewest;
+        // The torus's strip joins its columns by thin quads that face where they may.
+        bool wholeSurfaceOutward = true;
+    };
+    const std::vector<Case> cases = {
+        {"sphere", std::make_shared<SphereMeshBuilder>(), {90.0f, 360.0f, 0.0f, 180.0f, 50.0f}, 0.0f, 3},
+        {"cylinder", std::make_shared<CylinderMeshBuilder>(), {}, 0.0f, 3},
+        {"tube", std::make_shared<TubeMeshBuilder>(), {30.0f}, 0.0f, 3},
+        {"pie", std::make_shared<PieMeshBuilder>(), {0.0f, 360.0f, 50.0f}, 0.0f, 3},
+        {"cone", std::make_shared<ConeMeshBuilder>(), {90.0f, 360.0f, 50.0f}, 0.0f, 3},
+        {"torus", std::make_shared<TorusMeshBuilder>(), {0.0f, 360.0f, 30.0f}, 0.0f, 3, false},
+        {"circle", std::make_shared<DiskMeshBuilder>(), {}, 0.0f, 3},
+        {"star", std::make_shared<StarMeshBuilder>(), {50.0f, 100.0f, 20.0f}, 0.0f, 2},
+        {"cube", std::make_shared<CubeMeshBuilder>(), {}, 30.0f, 1},
+        {"rectangle", std::make_shared<RectangleMeshBuilder>(), {}, 20.0f, 1},
+    };
+    for (const Case& c : cases)
+        for (bool smooth : {true, false}) {
+            ExtremeCase extreme{c.name, c.builder, c.parameters, c.radius};
+            for (int face = 0; face < c.builder->faceCount(); ++face) {
+                const FaceMesh fewest = c.builder->buildFace(face, inputsOf(extreme, c.fewest, smooth));
+                if (c.wholeSurfaceOutward)
+                    EXPECT_TRUE(facesOutward(fewest))
+                        << c.name << ", face " << face << ", " << c.fewest << " slices";
+                for (int slices = 1; slices < c.fewest; ++slices) {
+                    const FaceMesh built = c.builder->buildFace(face, inputsOf(extreme, slices, smooth));
+                    EXPECT_EQ(built.positions, fewest.positions)
+                        << c.name << ", face " << face << ", " << slices << " slices";
+                    EXPECT_EQ(built.normals, fewest.normals)
+                        << c.name << ", face " << face << ", " << slices << " slices";
+                }
+            }
+        }
 }
 
 // The torus's one strip joins its columns by thin quads that face where they may; what counts is that a sweep

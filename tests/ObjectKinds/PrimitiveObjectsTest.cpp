@@ -107,15 +107,19 @@ TEST(PrimitiveObjects, NewObjectsBuildEachFaceOnceAtTheEndOfConstruction)
 
 TEST(PrimitiveObjects, SliceCountsFromDocumentsAreClamped)
 {
+    // A count too few to close the round side is kept as stored, so the document saves as it was read, and
+    // built with the fewest that close it.
     struct
     {
-        int stored, kept;
-    } const cases[] = {{0, 64}, {-1, 64}, {3, 3}, {1000000, 128}};
+        int stored, kept, built;
+    } const cases[] = {{0, 64, 64}, {-1, 64, 64}, {1, 1, 3}, {2, 2, 3}, {3, 3, 3}, {1000000, 128, 128}};
     for (const auto& c : cases) {
         auto cylinder = makeNew<ZTGLCylinder>(kCastKindCylinder, {{"mSlices", Value(c.stored)}});
         ASSERT_TRUE(cylinder);
         EXPECT_EQ(cylinder->GetSlices(), c.kept) << c.stored;
-        EXPECT_EQ(cylinder->geometry().mesh(0).vertexCount(), 2u * static_cast<size_t>(c.kept + 1));
+        EXPECT_EQ(cylinder->GetCastDict().getInt("mSlices"), c.kept) << c.stored;
+        EXPECT_EQ(cylinder->geometry().mesh(0).vertexCount(), 2u * static_cast<size_t>(c.built + 1))
+            << c.stored;
     }
     auto cylinder = makeNew<ZTGLCylinder>(kCastKindCylinder);
     cylinder->SetSlices(500);

@@ -30,7 +30,7 @@ float ConeMeshBuilder::topRadius(const PrimitiveInputs& inputs)
 // The caps keep the texture of the full circle whatever their radius.
 FaceMesh ConeMeshBuilder::buildCap(const PrimitiveInputs& inputs, bool top)
 {
-    const int slices = clampSlices(inputs.slices);
+    const int slices = slicesToBuild(inputs.slices);
     const float radius = top ? topRadius(inputs) : 1.0f;
     const WedgeSteps wedge = wedgeSteps(inputs.parameters[0], inputs.parameters[1], slices);
     FaceMesh mesh;
@@ -89,7 +89,7 @@ FaceMesh ConeMeshBuilder::buildCut(const PrimitiveInputs& inputs, bool atStart)
 // The side's normals lean with the slope through k = s / 2 + 1 / 2 and are left unnormalised.
 FaceMesh ConeMeshBuilder::buildSide(const PrimitiveInputs& inputs)
 {
-    const int slices = clampSlices(inputs.slices);
+    const int slices = slicesToBuild(inputs.slices);
     const float s = topRadius(inputs);
     const float k = s * 0.5f + 0.5f;
     const WedgeSteps wedge = wedgeSteps(inputs.parameters[0], inputs.parameters[1], slices);

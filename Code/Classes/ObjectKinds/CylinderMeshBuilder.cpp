@@ -25,7 +25,7 @@ float CylinderMeshBuilder::rimAngle(int i, int slices)
 
 FaceMesh CylinderMeshBuilder::buildCap(const PrimitiveInputs& inputs, bool front)
 {
-    const int slices = clampSlices(inputs.slices);
+    const int slices = slicesToBuild(inputs.slices);
     FaceMesh mesh;
     MeshWriter w(mesh);
     if (front) {
@@ -50,7 +50,7 @@ FaceMesh CylinderMeshBuilder::buildCap(const PrimitiveInputs& inputs, bool front
 
 FaceMesh CylinderMeshBuilder::buildSide(const PrimitiveInputs& inputs)
 {
-    const int slices = clampSlices(inputs.slices);
+    const int slices = slicesToBuild(inputs.slices);
     const unsigned projection = inputs.projection(External);
     const float f = inputs.frontNormal();
     const float step = 2.0f * kPi / static_cast<float>(slices);

@@ -9,7 +9,7 @@ FaceMesh DiskMeshBuilder::buildFace(int face, const PrimitiveInputs& inputs) con
 {
     if (face != Front && face != Back)
         return {};
-    const int slices = clampSlices(inputs.slices);
+    const int slices = slicesToBuild(inputs.slices);
     FaceMesh mesh;
     MeshWriter w(mesh);
     if (face == Back)

@@ -31,7 +31,7 @@ float PieMeshBuilder::relativeInnerRadius(const PrimitiveInputs& inputs)
 
 FaceMesh PieMeshBuilder::buildCap(const PrimitiveInputs& inputs, bool front)
 {
-    const int slices = clampSlices(inputs.slices);
+    const int slices = slicesToBuild(inputs.slices);
     const float r = relativeInnerRadius(inputs);
     const WedgeSteps wedge = wedgeSteps(inputs.parameters[0], inputs.parameters[1], slices);
     FaceMesh mesh;
@@ -87,7 +87,7 @@ FaceMesh PieMeshBuilder::buildCut(const PrimitiveInputs& inputs, bool atStart)
 // The curved sides, built also when they have no area (inner radius 0).
 FaceMesh PieMeshBuilder::buildSide(const PrimitiveInputs& inputs, bool outer)
 {
-    const int slices = clampSlices(inputs.slices);
+    const int slices = slicesToBuild(inputs.slices);
     const float radius = outer ? 1.0f : relativeInnerRadius(inputs);
     const float facing = outer ? 1.0f : -1.0f;
     const WedgeSteps wedge = wedgeSteps(inputs.parameters[0], inputs.parameters[1], slices);

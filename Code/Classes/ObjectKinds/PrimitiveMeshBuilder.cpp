@@ -24,6 +24,11 @@ int PrimitiveMeshBuilder::clampSlices(int slices)
     return slices > kMaxSlices ? kMaxSlices : slices;
 }
 
+int PrimitiveMeshBuilder::slicesToBuild(int slices, int fewest)
+{
+    return std::max(clampSlices(slices), fewest);
+}
+
 float PrimitiveMeshBuilder::foldAngle(float degrees)
 {
     double whole;

@@ -16,6 +16,9 @@ public:
     static constexpr float kTwoPi = 6.2831855f;
     static constexpr int kDefaultSlices = 64;
     static constexpr int kMaxSlices = 128;
+    // The fewest slices that close a full turn: with one or two it has no area, or lies flat and faces
+    // both ways.
+    static constexpr int kFewestRoundSlices = 3;
 
     virtual ~PrimitiveMeshBuilder() = default;
 
@@ -30,6 +33,9 @@ public:
 
     // A slice count as objects keep it: 0 or less gives the default, above the maximum the maximum.
     static int clampSlices(int slices);
+    // The count a kind builds with: as objects keep it, raised to `fewest`, the fewest that make its shape
+    // sound. A document may hold fewer than the inspector offers; it keeps them, and they draw sound.
+    static int slicesToBuild(int slices, int fewest = kFewestRoundSlices);
     // Folds a start or sweep angle in degrees into (-720, 360]: the fraction plus the whole part modulo
     // 720 (sign of the value), less 360 when above 360.
     static float foldAngle(float degrees);

@@ -51,7 +51,7 @@ float SphereMeshBuilder::clampedInnerRadius(float percent)
 SphereMeshBuilder::Frame SphereMeshBuilder::frameOf(const PrimitiveInputs& inputs)
 {
     Frame f;
-    f.columns = clampSlices(inputs.slices);
+    f.columns = slicesToBuild(inputs.slices);
     f.rows = rowCount(f.columns);
     const WedgeSteps wedge = wedgeSteps(inputs.parameters[0], inputs.parameters[1], f.columns);
     f.h0 = wedge.start;

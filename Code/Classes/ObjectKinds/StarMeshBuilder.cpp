@@ -21,7 +21,7 @@ FaceMesh StarMeshBuilder::buildFace(int face, const PrimitiveInputs& inputs) con
 StarMeshBuilder::Outline StarMeshBuilder::outlineOf(const PrimitiveInputs& inputs)
 {
     Outline o;
-    o.points = clampSlices(inputs.slices);
+    o.points = slicesToBuild(inputs.slices, kFewestPoints);
     o.step = kTwoPi / static_cast<float>(o.points);
     o.r = inputs.parameters[0] / 100.0f;
     o.dome = inputs.parameters[1] / 100.0f;

@@ -16,6 +16,9 @@ public:
         FaceCount
     };
 
+    // Two points and two notches make a diamond; a single point folds its two triangles onto each other.
+    static constexpr int kFewestPoints = 2;
+
     int faceCount() const override { return FaceCount; }
     FaceMesh buildFace(int face, const PrimitiveInputs& inputs) const override;
 

@@ -30,7 +30,7 @@ FaceMesh TorusMeshBuilder::buildSurface(const PrimitiveInputs& inputs)
 {
     const unsigned projection = inputs.projection(External);
     const float t = tubeRadiusOf(inputs);
-    const int columns = clampSlices(inputs.slices);
+    const int columns = slicesToBuild(inputs.slices);
     const int rings = ringCount(columns);
     const WedgeSteps wedge = wedgeSteps(inputs.parameters[0], inputs.parameters[1], columns);
     const float dA = wedge.step;

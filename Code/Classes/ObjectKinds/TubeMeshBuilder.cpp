@@ -33,7 +33,7 @@ float TubeMeshBuilder::relativeInnerRadius(const PrimitiveInputs& inputs)
 
 FaceMesh TubeMeshBuilder::buildRing(const PrimitiveInputs& inputs, bool front)
 {
-    const int slices = clampSlices(inputs.slices);
+    const int slices = slicesToBuild(inputs.slices);
     const float r = relativeInnerRadius(inputs);
     FaceMesh mesh;
     MeshWriter w(mesh);
@@ -58,7 +58,7 @@ FaceMesh TubeMeshBuilder::buildRing(const PrimitiveInputs& inputs, bool front)
 
 FaceMesh TubeMeshBuilder::buildSide(const PrimitiveInputs& inputs, bool outer)
 {
-    const int slices = clampSlices(inputs.slices);
+    const int slices = slicesToBuild(inputs.slices);
     const float radius = outer ? 1.0f : relativeInnerRadius(inputs);
     const float facing = outer ? 1.0f : -1.0f;
     const unsigned projection = inputs.projection(outer ? External : Internal);
