@@ -292,11 +292,11 @@ TEST(ConeMesh, TopRadiusShapesSideAndCutTextures)
 {
     struct
     {
-        float percent, s, ts, t1, k;
-    } const cases[] = {{0.0f, 0.0f, 0.0f, 1.0f, 0.5f},
-                       {-30.0f, 0.0f, 0.0f, 1.0f, 0.5f},
-                       {100.0f, 1.0f, 1.0f, 1.0f, 1.0f},
-                       {200.0f, 2.0f, 1.0f, 0.5f, 1.5f}};
+        float percent, s, ts, t1;
+    } const cases[] = {{0.0f, 0.0f, 0.0f, 1.0f},
+                       {-30.0f, 0.0f, 0.0f, 1.0f},
+                       {100.0f, 1.0f, 1.0f, 1.0f},
+                       {200.0f, 2.0f, 1.0f, 0.5f}};
     for (const auto& c : cases) {
         PrimitiveInputs in;
         in.slices = 4;
@@ -304,7 +304,9 @@ TEST(ConeMesh, TopRadiusShapesSideAndCutTextures)
         const FaceMesh side = ConeMeshBuilder().buildFace(ConeMeshBuilder::External, in);
         EXPECT_TRUE(near3(side.position(0), 0.0f, c.s, 1.0f)) << c.percent;
         EXPECT_TRUE(near3(side.position(1), 0.0f, 1.0f, -1.0f));
-        EXPECT_TRUE(near3(side.normal(0), 0.0f, c.k, c.k));
+        // Square on the slope from (0, 1, -1) up to (0, s, 1).
+        const float lean = (1.0f - c.s) / 2.0f, unit = 1.0f / std::sqrt(1.0f + lean * lean);
+        EXPECT_TRUE(near3(side.normal(0), 0.0f, unit, unit * lean)) << c.percent;
         const FaceMesh start = ConeMeshBuilder().buildFace(ConeMeshBuilder::Right, in);
         EXPECT_TRUE(near2(start.texCoord(1), 1.0f, c.t1)) << c.percent;
         EXPECT_TRUE(near2(start.texCoord(2), 0.0f, c.ts));

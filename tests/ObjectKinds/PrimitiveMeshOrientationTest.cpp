@@ -153,6 +153,8 @@ TEST(PrimitiveMeshOrientation, ExtremeValuesKeepEveryFaceLookingOutward)
         {"hollow pie swept backward", pie, {30.0f, -120.0f, 50.0f}, 0.0f},
         {"cone swept forward", cone, {90.0f, 270.0f, 50.0f}, 0.0f},
         {"cone swept backward", cone, {90.0f, -270.0f, 50.0f}, 0.0f},
+        {"cone whose top is four times its base", cone, {90.0f, 270.0f, 400.0f}, 0.0f},
+        {"cone whose top is far beyond its base", cone, {90.0f, 360.0f, 5000.0f}, 0.0f},
         {"hollow sphere swept forward", sphere, {90.0f, 270.0f, 0.0f, 180.0f, 50.0f}, 0.0f},
         {"hollow sphere swept backward", sphere, {90.0f, -270.0f, 0.0f, 180.0f, 50.0f}, 0.0f},
     };
@@ -163,6 +165,39 @@ TEST(PrimitiveMeshOrientation, ExtremeValuesKeepEveryFaceLookingOutward)
                     EXPECT_TRUE(facesOutward(c.builder->buildFace(face, inputsOf(c, slices, smooth))))
                         << c.name << ", face " << face << ", " << slices << " slices"
                         << (smooth ? ", smooth" : ", flat");
+}
+
+// The slanted side of a cone lights as its slope: each normal stands square on the line from the base's rim
+// to the top's and points away from the axis, whatever the top radius, above the base's too.
+TEST(PrimitiveMeshOrientation, ConeSideNormalsStandOnItsSlope)
+{
+    for (float top : {0.0f, 50.0f, 100.0f, 200.0f, 300.0f, 400.0f, 1000.0f})
+        for (bool smooth : {true, false}) {
+            PrimitiveInputs inputs;
+            inputs.slices = 12;
+            inputs.smoothSurface = smooth;
+            inputs.parameters = {90.0f, 360.0f, top, 0.0f, 0.0f};
+            const FaceMesh side = ConeMeshBuilder().buildFace(ConeMeshBuilder::External, inputs);
+            ASSERT_GT(side.vertexCount(), 0u);
+            // The strip's pairs run from the top's rim down to the base's, both at one angle.
+            for (uint32_t i = 0; i + 1 < side.vertexCount(); i += 2) {
+                const auto upper = side.position(i), lower = side.position(i + 1);
+                const std::array<float, 3> slope = {upper[0] - lower[0], upper[1] - lower[1],
+                                                    upper[2] - lower[2]};
+                const std::array<float, 3> outward = {lower[0], lower[1], 0.0f};
+                for (uint32_t v : {i, i + 1}) {
+                    const auto normal = side.normal(v);
+                    const float length = std::sqrt(dot(normal, normal));
+                    ASSERT_GT(length, 0.0f);
+                    // Flat facets take the normal of their middle angle, a few degrees off each edge.
+                    EXPECT_NEAR(dot(normal, slope) / (length * std::sqrt(dot(slope, slope))), 0.0f,
+                                smooth ? 1.0e-5f : 0.1f)
+                        << "top " << top << (smooth ? ", smooth" : ", flat") << ", vertex " << v;
+                    EXPECT_GT(dot(normal, outward), 0.0f)
+                        << "top " << top << (smooth ? ", smooth" : ", flat") << ", vertex " << v;
+                }
+            }
+        }
 }
 
 // A slice count below what closes a round shape, as a document may hold, builds the fewest that does: with

@@ -86,12 +86,14 @@ FaceMesh ConeMeshBuilder::buildCut(const PrimitiveInputs& inputs, bool atStart)
     return mesh;
 }
 
-// The side's normals lean with the slope through k = s / 2 + 1 / 2 and are left unnormalised.
+// The side runs from the base's rim (cos a, sin a, -1) to the top's (s cos a, s sin a, 1): its normal at an
+// angle stands square on that slope, (cos a, sin a, (1 - s) / 2), leaning down once the top is the wider.
 FaceMesh ConeMeshBuilder::buildSide(const PrimitiveInputs& inputs)
 {
     const int slices = slicesToBuild(inputs.slices);
     const float s = topRadius(inputs);
-    const float k = s * 0.5f + 0.5f;
+    const float lean = (1.0f - s) * 0.5f;
+    const float unit = 1.0f / std::sqrt(1.0f + lean * lean);
     const WedgeSteps wedge = wedgeSteps(inputs.parameters[0], inputs.parameters[1], slices);
     FaceMesh mesh;
     MeshWriter w(mesh);
@@ -99,7 +101,7 @@ FaceMesh ConeMeshBuilder::buildSide(const PrimitiveInputs& inputs)
     sweepPairs(slices, inputs.smoothSurface, wedge.start, wedge.step, [&](float a, float normalAngle) {
         const float c = std::cos(a), sn = std::sin(a);
         const float u = a / kTwoPi - 0.25f;
-        w.normal(k * std::cos(normalAngle), k * std::sin(normalAngle), k);
+        w.normal(unit * std::cos(normalAngle), unit * std::sin(normalAngle), unit * lean);
         w.texCoord(u, 1.0f);
         w.vertex(s * c, s * sn, 1.0f);
         w.texCoord(u, 0.0f);
