@@ -52,6 +52,26 @@ TEST(RevolveMeshTest, FullTurnClosesAndASpiralRises)
     EXPECT_TRUE(mesh.vertices().empty());
 }
 
+// A document may hold fewer slices than the inspector offers: a full turn of one step has no area, and one of
+// two lies flat, facing both ways. They sweep as three steps a turn would, the fewest that enclose the axis.
+TEST(RevolveMeshTest, TooFewSlicesSweepThreeStepsATurn)
+{
+    RevolveMesh fewest;
+    fewest.setProfile({{40, 0}, {60, 50}, {40, 100}});
+    for (float angle : {360.0f, 720.0f, 240.0f}) {
+        fewest.sweep({30, angle, 0.2f, 3, 0.25f, 1, 0});
+        ASSERT_GT(fewest.stripCount(), 0);
+        for (int slices : {1, 2}) {
+            RevolveMesh mesh;
+            mesh.setProfile({{40, 0}, {60, 50}, {40, 100}});
+            mesh.sweep({30, angle, 0.2f, slices, 0.25f, 1, 0});
+            EXPECT_EQ(mesh.verticesPerStrip(), fewest.verticesPerStrip()) << slices << " slices, " << angle;
+            EXPECT_EQ(mesh.vertices(), fewest.vertices()) << slices << " slices, " << angle;
+            EXPECT_EQ(mesh.normals(), fewest.normals()) << slices << " slices, " << angle;
+        }
+    }
+}
+
 TEST(RevolveMeshTest, DegenerateProfilesStayFinite)
 {
     RevolveMesh mesh;

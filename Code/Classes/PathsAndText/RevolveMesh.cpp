@@ -67,7 +67,7 @@ void RevolveMesh::sweep(const Sweep& sweep)
     mNormals.clear();
     mTexCoords.clear();
     // A long profile swept many turns is held to a bounded number of vertices.
-    const int steps = std::min(stepCount(sweep.slices, sweep.angle),
+    const int steps = std::min(stepCount(std::max(sweep.slices, kFewestStepsPerTurn), sweep.angle),
                                int(kMaxVertices / std::max<size_t>(mProfile.size() * 2, 1)));
     mStripCount = steps > 0 && mProfile.size() >= 2 ? int(mProfile.size()) - 1 : 0;
     mVerticesPerStrip = mStripCount > 0 ? (steps + 1) * 2 : 0;

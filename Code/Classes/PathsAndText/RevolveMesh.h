@@ -25,6 +25,9 @@ public:
     };
 
     static constexpr int kMaxSteps = 128 * 64;
+    // The fewest steps a full turn is swept in: one has no area, two lie flat and face both ways. A
+    // document may hold fewer slices than the inspector offers; the object keeps them.
+    static constexpr int kFewestStepsPerTurn = 3;
     static constexpr size_t kMaxVertices = 8000000;
 
     // The number of steps of a sweep; none for a sweep shorter than one step or a negative one.
