@@ -16,4 +16,8 @@ struct LightRecord
     float focus = 0;
     float decay = 0;  // constant attenuation
     int32_t kind = 0; // LightKind: 0 directional, 1 point, 2 spot
+
+    // The kind a light with this stored kind is lit and shown as: OpenGL gets a spot for every kind but the
+    // first two, so the light is a spot everywhere else too. A light object and a static light alike.
+    static int32_t litKindOf(int storedKind) { return storedKind == 0 || storedKind == 1 ? storedKind : 2; }
 };

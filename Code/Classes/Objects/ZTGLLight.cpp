@@ -159,9 +159,8 @@ void ZTGLLight::RemoveAllLinksToMe(ObjectSprite* sprite)
 
 void ZTGLLight::setKind(int kind)
 {
-    // OpenGL gets a spot for every kind but the first two, so the light is a spot everywhere else too.
     mStoredKind = kind;
-    mRecord.kind = kind == kDirectional || kind == kPoint ? kind : kSpot;
+    mRecord.kind = LightRecord::litKindOf(kind);
     const float w = mRecord.kind != kDirectional ? 1.0f : 0.0f;
     mSourcePos[3] = mRecord.direction[3] = mRecord.position[3] = w;
 }

@@ -1,6 +1,7 @@
 #include "Objects/ZTStaticLights.h"
 
 #include "Objects/FrameDrawingGlobals.h"
+#include "Objects/LightRecord.h"
 #include "Objects/ObjectVersionScope.h"
 #include "Objects/OpenGLLightAllocator.h"
 #include "Objects/VectorMath.h"
@@ -596,8 +597,7 @@ void ZTStaticLights::ChooseColorGlobalAmbient(const RGBAColor& colour)
 
 int ZTStaticLights::KindOf(const Dict& light)
 {
-    const int kind = light.getInt("kind");
-    return kind == kSun || kind == kBulb ? kind : kSpot;
+    return LightRecord::litKindOf(light.getInt("kind"));
 }
 
 bool ZTStaticLights::IsTagEnabledForKind(int tag, int kind)
