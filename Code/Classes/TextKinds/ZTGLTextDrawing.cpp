@@ -13,17 +13,6 @@
 #include <cmath>
 #include <numeric>
 
-namespace {
-
-int largestRectangleSide()
-{
-    GLint side = 0;
-    glGetIntegerv(GL_MAX_RECTANGLE_TEXTURE_SIZE, &side);
-    return std::max(side, 1);
-}
-
-} // namespace
-
 // A tile longer than the largest texture the GL takes would be refused, and the text would stay invisible
 // without a word: such tiles are uploaded at a lower resolution, and the log says so.
 std::vector<QImage> ZTGLText::fittedTiles()
@@ -32,7 +21,7 @@ std::vector<QImage> ZTGLText::fittedTiles()
     int longest = 0;
     for (const QImage& tile : mTiles)
         longest = std::max({longest, tile.width(), tile.height()});
-    const int largest = largestRectangleSide();
+    const int largest = std::max(ZTGLTexture::maxTextureSize(GL_TEXTURE_RECTANGLE), 1);
     if (longest <= largest)
         return mTiles;
     const float fit = static_cast<float>(largest) / static_cast<float>(longest);
