@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
@@ -157,6 +158,9 @@ TEST(PrimitiveMeshOrientation, ExtremeValuesKeepEveryFaceLookingOutward)
         {"cone whose top is far beyond its base", cone, {90.0f, 360.0f, 5000.0f}, 0.0f},
         {"hollow sphere swept forward", sphere, {90.0f, 270.0f, 0.0f, 180.0f, 50.0f}, 0.0f},
         {"hollow sphere swept backward", sphere, {90.0f, -270.0f, 0.0f, 180.0f, 50.0f}, 0.0f},
+        {"sphere swept up from the equator", sphere, {90.0f, 270.0f, 90.0f, -90.0f, 50.0f}, 0.0f},
+        {"sphere starting beyond the north pole", sphere, {90.0f, 270.0f, -40.0f, 180.0f, 50.0f}, 0.0f},
+        {"sphere ending beyond the south pole", sphere, {90.0f, 270.0f, 100.0f, 170.0f, 50.0f}, 0.0f},
     };
     for (const ExtremeCase& c : cases)
         for (int slices : {3, 64})
@@ -283,6 +287,60 @@ TEST(PrimitiveMeshOrientation, BackwardSweepBuildsTheWedgeSweptForward)
                     EXPECT_EQ(built.texCoords, expected.texCoords) << "face " << face << ", sweep -" << sweep;
                 }
             }
+}
+
+// A vertical sweep covers the band between its start and its end, taken between the poles: swept up, or past
+// a pole, it is built as that band swept down, and each latitude ring stays at its own end of the band,
+// looking away from it.
+TEST(PrimitiveMeshOrientation, SphereVerticalSweepIsTheBandBetweenThePoles)
+{
+    struct Case
+    {
+        float start, sweep;
+        float bandStart, bandSweep;
+    } const cases[] = {{90.0f, -60.0f, 30.0f, 60.0f},
+                       {-40.0f, 180.0f, 0.0f, 140.0f},
+                       {100.0f, 170.0f, 100.0f, 80.0f},
+                       {200.0f, -150.0f, 50.0f, 130.0f}};
+    for (const Case& c : cases)
+        for (bool smooth : {true, false}) {
+            PrimitiveInputs given;
+            given.slices = 16;
+            given.smoothSurface = smooth;
+            given.parameters = {90.0f, 270.0f, c.start, c.sweep, 50.0f};
+            PrimitiveInputs band = given;
+            band.parameters[2] = c.bandStart;
+            band.parameters[3] = c.bandSweep;
+            for (int face : {SphereMeshBuilder::External, SphereMeshBuilder::Internal,
+                             SphereMeshBuilder::Left, SphereMeshBuilder::Right}) {
+                const FaceMesh built = SphereMeshBuilder().buildFace(face, given);
+                EXPECT_EQ(built.positions, SphereMeshBuilder().buildFace(face, band).positions)
+                    << "start " << c.start << ", sweep " << c.sweep << ", face " << face;
+                EXPECT_TRUE(facesOutward(built))
+                    << "start " << c.start << ", sweep " << c.sweep << ", face " << face;
+            }
+            // The ring at the start of the sweep and the one at its end, each at its own latitude.
+            const float ends[2] = {std::clamp(c.start, 0.0f, 180.0f),
+                                   std::clamp(c.start + c.sweep, 0.0f, 180.0f)};
+            const float upper = std::min(ends[0], ends[1]);
+            for (int ring : {SphereMeshBuilder::Top, SphereMeshBuilder::Bottom}) {
+                const float end = ends[ring == SphereMeshBuilder::Top ? 0 : 1];
+                const float latitude = PrimitiveMeshBuilder::radians(90.0f - end);
+                // The band's upper ring gives its inner vertex first, the lower one its outer vertex.
+                const bool upperRing = end == upper;
+                const FaceMesh mesh = SphereMeshBuilder().buildFace(ring, given);
+                ASSERT_GT(mesh.vertexCount(), 0u);
+                for (uint32_t v = 0; v < mesh.vertexCount(); ++v) {
+                    const float radius = (v % 2 == 0) == upperRing ? 0.5f : 1.0f;
+                    EXPECT_NEAR(mesh.position(v)[1], radius * std::sin(latitude), 1.0e-5f)
+                        << "start " << c.start << ", sweep " << c.sweep << ", ring " << ring << ", vertex "
+                        << v;
+                }
+                if (end > 0.0f && end < 180.0f)
+                    EXPECT_EQ(mesh.normal(0)[1] > 0.0f, upperRing)
+                        << "start " << c.start << ", sweep " << c.sweep << ", ring " << ring;
+            }
+        }
 }
 
 // A cut closes the solid at its start or end angle, so it looks away from the middle of the sweep, whichever

@@ -2,6 +2,7 @@
 
 #include "ObjectKinds/MeshWriter.h"
 
+#include <algorithm>
 #include <cmath>
 
 FaceMesh SphereMeshBuilder::buildFace(int face, const PrimitiveInputs& inputs) const
@@ -48,6 +49,22 @@ float SphereMeshBuilder::clampedInnerRadius(float percent)
     return percent < 0.0f ? 0.0f : percent;
 }
 
+SphereMeshBuilder::Band SphereMeshBuilder::bandOf(const PrimitiveInputs& inputs)
+{
+    Band band{inputs.parameters[2], inputs.parameters[3]};
+    if (band.sweep < 0.0f) {
+        band.start += band.sweep;
+        band.sweep = -band.sweep;
+    }
+    if (band.start < 0.0f) {
+        band.sweep += band.start;
+        band.start = 0.0f;
+    }
+    band.start = std::min(band.start, 180.0f);
+    band.sweep = std::clamp(band.sweep, 0.0f, 180.0f - band.start);
+    return band;
+}
+
 SphereMeshBuilder::Frame SphereMeshBuilder::frameOf(const PrimitiveInputs& inputs)
 {
     Frame f;
@@ -56,8 +73,10 @@ SphereMeshBuilder::Frame SphereMeshBuilder::frameOf(const PrimitiveInputs& input
     const WedgeSteps wedge = wedgeSteps(inputs.parameters[0], inputs.parameters[1], f.columns);
     f.h0 = wedge.start;
     f.dH = wedge.step;
-    f.v0 = radians(inputs.parameters[2]);
-    f.dV = -radians(inputs.parameters[3]) / static_cast<float>(f.rows);
+    const Band band = bandOf(inputs);
+    f.v0 = radians(band.start);
+    f.vSweep = radians(band.sweep);
+    f.dV = -f.vSweep / static_cast<float>(f.rows);
     f.k = clampedInnerRadius(inputs.parameters[4]) / 100.0f;
     return f;
 }
@@ -175,7 +194,7 @@ FaceMesh SphereMeshBuilder::buildMeridianCut(const PrimitiveInputs& inputs, bool
     w.normal(0.0f, 0.0f, backward ? -inputs.frontNormal() : inputs.frontNormal());
     w.begin(MeshPrimitive::TriangleStrip,
             looksAsStartCut(atStart, inputs.parameters[1]) ? MeshWinding::Back : MeshWinding::Front);
-    const float endStep = radians(inputs.parameters[3]) / static_cast<float>(f.rows);
+    const float endStep = f.vSweep / static_cast<float>(f.rows);
     for (int j = 0; j <= f.rows; ++j) {
         const float a = atStart ? static_cast<float>(j) * f.dV - f.v0 + kHalfPi
                                 : static_cast<float>(j) * endStep + f.v0 + kHalfPi;
@@ -189,11 +208,13 @@ FaceMesh SphereMeshBuilder::buildMeridianCut(const PrimitiveInputs& inputs, bool
     return mesh;
 }
 
-// The ring between the inner shell and the outer surface at the latitude of a vertical cut.
-FaceMesh SphereMeshBuilder::buildLatitudeRing(const PrimitiveInputs& inputs, bool atTop)
+// The ring between the inner shell and the outer surface at the latitude of a vertical cut, looking away
+// from the band: the cut at the start of a sweep turned up is the band's lower end.
+FaceMesh SphereMeshBuilder::buildLatitudeRing(const PrimitiveInputs& inputs, bool atStart)
 {
     const Frame f = frameOf(inputs);
-    const float latitude = atTop ? kHalfPi - f.v0 : kHalfPi - f.v0 - radians(inputs.parameters[3]);
+    const bool atTop = atStart != (inputs.parameters[3] < 0.0f);
+    const float latitude = atTop ? kHalfPi - f.v0 : kHalfPi - f.v0 - f.vSweep;
     const float c = std::fabs(std::cos(latitude));
     const float sign = inputs.frontNormal();
     FaceMesh mesh;

@@ -31,10 +31,17 @@ public:
     static float clampedInnerRadius(float percent);
 
 private:
+    // The band of latitudes a vertical sweep covers, in degrees from the north pole: swept up it is the band
+    // swept down from its upper end, and it stops at the poles, beyond which it would fold back inside out.
+    struct Band
+    {
+        float start, sweep;
+    };
+    static Band bandOf(const PrimitiveInputs& inputs);
     struct Frame
     {
         int columns, rows;
-        float h0, dH, v0, dV, k;
+        float h0, dH, v0, vSweep, dV, k;
     };
     static Frame frameOf(const PrimitiveInputs& inputs);
     static void surfacePoint(float* out, float h, float p);
@@ -43,5 +50,5 @@ private:
     static void buildSurface(const PrimitiveInputs& inputs, FaceMesh& mesh);
     static void buildShell(const PrimitiveInputs& inputs, FaceMesh& mesh);
     static FaceMesh buildMeridianCut(const PrimitiveInputs& inputs, bool atStart);
-    static FaceMesh buildLatitudeRing(const PrimitiveInputs& inputs, bool atTop);
+    static FaceMesh buildLatitudeRing(const PrimitiveInputs& inputs, bool atStart);
 };
