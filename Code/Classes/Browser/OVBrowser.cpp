@@ -344,7 +344,6 @@ void OVBrowser::setNameAndInfo(const QString& name, const QString& info)
 void OVBrowser::CleanPreview()
 {
     mPreviews->cancel();
-    mPendingPreview.clear();
     mPane->imageView().setImage(QImage());
     OVBrowserMovieView& movie = mPane->movieView();
     if (movie.hasMovie()) {
@@ -382,11 +381,11 @@ void OVBrowser::showWithoutPreview(const QString& path)
     mPane->showPage(OVBrowserPane::kImagePage);
 }
 
-// The picture is read on a worker thread: it shows when it arrives, unless another file was chosen meanwhile.
+// The picture is read on a worker thread: it shows when it arrives, unless another file was chosen meanwhile
+// (every new preview starts with CleanPreview, which cancels the request).
 bool OVBrowser::ShowPreviewFromImage(const QString& path)
 {
     mPane->showPage(OVBrowserPane::kImagePage);
-    mPendingPreview = path;
     mPreviews->request(path);
     return true;
 }
@@ -394,9 +393,6 @@ bool OVBrowser::ShowPreviewFromImage(const QString& path)
 void OVBrowser::previewLoaded(const QString& path, const std::optional<OVThumbnail>& preview, int bits,
                               const QSize& fullSize)
 {
-    if (path != mPendingPreview)
-        return;
-    mPendingPreview.clear();
     if (!preview) {
         showWithoutPreview(path);
         return;

@@ -116,8 +116,6 @@ private:
     QPointer<OVBrowserPane> mPane;
     std::unique_ptr<ThumbnailMaker> mMaker;
     std::unique_ptr<PreviewLoader> mPreviews;
-    // The picture asked of mPreviews and not shown yet.
-    QString mPendingPreview;
     std::unique_ptr<BrowserFolderScanner> mScanner;
     ThumbnailCache mCache;
     QSet<QString> mWithoutThumbnail;
