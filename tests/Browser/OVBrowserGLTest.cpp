@@ -62,7 +62,7 @@ protected:
         ASSERT_TRUE(EventLoopWait::until([&] { return !browser->isScanning(); }));
     }
 
-    // The picture preview read on its worker thread has arrived.
+    // The picture or movie preview read on its worker thread has arrived.
     void waitForPreview() const
     {
         browser->previewLoader().waitForWorker();
@@ -213,9 +213,11 @@ TEST_F(OVBrowserTest, ClicksPreviewPicturesAndMoviesWithTheirInformation)
 
     QTest::mouseClick(grid().viewport(), Qt::LeftButton, {}, grid().cellRect(1).center());
     EXPECT_EQ(browser->SelectedPreviewTabIndex(), OVBrowserPane::kMoviePage);
+    waitForPreview();
     EXPECT_EQ(split().fileNameString(), "b movie.mov");
     EXPECT_EQ(split().infoString(), "64 x 48 - 00:02 - 30 fps - 1 KB");
     QTest::mouseDClick(grid().viewport(), Qt::LeftButton, {}, grid().cellRect(1).center());
+    waitForPreview();
     EXPECT_TRUE(browser->pane().movieView().isPlaying());
 
     // A picture that cannot be read previews nothing, and the playing movie stops.
@@ -235,11 +237,63 @@ TEST_F(OVBrowserTest, AMinuteLongMovieAndASoundReadTheirDurationsAndRates)
     ASSERT_EQ(browser->entryCount(), 2);
 
     browser->BrowseIndex(0);
+    waitForPreview();
     EXPECT_EQ(split().infoString(), "720 x 480 - 01:05 - 30 fps - 1 KB");
     browser->BrowseIndex(1);
+    waitForPreview();
     EXPECT_EQ(split().fileNameString(), "b tone.wav");
     EXPECT_EQ(split().infoString(), "00:07 - 1 KB");
     EXPECT_EQ(browser->SelectedPreviewTabIndex(), OVBrowserPane::kMoviePage);
+}
+
+TEST_F(OVBrowserTest, MoviesOpenAwayFromTheWindowAndOnlyTheLastChosenShows)
+{
+    ASSERT_FALSE(
+        MediaFixtures::makeMovie(folder.path(), "a movie.mov", QSize(64, 48), 30, 2.0, 30).isEmpty());
+    ASSERT_FALSE(MediaFixtures::makeTone(folder.path(), "b tone.wav", 440, 1.0).isEmpty());
+    savePicture(folder.filePath("c picture.png"));
+    scan(folder.path());
+    OVBrowserMovieView& movie = browser->pane().movieView();
+
+    // The choice returns before the file is opened: the window never waits for a movie.
+    browser->BrowseIndex(0);
+    EXPECT_EQ(browser->SelectedPreviewTabIndex(), OVBrowserPane::kMoviePage);
+    EXPECT_FALSE(movie.hasMovie());
+    waitForPreview();
+    EXPECT_EQ(movie.moviePath(), browser->entryPath(0));
+    EXPECT_TRUE(movie.hasPicture());
+
+    // Chosen one after the other before any arrives: the movie and the sound are dropped for the picture.
+    browser->BrowseIndex(0);
+    browser->BrowseIndex(1);
+    browser->BrowseIndex(2);
+    waitForPreview();
+    EXPECT_FALSE(movie.hasMovie());
+    EXPECT_EQ(split().fileNameString(), "c picture.png");
+    EXPECT_EQ(browser->SelectedPreviewTabIndex(), OVBrowserPane::kImagePage);
+
+    // Played before it is open: it plays once it arrives.
+    browser->openOrPlayEntry(1);
+    EXPECT_FALSE(movie.isPlaying());
+    waitForPreview();
+    EXPECT_EQ(split().fileNameString(), "b tone.wav");
+    EXPECT_TRUE(movie.isPlaying());
+}
+
+TEST_F(OVBrowserTest, AMovieThatCannotBeOpenedPreviewsNothing)
+{
+    const QString damaged = folder.filePath("damaged.mov");
+    QFile file(damaged);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(4096, '\x7f'));
+    file.close();
+    scan(folder.path());
+
+    browser->BrowseIndex(0);
+    waitForPreview();
+    EXPECT_FALSE(browser->pane().movieView().hasMovie());
+    EXPECT_EQ(split().fileNameString(), "");
+    EXPECT_EQ(browser->SelectedPreviewTabIndex(), OVBrowserPane::kImagePage);
 }
 
 TEST_F(OVBrowserTest, ThePopUpGoesUpAndSelectsTheFolderItCameFrom)

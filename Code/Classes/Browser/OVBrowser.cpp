@@ -11,7 +11,6 @@
 #include "Browser/OVBrowserTableView.h"
 #include "Browser/PreviewLoader.h"
 #include "Browser/ThumbnailMaker.h"
-#include "Platform/Media/MovieInfo.h"
 #include "Platform/PropertyList/Value.h"
 #include "Platform/System/AlertService.h"
 #include "Platform/System/Log.h"
@@ -39,6 +38,7 @@ OVBrowser::OVBrowser(const BrowserServices& services, QObject* parent)
     mPane = new OVBrowserPane(*this);
     connect(mMaker.get(), &ThumbnailMaker::made, this, &OVBrowser::thumbnailMade);
     connect(mPreviews.get(), &PreviewLoader::loaded, this, &OVBrowser::previewLoaded);
+    connect(mPreviews.get(), &PreviewLoader::movieLoaded, this, &OVBrowser::movieLoaded);
     connect(mScanner.get(), &BrowserFolderScanner::entriesFound, this, &OVBrowser::addEntries);
     connect(mScanner.get(), &BrowserFolderScanner::finished, this, &OVBrowser::endScan);
     connect(&mPane->folderPopUp(), &QComboBox::activated, this,
@@ -322,9 +322,12 @@ void OVBrowser::openOrPlayEntry(int index)
     if (path.isEmpty())
         return;
     if (mServices.isFileMovie(path) || mServices.isFileAudio(path)) {
-        if (mPane->movieView().moviePath() != path)
-            ShowPreviewFromFile(path);
-        PlayQTMovie();
+        if (mPane->movieView().moviePath() == path) {
+            PlayQTMovie();
+            return;
+        }
+        ShowPreviewFromFile(path);
+        mPlayWhenLoaded = true;
     }
 }
 
@@ -344,12 +347,13 @@ void OVBrowser::setNameAndInfo(const QString& name, const QString& info)
 void OVBrowser::CleanPreview()
 {
     mPreviews->cancel();
+    mPlayWhenLoaded = false;
     mPane->imageView().setImage(QImage());
     OVBrowserMovieView& movie = mPane->movieView();
     if (movie.hasMovie()) {
         mMovieVolume = movie.volume();
         movie.pause();
-        movie.SetMoviePath(QString());
+        movie.clearMovie();
     }
     setNameAndInfo(QString(), QString());
 }
@@ -402,22 +406,32 @@ void OVBrowser::previewLoaded(const QString& path, const std::optional<OVThumbna
                    BrowserInfoLine::forImage(fullSize, bits, mServices.fileSizeString(path)));
 }
 
+// The movie is probed and opened on a worker thread: a slow or hostile file never holds the window.
 bool OVBrowser::ShowPreviewFromMovie(const QString& path)
 {
     mPane->showPage(OVBrowserPane::kMoviePage);
-    MovieInfo info;
-    QString error;
-    OVBrowserMovieView& movie = mPane->movieView();
-    if (!MovieInfo::read(path, &info, &error) || !movie.SetMoviePath(path, &error)) {
+    mPreviews->requestMovie(path);
+    return true;
+}
+
+void OVBrowser::movieLoaded(const QString& path, const std::shared_ptr<PreviewMovie>& loaded)
+{
+    if (!loaded->player) {
         Log::write(QStringLiteral("Error ShowPreviewFromMovie initWithURL: %1").arg(path));
-        return false;
+        showWithoutPreview(path);
+        return;
     }
+    OVBrowserMovieView& movie = mPane->movieView();
+    movie.SetMovie(path, *loaded);
     movie.setVolume(mMovieVolume);
+    const MovieInfo& info = loaded->info;
     setNameAndInfo(QFileInfo(path).fileName(),
                    BrowserInfoLine::forMovie(info.naturalSize, info.durationSeconds, info.framesPerSecond,
                                              mServices.fileSizeString(path)));
     mPane->layOutMovieView();
-    return true;
+    if (mPlayWhenLoaded)
+        PlayQTMovie();
+    mPlayWhenLoaded = false;
 }
 
 bool OVBrowser::ShowPreviewFromQC(const QString& path)

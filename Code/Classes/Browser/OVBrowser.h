@@ -20,6 +20,7 @@ class Dict;
 class OVBrowserPane;
 class QMenu;
 class PreviewLoader;
+struct PreviewMovie;
 class ThumbnailMaker;
 
 // The media browser: shows a folder of the machine as a grid of thumbnails, keeps the folders shown as a
@@ -111,11 +112,14 @@ private:
     void showWithoutPreview(const QString& path);
     void previewLoaded(const QString& path, const std::optional<OVThumbnail>& preview, int bits,
                        const QSize& fullSize);
+    void movieLoaded(const QString& path, const std::shared_ptr<PreviewMovie>& loaded);
 
     const BrowserServices& mServices;
     QPointer<OVBrowserPane> mPane;
     std::unique_ptr<ThumbnailMaker> mMaker;
     std::unique_ptr<PreviewLoader> mPreviews;
+    // The movie asked of mPreviews starts playing when it arrives (a double-click or Return asked for it).
+    bool mPlayWhenLoaded = false;
     std::unique_ptr<BrowserFolderScanner> mScanner;
     ThumbnailCache mCache;
     QSet<QString> mWithoutThumbnail;

@@ -1,5 +1,6 @@
 #include "Browser/OVBrowserMovieView.h"
 
+#include "Browser/PreviewMovie.h"
 #include "Objects/AnimationGlobals.h"
 #include "Platform/Media/MoviePlayer.h"
 
@@ -50,33 +51,30 @@ OVBrowserMovieView::OVBrowserMovieView(QWidget* parent)
 
 OVBrowserMovieView::~OVBrowserMovieView() = default;
 
-bool OVBrowserMovieView::SetMoviePath(const QString& path, QString* error)
+void OVBrowserMovieView::SetMovie(const QString& path, PreviewMovie& movie)
+{
+    clearMovie();
+    if (!movie.player)
+        return;
+    mPlayer = std::move(movie.player);
+    // Moved, not copied: the player draws into this buffer.
+    mFrame = std::move(movie.frame);
+    mMoviePath = path;
+    if (mPlayer->hasVideo())
+        mPlayer->setFrameDrawnCallback([this] { update(); });
+    mPlayer->setVolume(mVolume);
+    showPosition();
+    update();
+}
+
+void OVBrowserMovieView::clearMovie()
 {
     mTicker.stop();
     mPlayer.reset();
     mMoviePath.clear();
     mFrame = QImage();
-    if (!path.isEmpty()) {
-        auto player = std::make_unique<MoviePlayer>();
-        if (!player->open(path, error)) {
-            update();
-            return false;
-        }
-        mPlayer = std::move(player);
-        mMoviePath = path;
-        if (mPlayer->hasVideo()) {
-            mFrame = QImage(mPlayer->naturalSize(), QImage::Format_RGB32);
-            mFrame.fill(Qt::black);
-            mPlayer->setFrameBuffer(mFrame.bits(), static_cast<int>(mFrame.bytesPerLine()));
-            mPlayer->setFrameDrawnCallback([this] { update(); });
-        }
-        mPlayer->setVolume(mVolume);
-        mPlayer->setCurrentTime(0.0);
-        mPlayer->task();
-    }
     showPosition();
     update();
-    return true;
 }
 
 bool OVBrowserMovieView::hasPicture() const

@@ -9,6 +9,7 @@
 #include <memory>
 
 class MoviePlayer;
+struct PreviewMovie;
 class QSlider;
 class QToolButton;
 
@@ -24,8 +25,9 @@ public:
     explicit OVBrowserMovieView(QWidget* parent = nullptr);
     ~OVBrowserMovieView() override;
 
-    // Opens the movie; false, with the reason, when it cannot be played. An empty path empties the view.
-    bool SetMoviePath(const QString& path, QString* error = nullptr);
+    // Shows a movie opened away from the GUI thread, taking its player and frame.
+    void SetMovie(const QString& path, PreviewMovie& movie);
+    void clearMovie();
     const QString& moviePath() const { return mMoviePath; }
     bool hasMovie() const { return mPlayer != nullptr; }
     bool hasPicture() const;

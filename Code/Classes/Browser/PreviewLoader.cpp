@@ -13,24 +13,46 @@ PreviewLoader::~PreviewLoader()
     waitForWorker();
 }
 
-void PreviewLoader::request(const QString& path)
+template <typename Load, typename Deliver> void PreviewLoader::run(Load load, Deliver deliver)
 {
     const int generation = ++mGeneration;
-    mPool.start([this, path, generation] {
+    mPool.start([this, generation, load, deliver] {
         if (generation != mGeneration)
             return;
-        int bits = 0;
-        QSize fullSize;
-        const std::optional<OVThumbnail> preview =
-            OVThumbnail::previewOf(path, &bits, kMaximumSide, &fullSize);
+        auto result = load();
         QMetaObject::invokeMethod(
             this,
-            [this, generation, path, preview, bits, fullSize] {
+            [this, generation, deliver, result] {
                 if (generation == mGeneration)
-                    Q_EMIT loaded(path, preview, bits, fullSize);
+                    deliver(result);
             },
             Qt::QueuedConnection);
     });
+}
+
+void PreviewLoader::request(const QString& path)
+{
+    struct Picture
+    {
+        std::optional<OVThumbnail> preview;
+        int bits = 0;
+        QSize fullSize;
+    };
+    run(
+        [path] {
+            Picture picture;
+            picture.preview = OVThumbnail::previewOf(path, &picture.bits, kMaximumSide, &picture.fullSize);
+            return picture;
+        },
+        [this, path](const Picture& picture) {
+            Q_EMIT loaded(path, picture.preview, picture.bits, picture.fullSize);
+        });
+}
+
+void PreviewLoader::requestMovie(const QString& path)
+{
+    run([path] { return std::make_shared<PreviewMovie>(PreviewMovie::open(path)); },
+        [this, path](const std::shared_ptr<PreviewMovie>& movie) { Q_EMIT movieLoaded(path, movie); });
 }
 
 void PreviewLoader::cancel()
