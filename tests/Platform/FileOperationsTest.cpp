@@ -1,5 +1,6 @@
 #include "Platform/System/FileOperations.h"
 #include "FolderSyncRecorder.h"
+#include "PinnedFile.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -47,9 +49,53 @@ TEST(FileOperationsTest, RemoveFolderRefusesHomeRootAndLinks)
     ASSERT_TRUE(QFile::link(dir.path() + "/target", dir.path() + "/link"));
     EXPECT_FALSE(FileOperations::removeFolder("/"));
     EXPECT_FALSE(FileOperations::removeFolder(QDir::homePath()));
-    EXPECT_FALSE(FileOperations::removeFolder(dir.path() + "/link"));
+    QString reason;
+    EXPECT_FALSE(FileOperations::removeFolder(dir.path() + "/link", &reason));
+    EXPECT_TRUE(reason.contains(dir.path() + "/link")) << reason.toStdString();
     EXPECT_TRUE(QFileInfo::exists(dir.path() + "/target"));
     EXPECT_TRUE(FileOperations::removeFolder(dir.path() + "/target"));
+}
+
+// Names the folder listings pass over (bytes that are not UTF-8) go with the rest: a folder holding one is
+// deleted whole, links inside are deleted as links.
+TEST(FileOperationsTest, RemoveFolderDeletesNamesThatAreNotUtf8AndLinksAsLinks)
+{
+    QTemporaryDir dir;
+    QTemporaryDir outside;
+    TestFiles::write(outside.path() + "/kept.txt", "kept");
+    const QString folder = dir.path() + "/Package";
+    TestFiles::write(folder + "/sprite.ovxobj", "sprite");
+    const QByteArray raw = QFile::encodeName(folder) + "/caf\xe9";
+    ASSERT_EQ(::mkdir(raw.constData(), 0700), 0);
+    const int fd =
+        ::open((raw + "/r\xe9sum\xe9.txt").constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    ASSERT_TRUE(QFile::link(outside.path(), folder + "/outside"));
+
+    QString reason;
+    EXPECT_TRUE(FileOperations::removeFolder(folder, &reason)) << reason.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(folder));
+    EXPECT_TRUE(QFileInfo::exists(outside.path() + "/kept.txt"));
+}
+
+// What refuses to go is named, with the system's reason, while everything else goes.
+TEST(FileOperationsTest, RemoveFolderNamesWhatRefusedToGo)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path() + "/Package";
+    TestFiles::write(folder + "/pinned.txt", "pinned");
+    TestFiles::write(folder + "/Inner/loose.txt", "loose");
+    const PinnedFile pin(folder + "/pinned.txt");
+    if (!pin.pinned())
+        GTEST_SKIP() << "this system lets every file go";
+
+    QString reason;
+    EXPECT_FALSE(FileOperations::removeFolder(folder, &reason));
+    EXPECT_TRUE(reason.contains(folder + "/pinned.txt")) << reason.toStdString();
+    EXPECT_TRUE(reason.contains(pin.reason())) << reason.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(folder + "/Inner"));
+    EXPECT_TRUE(QFileInfo::exists(folder + "/pinned.txt"));
 }
 
 TEST(FileOperationsTest, CopyAndCompareFiles)

@@ -13,6 +13,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <vector>
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -63,6 +68,40 @@ bool syncTree(const QString& folder, QString* reason)
             return false;
     }
     return true;
+}
+
+void noteRefusal(const QByteArray& path, int error, QString& refusal)
+{
+    if (refusal.isEmpty())
+        refusal = QStringLiteral("“%1”: %2").arg(UndecodableNames::escaped(path), systemReason(error));
+}
+
+// Deletes a folder's contents and then the folder, by the names' bytes: the folder listings of the rest of
+// the program pass over names that are not valid UTF-8, which would keep the folder from going. Goes on past
+// what refuses to go, keeping the first refusal.
+void removeTree(const QByteArray& folder, QString& refusal)
+{
+    std::vector<QByteArray> names;
+    if (DIR* dir = ::opendir(folder.constData())) {
+        while (const dirent* entry = ::readdir(dir)) {
+            const QByteArray name(entry->d_name);
+            if (name != "." && name != "..")
+                names.push_back(name);
+        }
+        ::closedir(dir);
+    } else {
+        noteRefusal(folder, errno, refusal);
+    }
+    for (const QByteArray& name : names) {
+        const QByteArray path = folder + '/' + name;
+        struct stat status = {};
+        if (::lstat(path.constData(), &status) == 0 && S_ISDIR(status.st_mode))
+            removeTree(path, refusal);
+        else if (::unlink(path.constData()) != 0)
+            noteRefusal(path, errno, refusal);
+    }
+    if (::rmdir(folder.constData()) != 0)
+        noteRefusal(folder, errno, refusal);
 }
 
 } // namespace
@@ -203,15 +242,17 @@ bool FileOperations::copyFolder(const QString& source, const QString& target, QS
     return true;
 }
 
-bool FileOperations::removeFolder(const QString& path)
+bool FileOperations::removeFolder(const QString& path, QString* reason)
 {
     const QFileInfo info(path);
     if (info.isSymLink() || !info.isDir())
-        return false;
+        return failWith(reason, QStringLiteral("“%1”: %2").arg(path, systemReason(ENOTDIR)));
     const QString canonical = canonicalPath(path);
     if (canonical == "/" || canonical == canonicalPath(QDir::homePath()))
-        return false;
-    return QDir(path).removeRecursively();
+        return failWith(reason, QStringLiteral("“%1” is never deleted.").arg(path));
+    QString refusal;
+    removeTree(QFile::encodeName(path), refusal);
+    return refusal.isEmpty() || failWith(reason, refusal);
 }
 
 QString FileOperations::canonicalPath(const QString& path)

@@ -32,8 +32,10 @@ public:
     // Copies a folder tree (regular files, folders and symbolic links as links); on failure `reason` says
     // why. A tree holding a name that is not valid UTF-8 is refused before anything is copied.
     static bool copyFolder(const QString& source, const QString& target, QString* reason = nullptr);
-    // Deletes a folder tree, refusing "/", the home folder and anything not a folder.
-    static bool removeFolder(const QString& path);
+    // Deletes a folder tree, whatever its names are, refusing "/", the home folder and anything not a folder
+    // (a link to one included). What refuses to go is left while the rest goes; `reason` then names the first
+    // path that refused, with the system's reason.
+    static bool removeFolder(const QString& path, QString* reason = nullptr);
 
     // The path with symbolic links resolved and "." and ".." removed, also for a path that does not
     // exist yet (its nearest existing ancestor is resolved).
