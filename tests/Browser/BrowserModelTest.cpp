@@ -4,12 +4,17 @@
 #include "Browser/OVThumbnail.h"
 #include "Browser/ThumbnailCache.h"
 #include "ExtensionBrowserServices.h"
+#include "Platform/System/FileOperations.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -45,6 +50,41 @@ TEST(BrowserFolderScanTest, ListsFoldersMediaAndKnownFilesSortedWithLinksResolve
               QStringList({"apple.png", "clip.mov", "layers.psd", "sub", "notes.TXT", "sub", "Zebra.obj"}));
     // The link is listed under its target's path.
     EXPECT_EQ(entries.at(3), QFileInfo(root + "/sub").canonicalFilePath());
+}
+
+// A name given as bytes, which need not be valid UTF-8 ("\xE9" alone is not).
+void touchBytes(const QByteArray& path)
+{
+    const int descriptor = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    ASSERT_GE(descriptor, 0);
+    ::close(descriptor);
+}
+
+TEST(BrowserFolderScanTest, EntriesNamedInBytesThatAreNotUtf8AreCountedWhenTheyWouldBeListed)
+{
+    QTemporaryDir dir;
+    const QByteArray root = QFile::encodeName(dir.path()) + '/';
+    touch(dir.path() + "/plain.png");
+    touchBytes(root + "caf\xe9.png");
+    touchBytes(root + "caf\xe9 2.PNG");
+    // Neither would be listed whatever their names: a kind the browser does not list, a hidden name.
+    touchBytes(root + "caf\xe9.xyz");
+    touchBytes(root + ".caf\xe9.png");
+    ASSERT_EQ(::mkdir((root + "dossier \xe9").constData(), 0700), 0);
+    ASSERT_EQ(::symlink((root + "gone.png").constData(), (root + "bris\xe9.png").constData()), 0);
+
+    const ExtensionBrowserServices services;
+    BrowserFolderScan scan(dir.path());
+    QStringList entries;
+    while (!scan.atEnd())
+        if (std::optional<QString> entry = scan.nextEntry(services))
+            entries << *entry;
+
+    EXPECT_EQ(fileNamesOf(entries), QStringList({"plain.png"}));
+    EXPECT_EQ(scan.undecodableEntries(services), 3);
+    EXPECT_EQ(BrowserFolderScan("/no/such/folder").undecodableEntries(services), 0);
+    // The temporary folder's own removal passes over such names.
+    EXPECT_TRUE(FileOperations::removeFolder(dir.path()));
 }
 
 TEST(BrowserFolderScanTest, TheRootListsNoSystemFileSystems)

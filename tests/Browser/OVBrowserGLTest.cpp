@@ -11,18 +11,24 @@
 #include "ImageComparison.h"
 #include "MediaFixtures.h"
 #include "Platform/PropertyList/Value.h"
+#include "Platform/System/FileOperations.h"
 #include "TestDataPaths.h"
 #include "WidgetTestEnvironment.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QDropEvent>
+#include <QLabel>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -244,6 +250,33 @@ TEST_F(OVBrowserTest, AMinuteLongMovieAndASoundReadTheirDurationsAndRates)
     EXPECT_EQ(split().fileNameString(), "b tone.wav");
     EXPECT_EQ(split().infoString(), "00:07 - 1 KB");
     EXPECT_EQ(browser->SelectedPreviewTabIndex(), OVBrowserPane::kMoviePage);
+}
+
+TEST_F(OVBrowserTest, AFolderSaysHowManyOfItsEntriesAreNotShownForTheirNames)
+{
+    const QLabel& line = browser->pane().undecodableLine();
+    savePicture(folder.filePath("plain.png"));
+    scan(folder.path());
+    EXPECT_TRUE(line.isHidden());
+
+    // Names in bytes that are not UTF-8 ("\xE9" alone is not): a picture and a folder.
+    const QByteArray root = QFile::encodeName(folder.path()) + '/';
+    const int descriptor = ::open((root + "caf\xe9.png").constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    ASSERT_GE(descriptor, 0);
+    ::close(descriptor);
+    scan(folder.path());
+    EXPECT_EQ(browser->entryCount(), 1);
+    EXPECT_FALSE(line.isHidden());
+    EXPECT_EQ(line.text(), "1 item is not shown: its name is not valid UTF-8.");
+    ASSERT_EQ(::mkdir((root + "dossier \xe9").constData(), 0700), 0);
+    scan(folder.path());
+    EXPECT_EQ(line.text(), "2 items are not shown: their names are not valid UTF-8.");
+
+    // The temporary folder's own removal passes over such names.
+    ASSERT_TRUE(FileOperations::removeFolder(folder.path()));
+    ASSERT_TRUE(QDir().mkpath(folder.path()));
+    scan(folder.path());
+    EXPECT_TRUE(line.isHidden());
 }
 
 TEST_F(OVBrowserTest, MoviesOpenAwayFromTheWindowAndOnlyTheLastChosenShows)

@@ -1,12 +1,17 @@
 #include "Browser/BrowserFolderScan.h"
 
 #include "Browser/BrowserServices.h"
+#include "Platform/System/UndecodableNames.h"
 
 #include <QCollator>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
+#include <limits>
+
+#include <sys/stat.h>
 
 const QStringList& BrowserFolderScan::allExtensionsAllowed()
 {
@@ -31,6 +36,7 @@ bool BrowserFolderScan::hasAllowedExtension(const QString& path)
 BrowserFolderScan::BrowserFolderScan(const QString& folder) : mDir(folder), mIsRoot(mDir.isRoot())
 {
     mNames = mDir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System, QDir::NoSort);
+    mUndecodable = UndecodableNames::namesIn(folder, std::numeric_limits<qsizetype>::max());
     QCollator byName;
     byName.setCaseSensitivity(Qt::CaseInsensitive);
     std::sort(mNames.begin(), mNames.end(),
@@ -66,13 +72,33 @@ std::optional<QString> BrowserFolderScan::nextEntry(const BrowserServices& servi
     return path;
 }
 
+int BrowserFolderScan::undecodableEntries(const BrowserServices& services) const
+{
+    const QByteArray folder = QFile::encodeName(mDir.absolutePath());
+    int count = 0;
+    for (const QByteArray& name : mUndecodable) {
+        struct stat status = {};
+        if (name.startsWith('.') || ::stat((folder + '/' + name).constData(), &status) != 0)
+            continue;
+        // The kind of a file is told by its name here: its contents cannot be opened under a decoded name.
+        if (S_ISDIR(status.st_mode) ||
+            (S_ISREG(status.st_mode) &&
+             isListedFile(mDir.absoluteFilePath(QFile::decodeName(name)), services)))
+            ++count;
+    }
+    return count;
+}
+
 bool BrowserFolderScan::isListed(const QString& path, const BrowserServices& services)
 {
     const QFileInfo info(path);
     if (info.isDir())
         return true;
-    if (!info.isFile())
-        return false;
+    return info.isFile() && isListedFile(path, services);
+}
+
+bool BrowserFolderScan::isListedFile(const QString& path, const BrowserServices& services)
+{
     return services.isFileImage(path) || services.isFileMovie(path) || services.isFileAudio(path) ||
            hasAllowedExtension(path);
 }

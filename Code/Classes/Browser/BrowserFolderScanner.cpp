@@ -51,26 +51,26 @@ void BrowserFolderScanner::scan(const QString& folder, int generation)
         if (std::optional<QString> entry = scan.nextEntry(mServices))
             batch << *entry;
         if (!batch.isEmpty() && sinceBatch.elapsed() >= kBatchMilliseconds) {
-            deliver(generation, batch, false);
+            deliver(generation, batch);
             batch.clear();
             sinceBatch.restart();
         }
     }
-    deliver(generation, batch, true);
+    deliver(generation, batch, scan.undecodableEntries(mServices));
 }
 
-void BrowserFolderScanner::deliver(int generation, const QStringList& entries, bool last)
+void BrowserFolderScanner::deliver(int generation, const QStringList& entries, int undecodable)
 {
     QMetaObject::invokeMethod(
         this,
-        [this, generation, entries, last] {
+        [this, generation, entries, undecodable] {
             if (generation != mGeneration)
                 return;
             if (!entries.isEmpty())
                 Q_EMIT entriesFound(entries);
-            if (last) {
+            if (undecodable >= 0) {
                 mScanning = false;
-                Q_EMIT finished();
+                Q_EMIT finished(undecodable);
             }
         },
         Qt::QueuedConnection);

@@ -29,11 +29,13 @@ public:
 
 Q_SIGNALS:
     void entriesFound(const QStringList& entries);
-    void finished();
+    // `undecodable`: the entries left out because their names are not valid UTF-8.
+    void finished(int undecodable);
 
 private:
     void scan(const QString& folder, int generation);
-    void deliver(int generation, const QStringList& entries, bool last);
+    // `undecodable` is given with the last batch, -1 before.
+    void deliver(int generation, const QStringList& entries, int undecodable = -1);
 
     const BrowserServices& mServices;
     QThreadPool mPool;

@@ -123,6 +123,7 @@ void OVBrowser::ScanCurrFolder(const QString& path)
     mIndexOfPath.clear();
     mChildToSelect.clear();
     mPane->grid().resetGrid();
+    mPane->showUndecodableCount(0);
     ShowPreviewFromFile(QString());
     mPane->grid().reloadData();
     mScanner->start(mFolder);
@@ -150,9 +151,10 @@ void OVBrowser::addEntries(const QStringList& entries)
         mChildToSelect.clear();
 }
 
-void OVBrowser::endScan()
+void OVBrowser::endScan(int undecodable)
 {
     mChildToSelect.clear();
+    mPane->showUndecodableCount(undecodable);
     Q_EMIT scanFinished();
 }
 

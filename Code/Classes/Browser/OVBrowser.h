@@ -102,7 +102,7 @@ Q_SIGNALS:
 
 private:
     void addEntries(const QStringList& entries);
-    void endScan();
+    void endScan(int undecodable);
     bool selectEntryNamed(const QString& name, int from);
     // Each level of the shown folder, itself first, up to "/".
     void fillFolderPopUp();

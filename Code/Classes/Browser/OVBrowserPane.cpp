@@ -7,6 +7,7 @@
 
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QToolButton>
@@ -31,7 +32,7 @@ OVBrowserPane::OVBrowserPane(BrowserGridSource& source, QWidget* parent)
     : QWidget(parent), mFolderPopUp(new QComboBox(this)),
       mBack(toolButton(this, QStyle::SP_ArrowBack, tr("Back"))),
       mForward(toolButton(this, QStyle::SP_ArrowForward, tr("Forward"))),
-      mDisks(toolButton(this, QStyle::SP_DriveHDIcon, tr("Places"))),
+      mDisks(toolButton(this, QStyle::SP_DriveHDIcon, tr("Places"))), mUndecodable(new QLabel(this)),
       mSplitView(new OVBrowserSplitView(this)), mGrid(new OVBrowserTableView(source, mSplitView)),
       mPreview(new QStackedWidget(mSplitView)), mImageView(new OVBrowserImageView(mPreview)),
       mMoviePage(new QWidget(mPreview)), mMovieView(new OVBrowserMovieView(mMoviePage))
@@ -44,6 +45,12 @@ OVBrowserPane::OVBrowserPane(BrowserGridSource& source, QWidget* parent)
     bar->addWidget(mBack);
     bar->addWidget(mForward);
     bar->addWidget(mDisks);
+    mUndecodable->setWordWrap(true);
+    mUndecodable->setContentsMargins(6, 0, 6, 2);
+    QFont small = mUndecodable->font();
+    small.setPointSize(10);
+    mUndecodable->setFont(small);
+    mUndecodable->hide();
     mMoviePage->setAutoFillBackground(true);
     QPalette black = mMoviePage->palette();
     black.setColor(QPalette::Window, Qt::black);
@@ -58,8 +65,17 @@ OVBrowserPane::OVBrowserPane(BrowserGridSource& source, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addLayout(bar);
+    layout->addWidget(mUndecodable);
     layout->addWidget(mSplitView, 1);
     connect(mSplitView, &QSplitter::splitterMoved, this, [this] { layOutMovieView(); });
+}
+
+void OVBrowserPane::showUndecodableCount(int count)
+{
+    mUndecodable->setText(count == 1
+                              ? tr("1 item is not shown: its name is not valid UTF-8.")
+                              : tr("%1 items are not shown: their names are not valid UTF-8.").arg(count));
+    mUndecodable->setVisible(count > 0);
 }
 
 void OVBrowserPane::showPage(PreviewPage page)

@@ -10,6 +10,7 @@ class OVBrowserMovieView;
 class OVBrowserSplitView;
 class OVBrowserTableView;
 class QComboBox;
+class QLabel;
 class QStackedWidget;
 class QToolButton;
 
@@ -47,6 +48,10 @@ public:
     // Places the movie view in the preview: a picture at its size or scaled down, centred; a sound or a movie
     // without a size over the whole preview.
     void layOutMovieView();
+    // The line above the grid telling how many entries of the folder are not shown because their names are
+    // not valid UTF-8; hidden for none.
+    void showUndecodableCount(int count);
+    const QLabel& undecodableLine() const { return *mUndecodable; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -58,6 +63,7 @@ private:
     QToolButton* mBack;
     QToolButton* mForward;
     QToolButton* mDisks;
+    QLabel* mUndecodable;
     OVBrowserSplitView* mSplitView;
     OVBrowserTableView* mGrid;
     QStackedWidget* mPreview;

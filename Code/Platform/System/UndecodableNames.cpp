@@ -27,16 +27,26 @@ QString UndecodableNames::firstBelow(const QString& folder)
 
 QString UndecodableNames::firstIn(const QString& folder)
 {
+    const QList<QByteArray> names = namesIn(folder, 1);
+    return names.isEmpty() ? QString() : folder + "/" + escaped(names.first());
+}
+
+QList<QByteArray> UndecodableNames::namesIn(const QString& folder, qsizetype most)
+{
+    QList<QByteArray> names;
     const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(QFile::encodeName(folder).constData()),
                                                   ::closedir);
     if (!dir)
-        return QString();
-    while (const dirent* entry = ::readdir(dir.get())) {
+        return names;
+    while (names.size() < most) {
+        const dirent* entry = ::readdir(dir.get());
+        if (!entry)
+            break;
         const QByteArray name(entry->d_name);
         if (QFile::encodeName(QFile::decodeName(name)) != name)
-            return folder + "/" + escaped(name);
+            names << name;
     }
-    return QString();
+    return names;
 }
 
 QString UndecodableNames::escaped(const QByteArray& name)
