@@ -12,9 +12,10 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <memory>
+
+#include <unistd.h>
 
 namespace {
 
@@ -26,26 +27,6 @@ constexpr qsizetype kMaximumNameBytes = 255 - 7;
 // Copying more would hold the window for minutes.
 constexpr int kMaximumPackageEntries = 4096;
 constexpr qint64 kMaximumPackageBytes = qint64(4) << 30;
-
-// Why a package could not be deleted whole: the system's answer for the first of what is left that
-// refuses to go, its contents before the folders that hold them.
-QString removalRefusal(const QString& package)
-{
-    QStringList left;
-    QDirIterator it(package, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext())
-        left << it.next();
-    std::sort(left.begin(), left.end(),
-              [](const QString& a, const QString& b) { return a.size() > b.size(); });
-    left << package;
-    for (const QString& path : left) {
-        errno = 0;
-        if (::remove(QFile::encodeName(path).constData()) != 0)
-            return QStringLiteral("“%1”: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
-    }
-    return QString::fromLocal8Bit(std::strerror(EIO));
-}
 
 QString lowerExtension(const QString& path)
 {
@@ -125,12 +106,13 @@ bool SpriteLibraryFolder::remove(int row, QString* reason)
         return false;
     const QString package = mItems[size_t(row)].filePackagePath;
     const QFileInfo info(package);
-    // A link or a file that merely carries the extension goes alone, never what it points to.
-    const bool removed =
-        info.isDir() && !info.isSymLink() ? FileOperations::removeFolder(package) : QFile::remove(package);
-    if (!removed) {
+    if (info.isDir() && !info.isSymLink()) {
+        if (!FileOperations::removeFolder(package, reason))
+            return false;
+    } else if (::unlink(QFile::encodeName(package).constData()) != 0) {
+        // A link or a file that merely carries the extension goes alone, never what it points to.
         if (reason)
-            *reason = removalRefusal(package);
+            *reason = QStringLiteral("“%1”: %2").arg(package, QString::fromLocal8Bit(std::strerror(errno)));
         return false;
     }
     mItems.erase(mItems.begin() + row);
