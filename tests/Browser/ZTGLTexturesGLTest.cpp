@@ -18,6 +18,9 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <optional>
+
+#include <GL/gl.h>
 
 namespace {
 
@@ -158,6 +161,25 @@ TEST_F(ZTGLTexturesTest, FilesDroppedOnTheGridBeepAndAddNothing)
 
     QTest::mouseClick(window.grid().viewport(), Qt::LeftButton, {}, window.grid().cellRect(1).center());
     EXPECT_EQ(window.grid().selectedRecord(), 1);
+}
+
+// Textures are made and deleted in the context every view shares, whichever context is current at the time.
+TEST_F(ZTGLTexturesTest, TexturesOfMembersThatGoAreDeletedWithoutACurrentContext)
+{
+    fillFive();
+    const unsigned replaced = window.members().GetCastObjAtIndex(0)->texBind();
+    std::optional<ZTGLTextures> other(std::in_place);
+    ASSERT_EQ(other->addFiles({picture("red.png", Qt::red)}, 0), 1);
+    const unsigned destroyed = other->members().GetCastObjAtIndex(0)->texBind();
+    ASSERT_TRUE(glIsTexture(replaced));
+    ASSERT_TRUE(glIsTexture(destroyed));
+
+    gl.context().doneCurrent();
+    window.InitCastArray();
+    other.reset();
+    gl.makeCurrent();
+    EXPECT_FALSE(glIsTexture(replaced));
+    EXPECT_FALSE(glIsTexture(destroyed));
 }
 
 } // namespace

@@ -48,11 +48,13 @@ ZTGLTextures::~ZTGLTextures()
 {
     if (gTexturesObj == this)
         gTexturesObj = nullptr;
+    // The members' texture names are deleted in the context that holds them, not leaked.
+    inSharedContext([&] { mMembers.SetCastArray({}); });
 }
 
 void ZTGLTextures::InitCastArray()
 {
-    mMembers.InitCastArray();
+    inSharedContext([&] { mMembers.InitCastArray(); });
     mGrid->reloadData();
 }
 
