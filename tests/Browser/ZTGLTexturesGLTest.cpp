@@ -141,10 +141,26 @@ TEST_F(ZTGLTexturesTest, DraggedMembersLandBeforeTheDestinationInTheirOrder)
     EXPECT_EQ(order(), QStringList({"1", "3", "0", "2", "4"}));
 
     QMimeData members;
-    members.setData(ZTCastTableView::kMembersMimeType, "4");
+    members.setData(ZTCastTableView::kMembersMimeType, window.grid().membersData({4}));
     EXPECT_TRUE(dropOn(0, members));
     EXPECT_EQ(order(), QStringList({"4", "1", "3", "0", "2"}));
     EXPECT_EQ(window.grid().selectedRecord(), 0);
+}
+
+// Indexes name members of the window they were dragged from only: from another cast window or another
+// program they would move whatever members happen to stand there.
+TEST_F(ZTGLTexturesTest, MembersDraggedFromElsewhereAreRefused)
+{
+    fillFive();
+    const ZTGLTextures other;
+    QMimeData fromOther;
+    fromOther.setData(ZTCastTableView::kMembersMimeType, other.grid().membersData({4}));
+    QMimeData unmarked;
+    unmarked.setData(ZTCastTableView::kMembersMimeType, "4");
+    for (QMimeData* data : {&fromOther, &unmarked}) {
+        EXPECT_FALSE(dropOn(0, *data));
+        EXPECT_EQ(order(), QStringList({"0", "1", "2", "3", "4"}));
+    }
 }
 
 TEST_F(ZTGLTexturesTest, FilesDroppedOnTheGridBeepAndAddNothing)

@@ -56,6 +56,24 @@ ZTCastTableView::ZTCastTableView(CastMembers& members, QWidget* parent)
     verticalScrollBar()->setSingleStep(kCellSize / 3);
 }
 
+QByteArray ZTCastTableView::ownMark() const
+{
+    return QByteArray::number(QCoreApplication::applicationPid()) + ':' +
+           QByteArray::number(reinterpret_cast<quintptr>(this)) + ':';
+}
+
+QByteArray ZTCastTableView::membersData(const std::vector<int>& indexes) const
+{
+    return ownMark() + encodeIndexes(indexes);
+}
+
+std::vector<int> ZTCastTableView::ownMembersOf(const QMimeData& data) const
+{
+    const QByteArray bytes = data.data(kMembersMimeType);
+    const QByteArray mark = ownMark();
+    return bytes.startsWith(mark) ? decodeIndexes(bytes.mid(mark.size())) : std::vector<int>();
+}
+
 int ZTCastTableView::columnCount() const
 {
     return CastMembers::columnsForWidth(viewport()->width());
@@ -177,7 +195,7 @@ void ZTCastTableView::startDrag()
     if (thumbnail.isNull())
         return;
     auto* data = new QMimeData;
-    data->setData(kMembersMimeType, encodeIndexes({mSelectedRecord}));
+    data->setData(kMembersMimeType, membersData({mSelectedRecord}));
     QPixmap picture(kCellSize, kCellSize);
     picture.fill(Qt::transparent);
     {
@@ -222,9 +240,9 @@ void ZTCastTableView::dropEvent(QDropEvent* event)
     const int destination = destinationAt(event->position().toPoint());
     const QMimeData& data = *event->mimeData();
     bool taken = true;
-    if (data.hasFormat(kMembersMimeType) && !decodeIndexes(data.data(kMembersMimeType)).empty()) {
+    if (const std::vector<int> members = ownMembersOf(data); !members.empty()) {
         SelectRecord(-1);
-        SelectRecord(mMembers.move(decodeIndexes(data.data(kMembersMimeType)), destination));
+        SelectRecord(mMembers.move(members, destination));
     } else if (data.hasUrls() && !data.urls().isEmpty()) {
         // Files join the cast by its own commands, not by a drop on the window.
         AlertService::instance().beep();

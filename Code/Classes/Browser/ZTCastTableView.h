@@ -1,9 +1,13 @@
 #pragma once
 
 #include <QAbstractScrollArea>
+#include <QByteArray>
 #include <QPoint>
 
+#include <vector>
+
 class CastMembers;
+class QMimeData;
 
 // The cast window's grid: one 75-point cell per member, as many columns as fit, the selected member framed
 // in orange. Members are reordered by dragging them before another; while a drag is over the grid a dark
@@ -24,6 +28,9 @@ public:
     // The member under a point of the viewport; -1 where there is none.
     int memberAt(const QPoint& point) const;
 
+    // What a drag of members out of this grid carries: their indexes, marked as this grid's own.
+    QByteArray membersData(const std::vector<int>& indexes) const;
+
     void SelectRecord(int index);
     int selectedRecord() const { return mSelectedRecord; }
     int destinationDragIndex() const { return mDestination; }
@@ -41,6 +48,10 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // The indexes a drag carries when it came from this grid; none for any other source (another cast
+    // window, another program offering the same type), whose indexes would name other members.
+    std::vector<int> ownMembersOf(const QMimeData& data) const;
+    QByteArray ownMark() const;
     int destinationAt(const QPoint& point) const;
     void setDestination(int index);
     void startDrag();
