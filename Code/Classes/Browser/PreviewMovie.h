@@ -21,10 +21,10 @@ struct PreviewMovie
     // Fails with the reason in `error` (the player then empty) when the file holds neither picture nor sound.
     static PreviewMovie open(const QString& path);
 
-    std::unique_ptr<MoviePlayer> player;
     // The buffer the player draws into, at the movie's natural size; null for a sound. It must not be
-    // copied and then written (the player keeps its address).
+    // copied and then written (the player keeps its address), and it outlives the player.
     QImage frame;
+    std::unique_ptr<MoviePlayer> player;
     MovieInfo info;
     QString error;
 };
