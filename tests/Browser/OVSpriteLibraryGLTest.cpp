@@ -18,6 +18,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 auto* const gSpriteLibraryEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetTestEnvironment);
@@ -205,6 +208,19 @@ TEST_F(OVSpriteLibraryTest, DeletingAsksFirst)
     EXPECT_FALSE(QFileInfo::exists(library->folder().path() + "/a.ovxslo"));
     ASSERT_EQ(alerts.alerts().size(), 2u);
     EXPECT_EQ(alerts.alerts()[0].title, "Deletions of Sprite Library Objects");
+}
+
+TEST_F(OVSpriteLibraryTest, PackagesNotListedForTheirNamesAreCountedAboveTheList)
+{
+    EXPECT_TRUE(library->undecodableLine().isHidden());
+    // A name in bytes that are not UTF-8 ("\xE9" alone is not).
+    const QByteArray package = QFile::encodeName(library->folder().path()) + "/Caf\xe9.ovxslo";
+    ASSERT_EQ(::mkdir(package.constData(), 0700), 0);
+
+    const OVSpriteLibrary reopened(services, library->folder().path());
+    EXPECT_FALSE(reopened.undecodableLine().isHidden());
+    EXPECT_EQ(reopened.undecodableLine().text(), "1 package is not shown: its name is not valid UTF-8.");
+    ::rmdir(package.constData());
 }
 
 // A package the system will not let go (a file in it that may not be removed) stays listed, and the alert

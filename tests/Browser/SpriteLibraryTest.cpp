@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -82,6 +83,24 @@ TEST_F(SpriteLibraryTest, ListsPackagesOfAnyCaseWithTheirKinds)
     EXPECT_EQ(namesOf(library), QStringList({"Ball", "Plain"}));
     EXPECT_EQ(library.items()[0].spriteKind, 2);
     EXPECT_EQ(library.items()[1].spriteKind, std::nullopt);
+}
+
+// Names in bytes that are not UTF-8 ("\xE9" alone is not) cannot be listed; the packages among them are
+// counted, so that the user can be told.
+TEST_F(SpriteLibraryTest, PackagesNamedInBytesThatAreNotUtf8AreCounted)
+{
+    makePackage(library.path(), "Ball.ovxslo");
+    const QByteArray folder = QFile::encodeName(library.path()) + '/';
+    for (const QByteArray& name : {QByteArray("Caf\xe9.ovxslo"), QByteArray("Th\xe9.OVXSLO"),
+                                   QByteArray(".Cach\xe9.ovxslo"), QByteArray("Not\xe9s.txt")})
+        ASSERT_EQ(::mkdir((folder + name).constData(), 0700), 0);
+
+    ASSERT_TRUE(library.open(library.path()));
+
+    EXPECT_EQ(namesOf(library), QStringList({"Ball"}));
+    EXPECT_EQ(library.undecodablePackages(), 2);
+    for (const char* name : {"Caf\xe9.ovxslo", "Th\xe9.OVXSLO", ".Cach\xe9.ovxslo", "Not\xe9s.txt"})
+        ::rmdir((folder + name).constData());
 }
 
 TEST_F(SpriteLibraryTest, ATimelineSpriteStoredTwiceGetsTwoPackagesOfThreeFiles)

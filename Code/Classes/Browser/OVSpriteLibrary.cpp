@@ -29,8 +29,8 @@ QStringList localFiles(const QMimeData& data)
 } // namespace
 
 OVSpriteLibrary::OVSpriteLibrary(SpriteLibraryServices& services, const QString& folder, QWidget* parent)
-    : QWidget(parent), mServices(services), mList(new OVSpriteLibraryTableView(*this, this)),
-      mPreviewView(new QLabel(this))
+    : QWidget(parent), mServices(services), mUndecodable(new QLabel(this)),
+      mList(new OVSpriteLibraryTableView(*this, this)), mPreviewView(new QLabel(this))
 {
     setObjectName("spriteLibrary");
     mOpen = mFolder.open(folder);
@@ -43,8 +43,10 @@ OVSpriteLibrary::OVSpriteLibrary(SpriteLibraryServices& services, const QString&
     mPreviewSize = SpriteLibraryPreview::kSize;
     mPreviewView->setMaximumWidth(mPreviewSize.width());
     mPreviewView->setFixedHeight(SpriteLibraryPreview::kSize.height());
+    showUndecodablePackages();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
+    layout->addWidget(mUndecodable);
     layout->addWidget(mList, 1);
     layout->addWidget(mPreviewView, 0, Qt::AlignHCenter);
     connect(mList, &QTableWidget::itemSelectionChanged, this, &OVSpriteLibrary::tableViewSelectionDidChange);
@@ -53,6 +55,16 @@ OVSpriteLibrary::OVSpriteLibrary(SpriteLibraryServices& services, const QString&
             renameRow(item->row(), item->text());
     });
     reload();
+}
+
+void OVSpriteLibrary::showUndecodablePackages()
+{
+    const int count = mFolder.undecodablePackages();
+    mUndecodable->setText(count == 1
+                              ? tr("1 package is not shown: its name is not valid UTF-8.")
+                              : tr("%1 packages are not shown: their names are not valid UTF-8.").arg(count));
+    mUndecodable->setWordWrap(true);
+    mUndecodable->setVisible(count > 0);
 }
 
 void OVSpriteLibrary::SortAndReloadData()

@@ -27,6 +27,9 @@ public:
     const SpriteLibraryFolder& folder() const { return mFolder; }
     OVSpriteLibraryTableView& list() const { return *mList; }
     const QLabel& previewView() const { return *mPreviewView; }
+    // Above the list: how many packages are not listed because their names are not valid UTF-8; hidden for
+    // none.
+    const QLabel& undecodableLine() const { return *mUndecodable; }
 
     void SortAndReloadData();
     void SelectNextRow(int step);
@@ -44,6 +47,7 @@ protected:
 
 private:
     void reload();
+    void showUndecodablePackages();
     void showPreview(const QImage& preview);
     void renameRow(int row, const QString& name);
     void endDrop(const QString& lastAdded);
@@ -51,6 +55,7 @@ private:
 
     SpriteLibraryServices& mServices;
     SpriteLibraryFolder mFolder;
+    QLabel* mUndecodable;
     OVSpriteLibraryTableView* mList;
     QLabel* mPreviewView;
     QSize mPreviewSize;

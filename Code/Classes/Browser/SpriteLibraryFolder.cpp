@@ -4,6 +4,7 @@
 #include "Platform/System/AtomicSaveFile.h"
 #include "Platform/System/FileOperations.h"
 #include "Platform/System/RegularFile.h"
+#include "Platform/System/UndecodableNames.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <memory>
 
 #include <unistd.h>
@@ -62,6 +64,11 @@ bool SpriteLibraryFolder::open(const QString& path)
             AtomicSaveFile::removeLeftovers(entry.absoluteFilePath());
         mItems.push_back(itemOfPackage(entry.absoluteFilePath()));
     }
+    // The listing above passes over names the program's paths cannot carry.
+    mUndecodablePackages = 0;
+    for (const QByteArray& name : UndecodableNames::namesIn(mPath, std::numeric_limits<qsizetype>::max()))
+        if (isPackageName(QFile::decodeName(name)))
+            ++mUndecodablePackages;
     return true;
 }
 

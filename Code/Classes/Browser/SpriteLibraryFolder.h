@@ -31,6 +31,8 @@ public:
     const QString& path() const { return mPath; }
 
     const std::vector<SpriteLibraryItem>& items() const { return mItems; }
+    // Packages the folder held at its opening that are not listed because their names are not valid UTF-8.
+    int undecodablePackages() const { return mUndecodablePackages; }
     int count() const { return static_cast<int>(mItems.size()); }
     // The row of the package at the path, -1 when none.
     int rowOfPackage(const QString& packagePath) const;
@@ -78,4 +80,5 @@ private:
 
     QString mPath;
     std::vector<SpriteLibraryItem> mItems;
+    int mUndecodablePackages = 0;
 };
