@@ -233,6 +233,8 @@ TEST(FileOperationsTest, ANameThatIsNotValidUtf8StopsACopyAndIsNamed)
     EXPECT_EQ(
         ::access((QFile::encodeName(dir.path() + "/Renamed/Media/") + "sky\xff\xfe.png").constData(), F_OK),
         0);
+    // The temporary folder's own removal passes over such names.
+    EXPECT_TRUE(FileOperations::removeFolder(dir.path() + "/Renamed"));
 }
 
 } // namespace
