@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -59,6 +60,23 @@ TEST_F(MediaFileKindsTest, KindsByExtensionIgnoreCase)
     EXPECT_EQ(mKinds.WhichFileKind(QString()), MediaFileKinds::kFileKindNone);
     EXPECT_FALSE(mKinds.isFileImage(""));
     EXPECT_FALSE(mKinds.isFileAudio(""));
+}
+
+TEST_F(MediaFileKindsTest, AFolderNamedLikeMediaIsNoMedia)
+{
+    for (const QString name : {"photos.jpg", "Clips.MOV", "tracks.mp3", "effect.qtz", "robot.ovxobj"}) {
+        SCOPED_TRACE(name.toStdString());
+        const QString folder = mDir.path() + "/" + name;
+        ASSERT_TRUE(QDir().mkdir(folder));
+        EXPECT_EQ(mKinds.WhichFileKind(folder), MediaFileKinds::kFileKindNone);
+        EXPECT_FALSE(mKinds.isFileImage(folder));
+        EXPECT_FALSE(mKinds.isFileMovie(folder));
+        EXPECT_FALSE(mKinds.isFileAudio(folder));
+        EXPECT_FALSE(mKinds.isFileQuartz(folder));
+        EXPECT_FALSE(mKinds.isFileOVXOBJ(folder));
+        // Reached through a link, it is the same folder.
+        EXPECT_EQ(mKinds.WhichFileKind(makeLink(folder, "link-" + name)), MediaFileKinds::kFileKindNone);
+    }
 }
 
 TEST_F(MediaFileKindsTest, AliasesAreClassifiedByTheirTargets)

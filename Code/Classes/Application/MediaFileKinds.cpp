@@ -33,6 +33,8 @@ bool MediaFileKinds::isFileImage(const QString& path) const
     if (path.isEmpty())
         return false;
     const QString resolved = resolvedPath(path);
+    if (isFolder(resolved))
+        return false;
     return mImageExtensions.contains(lowerExtension(resolved)) || contentTypeIsIn(resolved, mImageTypes);
 }
 
@@ -41,6 +43,8 @@ bool MediaFileKinds::isFileMovie(const QString& path) const
     if (path.isEmpty())
         return false;
     const QString resolved = resolvedPath(path);
+    if (isFolder(resolved))
+        return false;
     return mMovieExtensions.contains(lowerExtension(resolved)) || contentTypeIsIn(resolved, mMovieTypes);
 }
 
@@ -49,6 +53,8 @@ bool MediaFileKinds::isFileAudio(const QString& path) const
     if (path.isEmpty())
         return false;
     const QString resolved = resolvedPath(path);
+    if (isFolder(resolved))
+        return false;
     const QString extension = lowerExtension(resolved);
     if (mAudioExtensions.contains(extension))
         return true;
@@ -60,12 +66,18 @@ bool MediaFileKinds::isFileAudio(const QString& path) const
 
 bool MediaFileKinds::isFileQuartz(const QString& path) const
 {
-    return !path.isEmpty() && lowerExtension(resolvedPath(path)) == "qtz";
+    if (path.isEmpty())
+        return false;
+    const QString resolved = resolvedPath(path);
+    return !isFolder(resolved) && lowerExtension(resolved) == "qtz";
 }
 
 bool MediaFileKinds::isFileOVXOBJ(const QString& path) const
 {
-    return !path.isEmpty() && lowerExtension(resolvedPath(path)) == "ovxobj";
+    if (path.isEmpty())
+        return false;
+    const QString resolved = resolvedPath(path);
+    return !isFolder(resolved) && lowerExtension(resolved) == "ovxobj";
 }
 
 bool MediaFileKinds::isFileOVXSLO(const QString& path) const
@@ -110,6 +122,13 @@ QString MediaFileKinds::resolvedPath(const QString& path) const
     QString resolved = path;
     mUtilities.ResolveTheAlias(resolved);
     return resolved;
+}
+
+// A folder named like a picture, a movie or a sound is still a folder: loading it as one fails, and taking
+// it for one hides its contents. Names that are not on disk (media a document misses) go by their extension.
+bool MediaFileKinds::isFolder(const QString& resolvedPath)
+{
+    return QFileInfo(resolvedPath).isDir();
 }
 
 QString MediaFileKinds::lowerExtension(const QString& path)

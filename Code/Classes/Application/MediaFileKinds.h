@@ -49,6 +49,7 @@ private:
     static QStringList loadList(const QString& name);
     QString resolvedPath(const QString& path) const;
     static QString lowerExtension(const QString& path);
+    static bool isFolder(const QString& resolvedPath);
     bool contentTypeIsIn(const QString& path, const QStringList& types) const;
 
     const ZTUtilities& mUtilities;
