@@ -680,6 +680,27 @@ TEST_F(ApplicationMenusTest, PaletteButtonsCreateTheirObjects)
     EXPECT_EQ(tree.ChildrenOfRootNode().back()->sprite()->mSpriteKind(), kCastKindCounter);
 }
 
+TEST_F(ApplicationMenusTest, PaletteButtonsAreAvailableWhenTheirMenuItemsAre)
+{
+    const auto availableInPalette = [this](int paletteTag, int tag) {
+        curtain().OpenTransparentCurtainAtScreenPoint(paletteTag, QPoint(50, 50));
+        OVCurtainButton* button = paletteButton(tag);
+        const bool available = button && button->isEnabled();
+        curtain().CloseTransparentCurtain();
+        return available;
+    };
+    EXPECT_FALSE(availableInPalette(MenuItemTag::kNew3DPalette, 4004)) << "no document yet";
+    EXPECT_FALSE(availableInPalette(4001, 4002)) << "no document yet";
+
+    launch();
+    EXPECT_TRUE(availableInPalette(MenuItemTag::kNew3DPalette, 4004));
+    EXPECT_TRUE(availableInPalette(MenuItemTag::kImportSpriteFile, 4030));
+
+    gIsExporting = true;
+    EXPECT_FALSE(availableInPalette(MenuItemTag::kNew3DPalette, 4004)) << "an export runs";
+    EXPECT_FALSE(availableInPalette(MenuItemTag::kImportSpriteFile, 4030)) << "an export runs";
+}
+
 TEST_F(ApplicationMenusTest, PressingAToolbarButtonAndReleasingOverAPaletteButtonCreatesIt)
 {
     launch();

@@ -30,7 +30,9 @@ ApplicationMenus::ApplicationMenus(QMainWindow& window, ZTMain& main, ZTSprites*
     // Menu commands and documents change the layout too; the toolbar's pairs show the one in force.
     mRouter->setCommandPerformedHandler([this] { mToolbar->ShowLayout(g4Views, gStageWindowOneWindow); });
     mCurtain->setNewObjectAction([this](int tag) { mRouter->performCommand(tag); });
-    mCurtain->setAvailability([this](int tag) { return mRouter->targetForCommand(tag) != nullptr; });
+    // As the menu items of the same tags: without a document, or while an export runs, a button would do
+    // nothing.
+    mCurtain->setAvailability([this](int tag) { return mRouter->validateCommand(tag).enabled; });
 
     window.menuBar()->clear();
     QMenu* windowMenu = MainMenuBar::populate(*window.menuBar(), *mRouter);

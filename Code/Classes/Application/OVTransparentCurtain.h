@@ -29,8 +29,7 @@ public:
     explicit OVTransparentCurtain(QObject* parent = nullptr);
     ~OVTransparentCurtain() override;
 
-    // The new-object command of a button's tag, and whether the program has one (others are shown
-    // disabled).
+    // The new-object command of a button's tag, and whether it can run now (others are shown disabled).
     void setNewObjectAction(std::function<void(int tag)> action) { mNewObject = std::move(action); }
     void setAvailability(std::function<bool(int tag)> available) { mAvailable = std::move(available); }
 
