@@ -56,10 +56,12 @@
 #include <QBuffer>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDoubleSpinBox>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -488,6 +490,56 @@ TEST_F(ApplicationMenusTest, TheFocusChainAnswersBeforeTheControllers)
     parent.allowed = false;
     EXPECT_FALSE(menus->router().performCommand(MenuItemTag::kSaveDocument));
     EXPECT_EQ(parent.saves, 1) << "a command is validated again right before it runs";
+}
+
+// A sprite's name being typed in a field of the stage window: Edit items chosen with the mouse edit the text,
+// as their shortcuts do, and leave the selected sprite alone.
+TEST_F(ApplicationMenusTest, EditItemsChosenWithTheMouseEditTheFocusedTextField)
+{
+    launch();
+    ASSERT_TRUE(menus->router().performCommand(4003));
+    ASSERT_NE(gSpritesSelectedSprite, nullptr);
+    const size_t count = tree.ChildrenOfRootNode().size();
+    QLineEdit field("Cube 1");
+    QWidget* focused = &field;
+    menus->router().setFocusWidgetProvider([&focused] { return focused; });
+
+    field.setSelection(0, 4);
+    ASSERT_TRUE(enabled(MenuItemTag::kDelete));
+    EXPECT_EQ(action(MenuItemTag::kDelete)->text(), "Delete");
+    action(MenuItemTag::kDelete)->trigger();
+    EXPECT_EQ(field.text(), " 1");
+    EXPECT_EQ(tree.ChildrenOfRootNode().size(), count) << "the selected sprite stays";
+    EXPECT_NE(gSpritesSelectedSprite, nullptr);
+
+    EXPECT_FALSE(enabled(MenuItemTag::kCopy)) << "no text selected";
+    QGuiApplication::clipboard()->setText("Box");
+    field.setCursorPosition(0);
+    ASSERT_TRUE(enabled(MenuItemTag::kPaste));
+    action(MenuItemTag::kPaste)->trigger();
+    EXPECT_EQ(field.text(), "Box 1");
+    EXPECT_EQ(tree.ChildrenOfRootNode().size(), count);
+    action(MenuItemTag::kSelectAll)->trigger();
+    EXPECT_EQ(field.selectedText(), "Box 1");
+
+    // A field that cannot be edited leaves Delete to the selected sprite, as it leaves the Delete key.
+    field.setReadOnly(true);
+    EXPECT_EQ(menus->router().targetForCommand(MenuItemTag::kDelete), &menus->applicationTarget());
+    EXPECT_EQ(menus->router().targetForCommand(MenuItemTag::kPaste), &menus->applicationTarget());
+    EXPECT_TRUE(enabled(MenuItemTag::kCopy));
+    EXPECT_EQ(action(MenuItemTag::kCopy)->text(), "Copy");
+    field.setEchoMode(QLineEdit::Password);
+    EXPECT_FALSE(enabled(MenuItemTag::kCopy)) << "a hidden text is not copied";
+
+    QDoubleSpinBox number;
+    number.setValue(12.5);
+    focused = &number;
+    ASSERT_TRUE(enabled(MenuItemTag::kSelectAll));
+    action(MenuItemTag::kSelectAll)->trigger();
+    ASSERT_TRUE(enabled(MenuItemTag::kCut));
+    action(MenuItemTag::kCut)->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), number.locale().toString(12.5, 'f', 2));
+    EXPECT_EQ(tree.ChildrenOfRootNode().size(), count);
 }
 
 // Media wells of a real inspector over the launched document, with pasted pictures kept in a folder.

@@ -3,6 +3,7 @@
 #include "Application/ApplicationGlobals.h"
 #include "Application/CommandTarget.h"
 #include "Application/EditResponderTarget.h"
+#include "Application/TextFieldEditTarget.h"
 #include "Platform/System/EditCommandResponder.h"
 #include "Platform/Undo/UndoManager.h"
 
@@ -47,6 +48,10 @@ std::vector<CommandTarget*> CommandRouter::focusChain() const
             mEditTargets.push_back(std::make_unique<EditResponderTarget>(*responder));
             chain.push_back(mEditTargets.back().get());
         }
+        if (std::unique_ptr<TextFieldEditTarget> field = TextFieldEditTarget::forWidget(widget)) {
+            mEditTargets.push_back(std::move(field));
+            chain.push_back(mEditTargets.back().get());
+        }
     }
     for (CommandTarget* controller : {mWindowController, mApplicationController}) {
         if (controller)
@@ -80,7 +85,7 @@ bool CommandRouter::performCommand(int tag)
         return false;
     // The command may open an alert whose events build the chain again: its edit target stays until it
     // returns.
-    const std::vector<std::unique_ptr<EditResponderTarget>> running = std::move(mEditTargets);
+    const std::vector<std::unique_ptr<CommandTarget>> running = std::move(mEditTargets);
     mEditTargets.clear();
     target->performCommand(tag);
     // Everything the command registered is one undo step, whatever event loop ran it.

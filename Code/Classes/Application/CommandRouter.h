@@ -10,14 +10,13 @@
 #include <vector>
 
 class CommandTarget;
-class EditResponderTarget;
 class QAction;
 class QMenu;
 class QWidget;
 
 // Routes the tagged actions of menus and toolbars: the focused widget, then its parents, then the window's
 // controller, then the application controller are asked in turn (a widget with edits of its own answers
-// Cut, Copy, Paste and Delete); the first that responds to the tag
+// Cut, Copy, Paste and Delete, a text field Select All too); the first that responds to the tag
 // validates and performs it. A tag nobody responds to is disabled. A performed command is one user event
 // for undo. Actions are validated when their menu opens and before every shortcut is matched, and again
 // right before they run, so a stale state never runs a command that is not allowed.
@@ -70,5 +69,5 @@ private:
     std::function<void()> mCommandPerformed;
     std::vector<QPointer<QAction>> mValidatedActions;
     // The edit targets of the widgets of the last focus chain built.
-    mutable std::vector<std::unique_ptr<EditResponderTarget>> mEditTargets;
+    mutable std::vector<std::unique_ptr<CommandTarget>> mEditTargets;
 };
