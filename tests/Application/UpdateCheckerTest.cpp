@@ -42,9 +42,11 @@ TEST(UpdateCheckerSchedule, ChecksWhenMoreDaysThanTheFrequencyHavePassed)
         double days;
         bool check;
     };
-    const Case cases[] = {{0, 1000, false}, {1, 0.9, false}, {1, 1.1, true}, {2, 7.0, false}, {2, 7.5, true},
-                          {3, 29, false},   {4, 61, true},   {5, 89, false}, {6, 180, false}, {6, 181, true},
-                          {9, 1.5, true},   {9, 0.5, false}, {-3, 1.5, true}};
+    // The last two were stored by a clock that ran years ahead.
+    const Case cases[] = {{0, 1000, false}, {1, 0.9, false},  {1, 1.1, true},   {2, 7.0, false},
+                          {2, 7.5, true},   {3, 29, false},   {4, 61, true},    {5, 89, false},
+                          {6, 180, false},  {6, 181, true},   {9, 1.5, true},   {9, 0.5, false},
+                          {-3, 1.5, true},  {2, -1000, true}, {0, -1000, false}};
     const QDateTime installed = kNow.addDays(-1000);
     for (const Case& c : cases) {
         EXPECT_EQ(UpdateChecker::IsTimeToCheckForUpdates(schedule(c.frequency, c.days), installed, kNow),

@@ -89,7 +89,9 @@ bool UpdateChecker::IsTimeToCheckForUpdates(const Dict& preferences, const QDate
         return false;
     const QDateTime stored = preferences.getDate("updatesLastCheckDate");
     const QDateTime lastCheck = stored.isValid() ? stored : installed;
-    return !lastCheck.isValid() || lastCheck.msecsTo(now) / kMsecsPerDay > days;
+    // A last check after now was dated by a clock set wrong since: waiting for that date would skip every
+    // check until then.
+    return !lastCheck.isValid() || lastCheck > now || lastCheck.msecsTo(now) / kMsecsPerDay > days;
 }
 
 bool UpdateChecker::VerifyIsTimeToCheckForUpdates()
