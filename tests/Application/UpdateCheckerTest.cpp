@@ -266,6 +266,28 @@ TEST_F(UpdateCheckerTest, PlainHttpUpdateAddressIsNeverAsked)
     EXPECT_TRUE(log.contains("not an https address"));
 }
 
+TEST_F(UpdateCheckerTest, UpdateInfoSentAByteNowAndThenEndsAtTheTotalTimeOut)
+{
+    Response slow{200, {}, PropertyListCodec::toXml(Value(newerVersion()))};
+    // Each byte comes well within the wait for the next one; the whole would take minutes.
+    slow.trickleIntervalMs = 250;
+    mServer.route("/products/orvanti/updates.plist", slow);
+    HttpsTransfer::Options options;
+    options.sslConfiguration = mServer.clientConfiguration();
+    options.timeoutMs = 2000;
+    options.totalTimeoutMs = 1500;
+    mChecker.setTransferOptions(options);
+    mAlerts.answerAlert(0);
+    LogCapture log;
+
+    check(true);
+
+    EXPECT_FALSE(mChecker.isChecking());
+    ASSERT_EQ(mAlerts.alerts().size(), 1u);
+    EXPECT_EQ(mAlerts.alerts()[0].title, "No updates found");
+    EXPECT_TRUE(log.contains("no complete answer within 1500 ms"));
+}
+
 TEST_F(UpdateCheckerTest, AcceptedUpdateLandsOnTheDesktopUnderAUniqueName)
 {
     serveUpdateInfo(newerVersion());

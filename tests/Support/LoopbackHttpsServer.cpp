@@ -7,7 +7,9 @@
 #include <QSslKey>
 #include <QSslSocket>
 #include <QTemporaryDir>
+#include <QTimer>
 
+#include <memory>
 #include <optional>
 
 namespace {
@@ -141,6 +143,25 @@ void LoopbackHttpsServer::answer(QSslSocket* socket, const QByteArray& requestTa
         head += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
     head += "Connection: close\r\n\r\n";
     socket->write(head);
+    if (response.trickleIntervalMs > 0) {
+        trickle(socket, response.body, response.trickleIntervalMs);
+        return;
+    }
     socket->write(response.body);
     socket->disconnectFromHost();
+}
+
+void LoopbackHttpsServer::trickle(QSslSocket* socket, const QByteArray& body, int intervalMs)
+{
+    auto* timer = new QTimer(socket);
+    auto sent = std::make_shared<qsizetype>(0);
+    QObject::connect(timer, &QTimer::timeout, socket, [socket, timer, body, sent] {
+        if (*sent >= body.size()) {
+            timer->stop();
+            socket->disconnectFromHost();
+            return;
+        }
+        socket->write(body.mid((*sent)++, 1));
+    });
+    timer->start(intervalMs);
 }

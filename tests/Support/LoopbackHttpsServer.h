@@ -29,6 +29,8 @@ public:
         bool sendContentLength = true;
         // Accepts the request and never answers.
         bool silent = false;
+        // Above 0: the body goes one byte at a time, one each this many milliseconds.
+        int trickleIntervalMs = 0;
     };
 
     LoopbackHttpsServer();
@@ -48,6 +50,7 @@ public:
 private:
     void serve(QSslSocket* socket);
     void answer(QSslSocket* socket, const QByteArray& requestTarget);
+    static void trickle(QSslSocket* socket, const QByteArray& body, int intervalMs);
 
     QSslServer mServer;
     QMap<QString, Response> mRoutes;

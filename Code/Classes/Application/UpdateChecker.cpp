@@ -21,6 +21,9 @@ constexpr double kMsecsPerDay = 24.0 * 60 * 60 * 1000;
 // Room under the 255-byte limit of Linux names for the "_<n>" that may be added and for the marks around the
 // name of the download's temporary file (".<name>.orvanti-save-XXXXXX").
 constexpr qsizetype kMaxDownloadNameBytes = 200;
+// The update info is a few lines: a server that takes longer than this to send it, a byte now and then,
+// would keep the check running for ever, and every later check would only join it.
+constexpr int kUpdateInfoTotalTimeoutMs = 60000;
 
 QString replaceUnsafeCharacters(const QString& name)
 {
@@ -136,7 +139,10 @@ void UpdateChecker::CheckForUpdates(bool userAsked)
     mUserAsked = mUserAsked || userAsked;
     if (isChecking())
         return;
-    mInfoTransfer = std::make_unique<HttpsTransfer>(network(), mTransferOptions);
+    HttpsTransfer::Options infoOptions = mTransferOptions;
+    if (infoOptions.totalTimeoutMs <= 0)
+        infoOptions.totalTimeoutMs = kUpdateInfoTotalTimeoutMs;
+    mInfoTransfer = std::make_unique<HttpsTransfer>(network(), infoOptions);
     connect(mInfoTransfer.get(), &HttpsTransfer::finished, this, &UpdateChecker::updateInfoReceived);
     if (!mInfoTransfer->start(RequestURL(updateURL(), QRandomGenerator::global()->generate()))) {
         Log::write("Update check: " + mInfoTransfer->errorString());

@@ -26,6 +26,9 @@ QString contentType(const QNetworkReply& reply)
 HttpsTransfer::HttpsTransfer(QNetworkAccessManager& manager, const Options& options, QObject* parent)
     : QObject(parent), mManager(manager), mOptions(options)
 {
+    mDeadline.setSingleShot(true);
+    connect(&mDeadline, &QTimer::timeout, this,
+            [this] { fail(tr("no complete answer within %1 ms").arg(mOptions.totalTimeoutMs)); });
 }
 
 HttpsTransfer::~HttpsTransfer()
@@ -54,6 +57,8 @@ bool HttpsTransfer::start(const QUrl& url)
         mError = tr("not an https address: %1").arg(url.toDisplayString());
         return false;
     }
+    if (mOptions.totalTimeoutMs > 0)
+        mDeadline.start(mOptions.totalTimeoutMs);
     sendRequest(url);
     return true;
 }
@@ -76,6 +81,7 @@ void HttpsTransfer::sendRequest(const QUrl& url)
 
 void HttpsTransfer::cancel()
 {
+    mDeadline.stop();
     dropReply();
     mData.clear();
 }
@@ -200,6 +206,7 @@ void HttpsTransfer::fail(const QString& reason)
 
 void HttpsTransfer::finish(bool succeeded)
 {
+    mDeadline.stop();
     mSucceeded = succeeded;
     if (!succeeded)
         mData.clear();

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QSslConfiguration>
 #include <QString>
+#include <QTimer>
 #include <QUrl>
 
 #include <optional>
@@ -15,9 +16,10 @@ class QNetworkAccessManager;
 
 // One GET over HTTPS, the program's only way of fetching from the network. It never accepts anything less
 // safe than what it started with: a plain-http address, a redirect to http or to another host, more than
-// five redirects, any status outside 2xx, more bytes than the cap (announced or received) and a silent
-// server past the time-out all end it as a failure, and the bytes received so far are dropped.
-// Runs on the caller's event loop; `finished` is emitted once per started transfer, never after `cancel`.
+// five redirects, any status outside 2xx, more bytes than the cap (announced or received), a silent
+// server past the time-out and an answer not complete by the total time-out all end it as a failure, and the
+// bytes received so far are dropped. Runs on the caller's event loop; `finished` is emitted once per started
+// transfer, never after `cancel`.
 class HttpsTransfer : public QObject
 {
     Q_OBJECT
@@ -32,6 +34,9 @@ public:
         qint64 maxBytes = kMaxBytes;
         // Longest wait for the next bytes from the server.
         int timeoutMs = kDefaultTimeoutMs;
+        // Longest time for the whole answer, redirects included; 0 for none. A server that sends a byte
+        // now and then never meets the wait above.
+        int totalTimeoutMs = 0;
         // The system's trust store when none is given.
         std::optional<QSslConfiguration> sslConfiguration;
     };
@@ -74,6 +79,7 @@ private:
     QNetworkAccessManager& mManager;
     Options mOptions;
     QPointer<QNetworkReply> mReply;
+    QTimer mDeadline;
     QUrl mUrl;
     int mRedirects = 0;
     // The status of a response outside 2xx, whose body is read and dropped until the reply ends.
