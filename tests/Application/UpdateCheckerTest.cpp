@@ -323,6 +323,26 @@ TEST_F(UpdateCheckerTest, FailedDownloadLeavesTheDesktopEmpty)
     EXPECT_EQ(mView.closed, 1);
 }
 
+TEST_F(UpdateCheckerTest, ServerVersionStringIsShownOnOneShortLine)
+{
+    Dict info = newerVersion();
+    info.set("latestVersionString", "1.7\n" + QString(5000, 'x'));
+    serveUpdateInfo(info);
+    mServer.route("/files/Orvanti 1.7.dmg", {200, {}, QByteArray(2048, 'u')});
+    mAlerts.answerAlert("OK");
+
+    check(true);
+    waitForDownloadEnd();
+
+    ASSERT_EQ(mAlerts.alerts().size(), 1u);
+    const QString shown = "1.7\\n" + QString(36, 'x') + QChar(0x2026);
+    EXPECT_EQ(mAlerts.alerts()[0].text, "A new version of Orvanti is available (v." + shown +
+                                            "). Do you want to update to this version?");
+    ASSERT_FALSE(mView.texts.isEmpty());
+    EXPECT_EQ(mView.texts.last(), "Download version " + shown + ": 2 of 2 KB");
+    EXPECT_EQ(UpdateChecker::DisplayedVersionString("1.7.2 (build 12)"), "1.7.2 (build 12)");
+}
+
 TEST_F(UpdateCheckerTest, CancelStopsTheDownload)
 {
     serveUpdateInfo(newerVersion());

@@ -8,6 +8,7 @@
 #include "Platform/PropertyList/PropertyListCodec.h"
 #include "Platform/System/AlertService.h"
 #include "Platform/System/Log.h"
+#include "Platform/Text/VisibleText.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -21,6 +22,9 @@ constexpr double kMsecsPerDay = 24.0 * 60 * 60 * 1000;
 // Room under the 255-byte limit of Linux names for the "_<n>" that may be added and for the marks around the
 // name of the download's temporary file (".<name>.orvanti-save-XXXXXX").
 constexpr qsizetype kMaxDownloadNameBytes = 200;
+// The server's version string is shown in an alert and in the progress window: longer, it would push their
+// buttons off the screen.
+constexpr qsizetype kMaxVersionStringLength = 40;
 // The update info is a few lines: a server that takes longer than this to send it, a byte now and then,
 // would keep the check running for ever, and every later check would only join it.
 constexpr int kUpdateInfoTotalTimeoutMs = 60000;
@@ -134,6 +138,16 @@ QString UpdateChecker::DownloadNameFromURL(const QUrl& url)
     return shortenToFit(name);
 }
 
+QString UpdateChecker::DisplayedVersionString(const QString& serverText)
+{
+    if (serverText.size() <= kMaxVersionStringLength)
+        return VisibleText::name(serverText);
+    QString shown = serverText.left(kMaxVersionStringLength);
+    if (shown.back().isHighSurrogate())
+        shown.chop(1);
+    return VisibleText::name(shown) + QChar(0x2026);
+}
+
 void UpdateChecker::CheckForUpdates(bool userAsked)
 {
     mUserAsked = mUserAsked || userAsked;
@@ -203,7 +217,7 @@ void UpdateChecker::showNoUpdate(const QString& titleSuffix, const QString& text
 
 void UpdateChecker::offerUpdate(const Dict& updateInfo)
 {
-    gLatestVersionStringToDownload = updateInfo.getString("latestVersionString");
+    gLatestVersionStringToDownload = DisplayedVersionString(updateInfo.getString("latestVersionString"));
     const int answer = AlertService::instance().runAlert(
         tr("New update."),
         tr("A new version of Orvanti is available (v.%1). Do you want to update to this version?")

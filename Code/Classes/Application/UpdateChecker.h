@@ -48,6 +48,8 @@ public:
     static QUrl RequestURL(const QUrl& updateURL, quint32 randomNumber);
     // The last path component of the address, fit to be a file name in the download folder.
     static QString DownloadNameFromURL(const QUrl& url);
+    // The server's version string as shown: on one line, its invisible characters escaped, cut short.
+    static QString DisplayedVersionString(const QString& serverText);
 
     void OpenDownloadProgressWindow(qint64 totalBytes) override;
     void UpdateDownloadProgressWindowOfBytes(qint64 receivedBytes, qint64 totalBytes) override;
