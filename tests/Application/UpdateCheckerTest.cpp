@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace {
@@ -311,16 +312,47 @@ TEST_F(UpdateCheckerTest, AcceptedUpdateLandsOnTheDesktopUnderAUniqueName)
     EXPECT_EQ(mView.texts.last(), "Download version 1.7: 50 of 50 KB");
 }
 
-TEST_F(UpdateCheckerTest, FailedDownloadLeavesTheDesktopEmpty)
+TEST_F(UpdateCheckerTest, FailedDownloadLeavesTheDesktopEmptyAndSaysWhy)
 {
-    serveUpdateInfo(newerVersion("/files/missing.dmg"));
-    mAlerts.answerAlert("OK");
+    // The progress window closes as it does after a download that worked: only the alert tells them apart.
+    struct Case
+    {
+        const char* name;
+        QString link;
+        std::optional<Response> fileResponse;
+        QString reason;
+    };
+    QUrl plain = mServer.url("/files/plain.dmg");
+    plain.setScheme("http");
+    const std::vector<Case> cases = {
+        {"not found", mServer.url("/files/missing.dmg").toString(), std::nullopt, "the server answered 404"},
+        {"no bytes", mServer.url("/files/empty.dmg").toString(), Response{200, {}, {}},
+         "the server sent no bytes"},
+        {"plain http", plain.toString(), std::nullopt, "is not an https address"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Dict info = newerVersion();
+        info.set("latestVersionURLPath", c.link);
+        serveUpdateInfo(info);
+        if (c.fileResponse)
+            mServer.route(QUrl(c.link).path(), *c.fileResponse);
+        const size_t alertsBefore = mAlerts.alerts().size();
+        mAlerts.answerAlert("OK");
+        mAlerts.answerAlert("OK");
 
-    check(true);
-    waitForDownloadEnd();
+        check(true);
 
-    EXPECT_TRUE(desktopEntries().isEmpty());
-    EXPECT_EQ(mView.closed, 1);
+        ASSERT_TRUE(EventLoopWait::until([&] { return mAlerts.alerts().size() == alertsBefore + 2; }));
+        const auto& alert = mAlerts.alerts().back();
+        EXPECT_EQ(alert.title, "The update could not be downloaded.");
+        const QString name = QFileInfo(QUrl(c.link).path()).fileName();
+        EXPECT_TRUE(alert.text.contains("Version 1.7 was not saved as " + mDesktop.filePath(name)))
+            << alert.text.toStdString();
+        EXPECT_TRUE(alert.text.contains(c.reason)) << alert.text.toStdString();
+        EXPECT_TRUE(desktopEntries().isEmpty());
+    }
+    EXPECT_FALSE(mServer.requests().contains("/files/plain.dmg"));
 }
 
 TEST_F(UpdateCheckerTest, ServerVersionStringIsShownOnOneShortLine)
@@ -356,6 +388,8 @@ TEST_F(UpdateCheckerTest, CancelStopsTheDownload)
     EXPECT_EQ(mChecker.gDownloadManager(), nullptr);
     EXPECT_TRUE(EventLoopWait::until([&] { return mView.closed == 1; }));
     EXPECT_TRUE(desktopEntries().isEmpty());
+    // The user's own cancel is no failure to be told about.
+    EXPECT_EQ(mAlerts.alerts().size(), 1u);
 }
 
 } // namespace

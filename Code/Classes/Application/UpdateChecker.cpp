@@ -15,6 +15,7 @@
 #include <QNetworkAccessManager>
 #include <QRandomGenerator>
 #include <QStandardPaths>
+#include <QTimer>
 
 namespace {
 
@@ -230,14 +231,39 @@ void UpdateChecker::offerUpdate(const Dict& updateInfo)
 
 void UpdateChecker::startDownload(const QString& link)
 {
+    const QUrl url(link);
     const ZTUtilities utilities;
-    QString finalPath = downloadFolder() + "/" + DownloadNameFromURL(QUrl(link));
+    QString finalPath = downloadFolder() + "/" + DownloadNameFromURL(url);
+    if (!HttpsTransfer::isAcceptableUrl(url)) {
+        showDownloadFailure(finalPath, tr("its address %1 is not an https address").arg(url.toDisplayString()));
+        return;
+    }
     if (!utilities.FindUniqueNameInFolder(finalPath)) {
         Log::write("Update check: no free name for " + finalPath);
+        showDownloadFailure(finalPath, tr("every name for it is taken in that folder"));
         return;
     }
     // Replacing a running download cancels it.
     mDownload = ZTDownload::DownloadFileToLocalPathSender(link, finalPath, this, network(), mTransferOptions);
+    if (!mDownload)
+        return;
+    // The alert waits for the download's own signal to end: the download may be released meanwhile.
+    connect(mDownload.get(), &ZTDownload::downloadDone, this,
+            [this, finalPath, download = mDownload.get()](int code) {
+                if (code != ZTDownload::kDownloadFailed)
+                    return;
+                QTimer::singleShot(0, this, [this, finalPath, reason = download->errorString()] {
+                    showDownloadFailure(finalPath, reason);
+                });
+            });
+}
+
+void UpdateChecker::showDownloadFailure(const QString& finalPath, const QString& reason)
+{
+    AlertService::instance().runAlert(
+        tr("The update could not be downloaded."),
+        tr("Version %1 was not saved as %2: %3.").arg(gLatestVersionStringToDownload, finalPath, reason),
+        {tr("OK")});
 }
 
 QString UpdateChecker::downloadFolder() const

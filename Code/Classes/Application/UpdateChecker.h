@@ -77,6 +77,7 @@ private:
     void showNoUpdate(const QString& titleSuffix, const QString& text);
     void offerUpdate(const Dict& updateInfo);
     void startDownload(const QString& link);
+    void showDownloadFailure(const QString& finalPath, const QString& reason);
     QString downloadFolder() const;
     QString progressText(qint64 receivedBytes, qint64 totalBytes) const;
     QNetworkAccessManager& network();

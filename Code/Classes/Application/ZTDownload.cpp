@@ -44,6 +44,7 @@ bool ZTDownload::StartDownloadFromLink(const QString& link)
 {
     gSourceDownload = link;
     gDataLength = -1;
+    mError.clear();
     if (!gConnection.start(QUrl(link))) {
         Log::write(QString("ZTDownload: cannot download %1 (%2)").arg(link, gConnection.errorString()));
         return false;
@@ -83,7 +84,8 @@ qint64 ZTDownload::GetDataLength(qint64 expectedLength, const QString& mimeType)
                        .arg(gSourceDownload)
                        .arg(expectedLength)
                        .arg(mimeType));
-        NotifyDownloadDone(kDownloadFailed);
+        fail(tr("the server sent a movie of %1 bytes, too small to be the file asked for")
+                 .arg(expectedLength));
         return -1;
     }
     return expectedLength;
@@ -107,15 +109,22 @@ void ZTDownload::connectionDidEnd()
     if (!gConnection.succeeded()) {
         Log::write(
             QString("Connection failed! Error - %1 %2").arg(gConnection.errorString(), gSourceDownload));
-        NotifyDownloadDone(kDownloadFailed);
+        fail(gConnection.errorString());
         return;
     }
-    if (!writeReceivedData()) {
-        Log::write(QString("Cannot save file %1").arg(gDestinationDownload));
-        NotifyDownloadDone(kDownloadFailed);
+    QString reason;
+    if (!writeReceivedData(&reason)) {
+        Log::write(QString("Cannot save file %1: %2").arg(gDestinationDownload, reason));
+        fail(reason);
         return;
     }
     NotifyDownloadDone(kDownloadSucceeded);
+}
+
+void ZTDownload::fail(const QString& reason)
+{
+    mError = reason;
+    NotifyDownloadDone(kDownloadFailed);
 }
 
 bool ZTDownload::SaveDownloadedData(const QString& path, const QByteArray& data, QString* error)
@@ -129,16 +138,20 @@ bool ZTDownload::SaveDownloadedData(const QString& path, const QByteArray& data,
     return false;
 }
 
-bool ZTDownload::writeReceivedData()
+bool ZTDownload::writeReceivedData(QString* error)
 {
     const QByteArray& data = gConnection.data();
-    if (data.isEmpty() || !ztManager.CreateFolderWithFoldersInBetween(QFileInfo(gDestinationDownload).path()))
-        return false;
-    QString error;
-    if (!SaveDownloadedData(gDestinationDownload, data, &error)) {
-        Log::write(QString("ZTDownload: %1").arg(error));
+    if (data.isEmpty()) {
+        *error = tr("the server sent no bytes");
         return false;
     }
+    const QString folder = QFileInfo(gDestinationDownload).path();
+    if (!ztManager.CreateFolderWithFoldersInBetween(folder)) {
+        *error = tr("the folder %1 cannot be made").arg(folder);
+        return false;
+    }
+    if (!SaveDownloadedData(gDestinationDownload, data, error))
+        return false;
     if (gConnection.lastModified().isValid())
         ztManager.SetModificationDateTheDate(gDestinationDownload, gConnection.lastModified());
     return true;

@@ -41,6 +41,8 @@ public:
     qint64 GetDataLength(qint64 expectedLength, const QString& mimeType);
 
     bool isDownloading() const { return gIsDownloading; }
+    // Why the download ended as kDownloadFailed; empty otherwise.
+    const QString& errorString() const { return mError; }
 
     // Saves downloaded bytes as a new file at `path`, after removing what killed saves left beside it; on
     // failure `error` says why and nothing of this save is left.
@@ -53,7 +55,8 @@ private:
     void connectionDidReceiveResponse(qint64 expectedLength, const QString& mimeType);
     void connectionDidReceiveData(qint64 receivedBytes);
     void connectionDidEnd();
-    bool writeReceivedData();
+    bool writeReceivedData(QString* error);
+    void fail(const QString& reason);
 
     DownloadOwner& owner;
     HttpsTransfer gConnection;
@@ -61,5 +64,6 @@ private:
     QString gSourceDownload;
     QString gDestinationDownload;
     qint64 gDataLength = -1;
+    QString mError;
     ZTUtilities ztManager;
 };
