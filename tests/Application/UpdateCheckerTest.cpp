@@ -355,6 +355,33 @@ TEST_F(UpdateCheckerTest, FailedDownloadLeavesTheDesktopEmptyAndSaysWhy)
     EXPECT_FALSE(mServer.requests().contains("/files/plain.dmg"));
 }
 
+TEST_F(UpdateCheckerTest, CredentialsInTheDownloadAddressStayOutOfTheLogAndTheAlerts)
+{
+    QUrl missing = mServer.url("/files/missing.dmg");
+    QUrl plain = mServer.url("/files/plain.dmg");
+    plain.setScheme("http");
+    for (QUrl link : {missing, plain}) {
+        SCOPED_TRACE(link.scheme().toStdString());
+        link.setUserName("ada");
+        link.setPassword("s3cret");
+        link.setQuery("token=t0ken");
+        Dict info = newerVersion();
+        info.set("latestVersionURLPath", link.toString());
+        serveUpdateInfo(info);
+        const size_t alertsBefore = mAlerts.alerts().size();
+        mAlerts.answerAlert("OK");
+        mAlerts.answerAlert("OK");
+        LogCapture log;
+
+        check(true);
+
+        ASSERT_TRUE(EventLoopWait::until([&] { return mAlerts.alerts().size() == alertsBefore + 2; }));
+        const QString shown = log.lines().join('\n') + mAlerts.alerts().back().text;
+        for (const char* secret : {"s3cret", "t0ken", "ada@"})
+            EXPECT_FALSE(shown.contains(secret)) << secret << " in " << shown.toStdString();
+    }
+}
+
 TEST_F(UpdateCheckerTest, ServerVersionStringIsShownOnOneShortLine)
 {
     Dict info = newerVersion();

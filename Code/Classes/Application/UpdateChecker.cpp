@@ -235,7 +235,8 @@ void UpdateChecker::startDownload(const QString& link)
     const ZTUtilities utilities;
     QString finalPath = downloadFolder() + "/" + DownloadNameFromURL(url);
     if (!HttpsTransfer::isAcceptableUrl(url)) {
-        showDownloadFailure(finalPath, tr("its address %1 is not an https address").arg(url.toDisplayString()));
+        showDownloadFailure(
+            finalPath, tr("its address %1 is not an https address").arg(HttpsTransfer::displayedUrl(url)));
         return;
     }
     if (!utilities.FindUniqueNameInFolder(finalPath)) {

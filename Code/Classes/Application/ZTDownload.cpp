@@ -42,11 +42,12 @@ ZTDownload::~ZTDownload() = default;
 
 bool ZTDownload::StartDownloadFromLink(const QString& link)
 {
-    gSourceDownload = link;
+    gSourceDownload = HttpsTransfer::displayedUrl(QUrl(link));
     gDataLength = -1;
     mError.clear();
     if (!gConnection.start(QUrl(link))) {
-        Log::write(QString("ZTDownload: cannot download %1 (%2)").arg(link, gConnection.errorString()));
+        Log::write(
+            QString("ZTDownload: cannot download %1 (%2)").arg(gSourceDownload, gConnection.errorString()));
         return false;
     }
     gIsDownloading = true;

@@ -61,6 +61,7 @@ private:
     DownloadOwner& owner;
     HttpsTransfer gConnection;
     bool gIsDownloading = false;
+    // The address as logs show it (no credentials).
     QString gSourceDownload;
     QString gDestinationDownload;
     qint64 gDataLength = -1;

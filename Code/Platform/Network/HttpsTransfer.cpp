@@ -41,6 +41,11 @@ bool HttpsTransfer::isAcceptableUrl(const QUrl& url)
     return url.isValid() && url.scheme() == QLatin1String("https") && !url.host().isEmpty();
 }
 
+QString HttpsTransfer::displayedUrl(const QUrl& url)
+{
+    return url.toDisplayString(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment);
+}
+
 bool HttpsTransfer::start(const QUrl& url)
 {
     dropReply();
@@ -54,7 +59,7 @@ bool HttpsTransfer::start(const QUrl& url)
     mRefusedStatus = 0;
     mDiscardedBytes = 0;
     if (!isAcceptableUrl(url)) {
-        mError = tr("not an https address: %1").arg(url.toDisplayString());
+        mError = tr("not an https address: %1").arg(displayedUrl(url));
         return false;
     }
     if (mOptions.totalTimeoutMs > 0)
@@ -97,7 +102,7 @@ void HttpsTransfer::followRedirect()
     const QUrl resolved = mReply->url().resolved(target);
     if (resolved.scheme() != QLatin1String("https") ||
         resolved.host().compare(mUrl.host(), Qt::CaseInsensitive) != 0) {
-        fail(tr("redirect to %1 refused").arg(resolved.toDisplayString()));
+        fail(tr("redirect to %1 refused").arg(displayedUrl(resolved)));
         return;
     }
     if (++mRedirects > kMaxRedirects) {

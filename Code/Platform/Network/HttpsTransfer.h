@@ -58,6 +58,9 @@ public:
     const QDateTime& lastModified() const { return mLastModified; }
 
     static bool isAcceptableUrl(const QUrl& url);
+    // The address as logs and alerts show it: without the user name, password, query and fragment, which
+    // may carry an access token.
+    static QString displayedUrl(const QUrl& url);
 
 Q_SIGNALS:
     // The 2xx response's announced length (-1 when it announced none) and content type.
