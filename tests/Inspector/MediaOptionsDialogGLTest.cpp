@@ -200,6 +200,75 @@ TEST_F(MediaOptionsDialogGLTest, RefusalsKeepTheDialogOpenAndChangeNothing)
     EXPECT_FALSE(undoManager.canUndo());
 }
 
+// A file with a movie's extension that holds no picture or sound a movie plays would leave the face blank
+// without a word: it is refused with the reason, naming the file, as the movie or as its high-resolution
+// replacement; the face keeps the movie it shows, nothing is recorded and nothing is brought into the
+// document.
+TEST_F(MediaOptionsDialogGLTest, AMovieFileThatCannotBePlayedIsRefusedAndTheFaceKeepsItsMovie)
+{
+    QFile real(firstMovie);
+    ASSERT_TRUE(real.open(QIODevice::ReadOnly));
+    const QByteArray head = real.read(64);
+    real.close();
+    const struct
+    {
+        const char* name;
+        QByteArray bytes;
+    } files[] = {
+        {"empty.mov", QByteArray()},
+        {"words.mov", QByteArray("these are words, not a movie\n")},
+        {"cut.mov", head},
+    };
+    const struct
+    {
+        const char* field;
+        bool highResolution;
+        const char* text;
+    } fields[] = {
+        {"movie", false, "The new media cannot be played as a movie: "},
+        {"high-resolution movie", true, "The high-resolution media cannot be played as a movie: "},
+    };
+    for (const auto& f : files) {
+        const QString path = QDir(media->path()).filePath(f.name);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(f.bytes);
+        file.close();
+        for (const auto& field : fields) {
+            SCOPED_TRACE(std::string(f.name) + " as the " + field.field);
+            ASSERT_TRUE(dialog.prepareForMovieFace(2));
+            dialog.startAtField()->setText("0.25");
+            dialog.mediaPathChoice()->button(MediaOptionsDialog::kCopyIntoDocument)->setChecked(true);
+            dialog.highResolutionPathChoice()
+                ->button(MediaOptionsDialog::kCopyIntoDocument)
+                ->setChecked(true);
+            (field.highResolution ? dialog.highResolutionPathField() : dialog.mediaPathField())
+                ->setText(path);
+            alerts.answerAlert(0);
+            EXPECT_FALSE(dialog.MediaOptionsApply()) << "the dialog stays open";
+            ASSERT_FALSE(alerts.alerts().empty());
+            EXPECT_EQ(alerts.alerts().back().title, "Media file not valid:");
+            EXPECT_TRUE(alerts.alerts().back().text.startsWith(field.text))
+                << alerts.alerts().back().text.toStdString();
+            EXPECT_TRUE(alerts.alerts().back().text.contains(path))
+                << alerts.alerts().back().text.toStdString();
+            EXPECT_EQ(object()->GetPathNameOfFaceOfTexture(2, kMovieUnit), firstMovie);
+            EXPECT_NE(object()->GetMovieObj(2), nullptr) << "the face still shows its movie";
+            EXPECT_EQ(object()->GetMoviePathHR(2), "");
+            EXPECT_EQ(parameter(Tag::kMovieStart), 0.0f);
+            EXPECT_FALSE(QFileInfo::exists(QDir(document->path()).filePath(f.name)));
+        }
+    }
+    EXPECT_FALSE(undoManager.canUndo());
+
+    // A playable movie is still taken after the refusals.
+    ASSERT_TRUE(dialog.prepareForMovieFace(2));
+    dialog.mediaPathField()->setText(secondMovie);
+    EXPECT_TRUE(dialog.MediaOptionsApply());
+    EXPECT_EQ(object()->GetPathNameOfFaceOfTexture(2, kMovieUnit), secondMovie);
+    EXPECT_NE(object()->GetMovieObj(2), nullptr);
+}
+
 TEST_F(MediaOptionsDialogGLTest, TheSameMovieInOtherLettersChangesOnlyTheSettingsAsOneUndoStep)
 {
     ASSERT_TRUE(dialog.prepareForMovieFace(2));

@@ -12,6 +12,7 @@
 #include "Objects/ObjectServices.h"
 #include "Objects/TextureSlot.h"
 #include "Objects/ZTGLObject.h"
+#include "Platform/Media/MoviePlayer.h"
 #include "Platform/System/AlertService.h"
 #include "Platform/Text/VisibleText.h"
 #include "Platform/Undo/UndoManager.h"
@@ -55,6 +56,15 @@ bool isDialogMovieFile(const QString& path)
 {
     const QFileInfo info(path);
     return info.isFile() && ObjectServices::current().isFileMovie(path);
+}
+
+// Whether the file holds picture or sound the face's movie can play, opened as the movie texture opens it;
+// when not, the reason, naming the file. Its name alone would let a damaged file replace the movie the face
+// shows, which then shows nothing.
+bool canPlayMovie(const QString& path, QString* reason)
+{
+    MoviePlayer player;
+    return player.open(path, reason);
 }
 
 bool isSoundFile(const QString& path)
@@ -239,11 +249,19 @@ bool MediaOptionsDialog::applyMovie(float startAt)
         samePath(path, absolute(object->GetPathNameOfFaceOfTexture(gMediaFaceInEdiding, kMovieUnit)));
     if (!sameMovie && !isDialogMovieFile(path))
         return refuse(tr("Media file not valid:"), tr("The new media must be a movie."));
+    QString reason;
+    if (!sameMovie && !canPlayMovie(path, &reason))
+        return refuse(tr("Media file not valid:"),
+                      tr("The new media cannot be played as a movie: %1.").arg(VisibleText::name(reason)));
     const QString hrPath = mHRPath->text().trimmed();
     // The export opens this file in place of the movie: it must be a movie too.
     const bool sameHRMovie = samePath(hrPath, absolute(object->GetMoviePathHR(gMediaFaceInEdiding)));
     if (!sameHRMovie && !hrPath.isEmpty() && !isDialogMovieFile(hrPath))
         return refuse(tr("Media file not valid:"), tr("The high-resolution media must be a movie."));
+    if (!sameHRMovie && !hrPath.isEmpty() && !canPlayMovie(hrPath, &reason))
+        return refuse(
+            tr("Media file not valid:"),
+            tr("The high-resolution media cannot be played as a movie: %1.").arg(VisibleText::name(reason)));
     if (!sameMovie && !applyMovieFile(path))
         return false;
     applyMovieSettings(startAt, hrPath);
