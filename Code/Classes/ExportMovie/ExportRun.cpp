@@ -56,7 +56,6 @@ void ExportRun::switchMovies(bool highResolution)
 void ExportRun::start()
 {
     mSnapshot.emplace(mSprites);
-    gIsExporting = true;
     gFramesPerSecond = float(mPlan.framesPerSecond);
     gExportFirstFrame = mPlan.firstFrame;
     gExportLastFrame = mPlan.lastFrame;
@@ -131,9 +130,7 @@ QString ExportRun::finish()
     gExportResampleFactor = 1.0;
     gExportFrameCounter = mPlan.animationFrameOfOutput(std::max(0, mFramesDone - 1));
     switchMovies(false);
-    const QString problems = mSink->finish(mFramesDone);
-    gIsExporting = false;
-    return problems;
+    return mSink->finish(mFramesDone);
 }
 
 QImage ExportRun::lastFrame(QSize size) const

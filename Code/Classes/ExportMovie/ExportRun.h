@@ -17,10 +17,10 @@ class ExportFrameRenderer;
 class ExportFrameSink;
 class ZTSprites;
 
-// One export from start to end: it puts the program in its export state and stretches the timeline, renders
-// one stretched frame per step, blends the sub-frames of each output frame and hands the finished frames to
-// the sink; at the end it takes the frames still in flight, puts the timeline back exactly and lets the sink
-// complete its files. Main thread only.
+// One export from start to end, inside the program's export state that its controller keeps: it stretches the
+// timeline, renders one stretched frame per step, blends the sub-frames of each output frame and hands the
+// finished frames to the sink; at the end it takes the frames still in flight, puts the timeline back exactly
+// and lets the sink complete its files. Main thread only.
 class ExportRun
 {
 public:

@@ -83,8 +83,9 @@ private:
     void TimerFired();
     void endRun(bool completed);
     bool refuseToStart() const;
-    // The program's export state around a run: playback stopped, the stage held (its picture kept, the
-    // selection put aside), the render timer stopped, the windows told; and back afterwards.
+    // The program's export state around a run: gIsExporting (set here only), playback stopped, the stage
+    // held (its picture kept, the selection put aside), the render timer stopped, the windows told; and back
+    // afterwards.
     void SetStatusExportMovie(bool exporting);
     // The document's name without extension, with a suffix, in the folder last chosen (else the document's).
     QString suggestedPath(const QString& lastFolder, const QString& suffix, const QString& untitled) const;
