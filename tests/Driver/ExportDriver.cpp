@@ -15,6 +15,7 @@
 // whether the animation plays, the sprites selected, the tool, whether the inspector's panes and the curve
 // window's zoom take the user, whether the stage window still draws as before the run and whether the
 // progress window is on the screen.
+// It prints "progress window shown" each time the run's progress window shows.
 // It prints one line "exported N frames in S s (R frames/s)", one line "timing restored: yes|no" (every
 // sprite's timing and curves, gEndTime and gPlayBackTime as before the run) and one line "selection restored:
 // yes|no" (as many sprites selected as before), and exits with 0 only when the run completed (or was stopped
@@ -224,7 +225,18 @@ public:
 
     void begin()
     {
+        qApp->installEventFilter(this);
         QTimer::singleShot(0, this, [this] { waitForStage(); });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && qobject_cast<ExportProgressWindow*>(watched)) {
+            std::printf("progress window shown\n");
+            std::fflush(stdout);
+        }
+        return QObject::eventFilter(watched, event);
     }
 
 private:

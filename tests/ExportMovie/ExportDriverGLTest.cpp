@@ -293,6 +293,29 @@ TEST_F(ExportDriverTest, TheProgressWindowIsOnTheScreenBeforeTheFirstFrame)
     EXPECT_TRUE(result.output.contains(", progress window yes\n")) << result.output.toStdString();
 }
 
+// Building the renderer of a large export takes seconds: its window, with the Stop, is on the screen before
+// it is built. A renderer that cannot be built is told after the window showed; the run ends with nothing
+// changed and nothing written.
+TEST_F(ExportDriverTest, TheRendererIsBuiltOnceTheWindowIsOnTheScreen)
+{
+    const QString folder = out("unbuilt");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const DriverResult result = drive({"--images", folder + "/Wide", "--format", "PNG", "--window", "--size",
+                                       "40000x20", "--from", "0", "--to", "2"});
+    const qsizetype shown = result.output.indexOf("progress window shown");
+    const qsizetype told =
+        result.output.indexOf("alert: Export Frame Error: ExportPictureInitInOutBuffers err:");
+    ASSERT_GE(shown, 0) << result.output.toStdString();
+    ASSERT_GE(told, 0) << result.output.toStdString();
+    EXPECT_LT(shown, told) << result.output.toStdString();
+    EXPECT_TRUE(result.output.contains("larger than the renderer draws")) << result.output.toStdString();
+    EXPECT_EQ(result.output.count("alert: Export Frame Error:"), 1) << result.output.toStdString();
+    EXPECT_FALSE(result.output.contains("while exporting")) << result.output.toStdString();
+    EXPECT_TRUE(result.output.contains("exported 0 frames")) << result.output.toStdString();
+    EXPECT_TRUE(result.output.contains("timing restored: yes")) << result.output.toStdString();
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList());
+}
+
 TEST_F(ExportDriverTest, AMovieThatCannotBeWrittenIsAnAlertAndNoRun)
 {
     const DriverResult result = drive({"--movie", out("missing/folder/x.mov"), "--size", "64x40"});

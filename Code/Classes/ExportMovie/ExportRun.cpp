@@ -21,12 +21,21 @@ constexpr int kFramesPastTheEnd = 100;
 } // namespace
 
 ExportRun::ExportRun(const ExportFramePlan& plan, ZTSprites& sprites,
-                     std::unique_ptr<ExportFrameRenderer> renderer, std::unique_ptr<ExportFrameSink> sink)
-    : mPlan(plan), mSprites(sprites), mRenderer(std::move(renderer)), mSink(std::move(sink)),
-      mAccumulator(BlurWeights::CreateBlurWeight(plan.subFrames),
-                   size_t(mRenderer->renderSize().width()) * size_t(mRenderer->renderSize().height()) * 4),
-      mProgress(plan)
+                     std::unique_ptr<ExportFrameRenderer> renderer, Rendering rendering,
+                     std::unique_ptr<ExportFrameSink> sink)
+    : mPlan(plan), mSprites(sprites), mRenderer(std::move(renderer)), mRendering(rendering),
+      mSink(std::move(sink)), mProgress(plan)
 {
+}
+
+bool ExportRun::prepare(QString* error)
+{
+    if (!mRenderer->create(mRendering.outputSize, mRendering.supersampling, mRendering.samples, error))
+        return false;
+    const QSize size = mRenderer->renderSize();
+    mAccumulator.emplace(BlurWeights::CreateBlurWeight(mPlan.subFrames),
+                         size_t(size.width()) * size_t(size.height()) * 4);
+    return true;
 }
 
 ExportRun::~ExportRun()
@@ -99,7 +108,7 @@ void ExportRun::takeOldestFrame()
     const int step = mStepsInFlight.front();
     mStepsInFlight.pop_front();
     mRenderer->takeOldestFrame([this, step](std::span<const std::uint8_t> pixels) {
-        const std::uint8_t* finished = mAccumulator.add(mPlan.subFrameOfStep(step), pixels.data());
+        const std::uint8_t* finished = mAccumulator->add(mPlan.subFrameOfStep(step), pixels.data());
         if (!finished)
             return;
         const std::span<const std::uint8_t> frame(finished, pixels.size());

@@ -7,6 +7,8 @@
 
 #include <QElapsedTimer>
 #include <QImage>
+#include <QSize>
+#include <QString>
 
 #include <deque>
 #include <memory>
@@ -17,20 +19,34 @@ class ExportFrameRenderer;
 class ExportFrameSink;
 class ZTSprites;
 
-// One export from start to end, inside the program's export state that its controller keeps: it stretches the
-// timeline, renders one stretched frame per step, blends the sub-frames of each output frame and hands the
-// finished frames to the sink; at the end it takes the frames still in flight, puts the timeline back exactly
-// and lets the sink complete its files. Main thread only.
+// One export from start to end, inside the program's export state that its controller keeps: it builds its
+// renderer, stretches the timeline, renders one stretched frame per step, blends the sub-frames of each
+// output frame and hands the finished frames to the sink; at the end it takes the frames still in flight,
+// puts the timeline back exactly and lets the sink complete its files. Main thread only.
 class ExportRun
 {
 public:
+    // How the frames are drawn: `outputSize` frames drawn up to `supersampling` times larger, with `samples`
+    // per pixel (ExportFrameRenderer::create).
+    struct Rendering
+    {
+        QSize outputSize;
+        double supersampling;
+        int samples;
+    };
+
     ExportRun(const ExportFramePlan& plan, ZTSprites& sprites, std::unique_ptr<ExportFrameRenderer> renderer,
-              std::unique_ptr<ExportFrameSink> sink);
+              Rendering rendering, std::unique_ptr<ExportFrameSink> sink);
     ~ExportRun();
     ExportRun(const ExportRun&) = delete;
     ExportRun& operator=(const ExportRun&) = delete;
 
-    // Export state on, timeline stretched.
+    // Builds the renderer and the sum of the motion blur, which for large frames takes seconds: the caller
+    // has its window on the screen first. False, with the reason, when they cannot be made; the run then
+    // ends as one stopped before start().
+    bool prepare(QString* error);
+    bool prepared() const { return mAccumulator.has_value(); }
+    // Timeline stretched and the first frame drawn (after prepare()).
     void start();
     // Renders the next step; false when every step was rendered.
     bool step();
@@ -55,9 +71,10 @@ private:
     ExportFramePlan mPlan;
     ZTSprites& mSprites;
     std::unique_ptr<ExportFrameRenderer> mRenderer;
+    Rendering mRendering;
     std::unique_ptr<ExportFrameSink> mSink;
     std::optional<ExportTimingSnapshot> mSnapshot;
-    FrameAccumulator mAccumulator;
+    std::optional<FrameAccumulator> mAccumulator;
     ExportProgress mProgress;
     QElapsedTimer mClock;
     std::deque<int> mStepsInFlight;

@@ -201,14 +201,7 @@ bool OVExportMovie::runMovie(const MovieExportSettings& settings, const QString&
     if (!checkPlan(plan, kErrorTitle))
         return false;
     const QSize size = settings.writtenSize();
-    auto renderer = std::make_unique<ExportFrameRenderer>(*glView);
     QString error;
-    const double supersampling =
-        plan.resampleFactor == 1.0f ? kMovieSupersampling : kStretchedMovieSupersampling;
-    if (!renderer->create(size, supersampling, multisamples(), &error)) {
-        alert(pipelineError(98, error));
-        return false;
-    }
     std::vector<ExportSoundSource> sounds = soundSources(mSongSound);
     auto writer = std::make_unique<MovieFileWriter>();
     const MovieFileWriter::Video video{settings.codec,           size,
@@ -223,7 +216,13 @@ bool OVExportMovie::runMovie(const MovieExportSettings& settings, const QString&
     }
     auto sink = std::make_unique<FrameSinkThread>(std::make_unique<MovieSink>(
         std::move(writer), path, std::move(sounds), plan));
-    return startRun(std::make_unique<ExportRun>(plan, *gSpritesObj, std::move(renderer), std::move(sink)),
+    const ExportRun::Rendering rendering{
+        size, plan.resampleFactor == 1.0f ? kMovieSupersampling : kStretchedMovieSupersampling,
+        multisamples()};
+    mRenderFailure = [](const QString& cause) { return pipelineError(98, cause); };
+    return startRun(std::make_unique<ExportRun>(plan, *gSpritesObj,
+                                                std::make_unique<ExportFrameRenderer>(*glView), rendering,
+                                                std::move(sink)),
                     size, kErrorTitle);
 }
 
@@ -238,17 +237,16 @@ bool OVExportMovie::runImages(const FrameExportSettings& settings, const QString
         refuseDestination(settings.request(gPlayBackTime, gEndTime, basePath)))
         return false;
     const QSize size(settings.width, settings.height);
-    auto renderer = std::make_unique<ExportFrameRenderer>(*glView);
-    QString error;
-    if (!renderer->create(size, 1.0, multisamples(), &error)) {
-        alert(QStringLiteral("ExportPictureInitInOutBuffers err: %1").arg(error), kImageErrorTitle);
-        return false;
-    }
     const int digits = ExportFileNames::DigitsOfCounter(settings.counterDigitsTag, plan.lastFrame);
     auto sink = std::make_unique<FrameSinkThread>(std::make_unique<ImageSequenceSink>(
         basePath, settings.format, digits, plan.firstFrame, size, glView->RequiresAlpha()));
-    return startRun(std::make_unique<ExportRun>(plan, *gSpritesObj, std::move(renderer), std::move(sink)),
-                    size, kImageErrorTitle);
+    mRenderFailure = [](const QString& cause) {
+        return QStringLiteral("ExportPictureInitInOutBuffers err: %1").arg(cause);
+    };
+    return startRun(
+        std::make_unique<ExportRun>(plan, *gSpritesObj, std::make_unique<ExportFrameRenderer>(*glView),
+                                    ExportRun::Rendering{size, 1.0, multisamples()}, std::move(sink)),
+        size, kImageErrorTitle);
 }
 
 bool OVExportMovie::refuseDestination(const ExportInputCheck::Request& request) const
@@ -267,8 +265,8 @@ bool OVExportMovie::startRun(std::unique_ptr<ExportRun> run, QSize monitorSize, 
     SetStatusExportMovie(true);
     mRun = std::move(run);
     mUserHasStoppedExport = false;
-    // The first frames of a large export take seconds to draw: the run starts once its window, and the Stop
-    // in it, are on the screen, so that the program never looks hung.
+    // A large export takes seconds to build its renderer and draw its first frames: the run starts once its
+    // window, and the Stop in it, are on the screen, so that the program never looks hung.
     if (openProgressWindow(monitorSize))
         mStartAtLatest.start();
     else
@@ -318,6 +316,12 @@ void OVExportMovie::TimerFired()
         endRun(false);
         return;
     }
+    if (!mRun->prepared()) {
+        QString error;
+        if (!mRun->prepare(&error))
+            endRun(false, mRenderFailure(error));
+        return;
+    }
     if (!mRun->started()) {
         mRun->start();
         Q_EMIT exportStarted();
@@ -331,11 +335,12 @@ void OVExportMovie::TimerFired()
         mProgressWindow->UpdateExportSheet(*mRun);
 }
 
-void OVExportMovie::endRun(bool completed)
+void OVExportMovie::endRun(bool completed, const QString& failure)
 {
     mTimer.stop();
     mStartAtLatest.stop();
-    const QString problems = mRun->finish();
+    const QString finished = mRun->finish();
+    const QString problems = failure.isEmpty() ? finished : failure;
     mFramesOfEndedRun = mRun->framesDone();
     mRun.reset();
     if (mProgressWindow)

@@ -46,7 +46,8 @@ public:
     bool validateMenuItem() const;
 
     // A run with given settings, as the dialogs start it. False, after an alert, when it could not start;
-    // the document is then untouched.
+    // the document is then untouched. A renderer that cannot be built is learnt once the run's window is up:
+    // the run then ends with an alert, as unchanged, and `exportFinished` tells it.
     bool runMovie(const MovieExportSettings& settings, const QString& path);
     bool runImages(const FrameExportSettings& settings, const QString& basePath);
     // The user's stop: the run ends before its next frame and keeps what it wrote; stopped before its first
@@ -81,7 +82,8 @@ private:
     // anything is drawn (a movie learns it as its file is made); false when it can.
     bool refuseDestination(const ExportInputCheck::Request& request) const;
     void TimerFired();
-    void endRun(bool completed);
+    // `failure`: why the run could not go on, told in place of what its end reports.
+    void endRun(bool completed, const QString& failure = QString());
     bool refuseToStart() const;
     // The program's export state around a run: gIsExporting (set here only), playback stopped, the stage
     // held (its picture kept, the selection put aside), the render timer stopped, the windows told; and back
@@ -98,6 +100,8 @@ private:
     std::unique_ptr<ExportRun> mRun;
     std::unique_ptr<ExportStageHold> mStageHold;
     QString mErrorTitle = kErrorTitle;
+    // What the user is told when the run's renderer cannot be built, given the reason.
+    std::function<QString(const QString&)> mRenderFailure;
     ExportProgressWindow* mProgressWindow = nullptr;
     QTimer mTimer;
     // Starts the steps when the progress window's first picture never comes (a screen that does not show it).
