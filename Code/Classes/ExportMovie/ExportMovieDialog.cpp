@@ -1,9 +1,9 @@
 #include "ExportMovie/ExportMovieDialog.h"
 
 #include "Export/ExportInputCheck.h"
-#include "Export/ExportRange.h"
 #include "ExportMovie/CompressionSettingsDialog.h"
 #include "ExportMovie/ExportPathField.h"
+#include "ExportMovie/ExportRangeFields.h"
 #include "ExportMovie/ExportSizeFields.h"
 #include "ExportMovie/MotionBlurChoice.h"
 #include "Platform/Media/MovieCodecTable.h"
@@ -16,25 +16,19 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSpinBox>
 
 ExportMovieDialog::ExportMovieDialog(const MovieExportSettings& settings, const QString& path, int endTime,
                                      QSize stageSize, QWidget* parent)
-    : QDialog(parent), mSettings(settings), mEndTime(endTime), mRangeFrom(settings.fromFrame),
-      mRangeTo(settings.toFrame),
+    : QDialog(parent), mSettings(settings), mEndTime(endTime),
       mPath(new ExportPathField(path, tr("Export Movie"), tr("Movies (*.mov)"), ".mov", this)),
       mCompression(new QLabel(this)), mFramesPerSecond(new QLabel(this)),
       mAllFrames(new QRadioButton(tr("All frames"), this)), mRange(new QRadioButton(tr("From:"), this)),
-      mFrom(new QSpinBox(this)), mTo(new QSpinBox(this)),
+      mRangeFields(new ExportRangeFields(settings.fromFrame, settings.toFrame, endTime, this)),
       mMotionBlur(MotionBlurChoice::make(settings.motionBlurFrames, this)),
       mSize(new ExportSizeFields(QSize(settings.width, settings.height), stageSize, this)),
       mSizeNote(new QLabel(this))
 {
     setWindowTitle(tr("Export Movie"));
-    for (QSpinBox* field : {mFrom, mTo})
-        field->setRange(-1, ExportRange::FieldMaximum(endTime));
-    mFrom->setValue(settings.fromFrame);
-    mTo->setValue(settings.toFrame);
     (settings.range == MovieExportSettings::kFrameRange ? mRange : mAllFrames)->setChecked(true);
     mSizeNote->setWordWrap(true);
     auto* compressionButton = new QPushButton(tr("Compression Settings…"), this);
@@ -45,9 +39,7 @@ ExportMovieDialog::ExportMovieDialog(const MovieExportSettings& settings, const 
     auto* range = new QHBoxLayout;
     range->addWidget(mAllFrames);
     range->addWidget(mRange);
-    range->addWidget(mFrom);
-    range->addWidget(new QLabel(tr("to:"), this));
-    range->addWidget(mTo);
+    range->addWidget(mRangeFields);
     auto* form = new QFormLayout(this);
     form->addRow(tr("Save as:"), mPath);
     form->addRow(tr("Compression:"), compression);
@@ -62,8 +54,6 @@ ExportMovieDialog::ExportMovieDialog(const MovieExportSettings& settings, const 
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     form->addRow(buttons);
     connect(mAllFrames, &QRadioButton::toggled, this, &ExportMovieDialog::showRange);
-    for (QSpinBox* field : {mFrom, mTo})
-        connect(field, &QSpinBox::valueChanged, this, &ExportMovieDialog::keepRange);
     connect(mSize, &ExportSizeFields::sizeChanged, this, &ExportMovieDialog::showSizeNote);
     showCompression();
     showRange();
@@ -81,22 +71,7 @@ void ExportMovieDialog::showCompression()
 
 void ExportMovieDialog::showRange()
 {
-    const bool range = mRange->isChecked();
-    mFrom->setEnabled(range);
-    mTo->setEnabled(range);
-    // Each field's change keeps both, so the range is taken before either is shown.
-    const int from = range ? mRangeFrom : 0;
-    const int to = range ? mRangeTo : mEndTime;
-    mFrom->setValue(from);
-    mTo->setValue(to);
-}
-
-void ExportMovieDialog::keepRange()
-{
-    if (!mRange->isChecked())
-        return;
-    mRangeFrom = mFrom->value();
-    mRangeTo = mTo->value();
+    mRangeFields->showChoice(mRange->isChecked(), 0, mEndTime);
 }
 
 void ExportMovieDialog::showSizeNote()
@@ -126,8 +101,8 @@ MovieExportSettings ExportMovieDialog::settings() const
 {
     MovieExportSettings settings = mSettings;
     settings.range = mRange->isChecked() ? MovieExportSettings::kFrameRange : MovieExportSettings::kAllFrames;
-    settings.fromFrame = mFrom->value();
-    settings.toFrame = mTo->value();
+    settings.fromFrame = mRangeFields->from();
+    settings.toFrame = mRangeFields->to();
     settings.motionBlurFrames = MotionBlurChoice::subFrames(mMotionBlur);
     settings.width = mSize->size().width();
     settings.height = mSize->size().height();
@@ -146,7 +121,7 @@ void ExportMovieDialog::accept()
         ExportInputCheck::tellProblem(settings().request(mEndTime, movie));
     if (failure) {
         if (*failure == ExportInputCheck::kToPastTheEnd)
-            mTo->setValue(mEndTime);
+            mRangeFields->setTo(mEndTime);
         return;
     }
     if (mPath->confirmReplacing(

@@ -3,8 +3,8 @@
 #include "Export/ExportFileNames.h"
 #include "Export/ExportFramePlan.h"
 #include "Export/ExportInputCheck.h"
-#include "Export/ExportRange.h"
 #include "ExportMovie/ExportPathField.h"
+#include "ExportMovie/ExportRangeFields.h"
 #include "ExportMovie/ExportSizeFields.h"
 #include "ExportMovie/MotionBlurChoice.h"
 
@@ -16,7 +16,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSpinBox>
 
 namespace {
 
@@ -27,20 +26,16 @@ const char* const kRates[] = {"10", "12", "15", "24", "25", "29.97", "30", "50",
 ExportPictureDialog::ExportPictureDialog(const FrameExportSettings& settings, const QString& basePath,
                                          int currentFrame, int endTime, QSize stageSize, QWidget* parent)
     : QDialog(parent), mSettings(settings), mCurrentFrame(currentFrame), mEndTime(endTime),
-      mRangeFrom(settings.fromFrame), mRangeTo(settings.toFrame),
       mPath(new ExportPathField(basePath, tr("Export Frame"), QString(), QString(), this)),
       mCurrent(new QRadioButton(tr("Current frame"), this)), mAll(new QRadioButton(tr("All frames"), this)),
-      mRange(new QRadioButton(tr("From:"), this)), mFrom(new QSpinBox(this)), mTo(new QSpinBox(this)),
+      mRange(new QRadioButton(tr("From:"), this)),
+      mRangeFields(new ExportRangeFields(settings.fromFrame, settings.toFrame, endTime, this)),
       mTotFrames(new QLabel(this)),
       mSize(new ExportSizeFields(QSize(settings.width, settings.height), stageSize, this)),
       mDigits(new QComboBox(this)), mFormat(new QComboBox(this)), mFramesPerSecond(new QComboBox(this)),
       mMotionBlur(MotionBlurChoice::make(settings.motionBlurFrames, this))
 {
     setWindowTitle(tr("Export Frame"));
-    for (QSpinBox* field : {mFrom, mTo})
-        field->setRange(-1, ExportRange::FieldMaximum(endTime));
-    mFrom->setValue(settings.fromFrame);
-    mTo->setValue(settings.toFrame);
     (settings.range == FrameExportSettings::kCurrentFrame ? mCurrent
      : settings.range == FrameExportSettings::kFrameRange ? mRange
                                                           : mAll)
@@ -66,9 +61,7 @@ ExportPictureDialog::ExportPictureDialog(const FrameExportSettings& settings, co
     range->addWidget(mCurrent);
     range->addWidget(mAll);
     range->addWidget(mRange);
-    range->addWidget(mFrom);
-    range->addWidget(new QLabel(tr("to:"), this));
-    range->addWidget(mTo);
+    range->addWidget(mRangeFields);
     auto* form = new QFormLayout(this);
     form->addRow(tr("Save as:"), mPath);
     form->addRow(tr("Frames:"), range);
@@ -85,10 +78,8 @@ ExportPictureDialog::ExportPictureDialog(const FrameExportSettings& settings, co
     form->addRow(buttons);
     for (QRadioButton* radio : {mCurrent, mAll, mRange})
         connect(radio, &QRadioButton::toggled, this, &ExportPictureDialog::ExportPictureChooseRadio);
-    for (QSpinBox* field : {mFrom, mTo}) {
-        connect(field, &QSpinBox::valueChanged, this, &ExportPictureDialog::keepRange);
-        connect(field, &QSpinBox::valueChanged, this, &ExportPictureDialog::ExportPictureSetTotFramesField);
-    }
+    connect(mRangeFields, &ExportRangeFields::changed, this,
+            &ExportPictureDialog::ExportPictureSetTotFramesField);
     connect(mFramesPerSecond, &QComboBox::currentIndexChanged, this,
             &ExportPictureDialog::ExportPictureChooseFramesPerSecondPopUp);
     ExportPictureChooseRadio();
@@ -102,22 +93,10 @@ double ExportPictureDialog::framesPerSecond() const
 
 void ExportPictureDialog::ExportPictureChooseRadio()
 {
-    // Each field's change keeps both, so the range is taken before either is shown.
-    const int from = mCurrent->isChecked() ? mCurrentFrame : mAll->isChecked() ? 0 : mRangeFrom;
-    const int to = mCurrent->isChecked() ? mCurrentFrame : mAll->isChecked() ? mEndTime : mRangeTo;
-    mFrom->setValue(from);
-    mTo->setValue(to);
-    mFrom->setEnabled(mRange->isChecked());
-    mTo->setEnabled(mRange->isChecked());
+    const bool current = mCurrent->isChecked();
+    mRangeFields->showChoice(mRange->isChecked(), current ? mCurrentFrame : 0,
+                             current ? mCurrentFrame : mEndTime);
     ExportPictureSetTotFramesField();
-}
-
-void ExportPictureDialog::keepRange()
-{
-    if (!mRange->isChecked())
-        return;
-    mRangeFrom = mFrom->value();
-    mRangeTo = mTo->value();
 }
 
 void ExportPictureDialog::ExportPictureChooseFramesPerSecondPopUp()
@@ -128,9 +107,9 @@ void ExportPictureDialog::ExportPictureChooseFramesPerSecondPopUp()
 
 void ExportPictureDialog::ExportPictureSetTotFramesField()
 {
-    mTotFrames->setText(
-        tr("Files to export: %1")
-            .arg(ExportFramePlan::FilesToExport(mFrom->value(), mTo->value(), framesPerSecond())));
+    mTotFrames->setText(tr("Files to export: %1")
+                            .arg(ExportFramePlan::FilesToExport(mRangeFields->from(), mRangeFields->to(),
+                                                                framesPerSecond())));
 }
 
 FrameExportSettings ExportPictureDialog::settings() const
@@ -139,8 +118,8 @@ FrameExportSettings ExportPictureDialog::settings() const
     settings.range = mCurrent->isChecked() ? FrameExportSettings::kCurrentFrame
                      : mRange->isChecked() ? FrameExportSettings::kFrameRange
                                            : FrameExportSettings::kAllFrames;
-    settings.fromFrame = mFrom->value();
-    settings.toFrame = mTo->value();
+    settings.fromFrame = mRangeFields->from();
+    settings.toFrame = mRangeFields->to();
     settings.width = mSize->size().width();
     settings.height = mSize->size().height();
     settings.counterDigitsTag = mDigits->currentData().toInt();
@@ -162,7 +141,7 @@ void ExportPictureDialog::accept()
         ExportInputCheck::tellProblem(chosen.request(mCurrentFrame, mEndTime, basePath()));
     if (failure) {
         if (*failure == ExportInputCheck::kToPastTheEnd)
-            mTo->setValue(mEndTime);
+            mRangeFields->setTo(mEndTime);
         return;
     }
     const int first = chosen.firstFrame(mCurrentFrame);

@@ -5,11 +5,11 @@
 #include <QDialog>
 
 class ExportPathField;
+class ExportRangeFields;
 class ExportSizeFields;
 class QComboBox;
 class QLabel;
 class QRadioButton;
-class QSpinBox;
 
 // "Export Frame": the base name of the files, the frames (the current one, all, or a range) with the number
 // of files they make, the size, the digits of the counter, the format, the frame rate and the motion blur. It
@@ -29,7 +29,6 @@ public:
 
 private:
     void ExportPictureChooseRadio();
-    void keepRange();
     void ExportPictureChooseFramesPerSecondPopUp();
     void ExportPictureSetTotFramesField();
     double framesPerSecond() const;
@@ -37,15 +36,11 @@ private:
     FrameExportSettings mSettings;
     int mCurrentFrame;
     int mEndTime;
-    // The range typed or stored, shown again when the range is chosen again after another choice.
-    int mRangeFrom;
-    int mRangeTo;
     ExportPathField* mPath;
     QRadioButton* mCurrent;
     QRadioButton* mAll;
     QRadioButton* mRange;
-    QSpinBox* mFrom;
-    QSpinBox* mTo;
+    ExportRangeFields* mRangeFields;
     QLabel* mTotFrames;
     ExportSizeFields* mSize;
     QComboBox* mDigits;
