@@ -35,25 +35,20 @@ bool fitsDefault(const Value& stored, const Value& def)
     return stored.type() == def.type();
 }
 
-// A stored value of another kind than its key's default would be read as some arbitrary value (a word as
-// 0, a number as a colour, infinity as a width): the key takes its default, and the log names it.
-void replaceMisfits(Dict& dict, const std::vector<PreferencesDefaults::Entry>& entries)
+// A missing key takes its default. So does a stored value of another kind than its key's default, which
+// would be read as some arbitrary value (a word as 0, a number as a colour, infinity as a width), and the
+// log names it.
+void takeDefaults(Dict& dict, const std::vector<PreferencesDefaults::Entry>& entries)
 {
     for (const auto& [key, value] : entries) {
         const Value* stored = dict.find(key);
-        if (stored && !fitsDefault(*stored, value)) {
+        if (!stored) {
+            dict.set(key, value);
+        } else if (!fitsDefault(*stored, value)) {
             Log::write("ReadPreferences: \"" + key +
                        "\" holds a value of the wrong kind; the default is used");
             dict.set(key, value);
         }
-    }
-}
-
-void fillMissing(Dict& dict, const std::vector<PreferencesDefaults::Entry>& entries)
-{
-    for (const auto& [key, value] : entries) {
-        if (!dict.contains(key))
-            dict.set(key, value);
     }
 }
 
@@ -114,10 +109,8 @@ void ZTPreferences::ReadPreferences(bool ignoreFile)
 
 void ZTPreferences::fillMissingDefaults()
 {
-    replaceMisfits(mPrefDict, PreferencesDefaults::table(mEnvironment));
-    replaceMisfits(mPrefDict["gridDict"].dict(), PreferencesDefaults::gridTable());
-    fillMissing(mPrefDict, PreferencesDefaults::table(mEnvironment));
-    fillMissing(mPrefDict["gridDict"].dict(), PreferencesDefaults::gridTable());
+    takeDefaults(mPrefDict, PreferencesDefaults::table(mEnvironment));
+    takeDefaults(mPrefDict["gridDict"].dict(), PreferencesDefaults::gridTable());
 }
 
 void ZTPreferences::applyToGlobals()
