@@ -65,6 +65,19 @@ TEST(ExportFramePlanTest, AStretchBeyondReachIsRefused)
 {
     EXPECT_TRUE(ExportFramePlan(0, 800, 30.0, 8).fitsTimeline(800));
     EXPECT_FALSE(ExportFramePlan(0, 200000, 120.0, 32).fitsTimeline(216000));
+    // A blur count or a rate kept in the preferences can be any number: the stretched first frame lies far
+    // beyond any frame there can be, and the plan is refused without being worked out.
+    const struct
+    {
+        int first;
+        double rate;
+        int blur;
+    } beyond[] = {{800, 30.0, 2147483647}, {100000, 120.0, 100000000}, {1, 1.0e30, 8}, {800, 59.0, 65536}};
+    for (const auto& b : beyond) {
+        const ExportFramePlan plan(b.first, b.first, b.rate, b.blur);
+        EXPECT_FALSE(plan.fitsTimeline(b.first)) << b.first << " " << b.rate << " " << b.blur;
+        EXPECT_GT(plan.stretchedFirst, 0) << b.first << " " << b.rate << " " << b.blur;
+    }
 }
 
 TEST(ExportFramePlanTest, FileNamesPadTheCounterWithoutCuttingIt)

@@ -8,6 +8,19 @@ namespace {
 // decimal form lands on.
 constexpr double kFrameTimeTolerance = 1e-9;
 
+// A stretched frame as a whole frame. One beyond the longest stretched timeline, on either side, stands for
+// every frame beyond it (fitsTimeline then refuses the plan), so that no product of a rate and a blur count
+// kept from anywhere is made an integer it does not fit.
+int stretchedFrame(int frame, float factor)
+{
+    const double beyond = ExportFramePlan::kMaxStretchedFrames + 1.0;
+    // In single precision, as the sprites' spans are stretched.
+    const float stretched = float(frame) * factor;
+    if (!(std::fabs(double(stretched)) < beyond))
+        return static_cast<int>(stretched < 0.0f ? -beyond : beyond);
+    return static_cast<int>(stretched);
+}
+
 } // namespace
 
 ExportFramePlan::ExportFramePlan(int first, int last, double rate, int blur)
@@ -15,7 +28,7 @@ ExportFramePlan::ExportFramePlan(int first, int last, double rate, int blur)
       subFrames(rate == kTicksPerSecond || blur < 1 ? 1 : blur),
       resampleFactor(rate == kTicksPerSecond ? 1.0f
                                              : static_cast<float>(rate / kTicksPerSecond) * float(subFrames)),
-      stretchedFirst(static_cast<int>(first * resampleFactor)), outputFrames(FilesToExport(first, last, rate))
+      stretchedFirst(stretchedFrame(first, resampleFactor)), outputFrames(FilesToExport(first, last, rate))
 {
 }
 
