@@ -229,6 +229,78 @@ TEST_F(ValueControlsGLTest, TimingTypedForAFolderAndItsChildGivesBothTheValue)
     }
 }
 
+// Every selected sprite takes the typed timing; the fields beside it go on showing the selected sprite's
+// timing, not that of whichever sprite was written last.
+TEST_F(ValueControlsGLTest, TimingTypedForSeveralSpritesShowsTheSelectedSpritesOtherFields)
+{
+    const struct
+    {
+        const char* name;
+        int tag;
+        const char* typed;
+        const char* start;
+        const char* end;
+        const char* duration;
+    } cases[] = {{"start", Tag::kStart, "10", "10", "110", "100"},
+                 {"end", Tag::kEnd, "150", "0", "150", "150"},
+                 {"duration", Tag::kDuration, "70", "0", "70", "70"}};
+    for (const auto& typed : cases) {
+        SCOPED_TRACE(typed.name);
+        load({cube("a", 0, 0, 100), cube("b", 0, 40, 50)});
+        select({{0}, {1}});
+        ASSERT_EQ(gSpritesSelectedSprite, sprite({0}));
+        ZTInspectorField* field = control(typed.tag)->field();
+        field->selectAll();
+        QTest::keyClicks(field, typed.typed);
+        QTest::keyClick(field, Qt::Key_Return);
+        endEvent();
+        EXPECT_EQ(control(Tag::kStart)->field()->text(), typed.start);
+        EXPECT_EQ(control(Tag::kEnd)->field()->text(), typed.end);
+        EXPECT_EQ(control(Tag::kDuration)->field()->text(), typed.duration);
+        undoManager.removeAllActions();
+    }
+}
+
+// A timing that would take the sprite or a sprite of its folder past the longest start or duration a sprite
+// keeps stops the whole folder where the first of them reaches it, and the fields show where it stopped.
+TEST_F(ValueControlsGLTest, TimingPastTheLimitsStopsTheWholeFolderAndShowsWhereItStopped)
+{
+    const struct
+    {
+        const char* name;
+        Dict child;
+        int tag;
+        const char* typed;
+        float folderStart, folderDuration, childStart, childDuration;
+        const char* start;
+        const char* duration;
+    } cases[] = {
+        {"start of the folder alone", cube("child", 0, 0, 50), Tag::kStart, "300000", 216000, 100, 216000, 50,
+         "216000", "100"},
+        {"start that a late child stops", cube("child", 0, 200000, 50), Tag::kStart, "100000", 16000, 100,
+         216000, 50, "16000", "100"},
+        {"duration that a long child stops", cube("child", 0, 0, 200000), Tag::kDuration, "216000", 0, 16100,
+         0, 216000, "0", "16100"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        load({SpriteFixtures::groupItem("folder", SpriteFixtures::groupSpriteDict(0, 100), {c.child})});
+        select({{0}});
+        ZTInspectorField* field = control(c.tag)->field();
+        field->selectAll();
+        QTest::keyClicks(field, c.typed);
+        QTest::keyClick(field, Qt::Key_Return);
+        endEvent();
+        EXPECT_EQ(sprite({0})->start(), c.folderStart);
+        EXPECT_EQ(sprite({0})->duration(), c.folderDuration);
+        EXPECT_EQ(sprite({0, 0})->start(), c.childStart);
+        EXPECT_EQ(sprite({0, 0})->duration(), c.childDuration);
+        EXPECT_EQ(control(Tag::kStart)->field()->text(), c.start);
+        EXPECT_EQ(control(Tag::kDuration)->field()->text(), c.duration);
+        undoManager.removeAllActions();
+    }
+}
+
 TEST_F(ValueControlsGLTest, DurationDraggedInSecondsWritesWholeFrames)
 {
     gSpriteRulerUnits = 1;

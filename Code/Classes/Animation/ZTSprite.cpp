@@ -868,21 +868,37 @@ void ZTSprite::SetTimingTo(int tag, float value)
     const float s = mStart;
     const float w = mDuration;
     const std::vector<ZTSprite*> sprites = family();
+    // The family moves or widens together only as far as each of its sprites can go: one held back at a
+    // limit would leave the others' places in time to each other changed for good.
+    float lowestStart = s;
+    float highestStart = s;
+    float longest = w;
+    for (const ZTSprite* sprite : sprites) {
+        lowestStart = std::min(lowestStart, sprite->mStart);
+        highestStart = std::max(highestStart, sprite->mStart);
+        longest = std::max(longest, sprite->mDuration);
+    }
     if (tag == kTagStart) {
-        InspectorHooks::current().SetTimingFieldTo(kTagEnd, value + w);
-        const float shift = std::trunc(value - s);
+        const float shift = std::clamp(std::trunc(value - s), -lowestStart, float(kMaxStart) - highestStart);
         for (ZTSprite* sprite : sprites)
             sprite->mStart = clampedFrames(sprite->mStart + shift, kMaxStart);
     } else {
-        const float widening = tag == kTagEnd ? (value - s) - w : value - w;
-        InspectorHooks::current().SetTimingFieldTo(tag == kTagEnd ? kTagDuration : kTagEnd,
-                                                   tag == kTagEnd ? value - s : value + s);
+        const float widening =
+            std::min(tag == kTagEnd ? (value - s) - w : value - w, float(kMaxDuration) - longest);
         PrepareBezierResample();
         for (ZTSprite* sprite : sprites) {
             // A nested sprite shorter than the reduction stops at a duration of 0.
             sprite->mDuration = clampedFrames(sprite->mDuration + widening, kMaxDuration);
             sprite->MakeParametersCodeDurationChanged();
         }
+    }
+    // The fields show the selected sprite's timing as it now is, not the value asked for, which a limit may
+    // have held back; another selected sprite's timing is not the one they stand for.
+    if (isSelectedSprite()) {
+        InspectorHooks& inspector = InspectorHooks::current();
+        inspector.SetTimingFieldTo(kTagStart, mStart);
+        inspector.SetTimingFieldTo(kTagEnd, mStart + mDuration);
+        inspector.SetTimingFieldTo(kTagDuration, mDuration);
     }
     if (tag == kTagStart && isSelectedSprite() && mStart != s) {
         timeline.RefreshKeyFramesMarkersInRulerView();
