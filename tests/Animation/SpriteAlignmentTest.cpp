@@ -47,6 +47,33 @@ TEST_F(SpriteAlignmentTest, SidesAndCentresOfTwoSprites)
     }
 }
 
+// Positions go far past a million either way: the sprites' own sides and centres are the extremes, wherever
+// they lie.
+TEST_F(SpriteAlignmentTest, SpritesFarAlongTheAxisAlignToTheirOwnSides)
+{
+    struct Case
+    {
+        float first;
+        float second;
+        float third;
+        int tag;
+        float expected[3];
+    };
+    const Case cases[] = {
+        {2e6f, 4e6f, 3e6f, 0, {2e6f, 2e6f, 2e6f}},       {2e6f, 4e6f, 3e6f, 1, {3e6f, 3e6f, 3e6f}},
+        {2e6f, 4e6f, 3e6f, 2, {4e6f, 4e6f, 4e6f}},       {2e6f, 4e6f, 3e6f, 3, {2e6f, 3e6f, 4e6f}},
+        {-2e6f, -4e6f, -3e6f, 0, {-4e6f, -4e6f, -4e6f}}, {-2e6f, -4e6f, -3e6f, 1, {-3e6f, -3e6f, -3e6f}},
+        {-2e6f, -4e6f, -3e6f, 2, {-2e6f, -2e6f, -2e6f}}, {-2e6f, -4e6f, -3e6f, 3, {-4e6f, -3e6f, -2e6f}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "from " << c.first << ", tag " << c.tag);
+        load({placed("A", c.first), placed("B", c.second), placed("C", c.third)});
+        SpriteAlignment::AlignPositions(sprites({{0}, {1}, {2}}), c.tag);
+        EXPECT_EQ(x({0}), c.expected[0]);
+        EXPECT_EQ(x({1}), c.expected[1]);
+        EXPECT_EQ(x({2}), c.expected[2]);
+    }
+}
+
 TEST_F(SpriteAlignmentTest, DistributingFollowsTheListsOrderNotTheAxis)
 {
     load({placed("A", 100), placed("B", 0), placed("C", 40)});

@@ -6,6 +6,7 @@
 #include "Objects/CastKind.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -78,10 +79,12 @@ void SpriteAlignment::AlignPositions(const std::vector<ZTSprite*>& sprites, int 
         return;
     const int axis = tag / 4;
     const int operation = tag % 4;
-    float lowest = 1000000.0f;
-    float highest = -1000000.0f;
-    float lowestCentre = 1000000.0f;
-    float highestCentre = -1000000.0f;
+    // The sprites' own sides are the extremes, however far along the axis they lie.
+    constexpr float kUnbounded = std::numeric_limits<float>::infinity();
+    float lowest = kUnbounded;
+    float highest = -kUnbounded;
+    float lowestCentre = kUnbounded;
+    float highestCentre = -kUnbounded;
     for (const ZTSprite* sprite : sprites) {
         const Span span = spanOf(*sprite, axis);
         lowest = std::min(lowest, span.minimum());
