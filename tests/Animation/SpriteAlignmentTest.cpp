@@ -74,6 +74,31 @@ TEST_F(SpriteAlignmentTest, SpritesFarAlongTheAxisAlignToTheirOwnSides)
     }
 }
 
+// A negative size mirrors the object about its centre: its minimum side is still the one towards minus.
+TEST_F(SpriteAlignmentTest, AMirroredSpriteAlignsByTheSidesItIsDrawnWith)
+{
+    struct Case
+    {
+        float size;
+        float anchor;
+        int tag;
+        float mirrored;
+        float other;
+    };
+    // The other sprite: X 100, size 50, anchor 50, from 75 to 125.
+    const Case cases[] = {{-50, 50, 0, 0, 0},     // drawn from -25 to 25
+                          {-50, 50, 2, 100, 100}, //
+                          {-20, 0, 0, 0, 5},      // drawn from -20 to 0
+                          {-20, 0, 2, 125, 100}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "size " << c.size << ", anchor " << c.anchor << ", tag " << c.tag);
+        load({placed("A", 0, c.size, c.anchor), placed("B", 100)});
+        SpriteAlignment::AlignPositions(sprites({{0}, {1}}), c.tag);
+        EXPECT_EQ(x({0}), c.mirrored);
+        EXPECT_EQ(x({1}), c.other);
+    }
+}
+
 TEST_F(SpriteAlignmentTest, DistributingFollowsTheListsOrderNotTheAxis)
 {
     load({placed("A", 100), placed("B", 0), placed("C", 40)});

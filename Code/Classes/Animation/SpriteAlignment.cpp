@@ -6,6 +6,7 @@
 #include "Objects/CastKind.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -20,8 +21,11 @@ struct Span
     float size;
     float anchor;
 
-    float minimum() const { return position - size * anchor * 0.01f; }
-    float maximum() const { return position + size * (100.0f - anchor) * 0.01f; }
+    // The object is drawn size wide about its centre; a negative size mirrors it there, so its sides are
+    // half its width either way from the centre.
+    float halfWidth() const { return std::abs(size) * 0.5f; }
+    float minimum() const { return centre() - halfWidth(); }
+    float maximum() const { return centre() + halfWidth(); }
     float centre() const { return position - size * (anchor - 50.0f) * 0.01f; }
 };
 
@@ -98,13 +102,13 @@ void SpriteAlignment::AlignPositions(const std::vector<ZTSprite*>& sprites, int 
         float position = span.position;
         switch (operation) {
         case 0:
-            position = span.size * span.anchor * 0.01f + lowest;
+            position = positionForCentre(span, lowest + span.halfWidth());
             break;
         case 1:
             position = positionForCentre(span, (highest + lowest) * 0.5f);
             break;
         case 2:
-            position = highest - (100.0f - span.anchor) * span.size * 0.01f;
+            position = positionForCentre(span, highest - span.halfWidth());
             break;
         default:
             // In the list's order, not along the axis.

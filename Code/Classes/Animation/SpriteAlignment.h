@@ -6,9 +6,10 @@ class ZTSprite;
 
 // Lines sprites up at the current frame: per axis, their minimum sides, centres or maximum sides made to
 // coincide, their centres spread evenly, or their anchors set to a side or the centre. On an axis a sprite
-// with position p, size s and anchor c (percent) spans from p − s·c/100 to p + s·(100 − c)/100, its centre
-// at p − s·(c − 50)/100. The tag names the operation, four per axis: X 0-3, Y 4-7, Z 8-11, each being
-// minimum, centre, maximum, distribute.
+// with position p, size s and anchor c (percent) has its centre at p − s·(c − 50)/100 and spans |s| about it
+// (from p − s·c/100 to p + s·(100 − c)/100 when s is positive; a negative size mirrors the object about its
+// centre). The tag names the operation, four per axis: X 0-3, Y 4-7, Z 8-11, each being minimum, centre,
+// maximum, distribute.
 class SpriteAlignment
 {
 public:
