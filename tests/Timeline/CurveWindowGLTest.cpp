@@ -9,6 +9,7 @@
 #include "ImageComparison.h"
 #include "Objects/AnimationGlobals.h"
 #include "Objects/FrameDrawingGlobals.h"
+#include "TestDataPaths.h"
 #include "Timeline/CurveParameterList.h"
 #include "Timeline/CurveRulers.h"
 #include "Timeline/CurveWindowNotices.h"
@@ -22,7 +23,6 @@
 #include "Timeline/ZTSpritesView.h"
 #include "Timeline/ZTSpritesWindow.h"
 #include "WidgetTestEnvironment.h"
-#include "TestDataPaths.h"
 
 #include <QAction>
 #include <QApplication>
@@ -273,6 +273,36 @@ TEST_F(CurveWindowTest, DraggedKeysStopAtTheirLimitsAtEveryZoom)
     drag(fadeKey, {fadeKey + QPointF(0, 30)});
     EXPECT_FLOAT_EQ(100.0f, a().mParametersCode()[15][150]);
     EXPECT_EQ(QString("Undo Move Key Point"), undoManager.undoMenuItemTitle());
+}
+
+// The keyboard zooms past the slider's range, each step about the centre of the view, and stops where the
+// canvas can still be scrolled whole; an area zoom stops at the slider's range.
+TEST_F(CurveWindowTest, ZoomsStopWhereTheCanvasCanStillBeScrolled)
+{
+    view().ChooseZoomBeziersView(4.0);
+    view().scrollToCanvas({100, 60});
+    const QPointF centre(view().viewport()->width() / 2.0, view().viewport()->height() / 2.0);
+    const QPointF shown = view().geometry().toCanvas(centre);
+    for (int i = 0; i < 40; ++i)
+        key(Qt::Key_Plus, "+");
+    EXPECT_EQ(ZTBezierView::kMaxKeyScale, view().scale());
+    // Each step scrolls by whole points: a fraction of a unit at these scales.
+    EXPECT_NEAR(shown.x(), view().geometry().toCanvas(centre).x(), 0.2);
+    EXPECT_NEAR(shown.y(), view().geometry().toCanvas(centre).y(), 0.2);
+    for (int i = 0; i < 8; ++i)
+        key(Qt::Key_Minus, "-");
+    EXPECT_EQ(4.0, view().scale());
+    EXPECT_NEAR(shown.x(), view().geometry().toCanvas(centre).x(), 1.0);
+    EXPECT_NEAR(shown.y(), view().geometry().toCanvas(centre).y(), 1.0);
+    for (int i = 0; i < 40; ++i)
+        key(Qt::Key_Minus, "-");
+    EXPECT_EQ(ZTBezierView::kMinKeyScale, view().scale());
+    key(Qt::Key_Equal, "=");
+    EXPECT_EQ(1.0, view().scale());
+
+    const QPointF empty(250, -100);
+    drag(empty, {empty + QPointF(100, -100), empty + QPointF(60000, -60000)}, Qt::ControlModifier);
+    EXPECT_EQ(ZTBezierView::kMinScale, view().scale());
 }
 
 TEST_F(CurveWindowTest, CommandSnapsTheDraggedKeyToTensTowardsZero)

@@ -26,10 +26,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
 constexpr double kZoomDragPointsPerUnit = 100.0;
+// Scroll positions are ints: a canvas wider or taller than this on screen is scrolled over this much of it.
+constexpr double kMaxScrollPixels = std::numeric_limits<int>::max() / 2;
+
+int scrollPixels(double points)
+{
+    return static_cast<int>(std::clamp(std::round(points), 0.0, kMaxScrollPixels));
+}
 
 // A gesture's step is closed as soon as it is registered: no later registration may join it.
 void closeUndoEvent()
@@ -71,21 +79,18 @@ QPointF ZTBezierView::canvasPoint(const QPointF& viewPoint) const
 void ZTBezierView::updateScrollBars()
 {
     const QSize view = viewport()->size();
-    horizontalScrollBar()->setRange(
-        0, std::max(0, static_cast<int>(std::ceil(mState.width() * mScale)) - view.width()));
+    horizontalScrollBar()->setRange(0, scrollPixels(std::ceil(mState.width() * mScale) - view.width()));
     horizontalScrollBar()->setPageStep(view.width());
     horizontalScrollBar()->setSingleStep(20);
-    verticalScrollBar()->setRange(
-        0, std::max(0, static_cast<int>(std::ceil(kCanvasHeight * mScale)) - view.height()));
+    verticalScrollBar()->setRange(0, scrollPixels(std::ceil(kCanvasHeight * mScale) - view.height()));
     verticalScrollBar()->setPageStep(view.height());
     verticalScrollBar()->setSingleStep(20);
 }
 
 void ZTBezierView::scrollToCanvas(const QPointF& topLeft)
 {
-    horizontalScrollBar()->setValue(static_cast<int>(std::lround(std::max(0.0, topLeft.x()) * mScale)));
-    verticalScrollBar()->setValue(
-        static_cast<int>(std::lround((CurveWindowState::kCanvasHalfHeight - topLeft.y()) * mScale)));
+    horizontalScrollBar()->setValue(scrollPixels(topLeft.x() * mScale));
+    verticalScrollBar()->setValue(scrollPixels((CurveWindowState::kCanvasHalfHeight - topLeft.y()) * mScale));
     viewport()->update();
     Q_EMIT viewScrolled();
 }
@@ -109,7 +114,7 @@ void ZTBezierView::ChooseZoomBeziersView(double scale)
 void ZTBezierView::ScaleView(double factor)
 {
     const QPointF centre(viewport()->width() / 2.0, viewport()->height() / 2.0);
-    applyScale(mScale * factor, canvasPoint(centre), centre);
+    applyScale(std::clamp(mScale * factor, kMinKeyScale, kMaxKeyScale), canvasPoint(centre), centre);
 }
 
 void ZTBezierView::SetWidth(double frames)
@@ -621,7 +626,7 @@ void ZTBezierView::ZoomByArea(const QRectF& canvasRect)
 {
     const double ratio = std::max(canvasRect.width() * mScale / viewport()->width(),
                                   canvasRect.height() * mScale / viewport()->height());
-    const double scale = ratio > 0 ? std::min(kMaxScale, mScale / ratio) : kMaxScale;
+    const double scale = ratio > 0 ? std::clamp(mScale / ratio, kMinScale, kMaxScale) : kMaxScale;
     mScale = scale;
     updateScrollBars();
     scrollToCanvas(QPointF(canvasRect.left(), canvasRect.top() + viewport()->height() / mScale));

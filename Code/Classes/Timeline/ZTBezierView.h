@@ -31,6 +31,9 @@ class ZTBezierView : public QAbstractScrollArea
 public:
     static constexpr double kMinScale = 0.05;
     static constexpr double kMaxScale = 20.0;
+    // The keyboard zooms past the slider's range, as far as the scroll bars still reach the whole canvas.
+    static constexpr double kMinKeyScale = 1.0 / 1024;
+    static constexpr double kMaxKeyScale = 1024.0;
     static constexpr double kCanvasHeight = 7970.0;
     // A key or handle dragged out of the view scrolls it: first after this delay, then at these periods.
     static constexpr int kAutoscrollDelayMs = 50;
@@ -47,7 +50,7 @@ public:
 
     // The slider's zoom: 0.05 and up; the point at the centre of the view stays there.
     void ChooseZoomBeziersView(double scale);
-    // The keyboard's zoom: multiplies the scale without limits.
+    // The keyboard's zoom: multiplies the scale, within kMinKeyScale..kMaxKeyScale.
     void ScaleView(double factor);
     // The canvas is `frames` wide.
     void SetWidth(double frames);
