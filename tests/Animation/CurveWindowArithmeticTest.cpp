@@ -81,13 +81,33 @@ TEST(CurveRulerMarkers, TheTimeMarkerSnapsToAKeyFrameWithinSixFramesWithControl)
     EXPECT_EQ(0, CurveRulerMarkers::timeMarkerLocation(-12, {}, markers, true));
 }
 
-TEST(CurveRulerMarkers, AKeyFrameMarkerStaysInsideTheSpanAndBetweenItsNeighbours)
+TEST(CurveRulerMarkers, AKeyFrameMarkerStaysInsideTheSpanAndOneFrameClearOfEveryOtherKeyFrame)
 {
-    EXPECT_EQ(59, CurveRulerMarkers::keyFrameMarkerLocation(75, false, 300, 20, 60));
-    EXPECT_EQ(21, CurveRulerMarkers::keyFrameMarkerLocation(3, false, 300, 20, 60));
-    EXPECT_EQ(0, CurveRulerMarkers::keyFrameMarkerLocation(-9, false, 300, -1, 60));
-    EXPECT_EQ(300, CurveRulerMarkers::keyFrameMarkerLocation(420, false, 300, 20, -1));
-    EXPECT_EQ(50, CurveRulerMarkers::keyFrameMarkerLocation(57, true, 300, 20, -1));
+    const struct
+    {
+        double location;
+        bool command;
+        int frame;
+        std::vector<int> keyFrames;
+        int expected;
+    } cases[] = {
+        {75, false, 40, {20, 40, 60}, 59},
+        {3, false, 40, {20, 40, 60}, 21},
+        {-9, false, 40, {40, 60}, 0},
+        {420, false, 40, {20, 40}, 300},
+        {57, true, 40, {20, 40}, 50},
+        // Key frames outside the span go no further out, and the span pulls none past a neighbour.
+        {10, false, -5, {-5, -1, 100}, -2},
+        {-30, false, -5, {-5, -1, 100}, -5},
+        {400, false, 350, {100, 350}, 350},
+        {60, false, 350, {100, 350}, 101},
+    };
+    for (const auto& c : cases) {
+        const CurveRulerMarkers::KeyFrameRange range =
+            CurveRulerMarkers::keyFrameMarkerRange(c.frame, 300, c.keyFrames);
+        EXPECT_EQ(c.expected, CurveRulerMarkers::keyFrameMarkerLocation(c.location, c.command, range))
+            << c.location << " from " << c.frame;
+    }
 }
 
 TEST(CurveColorTables, StoredTablesArePaddedAndDamagedOnesReplacedByTheBuiltInTable)

@@ -1,6 +1,7 @@
 #include "Animation/CurvePasteboard.h"
 #include "Animation/CurveSpotEdit.h"
 #include "Animation/InspectorHooks.h"
+#include "Animation/KeyFrameEditor.h"
 #include "Animation/PlaybackClock.h"
 #include "Animation/PlaybackClockGlobals.h"
 #include "Animation/SpriteRulerUnits.h"
@@ -540,6 +541,26 @@ TEST_F(CurveWindowTest, KeyFrameMarkersStandAtTheKeysOfTheVisibleCurvesAndMoveTh
     EXPECT_EQ(2, a().axisCurve(0)->elementCount());
     EXPECT_EQ(QString("Undo Delete KeyFrame"), undoManager.undoMenuItemTitle());
     gMultiSelectedSprites.clear();
+}
+
+// The keys of every curve at a marker's frame move with it, so the key frames of hidden curves hold it back
+// too: a hidden curve's key never passes its neighbour.
+TEST_F(CurveWindowTest, AKeyFrameMarkerStopsShortOfTheKeyFramesOfHiddenCurves)
+{
+    KeyFrameEditor(a()).AddKeyFrameToAxisNoRefresh(15, 300, 60);
+    a().MakeParametersCodeForAxis(15);
+    key(Qt::Key_X, "x");
+    ASSERT_EQ((std::vector<int>{0}), shownAxes());
+    CurveRulers& rulers = beziers->rulers();
+    ASSERT_EQ(3u, rulers.keyFramesMarkers().size());
+    ZTSpritesRulerView& ruler = beziers->beziersWindow().timeRuler();
+    ZTRulerMarker& middle = *rulers.keyFramesMarkers()[1];
+    ASSERT_TRUE(rulers.rulerViewShouldMoveMarker(ruler, middle));
+    EXPECT_DOUBLE_EQ(199.0, rulers.rulerViewWillMoveMarkerToLocation(ruler, middle, 250.0, {}));
+    rulers.rulerViewDidMoveMarker(ruler, middle);
+    EXPECT_EQ(199.0, keyOf(0, 1).x());
+    EXPECT_EQ(199.0, keyOf(15, 1).x());
+    EXPECT_EQ(QPointF(200, 60), keyOf(15, 2));
 }
 
 TEST_F(CurveWindowTest, AValueTypedForTheSelectedKeyMovesItWithinItsLimits)

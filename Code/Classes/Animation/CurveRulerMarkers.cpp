@@ -34,13 +34,20 @@ int CurveRulerMarkers::timeMarkerLocation(double location, const CurveModifiers&
     return std::max(0, frame);
 }
 
-int CurveRulerMarkers::keyFrameMarkerLocation(double location, bool command, double duration, int previous,
-                                              int next)
+CurveRulerMarkers::KeyFrameRange CurveRulerMarkers::keyFrameMarkerRange(int frame, double duration,
+                                                                        const std::vector<int>& keyFrames)
 {
-    int frame = std::clamp(wholeFrames(location, command), 0, std::max(0, static_cast<int>(duration)));
-    if (previous >= 0)
-        frame = std::max(frame, previous + 1);
-    if (next >= 0)
-        frame = std::min(frame, next - 1);
-    return frame;
+    KeyFrameRange range{std::min(0, frame), std::max(static_cast<int>(std::max(0.0, duration)), frame)};
+    for (const int keyFrame : keyFrames) {
+        if (keyFrame < frame)
+            range.first = std::max(range.first, keyFrame + 1);
+        else if (keyFrame > frame)
+            range.last = std::min(range.last, keyFrame - 1);
+    }
+    return range;
+}
+
+int CurveRulerMarkers::keyFrameMarkerLocation(double location, bool command, const KeyFrameRange& range)
+{
+    return std::clamp(wholeFrames(location, command), range.first, range.last);
 }

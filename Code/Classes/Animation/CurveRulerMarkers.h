@@ -18,7 +18,15 @@ public:
     // within 6 frames with Control (when a sprite is selected), never before 0.
     static int timeMarkerLocation(double location, const CurveModifiers& modifiers,
                                   const std::vector<int>& keyFrameMarkers, bool spriteSelected);
-    // Where a dragged key-frame marker goes: whole frames, tens with Command, within the sprite's span and
-    // strictly between its neighbouring markers (-1 for none).
-    static int keyFrameMarkerLocation(double location, bool command, double duration, int previous, int next);
+    struct KeyFrameRange
+    {
+        int first = 0;
+        int last = 0;
+    };
+    // The frames a key-frame marker at `frame` may be dragged to: the span 0..duration (a key frame outside
+    // it goes no further out), one frame clear of every other key frame of the sprite, those of its hidden
+    // curves too, since the keys of all its curves at the marker's frame move with it.
+    static KeyFrameRange keyFrameMarkerRange(int frame, double duration, const std::vector<int>& keyFrames);
+    // Where a dragged key-frame marker goes: whole frames, tens with Command, within its range.
+    static int keyFrameMarkerLocation(double location, bool command, const KeyFrameRange& range);
 };

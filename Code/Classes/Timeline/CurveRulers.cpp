@@ -134,6 +134,8 @@ bool CurveRulers::rulerViewShouldMoveMarker(ZTSpritesRulerView& ruler, ZTRulerMa
     sprite->PrepareBezierResample();
     sprite->CollectKeyFrameElementsAtGlobalTime(frame);
     gLastMovedKeyFramePoint = static_cast<int>(marker.markerLocation());
+    mKeyFrameRange = CurveRulerMarkers::keyFrameMarkerRange(gLastMovedKeyFramePoint, mState.width(),
+                                                            sprite->CollectKeyFrameMarkerLocations());
     gMarkerIndexToMove = KeyFrameEditor(*sprite).IndexOfKeyFrameMarkerLocation(gLastMovedKeyFramePoint);
     if (gMarkerIndexToMove == KeyFrameEditor::kNotFound)
         gMarkerIndexToMove =
@@ -157,8 +159,8 @@ double CurveRulers::rulerViewWillMoveMarkerToLocation(ZTSpritesRulerView& ruler,
     ZTSprite* sprite = mState.sprite();
     if (!sprite || !mBracket)
         return marker.markerLocation();
-    const int to =
-        static_cast<int>(keyFrameMarkerFrame(marker, location, modifiers.testFlag(Qt::ControlModifier)));
+    const int to = CurveRulerMarkers::keyFrameMarkerLocation(
+        location, modifiers.testFlag(Qt::ControlModifier), mKeyFrameRange);
     if (to != gLastMovedKeyFramePoint) {
         const auto frame = static_cast<float>(to - mState.originOffset());
         KeyFrameEditor(*sprite).MoveKeyFrameElementsToGlobalTime(frame);
@@ -168,17 +170,6 @@ double CurveRulers::rulerViewWillMoveMarkerToLocation(ZTSpritesRulerView& ruler,
     gLastMovedKeyFramePoint = to;
     SpriteTreeViews::current().ActiveParameterOutlets_UpdateToCurrentTime();
     return to;
-}
-
-double CurveRulers::keyFrameMarkerFrame(const ZTRulerMarker& marker, double location, bool command) const
-{
-    const auto found = std::find(mKeyFramesMarkers.begin(), mKeyFramesMarkers.end(), &marker);
-    const size_t index = static_cast<size_t>(found - mKeyFramesMarkers.begin());
-    const int previous = index > 0 ? static_cast<int>(mKeyFramesMarkers[index - 1]->markerLocation()) : -1;
-    const int next = index + 1 < mKeyFramesMarkers.size()
-                         ? static_cast<int>(mKeyFramesMarkers[index + 1]->markerLocation())
-                         : -1;
-    return CurveRulerMarkers::keyFrameMarkerLocation(location, command, mState.width(), previous, next);
 }
 
 void CurveRulers::rulerViewDidMoveMarker(ZTSpritesRulerView& ruler, ZTRulerMarker& marker)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Animation/CurveRulerMarkers.h"
 #include "Animation/OVUndoBracket.h"
 #include "Timeline/RulerClient.h"
 
@@ -56,7 +57,6 @@ Q_SIGNALS:
 
 private:
     double timeMarkerFrame(double location, Qt::KeyboardModifiers modifiers) const;
-    double keyFrameMarkerFrame(const ZTRulerMarker& marker, double location, bool command) const;
     std::vector<int> keyFrameLocations() const;
     void setCurrentFrame(int frame);
 
@@ -69,6 +69,7 @@ private:
     std::unique_ptr<OVUndoBracket> mBracket;
     bool mKeysMoved = false;
     int gLastMovedKeyFramePoint = 0;
+    CurveRulerMarkers::KeyFrameRange mKeyFrameRange;
     // The timeline's marker of the key frame being dragged: its index among all the sprite's key frames.
     int gMarkerIndexToMove = -1;
 };
