@@ -3,6 +3,7 @@
 #include "Animation/OVUndoBracket.h"
 #include "Animation/SpriteSelection.h"
 #include "Animation/SpriteTreeViews.h"
+#include "Animation/TimelineHooks.h"
 #include "DocumentTreeFixture.h"
 #include "Objects/AnimationGlobals.h"
 
@@ -202,6 +203,43 @@ TEST_F(OVUndoTest, FlagsAndNameAreRestoredAndTheirUndoRedoes)
     ASSERT_TRUE(undoManager.redo());
     EXPECT_EQ(xml(), after);
     SpriteTreeViews::install(nullptr);
+}
+
+// A key-frame command's undo puts back the key points the curve window had selected only while the window
+// shows that sprite: they name keys by their places in its curves, which pick other keys in another sprite.
+TEST_F(OVUndoTest, SelectedKeyPointsComeBackOnlyIntoTheirOwnSprite)
+{
+    struct CurveWindow : TimelineHooks, SpriteTreeViews
+    {
+        CurveWindow()
+        {
+            TimelineHooks::install(this);
+            SpriteTreeViews::install(this);
+        }
+        ~CurveWindow() override
+        {
+            SpriteTreeViews::install(nullptr);
+            TimelineHooks::install(nullptr);
+        }
+        std::vector<CurveSpot> beziersSelectedSpots() const override { return {{0, 1}}; }
+        void SelectCurveSpots(const std::vector<CurveSpot>& spots) override { selected.push_back(spots); }
+        std::vector<std::vector<CurveSpot>> selected;
+    } window;
+    tree->selection().SelectNodes({node({0})});
+    undo->RegisterUndoSprite2DictForUndo(*sprite({0}));
+    endEvent();
+    undo->RegisterUndoSprite2DictForUndo(*sprite({0}));
+    endEvent();
+
+    tree->selection().SelectNodes({node({2})});
+    ASSERT_TRUE(undoManager.undo());
+    EXPECT_TRUE(window.selected.empty());
+    tree->selection().SelectNodes({node({0})});
+    ASSERT_TRUE(undoManager.undo());
+    ASSERT_EQ(window.selected.size(), 1u);
+    ASSERT_EQ(window.selected[0].size(), 1u);
+    EXPECT_EQ(window.selected[0][0].mPathIndex, 0);
+    EXPECT_EQ(window.selected[0][0].mElemIndex, 1);
 }
 
 TEST_F(OVUndoTest, RecordsWhoseNodesAreGoneDoNothing)

@@ -521,7 +521,10 @@ void OVUndo::UndoSprite2ToSpriteIndex(const Dict& record, const HierarchicalInde
     if (!record.getBool("selectSprite"))
         return;
     views.UpdateAllWindowsWithSelectedSprite();
-    views.SelectCurveSpots(curveSpotsOf(record));
+    // The recorded key points are places in this sprite's curves: in another sprite shown since, they would
+    // pick keys the user never chose.
+    if (sprite == gSpritesSelectedSprite)
+        views.SelectCurveSpots(curveSpotsOf(record));
     views.RedrawBars();
     views.RedrawCurveCanvas();
 }
