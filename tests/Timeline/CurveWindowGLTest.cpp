@@ -350,6 +350,27 @@ TEST_F(CurveWindowTest, ArrowKeysMoveSelectedKeysWithinTheirLimitsAsUndoSteps)
     EXPECT_EQ(QPointF(150, 100), sprite({0})->axisCurve(15)->elementAt(1).endPoint());
 }
 
+// A key drag is one undo step from its press to its release: the arrows and Delete, which make steps of
+// their own, wait until the mouse is up, so undoing the drag puts the key back where it was.
+TEST_F(CurveWindowTest, KeysThatEditWaitForTheMouseToBeReleased)
+{
+    const QPointF key0 = keyOf(0, 1);
+    mouse(QEvent::MouseButtonPress, key0);
+    mouse(QEvent::MouseMove, key0 + QPointF(0, 10));
+    key(Qt::Key_Up, "");
+    key(Qt::Key_Delete, "");
+    mouse(QEvent::MouseMove, key0 + QPointF(0, 20));
+    mouse(QEvent::MouseButtonRelease, key0 + QPointF(0, 20));
+    EXPECT_EQ(key0 + QPointF(0, 20), keyOf(0, 1));
+    EXPECT_EQ(3, a().axisCurve(0)->elementCount());
+    EXPECT_EQ(QString("Undo Move Key Point"), undoManager.undoMenuItemTitle());
+    ASSERT_TRUE(undoManager.undo());
+    EXPECT_EQ(key0, keyOf(0, 1));
+    click(key0);
+    key(Qt::Key_Up, "");
+    EXPECT_EQ(key0 + QPointF(0, 1), keyOf(0, 1));
+}
+
 TEST_F(CurveWindowTest, VisibilityKeysShowTheirParameters)
 {
     gSpritesSelectedSprite = sprite({0});

@@ -733,6 +733,13 @@ bool ZTBezierView::handleTimelineKey(QKeyEvent* event)
     }
 }
 
+// A press's gesture is one undo step up to the release: an edit by key inside it would take the snapshot
+// from under it, and undoing the gesture would no longer go back to before the press.
+bool ZTBezierView::mouseHoldsGesture() const
+{
+    return mGesture != Gesture::None || mBracket;
+}
+
 // Arrow keys move the selected keys as a drag of the first of them would, limits and neighbours included,
 // or else the selected curves; each press is one undo step.
 bool ZTBezierView::moveSelection(double dx, double dy)
@@ -740,7 +747,7 @@ bool ZTBezierView::moveSelection(double dx, double dy)
     ZTSprite* sprite = mState.sprite();
     if (!sprite || (mState.selectedSpots().empty() && mState.selectedCurves().empty()))
         return false;
-    if (sprite->GetLocked())
+    if (sprite->GetLocked() || mouseHoldsGesture())
         return true;
     OVUndoBracket bracket(gUndoObj, {sprite});
     if (!mState.selectedSpots().empty()) {
@@ -778,7 +785,7 @@ void ZTBezierView::handleVisibilityKey(QKeyEvent* event)
 void ZTBezierView::removeSelectedSpots()
 {
     ZTSprite* sprite = mState.sprite();
-    if (!sprite || mState.selectedSpots().empty() || sprite->GetLocked())
+    if (!sprite || mState.selectedSpots().empty() || sprite->GetLocked() || mouseHoldsGesture())
         return;
     OVUndoBracket bracket(gUndoObj, {sprite});
     const std::vector<ZTSpot*> spots = mState.selectedSpots();

@@ -133,6 +133,7 @@ private:
     using CurvesBefore = std::vector<std::pair<int, BezierPath>>;
     CurvesBefore curvesOf(const std::vector<int>& axes) const;
     void afterCurvesChanged(const std::vector<int>& axes, double value, const CurvesBefore& before = {});
+    bool mouseHoldsGesture() const;
     bool moveSelection(double dx, double dy);
     bool handleTimelineKey(QKeyEvent* event);
     void handleVisibilityKey(QKeyEvent* event);
