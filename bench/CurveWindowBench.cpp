@@ -1,6 +1,8 @@
 // Dragging a key in the curve window of a sprite whose 76 parameters are all animated by curves of 200 keys:
 // what one drag step costs, from the mouse event (the key moves, its curve is sampled again) to the canvas
-// repainted at 1280x720 points; and what drawing the whole canvas costs. Runs on the offscreen platform unless QT_QPA_PLATFORM names another.
+// repainted at 1280x720 points; and what drawing the whole canvas costs. Then one curve with a key at each of
+// 20,000 frames, seen whole: what selecting all its keys with the rubber band costs, and one step of dragging
+// them all. Runs on the offscreen platform unless QT_QPA_PLATFORM names another.
 #include "Animation/KeyFrameCurve.h"
 #include "Animation/ZTSprite.h"
 #include "Animation/ZTTreeNode.h"
@@ -124,5 +126,80 @@ void RepaintEveryCurve(benchmark::State& state)
     gSpritesSelectedSprite = nullptr;
 }
 BENCHMARK(RepaintEveryCurve)->Unit(benchmark::kMillisecond);
+
+constexpr int kLongCurveKeys = 20000;
+
+std::unique_ptr<ZTTreeNode> longCurveTree()
+{
+    AnimatableParameterTable::MakeDefaulParameterList();
+    BezierPath curve = KeyFrameCurve::DefaultBezierPath();
+    curve.appendMoveTo(QPointF(0, 0));
+    for (int key = 1; key < kLongCurveKeys; ++key)
+        curve.appendLineTo(QPointF(key, 60.0 * std::sin(0.05 * key)));
+    const Dict spriteDict{
+        {"start", 0},
+        {"duration", kLongCurveKeys},
+        {"gTimeDict", Dict{{AnimatableParameterTable::TimeKeyFromIndex(0), curve.toValue()}}},
+        {"castDict", Dict{{"className", "ZTGLGroup"}}}};
+    return ZTTreeNode::TreeFromDictionary(
+        Dict{{"kind", -2},
+             {"subItems", ValueArray{Dict{{"kind", 0}, {"name", "Dense"}, {"spriteDict", spriteDict}}}}});
+}
+
+// The curve window on the long curve at the slider's smallest zoom, where the whole of it is in view.
+struct LongCurveWindow
+{
+    LongCurveWindow() : tree(longCurveTree())
+    {
+        gSpritesSelectedSprite = tree->childAtIndex(0)->sprite();
+        beziers.OpenBezierWindow();
+        beziers.beziersView().viewport()->setFixedSize(1280, 720);
+        beziers.beziersWindow().adjustSize();
+        beziers.beziersView().ChooseZoomBeziersView(ZTBezierView::kMinScale);
+        beziers.beziersView().scrollToCanvas({0, 7000});
+    }
+    ~LongCurveWindow() { gSpritesSelectedSprite = nullptr; }
+    // A rubber band over the whole view.
+    void selectAll()
+    {
+        QWidget& canvas = *beziers.beziersView().viewport();
+        send(canvas, QEvent::MouseButtonPress, QPointF(1, 1), Qt::LeftButton);
+        send(canvas, QEvent::MouseMove, QPointF(640, 360), Qt::LeftButton);
+        send(canvas, QEvent::MouseMove, QPointF(1279, 719), Qt::LeftButton);
+        send(canvas, QEvent::MouseButtonRelease, QPointF(1279, 719), Qt::NoButton);
+    }
+
+    std::unique_ptr<ZTTreeNode> tree;
+    ZTBeziers beziers;
+};
+
+void SelectEveryKeyOfALongCurve(benchmark::State& state)
+{
+    ensureApplication();
+    LongCurveWindow window;
+    for (auto _ : state)
+        window.selectAll();
+    state.counters["keys"] = static_cast<double>(window.beziers.state().selectedSpots().size());
+}
+BENCHMARK(SelectEveryKeyOfALongCurve)->Unit(benchmark::kMillisecond);
+
+void DragEveryKeyOfALongCurve(benchmark::State& state)
+{
+    ensureApplication();
+    LongCurveWindow window;
+    window.selectAll();
+    ZTBezierView& view = window.beziers.beziersView();
+    const QPointF grab = view.geometry().toView(QPointF(10000, 60.0 * std::sin(0.05 * 10000)));
+    QWidget& canvas = *view.viewport();
+    send(canvas, QEvent::MouseButtonPress, grab, Qt::LeftButton);
+    double step = 1.0;
+    for (auto _ : state) {
+        step = -step;
+        send(canvas, QEvent::MouseMove, grab + QPointF(0, 20 * step), Qt::LeftButton);
+    }
+    send(canvas, QEvent::MouseButtonRelease, grab, Qt::NoButton);
+    state.counters["keys"] = static_cast<double>(window.beziers.state().selectedSpots().size());
+}
+BENCHMARK(DragEveryKeyOfALongCurve)->Unit(benchmark::kMillisecond);
 
 } // namespace

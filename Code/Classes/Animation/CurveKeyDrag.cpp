@@ -12,8 +12,11 @@ CurveKeyDrag::CurveKeyDrag(std::vector<Key> keys, int dragged, const QPointF& fi
                            const CurveModifiers& atStart, double width)
     : mKeys(std::move(keys)), mDragged(dragged), mWidth(width)
 {
-    for (const Key& key : mKeys)
+    for (const Key& key : mKeys) {
         mStarts.push_back(CurveSpotEdit::spotPoint(*key.curve, key.element));
+        mSelected.emplace_back(key.curve, key.element);
+    }
+    std::sort(mSelected.begin(), mSelected.end());
     const Key& held = mKeys.at(mDragged);
     if (atStart.option) {
         mFactor1 = CurveSpotEdit::handleFactor(*held.curve, held.element, Side::Incoming);
@@ -91,8 +94,7 @@ double CurveKeyDrag::clampedDx(double dx) const
 
 bool CurveKeyDrag::isSelected(const BezierPath* curve, int element) const
 {
-    return std::any_of(mKeys.begin(), mKeys.end(),
-                       [&](const Key& key) { return key.curve == curve && key.element == element; });
+    return std::binary_search(mSelected.begin(), mSelected.end(), std::make_pair(curve, element));
 }
 
 std::vector<int> CurveKeyDrag::axesOf(const std::vector<Key>& keys)

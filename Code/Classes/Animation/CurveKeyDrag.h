@@ -55,6 +55,9 @@ private:
     bool isSelected(const BezierPath* curve, int element) const;
 
     std::vector<Key> mKeys;
+    // The keys again, ordered by curve and element: a drag step asks of every key whether its neighbours
+    // move too, which over thousands of selected keys must not walk the whole selection each time.
+    std::vector<std::pair<const BezierPath*, int>> mSelected;
     std::vector<QPointF> mStarts;
     int mDragged;
     double mWidth;

@@ -91,14 +91,31 @@ ZTSpot* CurveWindowState::spot(int axis, int element) const
     return nullptr;
 }
 
+// A key point's flag tells whether it is in the list: selecting thousands of them at once stays linear.
 void CurveWindowState::selectSpot(ZTSpot& spot, bool selected)
 {
+    if (spot.mSelected() == selected)
+        return;
     spot.SetSelected(selected);
-    const auto found = std::find(mSelectedSpots.begin(), mSelectedSpots.end(), &spot);
-    if (selected && found == mSelectedSpots.end())
+    if (selected)
         mSelectedSpots.push_back(&spot);
-    else if (!selected && found != mSelectedSpots.end())
-        mSelectedSpots.erase(found);
+    else
+        std::erase(mSelectedSpots, &spot);
+}
+
+void CurveWindowState::selectSpots(const std::vector<std::pair<ZTSpot*, bool>>& changes)
+{
+    bool deselected = false;
+    for (const auto& [spot, selected] : changes) {
+        if (spot->mSelected() == selected)
+            continue;
+        spot->SetSelected(selected);
+        if (selected)
+            mSelectedSpots.push_back(spot);
+        deselected = deselected || !selected;
+    }
+    if (deselected)
+        std::erase_if(mSelectedSpots, [](const ZTSpot* spot) { return !spot->mSelected(); });
 }
 
 void CurveWindowState::deselectAllSpots()

@@ -6,6 +6,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class BezierPath;
@@ -62,6 +63,8 @@ public:
 
     const std::vector<ZTSpot*>& selectedSpots() const { return mSelectedSpots; }
     void selectSpot(ZTSpot& spot, bool selected);
+    // Each key point of the list to its state, in one pass over the selection.
+    void selectSpots(const std::vector<std::pair<ZTSpot*, bool>>& changes);
     void deselectAllSpots();
     const std::vector<int>& selectedCurves() const { return mSelectedCurves; }
     bool isCurveSelected(int axis) const;

@@ -600,12 +600,14 @@ void ZTBezierView::SelectSpotsByArea(const QRectF& canvasRect, bool shift)
 {
     if (!shift)
         mState.deselectAllSpots();
+    std::vector<std::pair<ZTSpot*, bool>> changes;
     for (const CurveRecord& record : mState.records()) {
         for (const auto& spot : record.mSpots) {
             if (canvasRect.contains(spot->mSpotOrigin()))
-                mState.selectSpot(*spot, shift ? !spot->mSelected() : true);
+                changes.emplace_back(spot.get(), shift ? !spot->mSelected() : true);
         }
     }
+    mState.selectSpots(changes);
 }
 
 void ZTBezierView::TranslateSelectedCurveXY(double dx, double dy)
