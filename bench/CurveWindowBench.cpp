@@ -1,13 +1,15 @@
 // Dragging a key in the curve window of a sprite whose 76 parameters are all animated by curves of 200 keys:
 // what one drag step costs, from the mouse event (the key moves, its curve is sampled again) to the canvas
 // repainted at 1280x720 points; and what drawing the whole canvas costs. Then one curve with a key at each of
-// 20,000 frames, seen whole: what selecting all its keys with the rubber band costs, and one step of dragging
-// them all. Runs on the offscreen platform unless QT_QPA_PLATFORM names another.
+// 20,000 frames, seen whole: what selecting all its keys with the rubber band costs, one step of dragging
+// them all, and putting up its key-frame markers again, as every key edit does. Runs on the offscreen
+// platform unless QT_QPA_PLATFORM names another.
 #include "Animation/KeyFrameCurve.h"
 #include "Animation/ZTSprite.h"
 #include "Animation/ZTTreeNode.h"
 #include "Objects/AnimatableParameterTable.h"
 #include "Objects/AnimationGlobals.h"
+#include "Timeline/CurveRulers.h"
 #include "Timeline/ZTBezierView.h"
 #include "Timeline/ZTBeziers.h"
 #include "Timeline/ZTBeziersWindow.h"
@@ -201,5 +203,15 @@ void DragEveryKeyOfALongCurve(benchmark::State& state)
     state.counters["keys"] = static_cast<double>(window.beziers.state().selectedSpots().size());
 }
 BENCHMARK(DragEveryKeyOfALongCurve)->Unit(benchmark::kMillisecond);
+
+void ShowKeyFrameMarkersOfALongCurve(benchmark::State& state)
+{
+    ensureApplication();
+    LongCurveWindow window;
+    for (auto _ : state)
+        window.beziers.rulers().ShowKeyFramesMarkers();
+    state.counters["markers"] = static_cast<double>(window.beziers.rulers().keyFramesMarkers().size());
+}
+BENCHMARK(ShowKeyFrameMarkersOfALongCurve)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -89,8 +89,7 @@ void CurveRulers::ShowKeyFramesMarkers()
 
 void CurveRulers::HideKeyFramesMarkers()
 {
-    for (ZTRulerMarker* marker : mKeyFramesMarkers)
-        mTimeRuler.removeMarker(marker);
+    mTimeRuler.removeMarkers(mKeyFramesMarkers);
     mKeyFramesMarkers.clear();
     mTimeRuler.update();
 }

@@ -632,8 +632,7 @@ void TimelineViews::RefreshKeyFramesMarkersInRulerView()
 
 void TimelineViews::removeKeyFramesMarkers()
 {
-    for (ZTRulerMarker* marker : mKeyFramesMarkers)
-        mWindow.rulerView()->removeMarker(marker);
+    mWindow.rulerView()->removeMarkers(mKeyFramesMarkers);
     mKeyFramesMarkers.clear();
 }
 

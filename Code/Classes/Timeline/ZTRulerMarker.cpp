@@ -59,20 +59,24 @@ QImage ZTRulerMarker::endMarkerImage()
     return image;
 }
 
-// A yellow diamond whose lower point touches the key frame (image origin (4, 2)).
+// A yellow diamond whose lower point touches the key frame (image origin (4, 2)). Drawn once and shared: a
+// ruler puts up a marker for each of a sprite's key frames after every key edit.
 QImage ZTRulerMarker::keyFrameMarkerImage()
 {
-    QImage image = transparentImage(9, 11);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath diamond;
-    diamond.moveTo(4.5, 0.5);
-    diamond.lineTo(8.5, 4.5);
-    diamond.lineTo(4.5, 8.5);
-    diamond.lineTo(0.5, 4.5);
-    diamond.closeSubpath();
-    painter.setPen(QPen(QColor(90, 70, 0), 1.0));
-    painter.setBrush(QColor(250, 210, 40));
-    painter.drawPath(diamond);
-    return image;
+    static const QImage drawn = [] {
+        QImage image = transparentImage(9, 11);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath diamond;
+        diamond.moveTo(4.5, 0.5);
+        diamond.lineTo(8.5, 4.5);
+        diamond.lineTo(4.5, 8.5);
+        diamond.lineTo(0.5, 4.5);
+        diamond.closeSubpath();
+        painter.setPen(QPen(QColor(90, 70, 0), 1.0));
+        painter.setBrush(QColor(250, 210, 40));
+        painter.drawPath(diamond);
+        return image;
+    }();
+    return drawn;
 }

@@ -127,6 +127,21 @@ void ZTSpritesRulerView::removeMarker(ZTRulerMarker* marker)
     update();
 }
 
+void ZTSpritesRulerView::removeMarkers(const std::vector<ZTRulerMarker*>& markers)
+{
+    std::vector<const ZTRulerMarker*> going(markers.begin(), markers.end());
+    std::sort(going.begin(), going.end());
+    const auto goes = [&going](const ZTRulerMarker* marker) {
+        return std::binary_search(going.begin(), going.end(), marker);
+    };
+    if (goes(mTracked))
+        mTracked = nullptr;
+    if (goes(mFollowMarker))
+        mFollowMarker = nullptr;
+    std::erase_if(mMarkers, [&goes](const std::unique_ptr<ZTRulerMarker>& held) { return goes(held.get()); });
+    update();
+}
+
 void ZTSpritesRulerView::moveMarker(ZTRulerMarker* marker, double location)
 {
     if (!marker || marker->markerLocation() == location)

@@ -65,6 +65,8 @@ public:
 
     ZTRulerMarker* addMarker(std::unique_ptr<ZTRulerMarker> marker);
     void removeMarker(ZTRulerMarker* marker);
+    // All of them in one pass: a ruler may hold a marker for each of thousands of key frames.
+    void removeMarkers(const std::vector<ZTRulerMarker*>& markers);
     void moveMarker(ZTRulerMarker* marker, double location);
     const std::vector<std::unique_ptr<ZTRulerMarker>>& markers() const { return mMarkers; }
     void setFollowMarker(ZTRulerMarker* marker) { mFollowMarker = marker; }
