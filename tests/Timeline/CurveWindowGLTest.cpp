@@ -351,7 +351,8 @@ TEST_F(CurveWindowTest, ArrowKeysMoveSelectedKeysWithinTheirLimitsAsUndoSteps)
 }
 
 // A key drag is one undo step from its press to its release: the arrows and Delete, which make steps of
-// their own, wait until the mouse is up, so undoing the drag puts the key back where it was.
+// their own, and the visibility keys, which make the key points again, wait until the mouse is up, so
+// undoing the drag puts the key back where it was.
 TEST_F(CurveWindowTest, KeysThatEditWaitForTheMouseToBeReleased)
 {
     const QPointF key0 = keyOf(0, 1);
@@ -359,6 +360,8 @@ TEST_F(CurveWindowTest, KeysThatEditWaitForTheMouseToBeReleased)
     mouse(QEvent::MouseMove, key0 + QPointF(0, 10));
     key(Qt::Key_Up, "");
     key(Qt::Key_Delete, "");
+    key(Qt::Key_X, "x");
+    EXPECT_EQ((std::vector<int>{0, 15}), shownAxes());
     mouse(QEvent::MouseMove, key0 + QPointF(0, 20));
     mouse(QEvent::MouseButtonRelease, key0 + QPointF(0, 20));
     EXPECT_EQ(key0 + QPointF(0, 20), keyOf(0, 1));

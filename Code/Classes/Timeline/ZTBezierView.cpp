@@ -727,7 +727,7 @@ bool ZTBezierView::handleTimelineKey(QKeyEvent* event)
         moveSelection(0, event->key() == Qt::Key_Down ? -step : step);
         return true;
     case Qt::Key_Escape:
-        if (glManager)
+        if (glManager && !mouseHoldsGesture())
             glManager->SelectSprite(nullptr);
         return true;
     default:
@@ -780,7 +780,8 @@ void ZTBezierView::handleVisibilityKey(QKeyEvent* event)
     const QChar letter = key >= Qt::Key_A && key <= Qt::Key_Z ? QChar('A' + (key - Qt::Key_A)) : QChar();
     const auto range = CurveVisibilityShortcuts::rangeForKey(event->text(), letter,
                                                              CurveModifiers::fromQt(event->modifiers()));
-    if (range)
+    // Showing other curves makes the key points again, which would end a drag unrecorded.
+    if (range && !mouseHoldsGesture())
         TurnOnBezierPathsFromIndex(range->first, range->second);
 }
 
