@@ -57,6 +57,28 @@ TEST_F(KeyFrameMarkerDragTest, KeysStayBetweenTheirNeighboursAndMoveTogether)
     EXPECT_EQ(keys(*sprite({1}), 1), (std::vector<int>{150, 250}));
 }
 
+// The markers of a sprite starting between two frames stand at its whole start frame plus each key's frame;
+// its keys go to the frame its marker shows, so none lands on the neighbour the marker stopped short of.
+TEST_F(KeyFrameMarkerDragTest, ASpriteStartingBetweenFramesTakesItsKeysWhereItsMarkerIs)
+{
+    sprite({0})->SetBarStart(100.5f);
+    const auto localKeys = [this] {
+        const BezierPath& curve = *sprite({0})->axisEntry(0).curve();
+        std::vector<double> frames;
+        for (int i = 0; i < curve.elementCount(); ++i)
+            frames.push_back(KeyFrameCurve::keyPoint(curve, i).x());
+        return frames;
+    };
+    auto drag = KeyFrameMarkerDrag::begin(150);
+    ASSERT_TRUE(drag);
+    EXPECT_EQ(drag->moveTo(20, false), 101);
+    EXPECT_EQ(localKeys(), (std::vector<double>{0, 1, 100}));
+    EXPECT_EQ(drag->moveTo(170, false), 170);
+    EXPECT_EQ(drag->finish(), "Move KeyFrame");
+    endEvent();
+    EXPECT_EQ(localKeys(), (std::vector<double>{0, 70, 100}));
+}
+
 TEST_F(KeyFrameMarkerDragTest, TheLastKeyStaysInsideTheSpan)
 {
     auto drag = KeyFrameMarkerDrag::begin(200);

@@ -382,7 +382,9 @@ void KeyFrameEditor::MoveKeyFrameElementsToGlobalTime(float frame)
     const std::vector<ZTSprite::KeyFrameElement> elements = mSprite.gKeyFrameElements();
     if (elements.empty())
         return;
-    const int x = editorFrameOf(frame - mSprite.start());
+    // Measured from the whole start frame, as the keys were collected: a sprite starting between two frames
+    // would otherwise put them a frame short of the marker, onto the neighbour it stopped before.
+    const int x = localFrame(editorFrameOf(frame));
     for (const ZTSprite::KeyFrameElement& key : elements) {
         BezierPath* curve = mSprite.axisCurve(key.axis);
         if (!curve || key.element >= curve->elementCount())
@@ -405,7 +407,7 @@ void KeyFrameEditor::ShiftPointsAfterTo(int frame, int shift)
     if (shift > 0)
         std::reverse(locations.begin(), locations.end());
     for (const int location : locations) {
-        const int keyFrame = static_cast<int>(location + mSprite.start());
+        const int keyFrame = location + mSprite.startFrame();
         if (keyFrame <= frame)
             continue;
         if (shift < 0 && keyFrame - frame < -shift) {

@@ -127,7 +127,7 @@ bool CurveRulers::rulerViewShouldMoveMarker(ZTSpritesRulerView& ruler, ZTRulerMa
     if (!sprite || sprite->GetLocked() ||
         std::find(mKeyFramesMarkers.begin(), mKeyFramesMarkers.end(), &marker) == mKeyFramesMarkers.end())
         return false;
-    const int frame = static_cast<int>(marker.markerLocation() + sprite->start());
+    const int frame = static_cast<int>(marker.markerLocation()) + sprite->startFrame();
     mBracket = std::make_unique<OVUndoBracket>(gUndoObj, gMultiSelectedSprites);
     mKeysMoved = false;
     sprite->PrepareBezierResample();
@@ -161,7 +161,7 @@ double CurveRulers::rulerViewWillMoveMarkerToLocation(ZTSpritesRulerView& ruler,
     const int to = CurveRulerMarkers::keyFrameMarkerLocation(
         location, modifiers.testFlag(Qt::ControlModifier), mKeyFrameRange);
     if (to != gLastMovedKeyFramePoint) {
-        const auto frame = static_cast<float>(to - mState.originOffset());
+        const auto frame = static_cast<float>(to + sprite->startFrame());
         KeyFrameEditor(*sprite).MoveKeyFrameElementsToGlobalTime(frame);
         TimelineHooks::current().MoveKeyFrameMarker(gMarkerIndexToMove, frame);
         mKeysMoved = true;
@@ -202,8 +202,7 @@ bool CurveRulers::rulerViewShouldRemoveMarker(ZTSpritesRulerView& ruler, ZTRuler
             gUndoObj->undoManager().closeEventGroup();
     }
     for (ZTSprite* selected : gMultiSelectedSprites)
-        selected->CollectKeyFrameElementsAtGlobalTime(
-            static_cast<int>(gLastMovedKeyFramePoint + sprite->start()));
+        selected->CollectKeyFrameElementsAtGlobalTime(gLastMovedKeyFramePoint + sprite->startFrame());
     return true;
 }
 
