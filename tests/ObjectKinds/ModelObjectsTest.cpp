@@ -242,6 +242,27 @@ TEST_F(ModelObjects, StoredSurfacesAreCheckedOnLoading)
         EXPECT_FALSE(SceneObjectRegistry::CreateCastFromDict(nullptr, bad));
 }
 
+// Stored vertices are normalised by the program, but a document or the clipboard may hold any finite number:
+// the normals computed for them must stay finite, or the surface draws black and the next save writes NaN.
+TEST_F(ModelObjects, StoredSurfacesWithHugeCoordinatesGetFiniteUnitNormals)
+{
+    const auto point = [](float x, float y, float z) { return Value(Dict{{"x", x}, {"y", y}, {"z", z}}); };
+    const Dict surface{{"name", "Huge"},
+                       {"vertexes", ValueArray{point(3e38f, 0, 0), point(-3e38f, 0, 0), point(0, 3e38f, 0)}},
+                       {"faces", ValueArray{Value(Dict{{"a", Value(0)}, {"b", Value(1)}, {"c", Value(2)}})}}};
+    const Dict castDict{{"className", "ZTGL3DS"}, {"mSurfacesArray", ValueArray{Value(surface)}}};
+    std::unique_ptr<ZTGLObject> object = SceneObjectRegistry::CreateCastFromDict(nullptr, castDict);
+    auto* loaded = dynamic_cast<ZTGL3DS*>(object.get());
+    ASSERT_TRUE(loaded);
+    const std::vector<float>& normal = loaded->surfaces()[0].normal;
+    ASSERT_EQ(normal.size(), 9u);
+    for (size_t v = 0; v < 3; ++v) {
+        EXPECT_FLOAT_EQ(normal[v * 3], 0.0f);
+        EXPECT_FLOAT_EQ(normal[v * 3 + 1], 0.0f);
+        EXPECT_FLOAT_EQ(normal[v * 3 + 2], -1.0f);
+    }
+}
+
 // Every surface may be removed from a model while editing; the document then stores none, and opens with the
 // model as it was left rather than leaving its sprite out as damaged.
 TEST_F(ModelObjects, AModelWhoseSurfacesWereAllRemovedReopensWithNone)
