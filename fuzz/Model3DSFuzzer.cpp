@@ -19,6 +19,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (!std::isfinite(value) || value <= 0.0f || value > ModelObjectSize::kMaxHalfSize)
             std::abort();
     for (const OV3DSSurface& surface : model->surfaces) {
+        if (surface.polygon.empty() || !surface.hasNormals() || !surface.hasMapCoords())
+            std::abort();
+        for (uint32_t index : surface.polygon)
+            if (index >= surface.vertexCount())
+                std::abort();
         for (float value : surface.vertex)
             if (!(value >= -1.0f && value <= 1.0f))
                 std::abort();

@@ -21,6 +21,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (float value : mesh.positions)
         if (!(value >= -1.0f && value <= 1.0f))
             std::abort();
+    if (mesh.normals.size() != mesh.positions.size() || mesh.texCoords.size() != vertices * 2)
+        std::abort();
+    for (float value : mesh.normals)
+        if (!std::isfinite(value))
+            std::abort();
+    for (float value : mesh.texCoords)
+        if (!(value >= 0.0f && value <= 1.0f))
+            std::abort();
     for (float value : ModelObjectSize::halfSizesForNewObject(result->halfExtents))
         if (!std::isfinite(value) || value <= 0.0f || value > ModelObjectSize::kMaxHalfSize)
             std::abort();

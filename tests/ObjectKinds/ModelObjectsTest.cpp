@@ -243,8 +243,9 @@ TEST_F(ModelObjects, StoredSurfacesAreCheckedOnLoading)
 }
 
 // Stored vertices are normalised by the program, but a document or the clipboard may hold any finite number:
-// the normals computed for them must stay finite, or the surface draws black and the next save writes NaN.
-TEST_F(ModelObjects, StoredSurfacesWithHugeCoordinatesGetFiniteUnitNormals)
+// the normals and mapping computed for them must stay finite, or the surface draws black and the next save
+// writes NaN.
+TEST_F(ModelObjects, StoredSurfacesWithHugeCoordinatesGetFiniteNormalsAndMapping)
 {
     const auto point = [](float x, float y, float z) { return Value(Dict{{"x", x}, {"y", y}, {"z", z}}); };
     const Dict surface{{"name", "Huge"},
@@ -261,6 +262,8 @@ TEST_F(ModelObjects, StoredSurfacesWithHugeCoordinatesGetFiniteUnitNormals)
         EXPECT_FLOAT_EQ(normal[v * 3 + 1], 0.0f);
         EXPECT_FLOAT_EQ(normal[v * 3 + 2], -1.0f);
     }
+    // The planar mapping spans the surface's front view, whose width overflows single precision.
+    EXPECT_EQ(loaded->surfaces()[0].mapcoord, (std::vector<float>{1, 0, 0, 0, 0.5f, 1}));
 }
 
 // Every surface may be removed from a model while editing; the document then stores none, and opens with the

@@ -38,6 +38,16 @@ std::vector<float> valuesOf(const ValueArray& array, std::initializer_list<const
     return values;
 }
 
+// Where `coordinate` lies between `low` (0) and `high` (1); 0 when they are equal. Stored vertices need not
+// be normalised, so a span wider than single precision reaches is measured in double.
+float planarCoordinate(float coordinate, float low, float high)
+{
+    const float span = high - low;
+    if (!std::isfinite(span))
+        return static_cast<float>((double(coordinate) - low) / (double(high) - low));
+    return span > 0.0f ? (coordinate - low) / span : 0.0f;
+}
+
 } // namespace
 
 Dict MeshSurfaceDictionary::write(const OV3DSSurface& surface, Dict surfaceDict)
@@ -105,8 +115,7 @@ void MeshSurfaceDictionary::addPlanarMapCoords(OV3DSSurface& surface)
     }
     for (size_t v = 0; v < vertices; ++v)
         for (size_t axis = 0; axis < 2; ++axis) {
-            const float span = high[axis] - low[axis];
             surface.mapcoord[v * 2 + axis] =
-                span > 0.0f ? (surface.vertex[v * 3 + axis] - low[axis]) / span : 0.0f;
+                planarCoordinate(surface.vertex[v * 3 + axis], low[axis], high[axis]);
         }
 }
