@@ -323,4 +323,18 @@ TEST_F(ModelObjects, AnOBJModelKeepsItsFileAndIsParsedAgainWhenReopened)
     EXPECT_EQ(kept->GetCastDict().getData("objData"), noModel);
 }
 
+// A model's geometry comes from its file and has no subdivisions to choose: the inspector's slices control
+// must stay off for both kinds, while the stored setting is written back as it came.
+TEST_F(ModelObjects, ModelsHaveNoSlicesSetting)
+{
+    const QByteArray objFile = "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n";
+    std::unique_ptr<ZTGLObject> obj = SceneObjectRegistry::CreateCastFromDict(
+        nullptr, {{"className", "ZTGLObj"}, {"objData", Value(objFile)}, {"mSlices", Value(32)}});
+    std::unique_ptr<ZTGL3DS> model = fourSurfaceModel();
+    ASSERT_TRUE(obj && model);
+    for (const ZTGLObject* object : {obj.get(), static_cast<ZTGLObject*>(model.get())})
+        EXPECT_EQ(object->GetSlices(), -1);
+    EXPECT_EQ(obj->GetCastDict().getInt("mSlices"), 32);
+}
+
 } // namespace

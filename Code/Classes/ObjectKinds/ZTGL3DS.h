@@ -25,6 +25,8 @@ public:
     bool initWithSpriteCastDict(ObjectSprite* sprite, const Dict& castDict) override;
     Dict GetCastDict() const override;
     bool CanSmoothSurface() const override { return false; }
+    // The geometry comes from the file: there are no subdivisions to choose.
+    int GetSlices() const override { return -1; }
     bool CanMapFace(int face) const override;
     bool AcceptsValuesOnPos(int indexOrTag) const override;
     // "mSurfacesArray" in an undo snapshot is the whole set of surfaces with their geometry, so that a

@@ -27,6 +27,8 @@ public:
     Dict GetCastDict() const override;
     Dict GetUndoCastDictWithKeys(const QStringList& keys) const override;
     bool CanSmoothSurface() const override { return false; }
+    // The geometry comes from the file: there are no subdivisions to choose.
+    int GetSlices() const override { return -1; }
     bool CanMapFace(int face) const override { return face == 0; }
     bool AcceptsValuesOnPos(int indexOrTag) const override;
 
