@@ -65,7 +65,9 @@ TEST(ObjParser, UnusableStatementsAreSkippedAndCounted)
         {"face of two items", kFiveVertices + "f 1 2\nf 1 2 3\n", 1, 1},
         {"group without a name", kFiveVertices + "g  \ng \ng name\nf 1 2 3\n", 1, 2},
         {"vertex of two numbers keeps its number", "v 0 0\nv 1 0 0\nv 0 1 1\nv 1 1 1\nf 2 3 4\n", 1, 1},
-        {"long token in a vertex", "v " + longToken + " 0 0\nv 1 0 0\nv 0 1 1\nf 1 2 3\n", 1, 0},
+        {"number too large", "v " + longToken + " 0 0\nv 1 0 0\nv 0 1 1\nf 1 2 3\n", 1, 1},
+        {"numbers that are not finite", "v nan 0 0\nv 1 inf 0\nv 0 1 1e39\nv 0 0 1\nf 1 2 3\n", 1, 3},
+        {"normal that does not read", kFiveVertices + "vn x 0 1\nf 1 2 3\n", 1, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -60,15 +61,15 @@ private:
     std::string_view mRest;
 };
 
-// The longest prefix of the token that reads as a decimal number; 0 when none does or it is not finite.
-float numberOf(std::string_view token)
+// The longest prefix of the token that reads as a decimal number; nothing when none does or it is not finite.
+std::optional<float> numberOf(std::string_view token)
 {
     if (!token.empty() && token.front() == '+')
         token.remove_prefix(1);
     float value = 0.0f;
     const auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), value);
     if (error != std::errc() || !std::isfinite(value))
-        return 0.0f;
+        return std::nullopt;
     return value;
 }
 
@@ -115,7 +116,8 @@ private:
         return true;
     }
 
-    // Missing numbers read as 0, so that the vertices after a damaged one keep their numbers.
+    // Missing numbers, and numbers that do not read or are beyond single precision, read as 0, so that the
+    // vertices after a damaged one keep their numbers; the statement counts as damaged.
     bool readTriple(std::string_view rest, std::vector<float>& table, const char* tooMany)
     {
         if (table.size() / 3 >= ObjParser::kMaxVertices)
@@ -123,11 +125,15 @@ private:
         Tokens tokens(rest);
         std::string_view token;
         int read = 0;
-        for (; read < 3 && tokens.next(token); ++read)
-            table.push_back(numberOf(token));
+        bool damaged = false;
+        for (; read < 3 && tokens.next(token); ++read) {
+            const std::optional<float> number = numberOf(token);
+            damaged = damaged || !number;
+            table.push_back(number.value_or(0.0f));
+        }
         for (int missing = read; missing < 3; ++missing)
             table.push_back(0.0f);
-        if (read < 3)
+        if (read < 3 || damaged)
             ++mResult.skippedStatements;
         return true;
     }

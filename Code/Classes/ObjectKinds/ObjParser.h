@@ -34,7 +34,8 @@ public:
         size_t vertexStatements = 0;
         size_t triangles = 0;
         // Statements that could not be used and were left out (faces with fewer than three usable items or
-        // naming a vertex the file lacks, "g" without a name, "v" or "vn" with fewer than three numbers).
+        // naming a vertex the file lacks, "g" without a name, "v" or "vn" with fewer than three numbers or with
+        // one that does not read as a finite number, which is taken as 0).
         size_t skippedStatements = 0;
         bool givenNormals = false;
     };
