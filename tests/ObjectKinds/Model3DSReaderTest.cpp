@@ -121,6 +121,51 @@ TEST(Model3DSReader, RefusesDamagedFilesWithAReason)
     }
 }
 
+// Each vertex and triangle of a model is kept in its document as a dictionary, over a hundred times the 20
+// bytes it takes in the file: a file of the largest size a model file may have would hold more geometry than
+// the memory of the machine. The whole model is bounded, in vertices and in triangles.
+TEST(Model3DSReader, RefusesMoreGeometryThanAModelCanHold)
+{
+    constexpr uint16_t kListMax = 65535;
+    Bytes manyVertices;
+    putU16(manyVertices, kListMax);
+    for (uint32_t v = 0; v < kListMax; ++v)
+        for (float c : {float(v), float(v % 7), float(v % 5)})
+            putFloat(manyVertices, c);
+    Bytes manyFaces;
+    putU16(manyFaces, kListMax);
+    for (uint32_t f = 0; f < kListMax; ++f)
+        for (uint16_t i : {0, 1, 2, 7})
+            putU16(manyFaces, i);
+    const Bytes vertexHeavy = meshObject("V", {chunk(0x4110, manyVertices), faceList({{0, 1, 2}})});
+    const Bytes triangleHeavy =
+        meshObject("T", {vertexList({{0, 0, 0}, {1, 0, 0}, {0, 1, 1}}), chunk(0x4120, manyFaces)});
+    const struct
+    {
+        const char* what;
+        const Bytes& object;
+        size_t heaviestBelowTheBound;
+    } cases[] = {
+        {"vertices", vertexHeavy, Model3DSReader::kMaxModelVertices / kListMax},
+        {"triangles", triangleHeavy, Model3DSReader::kMaxModelTriangles / kListMax},
+    };
+    const auto fileOf = [](const Bytes& object, size_t copies) {
+        Bytes objects;
+        for (size_t i = 0; i < copies; ++i)
+            objects.insert(objects.end(), object.begin(), object.end());
+        return chunk(0x4D4D, {}, {chunk(0x3D3D, objects)});
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::optional<Model3DSReader::Result> within = readBytes(fileOf(c.object, c.heaviestBelowTheBound));
+        ASSERT_TRUE(within);
+        EXPECT_EQ(within->surfaces.size(), c.heaviestBelowTheBound);
+        std::string error;
+        EXPECT_FALSE(readBytes(fileOf(c.object, c.heaviestBelowTheBound + 1), &error));
+        EXPECT_EQ(error, "The file holds more geometry than a model can have.");
+    }
+}
+
 TEST(Model3DSImport, NormalisesTheModelIntoTheUnitBoxWithItsExtentsAsScaleFactors)
 {
     // File extents: x 0..4, y 0..2, z 0..10 -> stored (x, z, -y).

@@ -221,6 +221,10 @@ private:
             surface.mapcoord.clear();
         if (mResult.surfaces.size() >= Model3DSReader::kMaxSurfaces)
             return refuse("The file holds more meshes than a model can have.");
+        mVertices += surface.vertexCount();
+        mTriangles += surface.triangleCount();
+        if (mVertices > Model3DSReader::kMaxModelVertices || mTriangles > Model3DSReader::kMaxModelTriangles)
+            return refuse("The file holds more geometry than a model can have.");
         if (object.questionMarkName)
             surface.name = "Surface " + std::to_string(mResult.surfaces.size());
         mResult.surfaces.push_back(std::move(surface));
@@ -232,6 +236,8 @@ private:
     std::vector<Parent> mParents;
     std::optional<OpenObject> mObject;
     Model3DSReader::Result mResult;
+    size_t mVertices = 0;
+    size_t mTriangles = 0;
 };
 
 } // namespace
