@@ -71,9 +71,9 @@ ZTTreeNode* ModelImportCommands::ImportObjFile(const QString& path)
         modelKeys.set("g3DString", QString::fromLatin1(*bytes));
     ZTTreeNode* node = insertModel(kCastKindOBJModel, path, modelKeys);
     if (node && model->skippedStatements > 0)
-        notifyPartial(path, modelImportCommandsText("%n statement(s) of the file could not be used and were left out: faces naming "
-                               "vertices the file lacks, or lines cut short, as in a file that was not "
-                               "copied whole.",
+        notifyPartial(path, modelImportCommandsText("%n statement(s) of the file could not be used as written: faces naming "
+                               "vertices the file lacks were left out, and vertex numbers that are missing "
+                               "or do not read, as in a file that was not copied whole, were taken as 0.",
                                nullptr, int(std::min<size_t>(model->skippedStatements, INT_MAX))));
     return node;
 }
