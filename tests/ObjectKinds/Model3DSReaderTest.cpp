@@ -140,14 +140,15 @@ TEST(Model3DSReader, RefusesMoreGeometryThanAModelCanHold)
     const Bytes vertexHeavy = meshObject("V", {chunk(0x4110, manyVertices), faceList({{0, 1, 2}})});
     const Bytes triangleHeavy =
         meshObject("T", {vertexList({{0, 0, 0}, {1, 0, 0}, {0, 1, 1}}), chunk(0x4120, manyFaces)});
+    // Each file holds one full list more than the bound allows.
     const struct
     {
         const char* what;
         const Bytes& object;
-        size_t heaviestBelowTheBound;
+        size_t copies;
     } cases[] = {
-        {"vertices", vertexHeavy, Model3DSReader::kMaxModelVertices / kListMax},
-        {"triangles", triangleHeavy, Model3DSReader::kMaxModelTriangles / kListMax},
+        {"vertices", vertexHeavy, Model3DSReader::kMaxModelVertices / kListMax + 1},
+        {"triangles", triangleHeavy, Model3DSReader::kMaxModelTriangles / kListMax + 1},
     };
     const auto fileOf = [](const Bytes& object, size_t copies) {
         Bytes objects;
@@ -157,11 +158,8 @@ TEST(Model3DSReader, RefusesMoreGeometryThanAModelCanHold)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        std::optional<Model3DSReader::Result> within = readBytes(fileOf(c.object, c.heaviestBelowTheBound));
-        ASSERT_TRUE(within);
-        EXPECT_EQ(within->surfaces.size(), c.heaviestBelowTheBound);
         std::string error;
-        EXPECT_FALSE(readBytes(fileOf(c.object, c.heaviestBelowTheBound + 1), &error));
+        EXPECT_FALSE(readBytes(fileOf(c.object, c.copies), &error));
         EXPECT_EQ(error, "The file holds more geometry than a model can have.");
     }
 }

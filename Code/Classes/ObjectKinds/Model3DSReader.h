@@ -22,8 +22,8 @@ public:
     static constexpr size_t kMaxNesting = 16;
     // Every vertex and triangle becomes a dictionary in the model's document, a hundred times its size in
     // the file: the whole model is bounded, well above the meshes the format is used for.
-    static constexpr size_t kMaxModelVertices = 2u * 1024u * 1024u;
-    static constexpr size_t kMaxModelTriangles = 2u * 1024u * 1024u;
+    static constexpr size_t kMaxModelVertices = 4u * 1024u * 1024u;
+    static constexpr size_t kMaxModelTriangles = 4u * 1024u * 1024u;
 
     struct Result
     {
