@@ -39,14 +39,18 @@ float PrimitiveMeshBuilder::foldAngle(float degrees)
     return static_cast<float>(folded);
 }
 
+PrimitiveMeshBuilder::Wedge PrimitiveMeshBuilder::forwardWedge(float startDegrees, float sweepDegrees)
+{
+    if (sweepDegrees < 0.0f)
+        return {startDegrees + sweepDegrees, -sweepDegrees};
+    return {startDegrees, sweepDegrees};
+}
+
 PrimitiveMeshBuilder::WedgeSteps PrimitiveMeshBuilder::wedgeSteps(float startDegrees, float sweepDegrees,
                                                                   int slices)
 {
-    if (sweepDegrees < 0.0f) {
-        startDegrees += sweepDegrees;
-        sweepDegrees = -sweepDegrees;
-    }
-    return {radians(startDegrees), radians(sweepDegrees) / static_cast<float>(slices)};
+    const Wedge wedge = forwardWedge(startDegrees, sweepDegrees);
+    return {radians(wedge.start), radians(wedge.sweep) / static_cast<float>(slices)};
 }
 
 float PrimitiveMeshBuilder::innerShareOf(float innerRadius, float halfWidth)

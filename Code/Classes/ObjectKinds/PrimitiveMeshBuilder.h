@@ -87,10 +87,16 @@ protected:
         return samples;
     }
 
-    // The wedge of a start and a sweep angle in degrees cut into `slices` steps, in radians (the slices'
-    // angles are start + i * step). A sweep turned the other way covers the same wedge as the one from its
-    // end back to its start: built that way its faces look outward, and every point keeps the texture of
-    // its own angle.
+    // A sweep turned the other way covers the same wedge as the one from its end back to its start: built
+    // that way its faces look outward, and every point keeps the texture of its own angle.
+    struct Wedge
+    {
+        float start;
+        float sweep;
+    };
+    static Wedge forwardWedge(float startDegrees, float sweepDegrees);
+    // The forward wedge of a start and a sweep angle in degrees cut into `slices` steps, in radians (the
+    // slices' angles are start + i * step).
     struct WedgeSteps
     {
         float start;

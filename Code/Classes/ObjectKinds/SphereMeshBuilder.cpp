@@ -49,13 +49,9 @@ float SphereMeshBuilder::clampedInnerRadius(float percent)
     return percent < 0.0f ? 0.0f : percent;
 }
 
-SphereMeshBuilder::Band SphereMeshBuilder::bandOf(const PrimitiveInputs& inputs)
+PrimitiveMeshBuilder::Wedge SphereMeshBuilder::bandOf(const PrimitiveInputs& inputs)
 {
-    Band band{inputs.parameters[2], inputs.parameters[3]};
-    if (band.sweep < 0.0f) {
-        band.start += band.sweep;
-        band.sweep = -band.sweep;
-    }
+    Wedge band = forwardWedge(inputs.parameters[2], inputs.parameters[3]);
     if (band.start < 0.0f) {
         band.sweep += band.start;
         band.start = 0.0f;
@@ -73,7 +69,7 @@ SphereMeshBuilder::Frame SphereMeshBuilder::frameOf(const PrimitiveInputs& input
     const WedgeSteps wedge = wedgeSteps(inputs.parameters[0], inputs.parameters[1], f.columns);
     f.h0 = wedge.start;
     f.dH = wedge.step;
-    const Band band = bandOf(inputs);
+    const Wedge band = bandOf(inputs);
     f.v0 = radians(band.start);
     f.vSweep = radians(band.sweep);
     f.dV = -f.vSweep / static_cast<float>(f.rows);
@@ -213,7 +209,7 @@ FaceMesh SphereMeshBuilder::buildMeridianCut(const PrimitiveInputs& inputs, bool
 FaceMesh SphereMeshBuilder::buildLatitudeRing(const PrimitiveInputs& inputs, bool atStart)
 {
     const Frame f = frameOf(inputs);
-    const bool atTop = atStart != (inputs.parameters[3] < 0.0f);
+    const bool atTop = looksAsStartCut(atStart, inputs.parameters[3]);
     const float latitude = atTop ? kHalfPi - f.v0 : kHalfPi - f.v0 - f.vSweep;
     const float c = std::fabs(std::cos(latitude));
     const float sign = inputs.frontNormal();

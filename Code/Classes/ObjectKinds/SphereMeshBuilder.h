@@ -33,11 +33,7 @@ public:
 private:
     // The band of latitudes a vertical sweep covers, in degrees from the north pole: swept up it is the band
     // swept down from its upper end, and it stops at the poles, beyond which it would fold back inside out.
-    struct Band
-    {
-        float start, sweep;
-    };
-    static Band bandOf(const PrimitiveInputs& inputs);
+    static Wedge bandOf(const PrimitiveInputs& inputs);
     struct Frame
     {
         int columns, rows;
