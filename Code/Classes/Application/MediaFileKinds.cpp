@@ -33,9 +33,7 @@ bool MediaFileKinds::isFileImage(const QString& path) const
     if (path.isEmpty())
         return false;
     const QString resolved = resolvedPath(path);
-    if (isFolder(resolved))
-        return false;
-    return mImageExtensions.contains(lowerExtension(resolved)) || contentTypeIsIn(resolved, mImageTypes);
+    return namedAs(resolved, mImageExtensions) || contentTypeIsIn(resolved, mImageTypes);
 }
 
 bool MediaFileKinds::isFileMovie(const QString& path) const
@@ -43,9 +41,7 @@ bool MediaFileKinds::isFileMovie(const QString& path) const
     if (path.isEmpty())
         return false;
     const QString resolved = resolvedPath(path);
-    if (isFolder(resolved))
-        return false;
-    return mMovieExtensions.contains(lowerExtension(resolved)) || contentTypeIsIn(resolved, mMovieTypes);
+    return namedAs(resolved, mMovieExtensions) || contentTypeIsIn(resolved, mMovieTypes);
 }
 
 bool MediaFileKinds::isFileAudio(const QString& path) const
@@ -53,13 +49,10 @@ bool MediaFileKinds::isFileAudio(const QString& path) const
     if (path.isEmpty())
         return false;
     const QString resolved = resolvedPath(path);
-    if (isFolder(resolved))
-        return false;
-    const QString extension = lowerExtension(resolved);
-    if (mAudioExtensions.contains(extension))
+    if (namedAs(resolved, mAudioExtensions))
         return true;
     // A movie's sound track makes its contents look like sound; its name says it is a movie.
-    if (mMovieExtensions.contains(extension))
+    if (mMovieExtensions.contains(lowerExtension(resolved)))
         return false;
     return contentTypeIsIn(resolved, mAudioTypes);
 }
@@ -69,7 +62,7 @@ bool MediaFileKinds::isFileQuartz(const QString& path) const
     if (path.isEmpty())
         return false;
     const QString resolved = resolvedPath(path);
-    return !isFolder(resolved) && lowerExtension(resolved) == "qtz";
+    return namedAs(resolved, {QStringLiteral("qtz")});
 }
 
 bool MediaFileKinds::isFileOVXOBJ(const QString& path) const
@@ -77,7 +70,7 @@ bool MediaFileKinds::isFileOVXOBJ(const QString& path) const
     if (path.isEmpty())
         return false;
     const QString resolved = resolvedPath(path);
-    return !isFolder(resolved) && lowerExtension(resolved) == "ovxobj";
+    return namedAs(resolved, {QStringLiteral("ovxobj")});
 }
 
 bool MediaFileKinds::isFileOVXSLO(const QString& path) const
@@ -126,9 +119,10 @@ QString MediaFileKinds::resolvedPath(const QString& path) const
 
 // A folder named like a picture, a movie or a sound is still a folder: loading it as one fails, and taking
 // it for one hides its contents. Names that are not on disk (media a document misses) go by their extension.
-bool MediaFileKinds::isFolder(const QString& resolvedPath)
+// The disk is asked only about a name that matches; the contents' type is never that of a folder.
+bool MediaFileKinds::namedAs(const QString& resolvedPath, const QStringList& extensions)
 {
-    return QFileInfo(resolvedPath).isDir();
+    return extensions.contains(lowerExtension(resolvedPath)) && !QFileInfo(resolvedPath).isDir();
 }
 
 QString MediaFileKinds::lowerExtension(const QString& path)

@@ -49,7 +49,7 @@ private:
     static QStringList loadList(const QString& name);
     QString resolvedPath(const QString& path) const;
     static QString lowerExtension(const QString& path);
-    static bool isFolder(const QString& resolvedPath);
+    static bool namedAs(const QString& resolvedPath, const QStringList& extensions);
     bool contentTypeIsIn(const QString& path, const QStringList& types) const;
 
     const ZTUtilities& mUtilities;
