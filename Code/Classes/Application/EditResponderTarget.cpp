@@ -23,20 +23,6 @@ EditCommandResponder::Edit editOf(int tag)
     }
 }
 
-const char* titleOf(int tag)
-{
-    switch (tag) {
-    case kCut:
-        return "Cut";
-    case kCopy:
-        return "Copy";
-    case kPaste:
-        return "Paste";
-    default: // kDelete
-        return "Delete";
-    }
-}
-
 } // namespace
 
 bool EditResponderTarget::respondsToCommand(int tag) const
@@ -48,10 +34,24 @@ MenuItemValidation EditResponderTarget::validateCommand(int tag) const
 {
     MenuItemValidation item;
     item.enabled = mResponder.canPerformEdit(editOf(tag));
-    // The application titles these items after the surfaces or sprites they act on; here they act on the
-    // focused widget.
-    item.title = QCoreApplication::translate("MenuValidation", titleOf(tag));
+    item.title = plainTitleOf(tag);
     return item;
+}
+
+QString EditResponderTarget::plainTitleOf(int tag)
+{
+    switch (tag) {
+    case kCut:
+        return QCoreApplication::translate("MenuValidation", "Cut");
+    case kCopy:
+        return QCoreApplication::translate("MenuValidation", "Copy");
+    case kPaste:
+        return QCoreApplication::translate("MenuValidation", "Paste");
+    case kDelete:
+        return QCoreApplication::translate("MenuValidation", "Delete");
+    default: // kSelectAll
+        return QCoreApplication::translate("MenuValidation", "Select All");
+    }
 }
 
 void EditResponderTarget::performCommand(int tag)

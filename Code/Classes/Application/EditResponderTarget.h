@@ -15,6 +15,10 @@ public:
     MenuItemValidation validateCommand(int tag) const override;
     void performCommand(int tag) override;
 
+    // The plain title of an edit item (Cut, Copy, Paste, Delete, Select All) when it acts on the focused
+    // widget: the application titles these items after the surfaces or sprites they act on.
+    static QString plainTitleOf(int tag);
+
 private:
     EditCommandResponder& mResponder;
 };

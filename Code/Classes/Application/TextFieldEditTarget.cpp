@@ -1,10 +1,10 @@
 #include "Application/TextFieldEditTarget.h"
 
+#include "Application/EditResponderTarget.h"
 #include "Application/MenuItemTag.h"
 
 #include <QAbstractSpinBox>
 #include <QClipboard>
-#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMimeData>
@@ -15,22 +15,6 @@ using namespace MenuItemTag;
 
 namespace {
 
-const char* titleOf(int tag)
-{
-    switch (tag) {
-    case kCut:
-        return "Cut";
-    case kCopy:
-        return "Copy";
-    case kPaste:
-        return "Paste";
-    case kDelete:
-        return "Delete";
-    default: // kSelectAll
-        return "Select All";
-    }
-}
-
 bool clipboardHoldsText()
 {
     const QClipboard* clipboard = QGuiApplication::clipboard();
@@ -38,20 +22,30 @@ bool clipboardHoldsText()
     return data && data->hasText();
 }
 
-// The two kinds of text area answer the same edits.
-template <class TextArea> void performOnTextArea(TextArea& area, int tag)
+void removeSelection(QLineEdit& line)
+{
+    line.del();
+}
+
+template <class TextArea> void removeSelection(TextArea& area)
+{
+    area.textCursor().removeSelectedText();
+}
+
+// A line and the two kinds of text area answer the same edits.
+template <class Field> void performOn(Field& field, int tag)
 {
     switch (tag) {
     case kCut:
-        return area.cut();
+        return field.cut();
     case kCopy:
-        return area.copy();
+        return field.copy();
     case kPaste:
-        return area.paste();
+        return field.paste();
     case kDelete:
-        return area.textCursor().removeSelectedText();
+        return removeSelection(field);
     default:
-        return area.selectAll();
+        return field.selectAll();
     }
 }
 
@@ -87,8 +81,7 @@ MenuItemValidation TextFieldEditTarget::validateCommand(int tag) const
 {
     MenuItemValidation item;
     item.enabled = canPerform(tag);
-    // The application titles these items after the surfaces or sprites they act on; here they act on text.
-    item.title = QCoreApplication::translate("MenuValidation", titleOf(tag));
+    item.title = EditResponderTarget::plainTitleOf(tag);
     return item;
 }
 
@@ -147,22 +140,10 @@ bool TextFieldEditTarget::canPaste() const
 
 void TextFieldEditTarget::performCommand(int tag)
 {
-    if (mLine) {
-        switch (tag) {
-        case kCut:
-            return mLine->cut();
-        case kCopy:
-            return mLine->copy();
-        case kPaste:
-            return mLine->paste();
-        case kDelete:
-            return mLine->del();
-        default:
-            return mLine->selectAll();
-        }
-    }
-    if (mText)
-        performOnTextArea(*mText, tag);
+    if (mLine)
+        performOn(*mLine, tag);
+    else if (mText)
+        performOn(*mText, tag);
     else if (mPlain)
-        performOnTextArea(*mPlain, tag);
+        performOn(*mPlain, tag);
 }
