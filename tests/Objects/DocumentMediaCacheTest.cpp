@@ -1,6 +1,8 @@
 #include "Objects/DocumentMediaCache.h"
+#include "ImageFixtures.h"
 #include "Objects/ObjectServices.h"
 #include "Objects/ZTGLTexture.h"
+#include "Platform/System/BackgroundWork.h"
 #include "SceneObjectFakes.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +12,8 @@
 
 #include <functional>
 #include <map>
+#include <utility>
+#include <vector>
 
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -189,6 +193,43 @@ TEST_F(DocumentMediaCacheTest, AMissingFileThatComesOrChangesIsTriedAgain)
                               : cache.AllMoviesArrayDeleteMovie(shown));
     }
     EXPECT_EQ(alive, 0);
+}
+
+// A picture whose header reads well is cached at once and its pixels decode in the background: one that
+// turns out damaged there is told, by the name the document gives it and the reason, once the texture finds
+// out (on its first draw), and once only.
+TEST_F(DocumentMediaCacheTest, APictureWhosePixelsCannotDecodeIsToldWhenItsTextureFindsOut)
+{
+    ZTGLTexture::setSharedContextLimits(1024, 1024);
+    QTemporaryDir folder;
+    const QString path = folder.filePath("damaged.png");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    // Every chunk whole but the compressed image data, garbled.
+    QByteArray damaged = pngOf(QSize(64, 64));
+    const qsizetype data = damaged.indexOf("IDAT") + 4;
+    ASSERT_GT(data, 4);
+    for (qsizetype i = data; i < data + qFromBigEndian<qint32>(damaged.constData() + data - 8); ++i)
+        damaged[i] = static_cast<char>(damaged[i] ^ 0x55);
+    file.write(damaged);
+    file.close();
+
+    DocumentMediaCache documentCache;
+    std::vector<std::pair<QString, QString>> told;
+    documentCache.setUndecodableMediaHandler(
+        [&told](const QString& name, const QString& reason) { told.emplace_back(name, reason); });
+    MediaTexture* texture = documentCache.AllImagesArrayGetImageObjectForPath(GL_TEXTURE_2D, path);
+    ASSERT_NE(texture, nullptr) << "its header reads well";
+    BackgroundWork::waitUntilIdle();
+    EXPECT_TRUE(told.empty()) << "found out on the user interface's thread, not the decoding one";
+    texture->prepareForDrawing();
+    texture->prepareForDrawing();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].first, path);
+    EXPECT_TRUE(told[0].second.contains("cannot decode")) << told[0].second.toStdString();
+    EXPECT_EQ(texture->texBind(), 0u);
+    documentCache.AllImagesArrayDeleteImage(texture);
+    ZTGLTexture::setSharedContextLimits(0, 0);
 }
 
 TEST_F(DocumentMediaCacheTest, DocumentsNameTheReflectionMapByItsFileName)

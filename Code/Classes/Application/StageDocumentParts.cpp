@@ -24,11 +24,15 @@
 
 #include <utility>
 
-StageDocumentParts::StageDocumentParts(StageWindow& window) : mWindow(window)
+StageDocumentParts::StageDocumentParts(StageWindow& window)
+    : mWindow(window),
+      mUndecodableMedia([this] { return mMain ? mMain->documents().DocumentFile() : QString(); })
 {
     gSpritesObj = &mSprites;
     gBackgroundObj = &mBackground;
     mMediaCache.setMovieTextureMaker(&MovieTextureMaker::make);
+    mMediaCache.setUndecodableMediaHandler(
+        [this](const QString& path, const QString& reason) { mUndecodableMedia.note(path, reason); });
     mMediaCache.setReflectionTexturePath(ZTGLManager::ReflectionTexturePath());
     MediaCache::install(&mMediaCache);
     ObjectServices::install(&mObjectServices);

@@ -11,6 +11,7 @@
 #include "Application/ProgramStageDropServices.h"
 #include "Application/ProgramStageKeyTargets.h"
 #include "Application/SceneMediaUsage.h"
+#include "Application/UndecodableMediaAlert.h"
 #include "Objects/DocumentMediaCache.h"
 #include "Stage/OVBackground.h"
 #include "Stage/SpaceNavigatorClient.h"
@@ -93,6 +94,8 @@ private:
 
     StageWindow& mWindow;
     ZTMain* mMain = nullptr;
+    // Before the cache, whose textures tell it of pictures that do not decode.
+    UndecodableMediaAlert mUndecodableMedia;
     DocumentMediaCache mMediaCache;
     ZTSprites mSprites;
     ProgramObjectServices mObjectServices{mSprites};

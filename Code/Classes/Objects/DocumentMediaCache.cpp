@@ -137,6 +137,12 @@ MediaTexture* DocumentMediaCache::AllImagesArrayAddImagesWithPath(unsigned targe
         noteMissingMedia(path);
         return nullptr;
     }
+    // The texture is the entry's, so its handler never outlives the cache.
+    if (auto* image = dynamic_cast<ZTGLTexImage*>(texture.get()))
+        image->setDecodeFailureHandler([this, path](const QString& reason) {
+            if (mUndecodable)
+                mUndecodable(path, reason);
+        });
     mImages.push_back(Entry{std::move(texture), path, target, 1});
     addOnce(gImportedFiles, path);
     return mImages.back().texture.get();

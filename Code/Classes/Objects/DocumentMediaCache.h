@@ -32,6 +32,9 @@ public:
         std::function<std::unique_ptr<ZTGLTexture>(unsigned target, const QString& path)>;
     using MovieTextureMaker =
         std::function<std::unique_ptr<ZTGLTexture>(const QString& path, bool composition)>;
+    // Told of a picture whose file looked readable but whose pixels, decoded in the background after it was
+    // cached, cannot be: the path as requested and why.
+    using UndecodableMediaHandler = std::function<void(const QString& path, const QString& reason)>;
 
     DocumentMediaCache();
     ~DocumentMediaCache() override;
@@ -42,6 +45,8 @@ public:
     // textures come from the maker the movie subsystem installs; without one a movie gives no texture.
     void setImageTextureMaker(ImageTextureMaker maker) { mImageMaker = std::move(maker); }
     void setMovieTextureMaker(MovieTextureMaker maker) { mMovieMaker = std::move(maker); }
+    // The open document shows nothing of such a picture: its user hears of it through this handler.
+    void setUndecodableMediaHandler(UndecodableMediaHandler handler) { mUndecodable = std::move(handler); }
     // The application's copy of "reflection_map_default.jpg"; documents name it by its file name.
     void setReflectionTexturePath(const QString& path);
     QString reflectionMapPath() const override { return mReflectionTexturePath; }
@@ -131,6 +136,7 @@ private:
     QStringList mUnreportedRefusedMedia;
     ImageTextureMaker mImageMaker;
     MovieTextureMaker mMovieMaker;
+    UndecodableMediaHandler mUndecodable;
     QString mReflectionTexturePath;
     // Its file name, which every image a document asks for is compared with.
     QString mReflectionFileName;

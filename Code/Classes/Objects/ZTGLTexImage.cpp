@@ -107,6 +107,8 @@ void ZTGLTexImage::takeDecodedImage()
         error = QStringLiteral("the file changed while it was read");
     if (!error.isEmpty()) {
         logFailure(QStringLiteral("FAILED initTexture2DWithImagePath %1").arg(mTexMediaPath), error);
+        if (mDecodeFailure)
+            mDecodeFailure(error);
         return;
     }
     mPendingUpload = decoded.pixels;

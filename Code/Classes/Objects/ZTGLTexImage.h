@@ -7,6 +7,7 @@
 #include <QList>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -48,6 +49,12 @@ public:
     // Empty the texture and fill it again from the file, in place (the file was replaced).
     bool ReloadTexture2DWithImagePath(const QString& path);
     bool ReloadTextureRectWithImagePath(const QString& path);
+    // Told once, on the user interface's thread, when the pixels of a 2D texture whose header read well turn
+    // out not to decode (why, as the log line says).
+    void setDecodeFailureHandler(std::function<void(const QString& reason)> handler)
+    {
+        mDecodeFailure = std::move(handler);
+    }
     void prepareForDrawing() override;
     QImage thumbnail() const override;
     QImage mSourceImage() const override;
@@ -80,4 +87,5 @@ private:
     // A 2D image being decoded, then its pixels waiting for their first draw.
     std::shared_ptr<TextureDecodeJob> mDecode;
     QImage mPendingUpload;
+    std::function<void(const QString& reason)> mDecodeFailure;
 };
