@@ -1,3 +1,4 @@
+#include "../Objects/ImageFixtures.h"
 #include "Application/StageDocumentParts.h"
 #include "EventLoopWait.h"
 
@@ -304,6 +305,33 @@ TEST_F(StageDocumentPartsTest, ACubeWhoseFacesNameAPngShowsTheImage)
     EXPECT_FALSE(log.contains("FAILED initTexture2DWithImagePath")) << log.lines().join('\n').toStdString();
     const QColor middle = middleOfTheStage(stage, window, ticks);
     EXPECT_TRUE(reddish(middle)) << middle.name().toStdString();
+}
+
+// A picture whose header reads but whose pixels do not decode is found only once the document is open (it
+// decodes in the background): the frame that draws it leads to one alert naming it and why.
+TEST_F(StageDocumentPartsTest, APictureThatDoesNotDecodeIsToldAfterTheFrameThatDrawsIt)
+{
+    main->awakeFromNib();
+    main->applicationDidFinishLaunching();
+    DocumentFolderFixture documents;
+    const QString file = documents.write("Damaged", "damaged.png", TextureSlot::kImageUnit);
+    QFile picture(documents.folderOf("Damaged") + "/damaged.png");
+    ASSERT_TRUE(picture.open(QIODevice::WriteOnly));
+    picture.write(pngWithGarbledData(QSize(64, 64)));
+    picture.close();
+
+    ScriptedAlertService alerts;
+    ScopedAlertService scope(alerts);
+    ASSERT_TRUE(main->documents().ApplicationOpenFile(file));
+    EXPECT_TRUE(alerts.alerts().empty()) << "its header read well";
+    alerts.answerAlert(0);
+    BackgroundWork::waitUntilIdle();
+    middleOfTheStage(stage, window, ticks);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(alerts.alerts().size(), 1u);
+    EXPECT_TRUE(alerts.alerts().front().title.contains(QString::fromUtf8("\u201cDamaged\u201d")));
+    EXPECT_TRUE(alerts.alerts().front().text.contains("    damaged.png (cannot decode the image"))
+        << alerts.alerts().front().text.toStdString();
 }
 
 // The first face of the document's first sprite.

@@ -205,13 +205,7 @@ TEST_F(DocumentMediaCacheTest, APictureWhosePixelsCannotDecodeIsToldWhenItsTextu
     const QString path = folder.filePath("damaged.png");
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    // Every chunk whole but the compressed image data, garbled.
-    QByteArray damaged = pngOf(QSize(64, 64));
-    const qsizetype data = damaged.indexOf("IDAT") + 4;
-    ASSERT_GT(data, 4);
-    for (qsizetype i = data; i < data + qFromBigEndian<qint32>(damaged.constData() + data - 8); ++i)
-        damaged[i] = static_cast<char>(damaged[i] ^ 0x55);
-    file.write(damaged);
+    file.write(pngWithGarbledData(QSize(64, 64)));
     file.close();
 
     DocumentMediaCache documentCache;

@@ -1,7 +1,7 @@
 #pragma once
 
-// Small images made by the tests: a PNG of one colour, and a PNG or a GIF whose header declares another
-// size.
+// Small images made by the tests: a PNG of one colour, a PNG or a GIF whose header declares another
+// size, and a PNG whose header reads but whose pixels do not decode.
 
 #include <QBuffer>
 #include <QByteArray>
@@ -41,6 +41,17 @@ inline QByteArray pngDeclaring(quint32 width, quint32 height)
     qToBigEndian(width, data.data() + 16);
     qToBigEndian(height, data.data() + 20);
     qToBigEndian(pngCrc(data.constData() + 12, 17), data.data() + 29);
+    return data;
+}
+
+// Every chunk whole but the compressed image data, garbled.
+inline QByteArray pngWithGarbledData(const QSize& size)
+{
+    QByteArray data = pngOf(size);
+    const qsizetype start = data.indexOf("IDAT") + 4;
+    const qsizetype end = start + qFromBigEndian<qint32>(data.constData() + start - 8);
+    for (qsizetype i = start; i < end; ++i)
+        data[i] = static_cast<char>(data[i] ^ 0x55);
     return data;
 }
 
