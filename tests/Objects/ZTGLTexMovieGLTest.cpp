@@ -260,6 +260,30 @@ TEST_F(ZTGLTexMovieGLTest, EachNewFrameGoesIntoTheTextureNotShownWhichThenTakesI
     EXPECT_FALSE(glIsTexture(second));
 }
 
+// Frames are uploaded without mipmaps: a face asking for a mipmapped minification (the sphere mapping of a
+// reflection) gets linear filtering, on the texture shown and on the one made later, or the texture would be
+// incomplete and the movie vanish from every face that shares it.
+TEST_F(ZTGLTexMovieGLTest, AMipmappedFilterLeavesBothTexturesOfTheMovieLinear)
+{
+    ZTGLTexMovie movie;
+    ASSERT_TRUE(movie.initWithMoviePath(moviePath));
+    movie.prepareForDrawing();
+    const unsigned first = movie.texBind();
+    movie.ApplyMinFilter(GL_LINEAR_MIPMAP_NEAREST, 0);
+    gPlayBackTime += 1;
+    movie.SetMediaTime(1.0f);
+    movie.updateMovieTexture();
+    const unsigned second = movie.texBind();
+    ASSERT_NE(second, first);
+    for (const unsigned name : {first, second}) {
+        glBindTexture(GL_TEXTURE_2D, name);
+        GLint filter = 0;
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &filter);
+        EXPECT_EQ(filter, GL_LINEAR) << "texture " << name;
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
 TEST_F(ZTGLTexMovieGLTest, LoopingWrapsTheTimeValueByTheDuration)
 {
     ZTGLTexMovie movie;

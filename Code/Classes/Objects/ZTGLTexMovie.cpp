@@ -202,6 +202,10 @@ void ZTGLTexMovie::ApplyMinFilter(int filter, int unit)
     // A texture made later takes the filter it is made with, as the shown one would.
     if (mTexBind == 0)
         return;
+    // Frames are uploaded without mipmaps: a mipmapped filter (a reflection's) would leave the texture
+    // incomplete, and the movie unseen on every face that shares it.
+    if (filter != GL_NEAREST)
+        filter = GL_LINEAR;
     mMinFilter = filter;
     if (mSpareTexBind != 0) {
         glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
