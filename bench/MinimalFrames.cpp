@@ -671,14 +671,15 @@ public:
     void draw(int first, int count)
     {
         gIsExporting = true;
+        QString error;
         for (int frame = first; frame < first + count; ++frame) {
             gPlayBackTime = gExportFrameCounter = frame;
-            mRenderer.renderFrame();
+            mRenderer.renderFrame(&error);
             if (mRenderer.pendingFrames() > ExportFrameRenderer::kFramesInFlight)
-                mRenderer.takeOldestFrame([](std::span<const std::uint8_t>) {});
+                mRenderer.takeOldestFrame([](std::span<const std::uint8_t>) {}, &error);
         }
         while (mRenderer.pendingFrames() > 0)
-            mRenderer.takeOldestFrame([](std::span<const std::uint8_t>) {});
+            mRenderer.takeOldestFrame([](std::span<const std::uint8_t>) {}, &error);
         gIsExporting = false;
     }
 
@@ -686,11 +687,14 @@ public:
     {
         gIsExporting = true;
         gPlayBackTime = gExportFrameCounter = frame;
-        mRenderer.renderFrame();
+        QString error;
+        mRenderer.renderFrame(&error);
         QImage picture;
-        mRenderer.takeOldestFrame([&](std::span<const std::uint8_t> pixels) {
-            picture = pictureOfFramePixels(pixels.data(), size());
-        });
+        mRenderer.takeOldestFrame(
+            [&](std::span<const std::uint8_t> pixels) {
+                picture = pictureOfFramePixels(pixels.data(), size());
+            },
+            &error);
         gIsExporting = false;
         return picture;
     }

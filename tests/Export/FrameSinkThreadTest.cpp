@@ -34,6 +34,7 @@ public:
         mReceived.threads.push_back(std::this_thread::get_id());
     }
 
+    QString destination(int index) const override { return QString::number(index); }
     QString finish(int framesDone) override
     {
         mReceived.framesAtFinish = int(mReceived.indexes.size());

@@ -16,6 +16,9 @@ public:
     // Output frame `index` (from 0): RGBA rows of 4 x width bytes, bottom row first, at the render size. The
     // pixels are the caller's only during the call.
     virtual void takeFrame(int index, std::span<const std::uint8_t> pixels, QSize renderSize) = 0;
+    // The file output frame `index` goes into, for telling the user of a frame that never came. Answers
+    // from any thread.
+    virtual QString destination(int index) const = 0;
     // The run ended after `framesDone` output frames, with the timeline back as it was. Answers what went
     // wrong for the user to read, empty when everything was written.
     virtual QString finish(int framesDone) = 0;

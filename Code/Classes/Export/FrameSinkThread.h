@@ -23,6 +23,7 @@ public:
     FrameSinkThread& operator=(const FrameSinkThread&) = delete;
 
     void takeFrame(int index, std::span<const std::uint8_t> pixels, QSize renderSize) override;
+    QString destination(int index) const override { return mSink->destination(index); }
     QString finish(int framesDone) override;
     void abandon() override;
 

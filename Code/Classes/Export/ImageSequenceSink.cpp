@@ -29,10 +29,15 @@ QImage ImageSequenceSink::OutputImage(std::span<const std::uint8_t> pixels, QSiz
     return upright;
 }
 
+QString ImageSequenceSink::destination(int index) const
+{
+    return ExportFileNames::ExportPictureComposeFileName(mBasePath, long(mFirstFrame) + index, mCounterDigits,
+                                                         mFormat.extension);
+}
+
 void ImageSequenceSink::takeFrame(int index, std::span<const std::uint8_t> pixels, QSize renderSize)
 {
-    const QString path = ExportFileNames::ExportPictureComposeFileName(mBasePath, long(mFirstFrame) + index,
-                                                                       mCounterDigits, mFormat.extension);
+    const QString path = destination(index);
     QString error;
     if (ExportImageWriter::SaveOutputImageToFile(OutputImage(pixels, renderSize, mOutputSize, mKeepAlpha),
                                                  path, mFormat, &error))

@@ -15,6 +15,7 @@ public:
                       QSize outputSize, bool keepAlpha);
 
     void takeFrame(int index, std::span<const std::uint8_t> pixels, QSize renderSize) override;
+    QString destination(int index) const override;
     QString finish(int framesDone) override;
 
     // The upright output image of read-back pixels, scaled to `outputSize`.

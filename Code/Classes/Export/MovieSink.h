@@ -19,6 +19,7 @@ public:
               const ExportFramePlan& plan);
 
     void takeFrame(int index, std::span<const std::uint8_t> pixels, QSize renderSize) override;
+    QString destination(int) const override { return mPath; }
     QString finish(int framesDone) override;
     // The movie begun when the writer was opened goes; one that was at the path stays.
     void abandon() override;

@@ -30,7 +30,7 @@ bool ExportFrameReader::start(QOpenGLContext& drawing, QOffscreenSurface& surfac
     mBuffers.assign(size_t(slots), std::vector<std::uint8_t>(bytes));
     mAsked.assign(size_t(slots), 0);
     mDone.assign(size_t(slots), 0);
-    mRead.assign(size_t(slots), false);
+    mFailure.assign(size_t(slots), QString());
     mStartError.clear();
     mStarted = false;
     mStopping = false;
@@ -53,12 +53,14 @@ void ExportFrameReader::read(int slot, unsigned texture, GLsync fence)
     mChanged.notify_all();
 }
 
-std::span<const std::uint8_t> ExportFrameReader::pixels(int slot)
+std::span<const std::uint8_t> ExportFrameReader::pixels(int slot, QString* error)
 {
     std::unique_lock lock(mMutex);
     mChanged.wait(lock, [this, slot] { return mDone[size_t(slot)] == mAsked[size_t(slot)]; });
-    if (!mRead[size_t(slot)])
+    if (!mFailure[size_t(slot)].isEmpty()) {
+        *error = mFailure[size_t(slot)];
         return {};
+    }
     return mBuffers[size_t(slot)];
 }
 
@@ -98,9 +100,9 @@ void ExportFrameReader::run(QOpenGLContext* drawing, QOffscreenSurface* surface)
         const Request request = mRequests.front();
         mRequests.pop_front();
         lock.unlock();
-        const bool read = readOne(*context, request);
+        const QString failure = readOne(*context, request);
         lock.lock();
-        mRead[size_t(request.slot)] = read;
+        mFailure[size_t(request.slot)] = failure;
         ++mDone[size_t(request.slot)];
         mChanged.notify_all();
     }
@@ -108,17 +110,23 @@ void ExportFrameReader::run(QOpenGLContext* drawing, QOffscreenSurface* surface)
     context->doneCurrent();
 }
 
-bool ExportFrameReader::readOne(QOpenGLContext& context, const Request& request)
+QString ExportFrameReader::readOne(QOpenGLContext& context, const Request& request)
 {
     QOpenGLExtraFunctions* gl = context.extraFunctions();
     GLenum waited = GL_TIMEOUT_EXPIRED;
     for (int step = 0; step < kFenceSteps && waited == GL_TIMEOUT_EXPIRED; ++step)
         waited = gl->glClientWaitSync(request.fence, 0, kFenceStepNanoseconds);
     gl->glDeleteSync(request.fence);
+    if (waited == GL_TIMEOUT_EXPIRED)
+        return QStringLiteral("the renderer had not finished drawing it after %1 seconds")
+            .arg(kFenceSteps * kFenceStepNanoseconds / 1'000'000'000);
     if (waited != GL_ALREADY_SIGNALED && waited != GL_CONDITION_SATISFIED)
-        return false;
+        return QStringLiteral("waiting for the renderer to finish drawing it failed");
     glBindTexture(GL_TEXTURE_2D, request.texture);
     glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, mBuffers[size_t(request.slot)].data());
     glBindTexture(GL_TEXTURE_2D, 0);
-    return glGetError() == GL_NO_ERROR;
+    const GLenum glError = glGetError();
+    if (glError != GL_NO_ERROR)
+        return QStringLiteral("OpenGL reported error 0x%1 reading it back").arg(glError, 4, 16, QChar('0'));
+    return {};
 }

@@ -35,8 +35,8 @@ public:
     // the reader's from now on.
     void read(int slot, unsigned texture, GLsync fence);
     // Waits for the read of slot `slot` asked last; its pixels (RGBA rows of 4 x width bytes, bottom row
-    // first), valid until the slot is read again, or none when the read failed.
-    std::span<const std::uint8_t> pixels(int slot);
+    // first), valid until the slot is read again, or none, with the reason, when the read failed.
+    std::span<const std::uint8_t> pixels(int slot, QString* error);
     // Ends the thread once every read asked is done; nothing may be read after.
     void stop();
 
@@ -49,16 +49,17 @@ private:
     };
 
     void run(QOpenGLContext* drawing, QOffscreenSurface* surface);
-    bool readOne(QOpenGLContext& context, const Request& request);
+    // Why the read failed; empty when it succeeded.
+    QString readOne(QOpenGLContext& context, const Request& request);
 
     std::mutex mMutex;
     std::condition_variable mChanged;
     std::deque<Request> mRequests;
     std::vector<std::vector<std::uint8_t>> mBuffers;
-    // Per slot: reads asked and reads done, and whether the last one succeeded.
+    // Per slot: reads asked and reads done, and why the last one failed (empty when it succeeded).
     std::vector<int> mAsked;
     std::vector<int> mDone;
-    std::vector<bool> mRead;
+    std::vector<QString> mFailure;
     // The thread's context could not be made (set once, before `mStarted`).
     QString mStartError;
     bool mStarted = false;

@@ -103,10 +103,16 @@ bool ExportFrameRenderer::makeCurrent()
     return mContext && mSurface && mContext->makeCurrent(mSurface.get());
 }
 
-void ExportFrameRenderer::renderFrame()
+bool ExportFrameRenderer::renderFrame(QString* error)
 {
-    if (!mTargets[0].drawn || !makeCurrent())
-        return;
+    if (!mTargets[0].drawn) {
+        *error = QStringLiteral("the renderer was not made");
+        return false;
+    }
+    if (!makeCurrent()) {
+        *error = QStringLiteral("the renderer's OpenGL context could not be made current");
+        return false;
+    }
     Q_ASSERT(pendingFrames() < kTargets);
     const Target& target = mTargets[mNextTarget];
     target.drawn->bind();
@@ -118,15 +124,19 @@ void ExportFrameRenderer::renderFrame()
     mReader.read(mNextTarget, target.readable()->texture(), fence);
     mPending.push_back(mNextTarget);
     mNextTarget = (mNextTarget + 1) % kTargets;
+    return true;
 }
 
-bool ExportFrameRenderer::takeOldestFrame(const std::function<void(std::span<const std::uint8_t>)>& use)
+bool ExportFrameRenderer::takeOldestFrame(const std::function<void(std::span<const std::uint8_t>)>& use,
+                                          QString* error)
 {
-    if (mPending.empty())
+    if (mPending.empty()) {
+        *error = QStringLiteral("no frame was drawn");
         return false;
+    }
     const int index = mPending.front();
     mPending.pop_front();
-    const std::span<const std::uint8_t> pixels = mReader.pixels(index);
+    const std::span<const std::uint8_t> pixels = mReader.pixels(index, error);
     if (pixels.empty())
         return false;
     use(pixels);

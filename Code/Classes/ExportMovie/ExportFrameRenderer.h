@@ -1,15 +1,13 @@
 #pragma once
 
 #include "ExportMovie/ExportFrameReader.h"
+#include "ExportMovie/ExportFrameSource.h"
 
 #include <QSize>
 #include <QString>
 
-#include <cstdint>
 #include <deque>
-#include <functional>
 #include <memory>
-#include <span>
 
 class QOffscreenSurface;
 class QOpenGLContext;
@@ -21,32 +19,28 @@ class ZTGLView;
 // one of kTargets framebuffers in turn, fenced, and handed to the reader, which reads it once its fence has
 // passed; meanwhile the next frames are drawn. With antialiasing on, a frame drawn at the output size is
 // drawn multisampled and resolved before its fence; a larger one is smoothed by its scaling down alone.
-class ExportFrameRenderer
+class ExportFrameRenderer : public ExportFrameSource
 {
 public:
     explicit ExportFrameRenderer(ZTGLView& view);
-    ~ExportFrameRenderer();
+    ~ExportFrameRenderer() override;
     ExportFrameRenderer(const ExportFrameRenderer&) = delete;
     ExportFrameRenderer& operator=(const ExportFrameRenderer&) = delete;
 
-    // Frames of `outputSize` are drawn up to `supersampling` times larger, as far as the renderer's viewport
-    // and framebuffer limits allow (the writer scales them down), with `samples` per pixel only when drawn at
-    // the output size. False, with the reason, when the context or the framebuffer cannot be made.
-    bool create(QSize outputSize, double supersampling, int samples, QString* error);
-    QSize renderSize() const { return mSize; }
+    // Frames are drawn as far larger as the renderer's viewport and framebuffer limits allow (the writer
+    // scales them down), multisampled only when drawn at the output size. False, with the reason, when the
+    // context or the framebuffer cannot be made.
+    bool create(QSize outputSize, double supersampling, int samples, QString* error) override;
+    QSize renderSize() const override { return mSize; }
 
-    // Frames a caller keeps in flight: it takes a frame's pixels once more frames than this were drawn, so
-    // that a framebuffer is free for the next.
-    static constexpr int kFramesInFlight = 2;
+    // One framebuffer more than the frames in flight, so that one is free for the next frame.
     static constexpr int kTargets = kFramesInFlight + 1;
 
-    // Draws the stage at gPlayBackTime and has the frame read back as soon as it is drawn.
-    void renderFrame();
-    // Frames drawn whose pixels were not taken yet.
-    int pendingFrames() const { return int(mPending.size()); }
-    // Hands the pixels of the oldest pending frame to `use`, valid during the call only: RGBA, rows of
-    // 4 x width bytes, bottom row first. False when there is none or it cannot be read.
-    bool takeOldestFrame(const std::function<void(std::span<const std::uint8_t>)>& use);
+    // The frame is read back as soon as it is drawn.
+    bool renderFrame(QString* error) override;
+    int pendingFrames() const override { return int(mPending.size()); }
+    bool takeOldestFrame(const std::function<void(std::span<const std::uint8_t>)>& use,
+                         QString* error) override;
 
 private:
     struct Target

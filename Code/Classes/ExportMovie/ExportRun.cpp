@@ -6,7 +6,7 @@
 #include "Export/ExportFrameSink.h"
 #include "Export/ExportGlobals.h"
 #include "Export/ImageSequenceSink.h"
-#include "ExportMovie/ExportFrameRenderer.h"
+#include "ExportMovie/ExportFrameSource.h"
 #include "Objects/AnimationGlobals.h"
 #include "Stage/OVBackground.h"
 
@@ -21,7 +21,7 @@ constexpr int kFramesPastTheEnd = 100;
 } // namespace
 
 ExportRun::ExportRun(const ExportFramePlan& plan, ZTSprites& sprites,
-                     std::unique_ptr<ExportFrameRenderer> renderer, Rendering rendering,
+                     std::unique_ptr<ExportFrameSource> renderer, Rendering rendering,
                      std::unique_ptr<ExportFrameSink> sink)
     : mPlan(plan), mSprites(sprites), mRenderer(std::move(renderer)), mRendering(rendering),
       mSink(std::move(sink)), mProgress(plan)
@@ -71,8 +71,7 @@ void ExportRun::start()
     switchMovies(true);
     if (mPlan.resampleFactor != 1.0f) {
         gPlayBackTime = gExportFrameCounter = int(gEndTime * mPlan.resampleFactor) + kFramesPastTheEnd;
-        mRenderer->renderFrame();
-        mRenderer->takeOldestFrame([](std::span<const std::uint8_t>) {});
+        drawUnkept();
     }
     mSnapshot->stretch(mPlan.resampleFactor);
     gExportResampleFactor = mPlan.resampleFactor;
@@ -87,41 +86,91 @@ void ExportRun::start()
 void ExportRun::drawFirstFrameUnkept()
 {
     gPlayBackTime = gExportFrameCounter = mPlan.stretchedFrameOfStep(0);
-    mRenderer->renderFrame();
-    mRenderer->takeOldestFrame([](std::span<const std::uint8_t>) {});
+    drawUnkept();
+}
+
+// Only the drawing matters here: a frame that cannot be drawn ends the run before its first step, while one
+// that cannot be read loses nothing.
+void ExportRun::drawUnkept()
+{
+    if (failed())
+        return;
+    QString error;
+    if (!mRenderer->renderFrame(&error)) {
+        fail(0, QStringLiteral("drawn"), error);
+        return;
+    }
+    mRenderer->takeOldestFrame([](std::span<const std::uint8_t>) {}, &error);
 }
 
 bool ExportRun::step()
 {
-    if (mNextStep >= mPlan.stepCount())
+    if (failed() || mNextStep >= mPlan.stepCount())
         return false;
     gPlayBackTime = gExportFrameCounter = mPlan.stretchedFrameOfStep(mNextStep);
-    mRenderer->renderFrame();
+    QString error;
+    if (!mRenderer->renderFrame(&error)) {
+        // The frames drawn before it are still good and go first.
+        takeFramesInFlight();
+        fail(mNextStep, QStringLiteral("drawn"), error);
+        return false;
+    }
     mStepsInFlight.push_back(mNextStep++);
-    if (mRenderer->pendingFrames() > ExportFrameRenderer::kFramesInFlight)
+    if (mRenderer->pendingFrames() > ExportFrameSource::kFramesInFlight)
         takeOldestFrame();
-    return true;
+    return !failed();
+}
+
+void ExportRun::takeFramesInFlight()
+{
+    while (!mStepsInFlight.empty())
+        takeOldestFrame();
+}
+
+void ExportRun::fail(int step, const QString& what, const QString& reason)
+{
+    // The first failure ends the run; the frames after it come out of the renderer unused.
+    if (failed())
+        return;
+    const int index = step / mPlan.subFrames;
+    mFailure = QStringLiteral("Frame %1 of %2, for %3, could not be %4: %5.\nThe export stopped there; the "
+                              "frames before it were written.")
+                   .arg(index + 1)
+                   .arg(mPlan.outputFrames)
+                   .arg(mSink->destination(index), what, reason);
 }
 
 void ExportRun::takeOldestFrame()
 {
     const int step = mStepsInFlight.front();
     mStepsInFlight.pop_front();
-    mRenderer->takeOldestFrame([this, step](std::span<const std::uint8_t> pixels) {
-        const std::uint8_t* finished = mAccumulator->add(mPlan.subFrameOfStep(step), pixels.data());
-        if (!finished)
-            return;
-        const std::span<const std::uint8_t> frame(finished, pixels.size());
-        const int index = step / mPlan.subFrames;
-        mSink->takeFrame(index, frame, mRenderer->renderSize());
-        mFramesDone = index + 1;
-        mProgress.frameFinished(index, mClock.elapsed() / 1000.0);
-        // The monitor shows a frame now and then: one is kept only when it has asked since the last.
-        if (mLastFrameWanted) {
-            mLastFrame.assign(frame.begin(), frame.end());
-            mLastFrameWanted = false;
-        }
-    });
+    if (failed()) {
+        QString ignored;
+        mRenderer->takeOldestFrame([](std::span<const std::uint8_t>) {}, &ignored);
+        return;
+    }
+    QString error;
+    const bool taken = mRenderer->takeOldestFrame(
+        [this, step](std::span<const std::uint8_t> pixels) { addSubFrame(step, pixels); }, &error);
+    if (!taken)
+        fail(step, QStringLiteral("read back"), error);
+}
+
+void ExportRun::addSubFrame(int step, std::span<const std::uint8_t> pixels)
+{
+    const std::uint8_t* finished = mAccumulator->add(mPlan.subFrameOfStep(step), pixels.data());
+    if (!finished)
+        return;
+    const std::span<const std::uint8_t> frame(finished, pixels.size());
+    const int index = step / mPlan.subFrames;
+    mSink->takeFrame(index, frame, mRenderer->renderSize());
+    mFramesDone = index + 1;
+    mProgress.frameFinished(index, mClock.elapsed() / 1000.0);
+    // The monitor shows a frame now and then: one is kept only when it has asked since the last.
+    if (mLastFrameWanted) {
+        mLastFrame.assign(frame.begin(), frame.end());
+        mLastFrameWanted = false;
+    }
 }
 
 QString ExportRun::finish()
@@ -133,13 +182,15 @@ QString ExportRun::finish()
         mSink->abandon();
         return {};
     }
-    while (!mStepsInFlight.empty())
-        takeOldestFrame();
+    takeFramesInFlight();
     mSnapshot->restore();
     gExportResampleFactor = 1.0;
     gExportFrameCounter = mPlan.animationFrameOfOutput(std::max(0, mFramesDone - 1));
     switchMovies(false);
-    return mSink->finish(mFramesDone);
+    const QString written = mSink->finish(mFramesDone);
+    if (!failed())
+        return written;
+    return written.isEmpty() ? mFailure : mFailure + QStringLiteral("\n") + written;
 }
 
 QImage ExportRun::lastFrame(QSize size) const

@@ -328,7 +328,7 @@ void OVExportMovie::TimerFired()
         return;
     }
     if (!mRun->step()) {
-        endRun(true);
+        endRun(!mRun->failed());
         return;
     }
     if (mProgressWindow && mProgressWindow->isVisible())
