@@ -1,6 +1,6 @@
 // A run on a renderer that can be made to fail: a frame that cannot be drawn or read back ends the run with
 // every frame before it in its place and none after it, and the user is told which frame, for which file and
-// why.
+// why; a size whose blending needs more memory than the system has is refused before anything is drawn.
 #include "ExportMovie/ExportRun.h"
 
 #include "Animation/PlaybackClockGlobals.h"
@@ -188,5 +188,18 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"BlurredSubFrameCannotBeDrawn", 30.0, 2, {.failDraw = 8}, 3, "drawn"},
         FailureCase{"BlurredSubFrameCannotBeRead", 30.0, 2, {.failRead = 5}, 2, "read back"}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ExportRunTest, ASizeWhoseBlendingNeedsMoreMemoryThanThereIsIsRefusedBeforeAnythingIsDrawn)
+{
+    // Terabytes to blend: no system has them to give.
+    const ExportFramePlan plan(0, 19, 30.0, 2);
+    std::unique_ptr<ExportRun> exportRun = run(plan, {.renderSize = QSize(1 << 20, 1 << 20)});
+    QString error;
+    EXPECT_FALSE(exportRun->prepare(&error));
+    EXPECT_TRUE(error.contains(QLatin1String("more than can be had"))) << error.toStdString();
+    EXPECT_TRUE(exportRun->finish().isEmpty());
+    EXPECT_TRUE(written.abandoned);
+    EXPECT_TRUE(written.indexes.empty());
+}
 
 } // namespace

@@ -4,10 +4,19 @@
 
 FrameAccumulator::FrameAccumulator(std::vector<double> weights, size_t bytes) : mWeights(std::move(weights))
 {
-    if (mWeights.size() < 2)
+    if (mWeights.size() < 2) {
         mWeights.clear();
-    else
-        mSum.assign(bytes, 0.0);
+        return;
+    }
+    mSum.assign(bytes, 0.0);
+    mFinished.resize(bytes);
+}
+
+std::uint64_t FrameAccumulator::BytesNeeded(size_t weightCount, size_t frameBytes)
+{
+    if (weightCount < 2)
+        return 0;
+    return std::uint64_t(frameBytes) * (sizeof(double) + sizeof(std::uint8_t));
 }
 
 const std::uint8_t* FrameAccumulator::add(int index, const std::uint8_t* frame)
@@ -20,7 +29,6 @@ const std::uint8_t* FrameAccumulator::add(int index, const std::uint8_t* frame)
         mSum[i] += frame[i] * weight;
     if (index < subFrames() - 1)
         return nullptr;
-    mFinished.resize(count);
     for (size_t i = 0; i < count; ++i)
         mFinished[i] = static_cast<std::uint8_t>(std::clamp(mSum[i], 0.0, 255.0));
     std::fill(mSum.begin(), mSum.end(), 0.0);

@@ -10,8 +10,12 @@
 class FrameAccumulator
 {
 public:
-    // `weights` empty or of one entry: no blur. `bytes`: the size of one frame.
+    // `weights` empty or of one entry: no blur. `bytes`: the size of one frame. Everything the accumulator
+    // needs is taken here.
     FrameAccumulator(std::vector<double> weights, size_t bytes);
+
+    // The memory an accumulator of `weightCount` weights takes for frames of `frameBytes` bytes.
+    static std::uint64_t BytesNeeded(size_t weightCount, size_t frameBytes);
 
     int subFrames() const { return mWeights.empty() ? 1 : static_cast<int>(mWeights.size()); }
     // Adds sub-frame `index` (0 .. subFrames - 1) of the current output frame, of `bytes` bytes. When it was

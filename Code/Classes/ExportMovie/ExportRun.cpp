@@ -8,15 +8,22 @@
 #include "Export/ImageSequenceSink.h"
 #include "ExportMovie/ExportFrameSource.h"
 #include "Objects/AnimationGlobals.h"
+#include "Platform/System/SystemMemory.h"
 #include "Stage/OVBackground.h"
 
 #include <algorithm>
+#include <new>
 
 namespace {
 
 // The stretched frame drawn before the run, past every stretched span, so that media of sprites that are not
 // drawn at the first frames stop.
 constexpr int kFramesPastTheEnd = 100;
+
+QString megabytes(std::uint64_t bytes)
+{
+    return QString::number((bytes + (1u << 20) - 1) >> 20);
+}
 
 } // namespace
 
@@ -30,11 +37,39 @@ ExportRun::ExportRun(const ExportFramePlan& plan, ZTSprites& sprites,
 
 bool ExportRun::prepare(QString* error)
 {
-    if (!mRenderer->create(mRendering.outputSize, mRendering.supersampling, mRendering.samples, error))
+    // The frames of the largest sizes take gigabytes: a system that cannot give them refuses the export
+    // rather than ending the program.
+    try {
+        const Rendering& r = mRendering;
+        return mRenderer->create(r.outputSize, r.supersampling, r.samples, error) && makeAccumulator(error);
+    } catch (const std::bad_alloc&) {
+        const QSize size = mRendering.outputSize;
+        *error = QStringLiteral("Frames of %1 x %2 need more memory than can be had.")
+                     .arg(size.width())
+                     .arg(size.height());
         return false;
+    }
+}
+
+// Memory the system would have to take from elsewhere is refused before it is touched: an allocation on
+// promise succeeds and the program is killed as the sum is cleared.
+bool ExportRun::makeAccumulator(QString* error)
+{
     const QSize size = mRenderer->renderSize();
-    mAccumulator.emplace(BlurWeights::CreateBlurWeight(mPlan.subFrames),
-                         size_t(size.width()) * size_t(size.height()) * 4);
+    const size_t frameBytes = size_t(size.width()) * size_t(size.height()) * 4;
+    std::vector<double> weights = BlurWeights::CreateBlurWeight(mPlan.subFrames);
+    const std::uint64_t needed = FrameAccumulator::BytesNeeded(weights.size(), frameBytes);
+    const std::optional<std::uint64_t> available = needed > 0 ? SystemMemory::available() : std::nullopt;
+    if (available && needed > *available) {
+        *error = QStringLiteral("Frames of %1 x %2 with %3 motion-blur frames need %4 MB of memory to blend, "
+                                "more than can be had (%5 MB).")
+                     .arg(mRendering.outputSize.width())
+                     .arg(mRendering.outputSize.height())
+                     .arg(mPlan.subFrames)
+                     .arg(megabytes(needed), megabytes(*available));
+        return false;
+    }
+    mAccumulator.emplace(std::move(weights), frameBytes);
     return true;
 }
 

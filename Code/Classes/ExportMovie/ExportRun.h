@@ -45,8 +45,8 @@ public:
     ExportRun& operator=(const ExportRun&) = delete;
 
     // Builds the renderer and the sum of the motion blur, which for large frames takes seconds: the caller
-    // has its window on the screen first. False, with the reason, when they cannot be made; the run then
-    // ends as one stopped before start().
+    // has its window on the screen first. False, with the reason, when they cannot be made, the memory they
+    // need included; the run then ends as one stopped before start().
     bool prepare(QString* error);
     bool prepared() const { return mAccumulator.has_value(); }
     // Timeline stretched and the first frame drawn (after prepare()).
@@ -70,6 +70,7 @@ public:
     QImage lastFrame(QSize size) const;
 
 private:
+    bool makeAccumulator(QString* error);
     void takeOldestFrame();
     void addSubFrame(int step, std::span<const std::uint8_t> pixels);
     void takeFramesInFlight();
