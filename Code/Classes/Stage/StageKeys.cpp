@@ -14,6 +14,7 @@
 #include "Stage/StageCommands.h"
 #include "Stage/StageKeyTargets.h"
 #include "Stage/StageMouseServices.h"
+#include "Stage/StageSelectionCommands.h"
 
 #include <QCoreApplication>
 
@@ -187,8 +188,7 @@ void StageKeys::nudgeTextureMaps(float dx, float dy, Qt::KeyboardModifiers modif
     const bool control = modifiers.testFlag(Qt::MetaModifier);
     const bool command = modifiers.testFlag(Qt::ControlModifier);
     for (ZTSprite* sprite : gMultiSelectedSprites) {
-        // A locked sprite keeps its faces as it keeps its placement.
-        ZTGLObject* object = sprite && !sprite->GetLocked() ? sprite->gCastOfSprite() : nullptr;
+        ZTGLObject* object = StageSelectionCommands::editableObjectOf(sprite);
         if (!object)
             continue;
         if (control) {

@@ -32,12 +32,6 @@ ZTGLObject* objectOf(const ZTSprite* sprite)
     return sprite ? sprite->gCastOfSprite() : nullptr;
 }
 
-// The object of a sprite the commands may change: a locked sprite keeps its faces whatever else is selected.
-ZTGLObject* editableObjectOf(const ZTSprite* sprite)
-{
-    return sprite && !sprite->GetLocked() ? sprite->gCastOfSprite() : nullptr;
-}
-
 // The selected sprite's object when it can map the face; the commands start from it.
 ZTGLObject* selectedObjectMapping(int face)
 {
@@ -69,6 +63,11 @@ void applyMovieRule(ZTGLObject& object, int face, int unit)
 }
 
 } // namespace
+
+ZTGLObject* StageSelectionCommands::editableObjectOf(const ZTSprite* sprite)
+{
+    return sprite && !sprite->GetLocked() ? sprite->gCastOfSprite() : nullptr;
+}
 
 bool StageSelectionCommands::SetTexDictFaceIndexTexIndex(const Dict& textureDict, int face, int unit,
                                                          bool shiftKeyDown)

@@ -7,6 +7,9 @@
 #include <QSizeF>
 #include <QString>
 
+class ZTGLObject;
+class ZTSprite;
+
 // The scene manager's commands on the selected sprites (texture settings and colours of faces, a media
 // file put on faces) and on the stage (its size, the stage window's size, the clear colour of all views).
 // The inspector, the texture options, the menus and drops onto the stage call them. Each starts from the
@@ -19,6 +22,10 @@ public:
     // Texture unit 0 takes images, unit 1 movies.
     static constexpr int kImageUnit = 0;
     static constexpr int kMovieUnit = 1;
+
+    // The object of a sprite the commands may change: a locked sprite keeps its faces whatever else is
+    // selected.
+    static ZTGLObject* editableObjectOf(const ZTSprite* sprite);
 
     // With Shift every mappable face of every selected sprite takes the dictionary; otherwise the faces
     // of the rows selected in the inspector's surfaces table, or the face alone when none is. No undo step
