@@ -321,15 +321,21 @@ TEST_F(WindowLayoutsTest, PaneSizesAndBackStageColourGoToThePreferences)
 }
 
 // A stage larger than the screen (from a document or the preferences) does not take the window past the
-// screen's edges, where it could be neither moved nor resized.
+// screen's edges, where it could be neither moved nor resized: the whole window lies in the screen's room,
+// wherever it stood before.
 TEST_F(WindowLayoutsTest, TheStageWindowStaysWithinTheScreen)
 {
-    const QSize room = window.screen()->availableGeometry().size();
+    const QRect room = window.screen()->availableGeometry();
     for (const bool oneWindow : {true, false}) {
         layouts.ChooseOneWindow(oneWindow ? 1 : 0);
+        // Low and to the right, where a window of the screen's size reaches past the bottom and right edges.
+        window.move(room.center());
+        ASSERT_TRUE(EventLoopWait::until([&] { return window.frameGeometry().topLeft() == room.center(); }));
         window.setContentSize(QSize(16000, 12000));
-        EXPECT_LE(window.width(), room.width()) << oneWindow;
-        EXPECT_LE(window.height(), room.height()) << oneWindow;
+        EXPECT_TRUE(EventLoopWait::until([&] { return room.contains(window.frameGeometry()); }))
+            << oneWindow << ": the window lies at " << window.frameGeometry().x() << ", "
+            << window.frameGeometry().y() << ", " << window.frameGeometry().width() << " x "
+            << window.frameGeometry().height();
         EXPECT_GT(window.contentSize().height(), 0) << oneWindow;
     }
 }

@@ -12,6 +12,9 @@
 #include <QKeyEvent>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <QWindow>
+
+#include <algorithm>
 
 StageWindow::StageWindow() : mContentHost(new QWidget)
 {
@@ -65,12 +68,32 @@ void StageWindow::setContentSize(const QSize& size)
     const QSize around = this->size() - mContentHost->size();
     QSize window = around + size;
     // A stage size from a document or the preferences may be larger than the screen: the window would reach
-    // past it, its edges out of reach. It is held to the room the screen it is on offers.
-    if (const QScreen* shownOn = screen())
-        window = window.boundedTo(shownOn->availableGeometry().size());
+    // past it, its title bar or edges out of reach. The whole frame is held to the room the screen it is on
+    // offers, and a shown window is moved into that room.
+    const QScreen* shownOn = screen();
+    if (shownOn)
+        window = window.boundedTo(shownOn->availableGeometry().size() - frameMargins());
     resize(window);
+    if (shownOn && isVisible())
+        move(topLeftWithin(shownOn->availableGeometry(), window + frameMargins()));
     // Layouts settle at once, so that panes sized right after this see the new size.
     mContentHost->resize(window - around);
+}
+
+QSize StageWindow::frameMargins() const
+{
+    // Asked of the window itself: in the middle of a resize the widget's frame geometry may still be the old
+    // one.
+    const QWindow* shown = windowHandle();
+    const QMargins margins = shown ? shown->frameMargins() : QMargins();
+    return {std::max(margins.left() + margins.right(), 0), std::max(margins.top() + margins.bottom(), 0)};
+}
+
+QPoint StageWindow::topLeftWithin(const QRect& room, const QSize& frame) const
+{
+    const QPoint now = pos();
+    return {std::max(room.left(), std::min(now.x(), room.right() + 1 - frame.width())),
+            std::max(room.top(), std::min(now.y(), room.bottom() + 1 - frame.height()))};
 }
 
 void StageWindow::SetLastAspectRatio()

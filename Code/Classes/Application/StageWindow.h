@@ -58,6 +58,11 @@ protected:
 private:
     // With Shift held a resize keeps the content's aspect: the height follows the width.
     void keepAspectRatio();
+    // What the window manager's frame adds around the window; nothing before it has framed the window.
+    QSize frameMargins() const;
+    // Where the frame's top-left corner goes so that a frame of that size lies in the room, moved no further
+    // than it must.
+    QPoint topLeftWithin(const QRect& room, const QSize& frame) const;
 
     ZTGLManager* mManager = nullptr;
     WindowLayouts* mLayouts = nullptr;
