@@ -14,6 +14,7 @@
 #include "Application/DocumentStage.h"
 #include "Application/DownloadProgressWindow.h"
 #include "Application/FullScreenEventRouter.h"
+#include "Application/GuardedQuit.h"
 #include "Application/HeldDocumentParts.h"
 #include "Application/InsertDeleteFramesDialog.h"
 #include "Application/MenuItemTag.h"
@@ -69,15 +70,12 @@
 #include <QMenuBar>
 #include <QProcessEnvironment>
 #include <QTextStream>
-#include <QTimer>
 
 #include <unistd.h>
 
 namespace {
 
 constexpr int kHandOverTimeoutMs = 1000;
-// How often a quit asked for by a signal looks again whether the modal window has closed.
-constexpr int kModalWindowPollMs = 250;
 
 QString sessionServerName()
 {
@@ -206,14 +204,14 @@ int OVApp::run(const QStringList& documentPaths)
         new DownloadProgressWindow([this] { mMain->updates().CancelDownload(); }, mWindow.get());
     mMain->updates().setProgressView(mDownloadProgressWindow);
     connect(mWindow.get(), &ApplicationWindow::quitRequested, this, &OVApp::quitInOrder);
-    mScriptServices =
-        std::make_unique<ProgramScriptActionServices>(mMain->documents(), [this] { quitInOrder(); });
+    mGuardedQuit = new GuardedQuit([this] { quitInOrder(); }, this);
+    mScriptServices = std::make_unique<ProgramScriptActionServices>(mMain->documents(), *mGuardedQuit);
     connect(mWindow.get(), &ApplicationWindow::closeRequested, this, &OVApp::closeStageWindow);
     mOpenRequests =
         new OpenRequestQueue([this](const QString& path) { mMain->documents().ApplicationOpenFile(path); },
                              [] { return QApplication::activeModalWidget() != nullptr; }, this);
 
-    mQuitSignals = new QuitSignals([this] { quitWhenNoModalWindow(); }, this);
+    mQuitSignals = new QuitSignals([this] { mGuardedQuit->request(); }, this);
     mMain->awakeFromNib();
     openDocuments(documentPaths);
     listenForOtherLaunches();
@@ -367,15 +365,6 @@ void OVApp::closeStageWindow()
     // document is closed the program quits.
     if (mTerminated || !mMain->windowShouldClose())
         return;
-    quitInOrder();
-}
-
-void OVApp::quitWhenNoModalWindow()
-{
-    if (QApplication::activeModalWidget() || gIsExporting) {
-        QTimer::singleShot(kModalWindowPollMs, this, &OVApp::quitWhenNoModalWindow);
-        return;
-    }
     quitInOrder();
 }
 

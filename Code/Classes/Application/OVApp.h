@@ -11,6 +11,7 @@ class ApplicationWindow;
 class BrowserPart;
 class CurveWindowPart;
 class DownloadProgressWindow;
+class GuardedQuit;
 class HeldDocumentParts;
 class InsertDeleteFrames;
 class OpenRequestQueue;
@@ -62,10 +63,6 @@ private:
     void openDocuments(const QStringList& paths);
     void closeStageWindow();
     void quitInOrder();
-    // A signal that ends the session quits in order too, once no modal window runs and no export: the quit
-    // releases the managers that a modal window's own loop still uses, and a document being exported
-    // cannot close.
-    void quitWhenNoModalWindow();
     void openPreferencesWindow();
     void installLayoutAndCommands();
     void installInspector();
@@ -96,6 +93,8 @@ private:
     ZTPreferencesWindow* mPreferencesWindow = nullptr;
     DownloadProgressWindow* mDownloadProgressWindow = nullptr;
     QLocalServer* mServer = nullptr;
+    // A signal that ends the session and a script's quit action quit in order too, once nothing holds them.
+    GuardedQuit* mGuardedQuit = nullptr;
     QuitSignals* mQuitSignals = nullptr;
     OpenRequestQueue* mOpenRequests = nullptr;
     bool mTerminated = false;

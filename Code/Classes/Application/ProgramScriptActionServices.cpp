@@ -1,6 +1,7 @@
 #include "Application/ProgramScriptActionServices.h"
 
 #include "Application/DocumentLifeCycle.h"
+#include "Application/GuardedQuit.h"
 #include "Objects/FrameDrawingGlobals.h"
 #include "Platform/Network/HttpsTransfer.h"
 #include "Platform/System/AlertService.h"
@@ -21,9 +22,8 @@ template <typename Function> void later(Function function)
 }
 } // namespace
 
-ProgramScriptActionServices::ProgramScriptActionServices(DocumentLifeCycle& documents,
-                                                         std::function<void()> quit)
-    : mDocuments(documents), mQuit(std::move(quit))
+ProgramScriptActionServices::ProgramScriptActionServices(DocumentLifeCycle& documents, GuardedQuit& quit)
+    : mDocuments(documents), mQuit(quit)
 {
     install(this);
 }
@@ -114,10 +114,7 @@ void ProgramScriptActionServices::SetStageWindowSize(int width, int height)
 
 void ProgramScriptActionServices::terminate()
 {
-    later([this] {
-        if (mQuit)
-            mQuit();
-    });
+    later([this] { mQuit.request(); });
 }
 
 void ProgramScriptActionServices::OpenFileFromSpriteScript(const QString& path)

@@ -6,9 +6,8 @@
 #include <QNetworkAccessManager>
 #include <QSet>
 
-#include <functional>
-
 class DocumentLifeCycle;
+class GuardedQuit;
 
 // The program's answers to scripts. Every action runs on the next turn of the event loop, never inside the
 // frame that ran the script. Web addresses of a document that was opened from a file are used only after
@@ -23,7 +22,8 @@ public:
     static constexpr qint64 kMaxRequestBytes = 1024 * 1024;
     static constexpr int kRequestTimeoutMs = 15000;
 
-    ProgramScriptActionServices(DocumentLifeCycle& documents, std::function<void()> quit);
+    // A script's quit waits, as the program's other quits do, until no modal window and no export hold it.
+    ProgramScriptActionServices(DocumentLifeCycle& documents, GuardedQuit& quit);
     ~ProgramScriptActionServices() override;
 
     void openUrl(const QUrl& url) override;
@@ -43,7 +43,7 @@ private:
     void startRequest(const QUrl& url);
 
     DocumentLifeCycle& mDocuments;
-    std::function<void()> mQuit;
+    GuardedQuit& mQuit;
     QNetworkAccessManager mNetwork;
     QSet<QString> mAllowedDocuments;
     QSet<QString> mRefusedDocuments;
