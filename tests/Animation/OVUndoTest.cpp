@@ -146,24 +146,40 @@ TEST_F(OVUndoTest, CastSnapshotRestoresOnlyItsKeys)
     EXPECT_EQ(sprite({0})->gCastOfSprite()->lookAhead(), 7);
 }
 
-TEST_F(OVUndoTest, UndoOfAnAdditionRemovesTheNodeAndRedoPutsItBackWithoutSelectingIt)
+// The addition selected its node (as the commands that add do): the redo selects it again, every time.
+TEST_F(OVUndoTest, UndoOfAnAdditionRemovesTheNodeAndRedoPutsItBackSelected)
 {
     const QByteArray before = xml();
     tree->selection().SelectNodes({node({1})});
     tree->AddNewDataToSelection(folder("New", {leaf("n1")}, false));
+    tree->selection().SelectNodes({node({1, 1})});
     endEvent();
     const QByteArray after = xml();
     EXPECT_EQ(undoManager.undoActionName(), "Add New");
-    tree->selection().SelectNodes({node({1, 1})});
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(undoManager.undo());
+        EXPECT_EQ(xml(), before);
+        // The selected row keeps its number, which the row after the removed one now has.
+        EXPECT_EQ(gSpritesSelectedSprite, sprite({2}));
+        ASSERT_TRUE(undoManager.redo());
+        EXPECT_EQ(xml(), after);
+        EXPECT_EQ(outline(), "A F[f1 New[n1]] B");
+        EXPECT_EQ(gSpritesSelectedSprite, sprite({1, 1})) << "round " << round;
+        EXPECT_EQ(tree->selection().selectedNodes(), std::vector<ZTTreeNode*>{node({1, 1})});
+    }
+}
+
+// A node the user left for another before the undo is not selected by the redo.
+TEST_F(OVUndoTest, RedoOfAnAdditionLeavesTheSelectionWhenTheNodeWasNotSelected)
+{
+    tree->selection().SelectNodes({node({1})});
+    tree->AddNewDataToSelection(folder("New", {leaf("n1")}, false));
+    endEvent();
+    tree->selection().SelectNodes({node({0})});
     ASSERT_TRUE(undoManager.undo());
-    EXPECT_EQ(xml(), before);
-    // The selected row keeps its number, which the row after the removed one now has.
-    EXPECT_EQ(gSpritesSelectedSprite, sprite({2}));
-    tree->selection().Clear();
     ASSERT_TRUE(undoManager.redo());
-    EXPECT_EQ(xml(), after);
     EXPECT_EQ(outline(), "A F[f1 New[n1]] B");
-    EXPECT_EQ(gSpritesSelectedSprite, nullptr);
+    EXPECT_EQ(gSpritesSelectedSprite, sprite({0}));
 }
 
 TEST_F(OVUndoTest, UndoOfDeletingAFolderWithItsChildRestoresBoth)

@@ -302,7 +302,8 @@ void OVUndo::UndoAddItem(const HierarchicalIndex& index)
     if (mTree.GetParentAndChildFromIndexes(parent, child, index) < 0)
         return;
     endMemorizing();
-    const Dict record = child->GetDict();
+    // The node the addition left selected comes back selected by the redo, as the addition left it.
+    const Dict record = withSelectSprite(child->GetDict(), child->sprite());
     mUndoManager.registerUndo([this, record, index, serials = serialsOf(*child)] {
         UndoDeleteItemWithNestedIndexes(record, index, serials);
     });
