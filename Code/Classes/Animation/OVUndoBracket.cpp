@@ -1,9 +1,10 @@
 #include "Animation/OVUndoBracket.h"
 
 #include "Animation/OVUndo.h"
+#include "Animation/OrthographicZoomUndo.h"
 
 OVUndoBracket::OVUndoBracket(OVUndo* undo, const std::vector<ZTSprite*>& sprites, int tag)
-    : mUndo(undo), mTag(tag), mOpen(undo != nullptr)
+    : mUndo(undo), mTag(tag), mOpen(undo != nullptr), mSprites(sprites)
 {
     if (!mUndo)
         return;
@@ -21,6 +22,12 @@ bool OVUndoBracket::holdsPendingSnapshot() const
     return mOpen && mUndo->isMemorizing() && mUndo->memorizedCount() == mSnapshot;
 }
 
+void OVUndoBracket::alsoKeepOrthographicZooms()
+{
+    if (mOpen && !mZooms)
+        mZooms = std::make_unique<OrthographicZoomUndo>(mSprites);
+}
+
 void OVUndoBracket::commit(const QString& actionName)
 {
     if (!holdsPendingSnapshot()) {
@@ -29,4 +36,7 @@ void OVUndoBracket::commit(const QString& actionName)
     }
     mOpen = false;
     mUndo->RegisterUndoSpritesOrCastsWithActionNameTag(actionName, mTag);
+    // After the snapshot's inverse, in the same step; a stale snapshot leaves the zoom to the other edit.
+    if (mZooms && !actionName.isNull())
+        mZooms->registerChanges();
 }

@@ -3,8 +3,10 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+class OrthographicZoomUndo;
 class OVUndo;
 class ZTSprite;
 
@@ -23,6 +25,9 @@ public:
     OVUndoBracket(const OVUndoBracket&) = delete;
     OVUndoBracket& operator=(const OVUndoBracket&) = delete;
 
+    // An edit that may change the zoom of an orthographic camera among the sprites: the zoom is kept outside
+    // the snapshot, and the step the commit records puts it back too. Call it right after construction.
+    void alsoKeepOrthographicZooms();
     // A null name records nothing, nor does a stale snapshot. Later commits do nothing.
     void commit(const QString& actionName);
     bool isOpen() const { return mOpen; }
@@ -34,4 +39,6 @@ private:
     int mTag;
     bool mOpen;
     std::uint64_t mSnapshot = 0;
+    std::vector<ZTSprite*> mSprites;
+    std::unique_ptr<OrthographicZoomUndo> mZooms;
 };

@@ -2,7 +2,6 @@
 
 #include "Animation/OVUndo.h"
 #include "Animation/OVUndoBracket.h"
-#include "Animation/OrthographicZoomUndo.h"
 #include "Animation/SpriteSelection.h"
 #include "Animation/ZTSprite.h"
 #include "Animation/ZTSprites.h"
@@ -118,7 +117,7 @@ void InspectorValueControls::beginEdit(OVSlider& control)
     }
     mBracket = std::make_unique<OVUndoBracket>(gUndoObj, mEditSprites, tag);
     if (tag == Tag::kCameraDistance)
-        mZooms = std::make_unique<OrthographicZoomUndo>(mEditSprites);
+        mBracket->alsoKeepOrthographicZooms();
     mEditControl = &control;
 }
 
@@ -164,10 +163,7 @@ void InspectorValueControls::endEdit(OVSlider& control)
     const QString name =
         changed && (sameSprites || !OVUndo::takesSpriteSnapshot(tag)) ? actionNameOf(control) : QString();
     mBracket->commit(name);
-    if (mZooms && recording && !name.isNull())
-        mZooms->registerChanges();
     mBracket.reset();
-    mZooms.reset();
     mEditSprites.clear();
     mEditControl = nullptr;
     if (recording && gUndoManager)
@@ -179,7 +175,6 @@ void InspectorValueControls::abandonEdit()
     if (!mBracket)
         return;
     mBracket.reset();
-    mZooms.reset();
     mEditSprites.clear();
     // With the bracket gone, the control's release finds nothing left to end.
     if (OVSlider* control = std::exchange(mEditControl, nullptr))

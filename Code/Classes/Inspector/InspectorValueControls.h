@@ -9,7 +9,6 @@
 #include <memory>
 #include <vector>
 
-class OrthographicZoomUndo;
 class OVUndoBracket;
 class ZTSprite;
 
@@ -61,8 +60,6 @@ private:
     std::function<bool(int, double)> mOwnTags;
     std::function<std::vector<OVSlider*>(int)> mGroupControls;
     std::unique_ptr<OVUndoBracket> mBracket;
-    // An edit of the camera distance: the zooms of its orthographic cameras, which the snapshot misses.
-    std::unique_ptr<OrthographicZoomUndo> mZooms;
     std::vector<ZTSprite*> mEditSprites;
     // The control whose edit holds the bracket.
     OVSlider* mEditControl = nullptr;

@@ -2,7 +2,6 @@
 
 #include "Animation/OVUndo.h"
 #include "Animation/OVUndoBracket.h"
-#include "Animation/OrthographicZoomUndo.h"
 #include "Animation/ZTSprite.h"
 #include "Animation/ZTSprites.h"
 #include "Animation/ZTTreeNode.h"
@@ -59,26 +58,20 @@ void SpriteCameraMoves::begin()
     if (!gUndoObj || mUndo)
         return;
     mUndo = std::make_unique<OVUndoBracket>(gUndoObj, std::vector<ZTSprite*>{&mSprite});
-    mZooms = std::make_unique<OrthographicZoomUndo>(std::vector<ZTSprite*>{&mSprite});
+    mUndo->alsoKeepOrthographicZooms();
 }
 
 void SpriteCameraMoves::end()
 {
     if (!mUndo)
         return;
-    // A stale snapshot records nothing, and the zoom stays out of the step of the edit that made it stale.
-    const bool recording = mUndo->holdsPendingSnapshot();
     mUndo->commit(QCoreApplication::translate("ZTGLView", "Camera Change"));
-    if (recording)
-        mZooms->registerChanges();
     mUndo.reset();
-    mZooms.reset();
 }
 
 void SpriteCameraMoves::abandon()
 {
     mUndo.reset();
-    mZooms.reset();
 }
 
 const CameraRecord& SpriteCameraMoves::cameraRecord() const

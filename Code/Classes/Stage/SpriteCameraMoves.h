@@ -5,8 +5,6 @@
 #include <memory>
 
 class OVUndoBracket;
-class OrthographicZoomUndo;
-
 class ZTGLCamera;
 class ZTSprite;
 
@@ -59,5 +57,4 @@ private:
     ZTSprite& mSprite;
     ZTGLCamera& mCamera;
     std::unique_ptr<OVUndoBracket> mUndo;
-    std::unique_ptr<OrthographicZoomUndo> mZooms;
 };
