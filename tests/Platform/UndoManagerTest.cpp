@@ -69,6 +69,46 @@ TEST_F(UndoManagerTest, UndoAndRedoAlternateWithoutLimit)
     }
 }
 
+// An edit spread over several events: its steps merged are undone back to the value before the first, under
+// the first one's name, and redone to the value after the last, again and again.
+TEST_F(UndoManagerTest, MergedStepsAreOneStepUnderTheEarlierName)
+{
+    editInOneEvent(1, "Before");
+    editInOneEvent(2, "Turn");
+    editInOneEvent(3, "Turn again");
+    editInOneEvent(4, "Turn again");
+    ASSERT_TRUE(manager.mergeLastTwoSteps());
+    ASSERT_TRUE(manager.mergeLastTwoSteps());
+    EXPECT_EQ(manager.undoActionName(), "Turn");
+
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(manager.undo());
+        EXPECT_EQ(edited.value(), 1);
+        EXPECT_EQ(manager.undoActionName(), "Before");
+        ASSERT_TRUE(manager.redo());
+        EXPECT_EQ(edited.value(), 4);
+    }
+}
+
+TEST_F(UndoManagerTest, MergingNeedsTwoClosedStepsOutsideUndo)
+{
+    EXPECT_FALSE(manager.mergeLastTwoSteps());
+    editInOneEvent(1);
+    EXPECT_FALSE(manager.mergeLastTwoSteps()) << "one step";
+    editInOneEvent(2);
+    edited.set(3);
+    EXPECT_FALSE(manager.mergeLastTwoSteps()) << "an event group is open";
+    manager.closeEventGroup();
+
+    bool mergedWhileUndoing = true;
+    manager.registerUndo([&] { mergedWhileUndoing = manager.mergeLastTwoSteps(); });
+    manager.closeEventGroup();
+    ASSERT_TRUE(manager.undo());
+    EXPECT_FALSE(mergedWhileUndoing);
+    ASSERT_TRUE(manager.undo());
+    EXPECT_EQ(edited.value(), 2) << "the steps below were left apart";
+}
+
 TEST_F(UndoManagerTest, RegistrationDuringUndoGoesToRedoAndDuringRedoToUndo)
 {
     std::vector<std::string> trace;

@@ -1,4 +1,5 @@
 #include "DocumentTreeFixture.h"
+#include "EventLoopWait.h"
 
 #include "Animation/PlaybackClockGlobals.h"
 #include "Objects/AnimationGlobals.h"
@@ -7,6 +8,7 @@
 #include "Objects/InspectorTag.h"
 #include "Objects/ZTGLCamera.h"
 #include "Platform/Undo/UndoManager.h"
+#include "Stage/StageMouseHandler.h"
 #include "Stage/ViewCameras.h"
 #include "Stage/ZTGLView.h"
 
@@ -15,6 +17,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QWheelEvent>
 
 namespace {
 
@@ -65,6 +68,28 @@ protected:
     {
         QMouseEvent event(type, point, view->mapToGlobal(point), button, buttons, modifiers);
         QCoreApplication::sendEvent(view.get(), &event);
+    }
+
+    // One wheel event of `notches` notches on the view, as one event of the program's loop.
+    void turnWheel(int notches)
+    {
+        const QPointF point(200, 150);
+        QWheelEvent wheel(point, view->mapToGlobal(point), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(view.get(), &wheel);
+        endEvent();
+    }
+
+    // Lets the wheel's gesture end, as it does 0.1 s after its last event.
+    void endWheelTurn() { EventLoopWait::runFor(3 * StageMouseHandler::kEndScrollWheelMilliseconds); }
+
+    static Dict orthographicCameraItem()
+    {
+        Dict item = cameraItem("Camera");
+        Dict spriteDict = item.getDict("spriteDict");
+        spriteDict.set("castDict", Dict{{"className", "ZTGLCamera"}, {"ortho", true}});
+        item.set("spriteDict", spriteDict);
+        return item;
     }
 
     void startDrag(unsigned char key, QPointF point)
@@ -135,15 +160,74 @@ TEST_F(ViewNavigationTest, WheelOnTheSpriteSlotMovesTheCameraSpriteWithOneUndoSt
     EXPECT_FALSE(undoManager.canUndo()) << "one step for the wheel event";
 }
 
+// The notches of one turn of the wheel make one undo step, which puts back the eye of before the turn; the
+// next turn is a step of its own, and so is a turn broken by another edit.
+TEST_F(ViewNavigationTest, OneTurnOfTheWheelIsOneUndoStep)
+{
+    load({cameraItem("Camera")});
+    gPlayBackTime = 10;
+    const auto eyeZ = [this] { return sprite({0})->GetTimeParameter(19); };
+    const float before = eyeZ();
+
+    for (int notch = 0; notch < 3; ++notch)
+        turnWheel(1);
+    endWheelTurn();
+    const float afterFirstTurn = eyeZ();
+    ASSERT_GT(afterFirstTurn, before + 75);
+    turnWheel(1);
+    endWheelTurn();
+    const float afterSecondTurn = eyeZ();
+    ASSERT_GT(afterSecondTurn, afterFirstTurn);
+
+    ASSERT_TRUE(undoManager.undo());
+    EXPECT_FLOAT_EQ(eyeZ(), afterFirstTurn) << "the second turn is a step of its own";
+    ASSERT_TRUE(undoManager.undo());
+    EXPECT_FLOAT_EQ(eyeZ(), before) << "one undo puts back the eye of before the first turn";
+    EXPECT_FALSE(undoManager.canUndo());
+    ASSERT_TRUE(undoManager.redo());
+    EXPECT_FLOAT_EQ(eyeZ(), afterFirstTurn);
+    ASSERT_TRUE(undoManager.redo());
+    EXPECT_FLOAT_EQ(eyeZ(), afterSecondTurn);
+
+    int otherEdits = 0;
+    turnWheel(1);
+    const float afterNotch = eyeZ();
+    undoManager.registerUndo([&otherEdits] { ++otherEdits; });
+    endEvent();
+    turnWheel(1);
+    ASSERT_TRUE(undoManager.undo());
+    EXPECT_FLOAT_EQ(eyeZ(), afterNotch) << "the notch after another edit does not join the notch before it";
+    ASSERT_TRUE(undoManager.undo());
+    EXPECT_EQ(otherEdits, 1);
+    ASSERT_TRUE(undoManager.undo());
+    EXPECT_FLOAT_EQ(eyeZ(), afterSecondTurn);
+}
+
+// An orthographic camera zooms instead of moving its eye: the zoom, kept in the camera and not in the
+// sprite's curves, is what the turn's step puts back and sets again.
+TEST_F(ViewNavigationTest, OneTurnOfTheWheelOnAnOrthographicCameraIsOneZoomStep)
+{
+    load({orthographicCameraItem()});
+    auto* camera = dynamic_cast<ZTGLCamera*>(sprite({0})->gCastOfSprite());
+    ASSERT_TRUE(camera && camera->GetOrtho());
+    gPlayBackTime = 10;
+
+    for (int notch = 0; notch < 4; ++notch)
+        turnWheel(-1);
+    const float zoomed = camera->CameraGetDistance();
+    EXPECT_GT(zoomed, 1.1f) << "each notch towards the user zooms in by a fortieth";
+    ASSERT_TRUE(undoManager.undo());
+    EXPECT_EQ(camera->CameraGetDistance(), 1.0f);
+    EXPECT_FALSE(undoManager.canUndo());
+    ASSERT_TRUE(undoManager.redo());
+    EXPECT_FLOAT_EQ(camera->CameraGetDistance(), zoomed);
+}
+
 // An orthographic camera zooms instead of moving its eye: the zoom, kept in the camera and not in the
 // sprite's curves, is what the wheel's step puts back and sets again.
 TEST_F(ViewNavigationTest, WheelOnAnOrthographicCameraSpriteZoomsWithOneUndoStep)
 {
-    Dict item = cameraItem("Camera");
-    Dict spriteDict = item.getDict("spriteDict");
-    spriteDict.set("castDict", Dict{{"className", "ZTGLCamera"}, {"ortho", true}});
-    item.set("spriteDict", spriteDict);
-    load({item});
+    load({orthographicCameraItem()});
     auto* camera = dynamic_cast<ZTGLCamera*>(sprite({0})->gCastOfSprite());
     ASSERT_TRUE(camera && camera->GetOrtho());
     gPlayBackTime = 10;

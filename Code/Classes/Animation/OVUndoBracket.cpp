@@ -28,15 +28,16 @@ void OVUndoBracket::alsoKeepOrthographicZooms()
         mZooms = std::make_unique<OrthographicZoomUndo>(mSprites);
 }
 
-void OVUndoBracket::commit(const QString& actionName)
+bool OVUndoBracket::commit(const QString& actionName)
 {
     if (!holdsPendingSnapshot()) {
         mOpen = false;
-        return;
+        return false;
     }
     mOpen = false;
     mUndo->RegisterUndoSpritesOrCastsWithActionNameTag(actionName, mTag);
     // After the snapshot's inverse, in the same step; a stale snapshot leaves the zoom to the other edit.
     if (mZooms && !actionName.isNull())
         mZooms->registerChanges();
+    return !actionName.isNull();
 }

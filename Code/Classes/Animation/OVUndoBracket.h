@@ -28,8 +28,9 @@ public:
     // An edit that may change the zoom of an orthographic camera among the sprites: the zoom is kept outside
     // the snapshot, and the step the commit records puts it back too. Call it right after construction.
     void alsoKeepOrthographicZooms();
-    // A null name records nothing, nor does a stale snapshot. Later commits do nothing.
-    void commit(const QString& actionName);
+    // A null name records nothing, nor does a stale snapshot. Later commits do nothing. True when it
+    // recorded the step.
+    bool commit(const QString& actionName);
     bool isOpen() const { return mOpen; }
     // Open, and its snapshot is still the undo model's pending one.
     bool holdsPendingSnapshot() const;

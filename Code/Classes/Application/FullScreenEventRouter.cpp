@@ -107,7 +107,7 @@ void FullScreenEventRouter::forwardMouse(ZTBigWindow& window, QMouseEvent* event
 void FullScreenEventRouter::forwardWheel(QWheelEvent* event)
 {
     if (gWorkingView)
-        gWorkingView->CameraIncreaseZoom(float(event->angleDelta().y()) / kWheelNotch);
+        gWorkingView->turnWheel(float(event->angleDelta().y()) / kWheelNotch);
 }
 
 bool FullScreenEventRouter::routeKey(ZTBigWindow& window, QObject* watched, QKeyEvent* event)

@@ -61,12 +61,13 @@ void SpriteCameraMoves::begin()
     mUndo->alsoKeepOrthographicZooms();
 }
 
-void SpriteCameraMoves::end()
+bool SpriteCameraMoves::end()
 {
     if (!mUndo)
-        return;
-    mUndo->commit(QCoreApplication::translate("ZTGLView", "Camera Change"));
+        return false;
+    const bool recorded = mUndo->commit(QCoreApplication::translate("ZTGLView", "Camera Change"));
     mUndo.reset();
+    return recorded;
 }
 
 void SpriteCameraMoves::abandon()

@@ -40,7 +40,8 @@ public:
     ~SpriteCameraMoves() override;
 
     void begin();
-    void end();
+    // True when it recorded the step.
+    bool end();
     // Ends the moves without reading the sprite or its camera: what they changed stays, unrecorded.
     void abandon();
 

@@ -390,19 +390,26 @@ void StageMouseHandler::endDrags()
 
 void StageMouseHandler::wheelEvent(QWheelEvent* event)
 {
+    // One notch of a wheel is 120 eighths of a degree; the camera zooms by wheel steps.
+    turnWheel(float(event->angleDelta().y()) / 120.0f);
+    event->accept();
+}
+
+void StageMouseHandler::turnWheel(float notches)
+{
     if (mEndScrollWheelTimer.isActive())
         mEndScrollWheelTimer.stop();
     else
         mLastCameraSelected = mView.mCurrentCamera();
     mEndScrollWheelTimer.start();
-    // One notch of a wheel is 120 eighths of a degree; the camera zooms by wheel steps.
-    mView.CameraIncreaseZoom(float(event->angleDelta().y()) / 120.0f);
-    event->accept();
+    mWheelSteps.beginNotch();
+    mWheelSteps.endNotch(mView.CameraIncreaseZoom(notches));
 }
 
 void StageMouseHandler::EndScrollWheel()
 {
     ReleaseScrollWheelTimer();
+    mWheelSteps.endTurn();
     mView.CameraSetView(mLastCameraSelected);
     mView.redrawSoon();
 }

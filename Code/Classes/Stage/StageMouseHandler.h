@@ -2,6 +2,7 @@
 
 #include "Stage/StageDragGesture.h"
 #include "Stage/StageSelectionIcons.h"
+#include "Stage/WheelUndoSteps.h"
 
 #include <QObject>
 #include <QPointF>
@@ -43,6 +44,9 @@ public:
     void mouseMoveEvent(QMouseEvent* event);
     void mouseReleaseEvent(QMouseEvent* event);
     void wheelEvent(QWheelEvent* event);
+    // A turn of the wheel in notches; turns less than 0.1 s apart are one gesture, and the camera sprite
+    // they move gets one undo step for the gesture.
+    void turnWheel(float notches);
 
     void EndScrollWheel();
     void ReleaseScrollWheelTimer();
@@ -97,5 +101,6 @@ private:
     QPointF mLastPoint;
     Qt::MouseButtons mLastButtons;
     QTimer mEndScrollWheelTimer;
+    WheelUndoSteps mWheelSteps;
     int mLastCameraSelected = 0;
 };

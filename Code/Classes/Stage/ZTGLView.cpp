@@ -965,31 +965,37 @@ void ZTGLView::CameraRotateTargetXY(float x, float y)
     mViewCameras.CameraRotateTargetXY(x, y);
 }
 
-void ZTGLView::CameraIncreaseZoom(float wheelDelta)
+ZTSprite* ZTGLView::CameraIncreaseZoom(float wheelDelta)
 {
     const float step = 25.0f * wheelDelta;
     const bool moveTarget = QGuiApplication::keyboardModifiers().testFlag(Qt::ShiftModifier);
     if (mViewCameras.mCurrentCamera() != ViewCameras::kSpriteCamera) {
         CameraAddDistanceMoveTarget(step, moveTarget);
-        return;
+        return nullptr;
     }
     const SpriteCameraMoves::Choice choice = SpriteCameraMoves::chooseCameraSprite();
     switch (choice.kind) {
     case SpriteCameraMoves::Choice::Kind::Stop:
-        return;
+        return nullptr;
     case SpriteCameraMoves::Choice::Kind::NoCameraSprite:
         mViewCameras.CameraSetView(ViewCameras::kDefaultCamera);
         CameraAddDistanceMoveTarget(step, moveTarget);
-        return;
+        return nullptr;
     case SpriteCameraMoves::Choice::Kind::Camera: {
         SpriteCameraMoves moves(*choice.sprite, *choice.camera);
         moves.begin();
         moves.CameraAddDistanceMoveTarget(step, moveTarget);
-        moves.end();
+        const bool recorded = moves.end();
         moves.showMovedValues();
-        return;
+        return recorded ? choice.sprite : nullptr;
     }
     }
+    return nullptr;
+}
+
+void ZTGLView::turnWheel(float notches)
+{
+    mMouse->turnWheel(notches);
 }
 
 void ZTGLView::CameraDragged(const QMouseEvent* event)

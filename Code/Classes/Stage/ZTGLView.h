@@ -26,6 +26,7 @@ class StageGLSurface;
 class QWheelEvent;
 class StageMouseHandler;
 class ViewNavigationGestures;
+class ZTSprite;
 
 // The OpenGL stage view. The main view (glView) lives for the whole run; the four-view layout adds three
 // more that share its OpenGL objects through the application's context group. Each tick of the render timer
@@ -196,8 +197,11 @@ public:
     void CameraRotateTargetXY(float x, float y);
     // One wheel step (25 units per unit of delta, one notch being 1; Shift moves the target along). On the
     // sprite-camera slot it moves the selected or only camera sprite with one undo step, or, without a camera
-    // sprite, switches the view to camera 7 and moves that.
-    void CameraIncreaseZoom(float wheelDelta);
+    // sprite, switches the view to camera 7 and moves that. Answers the camera sprite whose step it recorded.
+    ZTSprite* CameraIncreaseZoom(float wheelDelta);
+    // A turn of the wheel on the view, in notches: the view camera zooms, and the turn is one gesture (see
+    // StageMouseHandler).
+    void turnWheel(float notches);
     // Starts the camera drag: the held key (gPressedKey) chooses orbit, distance or pan; the view's mouse
     // and key events go to the drag until a release ends it (see ViewNavigationGestures).
     void CameraDragged(const QMouseEvent* event);

@@ -97,6 +97,20 @@ void UndoManager::closeEventGroup()
     noteChange();
 }
 
+bool UndoManager::mergeLastTwoSteps()
+{
+    if (mPhase != Phase::Normal || !mOpenGroups.empty() || mUndoStack.size() < 2)
+        return false;
+    Group last = std::move(mUndoStack.back());
+    mUndoStack.pop_back();
+    // Actions run in reverse order of registration: the later step's are undone first.
+    std::vector<Action>& earlier = mUndoStack.back().actions;
+    earlier.insert(earlier.end(), std::make_move_iterator(last.actions.begin()),
+                   std::make_move_iterator(last.actions.end()));
+    noteChange();
+    return true;
+}
+
 void UndoManager::disableUndoRegistration()
 {
     ++mDisableCount;

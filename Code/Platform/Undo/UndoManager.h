@@ -39,6 +39,10 @@ public:
     // been handled; explicit groups still open are left alone and reported.
     void closeEventGroup();
     int groupingLevel() const { return static_cast<int>(mOpenGroups.size()); }
+    // Makes the last two undo steps one, undone and redone together under the earlier one's name: an edit
+    // spread over several events (the notches of one turn of the wheel) is one step. False, changing
+    // nothing, while a group is open, during an undo or redo, or with fewer than two steps.
+    bool mergeLastTwoSteps();
 
     void disableUndoRegistration();
     void enableUndoRegistration();
