@@ -109,6 +109,24 @@ TEST_F(UndoManagerTest, MergingNeedsTwoClosedStepsOutsideUndo)
     EXPECT_EQ(edited.value(), 2) << "the steps below were left apart";
 }
 
+// What tells a gesture that the last step below its own is still its previous one.
+TEST_F(UndoManagerTest, StepChangesCountStoredStepsUndoRedoAndEmptyingOnly)
+{
+    const std::uint64_t start = manager.stepChanges();
+    editInOneEvent(1);
+    EXPECT_EQ(manager.stepChanges(), start + 1);
+    manager.disableUndoRegistration();
+    edited.set(2);
+    manager.enableUndoRegistration();
+    manager.closeEventGroup();
+    EXPECT_EQ(manager.stepChanges(), start + 1) << "a dropped registration stores no step";
+    ASSERT_TRUE(manager.undo());
+    EXPECT_GT(manager.stepChanges(), start + 1);
+    const std::uint64_t afterUndo = manager.stepChanges();
+    manager.removeAllActions();
+    EXPECT_GT(manager.stepChanges(), afterUndo);
+}
+
 TEST_F(UndoManagerTest, RegistrationDuringUndoGoesToRedoAndDuringRedoToUndo)
 {
     std::vector<std::string> trace;

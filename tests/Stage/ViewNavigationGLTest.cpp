@@ -169,8 +169,14 @@ TEST_F(ViewNavigationTest, OneTurnOfTheWheelIsOneUndoStep)
     const auto eyeZ = [this] { return sprite({0})->GetTimeParameter(19); };
     const float before = eyeZ();
 
-    for (int notch = 0; notch < 3; ++notch)
-        turnWheel(1);
+    turnWheel(1);
+    // What records no step between two notches (a registration dropped while registration is off, as the
+    // program's redraws make) leaves them one turn.
+    undoManager.disableUndoRegistration();
+    undoManager.registerUndo([] {});
+    undoManager.enableUndoRegistration();
+    turnWheel(1);
+    turnWheel(1);
     endWheelTurn();
     const float afterFirstTurn = eyeZ();
     ASSERT_GT(afterFirstTurn, before + 75);

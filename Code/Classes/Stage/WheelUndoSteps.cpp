@@ -6,7 +6,6 @@ void WheelUndoSteps::beginNotch()
 {
     if (gUndoManager)
         gUndoManager->closeEventGroup();
-    mEditsAtBegin = UndoManager::editsEverywhere();
 }
 
 void WheelUndoSteps::endNotch(const ZTSprite* moved)
@@ -14,8 +13,9 @@ void WheelUndoSteps::endNotch(const ZTSprite* moved)
     if (!gUndoManager || !moved)
         return;
     gUndoManager->closeEventGroup();
-    if (moved == mPrevious && mEditsAtBegin == mEditsAfterPrevious)
+    // The notch's own step is the one change since the previous notch's: nothing came between them.
+    if (moved == mPrevious && gUndoManager->stepChanges() == mStepChangesAfterPrevious + 1)
         gUndoManager->mergeLastTwoSteps();
     mPrevious = moved;
-    mEditsAfterPrevious = UndoManager::editsEverywhere();
+    mStepChangesAfterPrevious = gUndoManager->stepChanges();
 }

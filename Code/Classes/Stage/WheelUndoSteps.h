@@ -5,12 +5,12 @@
 class ZTSprite;
 
 // The undo steps of one turn of the wheel. Each notch records its own step as it is handled; a notch's step
-// is then folded into the previous notch's when both moved the same camera sprite and nothing else was
-// recorded, undone or redone between them, so that one undo puts back what the turn began from.
+// is then folded into the previous notch's when both moved the same camera sprite and no other step was
+// stored, undone or redone between them, so that one undo puts back what the turn began from.
 class WheelUndoSteps
 {
 public:
-    // Before a notch's edit: whatever an earlier edit left in the open event group stays a step of its own.
+    // Before a notch's edit: whatever an earlier edit left in the open event group is a step of its own.
     void beginNotch();
     // After the notch's edit; `moved` is the camera sprite whose step it recorded, or null when it recorded
     // none. The notch's step is closed, and folded as above.
@@ -20,6 +20,5 @@ public:
 
 private:
     const ZTSprite* mPrevious = nullptr;
-    std::uint64_t mEditsAtBegin = 0;
-    std::uint64_t mEditsAfterPrevious = 0;
+    std::uint64_t mStepChangesAfterPrevious = 0;
 };

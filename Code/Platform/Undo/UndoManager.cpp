@@ -188,6 +188,7 @@ void UndoManager::removeAllActions()
 {
     mUndoStack.clear();
     mRedoStack.clear();
+    ++mStepChanges;
     for (Group& group : mOpenGroups)
         group.actions.clear();
     noteChange();
@@ -233,6 +234,7 @@ void UndoManager::pushStep(Group&& group)
 {
     if (group.actions.empty())
         return;
+    ++mStepChanges;
     Stack& stack = mPhase == Phase::Undoing ? mRedoStack : mUndoStack;
     stack.push_back(std::move(group));
     trimToLevels(stack);
@@ -251,6 +253,7 @@ bool UndoManager::performStep(Stack& from, Phase phase)
     Group step = std::move(from.back());
     from.pop_back();
     ++gEditsEverywhere;
+    ++mStepChanges;
     {
         PhaseScope scope(*this, phase, step.actionName);
         for (auto action = step.actions.rbegin(); action != step.actions.rend(); ++action)

@@ -43,6 +43,9 @@ public:
     // spread over several events (the notches of one turn of the wheel) is one step. False, changing
     // nothing, while a group is open, during an undo or redo, or with fewer than two steps.
     bool mergeLastTwoSteps();
+    // Steps stored, undone or redone, and emptyings of the stacks, so far: while it grew by one since a step
+    // was stored, the step below the last one is that step.
+    std::uint64_t stepChanges() const { return mStepChanges; }
 
     void disableUndoRegistration();
     void enableUndoRegistration();
@@ -114,6 +117,7 @@ private:
     int mLevelsOfUndo = 0;
     Phase mPhase = Phase::Normal;
     std::function<void()> mChangeHandler;
+    std::uint64_t mStepChanges = 0;
 };
 
 // The program's one undo manager, set by the application at start-up.
