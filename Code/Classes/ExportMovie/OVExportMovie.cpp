@@ -219,7 +219,6 @@ bool OVExportMovie::runMovie(const MovieExportSettings& settings, const QString&
     const ExportRun::Rendering rendering{
         size, plan.resampleFactor == 1.0f ? kMovieSupersampling : kStretchedMovieSupersampling,
         multisamples()};
-    mRenderFailure = [](const QString& cause) { return pipelineError(98, cause); };
     return startRun(std::make_unique<ExportRun>(plan, *gSpritesObj,
                                                 std::make_unique<ExportFrameRenderer>(*glView), rendering,
                                                 std::move(sink)),
@@ -240,9 +239,6 @@ bool OVExportMovie::runImages(const FrameExportSettings& settings, const QString
     const int digits = ExportFileNames::DigitsOfCounter(settings.counterDigitsTag, plan.lastFrame);
     auto sink = std::make_unique<FrameSinkThread>(std::make_unique<ImageSequenceSink>(
         basePath, settings.format, digits, plan.firstFrame, size, glView->RequiresAlpha()));
-    mRenderFailure = [](const QString& cause) {
-        return QStringLiteral("ExportPictureInitInOutBuffers err: %1").arg(cause);
-    };
     return startRun(
         std::make_unique<ExportRun>(plan, *gSpritesObj, std::make_unique<ExportFrameRenderer>(*glView),
                                     ExportRun::Rendering{size, 1.0, multisamples()}, std::move(sink)),
@@ -308,6 +304,14 @@ void OVExportMovie::CancelExport()
     startStepping();
 }
 
+// A renderer that cannot be built is told as the run's kind tells its other failures.
+QString OVExportMovie::renderFailure(const QString& cause) const
+{
+    if (mErrorTitle == kImageErrorTitle)
+        return QStringLiteral("ExportPictureInitInOutBuffers err: %1").arg(cause);
+    return pipelineError(98, cause);
+}
+
 void OVExportMovie::TimerFired()
 {
     if (!mRun)
@@ -319,7 +323,7 @@ void OVExportMovie::TimerFired()
     if (!mRun->prepared()) {
         QString error;
         if (!mRun->prepare(&error))
-            endRun(false, mRenderFailure(error));
+            endRun(false, renderFailure(error));
         return;
     }
     if (!mRun->started()) {
