@@ -137,6 +137,11 @@ bool OVApp::handOverToRunningInstance(const QStringList& paths)
     return sent;
 }
 
+bool OVApp::notify(QObject* receiver, QEvent* event)
+{
+    return mUndoEventGroups.around(*event, [&] { return QApplication::notify(receiver, event); });
+}
+
 int OVApp::run(const QStringList& documentPaths)
 {
     const bool altHeld = queryKeyboardModifiers().testFlag(Qt::AltModifier);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "Application/UndoEventGroups.h"
 #include "Application/WidgetAlertService.h"
+#include "Platform/Undo/UndoManager.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -55,9 +57,12 @@ public:
     // Starts the program and runs its event loop; answers the exit code.
     int run(const QStringList& documentPaths);
 
+    bool notify(QObject* receiver, QEvent* event) override;
+
 private:
     // Alerts and panels in windows, first made and last gone.
     WidgetAlertService mAlerts;
+    UndoEventGroups mUndoEventGroups{gUndoManager};
     void listenForOtherLaunches();
     void receiveOtherLaunch();
     void openDocuments(const QStringList& paths);
