@@ -72,6 +72,38 @@ TEST(RevolveMeshTest, TooFewSlicesSweepThreeStepsATurn)
     }
 }
 
+// A document may ask for a sweep of many turns. Turns that do not rise cover the first one again, so one turn
+// is built, its texture running as along the first turn of the whole sweep; a spiral keeps all its turns,
+// in wider steps when they would pass the bound.
+TEST(RevolveMeshTest, SweepsOfManyTurnsStayBounded)
+{
+    std::vector<QPointF> profile;
+    for (int i = 0; i < 1000; ++i)
+        profile.emplace_back(40 + 10 * std::sin(i * 0.01), i * 0.1);
+    RevolveMesh oneTurn;
+    oneTurn.setProfile(profile);
+    oneTurn.sweep({30, 360, 0, 128, 0.25f, 1, 0});
+    RevolveMesh mesh;
+    mesh.setProfile(profile);
+    mesh.sweep({30, 23040, 0, 128, 0.25f, 1, 0});
+    EXPECT_EQ(mesh.verticesPerStrip(), oneTurn.verticesPerStrip());
+    EXPECT_EQ(mesh.vertices(), oneTurn.vertices());
+    EXPECT_EQ(mesh.normals(), oneTurn.normals());
+    const size_t lastColumn = size_t(mesh.verticesPerStrip() - 1) * 2;
+    EXPECT_FLOAT_EQ(mesh.texCoords()[lastColumn], 1.0f / 64.0f);
+
+    const float rise = 0.01f;
+    mesh.sweep({30, 23040, rise, 128, 0.25f, 1, 0});
+    ASSERT_GT(mesh.stripCount(), 0);
+    const size_t vertices = mesh.vertices().size() / 3;
+    EXPECT_LE(vertices, RevolveMesh::kMaxVertices);
+    EXPECT_EQ(vertices, size_t(mesh.stripCount()) * size_t(mesh.verticesPerStrip()));
+    // The spiral still climbs its 64 turns.
+    const size_t top = size_t(mesh.verticesPerStrip() - 2) * 3;
+    EXPECT_NEAR(mesh.vertices()[top + 1] - mesh.vertices()[1], 64 * rise, 1e-4);
+    EXPECT_FLOAT_EQ(mesh.texCoords()[size_t(mesh.verticesPerStrip() - 1) * 2], 1.0f);
+}
+
 TEST(RevolveMeshTest, DegenerateProfilesStayFinite)
 {
     RevolveMesh mesh;

@@ -66,12 +66,23 @@ void RevolveMesh::sweep(const Sweep& sweep)
     mVertices.clear();
     mNormals.clear();
     mTexCoords.clear();
-    // A long profile swept many turns is held to a bounded number of vertices.
-    const int steps = std::min(stepCount(std::max(sweep.slices, kFewestStepsPerTurn), sweep.angle),
-                               int(kMaxVertices / std::max<size_t>(mProfile.size() * 2, 1)));
+    // Turns past the first that do not rise lie on the first: built again they would add only copies of the
+    // same surface. The sweep keeps its angle, so the texture runs along the first turn as it did.
+    const float span = sweep.verticalStep == 0.0f && std::isfinite(sweep.angle)
+                           ? std::min(sweep.angle, 360.0f)
+                           : sweep.angle;
+    // Each strip holds both ends of every step, one column more than the steps.
+    const size_t columns = kMaxVertices / (std::max<size_t>(mProfile.size(), 2) - 1) / 2;
+    const int steps =
+        std::min(stepCount(std::max(sweep.slices, kFewestStepsPerTurn), span), int(columns) - 1);
     mStripCount = steps > 0 && mProfile.size() >= 2 ? int(mProfile.size()) - 1 : 0;
     mVerticesPerStrip = mStripCount > 0 ? (steps + 1) * 2 : 0;
-    const float stepAngle = steps > 0 ? sweep.angle / float(steps) : 0.0f;
+    const float stepAngle = steps > 0 ? span / float(steps) : 0.0f;
+    const float spanShare = steps > 0 ? span / sweep.angle : 0.0f;
+    const size_t vertexCount = size_t(mStripCount) * size_t(mVerticesPerStrip);
+    mVertices.reserve(vertexCount * 3);
+    mNormals.reserve(vertexCount * 3);
+    mTexCoords.reserve(vertexCount * 2);
     for (int i = 0; i < mStripCount; ++i)
         for (int k = 0; k <= steps; ++k)
             for (const ProfilePoint& point : {mProfile[size_t(i)], mProfile[size_t(i) + 1]}) {
@@ -95,7 +106,8 @@ void RevolveMesh::sweep(const Sweep& sweep)
                     mTexCoords.insert(mTexCoords.end(), {float(0.5 * x + 0.5), float(0.5 * y + 0.5)});
                     break;
                 default:
-                    mTexCoords.insert(mTexCoords.end(), {float(k) / float(steps), float(point.v)});
+                    mTexCoords.insert(mTexCoords.end(),
+                                      {float(k) / float(steps) * spanShare, float(point.v)});
                 }
             }
 }

@@ -28,7 +28,9 @@ public:
     // The fewest steps a full turn is swept in: one has no area, two lie flat and face both ways. A
     // document may hold fewer slices than the inspector offers; the object keeps them.
     static constexpr int kFewestStepsPerTurn = 3;
-    static constexpr size_t kMaxVertices = 8000000;
+    // What one sweep may build, 32 MB of vertex data: a spiral of many turns or a long profile is swept in
+    // wider steps, so that a document cannot ask every frame for a mesh of hundreds of megabytes.
+    static constexpr size_t kMaxVertices = 1000000;
 
     // The number of steps of a sweep; none for a sweep shorter than one step or a negative one.
     static int stepCount(int slices, float angle);
