@@ -221,26 +221,29 @@ TEST_F(OVUndoTest, FlagsAndNameAreRestoredAndTheirUndoRedoes)
     SpriteTreeViews::install(nullptr);
 }
 
+// The curve window with key point 1 of curve 0 selected, recording what undo selects in it.
+struct CurveWindow : TimelineHooks, SpriteTreeViews
+{
+    CurveWindow()
+    {
+        TimelineHooks::install(this);
+        SpriteTreeViews::install(this);
+    }
+    ~CurveWindow() override
+    {
+        SpriteTreeViews::install(nullptr);
+        TimelineHooks::install(nullptr);
+    }
+    std::vector<CurveSpot> beziersSelectedSpots() const override { return {{0, 1}}; }
+    void SelectCurveSpots(const std::vector<CurveSpot>& spots) override { selected.push_back(spots); }
+    std::vector<std::vector<CurveSpot>> selected;
+};
+
 // A key-frame command's undo puts back the key points the curve window had selected only while the window
 // shows that sprite: they name keys by their places in its curves, which pick other keys in another sprite.
 TEST_F(OVUndoTest, SelectedKeyPointsComeBackOnlyIntoTheirOwnSprite)
 {
-    struct CurveWindow : TimelineHooks, SpriteTreeViews
-    {
-        CurveWindow()
-        {
-            TimelineHooks::install(this);
-            SpriteTreeViews::install(this);
-        }
-        ~CurveWindow() override
-        {
-            SpriteTreeViews::install(nullptr);
-            TimelineHooks::install(nullptr);
-        }
-        std::vector<CurveSpot> beziersSelectedSpots() const override { return {{0, 1}}; }
-        void SelectCurveSpots(const std::vector<CurveSpot>& spots) override { selected.push_back(spots); }
-        std::vector<std::vector<CurveSpot>> selected;
-    } window;
+    CurveWindow window;
     tree->selection().SelectNodes({node({0})});
     undo->RegisterUndoSprite2DictForUndo(*sprite({0}));
     endEvent();
@@ -256,6 +259,29 @@ TEST_F(OVUndoTest, SelectedKeyPointsComeBackOnlyIntoTheirOwnSprite)
     ASSERT_EQ(window.selected[0].size(), 1u);
     EXPECT_EQ(window.selected[0][0].mPathIndex, 0);
     EXPECT_EQ(window.selected[0][0].mElemIndex, 1);
+}
+
+// A value edit made in the curve window (a drag of keys, handles or curves) records the selected key points
+// with the sprite's values; its undo and redo select them again once the window shows that sprite again.
+TEST_F(OVUndoTest, ValueEditsPutBackTheKeyPointsOfTheSpriteShown)
+{
+    CurveWindow window;
+    tree->selection().SelectNodes({node({0})});
+    undo->MemorizeValuesForUndoWithSprites({sprite({0}), sprite({2})});
+    undo->RegisterUndoSpritesWithActionName("Move Key Point");
+    endEvent();
+
+    ASSERT_TRUE(undoManager.undo());
+    ASSERT_TRUE(undoManager.redo());
+    tree->selection().SelectNodes({node({2})});
+    ASSERT_TRUE(undoManager.undo());
+    ASSERT_EQ(gSpritesSelectedSprite, sprite({0}));
+    ASSERT_EQ(window.selected.size(), 3u);
+    for (const std::vector<CurveSpot>& spots : window.selected) {
+        ASSERT_EQ(spots.size(), 1u);
+        EXPECT_EQ(spots[0].mPathIndex, 0);
+        EXPECT_EQ(spots[0].mElemIndex, 1);
+    }
 }
 
 TEST_F(OVUndoTest, RecordsWhoseNodesAreGoneDoNothing)

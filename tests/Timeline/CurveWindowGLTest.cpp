@@ -350,6 +350,46 @@ TEST_F(CurveWindowTest, ArrowKeysMoveSelectedKeysWithinTheirLimitsAsUndoSteps)
     EXPECT_EQ(QPointF(150, 100), sprite({0})->axisCurve(15)->elementAt(1).endPoint());
 }
 
+// Undo and redo of a drag make the key points again, and select those the drag moved, as a key-frame
+// command's undo does: the user goes on with the keys in hand.
+TEST_F(CurveWindowTest, UndoAndRedoOfADragSelectTheDraggedKeysAgain)
+{
+    const struct
+    {
+        const char* name;
+        const char* undoTitle;
+        std::function<QPointF()> pressAt;
+    } drags[] = {
+        {"key", "Undo Move Key Point", [this] { return keyOf(0, 1); }},
+        {"handle", "Undo Move Control Point",
+         [this] { return CurveSpotEdit::handlePoint(*a().axisCurve(0), 1, CurveSpotEdit::Side::Outgoing); }},
+        {"curve", "Undo Move curve", [this] { return QPointF(75, a().mParametersCode()[0][75]); }},
+    };
+    const auto selected = [this] {
+        std::vector<std::pair<int, int>> spots;
+        for (const CurveSpot& spot : beziers->beziersSelectedSpots())
+            spots.emplace_back(spot.mPathIndex, spot.mElemIndex);
+        return spots;
+    };
+    for (const auto& entry : drags) {
+        SCOPED_TRACE(entry.name);
+        click(keyOf(0, 1));
+        click(keyOf(15, 1), Qt::ShiftModifier);
+        const QPointF from = entry.pressAt();
+        drag(from, {from + QPointF(0, 5), from + QPointF(0, 10)});
+        endEvent();
+        ASSERT_EQ(QString(entry.undoTitle), undoManager.undoMenuItemTitle());
+        const std::vector<std::pair<int, int>> dragged = selected();
+        ASSERT_FALSE(dragged.empty());
+        ASSERT_TRUE(undoManager.undo());
+        EXPECT_EQ(dragged, selected());
+        ASSERT_TRUE(undoManager.redo());
+        EXPECT_EQ(dragged, selected());
+        ASSERT_TRUE(undoManager.undo());
+        beziers->SetContentsWithSelectedSprite();
+    }
+}
+
 // A key drag is one undo step from its press to its release: the arrows and Delete, which make steps of
 // their own, and the visibility keys, which make the key points again, wait until the mouse is up, so
 // undoing the drag puts the key back where it was.

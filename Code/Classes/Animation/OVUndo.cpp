@@ -254,6 +254,14 @@ void OVUndo::applySnapshot(const Dict& snapshot, SnapshotKind kind, const QStrin
         views.UpdateRow(*entry.sprite);
     }
     restoreSelection(snapshot);
+    // A drag in the curve window records its key points here as a key-frame command does; they are places in
+    // the shown sprite's curves, so they are taken up only while the window shows that sprite.
+    for (const ResolvedEntry& entry : resolved) {
+        if (entry.sprite == gSpritesSelectedSprite && entry.oldDict.contains("beziersSelectedSpots")) {
+            views.SelectCurveSpots(curveSpotsOf(entry.oldDict));
+            views.RedrawCurveCanvas();
+        }
+    }
 }
 
 void OVUndo::restoreSelection(const Dict& snapshot)
