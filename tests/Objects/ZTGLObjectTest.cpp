@@ -1039,6 +1039,29 @@ TEST_F(SceneObjectTest, DeselectingClearsFaceSelectionAndMultiSelection)
     EXPECT_EQ(object.strokeColor(), gSelectionColor);
 }
 
+// An image selected as such names the face that Delete acts on: choosing another face or unit ends that
+// selection, choosing the same one keeps it.
+TEST_F(SceneObjectTest, ChoosingAnotherFaceOrUnitEndsTheImageSelection)
+{
+    FakeSprite sprite("a");
+    ZTGLObject& object = make(sprite, facesDict(2));
+    object.SetCanDraw(true);
+    object.SetTexPathFaceIndexTexIndex("a.png", 0, 0);
+    const struct
+    {
+        int unit;
+        int face;
+        int imageFace;
+    } cases[] = {{0, 0, 0}, {1, 0, -1}, {0, 1, -1}, {0, -1, -1}};
+    for (const auto& c : cases) {
+        object.SelectImageFace(0);
+        ASSERT_EQ(object.ImageFaceSelected(), 0);
+        object.SelectTextureOfFace(c.unit, c.face);
+        EXPECT_EQ(object.ImageFaceSelected(), c.imageFace) << "unit " << c.unit << " of face " << c.face;
+        EXPECT_EQ(object.MovieFaceSelected(), -1);
+    }
+}
+
 // ---- Undo snapshots ----
 
 TEST_F(SceneObjectTest, UndoSnapshotsHoldTheListedKeysOnly)

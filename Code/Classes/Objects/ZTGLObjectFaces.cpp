@@ -343,12 +343,16 @@ void ZTGLObject::ResetSizeToFaceWithTextureIndex(int f, int k)
 void ZTGLObject::SelectTextureOfFace(int k, int f)
 {
     if (!isFaceInRange(f)) {
-        mSelectedFace = -1;
-        mSelectedTexture = -1;
+        clearFaceSelection();
         return;
     }
+    const int unit = isSlotInRange(f, k) ? k : -1;
+    // An image or movie selected as such stays so only while its face and unit do: Delete and Edit Sprite
+    // act on the face it names.
+    if (f != mSelectedFace || unit != mSelectedTexture)
+        gFaceSelectedKind = kNoFaceSelected;
     mSelectedFace = f;
-    mSelectedTexture = isSlotInRange(f, k) ? k : -1;
+    mSelectedTexture = unit;
 }
 
 int ZTGLObject::TextureSelected() const
