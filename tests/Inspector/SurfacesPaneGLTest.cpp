@@ -36,6 +36,8 @@
 #include <QUrl>
 #include <QtEndian>
 
+#include <functional>
+
 namespace Tag = InspectorTag;
 
 namespace {
@@ -202,6 +204,45 @@ TEST_F(SurfacesPaneGLTest, FacesPickedOnTheStageSelectRowsAndFocusTheirWells)
     EXPECT_EQ(inspector->window().focusWidget(), well(1, 1));
     inspector->SelectImageField(-1);
     EXPECT_EQ(inspector->window().focusWidget(), nullptr) << "no well keeps the focus";
+    inspector->window().hide();
+}
+
+// The movie well of a face that shows a movie selects that movie, which Edit Sprite then edits the options
+// of; the selection follows the face and unit chosen after it, and never names a face without a movie.
+TEST_F(SurfacesPaneGLTest, TheMovieWellOfAFaceWithAMovieSelectsThatMovie)
+{
+    const QString movie =
+        MediaFixtures::makeMovie(folder.path(), "clip.mov", QSize(64, 48), 5, 1.0, 5, false);
+    ASSERT_FALSE(movie.isEmpty());
+    select({{0}});
+    ASSERT_TRUE(dropFiles(well(2, 1), {movie}));
+    ASSERT_TRUE(dropFiles(well(3, 0), {picturePath}));
+    inspector->SelectTabViewWithTag(ZTInspector::kSurfacesPane);
+    inspector->OpenInspectorWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&inspector->window()));
+
+    const struct
+    {
+        const char* step;
+        std::function<void()> act;
+        int face;
+        int unit;
+        int movieFace;
+    } steps[] = {
+        {"its movie well", [&] { inspector->SelectMovieField(2); }, 2, 1, 2},
+        {"the same row selected", [&] { pane().selectRows(2, 1); }, 2, 1, 2},
+        {"a movie well without a movie", [&] { inspector->SelectMovieField(4); }, 4, 1, -1},
+        {"the movie well again", [&] { inspector->SelectMovieField(2); }, 2, 1, 2},
+        {"an image well", [&] { inspector->SelectImageField(3); }, 3, 0, -1},
+        {"the movie well once more", [&] { inspector->SelectMovieField(2); }, 2, 1, 2},
+        {"another row", [&] { pane().selectRows(5, 1); }, 5, 1, -1},
+    };
+    for (const auto& step : steps) {
+        step.act();
+        EXPECT_EQ(object(0)->FaceSelected(), step.face) << step.step;
+        EXPECT_EQ(object(0)->TextureSelected(), step.unit) << step.step;
+        EXPECT_EQ(object(0)->MovieFaceSelected(), step.movieFace) << step.step;
+    }
     inspector->window().hide();
 }
 

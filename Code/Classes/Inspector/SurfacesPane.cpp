@@ -7,6 +7,7 @@
 #include "Inspector/OVTextureTableView.h"
 #include "Inspector/SurfaceRowCommands.h"
 #include "Objects/AnimationGlobals.h"
+#include "Objects/TextureSlot.h"
 #include "Objects/ZTGLObject.h"
 #include "Platform/Undo/UndoManager.h"
 
@@ -224,8 +225,13 @@ void SurfacesPane::deleteTexture(OVSurfaceTextureImageView& well)
 
 void SurfacesPane::wellFocused(OVSurfaceTextureImageView& well)
 {
-    if (ZTGLObject* object = surfacesSelectedObject())
-        object->SelectTextureOfFace(well.texIndex(), well.faceIndex());
+    ZTGLObject* object = surfacesSelectedObject();
+    if (!object)
+        return;
+    object->SelectTextureOfFace(well.texIndex(), well.faceIndex());
+    // A movie well that shows its face's movie selects that movie: Edit Sprite then opens its media options.
+    if (well.texIndex() == TextureSlot::kMovieUnit && object->GetMovieObj(well.faceIndex()))
+        object->SelectMovieFace(well.faceIndex());
 }
 
 void SurfacesPane::wellDoubleClicked(OVSurfaceTextureImageView& well)
