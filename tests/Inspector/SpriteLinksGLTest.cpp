@@ -97,6 +97,35 @@ TEST_F(SpriteLinksGLTest, TheMenuListsTheTreeAndDisablesEveryItemThatWouldCloseA
         << "a light's link does not apply to a camera";
 }
 
+// A menu stays open while the animation plays, and a script may delete a sprite or open another document
+// meanwhile: an item whose sprite went away does nothing, whatever took the sprite's place.
+TEST_F(SpriteLinksGLTest, AMenuItemWhoseSpriteWentAwayDoesNothing)
+{
+    load({cube("box"), cube("gone"), cube("kept")});
+    select({{0}});
+    std::unique_ptr<QMenu> menu = links().linkMenu(SpriteLinkCommands::kPosition, nullptr);
+    ASSERT_NE(menu, nullptr);
+    QAction* gone = itemTitled(*menu, "gone");
+    QAction* kept = itemTitled(*menu, "kept");
+    ASSERT_NE(gone, nullptr);
+    ASSERT_NE(kept, nullptr);
+
+    tree->DeleteItem(node({1}));
+    endEvent();
+    const QString deletion = undoName();
+    gone->trigger();
+    EXPECT_EQ(sprite({0})->gCastOfSprite()->linkedSprite(), nullptr);
+    EXPECT_EQ(undoName(), deletion) << "no step of its own";
+    kept->trigger();
+    EXPECT_EQ(sprite({0})->gCastOfSprite()->linkedSprite(), sprite({1}));
+
+    // Another document: its sprites are not the ones the menu was made for.
+    load({cube("box"), cube("gone"), cube("kept")});
+    select({{0}});
+    kept->trigger();
+    EXPECT_EQ(sprite({0})->gCastOfSprite()->linkedSprite(), nullptr);
+}
+
 // A folder stands where the sprite it follows stands, and a sprite inside it stands where the folder does
 // plus its own offset: a folder that followed a sprite inside it would be carried away by that offset once
 // more at every frame. The same holds for a sprite whose folder follows the one that would link to it.

@@ -1,6 +1,7 @@
 #include "Inspector/SpriteLinkCommands.h"
 
 #include "Animation/SpriteKindIcons.h"
+#include "Animation/SpriteLinkData.h"
 #include "Animation/SpriteSelection.h"
 #include "Animation/ZTSprite.h"
 #include "Animation/ZTTreeNode.h"
@@ -217,7 +218,12 @@ void SpriteLinkCommands::PutSpriteHierarchyFromItem(const ZTTreeNode& node, QMen
     }
     QAction* action = into->addAction(icon, VisibleText::name(node.name()));
     action->setEnabled(!circular);
-    QObject::connect(action, &QAction::triggered, action, [choose, sprite] { choose(sprite); });
+    // The menu may stay open while a script deletes sprites or opens another document: the item names its
+    // sprite by a handle that finds it only while it is still in the document.
+    QObject::connect(action, &QAction::triggered, action, [choose, handle = SpriteLinkData::encode(*sprite)] {
+        if (ZTSprite* chosen = SpriteLinkData::resolve(handle, gRootNode))
+            choose(chosen);
+    });
     if (node.numberOfChildren() == 0)
         return;
     into->addSeparator();
