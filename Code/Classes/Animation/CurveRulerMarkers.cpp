@@ -38,13 +38,20 @@ CurveRulerMarkers::KeyFrameRange CurveRulerMarkers::keyFrameMarkerRange(int fram
                                                                         const std::vector<int>& keyFrames)
 {
     KeyFrameRange range{std::min(0, frame), std::max(static_cast<int>(std::max(0.0, duration)), frame)};
-    for (const int keyFrame : keyFrames) {
+    narrowToNeighbours(range, frame, keyFrames);
+    return range;
+}
+
+void CurveRulerMarkers::narrowToNeighbours(KeyFrameRange& range, int frame, const std::vector<int>& keyFrames,
+                                           int offset)
+{
+    for (const int location : keyFrames) {
+        const int keyFrame = offset + location;
         if (keyFrame < frame)
             range.first = std::max(range.first, keyFrame + 1);
         else if (keyFrame > frame)
             range.last = std::min(range.last, keyFrame - 1);
     }
-    return range;
 }
 
 int CurveRulerMarkers::keyFrameMarkerLocation(double location, bool command, const KeyFrameRange& range)

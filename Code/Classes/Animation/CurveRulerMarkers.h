@@ -27,6 +27,10 @@ public:
     // it goes no further out), one frame clear of every other key frame of the sprite, those of its hidden
     // curves too, since the keys of all its curves at the marker's frame move with it.
     static KeyFrameRange keyFrameMarkerRange(int frame, double duration, const std::vector<int>& keyFrames);
+    // Narrows `range` to stay one frame clear of the key frames around `frame`: `keyFrames` counted from
+    // `offset` (a sprite's start, for frames of the animation).
+    static void narrowToNeighbours(KeyFrameRange& range, int frame, const std::vector<int>& keyFrames,
+                                   int offset = 0);
     // Where a dragged key-frame marker goes: whole frames, tens with Command, within its range.
     static int keyFrameMarkerLocation(double location, bool command, const KeyFrameRange& range);
 };

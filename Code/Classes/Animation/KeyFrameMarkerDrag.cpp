@@ -1,5 +1,6 @@
 #include "Animation/KeyFrameMarkerDrag.h"
 
+#include "Animation/CurveRulerMarkers.h"
 #include "Animation/KeyFrameEditor.h"
 #include "Animation/OVUndo.h"
 #include "Animation/PlaybackClockGlobals.h"
@@ -31,8 +32,7 @@ KeyFrameMarkerDrag::KeyFrameMarkerDrag(int frame, std::vector<ZTSprite*> sprites
     // Within the selected sprite's span and the animation; a key that lies outside them (keys may be added
     // anywhere) goes no further out, and the span never pulls it onto or past a neighbour.
     const int spanEnd = std::min(gEndTime, int(std::trunc(selected.start() + selected.duration())));
-    mMinFrame = std::min(selected.startFrame(), frame);
-    mMaxFrame = std::max(spanEnd, frame);
+    mRange = {std::min(selected.startFrame(), frame), std::max(spanEnd, frame)};
     keepBetweenNeighbours(selected);
     for (ZTSprite* sprite : mSprites) {
         sprite->CollectKeyFrameElementsAtGlobalTime(frame);
@@ -45,13 +45,8 @@ KeyFrameMarkerDrag::KeyFrameMarkerDrag(int frame, std::vector<ZTSprite*> sprites
 
 void KeyFrameMarkerDrag::keepBetweenNeighbours(ZTSprite& sprite)
 {
-    for (const int location : sprite.CollectKeyFrameMarkerLocations()) {
-        const int keyFrame = sprite.startFrame() + location;
-        if (keyFrame < mStartFrame)
-            mMinFrame = std::max(mMinFrame, keyFrame + 1);
-        else if (keyFrame > mStartFrame)
-            mMaxFrame = std::min(mMaxFrame, keyFrame - 1);
-    }
+    CurveRulerMarkers::narrowToNeighbours(mRange, mStartFrame, sprite.CollectKeyFrameMarkerLocations(),
+                                          sprite.startFrame());
 }
 
 KeyFrameMarkerDrag::~KeyFrameMarkerDrag()
@@ -79,7 +74,7 @@ int KeyFrameMarkerDrag::moveTo(double location, bool command)
     double frame = std::trunc(location);
     if (command)
         frame = std::trunc(frame / kSnapStep) * kSnapStep;
-    const int clamped = int(std::clamp(frame, double(mMinFrame), double(mMaxFrame)));
+    const int clamped = int(std::clamp(frame, double(mRange.first), double(mRange.last)));
     if (clamped != mFrame) {
         moveKeysTo(clamped);
         SpriteTreeViews::current().ActiveParameterOutlets_UpdateToCurrentTime();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Animation/CurveRulerMarkers.h"
 #include "Animation/OVUndoBracket.h"
 
 #include <QString>
@@ -26,8 +27,8 @@ public:
     KeyFrameMarkerDrag(const KeyFrameMarkerDrag&) = delete;
     KeyFrameMarkerDrag& operator=(const KeyFrameMarkerDrag&) = delete;
 
-    int minFrame() const { return mMinFrame; }
-    int maxFrame() const { return mMaxFrame; }
+    int minFrame() const { return mRange.first; }
+    int maxFrame() const { return mRange.last; }
     // One step; Command keeps to tens. Answers the frame the keys are at.
     int moveTo(double location, bool command);
     int frame() const { return mFrame; }
@@ -45,8 +46,7 @@ private:
 
     int mStartFrame;
     int mFrame;
-    int mMinFrame = 0;
-    int mMaxFrame = 0;
+    CurveRulerMarkers::KeyFrameRange mRange;
     bool mFinished = false;
     std::vector<ZTSprite*> mSprites;
     std::unique_ptr<OVUndoBracket> mUndo;

@@ -94,13 +94,7 @@ ZTSpot* CurveWindowState::spot(int axis, int element) const
 // A key point's flag tells whether it is in the list: selecting thousands of them at once stays linear.
 void CurveWindowState::selectSpot(ZTSpot& spot, bool selected)
 {
-    if (spot.mSelected() == selected)
-        return;
-    spot.SetSelected(selected);
-    if (selected)
-        mSelectedSpots.push_back(&spot);
-    else
-        std::erase(mSelectedSpots, &spot);
+    selectSpots({{&spot, selected}});
 }
 
 void CurveWindowState::selectSpots(const std::vector<std::pair<ZTSpot*, bool>>& changes)

@@ -118,13 +118,7 @@ ZTRulerMarker* ZTSpritesRulerView::addMarker(std::unique_ptr<ZTRulerMarker> mark
 
 void ZTSpritesRulerView::removeMarker(ZTRulerMarker* marker)
 {
-    if (mTracked == marker)
-        mTracked = nullptr;
-    if (mFollowMarker == marker)
-        mFollowMarker = nullptr;
-    std::erase_if(mMarkers,
-                  [marker](const std::unique_ptr<ZTRulerMarker>& held) { return held.get() == marker; });
-    update();
+    removeMarkers({marker});
 }
 
 void ZTSpritesRulerView::removeMarkers(const std::vector<ZTRulerMarker*>& markers)
