@@ -346,6 +346,44 @@ TEST_F(MediaDecodingTest, DamagedAndTruncatedMoviesFailOrDecodeWithoutCrashing)
     }
 }
 
+// Picture packets that never decode are given up on within a bounded number of packets, with a reason naming
+// the file: the whole file was read for the first frame. Good frames behind more garbage than the bound show
+// that the search stopped before them; the sound of such a movie still plays.
+TEST_F(MediaDecodingTest, AMovieWhosePicturePacketsNeverDecodeIsRefusedWithoutReadingItAll)
+{
+    // Motion JPEG: the container gives the picture's size, so the movie opens however its packets read.
+    const QString movie = folder->path() + "/many.mov";
+    ASSERT_TRUE(MediaFixtures::ffmpeg({"-f", "lavfi", "-i", "testsrc2=size=16x16:rate=100:duration=12", "-f",
+                                       "lavfi", "-i", "sine=frequency=440:duration=12", "-c:v", "mjpeg",
+                                       "-pix_fmt", "yuvj420p", "-c:a", "aac", movie}));
+    const struct
+    {
+        const char* name;
+        int garbledPackets;
+    } cases[] = {{"garbled-all.mov", -1}, {"garbled-lead.mov", 1100}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        const QString garbled =
+            MediaFixtures::garbledPictureCopy(movie, each.garbledPackets, folder->path() + '/' + each.name);
+        ASSERT_FALSE(garbled.isEmpty());
+        VideoFrameDecoder decoder;
+        QString error;
+        EXPECT_FALSE(decoder.open(garbled, &error));
+        EXPECT_TRUE(error.contains(garbled) && error.contains("picture")) << error.toStdString();
+
+        MoviePlayer player;
+        ASSERT_TRUE(player.open(garbled, &error)) << error.toStdString();
+        EXPECT_FALSE(player.hasVideo());
+        AudioTrackDecoder sound;
+        ASSERT_TRUE(sound.open(garbled, &error)) << error.toStdString();
+        ASSERT_TRUE(sound.setOutputFormat(44100, 2));
+        std::vector<std::int16_t> samples;
+        while (samples.size() < 44100 * 2 * 11 && sound.decodeInto(samples)) {
+        }
+        EXPECT_GE(samples.size(), 44100u * 2 * 11);
+    }
+}
+
 TEST_F(MediaDecodingTest, PictureSizeBeyondTheLimitIsRefusedBeforeAnyBufferIsMade)
 {
     const QString wide = folder->path() + "/wide.mov";

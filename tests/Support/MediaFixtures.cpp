@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QProcess>
 
+#include <algorithm>
+
 bool MediaFixtures::ffmpeg(const QStringList& arguments)
 {
     QProcess process;
@@ -134,4 +136,30 @@ QString MediaFixtures::damagedCopy(const QString& path, double fraction, int cou
         bytes[i] = static_cast<char>((i * 37) & 0xFF);
     copy.write(bytes);
     return copyPath;
+}
+
+QString MediaFixtures::garbledPictureCopy(const QString& path, int count, const QString& copyPath)
+{
+    // ffprobe prints each packet's size before its position, whatever order they are asked in.
+    QProcess process;
+    process.start(QStringLiteral("ffprobe"), {"-v", "error", "-select_streams", "v:0", "-show_entries",
+                                              "packet=size,pos", "-of", "csv=p=0", path});
+    process.waitForFinished(30000);
+    const QStringList lines =
+        QString::fromUtf8(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    QFile source(path);
+    QFile copy(copyPath);
+    if (lines.isEmpty() || !source.open(QIODevice::ReadOnly) || !copy.open(QIODevice::WriteOnly))
+        return QString();
+    QByteArray bytes = source.readAll();
+    const qsizetype packets = count < 0 ? lines.size() : std::min<qsizetype>(count, lines.size());
+    for (qsizetype packet = 0; packet < packets; ++packet) {
+        const QStringList fields = lines[packet].split(',');
+        const qsizetype size = fields.value(0).toLongLong();
+        const qsizetype position = fields.value(1).toLongLong();
+        if (fields.size() != 2 || position <= 0 || size <= 0 || position + size > bytes.size())
+            return QString();
+        std::fill_n(bytes.begin() + position, size, char(0x5A));
+    }
+    return copy.write(bytes) == bytes.size() ? copyPath : QString();
 }

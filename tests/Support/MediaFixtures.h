@@ -30,6 +30,9 @@ public:
     static QString truncatedCopy(const QString& path, double fraction, const QString& copyPath);
     // A copy with `count` bytes overwritten by a fixed pattern from `fraction` of the file on.
     static QString damagedCopy(const QString& path, double fraction, int count, const QString& copyPath);
+    // A copy whose first `count` picture packets (every one when `count` is negative) are overwritten by a
+    // byte pattern holding no start code or marker of any picture format. Empty on failure.
+    static QString garbledPictureCopy(const QString& path, int count, const QString& copyPath);
 
 private:
     static QString probe(const QString& path, const QStringList& entries);

@@ -18,4 +18,9 @@ constexpr int kMaxStreams = 64;
 // size a buffer from a chunk length the file declares (a WAV's INFO list can ask for gigabytes in a few
 // bytes), and clearing such a block takes seconds each time.
 constexpr unsigned long kMaxFFmpegAllocationBytes = 320ul << 20;
+// Packets of a stream fed to its decoder, after opening or a seek, without a frame coming out before the
+// stream is taken as undecodable: a file whose packets are all garbage would otherwise be read to its end
+// for every frame asked of it. Far more than any decoder's delay (frame threads and reordering together stay
+// under a hundred) and than the lead-in of a stream cut between key frames.
+constexpr int kMaxPacketsBeforeFirstFrame = 1000;
 } // namespace MediaLimits

@@ -1,5 +1,7 @@
 #include "Platform/Media/MediaStreamDecoder.h"
 
+#include "Platform/Media/MediaLimits.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 }
@@ -67,8 +69,10 @@ bool MediaStreamDecoder::receiveFrame(AVFrame* frame)
 {
     while (!mEnded) {
         const int result = avcodec_receive_frame(mCodec, frame);
-        if (result == 0)
+        if (result == 0) {
+            mFrameSinceSeek = true;
             return true;
+        }
         if (result == AVERROR_EOF) {
             mEnded = true;
             break;
@@ -85,6 +89,11 @@ bool MediaStreamDecoder::feedPacket()
         mEnded = true;
         return false;
     }
+    if (!mFrameSinceSeek && mPacketsSinceSeek >= MediaLimits::kMaxPacketsBeforeFirstFrame) {
+        mGaveUp = true;
+        mEnded = true;
+        return false;
+    }
     for (;;) {
         const int read = av_read_frame(mContainer.format(), mPacket);
         if (read < 0) {
@@ -93,8 +102,10 @@ bool MediaStreamDecoder::feedPacket()
             return true;
         }
         const bool ours = mPacket->stream_index == mStream;
-        if (ours)
+        if (ours) {
             avcodec_send_packet(mCodec, mPacket);
+            mPacketsSinceSeek += mFrameSinceSeek ? 0 : 1;
+        }
         av_packet_unref(mPacket);
         if (ours)
             return true;
@@ -109,4 +120,7 @@ void MediaStreamDecoder::seekBefore(std::int64_t timestamp)
     avcodec_flush_buffers(mCodec);
     mDraining = false;
     mEnded = false;
+    mGaveUp = false;
+    mFrameSinceSeek = false;
+    mPacketsSinceSeek = 0;
 }

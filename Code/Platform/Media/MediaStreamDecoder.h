@@ -37,12 +37,15 @@ public:
     std::int64_t startTimestamp() const;
 
     // Answers the next decoded frame into `frame`; false once the stream has ended. A damaged packet is
-    // skipped like a packet that gives no frame yet.
+    // skipped like a packet that gives no frame yet; a stream that gives no frame at all within a bounded
+    // number of packets after opening or a seek ends there (gaveUp()).
     bool receiveFrame(AVFrame* frame);
     // Goes to the key frame at or before `timestamp` (the stream's start when that fails) and forgets what
     // the decoder held.
     void seekBefore(std::int64_t timestamp);
     bool hasEnded() const { return mEnded; }
+    // The stream ended because none of its first packets since opening or the last seek gave a frame.
+    bool gaveUp() const { return mGaveUp; }
 
 private:
     bool feedPacket();
@@ -53,4 +56,7 @@ private:
     AVPacket* mPacket = nullptr;
     bool mDraining = false;
     bool mEnded = false;
+    bool mGaveUp = false;
+    bool mFrameSinceSeek = false;
+    int mPacketsSinceSeek = 0;
 };

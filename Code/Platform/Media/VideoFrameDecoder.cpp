@@ -51,7 +51,27 @@ bool VideoFrameDecoder::open(const QString& path, QString* error)
                      : 600;
     mStartTimestamp = mDecoder.startTimestamp();
     mDuration = mDecoder.durationSeconds();
-    return mDecoder.openCodec(noun, 0, error);
+    return mDecoder.openCodec(noun, 0, error) && decodeFirstFrame(error);
+}
+
+// A picture stream none of whose frames decodes is refused here, as one without a decoder is, rather than
+// answering blank frames later: the first frame is found once, within the decoder's bound on packets, and
+// kept as the current one for the frame at the start.
+bool VideoFrameDecoder::decodeFirstFrame(QString* error)
+{
+    if (mDecoder.receiveFrame(mCurrent)) {
+        mCurrentTimestamp = frameTimestamp(mCurrent);
+        mHasCurrent = true;
+        return true;
+    }
+    if (error) {
+        const QString reason = mDecoder.gaveUp()
+                                   ? QStringLiteral("none of its first %1 packets gives a frame")
+                                         .arg(MediaLimits::kMaxPacketsBeforeFirstFrame)
+                                   : QStringLiteral("none of its packets gives a frame");
+        *error = QStringLiteral("cannot decode the picture of \"%1\": %2").arg(mDecoder.path(), reason);
+    }
+    return false;
 }
 
 void VideoFrameDecoder::setOutput(std::uint8_t* pixels, int rowBytes)

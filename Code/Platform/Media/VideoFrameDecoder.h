@@ -23,8 +23,8 @@ public:
     VideoFrameDecoder(const VideoFrameDecoder&) = delete;
     VideoFrameDecoder& operator=(const VideoFrameDecoder&) = delete;
 
-    // Answers false with a reason naming the file when the file has no picture that can be decoded, or when
-    // its header claims a picture size that is not believable.
+    // Answers false with a reason naming the file when the file has no picture that can be decoded (none of
+    // its first packets gives a frame), or when its header claims a picture size that is not believable.
     bool open(const QString& path, QString* error);
     QSize naturalSize() const { return mNaturalSize; }
     double durationSeconds() const { return mDuration; }
@@ -44,6 +44,7 @@ public:
     int converterSetups() const { return mConverterSetups; }
 
 private:
+    bool decodeFirstFrame(QString* error);
     std::int64_t timestampOf(double seconds) const;
     void seekBefore(std::int64_t target);
     void decodeForwardTo(std::int64_t target);
