@@ -65,24 +65,44 @@ TEST(UpdateCheckerSchedule, WithoutACheckYetTheDaysCountFromTheInstallation)
     EXPECT_TRUE(UpdateChecker::IsTimeToCheckForUpdates(weekly, kNow.addDays(-8), kNow));
 }
 
-TEST(UpdateCheckerNames, DownloadNameIsASafeLastPathComponent)
+// The server names the file: only the name of an archive is kept, as any other extension could make it a
+// launcher or a script on the Desktop; the program names the rest itself, with an extension nothing runs.
+TEST(UpdateCheckerNames, DownloadNameKeepsOnlyAnArchivesNameAndIsSafe)
 {
-    const std::pair<const char*, const char*> cases[] = {
-        {"https://h.example/dl/Orvanti%201.7.dmg", "Orvanti 1.7.dmg"},
-        {"https://h.example/dl/Orvanti.zip?session=3", "Orvanti.zip"},
-        {"https://h.example/dl/..%2F..%2F.profile", "profile"},
-        {"https://h.example/dl/..", "Orvanti Update"},
-        {"https://h.example/dl/.hidden.dmg", "hidden.dmg"},
-        {"https://h.example/", "Orvanti Update"},
-        {"https://h.example/dl/a%0Ab.dmg", "a_b.dmg"},
+    const struct
+    {
+        const char* url;
+        const char* version;
+        const char* name;
+    } cases[] = {
+        {"https://h.example/dl/Orvanti%201.7.dmg", "1.7", "Orvanti 1.7.dmg"},
+        {"https://h.example/dl/Orvanti.zip?session=3", "1.7", "Orvanti.zip"},
+        {"https://h.example/dl/orvanti-1.7.TAR.GZ", "1.7", "orvanti-1.7.TAR.GZ"},
+        {"https://h.example/dl/orvanti-1.7.tar.xz", "1.7", "orvanti-1.7.tar.xz"},
+        {"https://h.example/dl/.hidden.dmg", "1.7", "hidden.dmg"},
+        {"https://h.example/dl/a%0Ab.dmg", "1.7", "a_b.dmg"},
+        {"https://h.example/dl/Orvanti.desktop", "1.7", "Orvanti 1.7.download"},
+        {"https://h.example/dl/Orvanti.zip.desktop", "1.7", "Orvanti 1.7.download"},
+        {"https://h.example/dl/update.sh", "1.7", "Orvanti 1.7.download"},
+        {"https://h.example/dl/Orvanti.AppImage", "1.7", "Orvanti 1.7.download"},
+        {"https://h.example/dl/Orvanti", "1.7", "Orvanti 1.7.download"},
+        {"https://h.example/dl/..%2F..%2F.profile", "1.7", "Orvanti 1.7.download"},
+        {"https://h.example/dl/.zip", "1.7", "Orvanti 1.7.download"},
+        {"https://h.example/dl/..", "", "Orvanti Update.download"},
+        {"https://h.example/", "", "Orvanti Update.download"},
+        {"https://h.example/dl/x.desktop", "../1.7.desktop", "Orvanti .._1.7.desktop.download"},
     };
-    for (const auto& [url, name] : cases)
-        EXPECT_EQ(UpdateChecker::DownloadNameFromURL(QUrl(url)), name) << url;
+    for (const auto& c : cases)
+        EXPECT_EQ(UpdateChecker::DownloadName(QUrl(c.url), c.version), QString(c.name)) << c.url;
 
     const QString longName =
-        UpdateChecker::DownloadNameFromURL(QUrl("https://h.example/" + QString(400, u'é') + ".dmg"));
+        UpdateChecker::DownloadName(QUrl("https://h.example/" + QString(400, u'é') + ".tar.gz"), "1.7");
     EXPECT_LE(longName.toUtf8().size(), 200);
-    EXPECT_TRUE(longName.endsWith(".dmg"));
+    EXPECT_TRUE(longName.endsWith(".tar.gz"));
+    const QString longVersion =
+        UpdateChecker::DownloadName(QUrl("https://h.example/x.sh"), QString(300, 'v'));
+    EXPECT_LE(longVersion.toUtf8().size(), 200);
+    EXPECT_TRUE(longVersion.endsWith(".download"));
 }
 
 TEST(UpdateCheckerNames, RequestCarriesTheVersionAndARandomNumber)
@@ -310,6 +330,22 @@ TEST_F(UpdateCheckerTest, AcceptedUpdateLandsOnTheDesktopUnderAUniqueName)
     ASSERT_FALSE(mView.texts.isEmpty());
     EXPECT_EQ(mView.texts.first(), "Download version 1.7: 0 of 50 KB");
     EXPECT_EQ(mView.texts.last(), "Download version 1.7: 50 of 50 KB");
+}
+
+TEST_F(UpdateCheckerTest, ALauncherNamedByTheServerLandsUnderTheProgramsOwnName)
+{
+    serveUpdateInfo(newerVersion("/files/Orvanti.desktop"));
+    const QByteArray body(20 * 1024, 'u');
+    mServer.route("/files/Orvanti.desktop", {200, {}, body});
+    mAlerts.answerAlert("OK");
+
+    check(true);
+    waitForDownloadEnd();
+
+    EXPECT_EQ(desktopEntries(), QStringList{"Orvanti 1.7.download"});
+    QFile written(mDesktop.filePath("Orvanti 1.7.download"));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), body);
 }
 
 TEST_F(UpdateCheckerTest, FailedDownloadLeavesTheDesktopEmptyAndSaysWhy)

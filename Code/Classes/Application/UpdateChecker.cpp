@@ -39,24 +39,24 @@ QString replaceUnsafeCharacters(const QString& name)
     return safe;
 }
 
-// The name split at its last dot, as unique names are made: base and extension with its dot.
-std::pair<QString, QString> splitExtension(const QString& name)
+// The kinds of file an update comes as. A name the server gives is kept only with one of these: any other
+// extension could make the file a launcher or a script that a double click on the Desktop runs.
+constexpr const char* kUpdateExtensions[] = {".tar.gz", ".tar.xz", ".tar.bz2", ".tgz", ".zip", ".dmg"};
+
+QString updateExtension(const QString& name)
 {
-    const qsizetype dot = name.lastIndexOf('.');
-    if (dot <= 0 || dot == name.size() - 1)
-        return {name, QString()};
-    return {name.left(dot), name.mid(dot)};
+    for (const char* extension : kUpdateExtensions) {
+        const QLatin1String kept(extension);
+        if (name.size() > kept.size() && name.endsWith(kept, Qt::CaseInsensitive))
+            return name.right(kept.size());
+    }
+    return QString();
 }
 
-QString shortenToFit(const QString& name)
+QString shortenToFit(QString base, const QString& extension)
 {
-    auto [base, extension] = splitExtension(name);
-    while ((base + extension).toUtf8().size() > kMaxDownloadNameBytes) {
-        if (base.size() > 1)
-            base.chop(1);
-        else
-            extension.chop(1);
-    }
+    while ((base + extension).toUtf8().size() > kMaxDownloadNameBytes && base.size() > 1)
+        base.chop(base.back().isLowSurrogate() && base.size() > 2 ? 2 : 1);
     return base + extension;
 }
 
@@ -127,16 +127,19 @@ QUrl UpdateChecker::RequestURL(const QUrl& updateURL, quint32 randomNumber)
                 QString::number(randomNumber & 0x7fffffff));
 }
 
-QString UpdateChecker::DownloadNameFromURL(const QUrl& url)
+QString UpdateChecker::DownloadName(const QUrl& url, const QString& versionShown)
 {
     QString name = replaceUnsafeCharacters(url.fileName(QUrl::FullyDecoded)).trimmed();
     // A leading dot would hide the file, and "." or ".." would name a folder.
     while (name.startsWith('.'))
         name.remove(0, 1);
     name = name.trimmed();
-    if (name.isEmpty())
-        name = QStringLiteral("Orvanti Update");
-    return shortenToFit(name);
+    const QString extension = updateExtension(name);
+    if (!extension.isEmpty())
+        return shortenToFit(name.chopped(extension.size()), extension);
+    const QString version = replaceUnsafeCharacters(versionShown).trimmed();
+    return shortenToFit(version.isEmpty() ? QStringLiteral("Orvanti Update") : "Orvanti " + version,
+                        QStringLiteral(".download"));
 }
 
 QString UpdateChecker::DisplayedVersionString(const QString& serverText)
@@ -233,7 +236,7 @@ void UpdateChecker::startDownload(const QString& link)
 {
     const QUrl url(link);
     const ZTUtilities utilities;
-    QString finalPath = downloadFolder() + "/" + DownloadNameFromURL(url);
+    QString finalPath = downloadFolder() + "/" + DownloadName(url, gLatestVersionStringToDownload);
     if (!HttpsTransfer::isAcceptableUrl(url)) {
         showDownloadFailure(
             finalPath, tr("its address %1 is not an https address").arg(HttpsTransfer::displayedUrl(url)));

@@ -46,8 +46,10 @@ public:
 
     QUrl updateURL() const;
     static QUrl RequestURL(const QUrl& updateURL, quint32 randomNumber);
-    // The last path component of the address, fit to be a file name in the download folder.
-    static QString DownloadNameFromURL(const QUrl& url);
+    // The file name the update is saved under in the download folder: the last path component of its
+    // address when that ends in the extension of an archive the update can be, else "Orvanti <version>" with
+    // an extension nothing opens by itself; safe as a name either way.
+    static QString DownloadName(const QUrl& url, const QString& versionShown);
     // The server's version string as shown: on one line, its invisible characters escaped, cut short.
     static QString DisplayedVersionString(const QString& serverText);
 
