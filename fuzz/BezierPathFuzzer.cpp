@@ -1,14 +1,12 @@
 // Key-frame curves and outlines from their tagged form, then flattened as drawing and sampling do.
 #include "FuzzEnvironment.h"
 #include "Platform/Geometry/BezierPath.h"
-#include "Platform/PropertyList/PropertyListCodec.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FuzzEnvironment::ensure();
+    const std::optional<Value> value = FuzzEnvironment::propertyList(data, size);
     QString error;
-    const std::optional<Value> value =
-        PropertyListCodec::fromData(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)), &error);
     if (!value)
         return 0;
     if (const std::optional<BezierPath> path = BezierPath::fromValue(*value, &error)) {

@@ -6,7 +6,6 @@
 #include "PathsAndText/ExtrudeOutlines.h"
 #include "PathsAndText/ExtrusionMesh.h"
 #include "PathsAndText/ExtrusionProfiles.h"
-#include "Platform/PropertyList/PropertyListCodec.h"
 
 #include <algorithm>
 
@@ -37,9 +36,7 @@ void buildFromOutlines(const std::vector<SVGPathDict>& stored, int slices)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FuzzEnvironment::ensure();
-    QString error;
-    const std::optional<Value> value =
-        PropertyListCodec::fromData(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)), &error);
+    const std::optional<Value> value = FuzzEnvironment::propertyList(data, size);
     if (!value || !value->isDict())
         return 0;
     const Dict& castDict = value->dict();

@@ -1,5 +1,7 @@
 #include "FuzzEnvironment.h"
 
+#include "Platform/PropertyList/PropertyListCodec.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
@@ -21,4 +23,11 @@ QString FuzzEnvironment::writeScratchFile(const QString& fileName, const uint8_t
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         file.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size));
     return path;
+}
+
+std::optional<Value> FuzzEnvironment::propertyList(const uint8_t* data, size_t size)
+{
+    QString error;
+    return PropertyListCodec::fromData(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)),
+                                       &error);
 }

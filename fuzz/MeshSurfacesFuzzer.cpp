@@ -4,7 +4,6 @@
 #include "FuzzEnvironment.h"
 #include "ObjectKinds/MeshSurfaceDictionary.h"
 #include "Objects/FloatValue.h"
-#include "Platform/PropertyList/PropertyListCodec.h"
 
 #include <cmath>
 
@@ -23,9 +22,7 @@ bool allFinite(const std::vector<float>& values)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FuzzEnvironment::ensure();
-    QString error;
-    const std::optional<Value> value =
-        PropertyListCodec::fromData(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)), &error);
+    const std::optional<Value> value = FuzzEnvironment::propertyList(data, size);
     if (!value || !value->isDict())
         return 0;
     const Dict& castDict = value->dict();

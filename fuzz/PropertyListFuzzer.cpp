@@ -8,9 +8,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FuzzEnvironment::ensure();
+    const std::optional<Value> value = FuzzEnvironment::propertyList(data, size);
     QString error;
-    const std::optional<Value> value =
-        PropertyListCodec::fromData(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)), &error);
     if (value && PropertyListCodec::toXml(*value, &error).isEmpty())
         std::abort();
     return 0;
