@@ -139,6 +139,13 @@ void PlaybackClock::updateTimelineDisplays()
 
 // ---- Play and stop ----
 
+void PlaybackClock::StopIfPlaying()
+{
+    if (gIsPlaying && gPlaybackClock)
+        gPlaybackClock->PlayStopMovie();
+    gIsPlaying = false;
+}
+
 void PlaybackClock::PlayStopMovie(bool optionKeyDown)
 {
     // A scrub holds the clock until it ends; a press meanwhile decides whether it plays then.

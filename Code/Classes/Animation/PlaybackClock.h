@@ -44,6 +44,9 @@ public:
     void UpdateAnimation(int framesDue);
     // Play or stop; Option held in the starting event also goes full screen.
     void PlayStopMovie(bool optionKeyDown = false);
+    // Stops as the play button stops, so that the button shows the clock stopped; the program not playing
+    // either way, whether or not a clock exists yet.
+    static void StopIfPlaying();
     // In frames, whole numbers past a float's included.
     void SetEndTime(double frames);
     // Left and right arrows: one frame; Option ten frames; Control to the next multiple of ten. Wraps.

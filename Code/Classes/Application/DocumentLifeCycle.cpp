@@ -76,13 +76,6 @@ public:
     ScriptDocumentSwitch& operator=(const ScriptDocumentSwitch&) = delete;
 };
 
-void stopPlayback()
-{
-    if (gIsPlaying && gPlaybackClock)
-        gPlaybackClock->PlayStopMovie();
-    gIsPlaying = false;
-}
-
 void startPlaybackSoon()
 {
     QTimer::singleShot(kScriptPlaybackDelayMs, [] {
@@ -698,7 +691,7 @@ bool DocumentLifeCycle::OpenFileFromSpriteScript(const QString& requested)
         return false;
     {
         ScriptDocumentSwitch scriptSwitch;
-        stopPlayback();
+        PlaybackClock::StopIfPlaying();
         stage().PutTemporaryImage();
         const QString previous = pathDocumentFile;
         const bool previousWasUntitled = mIsTempFile;

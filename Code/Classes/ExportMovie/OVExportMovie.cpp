@@ -174,8 +174,7 @@ bool OVExportMovie::refuseToStart() const
 void OVExportMovie::SetStatusExportMovie(bool exporting)
 {
     if (exporting) {
-        if (gIsPlaying && gPlaybackClock)
-            gPlaybackClock->PlayStopMovie();
+        PlaybackClock::StopIfPlaying();
         mStageHold = std::make_unique<ExportStageHold>(*gSpritesObj);
         mRenderTimerWasRunning = glManager && glManager->windowedTimerRuns();
         if (glManager)

@@ -483,7 +483,8 @@ void ZTGLScript::runAction()
         services.FullScreenOrNormalSize();
         break;
     case kActionOpenDocument:
-        stopPlayback();
+        // The button shows the clock stopped whether or not the document opens.
+        PlaybackClock::StopIfPlaying();
         openDocument();
         break;
     default:
@@ -531,14 +532,6 @@ void ZTGLScript::goToSpriteFrame(bool end)
         return;
     const float frame = end ? target->start() + target->duration() + 1.0f : target->start();
     gPendingPlayBackTime = std::isfinite(frame) ? static_cast<int>(std::clamp(frame, 0.0f, 2.0e9f)) : 0;
-}
-
-// As the play button stops it, so that the button shows the clock stopped whether or not the document opens.
-void ZTGLScript::stopPlayback()
-{
-    if (gIsPlaying && gPlaybackClock)
-        gPlaybackClock->PlayStopMovie();
-    gIsPlaying = false;
 }
 
 void ZTGLScript::openDocument()

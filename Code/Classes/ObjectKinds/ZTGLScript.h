@@ -140,7 +140,6 @@ private:
     void runAction();
     void runWebAction();
     void goToSpriteFrame(bool end);
-    void stopPlayback();
     void openDocument();
     void setStageSizeFromLink();
     bool keyWasReleased() const;
