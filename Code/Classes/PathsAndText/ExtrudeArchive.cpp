@@ -1,15 +1,14 @@
 #include "PathsAndText/ExtrudeArchive.h"
 
+#include "Objects/FloatValue.h"
 #include "Platform/Geometry/GeometryStrings.h"
-
-#include <cmath>
 
 namespace {
 
+// A coordinate of outside data that is not finite is taken as 0.
 float finiteEntry(const Dict& dict, const char* key)
 {
-    const float value = dict.getFloat(QString::fromLatin1(key));
-    return std::isfinite(value) ? value : 0.0f;
+    return FloatValue::finite(dict, QString::fromLatin1(key), 0.0f);
 }
 
 std::optional<RGBAColor> readColour(const Dict& dict, const QString& key)

@@ -1,5 +1,6 @@
 #include "PathsAndText/ZTGLPathRevolve.h"
 
+#include "Objects/FloatValue.h"
 #include "Objects/InspectorTag.h"
 #include "Objects/ObjectSprite.h"
 #include "Platform/Geometry/GeometryStrings.h"
@@ -9,14 +10,7 @@
 
 #include <QCoreApplication>
 
-#include <cmath>
-
 namespace {
-
-float finiteRevolveValue(float value)
-{
-    return std::isfinite(value) ? value : 0.0f;
-}
 
 std::vector<QPointF> readPoints(const ValueArray& array)
 {
@@ -25,7 +19,7 @@ std::vector<QPointF> readPoints(const ValueArray& array)
         if (int(points.size()) >= ZTGLPathRevolve::kMaxProfilePoints)
             break;
         const Dict& point = entry.dict();
-        points.emplace_back(finiteRevolveValue(point.getFloat("x")), finiteRevolveValue(point.getFloat("y")));
+        points.emplace_back(FloatValue::finite(point, "x", 0.0f), FloatValue::finite(point, "y", 0.0f));
     }
     return points;
 }
