@@ -82,6 +82,7 @@ private:
     // anything is drawn (a movie learns it as its file is made); false when it can.
     bool refuseDestination(const ExportInputCheck::Request& request) const;
     void TimerFired();
+    // What the user is told when the run's renderer cannot be built, given the reason.
     QString renderFailure(const QString& cause) const;
     // `failure`: why the run could not go on, told in place of what its end reports.
     void endRun(bool completed, const QString& failure = QString());
@@ -101,7 +102,6 @@ private:
     std::unique_ptr<ExportRun> mRun;
     std::unique_ptr<ExportStageHold> mStageHold;
     QString mErrorTitle = kErrorTitle;
-    // What the user is told when the run's renderer cannot be built, given the reason.
     ExportProgressWindow* mProgressWindow = nullptr;
     QTimer mTimer;
     // Starts the steps when the progress window's first picture never comes (a screen that does not show it).

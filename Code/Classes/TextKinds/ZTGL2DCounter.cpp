@@ -39,7 +39,6 @@ int layoutOfAlignment(Qt::Alignment alignment)
     return ZTGL2DCounter::kLeftToRight;
 }
 
-// A scale or an offset that is not a finite number would print nothing for good: it reads as missing.
 } // namespace
 
 ZTGL2DCounter::ZTGL2DCounter() = default;
@@ -63,6 +62,7 @@ bool ZTGL2DCounter::initWithSpriteCastDict(ObjectSprite* sprite, const Dict& cas
     mShowInternalFaces = castDict.getBool("mShowInternalFaces", true);
     mReceiveLights = castDict.getBool("mReceiveLights", false);
     gParameter = castDict.getInt("gParameter", kDefaultSource);
+    // A scale or an offset that is not a finite number would print nothing for good: it reads as missing.
     gParameterScale = FloatValue::finite(castDict, "gParameterScale", 1.0f);
     gParameterOffset = FloatValue::finite(castDict, "gParameterOffset", 0.0f);
     if (const Value* index = castDict.find("parameterSpriteHierarchicalIndex"))

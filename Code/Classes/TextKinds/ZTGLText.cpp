@@ -46,7 +46,6 @@ QImage decodeBounded(const QByteArray& data, int maxSide)
     return reader.read();
 }
 
-// A number of the document that is not finite is left out, as if missing: it would stop the scroll for good.
 QByteArray tiffOf(const QImage& tile)
 {
     QByteArray data;
@@ -83,6 +82,7 @@ bool ZTGLText::initWithSpriteCastDict(ObjectSprite* sprite, const Dict& castDict
         return false;
     mShowInternalFaces = castDict.getBool("mShowInternalFaces", true);
     mReceiveLights = castDict.getBool("mReceiveLights", false);
+    // A number of the document that is not finite reads as missing: it would stop the scroll for good.
     mScrollingSpeed = FloatValue::finite(castDict, "mScrollingSpeed", kDefaultSpeed);
     mScrollingDirection = castDict.getInt("mScrollingDirection", 0);
     mScrollingOffset = FloatValue::finite(castDict, "mScrollingOffset", 0.0f);
