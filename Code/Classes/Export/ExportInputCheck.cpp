@@ -8,11 +8,9 @@
 #include <QFileInfo>
 
 #include <cmath>
+#include <limits.h>
 
 namespace {
-
-// Bytes in a file name, as the file systems in use take them.
-constexpr qsizetype kLongestFileName = 255;
 
 QString dialogTitle(ExportInputCheck::Kind kind)
 {
@@ -86,7 +84,7 @@ std::optional<ExportInputCheck::Problem> ExportInputCheck::checkDestination(cons
                            .arg(QDir::toNativeSeparators(file.absoluteFilePath()))};
     const QString longest =
         QFileInfo(request.longestFile.isEmpty() ? request.path : request.longestFile).fileName();
-    if (QFile::encodeName(longest).size() > kLongestFileName)
+    if (QFile::encodeName(longest).size() > NAME_MAX)
         return Problem{kNotAFile, title,
                        QStringLiteral("The name “%1” is too long for a file. Please choose a shorter name.")
                            .arg(longest)};
