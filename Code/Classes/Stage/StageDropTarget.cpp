@@ -99,7 +99,9 @@ bool StageDropTarget::ontoFaceOfLockedSelection() const
 {
     if (!ontoFace())
         return false;
-    const auto unlocked = [](const ZTSprite* sprite) { return sprite && !sprite->GetLocked(); };
+    const auto unlocked = [](const ZTSprite* sprite) {
+        return StageSelectionCommands::editableObjectOf(sprite) != nullptr;
+    };
     return !unlocked(gSpritesSelectedSprite) &&
            std::none_of(gMultiSelectedSprites.begin(), gMultiSelectedSprites.end(), unlocked);
 }
