@@ -47,6 +47,14 @@ bool failWith(QString* reason, const QString& text)
     return false;
 }
 
+bool makeFolder(const QString& path, QString* reason)
+{
+    errno = 0;
+    if (QDir().mkpath(path))
+        return true;
+    return failWith(reason, systemReason(errno != 0 ? errno : EIO));
+}
+
 // A renamed folder's old and new names are entries of the folders that hold them.
 bool syncParents(const QString& source, const QString& target, QString* reason)
 {
@@ -197,9 +205,8 @@ bool FileOperations::makeNewFolder(const QString& path, QString* reason)
 {
     if (QFileInfo::exists(path) || QFileInfo(path).isSymLink())
         return failWith(reason, QStringLiteral("Something named %1 is already there.").arg(path));
-    errno = 0;
-    if (!QDir().mkpath(path))
-        return failWith(reason, systemReason(errno != 0 ? errno : EIO));
+    if (!makeFolder(path, reason))
+        return false;
     if (!FolderSync::syncFolderOf(path, reason)) {
         removeFolder(path);
         return false;
@@ -230,9 +237,8 @@ bool FileOperations::copyFolder(const QString& source, const QString& target, QS
         } else if (entry.isDir()) {
             // Inside the new target nothing else has the name, and moveFolder flushes the whole tree once
             // the copy is done: one flush per folder here would only repeat it.
-            errno = 0;
-            if (!QDir().mkpath(destination))
-                return failWith(reason, systemReason(errno != 0 ? errno : EIO));
+            if (!makeFolder(destination, reason))
+                return false;
         } else if (!entry.isFile()) {
             return failWith(reason, QStringLiteral("%1 is not a regular file.").arg(entry.filePath()));
         } else if (!copyFile(entry.filePath(), destination, reason)) {
