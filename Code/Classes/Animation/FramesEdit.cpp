@@ -53,7 +53,8 @@ void FramesEdit::InsertFrames(int count, const FramesEditRequest& request)
 int FramesEdit::InsertableFrames(const FramesEditRequest& request) const
 {
     int room = std::numeric_limits<int>::max();
-    for (const ZTSprite* sprite : spritesOf(request)) {
+    const std::vector<ZTSprite*> sprites = spritesOf(request);
+    for (const ZTSprite* sprite : sprites) {
         const int start = sprite->startFrame();
         const int duration = sprite->durationFrames();
         if (request.atFrame <= start)
@@ -62,7 +63,7 @@ int FramesEdit::InsertableFrames(const FramesEditRequest& request) const
             room = std::min(room, ZTSprite::kMaxDuration - duration);
     }
     // A folder grows by at most the frames inserted to hold what it holds.
-    for (const ZTSprite* folder : foldersOf(spritesOf(request)))
+    for (const ZTSprite* folder : foldersOf(sprites))
         room = std::min(room, ZTSprite::kMaxDuration - folder->durationFrames());
     return std::max(room, 0);
 }
