@@ -68,7 +68,6 @@ public:
     // False, and the link left as it was, when following the sprite would close a loop.
     bool LinkSourceToSprite(ObjectSprite* sprite);
     bool LinkTargetToSprite(ObjectSprite* sprite);
-    bool aimLinkHeld() const { return mAimedLinks.held(AimedLinkPair::kAimEnd); }
     bool targetLinkHeld() const { return mAimedLinks.held(AimedLinkPair::kTargetEnd); }
     ObjectSprite* mSourceSprite() const { return mAimedLinks.sprite(AimedLinkPair::kAimEnd); }
     ObjectSprite* mTargetSprite() const { return mAimedLinks.sprite(AimedLinkPair::kTargetEnd); }
